@@ -51,14 +51,9 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
       FOwnFolders(AnOwnFolders),
       FFrontCaption(std::move(AUpdateCaptionProc)),
       FFrontCounter(std::move(AUpdateCounterProc)) {
-    // Elements of an earlier run are handed out again from here on. The rest
-    // of the run's state (slots, keys, hooks, counters) lives in the state
-    // made here, so the run starts from it fresh.
-    ResetObjectPools();
+    // The run's state (pools, slots, keys, hooks, counters) is made here, so
+    // the run starts from it fresh whatever runs came before.
     FGlobals = std::make_unique<TAnalysisGlobals>();
-    // The model's own code still finds the run through the process-wide
-    // reference; the driver and the layers above it are handed the run.
-    AnalysisGlobals = FGlobals.get();
     CreateRunPeriphery(*FGlobals);
     auto modules = std::make_unique<TSourceModuleList>(*FGlobals);
     FModules = modules.get();
@@ -71,25 +66,24 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     FGlobals->UpdateCaptionProc = [this](const std::string& h, const std::string& m) { DoUpdateCaption(h, m); };
     FGlobals->UpdateCounterProc = [this](int c, int d) { DoUpdateCounter(c, d); };
     FAllSourceObjects = TAllSourceObjects::Create(FGlobals->StringTable());
-    RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
-    RegisterEvaluatorNames();
+    RegisterKnownNameKeys(*FGlobals, FGlobals->StringTable(), FGlobals->StringTableCS());
+    RegisterEvaluatorNames(*FGlobals, FGlobals->StringTable());
     RegisterBufferRoutineNames(*FGlobals);
     SetParserServices(*FGlobals, &FModules->ForParser());
-    IsImplicitlyUsedHook() = &AnalysisIsImplicitlyUsed;
+    IsImplicitlyUsedHook(*FGlobals) = &AnalysisIsImplicitlyUsed;
     // Arguments of FreeAndNil, Dispose, FreeMem, GetMem and New are marked
     // freed or created as the references are recorded.
-    FreeAndNilNameKey(*FGlobals) = KnownKey(TKnownName::FreeAndNil);
-    MarkMemoryParameterHook() = &MarkMemoryParameter;
+    FreeAndNilNameKey(*FGlobals) = KnownKey(*FGlobals, TKnownName::FreeAndNil);
+    MarkMemoryParameterHook(*FGlobals) = &MarkMemoryParameter;
     FStructures.Initialize();
+    FStructures.StatementCounter = &FGlobals->NumStatements;
 }
 
 TCodeHandler::~TCodeHandler() {
     FPredefinedIdentifiers.clear();
     // The services, hooks and keys installed above go with the run's state.
-    AnalysisGlobals = nullptr;
     FGlobals.reset();
     FDirHandler.reset();
-    ResetObjectPools();
 }
 
 void TCodeHandler::DoUpdateCaption(const std::string& Header, const std::string& ModuleName) {

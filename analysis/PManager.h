@@ -6,8 +6,8 @@
 // test, module names and titles and the sort of the element lists.
 //
 // Order of use: construct, BeforeWork, Parse; then the caller reads the
-// model; last the destructor, which frees the analysis state. One driver
-// exists at a time (the analysis state is reached process-wide).
+// model; last the destructor, which frees the analysis state. Each driver
+// has a run of its own: several may exist in one process.
 
 #include <cstdint>
 #include <memory>

@@ -100,7 +100,7 @@ void TCodeHandler::AfterParsing() {
     for (const IStructureList* list : {&S.CaseStructures, &S.ForStructures, &S.IfStructures, &S.RepeatStructures,
                                        &S.WhileStructures, &S.TryStructures})
         if (*list) RemoveUnreportedStructures(**list);
-    FStructures.LoadStructIndexa();
+    FStructures.LoadStructIndexa(*FGlobals);
     FixDuplicateLines();
     for (int i = 0; i < FModules->Count(); ++i)
         if (TSourceModule* m = FModules->GetSrcModule(i)) m->AfterAllParsing();
@@ -201,8 +201,8 @@ void TCodeHandler::CopyVirtualCallRefsToOverrides() {
 }
 
 void TCodeHandler::SetThreadExecutePossiblyUsed() {
-    const int32_t execute = KnownKey(TKnownName::Execute);
-    const int32_t thread = KnownKey(TKnownName::TThread);
+    const int32_t execute = KnownKey(*FGlobals, TKnownName::Execute);
+    const int32_t thread = KnownKey(*FGlobals, TKnownName::TThread);
     const TIdList& list = *FGlobals->AllIds().StrucProcsList;
     for (int i = 0; i < list.NumItems(); ++i) {
         TAbsBaseElement* P = Base(list.Item(i));
@@ -315,8 +315,8 @@ void TCodeHandler::PropagateInstanceRefs() {
 
 void TCodeHandler::OrderAssignmentRefs() {
     TIdentifierLists& ids = FGlobals->AllIds();
-    auto isAssignment = [](uint32_t id) {
-        const TBaseExpression* e = id != 0 ? RecordedExpression(id) : nullptr;
+    auto isAssignment = [&run = *FGlobals](uint32_t id) {
+        const TBaseExpression* e = id != 0 ? RecordedExpression(run, id) : nullptr;
         return e != nullptr && e->Typ() == exAssignment;
     };
     auto order = [&](TAbsBaseElement* E) {
@@ -375,7 +375,7 @@ bool TCodeHandler::AcceptedId(const TAbsElement* Elem) const {
     if (Elem == nullptr) return false;
     std::string scratch;
     if (HoldsDummy(Elem->NameView(scratch))) return false;
-    if (Elem == PredefinedSlots().Self) return true;
+    if (Elem == PredefinedSlots(*FGlobals).Self) return true;
     if (Elem->IsExactlyModule()) return Elem->Declared() && ModuleDeclIsReported(Elem);
     if (Elem->ElemClass() == TElementClass::DfmObject)
         return Elem->Declared() && !Elem->PreDefined() && ModuleIsReported(Elem->ModuleIndex());
@@ -388,7 +388,7 @@ bool TCodeHandler::AcceptedId(const TAbsElement* Elem) const {
 
 void TCodeHandler::RemoveUnacceptedIds(TIdList& List) {
     const bool blocks = &List == FGlobals->AllIds().ModuleBlocksList.get();
-    const int32_t placeholder = KnownKey(TKnownName::T);
+    const int32_t placeholder = KnownKey(*FGlobals, TKnownName::T);
     const int n = List.NumItems();
     for (int i = 0; i < n; ++i) {
         TAbsElement* E = List.Item(i);
@@ -446,7 +446,7 @@ void TCodeHandler::CleanAmbiguousUnitRefs() {
             const TLoc loc = S.AmbiguousUnitRefLoc->GetLocation(i);
             if (loc.Module == -1) continue;
             const std::string units = i < S.AmbiguousUnitRefUnits->SL().Count() ? Trim(S.AmbiguousUnitRefUnits->Get(i)) : "";
-            if (!LocIsSuppressed(loc, prStrongWarnings, 2) && (units.empty() || units.back() != ',')) continue;
+            if (!LocIsSuppressed(FGlobals.get(), loc, prStrongWarnings, 2) && (units.empty() || units.back() != ',')) continue;
             S.AmbiguousUnitRefLoc->SetLocation(i, UndefinedLoc);
             if (i < S.AmbiguousUnitRefObj->Count()) S.AmbiguousUnitRefObj->SetListValue(i, nullptr);
             if (i < S.AmbiguousUnitRefUnits->SL().Count()) S.AmbiguousUnitRefUnits->Put(i, "");
@@ -463,7 +463,7 @@ void TCodeHandler::RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Ob
     if (!FGlobals->SuppressedLines || !Locs) return;
     for (int i = Locs->Count() - 1; i >= 0; --i) {
         const TLoc loc = Locs->GetLocation(i);
-        const bool drop = !ModuleIsReported(loc.Module) || LocIsSuppressed(loc, prNone, 0);
+        const bool drop = !ModuleIsReported(loc.Module) || LocIsSuppressed(FGlobals.get(), loc, prNone, 0);
         if (!drop) continue;
         Locs->Delete(i);
         if (Objs && i < Objs->Count()) Objs->Delete(i);
@@ -476,7 +476,7 @@ void TCodeHandler::RemoveSuppressedBadCaseLocs() {
     for (int i = elements->Count() - 1; i >= 0; --i) {
         TBadCaseElement& element = elements->GetElement(i);
         for (int k = static_cast<int>(element.BadCaseLocations().size()) - 1; k >= 0; --k)
-            if (LocIsSuppressed(element.BadCaseLocations()[static_cast<std::size_t>(k)].Location, prInconsistentCase, 0))
+            if (LocIsSuppressed(FGlobals.get(), element.BadCaseLocations()[static_cast<std::size_t>(k)].Location, prInconsistentCase, 0))
                 element.DeleteLocation(k);
         if (element.BadCaseLocations().empty()) elements->Delete(i);
     }
@@ -486,7 +486,7 @@ void TCodeHandler::RemoveUnreportedStructures(TStructureList& List) {
     List.RemoveIf([&](const TStructure& structure) {
         const TLoc loc = structure.StartLoc();
         if (!ModuleIsReported(loc.Module)) return true;
-        return FGlobals->SuppressedLines && loc.Module != -1 && LocIsSuppressed(loc, prNone, 0);
+        return FGlobals->SuppressedLines && loc.Module != -1 && LocIsSuppressed(FGlobals.get(), loc, prNone, 0);
     });
 }
 
@@ -495,8 +495,8 @@ void TCodeHandler::FixDuplicateLines() {
     std::erase_if(lines, [&](const TDuplicateLine& d) {
         return FindStructureAtLoc(d.Loc, FStructures) != FindStructureAtLoc(d.PrevLoc, FStructures);
     });
-    std::stable_sort(lines.begin(), lines.end(), [](const TDuplicateLine& a, const TDuplicateLine& b) {
-        const int c = CompareTextAscii(Loc2UnitName(a.Loc), Loc2UnitName(b.Loc));
+    std::stable_sort(lines.begin(), lines.end(), [run = FGlobals.get()](const TDuplicateLine& a, const TDuplicateLine& b) {
+        const int c = CompareTextAscii(Loc2UnitName(run, a.Loc), Loc2UnitName(run, b.Loc));
         if (c != 0) return c < 0;
         return a.Loc.Line < b.Loc.Line;
     });

@@ -43,11 +43,12 @@ std::string WithoutLeadingSemicolon(std::string S) {
 }
 
 // Whether a name is declared so far, for $IF Declared(...).
-bool NameIsDeclared(const TIdentifierLists& ids, std::string_view Name) {
+bool NameIsDeclared(const TAnalysisGlobals& Run, std::string_view Name) {
+    const TIdentifierLists& ids = Run.AllIds();
     const std::string name(Name);
     for (TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(), ids.FuncsList.get(),
                           ids.ProcsList.get()})
-        if (list != nullptr && list->FindByNameKey(name) != nullptr) return true;
+        if (list != nullptr && list->FindByNameKey(Run.StringTable(), name) != nullptr) return true;
     return false;
 }
 
@@ -204,7 +205,7 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
     settings.Defines = FGlobDefines;
     settings.Switches = FUsedSwitches;
     settings.IFExpressions = FIFExpressions;
-    settings.IsDeclared = [&ids = G.AllIds()](std::string_view Name) { return NameIsDeclared(ids, Name); };
+    settings.IsDeclared = [&G](std::string_view Name) { return NameIsDeclared(G, Name); };
     FDirReports->Clear();
     FDirHandler = std::make_unique<TDirectiveHandler>(std::move(settings), FDirReports);
 

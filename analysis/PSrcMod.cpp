@@ -44,7 +44,6 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
                              const IAllSourceObjects& AllSourceObjects)
     : FModules(Modules),
       FRun(Modules.Run()),
-      FCodeLines(this, ADirHandler, FRun),
       FDirHandler(ADirHandler),
       FUses(std::make_unique<TModuleUsesLists>()),
       FParserView(std::make_unique<TParserView>(*this)),
@@ -56,8 +55,9 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
     FDelphiDPK = ASourceType == TDelphiSourceFileType::sfPackage;
     FDelphiDPR = ASourceType == TDelphiSourceFileType::sfProject;
     FMainFileDir = AMainFileDir;
-    FSearchDirsList.Add(FMainFileDir);
-    Modules.AppendRunFolders(FSearchDirsList, FExcludedFilesList);
+    TSourceModuleSearch& search = Search();
+    search.FSearchDirsList.Add(FMainFileDir);
+    Modules.AppendRunFolders(search.FSearchDirsList, search.FExcludedFilesList);
     FName = AName;
     FIsSystem = IsSystemUnit(AName);
     FPath = APath;
@@ -69,7 +69,7 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
             break;
         }
         if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(FMainFileDir, FPath);
-        FSearchDirsList.Add(FPath.empty() ? std::string() : ExtractFileDir(FPath));
+        search.FSearchDirsList.Add(FPath.empty() ? std::string() : ExtractFileDir(FPath));
     }
 }
 
@@ -102,11 +102,11 @@ bool TSourceModule::IsProgramLike() const {
 
 int TSourceModule::NumTotSourceLines() const {
     int total = 0;
-    for (int n : FSourceLineCounts) total += n;
+    for (int n : ReadFiles().FSourceLineCounts) total += n;
     return total;
 }
 
-std::string TSourceModule::DfmName() const { return ExtractFileName(FFormPath); }
+std::string TSourceModule::DfmName() const { return ExtractFileName(ReadFiles().FFormPath); }
 
 void TSourceModule::AddEmptyBlock(const TLoc& Loc) {
     if (FStructures != nullptr && FStructures->EmptyBlocks) FStructures->EmptyBlocks->AddLocation(Loc);
@@ -125,14 +125,14 @@ void TSourceModule::AddBadCaseElement(const std::string& Name, const TLoc& Loc, 
 
 void TSourceModule::SetFormFile(const std::string& Extension, const std::string& Path) {
     FFormUsed = true;
-    FFormExtension = AsciiLowerCase(Extension);
-    FFormPath = Path;
+    Files().FFormExtension = AsciiLowerCase(Extension);
+    Files().FFormPath = Path;
 }
 
 void TSourceModule::AddExtraPath(const std::string& Path) {
-    FExtraPaths.push_back(Path);
-    FExtraAges.push_back(0);
-    FExtraSizes.push_back(0);
+    Files().FExtraPaths.push_back(Path);
+    Files().FExtraAges.push_back(0);
+    Files().FExtraSizes.push_back(0);
 }
 
 bool TSourceModule::ShouldParse() const {
@@ -158,7 +158,8 @@ bool TSourceModule::ShouldParse() const {
 void TSourceModule::DecideReported() {
     FReported = FLevel == 0;
     if (FReported) return;
-    std::string D = FSourcePaths.empty() ? std::string() : ExtractFileDir(FSourcePaths[0]);
+    const std::vector<std::string>& paths = ReadFiles().FSourcePaths;
+    std::string D = paths.empty() ? std::string() : ExtractFileDir(paths[0]);
     if (!D.empty() && IsRelativePath(D)) D = CombinePath(FMainFileDir, D);
     const TStringList& dirs = FRun.ExcludedReportDirs->SL();
     auto matches = [](const std::string& Dir, const std::string& Entry, bool Sub) {
@@ -188,10 +189,39 @@ void TSourceModule::DecideReported() {
     FReported = true;
 }
 
+TCodeLines& TSourceModule::Lines() {
+    if (!FCodeLines) FCodeLines = std::make_unique<TCodeLines>(this, FDirHandler, FRun);
+    return *FCodeLines;
+}
+
+const TCodeLines& TSourceModule::ReadLines() const { return FCodeLines ? *FCodeLines : FModules.NoLines(); }
+
+TSourceModuleFiles& TSourceModule::Files() {
+    if (!FFiles) FFiles = std::make_unique<TSourceModuleFiles>();
+    return *FFiles;
+}
+
+bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
+                             bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    TSourceModuleSearch& search = Search();
+    return FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found, PathGiven,
+                          AddPasExt, InExcludedFolder);
+}
+
+TSourceModuleSearch& TSourceModule::Search() {
+    if (!FSearch) FSearch = std::make_unique<TSourceModuleSearch>();
+    return *FSearch;
+}
+
+const TSourceModuleFiles& TSourceModule::ReadFiles() const {
+    static const TSourceModuleFiles None;
+    return FFiles ? *FFiles : None;
+}
+
 std::string_view TSourceModule::ParserText() {
     // Made once; the parser keeps it for all its passes.
     if (!FParserTextValid) {
-        FCodeParser->HoldSource(FCodeLines.ParserText());
+        FCodeParser->HoldSource(Lines().ParserText());
         FParserTextValid = true;
     }
     return FCodeParser->HeldSource();
@@ -221,14 +251,14 @@ bool TSourceModule::LocateFile(std::string& Found) {
     const auto noteRefused = [this](const std::string& Path, bool InExcludedFolder) {
         if (InExcludedFolder) FRefusedByExclusion = true;
         const std::string name = ExtractFileName(Path);
-        for (int i = 0; i < FExcludedFilesList.Count() && !FRefusedByExclusion; ++i)
-            FRefusedByExclusion = SameTextAscii(name, FExcludedFilesList.Get(i));
+        const TStringList& refused = Search().FExcludedFilesList;
+        for (int i = 0; i < refused.Count() && !FRefusedByExclusion; ++i)
+            FRefusedByExclusion = SameTextAscii(name, refused.Get(i));
     };
     if (!FPath.empty()) {
         // A path with a folder (Windows or Linux form) is looked up as given.
         const bool folderMode = FPath.find_first_of(":\\/") != std::string::npos;
-        const bool ok = FindSourceFile(FRun, FPath, FMainFileDir, FSearchDirsList, &FExcludedFilesList, Found,
-                                       folderMode, false, excluded);
+        const bool ok = FindFile(FPath, FMainFileDir, Found, folderMode, false, excluded);
         if (!ok) noteRefused(Found, excluded);
         return ok;
     }
@@ -261,8 +291,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
     }
     for (const std::string& name : candidates) {
         std::string path;
-        if (!FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true,
-                            excluded)) {
+        if (!FindFile(name, FMainFileDir, path, false, true, excluded)) {
             noteRefused(path, excluded);
             Found = path;
             continue;
@@ -310,11 +339,12 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
                                                   FAllSourceObjects);
     TSourceModule* raw = module.get();
     if (!IsProgramLike()) raw->FUsedByUnit = FName;
-    for (const std::string& folder : FInClauseFolders) {
+    for (const std::string& folder : ReadFiles().FInClauseFolders) {
         bool listed = false;
-        for (int i = 0; i < raw->FSearchDirsList.Count() && !listed; ++i)
-            listed = SameFileName(ExcludeTrailingPathDelimiter(raw->FSearchDirsList.Get(i)), folder);
-        if (!listed) raw->FSearchDirsList.Add(folder);
+        TStringList& dirs = raw->Search().FSearchDirsList;
+        for (int i = 0; i < dirs.Count() && !listed; ++i)
+            listed = SameFileName(ExcludeTrailingPathDelimiter(dirs.Get(i)), folder);
+        if (!listed) dirs.Add(folder);
     }
     FModules.Add(UnitName, std::move(module));
     raw->Examine();
@@ -333,7 +363,7 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
         const TSourceModule* known = list.GetSrcModule(k);
         // (A unit not found under any completion may be found under this one's.)
         const bool completed = known != nullptr && (!SameTextUnicode(known->FName, name) ||
-                                                    (known->FSourcePaths.empty() && !known->FIsSystem));
+                                                    (known->ReadFiles().FSourcePaths.empty() && !known->FIsSystem));
         const auto unitNamespace = [](const std::string& Unit) {
             return IsDottedName(Unit) ? ExtractNamespace(Unit) : std::string();
         };
@@ -351,10 +381,11 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
     TSourceModule* used = Created ? CreateAndExamine(name) : list.GetSrcModule(k);
     // A unit named with its file (uses U in 'sub\U.pas') shows where the
     // units named after it are too.
-    if (Created && !used->FPath.empty() && !used->FSourcePaths.empty()) {
-        const std::string folder = ExtractFileDir(used->FSourcePaths[0]);
-        if (std::find(FInClauseFolders.begin(), FInClauseFolders.end(), folder) == FInClauseFolders.end())
-            FInClauseFolders.push_back(folder);
+    if (Created && !used->FPath.empty() && !used->ReadFiles().FSourcePaths.empty()) {
+        const std::string folder = ExtractFileDir(used->ReadFiles().FSourcePaths[0]);
+        const std::vector<std::string>& folders = ReadFiles().FInClauseFolders;
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            Files().FInClauseFolders.push_back(folder);
     }
     const TModIndex index = Created ? used->FModuleIndex : k;
     Names->PutObject(Entry, ModIndexObject(index));
@@ -404,27 +435,30 @@ void TSourceModule::Examine() {
             // are nowhere, each a module of its own, with nothing to list.
             DropParser();
             FUses.reset();
+            // Nor does it look for anything else or declare anything.
+            FInterfacedIds.reset();
+            FSearch.reset();
         } else {
             parsed = true;
-            FSourcePaths.push_back(found);
+            Files().FSourcePaths.push_back(found);
             if (!FIsSystem) list.NoteFirstSourcePath(found, FModuleIndex);
-            FSourceLineCounts.push_back(0);
-            FSourceAges.push_back(0);
-            FSourceSizes.push_back(0);
+            Files().FSourceLineCounts.push_back(0);
+            Files().FSourceAges.push_back(0);
+            Files().FSourceSizes.push_back(0);
             ++FNumFiles;
             CurrLine = 0;
             DecideReported();
             if (FCodeParser) FCodeParser->SetReported(FReported);
             if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
             LoadSourceFile(found, false);
-            FCodeLines.ConcludeAdding();
+            Lines().ConcludeAdding();
             // An empty main file is no program; an empty used unit has
             // nothing to parse and holds nothing.
-            if (FCodeLines.Count() == 0 && FModuleIndex == 0)
+            if (ReadLines().Count() == 0 && FModuleIndex == 0)
                 throw EOwnHandledError("Error loading module " + FName + " from " + found + ": the file is empty.");
             FParserTextValid = false;
             // Include files named only inside comments were never needed.
-            const TCodeLineStatusArray& status = FCodeLines.StatusArray();
+            const TCodeLineStatusArray& status = ReadLines().StatusArray();
             const auto dropCommented = [&status](std::vector<TFileNotFound>& Entries) {
                 for (int i = static_cast<int>(Entries.size()) - 1; i >= 0; --i) {
                     const int line = Entries[static_cast<size_t>(i)].Line;
@@ -435,7 +469,7 @@ void TSourceModule::Examine() {
                 }
             };
             dropCommented(FFilesNotFound);
-            dropCommented(FSelfIncludes);
+            dropCommented(Files().FSelfIncludes);
             const auto where = [](const TFileNotFound& E) {
                 return " (line " + std::to_string(E.NamedAtLine) + " of " + E.NamedIn + ")";
             };
@@ -447,19 +481,19 @@ void TSourceModule::Examine() {
             };
             for (const TFileNotFound& e : FFilesNotFound)
                 if (e.Line >= 0 && !e.Excluded && active(e)) {
-                    FWarnings.push_back("Include file not found: " + e.Name + where(e));
-                    FWarningFiles.push_back(e.Name);
+                    Files().FWarnings.push_back("Include file not found: " + e.Name + where(e));
+                    Files().FWarningFiles.push_back(e.Name);
                 }
-            for (const TFileNotFound& e : FSelfIncludes)
+            for (const TFileNotFound& e : ReadFiles().FSelfIncludes)
                 if (active(e)) {
-                    FWarnings.push_back("Include file includes itself, nothing inserted: " + e.Name + where(e));
-                    FWarningFiles.emplace_back();
+                    Files().FWarnings.push_back("Include file includes itself, nothing inserted: " + e.Name +
+                                                where(e));
+                    Files().FWarningFiles.emplace_back();
                 }
-            for (std::string& extra : FExtraPaths) {
+            for (std::string& extra : Files().FExtraPaths) {
                 std::string path;
                 bool excluded = false;
-                if (FindSourceFile(FRun, extra, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, false,
-                                   excluded))
+                if (FindFile(extra, FMainFileDir, path, false, false, excluded))
                     extra = path;
             }
         }
@@ -516,19 +550,19 @@ void TSourceModule::Examine() {
             FRun.FilesParsedMode == TSourceDfmMode::fpFormAndCode && !IsProgramLike()) {
             std::string formPath;
             bool excluded = false;
-            const std::string wanted = ChangeFileExt(FSourcePaths[0], FFormExtension);
-            if (FindSourceFile(FRun, wanted, FMainFileDir, FSearchDirsList, &FExcludedFilesList, formPath, false, false,
-                               excluded)) {
-                FFormPath = formPath;
+            const std::string wanted = ChangeFileExt(ReadFiles().FSourcePaths[0], ReadFiles().FFormExtension);
+            if (FindFile(wanted, FMainFileDir, formPath, false, false, excluded)) {
+                Files().FFormPath = formPath;
                 CurrLine = 0;
-                LoadFormFile(FFormPath);
+                LoadFormFile(ReadFiles().FFormPath);
                 CurrLine = 0;
-                Caption("Parsing form file: ", ExtractFileName(FFormPath));
+                Caption("Parsing form file: ", ExtractFileName(ReadFiles().FFormPath));
                 Counter(0, 0);
                 ParseForm();
             } else {
-                FFormPath = formPath.empty() ? wanted : formPath;
-                FFilesNotFound.push_back({ExtractFileName(FFormPath), -1, {}, 0, false, TMissingKind::Form});
+                Files().FFormPath = formPath.empty() ? wanted : formPath;
+                FFilesNotFound.push_back(
+                    {ExtractFileName(ReadFiles().FFormPath), -1, {}, 0, false, TMissingKind::Form});
             }
         }
     }
@@ -546,7 +580,7 @@ void TSourceModule::ParseIntfUses() {
         FImplDone = true;
         FUsesImplDone = true;
     }
-    if (FUsesIntfDone || FCodeLines.Count() == 0) return;
+    if (FUsesIntfDone || ReadLines().Count() == 0) return;
     const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
     FUsesIntfDone = true;
@@ -562,7 +596,7 @@ void TSourceModule::ParseIntfUses() {
 void TSourceModule::ParseImplUses() {
     if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
     const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
-    if (!(early || FIntfDone) || FUsesImplDone || FCodeLines.Count() == 0) return;
+    if (!(early || FIntfDone) || FUsesImplDone || ReadLines().Count() == 0) return;
     const std::string_view text = ParserText();
     RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
     FUsesImplDone = true;
@@ -572,7 +606,7 @@ void TSourceModule::ParseImplUses() {
 }
 
 void TSourceModule::ParseInterfacePart() {
-    if (!ShouldParse() || FIntfDone || FCodeLines.Count() == 0 || !FCodeParser) return;
+    if (!ShouldParse() || FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
     const bool programLike = IsProgramLike();
     if (programLike) {
         FImplDone = true;
@@ -613,7 +647,7 @@ void TSourceModule::ParseInterfacePart() {
 }
 
 void TSourceModule::ParseImplementationPart() {
-    if (!ShouldParse() || FImplDone || !FIntfDone || FCodeLines.Count() == 0 || !FCodeParser) return;
+    if (!ShouldParse() || FImplDone || !FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
     if (!(FReported || FRun.CompleteParsing) || IsProgramLike()) return;
     TSourceModuleList& list = FModules;
     const TChainEntry implementation(list.InterfaceChain(), nullptr);
@@ -643,7 +677,7 @@ void TSourceModule::ParseImplementationPart() {
     ReleaseParserEarly();
     // Parsed: only what the parse data is reduced to is read from now on,
     // and the other modules need not hold this one's per-line arrays too.
-    if (!FRun.KeepParseData) FCodeLines.ReleaseOwnParseData();
+    if (!FRun.KeepParseData && FCodeLines) FCodeLines->ReleaseOwnParseData();
     FImplDone = true;
 }
 
@@ -658,7 +692,8 @@ void TSourceModule::ParseForm() {
 
 const TCodeLines& TSourceModule::FormLines() const {
     static const TCodeLines None(nullptr, nullptr);
-    return FFormLines ? *FFormLines : None;
+    const std::unique_ptr<TCodeLines>& form = ReadFiles().FFormLines;
+    return form ? *form : None;
 }
 
 void TSourceModule::ReleaseParserEarly() {
@@ -667,21 +702,20 @@ void TSourceModule::ReleaseParserEarly() {
 
 void TSourceModule::AfterAllParsing() {
     if (!FIsSystem && FAllSourceObjects) {
-        if (FReported && !FSourcePaths.empty())
-            FAllSourceObjects->RenameKey(FName, FSourcePaths[0]);
+        if (FReported && !ReadFiles().FSourcePaths.empty())
+            FAllSourceObjects->RenameKey(FName, ReadFiles().FSourcePaths[0]);
         else if (!FReported)
             FAllSourceObjects->DeleteCodeModule(FName);
     }
     DropParser();
-    FSearchDirsList.Clear();
-    FExcludedFilesList.Clear();
+    FSearch.reset();
     FInterfacedIds.reset();
 }
 
 // --- The module list ---
 
 TSourceModuleList::TSourceModuleList(TAnalysisGlobals& Run)
-    : FRun(Run), FParserView(std::make_unique<TParserView>(*this)) {}
+    : FRun(Run), FParserView(std::make_unique<TParserView>(*this)), FNoLines(nullptr, nullptr, Run) {}
 
 IParserServices& TSourceModuleList::ForParser() { return *FParserView; }
 

@@ -55,6 +55,46 @@ struct TFileNotFound {
     TMissingKind Kind = TMissingKind::Include;
 };
 
+// What a module holds once its file is found: its files, their figures,
+// its form file, its include expansion and what loading warns of. Out of
+// line and made on first write: a program may name thousands of units that
+// are nowhere, and none of them holds any of it.
+struct TSourceModuleFiles {
+    std::int64_t FFormAge = 0;
+    std::int64_t FFormSize = 0;
+    std::string FFormExtension;
+    std::string FFormPath;
+    std::vector<std::string> FSourcePaths;
+    std::vector<int> FSourceLineCounts;
+    std::vector<TEncoding> FSourceEncodings;
+    std::vector<std::int64_t> FSourceAges;
+    std::vector<std::int64_t> FSourceSizes;
+    std::vector<std::string> FExtraPaths;
+    std::vector<std::int64_t> FExtraAges;
+    std::vector<std::int64_t> FExtraSizes;
+    std::unique_ptr<TCodeLines> FFormLines;
+    // Folders of the units this module names with their files (uses U in
+    // 'sub\U.pas'), searched for the units it names after them.
+    std::vector<std::string> FInClauseFolders;
+    std::vector<TExpandedLine> FSubCodeBegins;
+    std::vector<TExpandedLine> FSubCodeEnds;
+    std::vector<TAbsBaseElement*> FSubWithCode;
+    // Include directives that name the file holding them (nothing inserted).
+    std::vector<TFileNotFound> FSelfIncludes;
+    std::vector<std::string> FWarnings;
+    std::vector<std::string> FWarningFiles;
+    // The files open while loading, outermost first: an include cycle, too
+    // deep a nesting or too many inclusions end with an error naming them.
+    TIncludeChain FIncludeChain;
+};
+
+// The folders a module searches and the files it refuses. Dropped once it
+// needs them no more: when its file is not found, and after all parsing.
+struct TSourceModuleSearch {
+    TStringList FSearchDirsList;
+    TStringList FExcludedFilesList;
+};
+
 class TSourceModule : public ICodeLinesModule {
 public:
     // Creates a module of the run that owns Modules; the caller appends it
@@ -81,11 +121,11 @@ public:
     // The list that holds the module, and the run it belongs to.
     TSourceModuleList& Modules() const { return FModules; }
     TAnalysisGlobals& Run() const { return FRun; }
-    bool ScopedEnums(TExpandedLine Line) const { return FCodeLines.ScopedEnums(Line); }
+    bool ScopedEnums(TExpandedLine Line) const { return ReadLines().ScopedEnums(Line); }
     IDynPointerArray InterfacedIds() { return FInterfacedIds; }
-    std::vector<TExpandedLine>& SubCodeBegins() { return FSubCodeBegins; }
-    std::vector<TExpandedLine>& SubCodeEnds() { return FSubCodeEnds; }
-    std::vector<TAbsBaseElement*>& SubWithCode() { return FSubWithCode; }
+    std::vector<TExpandedLine>& SubCodeBegins() { return Files().FSubCodeBegins; }
+    std::vector<TExpandedLine>& SubCodeEnds() { return Files().FSubCodeEnds; }
+    std::vector<TAbsBaseElement*>& SubWithCode() { return Files().FSubWithCode; }
     void SetEmptyInterface(bool Value) { FEmptyInterface = Value; }
     bool EmptyInterface() const { return FEmptyInterface; }
     void AddEmptyBlock(const TLoc& Loc);
@@ -95,7 +135,10 @@ public:
     // --- ICodeLinesModule ---
     int ModuleIndexForLines() const { return FModuleIndex; }
     std::string GetLoc2Path(int Line) const override;
-    std::string MainFilePath() const override { return FSourcePaths.empty() ? FPath : FSourcePaths[0]; }
+    std::string MainFilePath() const override {
+        const std::vector<std::string>& paths = ReadFiles().FSourcePaths;
+        return paths.empty() ? FPath : paths[0];
+    }
     void SetFormFile(const std::string& Extension, const std::string& Path) override;
     void AddExtraPath(const std::string& Path) override;
 
@@ -117,24 +160,24 @@ public:
     bool ImplDone() const { return FImplDone; }
     TExpandedLine ImplementationLine() const { return FImplementationLine; }
 
-    const std::vector<std::string>& SourcePaths() const { return FSourcePaths; }
+    const std::vector<std::string>& SourcePaths() const { return ReadFiles().FSourcePaths; }
     // Lines of each source file, parallel to SourcePaths.
-    const std::vector<int>& SourceLineCounts() const { return FSourceLineCounts; }
-    const std::vector<TEncoding>& SourceEncodings() const { return FSourceEncodings; }
-    const std::vector<std::int64_t>& SourceAges() const { return FSourceAges; }
-    const std::vector<std::int64_t>& SourceSizes() const { return FSourceSizes; }
-    const std::vector<std::string>& ExtraPaths() const { return FExtraPaths; }
-    const std::vector<std::int64_t>& ExtraAges() const { return FExtraAges; }
-    const std::vector<std::int64_t>& ExtraSizes() const { return FExtraSizes; }
+    const std::vector<int>& SourceLineCounts() const { return ReadFiles().FSourceLineCounts; }
+    const std::vector<TEncoding>& SourceEncodings() const { return ReadFiles().FSourceEncodings; }
+    const std::vector<std::int64_t>& SourceAges() const { return ReadFiles().FSourceAges; }
+    const std::vector<std::int64_t>& SourceSizes() const { return ReadFiles().FSourceSizes; }
+    const std::vector<std::string>& ExtraPaths() const { return ReadFiles().FExtraPaths; }
+    const std::vector<std::int64_t>& ExtraAges() const { return ReadFiles().FExtraAges; }
+    const std::vector<std::int64_t>& ExtraSizes() const { return ReadFiles().FExtraSizes; }
     const std::vector<TFileNotFound>& FilesNotFound() const { return FFilesNotFound; }
     // What loading passed over and the run goes on without: include files
     // not found and files that include themselves, each naming the file and
     // line of its directive (directives inside comments and in code that
     // conditional compilation leaves out are not warned about).
-    const std::vector<std::string>& Warnings() const { return FWarnings; }
+    const std::vector<std::string>& Warnings() const { return ReadFiles().FWarnings; }
     // Parallel to Warnings: the include file a warning says was not found,
     // as its directive names it; empty for any other warning.
-    const std::vector<std::string>& WarningFiles() const { return FWarningFiles; }
+    const std::vector<std::string>& WarningFiles() const { return ReadFiles().FWarningFiles; }
     int NumTotSourceLines() const;
 
     // Empty lists for a module that was not found (its own are dropped).
@@ -146,25 +189,29 @@ public:
 
     // Every module is parsed: the export and the documents read the lines'
     // texts, statuses and comments, not what the line pass kept for the parser.
-    void ReleaseParseData() { FCodeLines.ReleaseParseData(); }
-    TCodeLines& CodeLines() { return FCodeLines; }
-    const TCodeLines& CodeLines() const { return FCodeLines; }
+    void ReleaseParseData() {
+        if (FCodeLines) FCodeLines->ReleaseParseData();
+    }
+    // Made when the module is first read; a module never read (a unit not
+    // found) reads as one of no lines.
+    TCodeLines& CodeLines() { return Lines(); }
+    const TCodeLines& CodeLines() const { return ReadLines(); }
     // Empty lines for a module without a form file: its lines are made when
     // the file is loaded, most modules (the ones not found among them) have none.
     const TCodeLines& FormLines() const;
-    const TCodeLineStatusArray& LineStatusArray() const { return FCodeLines.StatusArray(); }
-    int NumDfmLines() const { return FFormLines ? FFormLines->Count() : 0; }
+    const TCodeLineStatusArray& LineStatusArray() const { return ReadLines().StatusArray(); }
+    int NumDfmLines() const { return ReadFiles().FFormLines ? ReadFiles().FFormLines->Count() : 0; }
     TCodeParser* CodeParser() const { return FCodeParser.get(); }
 
     bool FormUsed() const { return FFormUsed; }
     bool FormLoaded() const { return FFormLoaded; }
     bool FormBinary() const { return FFormBinary; }
-    const std::string& FormPath() const { return FFormPath; }
-    const std::string& FormExtension() const { return FFormExtension; }
+    const std::string& FormPath() const { return ReadFiles().FFormPath; }
+    const std::string& FormExtension() const { return ReadFiles().FFormExtension; }
     std::string DfmName() const;
     TEncoding DfmEncoding() const { return FDfmEncoding; }
-    std::int64_t FormAge() const { return FFormAge; }
-    std::int64_t FormSize() const { return FFormSize; }
+    std::int64_t FormAge() const { return ReadFiles().FFormAge; }
+    std::int64_t FormSize() const { return ReadFiles().FFormSize; }
 
     // --- Loading (source file loading and include expansion) ---
     void LoadSourceFile(const std::string& Path, bool IsInclude);
@@ -176,24 +223,24 @@ public:
     void LoadAgeSize();
 
     // --- Expanded lines and locations ---
-    TExpandedLine Line2ExpandedLine(TRealLine Line) const { return FCodeLines.IndexOf(0, Line); }
-    TRealLine Line2RealLine(TExpandedLine Line) const { return FCodeLines.GetLineIndex(Line) + 1; }
-    int GetFileLineIndex(TExpandedLine Line) const { return FCodeLines.GetLineIndex(Line); }
+    TExpandedLine Line2ExpandedLine(TRealLine Line) const { return ReadLines().IndexOf(0, Line); }
+    TRealLine Line2RealLine(TExpandedLine Line) const { return ReadLines().GetLineIndex(Line) + 1; }
+    int GetFileLineIndex(TExpandedLine Line) const { return ReadLines().GetLineIndex(Line); }
     // The module's (qualified) name for its own lines, the include file's
     // path for included lines, "???" when unknown.
     std::string Loc2Path(TExpandedLine Line) const;
     // The path of the file that holds the line ("" for file index -1).
     std::string GetExpandedLinePath(TExpandedLine Line) const;
     std::string GetSourceLine(TExpandedLine Line) const;
-    bool IsTotallySuppressedLine(TExpandedLine Line) const { return FCodeLines.IsTotallySuppressedLine(Line); }
+    bool IsTotallySuppressedLine(TExpandedLine Line) const { return ReadLines().IsTotallySuppressedLine(Line); }
     bool ReportSectionIsSuppressed(TExpandedLine Line, TZelReport Report, TZelReportSection Section) const {
-        return FCodeLines.ReportSectionIsSuppressed(Line, Report, Section);
+        return ReadLines().ReportSectionIsSuppressed(Line, Report, Section);
     }
-    int GetLOC(int Start, int Stop) const { return FCodeLines.GetLOC(Start, Stop); }
-    int GetNumChars() const { return FCodeLines.TotalChars(); }
-    int GetNumCommentLinesAll() const { return FCodeLines.GetNumCommentLines(0, FCodeLines.Count() - 1); }
-    int GetLOCAll() const { return FCodeLines.GetLOC(0, FCodeLines.Count() - 1); }
-    int GetNumCommentCharsAll() const { return FCodeLines.TotalCommentChars(); }
+    int GetLOC(int Start, int Stop) const { return ReadLines().GetLOC(Start, Stop); }
+    int GetNumChars() const { return ReadLines().TotalChars(); }
+    int GetNumCommentLinesAll() const { return ReadLines().GetNumCommentLines(0, ReadLines().Count() - 1); }
+    int GetLOCAll() const { return ReadLines().GetLOC(0, ReadLines().Count() - 1); }
+    int GetNumCommentCharsAll() const { return ReadLines().TotalCommentChars(); }
     // The name of the module file's format ("ANSI", "UTF8" ...).
     std::string EncodingName() const;
     TEncoding ModuleEncoding() const { return FModuleEncoding; }
@@ -209,6 +256,16 @@ public:
 
 private:
     friend class TSourceModuleList;
+    TCodeLines& Lines();
+    const TCodeLines& ReadLines() const;
+    // The module's files, made on first use; an empty set while there is none.
+    TSourceModuleFiles& Files();
+    const TSourceModuleFiles& ReadFiles() const;
+    // Made on first use, again empty once dropped.
+    TSourceModuleSearch& Search();
+    // FindSourceFile over the module's search folders and excluded files.
+    bool FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
+                  bool AddPasExt, bool& InExcludedFolder);
     class TParserView;
 
     // The run's progress routines (caption, then counter).
@@ -255,37 +312,23 @@ private:
     bool FSkipped = false;
     // The unit's file was found and refused by the excluded files or folders.
     bool FRefusedByExclusion = false;
-    std::int64_t FFormAge = 0;
-    std::int64_t FFormSize = 0;
     bool FFormBinary = false;
     bool FFormLoaded = false;
     bool FFormUsed = false;
-    std::string FFormExtension;
-    std::string FFormPath;
-    std::vector<std::string> FSourcePaths;
-    std::vector<int> FSourceLineCounts;
-    std::vector<TEncoding> FSourceEncodings;
-    std::vector<std::int64_t> FSourceAges;
-    std::vector<std::int64_t> FSourceSizes;
-    std::vector<std::string> FExtraPaths;
-    std::vector<std::int64_t> FExtraAges;
-    std::vector<std::int64_t> FExtraSizes;
-    std::unique_ptr<TCodeLines> FFormLines;
     int FNumFiles = 0;
     bool FReported = false;
-    TCodeLines FCodeLines;
+    // Out of line and made on first use: most of a module that is never
+    // found would be its lines' empty bookkeeping.
+    std::unique_ptr<TCodeLines> FCodeLines;
+    std::unique_ptr<TSourceModuleFiles> FFiles;
+    std::unique_ptr<TSourceModuleSearch> FSearch;
     std::unique_ptr<ISourceCodeRefs> FSourceRefs;  // before the parser, which refers to it
     std::unique_ptr<TCodeParser> FCodeParser;
     TDirectiveHandler* FDirHandler;
     TModIndex FModuleIndex = -1;
     std::unique_ptr<TModuleUsesLists> FUses;
     std::unique_ptr<TParserView> FParserView;
-    TStringList FSearchDirsList;
-    // Folders of the units this module names with their files (uses U in
-    // 'sub\U.pas'), searched for the units it names after them.
-    std::vector<std::string> FInClauseFolders;
     std::string FMainFileDir;
-    TStringList FExcludedFilesList;
     IAllSourceObjects FAllSourceObjects;
     IDynPointerArray FInterfacedIds;
     TCodeStructures* FStructures;
@@ -295,18 +338,8 @@ private:
     bool FIntfDone = false;
     int CurrLine = 0;
     TExpandedLine FImplementationLine = -1;
-    std::vector<TExpandedLine> FSubCodeBegins;
-    std::vector<TExpandedLine> FSubCodeEnds;
-    std::vector<TAbsBaseElement*> FSubWithCode;
     bool FEmptyInterface = false;
     std::vector<TFileNotFound> FFilesNotFound;
-    // Include directives that name the file holding them (nothing inserted).
-    std::vector<TFileNotFound> FSelfIncludes;
-    std::vector<std::string> FWarnings;
-    std::vector<std::string> FWarningFiles;
-    // The files open while loading, outermost first: an include cycle, too
-    // deep a nesting or too many inclusions end with an error naming them.
-    TIncludeChain FIncludeChain;
     // The module's format: the first file's encoding, UTF-8 once a file is not ANSI.
     TEncoding FModuleEncoding = TEncoding::Ansi;
     // The parser holds the processed text (made after loading).
@@ -321,6 +354,8 @@ public:
     ~TSourceModuleList() override;
 
     TAnalysisGlobals& Run() const { return FRun; }
+    // The lines a module that was never read shows: none.
+    const TCodeLines& NoLines() const { return FNoLines; }
 
     // Appends a module (owned) and returns its index.
     TModIndex Add(const std::string& Name, std::unique_ptr<TSourceModule> Module);
@@ -403,6 +438,7 @@ private:
     class TParserView;
     TAnalysisGlobals& FRun;
     std::unique_ptr<TParserView> FParserView;
+    TCodeLines FNoLines;
     TStringList FNames;  // the name each module was created with
     // Lower-case name -> index of the first module created under it.
     std::unordered_map<std::string, int> FIndexByName;

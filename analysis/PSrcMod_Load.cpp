@@ -134,8 +134,7 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
         if (IsSystemUnit(name) || FModules.IndexOf(name) >= 0) continue;
         std::string path;
         bool excluded = false;
-        if (FindSourceFile(FRun, name, FMainFileDir, FSearchDirsList, &FExcludedFilesList, path, false, true,
-                           excluded))
+        if (FindFile(name, FMainFileDir, path, false, true, excluded))
             paths.push_back(std::move(path));
     }
     ahead->Queue(paths);
@@ -143,8 +142,8 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
 
 void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (!IsInclude) {
-        FIncludeChain = TIncludeChain();
-        FIncludeChain.Enter(Path);  // an include file is entered where its directive is read
+        Files().FIncludeChain = TIncludeChain();
+        Files().FIncludeChain.Enter(Path);  // an include file is entered where its directive is read
     }
     TIncludeFileCache* cache = FRun.IncludeFileCache.Get();
     // The file's text is read once and shared: the module's lines point into
@@ -173,23 +172,24 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         if (keep) kept->Keep(Path, text, identity);
     }
     const bool shared = IsInclude;
-    FCodeLines.KeepLoadedText(text);
+    Lines().KeepLoadedText(text);
     const std::vector<std::string_view>& lines = text->Lines;
     const TEncoding E = text->Encoding;
     const int N = static_cast<int>(lines.size());
-    FCodeLines.ReserveLines(N);
-    FSourceEncodings.push_back(E);
+    Lines().ReserveLines(N);
+    Files().FSourceEncodings.push_back(E);
     Caption("Loading ", ExtractFileName(Path));
     const int F = FNumFiles - 1;
-    if (F >= 0 && F < static_cast<int>(FSourceLineCounts.size())) FSourceLineCounts[static_cast<size_t>(F)] = N;
+    std::vector<int>& counts = Files().FSourceLineCounts;
+    if (F >= 0 && F < static_cast<int>(counts.size())) counts[static_cast<size_t>(F)] = N;
 
     // Lines arrive as UTF-8 whatever the file's encoding; the module's
     // format is the first file's, UTF-8 as soon as any file is not ANSI.
-    if (FSourceEncodings.size() == 1)
+    if (ReadFiles().FSourceEncodings.size() == 1)
         FModuleEncoding = E;
     else if (FModuleEncoding == TEncoding::Ansi && E != TEncoding::Ansi)
         FModuleEncoding = TEncoding::Utf8;
-    FCodeLines.SetEncoding(TEncoding::Utf8);
+    Lines().SetEncoding(TEncoding::Utf8);
 
     if (FReported)
         SearchStrings(FRun, N, [&](int i) { return lines[static_cast<size_t>(i)]; }, Path);
@@ -203,7 +203,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     const bool runs = shared && !text->Facts.empty();
     int runFirst = -1, runFileLine = 0;
     auto endRun = [&] {
-        if (runFirst >= 0) FCodeLines.AddIncludeRun(runFirst, FCodeLines.Count() - runFirst, text, runFileLine);
+        if (runFirst >= 0) Lines().AddIncludeRun(runFirst, Lines().Count() - runFirst, text, runFileLine);
         runFirst = -1;
     };
     for (int i = 0; i < N; ++i) {
@@ -216,10 +216,10 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             int end = i + 1;
             while (end < N && text->Facts[static_cast<size_t>(end)].Plain) ++end;
             if (runs && runFirst < 0) {
-                runFirst = FCodeLines.Count();
+                runFirst = Lines().Count();
                 runFileLine = i;
             }
-            FCodeLines.AddSharedLines(*text, i, end - i, F);
+            Lines().AddSharedLines(*text, i, end - i, F);
             CurrLine += end - 1 - i;
             i = end - 1;
             continue;
@@ -254,36 +254,36 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             }
             if (!hasDirective) {
                 if (owned)
-                    FCodeLines.AddLine(std::move(own), F, i, indent);
+                    Lines().AddLine(std::move(own), F, i, indent);
                 else
-                    FCodeLines.AddSharedLine(S, F, i, indent);
+                    Lines().AddSharedLine(S, F, i, indent);
                 break;
             }
             for (char& c : fileName)
                 if (c == '/') c = '\\';
-            if (!before.empty()) FCodeLines.AddLine(before, F, i, indent);
+            if (!before.empty()) Lines().AddLine(before, F, i, indent);
             std::string found;
             bool excluded = false;
             const bool addPas = ExtractFileExt(fileName).empty();
-            if (!FindSourceFile(FRun, fileName, baseFolder, FSearchDirsList, &FExcludedFilesList, found, false, addPas,
-                                excluded)) {
-                FFilesNotFound.push_back({fileName, FCodeLines.Count(), Path, i + 1, excluded});
-                if (!excluded) FCodeLines.AddLine(directive, F, i, indent);
+            if (!FindFile(fileName, baseFolder, found, false, addPas, excluded)) {
+                FFilesNotFound.push_back({fileName, Lines().Count(), Path, i + 1, excluded});
+                if (!excluded) Lines().AddLine(directive, F, i, indent);
             } else if (SameTextUnicode(found, Path)) {
                 // A file that includes itself would never end: nothing is
                 // inserted, and the run says so.
-                FSelfIncludes.push_back({fileName, FCodeLines.Count(), Path, i + 1, false});
+                Files().FSelfIncludes.push_back({fileName, Lines().Count(), Path, i + 1, false});
             } else {
                 // A file including itself through others would recurse: an
                 // error like too deep a nesting, each naming the files.
-                FIncludeChain.Enter(found, "$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
-                FSourcePaths.push_back(found);
-                FSourceLineCounts.push_back(0);
-                FSourceAges.push_back(0);
-                FSourceSizes.push_back(0);
+                Files().FIncludeChain.Enter(found,
+                                            "$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
+                Files().FSourcePaths.push_back(found);
+                Files().FSourceLineCounts.push_back(0);
+                Files().FSourceAges.push_back(0);
+                Files().FSourceSizes.push_back(0);
                 ++FNumFiles;
                 LoadSourceFile(found, true);
-                FIncludeChain.Leave();
+                Files().FIncludeChain.Leave();
                 Caption("Loading ", ExtractFileName(Path));
             }
             own = Trim(after);
@@ -295,28 +295,31 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (runs) endRun();
     if (!IsInclude) std::vector<TLoadedText::TLineFacts>().swap(ownText->Facts);  // wanted by no other module
     FCodeLoaded = true;
-    if (!IsInclude) FIncludeChain.Leave();
+    if (!IsInclude) Files().FIncludeChain.Leave();
 }
 
 void TSourceModule::LoadFormFile(const std::string& FormPath) {
     const TFormFileText r = LoadFormFileText(FormPath);
-    if (!FFormLines) FFormLines = std::make_unique<TCodeLines>(this, nullptr, FRun);
-    FFormLines->LoadFromText(r.Text);
-    FFormLines->SetEncoding(r.Encoding == TTextEncoding::Ansi ? TEncoding::Ansi : TEncoding::Utf8);
+    std::unique_ptr<TCodeLines>& form = Files().FFormLines;
+    if (!form) form = std::make_unique<TCodeLines>(this, nullptr, FRun);
+    form->LoadFromText(r.Text);
+    form->SetEncoding(r.Encoding == TTextEncoding::Ansi ? TEncoding::Ansi : TEncoding::Utf8);
     FFormBinary = r.Binary;
     FDfmEncoding = r.Encoding;
-    FFormLines->FixLineInfo(0);
+    form->FixLineInfo(0);
 }
 
 void TSourceModule::LoadAgeSize() {
-    for (size_t i = 0; i < FSourcePaths.size(); ++i) {
-        FileAgeSize(FSourcePaths[i], FSourceAges[i], FSourceSizes[i]);
+    if (!FFiles) return;  // a module never found has no files
+    TSourceModuleFiles& f = *FFiles;
+    for (size_t i = 0; i < f.FSourcePaths.size(); ++i) {
+        FileAgeSize(f.FSourcePaths[i], f.FSourceAges[i], f.FSourceSizes[i]);
     }
-    for (size_t i = 0; i < FExtraPaths.size(); ++i) {
-        FileAgeSize(FExtraPaths[i], FExtraAges[i], FExtraSizes[i]);
+    for (size_t i = 0; i < f.FExtraPaths.size(); ++i) {
+        FileAgeSize(f.FExtraPaths[i], f.FExtraAges[i], f.FExtraSizes[i]);
     }
-    if (!FFormPath.empty() && FFormLoaded) {
-        FileAgeSize(FFormPath, FFormAge, FFormSize);
+    if (!f.FFormPath.empty() && FFormLoaded) {
+        FileAgeSize(f.FFormPath, f.FFormAge, f.FFormSize);
     }
 }
 

@@ -18,22 +18,22 @@ namespace orl {
 std::string TSourceModule::GetLoc2Path(int Line) const { return Loc2Path(Line); }
 
 std::string TSourceModule::Loc2Path(TExpandedLine Line) const {
-    const int file = FCodeLines.GetFileIndex(Line);
+    const int file = ReadLines().GetFileIndex(Line);
     if (file == 0) return FNamespace.empty() ? FName : FNamespace;
-    if (file < 0 || file >= static_cast<int>(FSourcePaths.size())) return "???";
-    return FSourcePaths[static_cast<size_t>(file)];
+    if (file < 0 || file >= static_cast<int>(ReadFiles().FSourcePaths.size())) return "???";
+    return ReadFiles().FSourcePaths[static_cast<size_t>(file)];
 }
 
 std::string TSourceModule::GetExpandedLinePath(TExpandedLine Line) const {
-    const int file = FCodeLines.GetFileIndex(Line);
+    const int file = ReadLines().GetFileIndex(Line);
     if (file < 0) return {};
-    if (file >= static_cast<int>(FSourcePaths.size())) return "???";
-    return FSourcePaths[static_cast<size_t>(file)];
+    if (file >= static_cast<int>(ReadFiles().FSourcePaths.size())) return "???";
+    return ReadFiles().FSourcePaths[static_cast<size_t>(file)];
 }
 
 std::string TSourceModule::GetSourceLine(TExpandedLine Line) const {
-    if (Line < 0 || Line >= FCodeLines.Count()) return {};
-    return FCodeLines.GetSourceLine(Line);
+    if (Line < 0 || Line >= ReadLines().Count()) return {};
+    return ReadLines().GetSourceLine(Line);
 }
 
 std::string TSourceModule::EncodingName() const {
@@ -47,7 +47,7 @@ std::string TSourceModule::EncodingName() const {
 }
 
 void TSourceModule::GetTodosForModule(TStringList& SL) const {
-    if (FCodeLoaded) GetTodosFromCodeLines(FCodeLines, SL);
+    if (FCodeLoaded) GetTodosFromCodeLines(ReadLines(), SL);
 }
 
 void TSourceModule::AppendFilteredCommentLine(std::string& Out, std::string_view C, std::string_view TrimChars,
@@ -81,7 +81,7 @@ std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFrom
 void TSourceModule::AppendCommentsForElem(std::string& Out, int Start, int Stop, bool AlsoFromIncludeFiles,
                                           bool AlsoOver, bool AlsoUnder, std::string_view TrimChars,
                                           std::string_view SkipWords) const {
-    const TCodeLines& L = FCodeLines;
+    const TCodeLines& L = ReadLines();
     const std::size_t from = Out.size();
     // A line's comment is read in place: the export reads every element's.
     auto AppendLine = [&](int line) {

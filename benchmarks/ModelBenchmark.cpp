@@ -26,7 +26,7 @@ void RunOnce(TAnalysisGlobals& g, const std::vector<std::string>& names) {
     TIdList& vars = *g.AllIds().VarsList;
     for (int i = 0; i < ElementCount; ++i) {
         const TLoc loc{2 + i % 50, i / 50};
-        TPascalVariable* v = NewPooledVariable(names[static_cast<size_t>(i) % names.size()], loc, efLocal_Scope);
+        TPascalVariable* v = NewPooledVariable(g, names[static_cast<size_t>(i) % names.size()], loc, efLocal_Scope);
         v->SetPasTypeKind(ktInt32);
         vars.AddId(v);
         v->AddRef(TLoc{loc.Module, loc.Line + 1}, {kfSet}, nullptr);
@@ -40,19 +40,15 @@ void BM_MillionElementsWithReferences(benchmark::State& state) {
     size_t heapPerRun = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetObjectPools();
         const size_t before = HeapInUse();
         auto g = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = g.get();
         state.ResumeTiming();
         RunOnce(*g, names);
         state.PauseTiming();
         heapPerRun = HeapInUse() - before;
-        AnalysisGlobals = nullptr;
         g.reset();
         state.ResumeTiming();
     }
-    ResetObjectPools();
     state.SetItemsProcessed(state.iterations() * ElementCount);
     state.counters["heap_bytes_per_element"] = static_cast<double>(heapPerRun) / ElementCount;
     state.counters["ns_per_element"] = benchmark::Counter(static_cast<double>(state.iterations()) * ElementCount,

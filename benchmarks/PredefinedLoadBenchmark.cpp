@@ -20,22 +20,18 @@ using namespace orl;
 
 void LoadRepeatedly(benchmark::State& state, TCompilerVersion target) {
     auto globals = std::make_unique<TAnalysisGlobals>();
-    AnalysisGlobals = globals.get();
     globals->Compiler = target;
-    ResetObjectPools();
     LoadPredefinedEnvironment(*globals);
     const auto elements = static_cast<double>(globals->AllIds().TypesList->NumItems() +
                                               globals->AllIds().FuncsList->NumItems() +
                                               globals->AllIds().ProcsList->NumItems() +
                                               globals->AllIds().ConstsList->NumItems());
     for (auto _ : state) {
-        ResetObjectPools();
+        ResetObjectPools(*globals);
         LoadPredefinedEnvironment(*globals);
-        benchmark::DoNotOptimize(PredefinedByNameKey(*AnalysisGlobals).data());
+        benchmark::DoNotOptimize(PredefinedByNameKey(*globals).data());
     }
     state.counters["listed_elements"] = elements;
-    ResetObjectPools();
-    AnalysisGlobals = nullptr;
 }
 
 void BM_LoadD13Win64(benchmark::State& state) { LoadRepeatedly(state, TCompilerVersion::D13Win64); }

@@ -11,6 +11,10 @@
 // With ORTOLANE_BENCH_DUMP=<file> in the environment the run's result (lines
 // and model) is written to that file after the timing, for comparing two builds.
 //
+// ORTOLANE_BENCH_OVERLOAD_INDEX_MIN_SET=N looks up the calls of names of at
+// least N overloads in the overload index (0: all it can take; a large N:
+// none), for dumps that compare its choices with full scoring.
+//
 // With ORTOLANE_BENCH_KEEP_GOING=1 a syntax error does not end the
 // measurement: the unit it stopped in is left out (as an excluded file) and
 // the project is parsed again, until a run ends without one. Every failing
@@ -173,6 +177,10 @@ int main(int argc, char** argv) {
         handler->BeforeWork(std::string(), config, options, true, false, std::string());
         // The dump lists every line as the parse left it.
         handler->Globals().KeepParseData = std::getenv("ORTOLANE_BENCH_DUMP") != nullptr;
+        // The overload index's threshold, to compare its choices with full
+        // scoring on real code (0: every call it can take; a large number: none).
+        if (const char* minSet = std::getenv("ORTOLANE_BENCH_OVERLOAD_INDEX_MIN_SET"))
+            handler->Globals().OverloadIndexMinSet = std::atoi(minSet);
         try {
             handler->Parse();
             break;

@@ -25,7 +25,7 @@ set(ORTOLANE_ENGINE_LAYERS foundation source model predefined parser analysis op
 set(ORTOLANE_LAYERS_ABOVE_DRIVER options docwriter project)
 # Layers that are handed their run and never read the current one through a
 # process-wide pointer (checked by scripts/check-run-globals.sh, a test).
-set(ORTOLANE_RUN_EXPLICIT_LAYERS source predefined parser analysis options docwriter project)
+set(ORTOLANE_RUN_EXPLICIT_LAYERS source model predefined parser analysis options docwriter project)
 
 function(ortolane_engine_layers)
   cmake_parse_arguments(ARG "" "ROOT" "LAYERS;COMPILE_OPTIONS" ${ARGN})

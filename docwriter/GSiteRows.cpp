@@ -828,6 +828,13 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     TFragment F(Ctxt);
     std::size_t Rows = 0;
     TMoreReferences More;
+    // References in a row of one module and one referring element share a
+    // row, their lines one after the other; the rows of one module share
+    // its cell. Each reference is still its line's link.
+    xmlNodePtr ModuleCell = nullptr, Lines = nullptr;
+    std::size_t ModuleRows = 0;
+    std::string RowModule, RowItemId;
+    bool RowHasItem = false;
     for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
         for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
             const xmlNode* Previous = nullptr;  // preceding-sibling::Loc[1]
@@ -837,35 +844,50 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                 std::vector<const xmlNode*> Ids;
                 for (const xmlNode* Item : ChildrenOf({&Loc, 1}, "Item"))
                     if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(A);
-                std::string ItemId = Ids.empty() ? std::string() : StringOf(Ids.front());
+                const std::string ItemId = Ids.empty() ? std::string() : StringOf(Ids.front());
                 // A read and a write on one line are two references that
-                // read the same: one row.
+                // read the same: one line.
                 std::string A, B;
                 const bool Same = Previous != nullptr && Attribute(Loc, "modid", A) &&
                                   Attribute(Previous, "modid", B) && A == B && Attribute(Loc, "line", A) &&
                                   Attribute(Previous, "line", B) && A == B && ItemId == PreviousItemId;
                 Previous = Loc;
-                PreviousItemId = std::move(ItemId);
+                PreviousItemId = ItemId;
                 if (Same) continue;
                 if (++Rows > MaxReferenceRows) {
                     More.Add(Loc, AttributeOr(Loc, "modid"), LineNumberOf(Loc));
                     continue;
                 }
-                xmlNodePtr Tr = F.Element(nullptr, "tr");
                 const std::vector<const xmlNode*> Module = ModuleOf(Loc);
-                AddLink(F, F.Element(Tr, "td"), Ctxt, Module, Extension, false);
+                const std::string ModuleId = AttributeOr(Loc, "modid");
+                const bool SameModule = ModuleCell != nullptr && ModuleId == RowModule;
+                const bool HasItem = Child(Loc, "Item") != nullptr;
+                if (SameModule && ItemId == RowItemId && HasItem == RowHasItem) {
+                    F.Text(Lines, ", ");
+                } else {
+                    xmlNodePtr Tr = F.Element(nullptr, "tr");
+                    if (SameModule) {
+                        xmlSetProp(ModuleCell, BAD_CAST "rowspan", BAD_CAST std::to_string(++ModuleRows).c_str());
+                    } else {
+                        ModuleCell = F.Element(Tr, "td");
+                        ModuleRows = 1;
+                        AddLink(F, ModuleCell, Ctxt, Module, Extension, false);
+                    }
+                    Lines = F.Element(Tr, "td", "num");
+                    xmlNodePtr In = F.Element(Tr, "td");
+                    if (HasItem) AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
+                    RowModule = ModuleId;
+                    RowItemId = ItemId;
+                    RowHasItem = HasItem;
+                }
                 // The line, linked to it in the module's listing when the
                 // module's page lists its source and the line is its own.
                 const std::string Line = AttributeOr(Loc, "line");
-                xmlNodePtr Num = F.Element(Tr, "td", "num");
                 if (Listings && !Line.empty() && AttributeNode(Loc, "inc") == nullptr &&
                     std::any_of(Module.begin(), Module.end(), LinkIsOne))
-                    F.Link(Num, AttributeOr(Module.front(), "id"), Extension + "#L" + Line, Line);
+                    F.Link(Lines, AttributeOr(Module.front(), "id"), Extension + "#L" + Line, Line);
                 else
-                    F.Text(Num, Line);
-                xmlNodePtr In = F.Element(Tr, "td");
-                if (Child(Loc, "Item") != nullptr)
-                    AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
+                    F.Text(Lines, Line);
             }
         }
     if (F.Ok()) More.AddRows(F, Ctxt, Extension);

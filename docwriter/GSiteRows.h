@@ -81,11 +81,12 @@ private:
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
-// site:refby-rows(record, extension): the rows of the template "refby", one
-// "tr" a reference (RefBy/Loc) but for one that repeats the module, line and
-// referring element of the reference before it: the module's link, the
-// line, and the qualified link of the element the reference is in; as a
-// fragment of them. An element referenced all over a large project would
+// site:refby-rows(record, extension): the rows of the template "refby": the
+// module's link, the lines, and the qualified link of the element the
+// references are in; as a fragment of them. A reference (RefBy/Loc) that
+// repeats the module, line and referring element of the one before it is
+// left out; one of the module and referring element of the row before it
+// adds its line to that row; the rows of one module share its cell (rowspan). An element referenced all over a large project would
 // make a page of hundreds of megabytes: past MaxReferenceRows rows, the
 // rest are counted per module instead (class "more": the module's link, the
 // range of lines, how many), for at most MaxReferenceModuleRows modules and

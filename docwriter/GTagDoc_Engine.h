@@ -1,5 +1,5 @@
 #pragma once
-// What the two files of the XSLT side share and nothing else includes: the
+// What the files of the XSLT side share and nothing else includes: the
 // engine's one-time set-up, its messages, the record indexes of the loaded
 // exports that the extension functions read, and the parse options.
 
@@ -24,6 +24,11 @@ void CollectMessage(void*, const char* Format, ...);
 // The parser's last error with its line, else the collected messages.
 std::string ParserMessage(xmlParserCtxtPtr Ctxt);
 std::string FileNameOf(const std::string& Url);
+
+// The result of an HTML transformation without indenting, its meta tag in
+// place, written over Output as the engine's HTML writer writes it; false,
+// with Output left as it was, for a tree left to that writer.
+bool WriteHtmlResult(std::string& Output, xmlDocPtr Result);
 
 // The record index of each loaded export, by its document.
 extern std::shared_mutex IndexLock;

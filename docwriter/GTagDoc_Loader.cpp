@@ -194,34 +194,93 @@ private:
 
 namespace {
 
-// Every text and attribute value of the document with its "{" before "#"
-// marked (MarkTextBraces): what the documents are made of is data.
-void MarkTreeTextBraces(xmlDocPtr Doc) {
-    std::string Marked;
-    const auto MarkText = [&](xmlNodePtr T) {
-        if ((T->type != XML_TEXT_NODE && T->type != XML_CDATA_SECTION_NODE) || T->content == nullptr) return;
-        const char* Text = reinterpret_cast<const char*>(T->content);
-        if (std::strstr(Text, "{#") == nullptr) return;
-        if (MarkTextBraces(Text, Marked)) xmlNodeSetContentLen(T, BAD_CAST Marked.data(), static_cast<int>(Marked.size()));
+// Marks the "{" before "#" of one text (MarkTextBraces); a text marked
+// already is left as it is.
+void MarkTextNode(xmlNodePtr T, std::string& Marked) {
+    if ((T->type != XML_TEXT_NODE && T->type != XML_CDATA_SECTION_NODE) || T->content == nullptr) return;
+    const char* Text = reinterpret_cast<const char*>(T->content);
+    if (std::strstr(Text, "{#") == nullptr) return;
+    if (MarkTextBraces(Text, Marked)) xmlNodeSetContentLen(T, BAD_CAST Marked.data(), static_cast<int>(Marked.size()));
+}
+
+// Marks the texts of Top and everything below it, but for the attribute
+// values that records share (SharedValueParent): those that need marking go
+// to Shared, to be marked once by one thread.
+void MarkSubtreeTextBraces(xmlNodePtr Top, std::vector<xmlNodePtr>& Shared, std::string& Marked) {
+    const auto MarkValue = [&](xmlNodePtr T) {
+        if (T->parent != SharedValueParent()) return MarkTextNode(T, Marked);
+        if (T->content != nullptr && std::strstr(reinterpret_cast<const char*>(T->content), "{#") != nullptr)
+            Shared.push_back(T);
     };
-    xmlNodePtr Node = xmlDocGetRootElement(Doc);
+    xmlNodePtr Node = Top;
     while (Node != nullptr) {
         if (Node->type == XML_ELEMENT_NODE) {
             for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next)
-                for (xmlNodePtr T = A->children; T != nullptr; T = T->next) MarkText(T);
+                for (xmlNodePtr T = A->children; T != nullptr; T = T->next) MarkValue(T);
         } else {
-            MarkText(Node);
+            MarkTextNode(Node, Marked);
         }
         if (Node->type == XML_ELEMENT_NODE && Node->children != nullptr) {
             Node = Node->children;
             continue;
         }
-        while (Node != nullptr && Node->next == nullptr) {
-            Node = Node->parent;
-            if (Node == nullptr || Node->type == XML_DOCUMENT_NODE) Node = nullptr;
-        }
-        if (Node != nullptr) Node = Node->next;
+        while (Node != Top && Node->next == nullptr) Node = Node->parent;
+        Node = Node == Top ? nullptr : Node->next;
     }
+}
+
+// Every text and attribute value of the document with its "{" before "#"
+// marked (MarkTextBraces): what the documents are made of is data. A walk
+// of the whole tree on one thread took a tenth of a second of a large
+// library's export, and the documents wait for it: the root's children are
+// walked in parts on several threads (each text but the shared values
+// belongs to one part), then the shared values are marked, each once.
+void MarkTreeTextBraces(xmlDocPtr Doc) {
+    xmlNodePtr Root = xmlDocGetRootElement(Doc);
+    if (Root == nullptr) return;
+    std::string Marked;
+    std::vector<xmlNodePtr> Shared;
+    // (No text stands beside the root: only its own subtree has any.)
+    for (xmlAttrPtr A = Root->properties; A != nullptr; A = A->next)
+        for (xmlNodePtr T = A->children; T != nullptr; T = T->next)
+            if (T->parent == SharedValueParent()) Shared.push_back(T);
+            else MarkTextNode(T, Marked);
+    std::vector<xmlNodePtr> Tops;
+    for (xmlNodePtr Child = Root->children; Child != nullptr; Child = Child->next) Tops.push_back(Child);
+    constexpr std::size_t MinPart = 2048;
+    const std::size_t Parts = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), 8), 1, std::max<std::size_t>(Tops.size() / MinPart, 1));
+    struct TPart {
+        std::vector<xmlNodePtr> Shared;
+        std::exception_ptr Failure;
+    };
+    std::vector<TPart> Done(Parts);
+    const auto MarkPart = [&](std::size_t P) {
+        try {
+            std::string Scratch;
+            for (std::size_t I = Tops.size() * P / Parts, End = Tops.size() * (P + 1) / Parts; I < End; ++I)
+                MarkSubtreeTextBraces(Tops[I], Done[P].Shared, Scratch);
+        } catch (...) {
+            Done[P].Failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> Helpers;
+    for (std::size_t P = 1; P < Parts; ++P) {
+        try {
+            Helpers.emplace_back(MarkPart, P);
+        } catch (const std::system_error&) {
+            MarkPart(P);  // no thread to be had: this one marks it
+        }
+    }
+    MarkPart(0);
+    for (std::thread& T : Helpers) T.join();
+    for (const TPart& Part : Done) {
+        if (Part.Failure) std::rethrow_exception(Part.Failure);
+        Shared.insert(Shared.end(), Part.Shared.begin(), Part.Shared.end());
+    }
+    std::sort(Shared.begin(), Shared.end());
+    Shared.erase(std::unique(Shared.begin(), Shared.end()), Shared.end());
+    for (xmlNodePtr T : Shared) MarkTextNode(T, Marked);
 }
 
 }  // namespace

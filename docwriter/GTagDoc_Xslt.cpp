@@ -4,6 +4,7 @@
 
 #include "docwriter/GTagDoc_Xslt.h"
 
+#include <libxml/HTMLtree.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -62,6 +63,7 @@ using namespace tagdoc_engine;
 namespace {
 
 std::atomic<bool> ReorderEachTransformation{false};
+std::atomic<bool> HtmlResultWriter{true};
 
 }  // namespace
 
@@ -429,6 +431,8 @@ std::string tagdoc_engine::FileNameOf(const std::string& Url) {
     return Slash == std::string::npos ? Url : Url.substr(Slash + 1);
 }
 
+void SetXsltOwnHtmlWriter(bool Value) { HtmlResultWriter = Value; }
+
 void SetXsltReorderEachTransformation(bool Value) {
     InitEngine();
     ReorderEachTransformation = Value;
@@ -544,6 +548,25 @@ thread_local TKeptXPathCache KeptXPathCache;
 
 namespace {
 
+// An HTML result without indenting, written in UTF-8 by this program's own
+// writer: the engine's would give the same bytes at many times the cost. The
+// same steps as the engine's: the meta tag of the encoding put in, then the
+// tree written.
+bool WrittenHere(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style, const xmlChar* Encoding) {
+    if (Style->methodURI != nullptr || Result->type != XML_HTML_DOCUMENT_NODE) return false;
+    if (Result->children->type == XML_DTD_NODE && Result->children->next == nullptr) return false;
+    const xmlChar* Method = nullptr;
+    int Indent = -1;
+    for (xsltStylesheetPtr S = Style; S != nullptr && Method == nullptr; S = xsltNextImport(S)) Method = S->method;
+    for (xsltStylesheetPtr S = Style; S != nullptr && Indent == -1; S = xsltNextImport(S)) Indent = S->indent;
+    if (Method != nullptr && !xmlStrEqual(Method, BAD_CAST "html")) return false;
+    if (Indent != 0 || !HtmlResultWriter) return false;
+    // Whatever the tree, the meta tag goes in as the engine puts it, so that
+    // its own writer, when the tree is left to it, writes the same.
+    htmlSetMetaEncoding(Result, Encoding != nullptr ? Encoding : BAD_CAST "UTF-8");
+    return WriteHtmlResult(Output, Result);
+}
+
 // The serialised result written over a string, as xsltSaveResultToString
 // would give it (the stylesheet's output encoding, UTF-8 written as it is),
 // without the engine's copy of the whole page made for it and freed again.
@@ -556,6 +579,7 @@ bool SaveResult(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style) 
         Encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(Encoding));
         if (Encoder != nullptr && xmlStrEqual(BAD_CAST Encoder->name, BAD_CAST "UTF-8")) Encoder = nullptr;
     }
+    if (Encoder == nullptr && WrittenHere(Output, Result, Style, Encoding)) return true;
     xmlOutputBufferPtr Buffer = xmlAllocOutputBuffer(Encoder);
     if (Buffer == nullptr) return false;
     xsltSaveResultTo(Buffer, Result, Style);

@@ -183,4 +183,8 @@ std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::stri
 // running (the default). Tests switch it off to compare the output.
 void SetXsltReorderEachTransformation(bool Value);
 
+// Whether HTML results are written by this program's writer (the default) or
+// by the engine's. Tests switch it off to compare the two.
+void SetXsltOwnHtmlWriter(bool Value);
+
 }  // namespace orl

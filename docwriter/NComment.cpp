@@ -144,7 +144,8 @@ bool IsTypeMarker(std::string_view line, const TAbsElement* elem, const TIdList&
     std::string scratch;
     const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
     if (sub != nullptr && sub->Owner() != nullptr && SameTextAscii(sub->Owner()->NameView(scratch), name)) return true;
-    const TAbsElement* type = types.FindByNameKey(name);
+    const TAbsElement* type =
+        elem != nullptr && elem->Run() != nullptr ? types.FindByNameKey(elem->Run()->StringTable(), name) : nullptr;
     return type != nullptr && type->IsExactlyType();
 }
 
@@ -312,11 +313,16 @@ void GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem
     static constexpr std::string_view Open = "<summary>";
     static constexpr std::string_view Close = "</summary>";
     std::string_view shown = text;
+    std::string summary;
     if (shown.size() > 18 && shown.substr(0, Open.size()) == Open) {
         shown.remove_prefix(Open.size());
         const std::size_t close = shown.find(Close);
-        if (close != std::string_view::npos && close + Close.size() == shown.size())
-            shown = TrimView(shown.substr(0, close));
+        if (close != std::string_view::npos && close + Close.size() == shown.size()) {
+            // The rulers that open or close a summary describe nothing.
+            summary = shown.substr(0, close);
+            DropRuleLines(summary, 0);
+            shown = TrimView(summary);
+        }
     }
     out.clear();
     TXmlStreamWriter::AppendXmlEncodedValue(out, shown);
@@ -324,9 +330,22 @@ void GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem
         out[0] = static_cast<char>(out[0] - 'a' + 'A');
 }
 
+namespace {
+
+// The rulers that open or close the text of each element (<summary> //
+// </summary>) describe nothing, as in a plain comment.
+bool SplitDescribingElements(const std::string& text, std::vector<std::string>& names,
+                             std::vector<std::string>& values) {
+    if (!SplitXmlElements(text, names, values)) return false;
+    for (std::string& value : values) DropRuleLines(value, 0);
+    return true;
+}
+
+}  // namespace
+
 bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
                            std::vector<std::string>& names, std::vector<std::string>& values) {
-    if (SplitXmlElements(GetCommentText(modules, elem, options), names, values)) return true;
+    if (SplitDescribingElements(GetCommentText(modules, elem, options), names, values)) return true;
     // A plain comment above the implementation ("// TList<T>") spoils no
     // documentation comment of the declaration: that one stays alone.
     if (options.SubprogMode != TCommentSubProgMode::spBoth || ElemCast<TAbsSubprog>(elem) == nullptr) return false;
@@ -334,7 +353,7 @@ bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* 
     declaration.SubprogMode = TCommentSubProgMode::spDeclaration;
     const std::string text = GetCommentText(modules, elem, declaration);
     std::vector<std::string> declNames, declValues;
-    if (text.empty() || !SplitXmlElements(text, declNames, declValues)) return false;
+    if (text.empty() || !SplitDescribingElements(text, declNames, declValues)) return false;
     names = std::move(declNames);
     values = std::move(declValues);
     return true;

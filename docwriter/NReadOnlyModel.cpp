@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "model/PIdentifiers.h"
@@ -25,10 +26,10 @@ void CacheNames(TObjectPool<T>& Pool) {
 
 }  // namespace
 
-void PrepareModelForConcurrentReads(const TIdentifierLists* Lists) {
+void PrepareModelForConcurrentReads(TAnalysisGlobals& Run, const TIdentifierLists* Lists) {
     // Every element comes from a pool; a function's own result variable does
     // not, so it is asked for through its function.
-    TObjectPools& P = ObjectPools();
+    TObjectPools& P = Run.Pools();
     CacheNames(P.Fields);
     CacheNames(P.StrucFunctions);
     CacheNames(P.StrucProcedures);

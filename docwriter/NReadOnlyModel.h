@@ -7,8 +7,10 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
 struct TIdentifierLists;
 
-void PrepareModelForConcurrentReads(const TIdentifierLists* Lists);
+// The names of the run's elements, and the name indexes of Lists when given.
+void PrepareModelForConcurrentReads(TAnalysisGlobals& Run, const TIdentifierLists* Lists);
 
 }  // namespace orl

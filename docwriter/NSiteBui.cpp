@@ -111,7 +111,7 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     // thread, builds one only if a document asks for it (none of the
     // default templates' documents do); made for every list they took a
     // tenth of a second on the export step of a large library.
-    PrepareModelForConcurrentReads(NumWorkers > 1 ? &FCodeHandler.Globals().AllIds() : nullptr);
+    PrepareModelForConcurrentReads(FCodeHandler.Globals(), NumWorkers > 1 ? &FCodeHandler.Globals().AllIds() : nullptr);
     FModuleUsers = CollectModuleUsers(FCodeHandler);
     CollectEnumValues();
     AddExcerpts(NumWorkers);
@@ -780,20 +780,24 @@ void TSiteBuilder::PreloadClassTree() {
     FClassNodes.clear();
     FClassNamesShared.clear();
     FNumClassGenerations = 0;
-    FRootClass = PredefinedSlots().RootClassType;
+    FRootClass = PredefinedSlots(FCodeHandler.Globals()).RootClassType;
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
     std::vector<TAbsElement*> Collected;
     // Generic instances are shown as their generic classes.
     for (TAbsElement* E : FCodeHandler.Globals().AllIds().TypesList->Items())
         if (E && E->IsExactlyType() && E->TypeKind() == ktClass && !IsGenericCopy(E) && !IsStructureAlias(E))
             Collected.push_back(E);
-    if (FRootClass) {
-        auto* Root = static_cast<TAbsTypedElement*>(FRootClass);
-        for (TAbsElement* E : Collected) {
-            auto* B = static_cast<TAbsBaseElement*>(E);
-            if (B->Owner() == nullptr && E != FRootClass && !E->HasFlag(efPredefined)) B->SetOwner(Root);
-        }
-    }
+    // A class without an ancestor descends from the root class; so does an
+    // instance of a generic class outside the run (TList<T>), which only the
+    // owner chains below bring into the tree.
+    // (Such an instance is of no kind: it is a class as an ancestor.)
+    auto ToRoot = [this](TAbsElement* E, bool Ancestor) {
+        auto* B = static_cast<TAbsBaseElement*>(E);
+        if (FRootClass && B->Owner() == nullptr && E != FRootClass && !E->HasFlag(efPredefined) &&
+            (Ancestor || E->TypeKind() == ktClass))
+            B->SetOwner(static_cast<TAbsTypedElement*>(FRootClass));
+    };
+    for (TAbsElement* E : Collected) ToRoot(E, false);
     // The predefined ancestors may be gone from the type list after the
     // clean-up: the owner chains bring them back, up to the root.
     std::unordered_map<const TAbsElement*, bool> InTree;
@@ -807,6 +811,7 @@ void TSiteBuilder::PreloadClassTree() {
             if (!InTree[Owner]) {
                 InTree[Owner] = true;
                 Collected.push_back(Owner);
+                if (IsGenericCopy(Owner)) ToRoot(Owner, true);
             }
             E = Owner;
         }
@@ -861,9 +866,12 @@ void TSiteBuilder::PreloadClassTree() {
         if (It == Children.end()) continue;
         for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, V.Gen + 1, Index});
     }
-    // Classes of one name in several modules read apart by their module.
+    // Classes of one name in several modules read apart by their module. A
+    // class the run only names (an ancestor it has no declaration of) has
+    // no module to be told by: it reads as its name.
     std::unordered_map<std::string, std::vector<const TAbsElement*>> ByName;
-    for (const TAbsElement* C : FClasses) ByName[AsciiLowerCase(C->Name())].push_back(C);
+    for (const TAbsElement* C : FClasses)
+        if (C->Declared() && !FCodeHandler.GetModuleName(C).empty()) ByName[AsciiLowerCase(C->Name())].push_back(C);
     for (const auto& [Name, Named] : ByName)
         for (const TAbsElement* C : Named)
             if (std::any_of(Named.begin(), Named.end(),
@@ -954,7 +962,9 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
                 FClassNamesShared.count(C) != 0 ? HtmlEncode(FCodeHandler.GetModuleName(C)) + "." : std::string();
             std::string Text;
             if (C == Elem) Text = Emphasized(Unit + HtmlEncode(C->Name()));
-            else if (FCodeHandler.ObjIsReported(C)) Text = Unit + LinkToElement(C);
+            // A class of no record (an instance of a generic class outside
+            // the run, TList<T>) has no page to link to.
+            else if (FCodeHandler.ObjIsReported(C) && HasRecord(C)) Text = Unit + LinkToElement(C);
             else Text = Unit + HtmlEncode(C->Name());
             if (N.Cut) Text += "...";
             return Text;

@@ -1,6 +1,7 @@
 #include "docwriter/NSiteBui_Source.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -576,6 +577,63 @@ bool TSiteSourceExcerpts::HasRefAtColumn(const TAbsElement* Elem, const TLoc& Lo
                               std::pair<std::int64_t, std::uint16_t>(Loc.ModuleLine(), static_cast<std::uint16_t>(Column)));
 }
 
+namespace {
+
+// The names of that spelling on the rest of the line, outside strings and
+// comments or not: an upper bound.
+int LaterOnLine(std::string_view Rest, std::string_view Name) {
+    const std::string_view line = Rest.substr(0, Rest.find('\n'));
+    auto wordChar = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0 || C == '_'; };
+    int count = 0;
+    for (std::size_t i = 0; !Name.empty() && i + Name.size() <= line.size(); ++i) {
+        if ((i > 0 && wordChar(line[i - 1])) || !SameTextAscii(line.substr(i, Name.size()), Name)) continue;
+        if (i + Name.size() < line.size() && wordChar(line[i + Name.size()])) continue;
+        ++count;
+        i += Name.size() - 1;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool TSiteSourceExcerpts::ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem, const TLoc& Loc, int Column,
+                                                        int Later) {
+    if (Column <= 0 || Column > 0xFFFF || Elem->IsDeclaredAtLocation(Loc)) return false;
+    if (const auto* sub = ElemCast<TAbsSubprog>(const_cast<TAbsElement*>(Elem));
+        sub != nullptr && sub->Implemented() && sub->ImplementationBeginsLoc() == Loc)
+        return false;
+    if (const std::vector<TRef>* calls = FHandler.AbstractCallRefs(Elem))
+        for (const TRef& r : *calls)
+            if (r.Loc == Loc) return false;
+    const auto* base = ElemCast<TAbsBaseElement>(Elem);
+    const TRefList* refs = base != nullptr ? base->RefsOrNull() : nullptr;
+    if (refs == nullptr) return false;
+    bool elsewhere = false;
+    // A place no name of the line holds tells that the places are not
+    // known well enough to tell the names apart.
+    auto place = [&](std::uint16_t At) {
+        if (At == 0 || At == Column || At > Column + Later) return false;
+        elsewhere = true;
+        return true;
+    };
+    if (refs->Count() <= 16) {
+        for (const TRef& r : *refs)
+            if (r.Loc == Loc && !place(r.Column)) return false;
+        return elsewhere;
+    }
+    auto [it, made] = FSortedRefPlaces.try_emplace(Elem);
+    if (made) {
+        it->second.reserve(static_cast<std::size_t>(refs->Count()));
+        for (const TRef& r : *refs) it->second.emplace_back(r.Loc.ModuleLine(), r.Column);
+        std::sort(it->second.begin(), it->second.end());
+    }
+    const std::int64_t line = Loc.ModuleLine();
+    for (auto p = std::lower_bound(it->second.begin(), it->second.end(), std::pair<std::int64_t, std::uint16_t>(line, 0));
+         p != it->second.end() && p->first == line; ++p)
+        if (!place(p->second)) return false;
+    return elsewhere;
+}
+
 void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
     FChosen.clear();
     for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
@@ -607,6 +665,13 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
             FChosen.resize(kept);
         }
     }
+    // Nor is the name an element whose references on the line are all at
+    // other names of the spelling (S.Position := Position, the first a
+    // member of a type not in the run, which links nothing).
+    if (Site.Column > 0 && !FChosen.empty())
+        std::erase_if(FChosen, [&](const TCandidate& C) {
+            return ReferencedOnlyElsewhereOnLine(C.Elem, Loc, Site.Column, LaterOnLine(Site.Rest, C.Elem->Name()));
+        });
     // A property read or written through a field's field leaves that field
     // a reference where the property is named: the name is the property's
     // (not on its declaration's line, which names the field too).
@@ -750,10 +815,13 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
             Link = linkTo(e);
             // A generic declaration's link stands for the name as written
             // (TBox in TBox<Integer>), not for its declared name TBox<T>.
-            const std::string declared = HtmlEncode(e->Name());
-            if (e->Name().find('<') != std::string::npos && Link.size() > declared.size() + 4 &&
-                Link.compare(Link.size() - declared.size() - 4, std::string::npos, declared + "</a>") == 0)
-                Link.replace(Link.size() - declared.size() - 4, declared.size(), HtmlEncode(Name));
+            // (Only such a name is encoded: this runs for every linked name.)
+            if (e->Name().find('<') != std::string::npos) {
+                const std::string declared = HtmlEncode(e->Name());
+                if (Link.size() > declared.size() + 4 &&
+                    Link.compare(Link.size() - declared.size() - 4, std::string::npos, declared + "</a>") == 0)
+                    Link.replace(Link.size() - declared.size() - 4, declared.size(), HtmlEncode(Name));
+            }
         }
         return !Link.empty();
     };

@@ -187,6 +187,10 @@ private:
     // Whether one of Elem's references stands at Loc at that name of the
     // line (TRef.Column).
     bool HasRefAtColumn(const TAbsElement* Elem, const TLoc& Loc, int Column);
+    // Elem's references on the line all stand at other names of its
+    // spelling there (Later of them after this one), each place known, and
+    // it is neither declared nor implemented on the line.
+    bool ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem, const TLoc& Loc, int Column, int Later);
     // FChosen := the candidates of FHits that fit where the name stands
     // (see NListingBinding), in search order.
     void ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc);

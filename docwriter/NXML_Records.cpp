@@ -187,7 +187,7 @@ bool TXmlExport::IsFormClassType(const TPascalType* t) {
             }
     }
     if (FFormRefOwners.count(t) > 0) return true;
-    return t->IsClassOrDescendantByName(KnownNameKeys().TForm);
+    return t->IsClassOrDescendantByName(KnownNameKeysOf(t).TForm);
 }
 
 void TXmlExport::WriteInheritedBy(const TPascalType* t) {

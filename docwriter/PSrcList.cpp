@@ -127,7 +127,9 @@ bool IsHeadingWord(std::string_view Word) {
 }
 
 // The tokens of a listing with the context rules; Identifier handles every
-// name that is not a keyword where it stands, with what stands before it.
+// name that is not a keyword where it stands, with what stands before it,
+// and returns how much of the text after the name it wrote with it (the rest
+// of a dotted unit name, linked as one).
 template <class F, class B>
 void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& Stream, TListingContext Context,
                 int& TokenLine, F&& Identifier, B&& BeforeToken, const std::function<bool()>& Stopped = {}) {
@@ -221,8 +223,17 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     Stream.WriteKeyword(s);
                     break;
                 }
-                trail.Rest = tokenizer->Text().substr(static_cast<std::size_t>(tokenizer->CurrentStreamOffset()));
-                Identifier(s, trail, inUses);
+                const auto restFrom = static_cast<std::size_t>(tokenizer->CurrentStreamOffset());
+                trail.Rest = tokenizer->Text().substr(restFrom);
+                const std::size_t written = Identifier(s, trail, inUses);
+                // The dots and names written with the name are passed over.
+                while (written > 0 && static_cast<std::size_t>(tokenizer->CurrentStreamOffset()) < restFrom + written) {
+                    TToken passed = toNone;
+                    TCodeKind passedKeyword = sNone;
+                    std::string passedText;
+                    tokenizer->NextToken(passed, passedKeyword, passedText);
+                    if (passed == toEndOfFile) break;
+                }
                 next.AfterIdentifier = true;
                 break;
             }
@@ -398,7 +409,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     // the one before the brackets qualifies the name.
     std::vector<const TAbsElement*> foundAtDepth;
     bool tokenExcluded = false;  // in an excluded part of a partly excluded line
-    auto identifier = [&](const std::string& S, const TTrail& Trail, bool InUses) {
+    auto identifier = [&](const std::string& S, const TTrail& Trail, bool InUses) -> std::size_t {
         TLoc loc;
         if (isModule) {
             const TExpandedLine line = moduleLines.Find(tokenLine);
@@ -408,6 +419,9 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         }
         TAbsElement* found = nullptr;
         link.clear();
+        // The rest of a dotted unit name written without blanks (.Own.Tools
+        // after My): the link covers the whole name.
+        std::string_view unitRest;
         if (LinkProc) {
             name.clear();
             AppendHtmlEscaped(name, TrimView(S));
@@ -448,6 +462,10 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                     if (unitFound != nullptr && unitFound->IsExactlyModule()) {
                         link = std::move(unitLink);
                         found = unitFound;
+                        if (rest.find_first_of(" \t\r\n") == std::string_view::npos && S == TrimView(S)) {
+                            unitRest = rest;
+                            AppendHtmlEscaped(name, rest);
+                        }
                         break;
                     }
                 }
@@ -498,8 +516,8 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         }
 
         if (!link.empty()) {
-            Stream.WriteIdentifierURL(S, link, needed, exposed);
-            return;
+            Stream.WriteIdentifierURL(unitRest.empty() ? S : S + std::string(unitRest), link, needed, exposed);
+            return unitRest.size();
         }
         attr.clear();
         if (found != nullptr && Options.WriteIds && Ids != nullptr) attr = IdAttribute(*Ids, found);
@@ -507,6 +525,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             Stream.WriteConstant(S, attr, needed, exposed);
         else
             Stream.WriteIdentifier(S, attr, needed, exposed);
+        return 0;
     };
     // Lines partly excluded by conditional compilation (their status may
     // say code, not partly excluded): the pass noted whether code is active
@@ -556,7 +575,10 @@ void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string
     int tokenLine = 0;
     ListTokens(
         Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
-        [&](const std::string& S, const TTrail&, bool) { Stream.WriteIdentifier(S, {}, true, false); },
+        [&](const std::string& S, const TTrail&, bool) -> std::size_t {
+            Stream.WriteIdentifier(S, {}, true, false);
+            return 0;
+        },
         [](TToken, const std::string&, int) {});
 }
 

@@ -182,6 +182,11 @@ void CollectHtmlError(void* Context, xmlErrorPtr Error) {
     if (Error == nullptr || Error->level < XML_ERR_ERROR) return;
     // Anchors of one element may share its id.
     if (Error->code == XML_DTD_ID_REDEFINED) return;
+    // The parser knows the elements of HTML 4: those of HTML 5 that the
+    // pages are made of are none of its errors.
+    if (Error->code == XML_HTML_UNKNOWN_TAG && Error->str1 != nullptr)
+        for (const char* Known : {"header", "nav", "main", "footer"})
+            if (std::string(Error->str1) == Known) return;
     auto* messages = static_cast<std::string*>(Context);
     if (messages->size() < 2000)
         *messages += "line " + std::to_string(Error->line) + ": " + (Error->message ? Error->message : "error");

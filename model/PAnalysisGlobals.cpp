@@ -1,16 +1,17 @@
 #include "model/PAnalysisGlobals.h"
 
 #include "model/PModelServices.h"
+#include "model/PObjPool.h"
 #include "source/AsciiText.h"
 #include "source/PSourceTexts.h"
 
 
 namespace orl {
 
-TAnalysisGlobalsRef AnalysisGlobals;
-
 TAnalysisGlobals::TAnalysisGlobals()
-    : MultiStatements(TLocList::Create(10, 10)), SourceTexts(std::make_unique<TSourceTexts>()) {
+    : MultiStatements(TLocList::Create(10, 10)),
+      SourceTexts(std::make_unique<TSourceTexts>()),
+      FPools(std::make_unique<TObjectPools>(*this)) {
     FAllIds.Initialize();
 }
 
@@ -26,8 +27,8 @@ void TAnalysisGlobals::AddDuplicateLine(int moduleIndex, int line, int previousL
     const TLoc prevLoc = MakeLoc(moduleIndex, previousLine);
     // Section of the duplicate-line check in the warnings report.
     constexpr TZelReportSection kDuplicateLinesSection = 47;
-    if (SuppressedLines && (LocIsSuppressed(loc, prWarnings, kDuplicateLinesSection) ||
-                            LocIsSuppressed(prevLoc, prWarnings, kDuplicateLinesSection)))
+    if (SuppressedLines && (LocIsSuppressed(this, loc, prWarnings, kDuplicateLinesSection) ||
+                            LocIsSuppressed(this, prevLoc, prWarnings, kDuplicateLinesSection)))
         return;
     DuplicateLines.push_back(TDuplicateLine{loc, prevLoc});
 }
@@ -45,6 +46,8 @@ TAnalysisGlobals::~TAnalysisGlobals() {
     CloneCodeManager.Reset();
     NamespaceHandler.Reset();
     FAllIds.Finalize();
+    // The elements last: everything above may still point at them.
+    FPools.reset();
 }
 
 }  // namespace orl

@@ -1,8 +1,11 @@
 #pragma once
 // The state of one analysis run: the twenty global element lists, the two
 // string tables, the settings the run takes from the parser options, and the
-// objects several subsystems share during a run. Exactly one exists during a
-// run, reached through the process-wide pointer AnalysisGlobals.
+// objects several subsystems share during a run, and the pools its elements
+// come from. The driver that makes a run hands it to every part of it; the
+// model's elements reach it through their Run(). Runs are independent of one
+// another: several may exist in one process, one after another, interleaved
+// or on threads of their own.
 //
 // Objects of later subsystems (include-file cache, namespace handler, clone-
 // code manager, expression manager, reference-list cache, source modules) are
@@ -24,7 +27,6 @@
 #include "model/PLocList.h"
 #include "model/PModelServices.h"
 #include "source/PParserOptions.h"
-#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 #include "source/Virelan.DelphiUtils.h"
 
@@ -37,6 +39,7 @@ class TSourceReadAhead;
 class TSourceTexts;
 class TNamespaceHandler;
 class TRefListCache;
+struct TObjectPools;
 struct TRawFormatCall;
 
 // An owning pointer to an object whose class the model does not know.
@@ -76,6 +79,9 @@ public:
 
     TIdentifierLists& AllIds() { return FAllIds; }
     const TIdentifierLists& AllIds() const { return FAllIds; }
+    // The pools of the run's elements.
+    TObjectPools& Pools() { return *FPools; }
+    const TObjectPools& Pools() const { return *FPools; }
 
     TIncludeFileCache* IncludeFiles() const override { return IncludeFileCache.Get(); }
     int ModuleIndexOf(const std::string& name) const override;
@@ -93,6 +99,10 @@ public:
     TSourceDfmMode FilesParsedMode = TSourceDfmMode::fpFormAndCode;
     std::string SearchDirs;
     uint64_t NumStatements = 0;
+    // Calls whose arguments are all of known types look up the overloads of
+    // names with at least this many in an index by their first parameter's
+    // type (0: every name; the choice is the same either way).
+    int OverloadIndexMinSet = 9;
 
     // Folder lists: each line a folder, object value 1 = with its subfolders.
     IAutoStringList ExcludedReportDirs = TAutoStringList::Create();
@@ -139,24 +149,7 @@ public:
 
 private:
     TIdentifierLists FAllIds;
+    std::unique_ptr<TObjectPools> FPools;
 };
-
-// The process-wide reference to the analysis state of the current run
-// (nullptr outside a run). Setting it hands the source layer the same run.
-class TAnalysisGlobalsRef {
-public:
-    TAnalysisGlobalsRef& operator=(TAnalysisGlobals* globals) {
-        FGlobals = globals;
-        SourceRun = globals;
-        return *this;
-    }
-    operator TAnalysisGlobals*() const { return FGlobals; }
-    TAnalysisGlobals* operator->() const { return FGlobals; }
-    TAnalysisGlobals& operator*() const { return *FGlobals; }
-
-private:
-    TAnalysisGlobals* FGlobals = nullptr;
-};
-extern TAnalysisGlobalsRef AnalysisGlobals;
 
 }  // namespace orl

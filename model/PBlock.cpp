@@ -12,9 +12,7 @@ namespace {
 // Identity numbers of blocks: process-wide, from 1, never reset between runs.
 std::atomic<uint32_t> gNextBlockID{1};
 
-uint32_t CurrentStatementCount() {
-    return AnalysisGlobals != nullptr ? static_cast<uint32_t>(AnalysisGlobals->NumStatements) : 0;
-}
+uint32_t StatementCount(const uint64_t* Counter) { return Counter != nullptr ? static_cast<uint32_t>(*Counter) : 0; }
 
 }  // namespace
 
@@ -22,12 +20,18 @@ TBlock::TBlock() : FID(gNextBlockID.fetch_add(1, std::memory_order_relaxed)) {}
 
 void TBlock::SetStartLoc(const TLoc& Value) {
     FStartLoc = Value;
-    if (!Value.IsUndefined() && FNumStatementsStart == 0) FNumStatementsStart = CurrentStatementCount();
+    if (!Value.IsUndefined() && FNumStatementsStart == 0) FNumStatementsStart = StatementCount(FStatementCounter);
 }
 
 void TBlock::SetStopLoc(const TLoc& Value) {
     FStopLoc = Value;
-    if (!Value.IsUndefined() && FNumStatementsStop == 0) FNumStatementsStop = CurrentStatementCount();
+    if (!Value.IsUndefined() && FNumStatementsStop == 0) FNumStatementsStop = StatementCount(FStatementCounter);
+}
+
+TStrucBlock::TStrucBlock(TStrucBlock* ParentBlock, TStructure* Structure, bool IsMain)
+    : FIsMain(IsMain), FParentBlock(ParentBlock), FStructure(Structure) {
+    const TBlock* From = Structure != nullptr && Structure->MainBlock() != nullptr ? Structure->MainBlock() : ParentBlock;
+    if (From != nullptr) CountStatementsWith(From->StatementCounter());
 }
 
 TModIndex TStrucBlock::GetModule() const {

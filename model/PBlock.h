@@ -10,6 +10,7 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
 class TStringList;
 class TStructure;
 
@@ -25,8 +26,8 @@ public:
     uint32_t ID() const noexcept { return FID; }
     const TLoc& StartLoc() const noexcept { return FStartLoc; }
     const TLoc& StopLoc() const noexcept { return FStopLoc; }
-    // A defined location also records the run's statement count, the first
-    // time only.
+    // A defined location also records the run's statement count (the counter
+    // given below, 0 without one), the first time only.
     void SetStartLoc(const TLoc& Value);
     void SetStopLoc(const TLoc& Value);
     uint32_t NumStatementsStart() const noexcept { return FNumStatementsStart; }
@@ -34,9 +35,12 @@ public:
     // Statements between start and stop (modulo 2^32).
     uint32_t NumStatements() const noexcept { return FNumStatementsStop - FNumStatementsStart; }
     TModIndex Module() const { return GetModule(); }
+    // The run's statement counter the locations record.
+    const uint64_t* StatementCounter() const noexcept { return FStatementCounter; }
+    void CountStatementsWith(const uint64_t* Counter) noexcept { FStatementCounter = Counter; }
 
     virtual TModIndex GetModule() const { return FStartLoc.Module; }
-    virtual void DebugDisplay(TStringList& SL, int Indent) const;
+    virtual void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const;
 
 private:
     uint32_t FID;
@@ -44,14 +48,16 @@ private:
     TLoc FStopLoc = UndefinedLoc;
     uint32_t FNumStatementsStart = 0;
     uint32_t FNumStatementsStop = 0;
+    const uint64_t* FStatementCounter = nullptr;
 };
 
 using TStructuresArray = std::vector<TStructure*>;
 
 class TStrucBlock : public TBlock {
 public:
-    TStrucBlock(TStrucBlock* ParentBlock, TStructure* Structure, bool IsMain)
-        : FIsMain(IsMain), FParentBlock(ParentBlock), FStructure(Structure) {}
+    // Counts statements with the counter of the structure's main block, or of
+    // the parent block for the main block itself.
+    TStrucBlock(TStrucBlock* ParentBlock, TStructure* Structure, bool IsMain);
 
     // The structures that begin directly in this block, in source order (not
     // owned: the code-structure record owns structures).
@@ -67,7 +73,7 @@ public:
 
     // The module of the structure's start.
     TModIndex GetModule() const override;
-    void DebugDisplay(TStringList& SL, int Indent) const override;
+    void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const override;
 
 private:
     TStructuresArray FChildStructures;

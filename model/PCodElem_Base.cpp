@@ -27,8 +27,6 @@ constexpr std::array<const char*, 24> ClassNames = {
     "TPascalOperator",    "TPascalConstructor",  "TPascalDestructor",
 };
 
-TStringTable* NameTable() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->StringTable() : nullptr; }
-
 // Text before the first "<" (the whole text when there is none).
 std::string_view BeforeChevron(std::string_view s) {
     size_t p = s.find('<');
@@ -74,7 +72,7 @@ void TAbsElement::SetNameKey(int32_t key) {
     }
     if (key != FNameKey && FInMembers) NoteMemberRekeyed();
     if (FClass == TElementClass::PascalType && key != FNameKey) {
-        NoteTypeNameKey(key);
+        if (FRun != nullptr) NoteTypeNameKey(*FRun, key);
         NoteTypeRenamed(static_cast<const TPascalType*>(this), key);
     }
     FNameKey = key;
@@ -82,7 +80,7 @@ void TAbsElement::SetNameKey(int32_t key) {
 
 void TAbsElement::SetName(std::string_view name) {
     if (name.empty()) return;
-    TStringTable* table = NameTable();
+    TStringTable* table = FRun != nullptr ? &FRun->StringTable() : nullptr;
     if (table == nullptr) throw Exception("An element was named outside an analysis run");
     uint64_t mask = 0;
     const size_t n = name.size() < 64 ? name.size() : 64;
@@ -112,7 +110,7 @@ std::string_view TAbsElement::NameView(std::string& scratch) const {
 
 bool TAbsElement::BuildName(std::string& out) const {
     if (FNameKey == 0) return false;
-    TStringTable* table = NameTable();
+    TStringTable* table = FRun != nullptr ? &FRun->StringTable() : nullptr;
     if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return false;
     out = table->GetString(FNameKey);
     // Only stored lower-case ASCII letters are raised: the table keeps the
@@ -124,7 +122,7 @@ bool TAbsElement::BuildName(std::string& out) const {
     const auto* base = ElemCast<TAbsBaseElement>(this);
     if (base != nullptr && base->GenericParams() != nullptr) {
         std::string result(BeforeChevron(out));
-        if (AnalysisGlobals != nullptr && AnalysisGlobals->AfterParsing)
+        if (FRun != nullptr && FRun->AfterParsing)
             result += base->GetGenericDeclaredParams();
         else
             result += "<" + std::to_string(base->NumGenericParams()) + ">";
@@ -167,7 +165,7 @@ bool TAbsElement::LocWithin(const TLoc& loc) const {
 
 TPascalIdKind TAbsElement::PascalIdKind() const { return GetSubprogIdKind(this); }
 
-std::string TAbsElement::ModuleName() const { return Loc2UnitName(FDeclarationBeginsLoc); }
+std::string TAbsElement::ModuleName() const { return Loc2UnitName(FRun, FDeclarationBeginsLoc); }
 
 std::string TAbsElement::ModuleNameWithoutUnitScope() const {
     std::string name = ModuleName();
@@ -390,8 +388,8 @@ void TAbsBaseElement::ReplaceGenericParam(TPascalType* typ) {
 
 std::string TAbsBaseElement::GetGenericDeclaredParams() const {
     if (!FGenericParams || FGenericParams->empty()) return {};
-    if (AnalysisGlobals != nullptr) {
-        const auto& declared = AnalysisGlobals->GenericParamNames;
+    if (Run() != nullptr) {
+        const auto& declared = Run()->GenericParamNames;
         if (const auto it = declared.find(this); it != declared.end()) return it->second;
     }
     return GetGenericTypeFullName();

@@ -268,6 +268,11 @@ public:
     bool InMembers() const { return FInMembers; }
     void MarkInMembers() { FInMembers = true; }
 
+    // The run the element belongs to: set by the run's pool that hands it
+    // out (nullptr for an element made on its own until it is given one).
+    TAnalysisGlobals* Run() const { return FRun; }
+    virtual void SetRun(TAnalysisGlobals* run) { FRun = run; }
+
 protected:
     explicit TAbsElement(TElementClass c) : FClass(c) {}
 
@@ -284,17 +289,19 @@ private:
     // Name()'s text into Out; true when it may be cached.
     bool BuildName(std::string& Out) const;
 
+    // Ordered so that the run's pointer fills what was padding.
     TLoc FDeclarationBeginsLoc = UndefinedLoc;
     TExpandedLine FDeclarationEndsLine = -1;
+    int32_t FTag = 0;
     TDirectiveSet FDirectives;
     TElementFlagsSet FFlags;
     int32_t FNameKey = 0;
-    int32_t FTag = 0;
-    uint64_t FUpperCasing = 0;
-    mutable std::string FCachedName;
     TElementClass FClass;
     bool FInIdList = false;
     bool FInMembers = false;
+    uint64_t FUpperCasing = 0;
+    mutable std::string FCachedName;
+    TAnalysisGlobals* FRun = nullptr;
 };
 
 // ---------------------------------------------------------------------------

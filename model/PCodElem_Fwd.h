@@ -21,6 +21,7 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
 class IParserContext;
 class IObjectHandler;
 class TBaseExpression;

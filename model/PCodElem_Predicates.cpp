@@ -53,7 +53,7 @@ bool TAbsElement::IsExceptionVar() const {
     const auto* v = ElemCast<TPascalVariable>(this);
     if (v == nullptr) return false;
     const TPascalType* steer = v->SteeringType();
-    return steer != nullptr && steer->NameKey() == KnownNameKeys().Exception;
+    return steer != nullptr && steer->NameKey() == KnownNameKeysOf(this).Exception;
 }
 
 bool TAbsElement::IsEmptySub() const {
@@ -78,9 +78,9 @@ bool TAbsElement::IsManaged() const {
 
 bool TAbsElement::IsInitCustomManagedRecord() const {
     if (IsExactlyType() && IsRecord()) {
-        if (AnalysisGlobals == nullptr || Ordinal(AnalysisGlobals->Compiler) <= Ordinal(TCompilerVersion::D103OSX64))
+        if (Run() == nullptr || Ordinal(Run()->Compiler) <= Ordinal(TCompilerVersion::D103OSX64))
             return false;
-        const int32_t key = AnalysisGlobals->StringTable().GetKey("initialize");
+        const int32_t key = Run()->StringTable().GetKey("initialize");
         return static_cast<const TPascalType*>(this)->HasOperator(key);
     }
     if (IsExactlyVariable() || IsExactlyField()) {
@@ -91,7 +91,7 @@ bool TAbsElement::IsInitCustomManagedRecord() const {
 }
 
 bool TAbsElement::IsOverriding() const {
-    if (AnalysisGlobals != nullptr && AnalysisGlobals->Compiler == TCompilerVersion::BP7) return IsVirtual();
+    if (Run() != nullptr && Run()->Compiler == TCompilerVersion::BP7) return IsVirtual();
     return HasDirective(pdOverride);
 }
 

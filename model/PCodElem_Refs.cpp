@@ -75,8 +75,8 @@ bool TAbsBaseElement::GetUsedOutsideUnit() const {
 bool TAbsBaseElement::GetUsedInInterface() const {
     if (!FRefs) return false;
     const TModIndex own = ModuleIndex();
-    if (AnalysisGlobals == nullptr || !AnalysisGlobals->SrcModules) return false;
-    const TExpandedLine implLine = AnalysisGlobals->SrcModules->ImplementationLine(own);
+    if (Run() == nullptr || !Run()->SrcModules) return false;
+    const TExpandedLine implLine = Run()->SrcModules->ImplementationLine(own);
     for (const TRef& r : *FRefs)
         if (r.Loc.Module == own && r.Loc.Line <= implLine) return true;
     return false;
@@ -201,9 +201,9 @@ void TAbsBaseElement::RegisterRef(const TLoc& loc, TKindSet& kind, IParserContex
         if (KindIsParamPass(kind) && !kind.Has(kfAlsoMemberAccess)) {
             tag3 = context->CurrParam();
             if (IsExactlyVariable())
-                if (const TMarkMemoryParameterFn mark = MarkMemoryParameterHook();
-                    mark != nullptr && SourceRun != nullptr)
-                    mark(*SourceRun, tag3, kind);
+                if (Run() != nullptr)
+                    if (const TMarkMemoryParameterFn mark = MarkMemoryParameterHook(*Run()); mark != nullptr)
+                        mark(*Run(), tag3, kind);
         }
         if (kind.Has(kfTypecasted)) tag1 = context->BottomTypecast();
     }

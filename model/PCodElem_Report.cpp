@@ -24,7 +24,7 @@ bool TAbsBaseElement::WARN2_IsExposedMember() const {
 
 bool TAbsBaseElement::REDU1_NotUsed() const {
     if (FOwner != nullptr && FOwner->IsInterface()) return false;
-    if (this == PredefinedSlots().Self) return false;
+    if (this == PredefinedSlotsOf(this).Self) return false;
     if (Used()) {
         // A used routine is still unused when only it calls itself.
         return IsSubprog() && !HasFlag(efFormRef) && !IsOverriding() &&
@@ -42,7 +42,7 @@ bool TAbsBaseElement::REDU1_NotUsed() const {
     if (IsExactlyParameter() && FSubProgOwner != nullptr) {
         const TAbsSubprog* s = FSubProgOwner;
         if (s->IsOverriding() || s->IsVirtual()) return false;
-        const TKnownNameKeys& keys = KnownNameKeys();
+        const TKnownNameKeys& keys = KnownNameKeysOf(this);
         auto firstParamIsSender = [&] { return s->NumParameters() > 0 && s->GetParam(0)->NameKey() == keys.Sender; };
         if (s->Owner() != nullptr && s->Owner()->IsExactlyType()) {
             const TAbsTypedElement* o = s->Owner();

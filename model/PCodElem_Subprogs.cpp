@@ -22,7 +22,6 @@ void TAbsSubprog::Clear() {
     FRawDecisionPoints = 0;
     FNumCodePaths = 0;
     FNumLocalSubprogs = 0;
-    FOverloadScore = 0;
     FParams.reset();
     FCalls.reset();
     FCalledBy.reset();
@@ -69,11 +68,11 @@ void TAbsSubprog::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
     if (src.FParams) {
         auto& mine = Params();
         for (TPascalParameter* p : *src.FParams) {
-            TPascalParameter* copy = NewPooledParameter(p->Name(), p->DeclarationBeginsLoc(), p->Scope(), p->ParamType());
+            TPascalParameter* copy = NewPooledParameter(*Run(), p->Name(), p->DeclarationBeginsLoc(), p->Scope(), p->ParamType());
             copy->Clone(*p, objHandler, p->DeclarationBeginsLoc(), nullptr);
             copy->SetSubProgOwner(this);
             mine.push_back(copy);
-            if (AnalysisGlobals != nullptr) AnalysisGlobals->AllIds().ParamsList->AddId(copy);
+            if (Run() != nullptr) Run()->AllIds().ParamsList->AddId(copy);
         }
     }
 }
@@ -182,8 +181,8 @@ bool TAbsSubprog::IsEqual(const TAbsSubprog* sub) const {
 
 int TAbsSubprog::GetLOC() const {
     if (FCodeBeginsLoc.IsUndefined() || FCodeEndsLoc.IsUndefined()) return -1;
-    if (AnalysisGlobals == nullptr || !AnalysisGlobals->SrcModules) return -1;
-    return AnalysisGlobals->SrcModules->LinesOfCode(FCodeBeginsLoc.Module, FCodeBeginsLoc.Line, FCodeEndsLoc.Line);
+    if (Run() == nullptr || !Run()->SrcModules) return -1;
+    return Run()->SrcModules->LinesOfCode(FCodeBeginsLoc.Module, FCodeBeginsLoc.Line, FCodeEndsLoc.Line);
 }
 
 int TAbsSubprog::DP() const {
@@ -254,7 +253,7 @@ bool TAbsSubprog::IsMappedToInterfaceMethod() const {
 bool TAbsSubprog::MaybeEventHandler() const {
     const TAbsTypedElement* owner = Owner();
     if (owner == nullptr || !owner->IsExactlyType()) return false;
-    const TKnownNameKeys& keys = KnownNameKeys();
+    const TKnownNameKeys& keys = KnownNameKeysOf(this);
     auto firstParamIsSender = [&] {
         return NumParameters() > 0 && (*FParams)[0]->NameKey() == keys.Sender;
     };
@@ -310,6 +309,11 @@ TPascalFunction::TPascalFunction(TElementClass c) : TAbsSubprog(c) {
 }
 
 TPascalFunction::~TPascalFunction() = default;
+
+void TPascalFunction::SetRun(TAnalysisGlobals* run) {
+    TAbsSubprog::SetRun(run);
+    if (FOwnResultVar) FOwnResultVar->SetRun(run);
+}
 
 void TPascalFunction::InitResultVar() {
     FResultVar = FOwnResultVar.get();
@@ -376,12 +380,12 @@ void TPascalFunction::AddCalledAsProc(const TLoc& loc, IParserContext* context) 
 
 bool TPascalFunction::CalledAsFunc() const {
     if (HasFlag(efCalledAsFunc)) return true;
-    if (!IsExactlyStrucFunction() || AnalysisGlobals == nullptr) return false;
+    if (!IsExactlyStrucFunction() || Run() == nullptr) return false;
     // An implementation of an abstract method is called through that method.
     const TAbsSubprog* current = this;
     for (int guard = 0; guard < MaxOwnerChain; ++guard) {
         TAbsSubprog* found = nullptr;
-        if (!ImplementsAbstractMethod(current, *AnalysisGlobals->AllIds().StrucFuncsList, found) || found == nullptr)
+        if (!ImplementsAbstractMethod(current, *Run()->AllIds().StrucFuncsList, found) || found == nullptr)
             return false;
         if (found->HasFlag(efCalledAsFunc)) return true;
         if (!found->IsExactlyStrucFunction() || found == current || found == this) return false;

@@ -92,9 +92,6 @@ public:
     void SetOverloadedBy(TAbsSubprog* s) { FOverloadedBy = s; }
     uint16_t RawDecisionPoints() const { return FRawDecisionPoints; }
     void SetRawDecisionPoints(uint16_t v) { FRawDecisionPoints = v; }
-    // Score of the routine during overload resolution (the parser's scratch value).
-    int OverloadScore() const { return FOverloadScore; }
-    void SetOverloadScore(int v) { FOverloadScore = v; }
 
     std::vector<TPascalParameter*>& Params();
     const std::vector<TPascalParameter*>* ParamsOrNull() const { return FParams.get(); }
@@ -151,7 +148,6 @@ private:
     uint64_t FNumCodePaths = 0;
     TAbsSubprog* FOverloads = nullptr;
     TAbsSubprog* FOverloadedBy = nullptr;
-    int FOverloadScore = 0;
     uint16_t FBranchCallTree = 0;
     uint16_t FBranchException = 0;
     uint16_t FBranchReverseCallTree = 0;
@@ -192,6 +188,7 @@ class TPascalFunction : public TAbsSubprog {
 public:
     TPascalFunction();
     ~TPascalFunction() override;
+    void SetRun(TAnalysisGlobals* run) override;
     void Clear() override;
     void Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc, IParserContext* context) override;
     TPascalType* GetSteeringType() const override;

@@ -64,7 +64,7 @@ TPascalType* TAbsTypedElement::GetBottomType() const {
     if (PasType() != nullptr) {
         if (TPascalType* b = PasType()->GetBottomType()) return b;
     }
-    return GetBasicTypeOfKind(FPasTypeKind);
+    return BasicTypeOfKindFor(this, FPasTypeKind);
 }
 
 TPascalType* TAbsTypedElement::GetSteeringType() const { return FBaseType != nullptr ? FBaseType : PasType(); }
@@ -372,7 +372,7 @@ void TAbsPascalVariable::RegisterVariableRef(const TLoc& loc, TKindSet& kind, IP
         TPascalPropertyInstance* inst = GetPropertyInstance(prop->NameKey());
         if (inst == nullptr) {
             inst = prop->CreatePropertyInstance(this);
-            if (AnalysisGlobals != nullptr) AnalysisGlobals->AllIds().PropertyInstancesList->AddId(inst);
+            if (Run() != nullptr) Run()->AllIds().PropertyInstancesList->AddId(inst);
         }
         inst->AddRef(loc, k, context);
     }
@@ -381,8 +381,8 @@ void TAbsPascalVariable::RegisterVariableRef(const TLoc& loc, TKindSet& kind, IP
     if ((kind.Has(kfSet) || kind.Has(kfUnkParam)) && SubProgOwner() != nullptr && SubProgOwner()->IsAnyFunction() &&
         context != nullptr && context->CurrSubProg() != nullptr && context->CurrSubProg()->IsAnyFunction()) {
         auto* func = static_cast<TPascalFunction*>(SubProgOwner());
-        const bool isBP7 = AnalysisGlobals != nullptr && AnalysisGlobals->Compiler == TCompilerVersion::BP7;
-        if ((NameKey() == KnownNameKeys().Result && !isBP7) || NameKey() == func->NameKey())
+        const bool isBP7 = Run() != nullptr && Run()->Compiler == TCompilerVersion::BP7;
+        if ((Run() != nullptr && NameKey() == KnownNameKeys(*Run()).Result && !isBP7) || NameKey() == func->NameKey())
             func->ResultSetLocations()->AddLocation(loc);
     }
 
@@ -435,7 +435,7 @@ TPascalFieldInstance* TPascalField::CreateFieldInstance(TAbsPascalVariable* stru
         }
     }
     TElementFlags scope = strucVar->Scope();
-    TPascalFieldInstance* inst = NewPooledFieldInstance(Name(), strucVar->DeclarationBeginsLoc(), scope);
+    TPascalFieldInstance* inst = NewPooledFieldInstance(*Run(), Name(), strucVar->DeclarationBeginsLoc(), scope);
     inst->SetHasPropInOwnerChain((strucVar->IsExactlyFieldInstance() &&
                                   static_cast<TPascalFieldInstance*>(strucVar)->HasPropInOwnerChain()) ||
                                  strucVar->IsExactlyPropertyInstance());
@@ -451,7 +451,7 @@ TPascalFieldInstance* TPascalField::CreateFieldInstance(TAbsPascalVariable* stru
     strucVar->AddFieldInstance(inst);
     inst->SetStrucField(this);
     SetMustKeep(true);
-    if (AnalysisGlobals != nullptr) AnalysisGlobals->AllIds().FieldInstancesList->AddId(inst);
+    if (Run() != nullptr) Run()->AllIds().FieldInstancesList->AddId(inst);
     return inst;
 }
 
@@ -487,7 +487,7 @@ void TPascalProperty::Clone(TAbsElement& source, IObjectHandler* objHandler, con
 
 TPascalPropertyInstance* TPascalProperty::CreatePropertyInstance(TAbsPascalVariable* strucVar) {
     TElementFlags scope = strucVar->Scope();
-    TPascalPropertyInstance* inst = NewPooledPropertyInstance(Name(), strucVar->DeclarationBeginsLoc(), scope);
+    TPascalPropertyInstance* inst = NewPooledPropertyInstance(*Run(), Name(), strucVar->DeclarationBeginsLoc(), scope);
     inst->SetPasType(PasType());
     inst->SetPasTypeKind(PasTypeKind());
     inst->SetOwner(strucVar);

@@ -141,6 +141,9 @@ bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind f
             if (obj != nullptr) return true;
         }
         if (!searchAncestors || list->FOwningType == nullptr) return false;
+        // A record has no ancestor: the owner of one nested in a class is
+        // that class, whose members (Create of TObject) are none of its own.
+        if (list->FOwningType->PasTypeKind() == ktRecord) return false;
         TAbsTypedElement* ancestor = list->FOwningType->Owner();
         if (ancestor == nullptr || !ancestor->IsExactlyType() || ancestor == list->FOwningType) return false;
         auto* ancestorType = static_cast<TPascalType*>(ancestor);
@@ -180,7 +183,7 @@ void TPascalType::SetOwner(TAbsTypedElement* value) { StoreOwner(value); }
 
 void TPascalType::SetPasTypeKind(TPascalKindOfType kind) {
     TAbsTypedElement::SetPasTypeKind(kind);
-    TPredefinedSlots& slots = PredefinedSlots();
+    const TPredefinedSlots& slots = PredefinedSlotsOf(this);
     if (kind == ktClass) {
         if (this != slots.RootClassType) SetOwner(slots.RootClassType);
     } else if (kind == ktInterface) {
@@ -291,9 +294,9 @@ void TPascalType::AddHelpedBy(TPascalType* obj) {
         if (!visited.insert(t).second) continue;
         if (obj == t || t->FHelps != nullptr) continue;
         t->FHelpedBy.push_back(obj);
-        if (AnalysisGlobals == nullptr) continue;
+        if (t->Run() == nullptr) continue;
         std::vector<TPascalType*> children;
-        CollectChildClasses(t, *AnalysisGlobals->AllIds().TypesList, children);
+        CollectChildClasses(t, *t->Run()->AllIds().TypesList, children);
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
     }
 }
@@ -353,35 +356,6 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* 
     TAbsBaseElement* result = nullptr;
     if (steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
 
-    // Helpers come before the type's own members unless the value was typecast.
-    // Few types are helped: the chain is walked once before any list is built.
-    if (allowHelpers && result == nullptr && AnyHelperInChain()) {
-        std::vector<TPascalType*> helpers;
-        GetHelpedBy(helpers);
-        std::vector<TAbsBaseElement*> candidates;
-        for (TPascalType* h : helpers) {
-            if (h == this) continue;
-            if (TAbsBaseElement* m = h->GetTypeMember(nameKey, callingSub, usesList, false, forceNumCallParams, false))
-                candidates.push_back(m);
-        }
-        auto qualifies = [&](const TAbsBaseElement* c) {
-            return c->Owner() != nullptr && !IsAncestorOf(c->Owner(), this);
-        };
-        auto pick = [&](TModIndex module) -> TAbsBaseElement* {
-            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
-                if (qualifies(*it) && (*it)->GetModuleIndex() == module) return *it;
-            return nullptr;
-        };
-        if (!candidates.empty()) {
-            if (TAbsBaseElement* c = pick(GetModuleIndex())) return c;
-            if (callingSub != nullptr)
-                if (TAbsBaseElement* c = pick(callingSub->GetModuleIndex())) return c;
-            if (usesList != nullptr)
-                for (auto it = usesList->rbegin(); it != usesList->rend(); ++it)
-                    if (TAbsBaseElement* c = pick(*it)) return c;
-        }
-    }
-
     const bool visibilityApplies = callingSub != nullptr && IsStructureKind(PasTypeKind());
     auto accessible = [&](const TAbsBaseElement* m) {
         if (!visibilityApplies || m->IsAccessibleMember(callingSub)) return true;
@@ -394,12 +368,58 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* 
             if (t->GetModuleIndex() == callingSub->GetModuleIndex()) return true;
         return false;
     };
-    if (!steerTypeIsTypecasted) FMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
-    if (result != nullptr && !accessible(result)) result = nullptr;
-    if (result == nullptr) {
-        FClassMembers.GetMember(nameKey, result, ikUnknown, forceNumCallParams, true);
-        if (result != nullptr && !accessible(result)) result = nullptr;
+    // The own members (those of the ancestors too); own is the member
+    // already looked up when lookUp is false.
+    auto ownMember = [&](TAbsBaseElement* own, bool lookUp) -> TAbsBaseElement* {
+        if (lookUp) FMembers.GetMember(nameKey, own, ikUnknown, forceNumCallParams, true);
+        if (own != nullptr && !accessible(own)) own = nullptr;
+        if (own == nullptr) {
+            FClassMembers.GetMember(nameKey, own, ikUnknown, forceNumCallParams, true);
+            if (own != nullptr && !accessible(own)) own = nullptr;
+        }
+        return own;
+    };
+
+    // Helpers come before the type's own members unless the value was typecast.
+    // Few types are helped: the chain is walked once before any list is built.
+    if (allowHelpers && result == nullptr && AnyHelperInChain()) {
+        std::vector<TPascalType*> helpers;
+        GetHelpedBy(helpers);
+        std::vector<std::pair<TAbsBaseElement*, const TPascalType*>> candidates;
+        for (TPascalType* h : helpers) {
+            if (h == this) continue;
+            if (TAbsBaseElement* m = h->GetTypeMember(nameKey, callingSub, usesList, false, forceNumCallParams, false))
+                candidates.emplace_back(m, h);
+        }
+        auto qualifies = [&](const TAbsBaseElement* c) {
+            return c->Owner() != nullptr && !IsAncestorOf(c->Owner(), this);
+        };
+        auto pick = [&](TModIndex module) -> std::pair<TAbsBaseElement*, const TPascalType*> {
+            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+                if (qualifies(it->first) && it->first->GetModuleIndex() == module) return *it;
+            return {nullptr, nullptr};
+        };
+        // A helper of an ancestor comes first at that ancestor's level only:
+        // a member of that name declared below it, in this type or a class
+        // between, is found before the helper's.
+        auto chosen = [&](const std::pair<TAbsBaseElement*, const TPascalType*>& c) -> TAbsBaseElement* {
+            const TPascalType* helped = c.second->Helps();
+            if (helped == nullptr || helped == this || !IsAncestorOf(helped, this)) return c.first;
+            TAbsBaseElement* own = ownMember(nullptr, true);
+            if (own == nullptr || own->Owner() == nullptr || own->Owner() == helped) return c.first;
+            return own->Owner() == this || IsAncestorOf(helped, own->Owner()) ? own : c.first;
+        };
+        if (!candidates.empty()) {
+            if (auto c = pick(GetModuleIndex()); c.first != nullptr) return chosen(c);
+            if (callingSub != nullptr)
+                if (auto c = pick(callingSub->GetModuleIndex()); c.first != nullptr) return chosen(c);
+            if (usesList != nullptr)
+                for (auto it = usesList->rbegin(); it != usesList->rend(); ++it)
+                    if (auto c = pick(*it); c.first != nullptr) return chosen(c);
+        }
     }
+
+    result = ownMember(result, !steerTypeIsTypecasted);
     // A helper also exposes the members of the type it helps.
     if (allowHelpers && result == nullptr && FHelps != nullptr && FHelps != this)
         result = FHelps->GetTypeMember(nameKey, callingSub, usesList, false, forceNumCallParams, false);
@@ -438,7 +458,7 @@ bool TPascalType::IsClassWithFormRef() const {
     if (PasTypeKind() == ktClass)
         for (const TAbsBaseElement* m : FMembers.Items())
             if (m != nullptr && m->HasFlag(efFormRef)) return true;
-    const int32_t tform = KnownNameKeys().TForm;
+    const int32_t tform = KnownNameKeysOf(this).TForm;
     return NameKey() == tform || IsDescendantByName(tform);
 }
 

@@ -48,7 +48,7 @@ std::string DebugUnitQualifiedName(const TAbsElement* Elem) {
 std::string DeclarationUnitName(const TAbsElement* Elem) {
     if (Elem == nullptr) return {};
     if (Elem->DeclarationBeginsLoc().IsUndefined()) return "System";
-    return Loc2UnitName(Elem->DeclarationBeginsLoc());
+    return Loc2UnitName(Elem->Run(), Elem->DeclarationBeginsLoc());
 }
 
 std::string ParamTypeText(TElementFlags Flag) {
@@ -115,8 +115,8 @@ std::string DebugForElem(const TAbsBaseElement* Elem) {
     if (Elem == nullptr) return "nil";
     try {
         std::string M;
-        if (AnalysisGlobals != nullptr && AnalysisGlobals->SrcModules)
-            M = " " + GetModuleNameByIndex(Elem->ModuleIndex());
+        if (Elem->Run() != nullptr && Elem->Run()->SrcModules)
+            M = " " + GetModuleNameByIndex(Elem->Run(), Elem->ModuleIndex());
         std::string S = DebugObjectName(Elem) + " (" + ClassName(*Elem) + " " + M;
         const auto* Sub = ElemCast<TAbsSubprog>(Elem);
         if (Elem->ModuleIndex() != -1) {

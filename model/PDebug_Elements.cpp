@@ -25,9 +25,9 @@ void ElementLines(const TAbsElement& E, TStringList& SL, const std::string& I) {
         } else if (E.DeclarationBeginsLoc().IsUndefined()) {
             SL.Add(I + "NOT DECLARED");
         } else {
-            SL.Add(I + "DeclBegins=" + Loc2Text(E.DeclarationBeginsLoc()) + ModIdx);
+            SL.Add(I + "DeclBegins=" + Loc2Text(E.Run(), E.DeclarationBeginsLoc()) + ModIdx);
             if (E.DeclarationEndsLine() != E.DeclarationBeginsLine())
-                SL.Add(I + "DeclEnds=" + Loc2Text(E.DeclarationEndsLoc()) + ModIdx);
+                SL.Add(I + "DeclEnds=" + Loc2Text(E.Run(), E.DeclarationEndsLoc()) + ModIdx);
         }
     }
     if (E.Tag() != 0) SL.Add(I + "Tag: " + std::to_string(E.Tag()));
@@ -59,7 +59,7 @@ void BaseElementLines(const TAbsBaseElement& E, TStringList& SL, const std::stri
     }
     if (const TRefList* Refs = E.RefsOrNull()) {
         int K = 0;
-        for (const TRef& R : *Refs) SL.Add(I + "R[" + std::to_string(K++) + "]=" + R.DebugDisplayAsString());
+        for (const TRef& R : *Refs) SL.Add(I + "R[" + std::to_string(K++) + "]=" + R.DebugDisplayAsString(E.Run()));
     }
 }
 
@@ -118,7 +118,7 @@ void DebugDisplay(const TAbsElement& Elem, TStringList& SL, int Indent) {
     if (Base == nullptr) return;
     BaseElementLines(*Base, SL, I);
     if (const auto* Label = ElemCast<TJumpLabel>(&Elem)) {
-        if (Label->LabelLocation().Line != -1) SL.Add(I + "LabelLine=" + std::to_string(Loc2RealLine(Label->LabelLocation())));
+        if (Label->LabelLocation().Line != -1) SL.Add(I + "LabelLine=" + std::to_string(Loc2RealLine(Label->Run(), Label->LabelLocation())));
         return;
     }
     const auto* Typed = ElemCast<TAbsTypedElement>(&Elem);

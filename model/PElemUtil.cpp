@@ -50,7 +50,7 @@ namespace orl {
 
 namespace {
 
-TIdentifierLists* Ids() { return AnalysisGlobals != nullptr ? &AnalysisGlobals->AllIds() : nullptr; }
+TIdentifierLists* Ids(const TAbsElement* e) { return e->Run() != nullptr ? &e->Run()->AllIds() : nullptr; }
 
 const TDfmObject* AsForm(const TAbsElement* E) {
     return E != nullptr && E->ElemClass() == TElementClass::DfmObject ? static_cast<const TDfmObject*>(E) : nullptr;
@@ -99,7 +99,7 @@ bool FindInheritedFormOfModule(TModIndex ModuleIndex, const TIdList& List, TPasc
 }
 
 bool IsInheritedFormRef(const TAbsElement* E) {
-    TIdentifierLists* ids = Ids();
+    TIdentifierLists* ids = E != nullptr ? Ids(E) : nullptr;
     if (ids == nullptr || E == nullptr || !E->IsAbsBaseElement()) return false;
     const TAbsTypedElement* O = static_cast<const TAbsBaseElement*>(E)->Owner();
     if (O == nullptr || !O->IsExactlyType()) return false;
@@ -127,7 +127,7 @@ bool AnalysisIsImplicitlyUsed(const TAbsElement* E) {
     if (E == nullptr || !E->IsAbsBaseElement()) return false;
     const auto* base = static_cast<const TAbsBaseElement*>(E);
     if (base->Used() || base->FormRef()) return true;
-    TIdentifierLists* ids = Ids();
+    TIdentifierLists* ids = Ids(E);
     if (E->IsSubprog()) {
         const auto* sub = static_cast<const TAbsSubprog*>(E);
         if (sub->IsMessage() || IsInheritedFormRef(E)) return true;

@@ -17,12 +17,12 @@ namespace orl {
 namespace {
 
 // The run's case-sensitive table, which holds every text of an expression.
-TStringTable& ExprTable() {
-    if (AnalysisGlobals == nullptr) throw Exception("A recorded expression was used outside an analysis run");
-    return AnalysisGlobals->StringTableCS();
+TStringTable& ExprTable(TAnalysisGlobals* Run) {
+    if (Run == nullptr) throw Exception("A recorded expression was used outside an analysis run");
+    return Run->StringTableCS();
 }
 
-const std::string& KeyText(int32_t Key) { return ExprTable().GetString(Key); }
+const std::string& KeyText(TAnalysisGlobals* Run, int32_t Key) { return ExprTable(Run).GetString(Key); }
 
 bool IsQuoted(const std::string& S) { return S.size() > 1 && S.front() == '\'' && S.back() == '\''; }
 
@@ -40,9 +40,9 @@ std::string ExprTypeToStr(TExprType Typ) {
 }
 
 // ---------------------------------------------------------------------------
-TBaseExpression::TBaseExpression(const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex,
+TBaseExpression::TBaseExpression(TAnalysisGlobals* ARun, const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex,
                                  int16_t ALastParentIndex)
-    : FLoc(ALoc), FTyp(ATyp), FFirstParentIndex(AFirstParentIndex), FLastParentIndex(ALastParentIndex) {
+    : FRun(ARun), FLoc(ALoc), FTyp(ATyp), FFirstParentIndex(AFirstParentIndex), FLastParentIndex(ALastParentIndex) {
     SetFlag(eIsReported, AnIsReported);
 }
 
@@ -62,7 +62,7 @@ std::string TBaseExpression::VTypeToString() const {
 
 std::string TBaseExpression::ShortDebugDisplayAsString() const {
     std::string S = ExprTypeToStr(FTyp) + " ID=" + std::to_string(FID);
-    if (!FLoc.IsUndefined()) S += " " + Loc2Text(FLoc);
+    if (!FLoc.IsUndefined()) S += " " + Loc2Text(FRun, FLoc);
     if (FParent != nullptr) S += " (child)";
     return S;
 }
@@ -70,7 +70,7 @@ std::string TBaseExpression::ShortDebugDisplayAsString() const {
 std::string TBaseExpression::DebugDisplayAsString() const {
     std::string S = std::string(DebugTag()) + " ID=" + std::to_string(FID);
     if (FParent != nullptr) S += "c";
-    S += " " + Loc2Text(FLoc) + " Typ=" + ExprTypeToStr(FTyp);
+    S += " " + Loc2Text(FRun, FLoc) + " Typ=" + ExprTypeToStr(FTyp);
     if (FIsExpression) {
         const auto* Self = static_cast<const TExpression*>(this);
         if (Self->FinalValue().VType != vtUnknown) S += " Val=" + Self->FinalValueText();
@@ -82,82 +82,82 @@ std::string TBaseExpression::DebugDisplayAsString() const {
 }
 
 // ---------------------------------------------------------------------------
-TBooleanExpression::TBooleanExpression(bool ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+TBooleanExpression::TBooleanExpression(TAnalysisGlobals* ARun, bool ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                                        int16_t AFirstParentIndex, int16_t ALastParentIndex)
-    : TBaseExpression(ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex), FValue(ARawValue) {
+    : TBaseExpression(ARun, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex), FValue(ARawValue) {
     MarkConstant(false);
 }
 std::string TBooleanExpression::ShortDebugDisplayAsString() const {
     return TBaseExpression::ShortDebugDisplayAsString() + (FValue ? " True" : " False");
 }
 int64_t TBooleanExpression::ValueAsInt64() const { throw Exception("Error not TBooleanExpression"); }
-int32_t TBooleanExpression::ValueAsStringKey() const { return ExprTable().AddStringLock(FValue ? "True" : "False"); }
+int32_t TBooleanExpression::ValueAsStringKey() const { return ExprTable(FRun).AddStringLock(FValue ? "True" : "False"); }
 
-TInt64Expression::TInt64Expression(int64_t ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+TInt64Expression::TInt64Expression(TAnalysisGlobals* ARun, int64_t ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                                    int16_t AFirstParentIndex, int16_t ALastParentIndex)
-    : TBaseExpression(ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex), FValue(ARawValue) {
+    : TBaseExpression(ARun, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex), FValue(ARawValue) {
     MarkConstant(true);
 }
 std::string TInt64Expression::ShortDebugDisplayAsString() const {
     return TBaseExpression::ShortDebugDisplayAsString() + " " + std::to_string(FValue);
 }
-int32_t TInt64Expression::ValueAsStringKey() const { return ExprTable().AddStringLock(std::to_string(FValue)); }
+int32_t TInt64Expression::ValueAsStringKey() const { return ExprTable(FRun).AddStringLock(std::to_string(FValue)); }
 
-TFloatExpression::TFloatExpression(double ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+TFloatExpression::TFloatExpression(TAnalysisGlobals* ARun, double ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                                    int16_t AFirstParentIndex, int16_t ALastParentIndex)
-    : TBaseExpression(ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex), FValue(ARawValue) {
+    : TBaseExpression(ARun, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex), FValue(ARawValue) {
     MarkConstant(true);
 }
 std::string TFloatExpression::ShortDebugDisplayAsString() const {
     return TBaseExpression::ShortDebugDisplayAsString() + " " + FloatToStrDot(FValue);
 }
 int64_t TFloatExpression::ValueAsInt64() const { throw Exception("Error not TFloatExpression"); }
-int32_t TFloatExpression::ValueAsStringKey() const { return ExprTable().AddStringLock(FloatToStrDot(FValue)); }
+int32_t TFloatExpression::ValueAsStringKey() const { return ExprTable(FRun).AddStringLock(FloatToStrDot(FValue)); }
 
-TNilExpression::TNilExpression(const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex,
+TNilExpression::TNilExpression(TAnalysisGlobals* ARun, const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex,
                                int16_t ALastParentIndex)
-    : TBaseExpression(ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex) {
+    : TBaseExpression(ARun, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex) {
     MarkConstant(true);
 }
 std::string TNilExpression::ShortDebugDisplayAsString() const {
     return TBaseExpression::ShortDebugDisplayAsString() + " nil";
 }
 int64_t TNilExpression::ValueAsInt64() const { throw Exception("Error not TNilExpression"); }
-int32_t TNilExpression::ValueAsStringKey() const { return ExprTable().AddString("nil"); }
+int32_t TNilExpression::ValueAsStringKey() const { return ExprTable(FRun).AddString("nil"); }
 
-TEmptySetExpression::TEmptySetExpression(const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+TEmptySetExpression::TEmptySetExpression(TAnalysisGlobals* ARun, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                                          int16_t AFirstParentIndex, int16_t ALastParentIndex)
-    : TBaseExpression(ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex) {
+    : TBaseExpression(ARun, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex) {
     MarkConstant(true);
 }
 std::string TEmptySetExpression::ShortDebugDisplayAsString() const {
     return TBaseExpression::ShortDebugDisplayAsString() + " []";
 }
 int64_t TEmptySetExpression::ValueAsInt64() const { throw Exception("Error not TEmptySetExpression"); }
-int32_t TEmptySetExpression::ValueAsStringKey() const { return ExprTable().AddString("[]"); }
+int32_t TEmptySetExpression::ValueAsStringKey() const { return ExprTable(FRun).AddString("[]"); }
 
-TLiteralStringExpression::TLiteralStringExpression(const std::string& ARawValue, const TLoc& ALoc,
+TLiteralStringExpression::TLiteralStringExpression(TAnalysisGlobals* ARun, const std::string& ARawValue, const TLoc& ALoc,
                                                    bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex,
                                                    int16_t ALastParentIndex)
-    : TBaseExpression(ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex),
-      FValue(ExprTable().AddString(ARawValue)) {
+    : TBaseExpression(ARun, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex),
+      FValue(ExprTable(FRun).AddString(ARawValue)) {
     MarkConstant(true);
 }
 std::string TLiteralStringExpression::ShortDebugDisplayAsString() const {
-    return TBaseExpression::ShortDebugDisplayAsString() + " '" + ExprTable().GetStringLock(FValue) + "'";
+    return TBaseExpression::ShortDebugDisplayAsString() + " '" + ExprTable(FRun).GetStringLock(FValue) + "'";
 }
 int64_t TLiteralStringExpression::ValueAsInt64() const { throw Exception("Error not TLiteralStringExpression"); }
 
 // ---------------------------------------------------------------------------
-TExpression::TExpression(TExpression* Parent, bool AnIsElement, bool AnIsParam, const TLoc& ALoc, bool AnIsReported,
+TExpression::TExpression(TAnalysisGlobals* ARun, TExpression* Parent, bool AnIsElement, bool AnIsParam, const TLoc& ALoc, bool AnIsReported,
                          TExprType ATyp, int16_t AFirstParentIndex, int16_t ALastParentIndex, const TStringList* SL)
-    : TBaseExpression(ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex) {
+    : TBaseExpression(ARun, ALoc, AnIsReported, ATyp, AFirstParentIndex, ALastParentIndex) {
     FIsExpression = true;
     SetFlag(eIsElement, AnIsElement);
     SetFlag(eIsParam, AnIsParam);
     SetParent(Parent);
     if (SL == nullptr) return;
-    TStringTable& Table = ExprTable();
+    TStringTable& Table = ExprTable(FRun);
     const int N = SL->Count();
     FRawStringsKey.reserve(static_cast<size_t>(N));
     for (int I = 0; I < N; ++I) {
@@ -176,15 +176,15 @@ TExpression::TExpression(TExpression* Parent, bool AnIsElement, bool AnIsParam, 
     ClassifyRawTokens();
 }
 
-std::unique_ptr<TExpression> TExpression::CreateRoot(const TStringList* SL, const TLoc& ALoc, bool AnIsReported,
+std::unique_ptr<TExpression> TExpression::CreateRoot(TAnalysisGlobals* Run, const TStringList* SL, const TLoc& ALoc, bool AnIsReported,
                                                      TExprType ATyp) {
-    return std::make_unique<TExpression>(nullptr, false, false, ALoc, AnIsReported, ATyp, 0, 0, SL);
+    return std::make_unique<TExpression>(Run, nullptr, false, false, ALoc, AnIsReported, ATyp, 0, 0, SL);
 }
 
-std::string TExpression::RawString(int Index) const { return KeyText(FRawStringsKey.at(static_cast<size_t>(Index))); }
+std::string TExpression::RawString(int Index) const { return KeyText(FRun, FRawStringsKey.at(static_cast<size_t>(Index))); }
 
 void TExpression::ClassifyRawTokens() {
-    TStringTable& Table = ExprTable();
+    TStringTable& Table = ExprTable(FRun);
     const size_t N = FRawStringsKey.size();
     // Parts merged into the part before them (the "=" of "<=" ...). A marker of
     // their own, not the empty text: an empty string literal is a real part.
@@ -196,7 +196,7 @@ void TExpression::ClassifyRawTokens() {
     size_t P = 0;
     while (P < N) {
         const std::string& Text = Table.GetString(FRawStringsKey[P]);
-        TExprToken Token = FRawTokens[P] == etConstString ? etConstString : StrToExprToken(Text);
+        TExprToken Token = FRawTokens[P] == etConstString ? etConstString : StrToExprToken(FRun, Text);
         bool Merged = false;
         switch (Token) {
         case etUnkLeftParen:
@@ -287,32 +287,32 @@ void TExpression::ClassifyRawTokens() {
     FProcessedTokens = FRawTokens;
 }
 
-std::unique_ptr<TBaseExpression> TExpression::TryCreateSimpleExpression(const std::string& S1,
+std::unique_ptr<TBaseExpression> TExpression::TryCreateSimpleExpression(TAnalysisGlobals* Run, const std::string& S1,
                                                                         const std::string& S2, const TLoc& Loc,
                                                                         bool IsReported, TExprType Typ) {
     int64_t IntValue = 0;
     double FloatValue = 0;
     if (!S2.empty()) {
         if (SameTextAscii(S1, "[") && SameTextAscii(S2, "]"))
-            return std::make_unique<TEmptySetExpression>(Loc, IsReported, Typ);
+            return std::make_unique<TEmptySetExpression>(Run, Loc, IsReported, Typ);
         if (S1 == "-") {
             const std::string Joined = S1 + S2;
             if (TryPascalStrToInt64(Joined, IntValue))
-                return std::make_unique<TInt64Expression>(IntValue, Loc, IsReported, Typ);
+                return std::make_unique<TInt64Expression>(Run, IntValue, Loc, IsReported, Typ);
             if (TryStrToFloatDot(Joined, FloatValue))
-                return std::make_unique<TFloatExpression>(FloatValue, Loc, IsReported, Typ);
+                return std::make_unique<TFloatExpression>(Run, FloatValue, Loc, IsReported, Typ);
         }
         return nullptr;
     }
     if (SameTextAscii(S1, "True") || SameTextAscii(S1, "False"))
-        return std::make_unique<TBooleanExpression>(SameTextAscii(S1, "True"), Loc, IsReported, Typ);
-    if (TryPascalStrToInt64(S1, IntValue)) return std::make_unique<TInt64Expression>(IntValue, Loc, IsReported, Typ);
+        return std::make_unique<TBooleanExpression>(Run, SameTextAscii(S1, "True"), Loc, IsReported, Typ);
+    if (TryPascalStrToInt64(S1, IntValue)) return std::make_unique<TInt64Expression>(Run, IntValue, Loc, IsReported, Typ);
     if (TryStrToFloatDot(S1, FloatValue))
-        return std::make_unique<TFloatExpression>(FloatValue, Loc, IsReported, Typ);
-    if (SameTextAscii(S1, "nil")) return std::make_unique<TNilExpression>(Loc, IsReported, Typ);
+        return std::make_unique<TFloatExpression>(Run, FloatValue, Loc, IsReported, Typ);
+    if (SameTextAscii(S1, "nil")) return std::make_unique<TNilExpression>(Run, Loc, IsReported, Typ);
     if (IsQuoted(S1))
-        return std::make_unique<TLiteralStringExpression>(S1.substr(1, S1.size() - 2), Loc, IsReported, Typ);
-    if (S1 == "[]") return std::make_unique<TEmptySetExpression>(Loc, IsReported, Typ);
+        return std::make_unique<TLiteralStringExpression>(Run, S1.substr(1, S1.size() - 2), Loc, IsReported, Typ);
+    if (S1 == "[]") return std::make_unique<TEmptySetExpression>(Run, Loc, IsReported, Typ);
     return nullptr;
 }
 
@@ -320,7 +320,7 @@ void TExpression::LateSetObject(TAbsElement* Obj) {
     if (Obj == nullptr) return;
     const std::string Name = Obj->Name();
     for (size_t I = FRawStringsKey.size(); I-- > 0;) {
-        if (FRawObjects[I] != nullptr || !SameTextAscii(KeyText(FRawStringsKey[I]), Name)) continue;
+        if (FRawObjects[I] != nullptr || !SameTextAscii(KeyText(FRun, FRawStringsKey[I]), Name)) continue;
         FRawObjects[I] = Obj;
         FRawTokens[I] = ObjToExprToken(Obj);
         if (I < FProcessedTokens.size()) FProcessedTokens[I] = FRawTokens[I];
@@ -348,10 +348,10 @@ TExprToken TExpression::ValueAsToken() const {
 
 std::string TExpression::RawStringsToString() const {
     const size_t N = FRawStringsKey.size();
-    if (N == 1) return Trim(KeyText(FRawStringsKey[0]));
+    if (N == 1) return Trim(KeyText(FRun, FRawStringsKey[0]));
     std::string S;
     for (size_t I = 0; I < N; ++I) {
-        S += KeyText(FRawStringsKey[I]);
+        S += KeyText(FRun, FRawStringsKey[I]);
         if (NeedsBlankBetween(FRawTokens[I], I + 1 < N ? FRawTokens[I + 1] : etNone)) S += ' ';
     }
     return Trim(S);
@@ -372,7 +372,7 @@ std::string TExpression::ProcessedTokensToString() const {
 
 std::string TExpression::ProcessedStringsToString() const {
     std::string S;
-    for (int32_t Key : FProcessedStringsKey) S += KeyText(Key) + " ";
+    for (int32_t Key : FProcessedStringsKey) S += KeyText(FRun, Key) + " ";
     return S;
 }
 
@@ -391,7 +391,7 @@ std::string TExpression::FinalValueText() const {
     case vtFloat: return FloatToStrDot(V.VFloat);
     case vtInt64: return std::to_string(V.VInt64);
     case vtNil: return "nil";
-    case vtString: return KeyText(V.VStringKey);
+    case vtString: return KeyText(FRun, V.VStringKey);
     default: return "??";
     }
 }

@@ -17,6 +17,7 @@
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
 class TExpression;
 class TStringList;
 class TStructure;
@@ -57,13 +58,14 @@ std::string ExprTypeToStr(TExprType Typ);
 
 class TBaseExpression {
 public:
-    TBaseExpression(const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex,
+    TBaseExpression(TAnalysisGlobals* ARun, const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex,
                     int16_t ALastParentIndex);
     virtual ~TBaseExpression() = default;
     TBaseExpression(const TBaseExpression&) = delete;
     TBaseExpression& operator=(const TBaseExpression&) = delete;
 
     uint32_t ID() const noexcept { return FID; }
+    TAnalysisGlobals* Run() const noexcept { return FRun; }
     void SetID(uint32_t Value) noexcept { FID = Value; }
     TExprFlags Flags() const noexcept { return FFlags; }
     const TLoc& Loc() const noexcept { return FLoc; }
@@ -123,6 +125,8 @@ protected:
     // Sets HasResult, and IsFinished unless the expression is a parameter.
     void MarkConstant(bool SetFinished);
     bool FIsExpression = false;
+    // The run whose tables hold the expression's texts.
+    TAnalysisGlobals* FRun;
 
 private:
     uint32_t FID = 0;
@@ -139,7 +143,7 @@ private:
 
 class TBooleanExpression : public TBaseExpression {
 public:
-    TBooleanExpression(bool ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+    TBooleanExpression(TAnalysisGlobals* ARun, bool ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                        int16_t AFirstParentIndex = 0, int16_t ALastParentIndex = 0);
     bool Value() const noexcept { return FValue; }
     std::string ShortDebugDisplayAsString() const override;
@@ -157,7 +161,7 @@ private:
 
 class TInt64Expression : public TBaseExpression {
 public:
-    TInt64Expression(int64_t ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+    TInt64Expression(TAnalysisGlobals* ARun, int64_t ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                      int16_t AFirstParentIndex = 0, int16_t ALastParentIndex = 0);
     int64_t Value() const noexcept { return FValue; }
     std::string ShortDebugDisplayAsString() const override;
@@ -175,7 +179,7 @@ private:
 
 class TFloatExpression : public TBaseExpression {
 public:
-    TFloatExpression(double ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+    TFloatExpression(TAnalysisGlobals* ARun, double ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                      int16_t AFirstParentIndex = 0, int16_t ALastParentIndex = 0);
     double Value() const noexcept { return FValue; }
     std::string ShortDebugDisplayAsString() const override;
@@ -193,7 +197,7 @@ private:
 
 class TNilExpression : public TBaseExpression {
 public:
-    TNilExpression(const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex = 0,
+    TNilExpression(TAnalysisGlobals* ARun, const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex = 0,
                    int16_t ALastParentIndex = 0);
     std::string ShortDebugDisplayAsString() const override;
     int64_t ValueAsInt64() const override;
@@ -207,7 +211,7 @@ protected:
 
 class TEmptySetExpression : public TBaseExpression {
 public:
-    TEmptySetExpression(const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex = 0,
+    TEmptySetExpression(TAnalysisGlobals* ARun, const TLoc& ALoc, bool AnIsReported, TExprType ATyp, int16_t AFirstParentIndex = 0,
                         int16_t ALastParentIndex = 0);
     std::string ShortDebugDisplayAsString() const override;
     int64_t ValueAsInt64() const override;
@@ -222,7 +226,7 @@ protected:
 class TLiteralStringExpression : public TBaseExpression {
 public:
     // ARawValue is the literal's text without its quotes.
-    TLiteralStringExpression(const std::string& ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
+    TLiteralStringExpression(TAnalysisGlobals* ARun, const std::string& ARawValue, const TLoc& ALoc, bool AnIsReported, TExprType ATyp,
                              int16_t AFirstParentIndex = 0, int16_t ALastParentIndex = 0);
     int32_t Value() const noexcept { return FValue; }
     std::string ShortDebugDisplayAsString() const override;
@@ -242,13 +246,13 @@ class TExpression : public TBaseExpression {
 public:
     // SL holds the part texts, each with the element it resolved to as its
     // object (may be nullptr: no parts).
-    TExpression(TExpression* Parent, bool AnIsElement, bool AnIsParam, const TLoc& ALoc, bool AnIsReported,
+    TExpression(TAnalysisGlobals* ARun, TExpression* Parent, bool AnIsElement, bool AnIsParam, const TLoc& ALoc, bool AnIsReported,
                 TExprType ATyp, int16_t AFirstParentIndex, int16_t ALastParentIndex, const TStringList* SL);
-    static std::unique_ptr<TExpression> CreateRoot(const TStringList* SL, const TLoc& ALoc, bool AnIsReported,
+    static std::unique_ptr<TExpression> CreateRoot(TAnalysisGlobals* Run, const TStringList* SL, const TLoc& ALoc, bool AnIsReported,
                                                    TExprType ATyp);
     // A constant expression for one part (S2 empty) or a sign and a number
     // (or "[" "]"); nullptr when the parts form no constant.
-    static std::unique_ptr<TBaseExpression> TryCreateSimpleExpression(const std::string& S1, const std::string& S2,
+    static std::unique_ptr<TBaseExpression> TryCreateSimpleExpression(TAnalysisGlobals* Run, const std::string& S1, const std::string& S2,
                                                                       const TLoc& Loc, bool IsReported,
                                                                       TExprType Typ);
 

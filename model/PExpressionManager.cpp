@@ -23,7 +23,7 @@ int TExprCommentList::Count() const {
     return static_cast<int>(FItems.size());
 }
 
-TExprManager::TExprManager() : FAddedStrings(TAutoStringList::Create()) {
+TExprManager::TExprManager(TAnalysisGlobals& Run) : FRun(Run), FAddedStrings(TAutoStringList::Create()) {
     FCommentsBag.CommonSubExpr = std::make_shared<TExprCommentList>(false);
     FCommentsBag.ConstantValue = std::make_shared<TExprCommentList>(false);
     FCommentsBag.FloatCompare = std::make_shared<TExprCommentList>(false);
@@ -31,7 +31,7 @@ TExprManager::TExprManager() : FAddedStrings(TAutoStringList::Create()) {
     FCommentsBag.RedundantParens = std::make_shared<TExprCommentList>(false);
     FCommentsBag.UnneededDefaultParams = std::make_shared<TExprCommentList>(false);
     FCommentsBag.MixedOps = std::make_shared<TExprCommentList>(true);
-    FRawExpressions.push_back(std::make_unique<TBaseExpression>(UndefinedLoc, false, exNone, 0, 0));
+    FRawExpressions.push_back(std::make_unique<TBaseExpression>(&FRun, UndefinedLoc, false, exNone, 0, 0));
 }
 
 TExprManager::~TExprManager() {
@@ -71,9 +71,9 @@ TBaseExpression* TExprManager::MakeExpression(const TLoc& Loc, TExprType Typ, in
 
     std::unique_ptr<TBaseExpression> Expr;
     if (Added.Count() == 1 || Added.Count() == 2)
-        Expr = TExpression::TryCreateSimpleExpression(Added.Get(0), Added.Count() == 2 ? Added.Get(1) : std::string(),
+        Expr = TExpression::TryCreateSimpleExpression(&FRun, Added.Get(0), Added.Count() == 2 ? Added.Get(1) : std::string(),
                                                       Loc, IsReported, Typ);
-    if (!Expr) Expr = TExpression::CreateRoot(&Added.SL(), Loc, IsReported, Typ);
+    if (!Expr) Expr = TExpression::CreateRoot(&FRun, &Added.SL(), Loc, IsReported, Typ);
 
     Expr->SetObjBefore(ObjBefore);
     Expr->SetParamIndex(static_cast<int16_t>(ParamIndex));
@@ -91,9 +91,9 @@ TBaseExpression* TExprManager::MakeExpression(const TLoc& Loc, TExprType Typ, in
     return FRawExpressions.back().get();
 }
 
-TBaseExpression* RecordedExpression(uint32_t ID) {
-    if (AnalysisGlobals == nullptr || AnalysisGlobals->ExprManager.Get() == nullptr) return nullptr;
-    return AnalysisGlobals->ExprManager.Get()->Get(ID);
+TBaseExpression* RecordedExpression(const TAnalysisGlobals& Run, uint32_t ID) {
+    if (Run.ExprManager.Get() == nullptr) return nullptr;
+    return Run.ExprManager.Get()->Get(ID);
 }
 
 }  // namespace orl

@@ -18,6 +18,7 @@
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
 
 enum TExprReport : uint8_t {
     rsSTWA4, rsSTWA5, rsSTWA7, rsWARN3, rsWARN4, rsWARN5, rsWARN7, rsWARN8, rsWARN18, rsWARN40,
@@ -82,7 +83,8 @@ struct TCommentsBag {
 
 class TExprManager {
 public:
-    TExprManager();
+    // The expressions' texts go to Run's tables.
+    explicit TExprManager(TAnalysisGlobals& Run);
     ~TExprManager();
     TExprManager(const TExprManager&) = delete;
     TExprManager& operator=(const TExprManager&) = delete;
@@ -111,6 +113,7 @@ public:
                                     bool IsReported);
 
 private:
+    TAnalysisGlobals& FRun;
     IAutoStringList FAddedStrings;
     TCommentsBag FCommentsBag;
     std::vector<std::unique_ptr<TBaseExpression>> FRawExpressions;
@@ -119,6 +122,6 @@ private:
 
 // The expression numbered ID in the current run's manager; nullptr outside a
 // run, for 0 and for unknown numbers.
-TBaseExpression* RecordedExpression(uint32_t ID);
+TBaseExpression* RecordedExpression(const TAnalysisGlobals& Run, uint32_t ID);
 
 }  // namespace orl

@@ -1,6 +1,5 @@
 #include "model/PExpressionToken.h"
 
-#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 
 #include <charconv>
@@ -35,7 +34,7 @@ bool IsWordOperatorFamily(TExprToken T) {
 
 }  // namespace
 
-TExprIntrinsicSlots& ExprIntrinsicSlots() { return RunPart<TExprIntrinsicSlots>(); }
+TExprIntrinsicSlots& ExprIntrinsicSlots(TSourceRun& Run) { return Run.Parts().Get<TExprIntrinsicSlots>(); }
 
 bool TryPascalStrToInt64(std::string_view S, int64_t& Value) {
     bool Negative = false;
@@ -92,7 +91,7 @@ bool TryStrToFloatDot(std::string_view S, double& Value) {
     return Res.ec == std::errc() && Res.ptr == S.data() + S.size();
 }
 
-TExprToken StrToExprToken(std::string_view S) {
+TExprToken StrToExprToken(TAnalysisGlobals* Run, std::string_view S) {
     if (S.size() == 1) {
         switch (S[0]) {
         case '(': return etUnkLeftParen;
@@ -134,8 +133,8 @@ TExprToken StrToExprToken(std::string_view S) {
     double F = 0;
     if (SameTextAscii(S, "E") || S == "." || !TryStrToFloatDot(S, F)) {
         if (S == ";") return etSemicolon;
-        if (AnalysisGlobals != nullptr && IsReservedWord(*AnalysisGlobals, S)) return etKeyword;
-        if (AnalysisGlobals != nullptr && IsEvaluatorFunctionKey(AnalysisGlobals->StringTable().GetKey(S)))
+        if (Run != nullptr && IsReservedWord(*Run, S)) return etKeyword;
+        if (Run != nullptr && IsEvaluatorFunctionKey(*Run, Run->StringTable().GetKey(S)))
             return etMathFunc;
         return etSymbol;
     }
@@ -144,7 +143,8 @@ TExprToken StrToExprToken(std::string_view S) {
 
 TExprToken ObjToExprToken(const TAbsElement* Obj) {
     if (Obj == nullptr) return etSymbol;
-    const TExprIntrinsicSlots& Slots = ExprIntrinsicSlots();
+    static const TExprIntrinsicSlots None;
+    const TExprIntrinsicSlots& Slots = Obj->Run() != nullptr ? ExprIntrinsicSlots(*Obj->Run()) : None;
     const void* P = Obj;
     if (Slots.Assigned != nullptr && P == Slots.Assigned) return et_Assigned;
     if (Slots.High != nullptr && P == Slots.High) return et_High;

@@ -12,6 +12,8 @@
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
+class TSourceRun;
 class TAbsSubprog;
 
 enum TExprToken : uint8_t {
@@ -38,12 +40,13 @@ struct TExprIntrinsicSlots {
     const TAbsSubprog* Ord = nullptr;
     const TAbsSubprog* SizeOf = nullptr;
 };
-TExprIntrinsicSlots& ExprIntrinsicSlots();
+TExprIntrinsicSlots& ExprIntrinsicSlots(TSourceRun& Run);
 
 // The kind of one raw token text. Reads the run's name table and the keyword
-// set of the current target.
-TExprToken StrToExprToken(std::string_view S);
-// The kind a resolved element gives its part (etSymbol for nullptr).
+// set of its target (neither for a null run).
+TExprToken StrToExprToken(TAnalysisGlobals* Run, std::string_view S);
+// The kind a resolved element gives its part (etSymbol for nullptr), by the
+// slots of the element's run.
 TExprToken ObjToExprToken(const TAbsElement* Obj);
 // "etSymbol", "et_Assigned" ...; "et?" for the unresolved brackets and fillers.
 std::string ExprTokenToStr(TExprToken Token);

@@ -23,9 +23,11 @@ struct TNameKeyChange {
     const void* NewOwner;
 };
 
-// The renames of listed elements in order. Generation = Base + the entries
-// held; the log is emptied once it holds MaxChanges entries, and a list whose
-// index is older than Base rebuilds it.
+}  // namespace
+
+// The renames of a run's listed elements in order (a part of the run).
+// Generation = Base + the entries held; the log is emptied once it holds
+// MaxChanges entries, and a list whose index is older than Base rebuilds it.
 struct TRenameLog {
     static constexpr size_t MaxChanges = 1 << 18;
     uint64_t Base = 0;
@@ -33,17 +35,11 @@ struct TRenameLog {
     uint64_t Generation() const { return Base + Changes.size(); }
 };
 
-TRenameLog& RenameLog() {
-    static TRenameLog log;
-    return log;
-}
-
-}  // namespace
-
 namespace {
 
 void NoteChange(const TNameKeyChange& change) {
-    TRenameLog& log = RenameLog();
+    if (change.Element->Run() == nullptr) return;
+    TRenameLog& log = change.Element->Run()->Parts().Get<TRenameLog>();
     if (log.Changes.size() >= TRenameLog::MaxChanges) {
         log.Base += log.Changes.size();
         log.Changes.clear();
@@ -66,8 +62,8 @@ void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, con
     NoteChange({element, element->NameKey(), element->NameKey(), oldOwner, newOwner});
 }
 
-void ForgetIdListRenames() {
-    TRenameLog& log = RenameLog();
+void ForgetIdListRenames(TSourceRun& Run) {
+    TRenameLog& log = Run.Parts().Get<TRenameLog>();
     log.Base += log.Changes.size();
     std::vector<TNameKeyChange>().swap(log.Changes);
 }
@@ -75,11 +71,13 @@ void ForgetIdListRenames() {
 TIdList::TIdList() { FItems.reserve(64); }
 
 void TIdList::RebuildIndex() const {
+    // Renames no longer in the log may have moved entries between keys.
+    ++FChanges;
     FAllByKey.clear();
     for (int i = 0; i < NumItems(); ++i)
         if (const TAbsElement* e = FItems[static_cast<size_t>(i)]) FAllByKey[e->NameKey()].push_back(i);
     FIndexValid = true;
-    FIndexGeneration = RenameLog().Generation();
+    FIndexGeneration = FLog != nullptr ? FLog->Generation() : 0;
 }
 
 template <class TMap, class TKey>
@@ -103,7 +101,11 @@ void TIdList::MoveEntries(TMap& index, const TAbsElement* element, const TKey& f
 }
 
 void TIdList::UpdateIndex() const {
-    const TRenameLog& log = RenameLog();
+    if (FLog == nullptr) {
+        if (!FIndexValid) RebuildIndex();
+        return;
+    }
+    const TRenameLog& log = *FLog;
     if (!FIndexValid || FIndexGeneration < log.Base) {
         RebuildIndex();
         return;
@@ -114,6 +116,7 @@ void TIdList::UpdateIndex() const {
         const TNameKeyChange& c = log.Changes[static_cast<size_t>(g - log.Base)];
         if (c.OldKey != c.NewKey) MoveEntries(FAllByKey, c.Element, c.OldKey, c.NewKey);
     }
+    ++FChanges;
     FIndexGeneration = log.Generation();
 }
 
@@ -122,11 +125,15 @@ void TIdList::RebuildOwnerIndex() const {
     for (int i = 0; i < NumItems(); ++i)
         if (const TAbsElement* e = FItems[static_cast<size_t>(i)]) FByOwnerKey[{OwnerOf(e), e->NameKey()}].push_back(i);
     FOwnerIndexValid = true;
-    FOwnerIndexGeneration = RenameLog().Generation();
+    FOwnerIndexGeneration = FLog != nullptr ? FLog->Generation() : 0;
 }
 
 void TIdList::UpdateOwnerIndex() const {
-    const TRenameLog& log = RenameLog();
+    if (FLog == nullptr) {
+        if (!FOwnerIndexValid) RebuildOwnerIndex();
+        return;
+    }
+    const TRenameLog& log = *FLog;
     if (!FOwnerIndexValid || FOwnerIndexGeneration < log.Base) {
         RebuildOwnerIndex();
         return;
@@ -155,6 +162,12 @@ void TIdList::RebuildMembers() const {
 }
 
 void TIdList::AddId(TAbsElement* id) {
+    if (FLog == nullptr && id != nullptr && id->Run() != nullptr) {
+        // The indexes made so far hold no element of the run: its renames
+        // until now concern none of them.
+        FLog = &id->Run()->Parts().Get<TRenameLog>();
+        FIndexGeneration = FOwnerIndexGeneration = FLog->Generation();
+    }
     // Changes logged before this append concern the entries before it.
     if (FIndexValid && id != nullptr) UpdateIndex();
     if (FOwnerIndexValid && id != nullptr) UpdateOwnerIndex();
@@ -183,22 +196,24 @@ TAbsElement* TIdList::FindByKey(int32_t nameKey) const {
     return positions != nullptr ? FItems[static_cast<size_t>(positions->front())] : nullptr;
 }
 
-TAbsElement* TIdList::FindByNameKey(std::string_view idName) const {
-    if (AnalysisGlobals == nullptr) return nullptr;
-    const int32_t key = AnalysisGlobals->StringTable().GetKey(idName);
+TAbsElement* TIdList::FindByNameKey(const TStringTable& names, std::string_view idName) const {
+    const int32_t key = names.GetKey(idName);
     if (key == -1) return nullptr;
     return FindByKey(key);
 }
 
 void TIdList::SetItem(int index, TAbsElement* id) {
+    ++FChanges;
     FItems[static_cast<size_t>(index)] = id;
     if (id != nullptr) id->MarkInIdList();
+    if (FLog == nullptr && id != nullptr && id->Run() != nullptr) FLog = &id->Run()->Parts().Get<TRenameLog>();
     FIndexValid = false;
     FOwnerIndexValid = false;
     FMembersValid = false;
 }
 
 void TIdList::RemoveNilPointers() {
+    ++FChanges;
     FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
     FIndexValid = false;
     FOwnerIndexValid = false;
@@ -229,7 +244,7 @@ void TIdList::Sort() {
             text += '@';
         auto module = moduleNames.find(e->ModuleIndex());
         if (module == moduleNames.end())
-            module = moduleNames.emplace(e->ModuleIndex(), GetModuleNameByIndex(e->ModuleIndex())).first;
+            module = moduleNames.emplace(e->ModuleIndex(), GetModuleNameByIndex(e->Run(), e->ModuleIndex())).first;
         append(module->second);
         keys[i] = {start, text.size() - start};
     }
@@ -244,6 +259,7 @@ void TIdList::Sort() {
     std::vector<TAbsElement*> sorted(n);
     for (size_t i = 0; i < n; ++i) sorted[i] = FItems[order[i]];
     FItems.swap(sorted);
+    ++FChanges;
     FIndexValid = false;
     FOwnerIndexValid = false;
 }

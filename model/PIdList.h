@@ -16,6 +16,9 @@
 namespace orl {
 
 class TAbsElement;
+class TSourceRun;
+class TStringTable;
+struct TRenameLog;
 class TAbsTypedElement;
 
 class TIdList {
@@ -28,7 +31,7 @@ public:
     void AddFirstId(TAbsElement* id);
     // The first element (lowest index) whose name is IdName, letter case of the
     // ASCII letters ignored; nullptr when none or the name was never interned.
-    TAbsElement* FindByNameKey(std::string_view idName) const;
+    TAbsElement* FindByNameKey(const TStringTable& names, std::string_view idName) const;
     // The same by a name key of the case-insensitive table.
     TAbsElement* FindByKey(int32_t nameKey) const;
     // The positions of every entry with that name key, ascending (an element
@@ -42,6 +45,11 @@ public:
     // and module name, letter case ignored; equal keys end in the reverse of
     // their order before the sort.
     void Sort();
+
+    // Counts the changes that move, drop or rename entries (all but
+    // appends): a side index by position made at one count is stale at
+    // another. Read after a lookup by key, which applies the renames.
+    uint64_t Changes() const { return FChanges; }
 
     int NumItems() const { return static_cast<int>(FItems.size()); }
     std::string Name(int index) const;
@@ -73,6 +81,7 @@ private:
     void MoveEntries(TMap& index, const TAbsElement* element, const TKey& from, const TKey& to) const;
 
     std::vector<TAbsElement*> FItems;
+    mutable uint64_t FChanges = 0;
     // Identity set for AddFirstId, made on first use and kept up to date by
     // appends from then on.
     mutable std::unordered_set<const TAbsElement*> FMembers;
@@ -88,16 +97,20 @@ private:
     mutable std::unordered_map<TOwnerKey, std::vector<int>, TOwnerKeyHash> FByOwnerKey;
     mutable bool FOwnerIndexValid = false;
     mutable uint64_t FOwnerIndexGeneration = 0;
+    // The rename log of the run of the elements listed, taken from the first
+    // element of a run appended (a list holds the elements of one run).
+    TRenameLog* FLog = nullptr;
 };
 
 // Called whenever an element that stands in an identifier list changes its
 // name key (Owner: its owner, nullptr when it has none) or its owner: the
-// lists move the element within their indexes on the next lookup.
+// lists of its run move the element within their indexes on the next lookup
+// (an element of no run is followed by no list).
 void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t newKey, const void* owner);
 void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, const void* newOwner);
-// Forgets the renames noted so far and gives their memory back: a list whose
-// index is older rebuilds it at its next lookup. For the end of a run, whose
-// lists go with it; the log would otherwise grow from run to run.
-void ForgetIdListRenames();
+// Forgets the renames of the run noted so far and gives their memory back: a
+// list whose index is older rebuilds it at its next lookup. For a run that
+// starts over with the same state.
+void ForgetIdListRenames(TSourceRun& Run);
 
 }  // namespace orl

@@ -33,18 +33,19 @@ constexpr std::array<std::string_view, KnownValueCount> kValueTexts{
 std::string_view KnownNameText(TKnownName Name) { return kNameTexts[static_cast<std::size_t>(Name)]; }
 std::string_view KnownValueText(TKnownValue Value) { return kValueTexts[static_cast<std::size_t>(Value)]; }
 
-void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values) {
-    detail::TKnownKeys& keys = RunPart<detail::TKnownKeys>();
+void RegisterKnownNameKeys(TSourceRun& Run, TStringTable& Names, TStringTable& Values) {
+    detail::TKnownKeys& keys = Run.Parts().Get<detail::TKnownKeys>();
     for (std::size_t i = 0; i < kNameTexts.size(); ++i) keys.Names[i] = Names.AddNewString(kNameTexts[i]);
     for (std::size_t i = 0; i < kValueTexts.size(); ++i) keys.Values[i] = Values.AddNewString(kValueTexts[i]);
     // The code model keeps the few keys it compares with in slots of its own;
     // they are filled by the same registration, so the run has one set of keys.
-    if (AnalysisGlobals != nullptr && &AnalysisGlobals->StringTable() == &Names) RegisterModelNameKeys();
+    auto* model = dynamic_cast<TAnalysisGlobals*>(&Run);
+    if (model != nullptr && &model->StringTable() == &Names) RegisterModelNameKeys(*model);
 }
 
-void ResetKnownNameKeys() {
-    RunPart<detail::TKnownKeys>() = detail::TKnownKeys();
-    KnownNameKeys() = TKnownNameKeys{};
+void ResetKnownNameKeys(TSourceRun& Run) {
+    Run.Parts().Get<detail::TKnownKeys>() = detail::TKnownKeys();
+    KnownNameKeys(Run) = TKnownNameKeys{};
 }
 
 }  // namespace orl

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "foundation/Virelan.StringTable.h"
-#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 
 namespace orl {
@@ -48,10 +47,10 @@ std::string_view KnownValueText(TKnownValue Value);
 
 // Interns every name into Names (case-insensitive) and every value text into
 // Values (case-sensitive) without looking them up first, and keeps the keys.
-// Called once per run on the run's fresh tables.
-void RegisterKnownNameKeys(TStringTable& Names, TStringTable& Values);
-// Back to -1 everywhere for the current run (a new run starts so).
-void ResetKnownNameKeys();
+// Called once per run on the run's fresh tables; the keys are the run's.
+void RegisterKnownNameKeys(TSourceRun& Run, TStringTable& Names, TStringTable& Values);
+// Back to -1 everywhere for a run (a new run starts so).
+void ResetKnownNameKeys(TSourceRun& Run);
 
 namespace detail {
 // The keys of the run (-1 until registered).
@@ -65,16 +64,12 @@ struct TKnownKeys {
 };
 }  // namespace detail
 
-// The key of a name or value in the current run; -1 before registration.
-inline std::int32_t KnownKey(TKnownName Name) {
-    return RunPart<detail::TKnownKeys>().Names[static_cast<std::size_t>(Name)];
-}
-inline std::int32_t KnownValueKey(TKnownValue Value) {
-    return RunPart<detail::TKnownKeys>().Values[static_cast<std::size_t>(Value)];
-}
-// The same in a given run.
+// The key of a name or value in a run; -1 before registration.
 inline std::int32_t KnownKey(TSourceRun& Run, TKnownName Name) {
     return Run.Parts().Get<detail::TKnownKeys>().Names[static_cast<std::size_t>(Name)];
+}
+inline std::int32_t KnownValueKey(TSourceRun& Run, TKnownValue Value) {
+    return Run.Parts().Get<detail::TKnownKeys>().Values[static_cast<std::size_t>(Value)];
 }
 
 }  // namespace orl

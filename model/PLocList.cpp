@@ -53,9 +53,9 @@ void TLocList::RemoveUndefined() {
         if (FList[static_cast<size_t>(i)].Module == -1) Delete(i);
 }
 
-void TLocList::SortForDisplay() {
+void TLocList::SortForDisplay(const TAnalysisGlobals* Run) {
     FList.resize(static_cast<size_t>(FCount));
-    TLocComparer cmp;
+    TLocComparer cmp{Run};
     std::sort(FList.begin(), FList.end(), [&](const TLoc& a, const TLoc& b) { return cmp.Compare(a, b) < 0; });
 }
 

@@ -8,6 +8,7 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
 class TLocList;
 using ILocList = std::shared_ptr<TLocList>;
 
@@ -36,8 +37,9 @@ public:
     bool ExistsLocation(const TLoc& loc) const;
     int IndexOf(const TLoc& loc) const;
     void RemoveUndefined();
-    // Unit name (letter case ignored), then line. Every location must be defined.
-    void SortForDisplay();
+    // Unit name (letter case ignored, as Run's source modules give them),
+    // then line. Every location must be defined.
+    void SortForDisplay(const TAnalysisGlobals* Run);
 
     const TLoc* begin() const { return FList.data(); }
     const TLoc* end() const { return FList.data() + FCount; }

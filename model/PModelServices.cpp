@@ -5,15 +5,23 @@
 
 namespace orl {
 
-TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind) {
-    if (kind >= KindOfTypeCount) return nullptr;
-    return PredefinedSlots().BasicTypes[kind];
+const TPredefinedSlots& PredefinedSlotsOf(const TAbsElement* elem) {
+    static const TPredefinedSlots none;
+    return elem != nullptr && elem->Run() != nullptr ? PredefinedSlots(*elem->Run()) : none;
 }
 
-void RegisterModelNameKeys() {
-    if (AnalysisGlobals == nullptr) return;
-    TStringTable& t = AnalysisGlobals->StringTable();
-    TKnownNameKeys& k = KnownNameKeys();
+TPascalType* BasicTypeOfKindFor(const TAbsElement* elem, TPascalKindOfType kind) {
+    return elem != nullptr && elem->Run() != nullptr ? GetBasicTypeOfKind(*elem->Run(), kind) : nullptr;
+}
+
+const TKnownNameKeys& KnownNameKeysOf(const TAbsElement* elem) {
+    static const TKnownNameKeys none;
+    return elem != nullptr && elem->Run() != nullptr ? KnownNameKeys(*elem->Run()) : none;
+}
+
+void RegisterModelNameKeys(TAnalysisGlobals& Run) {
+    TStringTable& t = Run.StringTable();
+    TKnownNameKeys& k = KnownNameKeys(Run);
     k.Exception = t.AddString("exception");
     k.Result = t.AddString("result");
     k.Sender = t.AddString("sender");
@@ -40,32 +48,33 @@ struct TModelHooks {
 };
 }  // namespace
 
-TMarkMemoryParameterFn& MarkMemoryParameterHook() { return RunPart<TModelHooks>().MarkMemoryParameter; }
+TMarkMemoryParameterFn& MarkMemoryParameterHook(TSourceRun& Run) {
+    return Run.Parts().Get<TModelHooks>().MarkMemoryParameter;
+}
 
-TIsImplicitlyUsedFn& IsImplicitlyUsedHook() { return RunPart<TModelHooks>().IsImplicitlyUsed; }
+TIsImplicitlyUsedFn& IsImplicitlyUsedHook(TSourceRun& Run) { return Run.Parts().Get<TModelHooks>().IsImplicitlyUsed; }
 
 bool IsImplicitlyUsed(const TAbsElement* elem) {
-    TIsImplicitlyUsedFn hook = IsImplicitlyUsedHook();
+    if (elem == nullptr || elem->Run() == nullptr) return DefaultIsImplicitlyUsed(elem);
+    TIsImplicitlyUsedFn hook = IsImplicitlyUsedHook(*elem->Run());
     return hook != nullptr ? hook(elem) : DefaultIsImplicitlyUsed(elem);
 }
 
 namespace {
-const ISrcModuleList* Modules() {
-    return AnalysisGlobals != nullptr ? AnalysisGlobals->SrcModules.get() : nullptr;
-}
+const ISrcModuleList* Modules(const TAnalysisGlobals* run) { return run != nullptr ? run->SrcModules.get() : nullptr; }
 }  // namespace
 
-std::string Loc2Text(const TLoc& loc) {
+std::string Loc2Text(const TAnalysisGlobals* run, const TLoc& loc) {
     if (loc.ModuleLine() == -1 || loc.Module == -1 || loc.Line == -1) return "<undefined>";
     if (loc.Module == 1) return "<System>";
-    const ISrcModuleList* m = Modules();
+    const ISrcModuleList* m = Modules(run);
     const std::string path = m != nullptr ? m->LocPath(loc) : std::string("???");
-    return path + "(" + std::to_string(Loc2RealLine(loc)) + ")";
+    return path + "(" + std::to_string(Loc2RealLine(run, loc)) + ")";
 }
 
-std::string Loc2UnitName(const TLoc& loc) {
+std::string Loc2UnitName(const TAnalysisGlobals* run, const TLoc& loc) {
     if (loc.Module == 1) return "System";
-    const ISrcModuleList* m = Modules();
+    const ISrcModuleList* m = Modules(run);
     if (m == nullptr) return {};
     std::string path = m->LocPath(loc);
     const size_t slash = path.find_last_of("/\\");
@@ -78,28 +87,28 @@ std::string Loc2UnitName(const TLoc& loc) {
     return path;
 }
 
-int Loc2RealLine(const TLoc& loc) {
-    const ISrcModuleList* m = Modules();
+int Loc2RealLine(const TAnalysisGlobals* run, const TLoc& loc) {
+    const ISrcModuleList* m = Modules(run);
     return m != nullptr ? m->RealLine(loc) : loc.Line + 1;
 }
 
-std::string GetModuleNameByIndex(TModIndex index) {
+std::string GetModuleNameByIndex(const TAnalysisGlobals* run, TModIndex index) {
     if (index == 1) return "System";
     if (index == -1) return {};
-    const ISrcModuleList* m = Modules();
+    const ISrcModuleList* m = Modules(run);
     return m != nullptr ? m->ModuleName(index) : std::string();
 }
 
-bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) {
+bool LocIsSuppressed(const TAnalysisGlobals* run, const TLoc& loc, TZelReport report, TZelReportSection section) {
     if (loc.Module == -1 || loc.Line == -1 || loc.Module == 1) return true;
-    const ISrcModuleList* m = Modules();
+    const ISrcModuleList* m = Modules(run);
     if (m == nullptr) return true;
     return m->LocIsSuppressed(loc, report, section);
 }
 
 bool ElemSectionIsSuppressed(const TAbsElement* elem, TZelReport report, TZelReportSection section) {
     if (report == prNone || elem == nullptr) return false;
-    return LocIsSuppressed(elem->DeclarationBeginsLoc(), report, section);
+    return LocIsSuppressed(elem->Run(), elem->DeclarationBeginsLoc(), report, section);
 }
 
 std::string GetScopeName(TElementFlags scope) {
@@ -127,8 +136,8 @@ TPascalIdKind GetSubprogIdKind(const TAbsElement* elem) {
 }
 
 bool SubHasLabels(const TAbsSubprog* sub) {
-    if (sub == nullptr || AnalysisGlobals == nullptr) return false;
-    const TIdList& labels = *AnalysisGlobals->AllIds().LabelsList;
+    if (sub == nullptr || sub->Run() == nullptr) return false;
+    const TIdList& labels = *sub->Run()->AllIds().LabelsList;
     for (TAbsElement* e : labels.Items()) {
         const auto* l = ElemCast<TAbsBaseElement>(e);
         if (l != nullptr && l->SubProgOwner() == sub) return true;

@@ -13,12 +13,12 @@
 #include "model/PGlobals_Model.h"
 #include "model/PSrcLoc.h"
 #include "source/PReportGlobals.h"
-#include "model/PCurrentRun.h"
 #include "source/PSourceRun.h"
 
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
 class TAbsBaseElement;
 class TAbsSubprog;
 class TPascalType;
@@ -69,12 +69,15 @@ struct TPredefinedSlots {
 
     void Clear() { *this = TPredefinedSlots{}; }
 };
-inline TPredefinedSlots& PredefinedSlots() { return RunPart<TPredefinedSlots>(); }
 inline TPredefinedSlots& PredefinedSlots(TSourceRun& Run) { return Run.Parts().Get<TPredefinedSlots>(); }
-TPascalType* GetBasicTypeOfKind(TPascalKindOfType kind);
 inline TPascalType* GetBasicTypeOfKind(TSourceRun& Run, TPascalKindOfType kind) {
     return kind < KindOfTypeCount ? PredefinedSlots(Run).BasicTypes[kind] : nullptr;
 }
+
+// The slots of an element's run; empty ones for an element of none.
+const TPredefinedSlots& PredefinedSlotsOf(const TAbsElement* elem);
+// The basic type of a kind in the element's run (nil for an element of none).
+TPascalType* BasicTypeOfKindFor(const TAbsElement* elem, TPascalKindOfType kind);
 
 // Name keys the model compares with, the run's own (-1 until registered).
 struct TKnownNameKeys {
@@ -87,30 +90,35 @@ struct TKnownNameKeys {
     int32_t TFormatSettings = -1;
     int32_t Initialize = -1;
 };
-inline TKnownNameKeys& KnownNameKeys() { return RunPart<TKnownNameKeys>(); }
+inline TKnownNameKeys& KnownNameKeys(TSourceRun& Run) { return Run.Parts().Get<TKnownNameKeys>(); }
+// The keys of an element's run; unregistered ones for an element of none.
+const TKnownNameKeys& KnownNameKeysOf(const TAbsElement* elem);
 // Interns the names the model compares with into the run's case-insensitive
 // table and keeps their keys (the analysis driver's registration calls it).
-void RegisterModelNameKeys();
+void RegisterModelNameKeys(TAnalysisGlobals& Run);
 
 // Hook of the intrinsic tables: may add kfFreed or kfCreated for an argument
 // passed to a routine that frees or allocates it. Installed for the current
 // run, as the next hook is (a run starts with none, and the default).
 using TMarkMemoryParameterFn = void (*)(TSourceRun& run, TAbsElement* param, TKindSet& kind);
-TMarkMemoryParameterFn& MarkMemoryParameterHook();
+TMarkMemoryParameterFn& MarkMemoryParameterHook(TSourceRun& Run);
 
 // Hook of the analysis driver: whether an element counts as used without
 // references of its own. The default covers Used, FormRef, message handlers
 // and routines mapped to interface methods.
 using TIsImplicitlyUsedFn = bool (*)(const TAbsElement* elem);
-TIsImplicitlyUsedFn& IsImplicitlyUsedHook();
+TIsImplicitlyUsedFn& IsImplicitlyUsedHook(TSourceRun& Run);
+// Through the hook of the element's run (the default for an element of none).
 bool IsImplicitlyUsed(const TAbsElement* elem);
 
-// Location texts and module names (through the run's source-module list).
-std::string Loc2Text(const TLoc& loc);
-std::string Loc2UnitName(const TLoc& loc);
-int Loc2RealLine(const TLoc& loc);
-std::string GetModuleNameByIndex(TModIndex index);
-bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section);
+// Location texts and module names through the run's source-module list (as
+// without a list for a null run).
+std::string Loc2Text(const TAnalysisGlobals* run, const TLoc& loc);
+std::string Loc2UnitName(const TAnalysisGlobals* run, const TLoc& loc);
+int Loc2RealLine(const TAnalysisGlobals* run, const TLoc& loc);
+std::string GetModuleNameByIndex(const TAnalysisGlobals* run, TModIndex index);
+bool LocIsSuppressed(const TAnalysisGlobals* run, const TLoc& loc, TZelReport report, TZelReportSection section);
+// Through the element's run.
 bool ElemSectionIsSuppressed(const TAbsElement* elem, TZelReport report, TZelReportSection section);
 
 // Element queries the passes share.

@@ -1,75 +1,50 @@
 #include "model/PObjPool.h"
 
-#include <unordered_map>
-
+#include "model/PAnalysisGlobals.h"
 #include "model/PIdList.h"
 #include "model/PModelServices.h"
 
 namespace orl {
 
-TObjectPools& ObjectPools() {
-    // Never destroyed: the elements live until the process ends, and freeing
-    // each of them one by one at exit would only cost time.
-    static TObjectPools* const pools = new TObjectPools;
-    return *pools;
+namespace {
+TTypeNameNotes* NotesOf(const TPascalType* typ) {
+    TAnalysisGlobals* run = typ->Run();
+    return run != nullptr ? &run->Pools().TypeNames : nullptr;
 }
 
-namespace {
-std::vector<uint32_t>& TypeNameKeyCounts() {
-    static std::vector<uint32_t>* const counts = new std::vector<uint32_t>;
-    return *counts;
+void NoteBase(TTypeNameNotes& notes, const TPascalType* base, int32_t key) {
+    if (key <= 0) return;
+    if (static_cast<size_t>(key) >= notes.BasesByKey.size())
+        notes.BasesByKey.resize(static_cast<size_t>(key) + 1 + notes.BasesByKey.size() / 2);
+    notes.BasesByKey[static_cast<size_t>(key)].push_back(base);
 }
 }  // namespace
 
-void NoteTypeNameKey(int32_t key) {
+void NoteTypeNameKey(TAnalysisGlobals& run, int32_t key) {
     if (key <= 0) return;
-    std::vector<uint32_t>& counts = TypeNameKeyCounts();
+    std::vector<uint32_t>& counts = run.Pools().TypeNames.KeyCounts;
     if (static_cast<size_t>(key) >= counts.size()) counts.resize(static_cast<size_t>(key) + 1 + counts.size() / 2);
     ++counts[static_cast<size_t>(key)];
 }
 
-namespace {
-struct TBaseTypeIndex {
-    // The types given each base type, in the order noted.
-    std::unordered_map<const TPascalType*, std::vector<TPascalType*>> TypesByBase;
-    // The base types noted under each name key.
-    std::vector<std::vector<const TPascalType*>> BasesByKey;
-
-    void NoteBase(const TPascalType* base, int32_t key) {
-        if (key <= 0) return;
-        if (static_cast<size_t>(key) >= BasesByKey.size())
-            BasesByKey.resize(static_cast<size_t>(key) + 1 + BasesByKey.size() / 2);
-        BasesByKey[static_cast<size_t>(key)].push_back(base);
-    }
-    void Clear() {
-        TypesByBase.clear();
-        BasesByKey.clear();
-    }
-};
-
-TBaseTypeIndex& BaseTypeIndex() {
-    static TBaseTypeIndex* const index = new TBaseTypeIndex;
-    return *index;
-}
-}  // namespace
-
 void NoteTypeBaseType(TPascalType* typ, TPascalType* base) {
-    TBaseTypeIndex& index = BaseTypeIndex();
-    auto [it, added] = index.TypesByBase.try_emplace(base);
-    if (added && !base->Declared()) index.NoteBase(base, base->NameKey());
+    TTypeNameNotes* notes = NotesOf(typ);
+    if (notes == nullptr) return;
+    auto [it, added] = notes->TypesByBase.try_emplace(base);
+    if (added && !base->Declared()) NoteBase(*notes, base, base->NameKey());
     it->second.push_back(typ);
 }
 
 void NoteTypeRenamed(const TPascalType* typ, int32_t key) {
-    TBaseTypeIndex& index = BaseTypeIndex();
-    if (index.TypesByBase.empty() || index.TypesByBase.count(typ) == 0) return;
-    index.NoteBase(typ, key);
+    TTypeNameNotes* notes = NotesOf(typ);
+    if (notes == nullptr || notes->TypesByBase.empty() || notes->TypesByBase.count(typ) == 0) return;
+    NoteBase(*notes, typ, key);
 }
 
-void TypesWithBaseTypeNamed(int32_t key, std::vector<TPascalType*>& out) {
-    TBaseTypeIndex& index = BaseTypeIndex();
-    if (key <= 0 || static_cast<size_t>(key) >= index.BasesByKey.size()) return;
-    std::vector<const TPascalType*>& bases = index.BasesByKey[static_cast<size_t>(key)];
+void TypesWithBaseTypeNamed(TAnalysisGlobals& run, int32_t key, std::vector<TPascalType*>& out) {
+    TTypeNameNotes& notes = run.Pools().TypeNames;
+    if (key <= 0 || static_cast<size_t>(key) >= notes.BasesByKey.size()) return;
+    std::vector<const TPascalType*>& bases = notes.BasesByKey[static_cast<size_t>(key)];
     // Stale entries go as they are met: a base renamed or declared since
     // (noted again under its new name, or once no longer declared), a type
     // given another base since (noted again if it gets this one back).
@@ -77,26 +52,25 @@ void TypesWithBaseTypeNamed(int32_t key, std::vector<TPascalType*>& out) {
     for (const TPascalType* base : bases) {
         if (base->NameKey() != key || base->Declared()) continue;
         bases[kept++] = base;
-        std::vector<TPascalType*>& types = index.TypesByBase[base];
+        std::vector<TPascalType*>& types = notes.TypesByBase[base];
         std::erase_if(types, [base](const TPascalType* t) { return t->BaseType() != base; });
         out.insert(out.end(), types.begin(), types.end());
     }
     bases.resize(kept);
 }
 
-uint32_t TypeNameKeyUses(int32_t key) {
-    const std::vector<uint32_t>& counts = TypeNameKeyCounts();
+uint32_t TypeNameKeyUses(const TAnalysisGlobals& run, int32_t key) {
+    const std::vector<uint32_t>& counts = run.Pools().TypeNames.KeyCounts;
     return key > 0 && static_cast<size_t>(key) < counts.size() ? counts[static_cast<size_t>(key)] : 0;
 }
 
-void ResetObjectPools() {
-    ObjectPools().ResetAll();
+void ResetObjectPools(TAnalysisGlobals& run) {
+    run.Pools().ResetAll();
     // The renames of the elements just freed concern no list any more.
-    ForgetIdListRenames();
-    PredefinedSlots().Clear();
+    ForgetIdListRenames(run);
+    PredefinedSlots(run).Clear();
     // Every pooled type is nameless again.
-    TypeNameKeyCounts().clear();
-    BaseTypeIndex().Clear();
+    run.Pools().TypeNames = TTypeNameNotes{};
 }
 
 namespace {
@@ -110,8 +84,8 @@ TElementFlags AdjustedScope(TElementFlags scope, TElementFlags classScope) {
 }
 
 template <class T>
-T* TakeNamed(TObjectPool<T>& pool, std::string_view name, const TLoc& loc) {
-    T* e = pool.Take();
+T* TakeNamed(TAnalysisGlobals& run, TObjectPool<T> TObjectPools::*pool, std::string_view name, const TLoc& loc) {
+    T* e = (run.Pools().*pool).Take(&run);
     e->SetName(name);
     e->SetDeclarationBeginsLoc(loc);
     return e;
@@ -126,18 +100,18 @@ void NameResultVar(TPascalFunction* f, const TLoc& loc) {
 
 }  // namespace
 
-TPascalField* NewPooledField(std::string_view name, const TLoc& loc, TElementFlags scope, TElementFlags classScope,
+TPascalField* NewPooledField(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope, TElementFlags classScope,
                              bool classData) {
-    TPascalField* e = TakeNamed(ObjectPools().Fields, name, loc);
+    TPascalField* e = TakeNamed(run, &TObjectPools::Fields, name, loc);
     e->SetClassScope(classScope);
     e->SetClassData(classData);
     e->SetScope(AdjustedScope(scope, classScope));
     return e;
 }
 
-TPascalStrucFunction* NewPooledStrucFunction(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalStrucFunction* NewPooledStrucFunction(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                              bool classMethod, TElementFlags classScope, bool ownerIsInterface) {
-    TPascalStrucFunction* e = TakeNamed(ObjectPools().StrucFunctions, name, loc);
+    TPascalStrucFunction* e = TakeNamed(run, &TObjectPools::StrucFunctions, name, loc);
     e->SetClassMethod(classMethod);
     e->SetClassScope(classScope);
     e->SetScope(AdjustedScope(scope, classScope));
@@ -145,98 +119,98 @@ TPascalStrucFunction* NewPooledStrucFunction(std::string_view name, const TLoc& 
     return e;
 }
 
-TPascalStrucProcedure* NewPooledStrucProcedure(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalStrucProcedure* NewPooledStrucProcedure(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                                bool classMethod, TElementFlags classScope) {
-    TPascalStrucProcedure* e = TakeNamed(ObjectPools().StrucProcedures, name, loc);
+    TPascalStrucProcedure* e = TakeNamed(run, &TObjectPools::StrucProcedures, name, loc);
     e->SetClassMethod(classMethod);
     e->SetClassScope(classScope);
     e->SetScope(AdjustedScope(scope, classScope));
     return e;
 }
 
-TPascalOperator* NewPooledOperator(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalOperator* NewPooledOperator(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                    TElementFlags classScope) {
-    TPascalOperator* e = TakeNamed(ObjectPools().Operators, name, loc);
+    TPascalOperator* e = TakeNamed(run, &TObjectPools::Operators, name, loc);
     e->SetClassScope(classScope);
     e->SetScope(AdjustedScope(scope, classScope));
     NameResultVar(e, loc);
     return e;
 }
 
-TPascalConstant* NewPooledConstant(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalConstant* NewPooledConstant(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                    TPascalKindOfType kindOfType) {
-    TPascalConstant* e = TakeNamed(ObjectPools().Constants, name, loc);
+    TPascalConstant* e = TakeNamed(run, &TObjectPools::Constants, name, loc);
     e->SetScope(scope);
     e->SetPasTypeKind(kindOfType);
     return e;
 }
 
-TPascalConstructor* NewPooledConstructor(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalConstructor* NewPooledConstructor(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                          bool classMethod, TElementFlags classScope) {
-    TPascalConstructor* e = TakeNamed(ObjectPools().Constructors, name, loc);
+    TPascalConstructor* e = TakeNamed(run, &TObjectPools::Constructors, name, loc);
     e->SetScope(scope);
     e->SetClassMethod(classMethod);
     e->SetClassScope(classScope);
     return e;
 }
 
-TPascalDestructor* NewPooledDestructor(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalDestructor* NewPooledDestructor(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                        bool classMethod, TElementFlags classScope) {
-    TPascalDestructor* e = TakeNamed(ObjectPools().Destructors, name, loc);
+    TPascalDestructor* e = TakeNamed(run, &TObjectPools::Destructors, name, loc);
     e->SetScope(scope);
     e->SetClassMethod(classMethod);
     e->SetClassScope(classScope);
     return e;
 }
 
-TDfmObject* NewPooledDfmObject(std::string_view name, const TLoc& loc) {
-    return TakeNamed(ObjectPools().DfmObjects, name, loc);
+TDfmObject* NewPooledDfmObject(TAnalysisGlobals& run, std::string_view name, const TLoc& loc) {
+    return TakeNamed(run, &TObjectPools::DfmObjects, name, loc);
 }
 
-TPascalFunction* NewPooledFunction(std::string_view name, const TLoc& loc, TElementFlags scope) {
-    TPascalFunction* e = TakeNamed(ObjectPools().Functions, name, loc);
+TPascalFunction* NewPooledFunction(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope) {
+    TPascalFunction* e = TakeNamed(run, &TObjectPools::Functions, name, loc);
     e->SetScope(scope);
     NameResultVar(e, loc);
     return e;
 }
 
-TPascalParameter* NewPooledParameter(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalParameter* NewPooledParameter(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                      TElementFlags paramType) {
-    TPascalParameter* e = TakeNamed(ObjectPools().Parameters, name, loc);
+    TPascalParameter* e = TakeNamed(run, &TObjectPools::Parameters, name, loc);
     e->SetScope(scope);
     e->SetParamType(paramType);
     return e;
 }
 
-TPascalProcedure* NewPooledProcedure(std::string_view name, const TLoc& loc, TElementFlags scope) {
-    TPascalProcedure* e = TakeNamed(ObjectPools().Procedures, name, loc);
+TPascalProcedure* NewPooledProcedure(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope) {
+    TPascalProcedure* e = TakeNamed(run, &TObjectPools::Procedures, name, loc);
     e->SetScope(scope);
     return e;
 }
 
-TPascalProperty* NewPooledProperty(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalProperty* NewPooledProperty(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                    TElementFlags classScope, bool classProperty) {
-    TPascalProperty* e = TakeNamed(ObjectPools().Properties, name, loc);
+    TPascalProperty* e = TakeNamed(run, &TObjectPools::Properties, name, loc);
     e->SetClassScope(classScope);
     e->SetClassProperty(classProperty);
     e->SetScope(scope);
     return e;
 }
 
-TPascalPropertyInstance* NewPooledPropertyInstance(std::string_view name, const TLoc& loc, TElementFlags scope) {
-    TPascalPropertyInstance* e = TakeNamed(ObjectPools().PropertyInstances, name, loc);
+TPascalPropertyInstance* NewPooledPropertyInstance(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope) {
+    TPascalPropertyInstance* e = TakeNamed(run, &TObjectPools::PropertyInstances, name, loc);
     e->SetScope(scope);
     return e;
 }
 
-TPascalFieldInstance* NewPooledFieldInstance(std::string_view name, const TLoc& loc, TElementFlags scope) {
-    TPascalFieldInstance* e = TakeNamed(ObjectPools().FieldInstances, name, loc);
+TPascalFieldInstance* NewPooledFieldInstance(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope) {
+    TPascalFieldInstance* e = TakeNamed(run, &TObjectPools::FieldInstances, name, loc);
     e->SetScope(scope);
     return e;
 }
 
-TPascalType* NewPooledType(std::string_view name, const TLoc& loc, TElementFlags scope, TPascalKindOfType kindOfType) {
-    TPascalType* e = ObjectPools().Types.Take();
+TPascalType* NewPooledType(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope, TPascalKindOfType kindOfType) {
+    TPascalType* e = run.Pools().Types.Take(&run);
     e->SetDeclarationBeginsLoc(loc);
     e->SetName(name);
     e->SetScope(scope);
@@ -244,50 +218,50 @@ TPascalType* NewPooledType(std::string_view name, const TLoc& loc, TElementFlags
     return e;
 }
 
-TPascalType* NewPooledSystemType(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalType* NewPooledSystemType(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                  TPascalKindOfType kindOfType) {
-    TPascalType* e = ObjectPools().Types.Take();
+    TPascalType* e = run.Pools().Types.Take(&run);
     e->SetDeclarationBeginsLoc(loc);
     e->SetName(name);
     e->SetScope(scope);
     // The roots must be in their slots before their kind is set, so that they
     // get no default ancestor themselves.
     if (kindOfType == ktClass)
-        PredefinedSlots().RootClassType = e;
+        PredefinedSlots(run).RootClassType = e;
     else
-        PredefinedSlots().RootInterfaceType = e;
+        PredefinedSlots(run).RootInterfaceType = e;
     e->SetPasTypeKind(kindOfType);
     return e;
 }
 
-TPascalVariable* NewPooledVariable(std::string_view name, const TLoc& loc, TElementFlags scope) {
-    TPascalVariable* e = TakeNamed(ObjectPools().Variables, name, loc);
+TPascalVariable* NewPooledVariable(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope) {
+    TPascalVariable* e = TakeNamed(run, &TObjectPools::Variables, name, loc);
     e->SetScope(scope);
     return e;
 }
 
-TJumpLabel* NewPooledLabel(std::string_view name, const TLoc& loc, TElementFlags scope) {
-    TJumpLabel* e = TakeNamed(ObjectPools().Labels, name, loc);
+TJumpLabel* NewPooledLabel(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope) {
+    TJumpLabel* e = TakeNamed(run, &TObjectPools::Labels, name, loc);
     e->SetScope(scope);
     return e;
 }
 
-TModule* NewPooledModule(std::string_view name, const TLoc& loc, TElementFlags moduleType) {
-    TModule* e = TakeNamed(ObjectPools().Modules, name, loc);
+TModule* NewPooledModule(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags moduleType) {
+    TModule* e = TakeNamed(run, &TObjectPools::Modules, name, loc);
     e->SetModuleType(moduleType);
     return e;
 }
 
-TModuleBlock* NewPooledModuleBlock(const TLoc& loc, TElementFlags blockType) {
-    TModuleBlock* e = ObjectPools().ModuleBlocks.Take();
+TModuleBlock* NewPooledModuleBlock(TAnalysisGlobals& run, const TLoc& loc, TElementFlags blockType) {
+    TModuleBlock* e = run.Pools().ModuleBlocks.Take(&run);
     e->SetDeclarationBeginsLoc(loc);
     e->SetImplementationBeginsLoc(loc);
     e->SetBlockType(blockType);
     return e;
 }
 
-TPoolStats PoolStatsOf(TElementClass c) {
-    TObjectPools& p = ObjectPools();
+TPoolStats PoolStatsOf(TAnalysisGlobals& run, TElementClass c) {
+    TObjectPools& p = run.Pools();
     auto stats = [](const auto& pool) { return TPoolStats{pool.Size(), pool.NumUsed()}; };
     switch (c) {
         case TElementClass::PascalField: return stats(p.Fields);

@@ -1,12 +1,13 @@
 #pragma once
 // Object pools: every element the parser and the predefined environment make
-// comes from the pool of its class. Pools live for the whole process; at the
-// start of each run ResetObjectPools clears the elements handed out by the
-// previous run and hands them out again. Elements keep stable addresses.
+// comes from the pool of its class. The pools belong to a run (its analysis
+// state owns them, TAnalysisGlobals::Pools) and go with it; each element
+// handed out knows its run. Elements keep stable addresses.
 
 #include <cstddef>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/PCodElem.h"
@@ -32,13 +33,15 @@ public:
             ::operator delete(FBlocks[b]);
     }
 
-    // The next free element (made the first time it is handed out).
-    T* Take() {
+    // The next free element (made the first time it is handed out, as an
+    // element of the run that owns the pool).
+    T* Take(TAnalysisGlobals* run) {
         if (FNumUsed == FNumMade) {
             const size_t block = BlockOf(FNumMade);
             if (block == FBlocks.size())
                 FBlocks.push_back(static_cast<T*>(::operator new(BlockSize(block) * sizeof(T))));
-            ::new (static_cast<void*>(Slot(FNumMade))) T();
+            T* made = ::new (static_cast<void*>(Slot(FNumMade))) T();
+            made->SetRun(run);
             ++FNumMade;
         }
         return Slot(FNumUsed++);
@@ -70,8 +73,25 @@ private:
     size_t FDelta;
 };
 
-// The nineteen pools, in the order in which they are reset.
+// How many times a type was given each name key (renamings count again, so
+// the figure may only be too high), and the types by the name key of their
+// base type (see NoteTypeBaseType); both of one run, as its pools are.
+struct TTypeNameNotes {
+    std::vector<uint32_t> KeyCounts;
+    // The types given each base type, in the order noted.
+    std::unordered_map<const TPascalType*, std::vector<TPascalType*>> TypesByBase;
+    // The base types noted under each name key.
+    std::vector<std::vector<const TPascalType*>> BasesByKey;
+};
+
+// The nineteen pools of a run, in the order in which they are reset.
 struct TObjectPools {
+    explicit TObjectPools(TAnalysisGlobals& run) : Run(&run) {}
+    TObjectPools(const TObjectPools&) = delete;
+    TObjectPools& operator=(const TObjectPools&) = delete;
+
+    TAnalysisGlobals* const Run;
+    TTypeNameNotes TypeNames;
     TObjectPool<TPascalField> Fields{2048, 64};
     TObjectPool<TPascalStrucFunction> StrucFunctions{2048, 64};
     TObjectPool<TPascalStrucProcedure> StrucProcedures{2048, 64};
@@ -115,18 +135,16 @@ struct TObjectPools {
     }
 };
 
-// The process-wide pools, made on first use.
-TObjectPools& ObjectPools();
-// Makes every pooled element free again for the next run (call before a run
-// creates any element); also clears the well-known predefined slots, which
-// point into the pools.
-void ResetObjectPools();
+// Makes every pooled element of the run free again (for a run that starts
+// over with the same state); also clears the well-known predefined slots,
+// which point into the pools. A new run needs none of this: its pools and
+// slots start empty.
+void ResetObjectPools(TAnalysisGlobals& run);
 
-// How many times a type was given each name key since the pools were last
-// reset (renamings count again, so the figure may only be too high). A name
-// given to one type alone cannot stand for another type.
-void NoteTypeNameKey(int32_t key);
-uint32_t TypeNameKeyUses(int32_t key);
+// How many times a type of the run was given each name key. A name given to
+// one type alone cannot stand for another type.
+void NoteTypeNameKey(TAnalysisGlobals& run, int32_t key);
+uint32_t TypeNameKeyUses(const TAnalysisGlobals& run, int32_t key);
 
 // Types by the name key of their base type, for pointers declared before the
 // type they point to: every base type given to a type is noted under its name
@@ -138,40 +156,40 @@ void NoteTypeBaseType(TPascalType* typ, TPascalType* base);
 void NoteTypeRenamed(const TPascalType* typ, int32_t key);
 // Appends the types whose base type is now named key and not declared (a type
 // may come more than once; a reader checks the rest).
-void TypesWithBaseTypeNamed(int32_t key, std::vector<TPascalType*>& out);
+void TypesWithBaseTypeNamed(TAnalysisGlobals& run, int32_t key, std::vector<TPascalType*>& out);
 
 // Element factories: each takes the next free element of its pool, names it
 // (interning the name), places it and sets the values given.
-TPascalField* NewPooledField(std::string_view name, const TLoc& loc, TElementFlags scope, TElementFlags classScope,
+TPascalField* NewPooledField(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope, TElementFlags classScope,
                              bool classData);
-TPascalStrucFunction* NewPooledStrucFunction(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalStrucFunction* NewPooledStrucFunction(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                              bool classMethod, TElementFlags classScope, bool ownerIsInterface);
-TPascalStrucProcedure* NewPooledStrucProcedure(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalStrucProcedure* NewPooledStrucProcedure(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                                bool classMethod, TElementFlags classScope);
-TPascalOperator* NewPooledOperator(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalOperator* NewPooledOperator(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                    TElementFlags classScope);
-TPascalConstant* NewPooledConstant(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalConstant* NewPooledConstant(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                    TPascalKindOfType kindOfType);
-TPascalConstructor* NewPooledConstructor(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalConstructor* NewPooledConstructor(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                          bool classMethod, TElementFlags classScope);
-TPascalDestructor* NewPooledDestructor(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalDestructor* NewPooledDestructor(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                        bool classMethod, TElementFlags classScope);
-TDfmObject* NewPooledDfmObject(std::string_view name, const TLoc& loc);
-TPascalFunction* NewPooledFunction(std::string_view name, const TLoc& loc, TElementFlags scope);
-TPascalParameter* NewPooledParameter(std::string_view name, const TLoc& loc, TElementFlags scope,
+TDfmObject* NewPooledDfmObject(TAnalysisGlobals& run, std::string_view name, const TLoc& loc);
+TPascalFunction* NewPooledFunction(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope);
+TPascalParameter* NewPooledParameter(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                      TElementFlags paramType);
-TPascalProcedure* NewPooledProcedure(std::string_view name, const TLoc& loc, TElementFlags scope);
-TPascalProperty* NewPooledProperty(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalProcedure* NewPooledProcedure(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope);
+TPascalProperty* NewPooledProperty(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                    TElementFlags classScope, bool classProperty);
-TPascalPropertyInstance* NewPooledPropertyInstance(std::string_view name, const TLoc& loc, TElementFlags scope);
-TPascalFieldInstance* NewPooledFieldInstance(std::string_view name, const TLoc& loc, TElementFlags scope);
-TPascalType* NewPooledType(std::string_view name, const TLoc& loc, TElementFlags scope, TPascalKindOfType kindOfType);
-TPascalType* NewPooledSystemType(std::string_view name, const TLoc& loc, TElementFlags scope,
+TPascalPropertyInstance* NewPooledPropertyInstance(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope);
+TPascalFieldInstance* NewPooledFieldInstance(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope);
+TPascalType* NewPooledType(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope, TPascalKindOfType kindOfType);
+TPascalType* NewPooledSystemType(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope,
                                  TPascalKindOfType kindOfType);
-TPascalVariable* NewPooledVariable(std::string_view name, const TLoc& loc, TElementFlags scope);
-TJumpLabel* NewPooledLabel(std::string_view name, const TLoc& loc, TElementFlags scope);
-TModule* NewPooledModule(std::string_view name, const TLoc& loc, TElementFlags moduleType);
-TModuleBlock* NewPooledModuleBlock(const TLoc& loc, TElementFlags blockType);
+TPascalVariable* NewPooledVariable(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope);
+TJumpLabel* NewPooledLabel(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags scope);
+TModule* NewPooledModule(TAnalysisGlobals& run, std::string_view name, const TLoc& loc, TElementFlags moduleType);
+TModuleBlock* NewPooledModuleBlock(TAnalysisGlobals& run, const TLoc& loc, TElementFlags blockType);
 
 // Counts of pooled elements per class (sizes and elements in use), for tests
 // and the status of a run.
@@ -179,6 +197,6 @@ struct TPoolStats {
     size_t Size = 0;
     size_t NumUsed = 0;
 };
-TPoolStats PoolStatsOf(TElementClass elementClass);
+TPoolStats PoolStatsOf(TAnalysisGlobals& run, TElementClass elementClass);
 
 }  // namespace orl

@@ -1,6 +1,7 @@
 #include "model/PRefList.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "model/PCodElem.h"
 #include "model/PParserContext.h"
@@ -8,12 +9,13 @@
 namespace orl {
 
 namespace {
-// Identity numbers of reference lists: process-wide, never reset.
-uint32_t NextRefListID = 1;
+// Identity numbers of reference lists: process-wide, never reset, so that
+// lists of runs made at the same time never share one.
+std::atomic<uint32_t> NextRefListID{1};
 }  // namespace
 
 TRefList::TRefList(uint16_t initialSize, uint16_t pathID)
-    : FID(NextRefListID++), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {}
+    : FID(NextRefListID.fetch_add(1, std::memory_order_relaxed)), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {}
 
 void TRefList::SetFlag(TRefListFlag f, bool on) {
     if (on)

@@ -108,7 +108,7 @@ bool PropertyBit(const TAbsElement* e, int bit) {
         case 36: {
             const TAbsBaseElement* b = Base(e);
             const TPascalType* bottom = b != nullptr ? b->BottomType() : nullptr;
-            return bottom != nullptr && bottom->NameKey() == KnownNameKeys().TFormatSettings;
+            return bottom != nullptr && bottom->NameKey() == KnownNameKeysOf(e).TFormatSettings;
         }
         case 37: return e->IsVariantVar();
         case 38: return Base(e) != nullptr && Base(e)->OwnerIsParameter();
@@ -147,7 +147,7 @@ bool ElemMatchesFilter(const TAbsElement* elem, const TElemReportFilter& filter)
 
 bool ElemPassesReportFilter(const TAbsElement* elem, TZelReport report, TZelReportSection section) {
     if (elem == nullptr) return false;
-    if (elem != PredefinedSlots().Self && AnalysisGlobals != nullptr && AnalysisGlobals->SuppressedLines &&
+    if (elem->Run() != nullptr && elem != PredefinedSlots(*elem->Run()).Self && elem->Run()->SuppressedLines &&
         ElemSectionIsSuppressed(elem, report, section))
         return false;
     TElemReportFilter filter;

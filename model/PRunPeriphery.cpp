@@ -14,9 +14,9 @@ constexpr uint32_t kRefListCacheBuckets = 10000;
 }  // namespace
 
 void CreateRunPeriphery(TAnalysisGlobals& Globals) {
-    ExprIntrinsicSlots() = TExprIntrinsicSlots{};
+    ExprIntrinsicSlots(Globals) = TExprIntrinsicSlots{};
     if (Globals.ExprManager.Get() == nullptr)
-        Globals.ExprManager.Reset(new TExprManager, [](TExprManager* M) { delete M; });
+        Globals.ExprManager.Reset(new TExprManager(Globals), [](TExprManager* M) { delete M; });
     if (Globals.UisRefListCache.Get() == nullptr)
         Globals.UisRefListCache.Reset(new TRefListCache(kRefListCacheBuckets), [](TRefListCache* C) { delete C; });
 }

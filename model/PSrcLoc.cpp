@@ -89,8 +89,8 @@ std::string ElemText(const TAbsBaseElement* e) {
 
 }  // namespace
 
-std::string TRef::DebugDisplayAsString() const {
-    std::string result = "{" + std::to_string(IndexInList) + "} " + Loc2Text(Loc) + " ";
+std::string TRef::DebugDisplayAsString(const TAnalysisGlobals* Run) const {
+    std::string result = "{" + std::to_string(IndexInList) + "} " + Loc2Text(Run, Loc) + " ";
     std::string kinds;
     for (const auto& k : KindShortNames) {
         if (!Kind.Has(k.Kind)) continue;
@@ -112,7 +112,7 @@ std::string TRef::DebugDisplayAsString() const {
 }
 
 int TLocComparer::Compare(const TLoc& left, const TLoc& right) const {
-    int c = CompareTextAscii(Loc2UnitName(left), Loc2UnitName(right));
+    int c = CompareTextAscii(Loc2UnitName(Run, left), Loc2UnitName(Run, right));
     if (c < 0) return -1;
     if (c > 0) return 1;
     if (left.Line < right.Line) return -1;

@@ -8,6 +8,7 @@
 namespace orl {
 
 class TAbsElement;
+class TAnalysisGlobals;
 class TAbsBaseElement;
 class TAbsSubprog;
 
@@ -105,7 +106,8 @@ struct TRef {
                Tag2 == o.Tag2 && Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 &&
                Expression2 == o.Expression2 && Expression3 == o.Expression3;
     }
-    std::string DebugDisplayAsString() const;
+    // Locations as Run's source modules give them.
+    std::string DebugDisplayAsString(const TAnalysisGlobals* Run) const;
 
     bool InAssignLeftSide() const { return Kind.Has(kfInAssignLeftSide); }
     bool InLoop() const { return Kind.Has(kfInLoop); }
@@ -158,7 +160,9 @@ inline bool KindHasMemberAccess(TKindSet kinds) { return kinds.Has(kfAlsoMemberA
 inline bool KindIsTypecasted(TKindSet kinds) { return kinds.Has(kfTypecasted); }
 
 // Display order of locations: unit name (letter case ignored), then line.
+// Unit names as Run's source modules give them.
 struct TLocComparer {
+    const TAnalysisGlobals* Run = nullptr;
     int Compare(const TLoc& left, const TLoc& right) const;
 };
 

@@ -36,13 +36,13 @@ std::string TStringLocArray::GetCaptionByLine(int line) const {
     return {};
 }
 
-int TStringLocArray::IndexOf(std::string_view caption, const TLoc& location) const {
-    const std::string unit = Loc2UnitName(location);
-    const int realLine = Loc2RealLine(location);
+int TStringLocArray::IndexOf(const TAnalysisGlobals* Run, std::string_view caption, const TLoc& location) const {
+    const std::string unit = Loc2UnitName(Run, location);
+    const int realLine = Loc2RealLine(Run, location);
     for (size_t i = 0; i < FEntries.size(); ++i) {
         const TEntry& e = FEntries[i];
         if (!SameTextAscii(e.Caption, caption)) continue;
-        if (!SameTextAscii(Loc2UnitName(e.Loc), unit) || Loc2RealLine(e.Loc) != realLine) continue;
+        if (!SameTextAscii(Loc2UnitName(Run, e.Loc), unit) || Loc2RealLine(Run, e.Loc) != realLine) continue;
         return static_cast<int>(i);
     }
     return -1;

@@ -11,6 +11,7 @@
 
 namespace orl {
 
+class TAnalysisGlobals;
 class TStringLocArray;
 using IStringLocArray = std::shared_ptr<TStringLocArray>;
 
@@ -31,7 +32,8 @@ public:
     const TLoc& GetLocation(int index) const { return FEntries[static_cast<size_t>(index)].Loc; }
     void SetLocation(int index, const TLoc& location) { FEntries[static_cast<size_t>(index)].Loc = location; }
     std::string GetCaptionByLine(int line) const;
-    int IndexOf(std::string_view caption, const TLoc& location) const;
+    // By unit name and real line as Run's source modules give them.
+    int IndexOf(const TAnalysisGlobals* Run, std::string_view caption, const TLoc& location) const;
     int Count() const { return static_cast<int>(FEntries.size()); }
     int GetCount() const { return Count(); }
     // The captions in list order.

@@ -102,7 +102,7 @@ TStructureList* TCodeStructures::StructureList(TStructureType StructureType) con
     }
 }
 
-void TCodeStructures::LoadStructIndexa() {
+void TCodeStructures::LoadStructIndexa(TSourceRun& Run) {
     BuildStructureIndexa(CaseStructures, CaseStartIndex, CaseStopIndex);
     BuildStructureIndexa(ForStructures, ForStartIndex, ForStopIndex);
     BuildStructureIndexa(IfStructures, IfStartIndex, IfStopIndex);
@@ -110,7 +110,8 @@ void TCodeStructures::LoadStructIndexa() {
     BuildStructureIndexa(TryStructures, TryStartIndex, TryStopIndex);
     BuildStructureIndexa(WhileStructures, WhileStartIndex, WhileStopIndex);
 
-    const TRefList* ExitRefs = PredefinedSlots().Exit != nullptr ? PredefinedSlots().Exit->RefsOrNull() : nullptr;
+    const TAbsSubprog* Exit = PredefinedSlots(Run).Exit;
+    const TRefList* ExitRefs = Exit != nullptr ? Exit->RefsOrNull() : nullptr;
     BuildIndexa(ExitRefs ? ExitRefs->Count() : 0, [ExitRefs](int I) { return ExitRefs->GetLocation(I).Loc.Module; },
                 g_Exit_StartIndex, g_Exit_StopIndex);
 }

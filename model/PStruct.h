@@ -27,6 +27,8 @@ namespace orl {
 
 enum TStructureType : uint8_t { stNone, stCase, stFor, stIf, stRepeat, stTry, stWhile, st_g_Exit };
 
+class TSourceRun;
+
 struct TRaise {
     std::string Caption;
     TLoc StartLoc = UndefinedLoc;
@@ -111,6 +113,10 @@ struct TCodeStructures {
     IStructureList WhileStructures;
     std::vector<int> WhileStartIndex, WhileStopIndex;
 
+    // The run's statement counter, which the blocks of the structures
+    // handed over record (none: they count nothing).
+    const uint64_t* StatementCounter = nullptr;
+
     // Creates every list (Comments and the index arrays stay empty).
     void Initialize();
     // Hands a new structure to its kind's list, which owns it from then on.
@@ -120,10 +126,12 @@ struct TCodeStructures {
     T* AddStructure(std::unique_ptr<T> Structure) {
         static_assert(std::is_base_of_v<TStructure, T>);
         IStructureList& List = ListOfClass(Structure->StructureClass());
+        if (Structure->MainBlock()->StatementCounter() == nullptr)
+            Structure->MainBlock()->CountStatementsWith(StatementCounter);
         return List->Add(std::move(Structure));
     }
     // Builds the per-module index arrays of every kind, after all parsing.
-    void LoadStructIndexa();
+    void LoadStructIndexa(TSourceRun& Run);
     // The first and last index of the kind's structures in a module; false
     // (outputs untouched) when the module has none or lies outside the arrays.
     bool GetStartStopIndexa(TModIndex ModuleIndex, TStructureType StructureType, int& StartIndex,

@@ -1,5 +1,6 @@
 #include "model/PStructure.h"
 
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
 #include "model/PExpressionManager.h"
@@ -113,7 +114,9 @@ bool TLoopStructure::LocInMainBlock(const TLoc& Loc) const {
 // initialising reference, the end value's the second. A constant start
 // alone does not make a loop run (1 to N): the end must be known as well.
 bool TForStructure::LoopsAtLeastOnce() const {
-    if (FLoopVariable == nullptr || FLoopVariable->RefsOrNull() == nullptr) return false;
+    if (FLoopVariable == nullptr || FLoopVariable->RefsOrNull() == nullptr || FLoopVariable->Run() == nullptr)
+        return false;
+    const TAnalysisGlobals& Run = *FLoopVariable->Run();
     // The first reference in the loop that initialises the variable with
     // known bounds. A module's references are in line order, so those in the
     // loop are the latest: they are looked at from the last one back to one
@@ -126,8 +129,8 @@ bool TForStructure::LoopsAtLeastOnce() const {
         const TRef& R = refs.GetLocation(i);
         if (R.Loc.Module == StartLoc().Module && R.Loc.Line < StartLoc().Line) break;
         if (!LocInStructure(R.Loc) || !R.Kind.Has(kfForInit1) || R.Expression1 == 0 || R.Expression2 == 0) continue;
-        const TBaseExpression* S = RecordedExpression(R.Expression1);
-        const TBaseExpression* E = RecordedExpression(R.Expression2);
+        const TBaseExpression* S = RecordedExpression(Run, R.Expression1);
+        const TBaseExpression* E = RecordedExpression(Run, R.Expression2);
         if (S == nullptr || E == nullptr || !S->HasResult() || !E->HasResult()) continue;
         Start = S;
         Stop = E;

@@ -21,6 +21,7 @@
 namespace orl {
 
 class TAbsBaseElement;
+class TAnalysisGlobals;
 class TAbsElement;
 class TAbsPascalVariable;
 class TPascalType;
@@ -60,7 +61,7 @@ public:
     virtual bool LocInMainBlock(const TLoc& Loc) const = 0;
     // Obj is written somewhere in every branch.
     virtual bool ObjSetInEveryBranch(const TAbsBaseElement* Obj) const;
-    virtual void DebugDisplay(TStringList& SL, int Indent) const;
+    virtual void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const;
 
     bool IsCaseStructure() const noexcept { return FClass == TStructureClass::Case; }
     bool IsForStructure() const noexcept { return FClass == TStructureClass::For; }
@@ -75,7 +76,7 @@ protected:
     TStructure(TStructureClass Class, const TLoc& Loc, TStructure* ParentStructure);
     // Stores the stop without adjusting any block.
     void StoreStopLoc(const TLoc& Value) noexcept { FStopLoc = Value; }
-    void DebugDisplayOwnLines(TStringList& SL, int Indent) const;
+    void DebugDisplayOwnLines(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const;
 
 private:
     TStructureClass FClass;
@@ -98,7 +99,7 @@ public:
     bool HasChildren() const override;
     bool HasElseBlock() const override { return FElseBlock != nullptr; }
     bool LocInMainBlock(const TLoc& Loc) const override;
-    void DebugDisplay(TStringList& SL, int Indent) const override;
+    void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const override;
 
     // Starts the else part at the token on Loc; TokenStatus says where that
     // token stands on its line, which decides where the main part ends.
@@ -111,7 +112,7 @@ protected:
     TCondStructure(TStructureClass Class, const TLoc& Loc, TStructure* ParentStructure)
         : TStructure(Class, Loc, ParentStructure) {}
     void MakeElseBlock();
-    void DebugDisplayCondLines(TStringList& SL, int Indent) const;
+    void DebugDisplayCondLines(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const;
 
 private:
     std::unique_ptr<TStrucBlock> FElseBlock;
@@ -157,7 +158,7 @@ public:
     bool LoopsAtLeastOnce() const;
     // A reference of the loop variable lies in the loop body.
     bool LoopVariableUsed() const;
-    void DebugDisplay(TStringList& SL, int Indent) const override;
+    void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const override;
 
 private:
     TAbsPascalVariable* FLoopVariable = nullptr;
@@ -212,7 +213,7 @@ public:
     }
     // Makes an on-clause of this try's except part; the try owns it.
     TExceptionHandler* AddExceptionHandler(const TLoc& Loc, const std::string& Name, bool CatchesAll);
-    void DebugDisplay(TStringList& SL, int Indent) const override;
+    void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const override;
 
 private:
     TExpandedLine FExceptLine = -1;
@@ -240,7 +241,7 @@ public:
     // case its selector type.
     void AddCaseList(TAbsElement* Lower, TAbsElement* Higher);
     void SetStopLoc(const TLoc& Value) override;
-    void DebugDisplay(TStringList& SL, int Indent) const override;
+    void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const override;
 
 private:
     TCaseLabel(const TLoc& Loc, TCaseStructure& ParentCase);
@@ -270,7 +271,7 @@ public:
     bool ObjSetInEveryBranch(const TAbsBaseElement* Obj) const override;
     void CreateElseBlock(const TLoc& Loc, TTokenLineStatus TokenStatus) override;
     bool LocsInSameBlock(const TLoc& Loc1, const TLoc& Loc2) const override;
-    void DebugDisplay(TStringList& SL, int Indent) const override;
+    void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const override;
 
 private:
     friend class TCaseLabel;

@@ -32,72 +32,72 @@ const char* StructureClassName(TStructureClass Class) {
 
 }  // namespace
 
-void TBlock::DebugDisplay(TStringList& SL, int Indent) const {
+void TBlock::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
     const std::string I = Pad(Indent);
     SL.Add(I + "ID=" + std::to_string(FID));
-    if (!FStartLoc.IsUndefined()) SL.Add(I + "Start: " + Loc2Text(FStartLoc));
-    if (!FStopLoc.IsUndefined()) SL.Add(I + "Stop: " + Loc2Text(FStopLoc));
+    if (!FStartLoc.IsUndefined()) SL.Add(I + "Start: " + Loc2Text(Run, FStartLoc));
+    if (!FStopLoc.IsUndefined()) SL.Add(I + "Stop: " + Loc2Text(Run, FStopLoc));
     SL.Add(I + "NumStatements: " + std::to_string(NumStatements()));
 }
 
-void TStrucBlock::DebugDisplay(TStringList& SL, int Indent) const {
-    TBlock::DebugDisplay(SL, Indent);
+void TStrucBlock::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
+    TBlock::DebugDisplay(Run, SL, Indent);
     if (FParentBlock == nullptr || (FStructure != nullptr && FStructure->IsCaseLabel())) return;
     SL.Add(Pad(Indent) + "ParentBlock:");
-    FParentBlock->DebugDisplay(SL, Indent + 2);
+    FParentBlock->DebugDisplay(Run, SL, Indent + 2);
 }
 
-void TStructure::DebugDisplayOwnLines(TStringList& SL, int Indent) const {
+void TStructure::DebugDisplayOwnLines(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
     const std::string I = Pad(Indent);
     if (!IsCaseLabel()) {
         SL.Add(std::string(StructureClassName(FClass)) + " @" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)) + " " + Loc2Text(FStartLoc));
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)) + " " + Loc2Text(Run, FStartLoc));
         SL.Add(I + "Level: " + std::to_string(FLevel));
     }
-    if (!FStartLoc.IsUndefined()) SL.Add(I + "Start: " + Loc2Text(FStartLoc));
-    if (!FStopLoc.IsUndefined()) SL.Add(I + "Stop: " + Loc2Text(FStopLoc));
+    if (!FStartLoc.IsUndefined()) SL.Add(I + "Start: " + Loc2Text(Run, FStartLoc));
+    if (!FStopLoc.IsUndefined()) SL.Add(I + "Stop: " + Loc2Text(Run, FStopLoc));
     if (FMainBlock) {
         SL.Add(I + "MainBlock:");
-        FMainBlock->DebugDisplay(SL, Indent + 2);
+        FMainBlock->DebugDisplay(Run, SL, Indent + 2);
     }
 }
 
-void TStructure::DebugDisplay(TStringList& SL, int Indent) const { DebugDisplayOwnLines(SL, Indent); }
+void TStructure::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const { DebugDisplayOwnLines(Run, SL, Indent); }
 
-void TCondStructure::DebugDisplayCondLines(TStringList& SL, int Indent) const {
-    DebugDisplayOwnLines(SL, Indent);
+void TCondStructure::DebugDisplayCondLines(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
+    DebugDisplayOwnLines(Run, SL, Indent);
     if (FElseBlock) {
         SL.Add(Pad(Indent) + "ElseBlock:");
-        FElseBlock->DebugDisplay(SL, Indent + 2);
+        FElseBlock->DebugDisplay(Run, SL, Indent + 2);
     }
     if (!IsCaseLabel()) SL.Add(Pad(Indent) + "CoversAllValues: " + Bit(CoversAllValues()));
 }
 
-void TCondStructure::DebugDisplay(TStringList& SL, int Indent) const { DebugDisplayCondLines(SL, Indent); }
+void TCondStructure::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const { DebugDisplayCondLines(Run, SL, Indent); }
 
-void TForStructure::DebugDisplay(TStringList& SL, int Indent) const {
-    DebugDisplayCondLines(SL, Indent);
+void TForStructure::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
+    DebugDisplayCondLines(Run, SL, Indent);
     const std::string I = Pad(Indent);
     SL.Add(I + "LoopVariable=" + DebugName(FLoopVariable));
     SL.Add(I + "LoopsAtLeastOnce=" + Bit(LoopsAtLeastOnce()));
     SL.Add(I + "LoopVariableUsed=" + Bit(LoopVariableUsed()));
 }
 
-void TTryStructure::DebugDisplay(TStringList& SL, int Indent) const {
-    DebugDisplayCondLines(SL, Indent);
+void TTryStructure::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
+    DebugDisplayCondLines(Run, SL, Indent);
     const std::string I = Pad(Indent);
-    if (FExceptLine != -1) SL.Add(I + "ExceptLoc=" + Loc2Text(ExceptLoc()));
-    if (FFinallyLine != -1) SL.Add(I + "FinallyLoc=" + Loc2Text(FinallyLoc()));
+    if (FExceptLine != -1) SL.Add(I + "ExceptLoc=" + Loc2Text(Run, ExceptLoc()));
+    if (FFinallyLine != -1) SL.Add(I + "FinallyLoc=" + Loc2Text(Run, FinallyLoc()));
     for (size_t K = 0; K < FExceptionHandlers.size(); ++K) {
         const TExceptionHandler& H = *FExceptionHandlers[K];
-        SL.Add(I + "ExceptionHandlers[" + std::to_string(K) + "]=" + H.Name() + " " + Loc2Text(H.StartLoc()) + " " +
-               Loc2Text(H.StopLoc()) + " MB.Start=" + Loc2Text(H.MainBlock()->StartLoc()) +
-               " MB.Stop=" + Loc2Text(H.MainBlock()->StopLoc()) + " CatchesAll=" + Bit(H.CatchesAll()));
+        SL.Add(I + "ExceptionHandlers[" + std::to_string(K) + "]=" + H.Name() + " " + Loc2Text(Run, H.StartLoc()) + " " +
+               Loc2Text(Run, H.StopLoc()) + " MB.Start=" + Loc2Text(Run, H.MainBlock()->StartLoc()) +
+               " MB.Stop=" + Loc2Text(Run, H.MainBlock()->StopLoc()) + " CatchesAll=" + Bit(H.CatchesAll()));
     }
 }
 
-void TCaseLabel::DebugDisplay(TStringList& SL, int Indent) const {
-    DebugDisplayCondLines(SL, Indent);
+void TCaseLabel::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
+    DebugDisplayCondLines(Run, SL, Indent);
     const std::string I = Pad(Indent);
     if (FEmpty) SL.Add(I + "Empty=1");
     for (size_t K = 0; K < FCaseListsLow.size(); ++K)
@@ -106,14 +106,14 @@ void TCaseLabel::DebugDisplay(TStringList& SL, int Indent) const {
         SL.Add(I + "CaseListsHigh[" + std::to_string(K) + "]=" + DebugName(FCaseListsHigh[K]));
 }
 
-void TCaseStructure::DebugDisplay(TStringList& SL, int Indent) const {
-    DebugDisplayCondLines(SL, Indent);
+void TCaseStructure::DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const {
+    DebugDisplayCondLines(Run, SL, Indent);
     const std::string I = Pad(Indent);
     if (FSelectorType != nullptr) SL.Add(I + "SelectorType: " + DebugName(FSelectorType));
     for (size_t K = 0; K < FCaseLabels.size(); ++K) {
         SL.Add("");
         SL.Add(I + "CaseLabel[" + std::to_string(K) + "]:");
-        FCaseLabels[K]->DebugDisplay(SL, Indent + 2);
+        FCaseLabels[K]->DebugDisplay(Run, SL, Indent + 2);
     }
 }
 

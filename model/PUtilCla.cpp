@@ -54,7 +54,7 @@ bool SelfOrAncestorHasNameKey(const TPascalType* t, const std::vector<int32_t>& 
 
 const TAbsTypedElement* FindRootAncestor(const TAbsTypedElement* t) {
     if (t == nullptr) return nullptr;
-    const TPascalType* root = PredefinedSlots().RootClassType;
+    const TPascalType* root = PredefinedSlotsOf(t).RootClassType;
     if (t->Owner() == root) return t;
     int guard = 0;
     for (const TAbsTypedElement* o = t->Owner(); o != nullptr && guard < MaxOwnerChain; o = o->Owner(), ++guard) {
@@ -90,7 +90,7 @@ bool ClassTypesCompatible(const TAbsTypedElement* a, const TAbsTypedElement* b) 
         return (ta->IsClass() && tb->IsInterface() && ta->ImplementsThisInterface(tb)) ||
                (ta->IsInterface() && tb->IsClass() && tb->ImplementsThisInterface(ta));
     }
-    const TPascalType* root = PredefinedSlots().RootClassType;
+    const TPascalType* root = PredefinedSlotsOf(ta).RootClassType;
     if ((ta->BaseType() != nullptr && ta->BaseType() == tb) || (tb->BaseType() != nullptr && tb->BaseType() == ta) ||
         ta == root || tb == root)
         return true;
@@ -170,9 +170,9 @@ bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPas
 bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method) {
     method = nullptr;
     const auto* b = ElemCast<TAbsBaseElement>(element);
-    if (b == nullptr || b->Owner() == nullptr || !b->Owner()->IsExactlyType() || AnalysisGlobals == nullptr) return false;
+    if (b == nullptr || b->Owner() == nullptr || !b->Owner()->IsExactlyType() || b->Run() == nullptr) return false;
     TPascalType* cls = nullptr;
-    if (!FindSoleImplementingClass(static_cast<const TPascalType*>(b->Owner()), *AnalysisGlobals->AllIds().TypesList, cls))
+    if (!FindSoleImplementingClass(static_cast<const TPascalType*>(b->Owner()), *b->Run()->AllIds().TypesList, cls))
         return false;
     method = ElemCast<TAbsSubprog>(cls->GetTypeMember(b->NameKey(), nullptr, nullptr, true, -1, false));
     return method != nullptr;
@@ -198,7 +198,7 @@ bool ImplementsAbstractMethod(const TAbsSubprog* method, const TIdList& ids, TAb
 bool OverridesMethod(const TAbsSubprog* m, const TAbsSubprog* base) {
     if (m == nullptr || base == nullptr) return false;
     if ((base->IsVirtual() || base->IsOverriding()) && m->IsOverriding()) return true;
-    return AnalysisGlobals != nullptr && AnalysisGlobals->Compiler == TCompilerVersion::BP7 && m->IsVirtual();
+    return m->Run() != nullptr && m->Run()->Compiler == TCompilerVersion::BP7 && m->IsVirtual();
 }
 
 namespace {
@@ -307,15 +307,15 @@ bool IsClassOrObjectVariable(const TAbsElement* element) {
 
 bool IsFormClass(const TAbsTypedElement* t) {
     if (t == nullptr) return false;
-    if (t->IsClassType() && AnalysisGlobals != nullptr) {
-        const TIdentifierLists& ids = AnalysisGlobals->AllIds();
+    if (t->IsClassType() && t->Run() != nullptr) {
+        const TIdentifierLists& ids = t->Run()->AllIds();
         for (const TIdList* list : {ids.FieldsList.get(), ids.StrucProcsList.get(), ids.StrucFuncsList.get()})
             for (TAbsElement* e : list->Items()) {
                 const auto* b = ElemCast<TAbsBaseElement>(e);
                 if (b != nullptr && b->Owner() == t && b->FormRef()) return true;
             }
     }
-    return t->IsExactlyType() && t->IsClassOrDescendantByName(KnownNameKeys().TForm);
+    return t->IsExactlyType() && t->IsClassOrDescendantByName(KnownNameKeysOf(t).TForm);
 }
 
 namespace {

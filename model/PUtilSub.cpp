@@ -58,16 +58,20 @@ void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Nu
         List.reserve(List.size() + sameName->size());
         for (const int position : *sameName) {
             TAbsElement* element = list->Item(position);
-            if (element == nullptr || element == Sub || !element->IsSubprog()) continue;
-            auto* candidate = static_cast<TAbsSubprog*>(element);
-            // An overload in a descendant adds to the ancestor's routines
-            // of its name, declared with the directive or without.
-            if (!candidate->IsOverloaded() && !(Sub->IsOverloaded() && candidate->Owner() != Sub->Owner())) continue;
-            if (!OwnerFits(candidate, Sub) || candidate->NumGenericArgs() != NumGenericArgs) continue;
-            if (!SubAcceptsNumArgs(candidate, NumArgs)) continue;
-            List.push_back(candidate);
+            if (IsOverloadCandidate(element, Sub, NumArgs, NumGenericArgs))
+                List.push_back(static_cast<TAbsSubprog*>(element));
         }
     }
+}
+
+bool IsOverloadCandidate(const TAbsElement* Element, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs) {
+    if (Element == nullptr || Element == Sub || !Element->IsSubprog()) return false;
+    const auto* candidate = static_cast<const TAbsSubprog*>(Element);
+    // An overload in a descendant adds to the ancestor's routines of its
+    // name, declared with the directive or without.
+    if (!candidate->IsOverloaded() && !(Sub->IsOverloaded() && candidate->Owner() != Sub->Owner())) return false;
+    if (!OwnerFits(candidate, Sub) || candidate->NumGenericArgs() != NumGenericArgs) return false;
+    return SubAcceptsNumArgs(candidate, NumArgs);
 }
 
 void CollectOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,

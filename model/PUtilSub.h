@@ -6,6 +6,7 @@
 
 namespace orl {
 
+class TAbsElement;
 class TAbsSubprog;
 class TIdList;
 class TAnalysisGlobals;
@@ -26,6 +27,9 @@ TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids);
 // The lists and names are those of Run.
 void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
                            std::vector<TAbsSubprog*>& List);
+// Whether Element, found under Sub's name in one of those lists, is one of
+// the overloads that list gives.
+bool IsOverloadCandidate(const TAbsElement* Element, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs);
 // The same, for callers that collect routines over several calls.
 void CollectOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
                                std::vector<TAbsSubprog*>& List);

@@ -41,7 +41,7 @@ bool IsStringType(const TAbsElement* e) { return IsStringKind(KindOf(e)); }
 
 bool IsPCharType(const TAbsElement* t) {
     if (t == nullptr) return false;
-    const TPredefinedSlots& s = PredefinedSlots();
+    const TPredefinedSlots& s = PredefinedSlotsOf(t);
     return t == s.PChar || t == s.PAnsiChar || t == s.PWideChar;
 }
 

@@ -499,21 +499,17 @@ double EvalFloatExpression(std::string_view S, bool& Error) {
     }
 }
 
-void RegisterEvaluatorNames(TStringTable& Table) {
+void RegisterEvaluatorNames(TSourceRun& Run, TStringTable& Table) {
     // AddString, not an append: a name already in the table must keep its one
     // key, or the classifier would miss it under the key that lookups give.
-    std::array<std::int32_t, 16>& Keys = RunPart<TEvaluatorKeys>().Keys;
+    std::array<std::int32_t, 16>& Keys = Run.Parts().Get<TEvaluatorKeys>().Keys;
     for (std::size_t I = 0; I < kEvaluatorNames.size(); ++I)
         Keys[I] = Table.AddString(kEvaluatorNames[I]);
 }
 
-void RegisterEvaluatorNames() {
-    if (AnalysisGlobals != nullptr) RegisterEvaluatorNames(AnalysisGlobals->StringTable());
-}
-
-bool IsEvaluatorFunctionKey(std::int32_t Key) {
+bool IsEvaluatorFunctionKey(TSourceRun& Run, std::int32_t Key) {
     if (Key < 0) return false;  // unregistered slots hold NoKey
-    for (std::int32_t K : RunPart<TEvaluatorKeys>().Keys)
+    for (std::int32_t K : Run.Parts().Get<TEvaluatorKeys>().Keys)
         if (K == Key) return true;
     return false;
 }

@@ -11,6 +11,7 @@
 
 namespace orl {
 
+class TSourceRun;
 class TStringTable;
 
 class TNumEvaluator {
@@ -81,12 +82,10 @@ double EvalFloatExpression(std::string_view S, bool& Error);
 
 // Interns the sixteen evaluator function names ("abs", "arctan", ... "trunc")
 // in Table and keeps their keys for IsEvaluatorFunctionKey. Called once per
-// run with the run's case-insensitive name table.
-void RegisterEvaluatorNames(TStringTable& Table);
-// The same with the current run's name table; nothing outside a run.
-void RegisterEvaluatorNames();
-// Key is the key of one of the evaluator function names of the current run.
+// run with the run's case-insensitive name table; the keys are the run's.
+void RegisterEvaluatorNames(TSourceRun& Run, TStringTable& Table);
+// Key is the key of one of the evaluator function names of the run.
 // "abs" counts although the evaluator has no such function.
-bool IsEvaluatorFunctionKey(std::int32_t Key);
+bool IsEvaluatorFunctionKey(TSourceRun& Run, std::int32_t Key);
 
 }  // namespace orl

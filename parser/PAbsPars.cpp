@@ -29,11 +29,13 @@ TAbstractParser::~TAbstractParser() {
 
 void TAbstractParser::StartSource(std::string_view Source) {
     FStatementBuf->Clear(FTokenizer->InitializeCopy(Source, RunKeywords(FRun)));
+    FContext->ForgetNames();
 }
 
 void TAbstractParser::HoldSource(std::string Text) {
     FTokenizer->Initialize(std::move(Text), RunKeywords(FRun));
     FStatementBuf->Clear();
+    FContext->ForgetNames();
 }
 
 // Inline in both callers: every token passes here.

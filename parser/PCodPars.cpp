@@ -214,7 +214,7 @@ void TCodeParser::OpenModuleBlock(TElementFlags Kind, TMinorCodeType MinorKind, 
         ctx.PushMinorCodeType(MinorKind);
     }
     const TLoc loc = Location();
-    TModuleBlock* block = NewPooledModuleBlock(loc, Kind);
+    TModuleBlock* block = NewPooledModuleBlock(FRun, loc, Kind);
     FRun.AllIds().ModuleBlocksList->AddId(block);
     block->SetCodeBeginsLoc(loc);
     // Its code is here: what lies between this line and its end belongs to

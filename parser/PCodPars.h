@@ -24,6 +24,7 @@
 #include "parser/PIdKinds.h"
 #include "parser/PObjectHandler.h"
 #include "parser/POverloa.h"
+#include "parser/POverloadCallIndex.h"
 #include "parser/POverloadIndex.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSymbolFinder.h"
@@ -226,6 +227,8 @@ public:
     TAbsSubprog* ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex);
     TAbsSubprog* FindDeclaredOverload(const TAbsSubprog* Routine);
     TOverloadCallsStack& OverloadCalls() { return FOverloadCalls; }
+    // How many calls the overload index decided, the rest being scored.
+    std::size_t NumCallsByIndex() const { return FCallsByIndex; }
     // Zero-initialisation findings, asked by the expression parser while the
     // right side of an assignment is read: at a literal (or operator token),
     // at False and at Unassigned as the whole right side.
@@ -261,11 +264,31 @@ protected:
     TCodeStructures FStructures;
     TOverloadCallsStack FOverloadCalls;
     mutable TOverloadIndex FOverloadIndex;  // FOverloaded by name and owner
+    // Overloads by their first parameter's type, for calls of many of them.
+    TOverloadCallIndex FOverloadCallIndex;
+    // Counts the parameter lists and type declarations begun and ended: the
+    // types that FOverloadCallIndex keys on may have moved since a count.
+    std::uint64_t FDeclarationEpoch = 0;
+    std::size_t FCallsByIndex = 0;
+    struct TDeclarationScope {
+        std::uint64_t& Epoch;
+        explicit TDeclarationScope(std::uint64_t& E) : Epoch(E) { ++Epoch; }
+        ~TDeclarationScope() { ++Epoch; }
+        TDeclarationScope(const TDeclarationScope&) = delete;
+        TDeclarationScope& operator=(const TDeclarationScope&) = delete;
+    };
+    // The overload that full scoring would choose for a call whose
+    // arguments are all of known types, found by FOverloadCallIndex; nil
+    // when the index cannot tell (the call is then scored in full).
+    TAbsSubprog* ExactOverloadByIndex(const TOverloadCall& Call);
     void ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result);
     void SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element);
     // The routine's own name (after its qualifiers) that
     // ParseImplementedRoutineName read last.
     std::string FImplementedName;
+    // The type parameter names of the implemented routine's qualified name
+    // (TBox<T>.Put, TMaker.Make<T>), as written.
+    std::vector<std::string> FImplementedParamNames;
 
 
     // ---- expressions, designators, type denoters, type/var/const sections (pexpr) ----
@@ -292,6 +315,15 @@ public:
     // bound constant of a subrange, or nil.
     TAbsElement* ParseTypeDenoter(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf);
     TAbsElement* ParseStringType(bool KeepPending);
+    // The signature a variable, field, parameter or property of a procedural
+    // type calls; none for anything else.
+    static TAbsSubprog* ProceduralSignatureOf(const TAbsElement* Element);
+    // A statement of the value alone (FOnChange;) calls it; Assigns: the
+    // statement is an assignment to the designator read.
+    void AddBareProceduralCall(const TAbsElement* Element, bool Assigns);
+    // The value assigned to Target; a lone name of a procedural function
+    // type assigned to what is not procedural (X := FGetter) is called.
+    void ParseAssignedValue(const TAbsElement* Target);
     void AddBareInheritedCall(TAbsSubprog* Method);
     void ParseSetType(TAbsElement* Declared);
     void ParseTypeOfClause();

@@ -300,6 +300,14 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         param->SetUnresolved(true);
         return;
     }
+    // A name not found standing first in its argument (NegInfinity of a
+    // unit not parsed): nothing tells its type either.
+    if (Element == nullptr && ResultType == nullptr && !FContext->InMinorCodeType(mtAfterAt) &&
+        param->Objs().empty() && param->ResultingType() == nullptr && param->KnownKind() == ktUnknown) {
+        param->SetUnresolved(true);
+        param->SetBareNameUnresolved(true);
+        return;
+    }
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->InMinorCodeType(mtAs))

@@ -173,12 +173,28 @@ void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
         FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, true));
     // A type of a unit that was not parsed (TStrings) is known by its name,
     // as a type name that nothing declares is: the helper helps that one.
-    if (target == nullptr) {
+    const bool known = target != nullptr;
+    if (!known) {
         const TElementFlags scope = ctx.CurrScope();
-        target = NewPooledType(ctx.CurrTokenString(), UndefinedLoc, scope, ktUnknown);
+        target = NewPooledType(FRun, ctx.CurrTokenString(), UndefinedLoc, scope, ktUnknown);
         FRun.AllIds().TypesList->AddId(target);
         FObjectHandler->NoteListedType(target);
         if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(target);
+    }
+    // "helper for TList<Integer>" helps that instance; the arguments are no
+    // generic parameters of the helper.
+    TToken next = toNone;
+    FStatementBuf->PeekNext(next);
+    if (next == toLeftChevron) {
+        GetNextToken();
+        TAbsBaseElement* instance = target;
+        ParseGenericArgs(instance);
+        if (auto* helped = ElemCast<TPascalType>(instance); helped != nullptr && helped != target) {
+            NoteHelpedType(Typ, helped);
+            return;
+        }
+    }
+    if (!known) {
         Typ->SetHelps(target);
         return;
     }

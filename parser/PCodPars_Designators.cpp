@@ -317,7 +317,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toAssignment:
             if (FPendingInlineVar != nullptr) FSymbolIsAssigned = true;
             resolve(true);
-            ParseExpression(0, nullptr, -1, nullptr, false);
+            ParseAssignedValue(st.Result);
             ctx.SetReadNextToken(false);
             done = true;
             break;
@@ -567,7 +567,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             found = typ;
         } else if (again == nullptr) {
             const TElementFlags scope = ctx.CurrScope();
-            TPascalType* placeholder = NewPooledType(written, UndefinedLoc, scope, ktUnknown);
+            TPascalType* placeholder = NewPooledType(FRun, written, UndefinedLoc, scope, ktUnknown);
             FRun.AllIds().TypesList->AddId(placeholder);
             FObjectHandler->NoteListedType(placeholder);
             if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);

@@ -114,9 +114,9 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
     const TLoc loc = Location();
     TAbsSubprog* routine = nullptr;
     if (isFunction)
-        routine = NewPooledFunction(ctx.CurrTokenString(), loc, ctx.CurrScope());
+        routine = NewPooledFunction(FRun, ctx.CurrTokenString(), loc, ctx.CurrScope());
     else
-        routine = NewPooledProcedure(ctx.CurrTokenString(), loc, ctx.CurrScope());
+        routine = NewPooledProcedure(FRun, ctx.CurrTokenString(), loc, ctx.CurrScope());
     FRefRegistrator->RegDeclarationBegins(routine, loc);
     if (ctx.CurrScope() != efLocal_Scope) FSymbolFinder->AddSymbol(routine);
     TIdentifierLists& ids = FRun.AllIds();

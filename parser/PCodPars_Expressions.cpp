@@ -387,6 +387,10 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             break;
         case toComma:
             afterOperand = false;
+            // An element of a set or array constructor ends as an operand
+            // does: the type the one before it left ((X as T).P) steers no
+            // name of the next ([(X as T).P, P]).
+            if (brackets > 0) operatorMet();
             if (RecordSegments && FSegmentNo >= 0) {
                 FSegment.SetFormatArgType(FRun, FSegmentNo);
                 FSegment.Clear();

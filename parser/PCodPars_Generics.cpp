@@ -100,7 +100,7 @@ TPascalType* TCodeParser::GenericParamOfItsOwn() {
     const std::int32_t key = ctx.CurrStringKey();
     const TAbsElement* named = key != -1 ? FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true) : nullptr;
     if (named == nullptr || !named->IsExactlyType() || !named->Declared()) return nullptr;
-    TPascalType* param = NewPooledType(ctx.CurrTokenString(), UndefinedLoc, ctx.CurrScope(), ktUnknown);
+    TPascalType* param = NewPooledType(FRun, ctx.CurrTokenString(), UndefinedLoc, ctx.CurrScope(), ktUnknown);
     FRun.AllIds().TypesList->AddId(param);
     FObjectHandler->NoteListedType(param);
     FSymbolFinder->AddLocalSymbol(param);
@@ -175,7 +175,12 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
             break;
         }
     }
-    if (ctx.InMinorDeclType(dtAncestorList) || Element == nullptr || args.empty()) return;
+    if (Element == nullptr || args.empty()) return;
+    // A type outside the run is known by its name alone: its instance only
+    // names it, with the arguments as written, open ones too (an ancestor
+    // TList<T> is not TList). An ancestor of the run stays its generic type.
+    const bool outside = !Element->Declared() && Element->IsExactlyType();
+    if (ctx.InMinorDeclType(dtAncestorList) && !outside) return;
 
     TAbsBaseElement* instance = FSymbolFinder->ExistsGenericInstance(*Element, args);
     if (instance == nullptr) {
@@ -184,7 +189,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
         const std::string fullName = TAbsBaseElement::GetGenericInstanceFullName(*Element, args);
         const std::string name = Element->Name();
         const std::string ownFullName = name.substr(0, name.find('<')) + Element->GetGenericTypeFullName();
-        if (SameTextAscii(fullName, ownFullName) || PendingGenericsOpen(args)) return;
+        if (SameTextAscii(fullName, ownFullName) || (!outside && PendingGenericsOpen(args))) return;
         instance = FObjectHandler->AddAnObject(Element->ElemClass(), fullName, ctx.Location(), Element->Scope(),
                                                Element->IsInterface());
         if (instance == nullptr) return;

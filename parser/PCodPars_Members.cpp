@@ -132,6 +132,9 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
         break;
     }
     if (Owner != nullptr) routine->SetOwner(Owner);
+    // The method's type parameters hide types of their names in its heading
+    // only (Make<TItem>(A: TItem): TItem with a class TItem).
+    const int paramNamesBefore = FGenericParamNamesPushed;
 
     bool toDirectives = false;
     bool ended = false;
@@ -148,7 +151,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
         } else if (token == toLeftPar) {
             ParseParameterList(routine, false);
         } else if (token == toLeftChevron) {
-            ParseGenericParams(routine);
+            ParseGenericParams(routine, true);
         } else if (token == toSemicolon) {
             toDirectives = true;
             break;
@@ -167,6 +170,10 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             SyntaxError(syntax_error::BadTokenInHeading);
         }
         if (ctx.ReadNextToken()) GetNextToken();
+    }
+    if (FGenericParamNamesPushed > paramNamesBefore) {
+        FSymbolFinder->PopLocalSymbols(FGenericParamNamesPushed - paramNamesBefore);
+        FGenericParamNamesPushed = paramNamesBefore;
     }
     if (toDirectives) {
         GetNextToken();

@@ -1,8 +1,6 @@
 // Overload resolution: which overload a call of an overloaded routine
 // calls, from the number and forms of its arguments, literal values, type
-// kinds and sizes and exact type matches; the choice is then recorded with
-// the argument kinds its parameter modes require. Also the matching of an
-// implementation to its declaration among overloads.
+// kinds and sizes and exact type matches.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "model/PUtilSub.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
+#include "parser/POverloadMatch.h"
 #include "predefined/PBufferFuncs.h"
 #include "predefined/PTypes.h"
 
@@ -189,10 +188,42 @@ bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
 
 bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || Kind == ktPWideChar; }
 
+// An open array parameter (array of Byte) has no type of its own; a
+// parameter of a dynamic array type (TBytes, TArray<T>) has one.
+bool IsOpenArray(const TAbsTypedElement* Element) {
+    return Element->PasType() == nullptr && Element->PasTypeKind() == ktArrayDyn;
+}
+
+// The array of no named type an argument names alone (a variable, a
+// parameter; not an element of it), else nil.
+const TAbsTypedElement* ArrayNamed(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().size() != 1 || Arg.ResultingType() != nullptr) return nullptr;
+    const TAbsBaseElement* element = Arg.Objs()[0];
+    if (element == nullptr || !element->IsTyped() || element->IsSubprog()) return nullptr;
+    const auto* typed = static_cast<const TAbsTypedElement*>(element);
+    const TPascalKindOfType kind = typed->PasType() != nullptr ? typed->PasType()->PasTypeKind() : typed->PasTypeKind();
+    return kind == ktArrayStat || kind == ktArrayDyn ? typed : nullptr;
+}
+
+// A static array of a type of no name (array [0..9] of Byte), or an open
+// array parameter passed on, goes to an open array or untyped parameter
+// only: never to one of a dynamic array type (TBytes, TArray<T>) nor of
+// any other named type, known here or not.
+bool ArrayMisfitsNamedType(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Param->IsUntyped() || IsOpenArray(Param) || Param->PasType() == nullptr) return false;
+    const TAbsTypedElement* array = ArrayNamed(Arg);
+    if (array == nullptr || array->PasType() != nullptr) return false;
+    return array->PasTypeKind() == ktArrayStat ||
+           (array->ElemClass() == TElementClass::PascalParameter && IsOpenArray(array));
+}
+
 // An identifier argument of a kind that the parameter's kind cannot take
 // either way (a record for an Integer), where both kinds are known.
 // One character pointer is no other (PAnsiChar, PWideChar).
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
+    if (ArrayMisfitsNamedType(Arg, Param)) return true;
+    // An open array takes an array of either kind.
+    if (IsOpenArray(Param) && (Kind == ktArrayStat || Kind == ktArrayDyn)) return false;
     const TPascalKindOfType paramKind = KindOf(Param);
     return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
             ArrayToRoutine(Kind, paramKind) ||
@@ -277,6 +308,31 @@ void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
             }
     }
     Pack(List, left);
+}
+
+// Candidates of classes of one line of descent, the descendant's first: of
+// overloads that take the arguments equally well the compiler calls the one
+// of the class deepest in the hierarchy (TKid.Create(Multi: Boolean = False)
+// over TObject.Create), and the last passes keep the first on a tie. Sorted
+// once the arguments have ruled out what they can.
+void DescendantsFirst(std::vector<TAbsSubprog*>& List) {
+    if (std::find(List.begin(), List.end(), nullptr) != List.end()) return;
+    const TAbsTypedElement* first = List.empty() ? nullptr : List[0]->Owner();
+    if (first == nullptr ||
+        std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; }))
+        return;
+    const bool oneLine = std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) {
+        const TAbsTypedElement* o = s->Owner();
+        return o != nullptr && o->IsExactlyType() && (o == first || IsAncestorOf(o, first) || IsAncestorOf(first, o));
+    });
+    if (!oneLine) return;
+    const auto depth = [](const TAbsSubprog* s) {
+        int d = 0;
+        for (const TAbsTypedElement* o = s->Owner()->Owner(); o != nullptr && d < MaxOwnerChain; o = o->Owner()) ++d;
+        return d;
+    };
+    std::stable_sort(List.begin(), List.end(),
+                     [&](const TAbsSubprog* a, const TAbsSubprog* b) { return depth(a) > depth(b); });
 }
 
 // How near a literal argument is to a parameter's type, the smaller the
@@ -415,18 +471,56 @@ const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg) {
     return DynArrayElement(static_cast<const TAbsTypedElement*>(Arg.Objs().back()));
 }
 
-// Two parameters whose types are both of a known kind are alike only when
-// those kinds are one (IUnknown for IInterface, never for TObject).
-bool KindsMayMatch(const TPascalParameter& A, const TPascalParameter& B) {
-    const TPascalKindOfType a = KindOf(&A), b = KindOf(&B);
-    return a == b || a == ktUnknown || b == ktUnknown;
+// Whether an argument of a known type matches its parameter's type: it is
+// that type, or a type of that name known here only by name, or an alias
+// of the same type. SameSize: no match so far, but an integer type of the
+// parameter's size, which still counts as of the same size among the rest.
+bool ArgumentTypeMatches(const TOverloadCallParam& Arg, const TPascalParameter* Param, bool& SameSize) {
+    SameSize = false;
+    const TPascalType* argType = Unaliased(Arg.ResultingType());
+    const TPascalType* paramType = Unaliased(Param->PasType());
+    if (Arg.ResultingType() == Param->PasType() || SameTypeByName(argType, paramType)) return true;
+    SameSize = paramType != nullptr && SameIntegerSize(argType, paramType);
+    return argType == paramType;
 }
 
-char ParamModeChar(const TPascalParameter* Param) {
-    const TElementFlags mode = Param->ParamType();
-    if (mode == efNone) return ' ';
-    return static_cast<char>('.' + (static_cast<int>(mode) - static_cast<int>(efValue_Param)));
-}
+// What the scoring of one call notes of each candidate: the distance of
+// its parameters' sizes from the arguments', and which parameters take an
+// alias's argument of their own size. Rows follow the candidates through
+// the drops.
+struct TOverloadScratch {
+    std::vector<int> Score;
+    std::vector<char> SameSizeMarks;
+    std::size_t Width = 0;
+
+    void Reset(std::size_t Rows, int Columns) {
+        Width = static_cast<std::size_t>(std::max(Columns, 0));
+        Score.assign(Rows, 0);
+        SameSizeMarks.assign(Rows * Width, 0);
+    }
+    void SetSameSize(std::size_t Row, int Column) { SameSizeMarks[Row * Width + static_cast<std::size_t>(Column)] = 1; }
+    bool SameSize(std::size_t Row, int Column) const {
+        return SameSizeMarks[Row * Width + static_cast<std::size_t>(Column)] != 0;
+    }
+    // Drops the rows of the candidates dropped, with them.
+    void Pack(std::vector<TAbsSubprog*>& List, std::size_t& Left) {
+        std::size_t kept = 0;
+        for (std::size_t c = 0; c < List.size(); ++c) {
+            if (List[c] == nullptr) continue;
+            if (kept != c) {
+                List[kept] = List[c];
+                Score[kept] = Score[c];
+                std::copy_n(SameSizeMarks.begin() + static_cast<std::ptrdiff_t>(c * Width), Width,
+                            SameSizeMarks.begin() + static_cast<std::ptrdiff_t>(kept * Width));
+            }
+            ++kept;
+        }
+        List.resize(kept);
+        Score.resize(kept);
+        SameSizeMarks.resize(kept * Width);
+        Left = kept;
+    }
+};
 
 }  // namespace
 
@@ -440,6 +534,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     const int numArgs = static_cast<int>(params.size());
     TAbsSubprog* called = Call.CalledSub();
     if (called == nullptr) return nullptr;
+    if (TAbsSubprog* exact = ExactOverloadByIndex(Call)) {
+        ++FCallsByIndex;
+        ApplyResolvedOverload(Call, exact);
+        return exact;
+    }
     std::vector<TAbsSubprog*> candidates;
     CollectOverloadCandidates(Run(), called, numArgs, called->NumGenericArgs(), candidates);
     // M<X>(...) made an instance of one of M's generic overloads, the first
@@ -641,7 +740,16 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // rather than a wrong one.
     if (candidates.size() > 1) {
         for (int i = 0; i < numArgs; ++i) {
-            if (!IsUndetermined(*params[static_cast<std::size_t>(i)])) continue;
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+            if (!IsUndetermined(arg)) continue;
+            // A method passed on by its name to a procedural parameter is
+            // not always found where it stands (Hook(Click)): the name is
+            // left to the passes below there.
+            if (arg.BareNameUnresolved() &&
+                std::any_of(candidates.begin(), candidates.end(), [i](const TAbsSubprog* Sub) {
+                    return i < Sub->NumParameters() && KindOf(Sub->GetParam(i)) == ktProceduralType;
+                }))
+                continue;
             const TAbsSubprog* first = candidates[0];
             const bool differ = std::any_of(candidates.begin() + 1, candidates.end(), [&](const TAbsSubprog* Sub) {
                 if (i >= Sub->NumParameters() || i >= first->NumParameters()) return true;
@@ -653,17 +761,29 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         }
     }
 
-    // Type kinds, sizes and exact matches.
+    // Type kinds, sizes and exact matches. The scores and the marks of the
+    // parameters of an alias's size belong to this call alone: they are
+    // held here, beside the candidates, never in the model.
+    TOverloadScratch scratch;
     if (candidates.size() > 1) {
+        DescendantsFirst(candidates);
+        scratch.Reset(candidates.size(), numArgs);
+        // An untyped parameter that every candidate has at a place (out R)
+        // takes its argument alike in each: no candidate is less exact.
+        // Told once per place, before any candidate is dropped.
+        std::vector<char> untypedInAll(static_cast<std::size_t>(numArgs), 1);
+        for (const TAbsSubprog* sub : candidates)
+            for (int i = 0; i < numArgs; ++i)
+                if (untypedInAll[static_cast<std::size_t>(i)] &&
+                    (i >= sub->NumParameters() || !sub->GetParam(i)->IsUntyped()))
+                    untypedInAll[static_cast<std::size_t>(i)] = 0;
         for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {
             TAbsSubprog* sub = candidates[c];
-            sub->SetOverloadScore(0);
             bool exact = true;
             bool dropped = false;
             const int n = std::min(sub->NumParameters(), numArgs);
             for (int i = 0; i < n && !dropped; ++i) {
                 TPascalParameter* param = sub->GetParam(i);
-                param->SetFlag(efFlag2, false);
                 const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
                 // A typecast (Byte(4)) names its type without an element.
                 if (arg.DataType() != tpIdentifier || (arg.Objs().empty() && arg.ResultingType() == nullptr)) continue;
@@ -671,239 +791,78 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 bool matches = false;
                 if (arg.ResultingType() != nullptr || kind != ktUnknown) {
                     const TPascalKindOfType paramKind = KindOf(param);
-                    sub->SetOverloadScore(sub->OverloadScore() + std::abs(KindSizeInBytes(kind, Target()) -
-                                                                          KindSizeInBytes(paramKind, Target())));
+                    scratch.Score[c] +=
+                        std::abs(KindSizeInBytes(kind, Target()) - KindSizeInBytes(paramKind, Target()));
                     if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {
                         dropped = true;
                         break;
                     }
                     if (arg.ResultingType() != nullptr) {
-                        const TPascalType* argType = Unaliased(arg.ResultingType());
-                        const TPascalType* paramType = Unaliased(param->PasType());
-                        if (arg.ResultingType() == param->PasType() || SameTypeByName(argType, paramType)) {
-                            matches = true;
-                        } else {
-                            // An alias of the parameter's type matches too, and
-                            // still counts as of the same size among the rest.
-                            matches = argType == paramType;
-                            if (paramType != nullptr && SameIntegerSize(argType, paramType))
-                                param->SetFlag(efFlag2, true);
-                        }
+                        bool sameSize = false;
+                        matches = ArgumentTypeMatches(arg, param, sameSize);
+                        if (sameSize) scratch.SetSameSize(c, i);
                     }
                 }
-                if (!matches) exact = false;
+                if (!matches && !untypedInAll[static_cast<std::size_t>(i)]) exact = false;
             }
             if (!dropped && exact) result = sub;
         }
         if (result != nullptr) return finish(result);
-        Pack(candidates, left);
+        scratch.Pack(candidates, left);
     }
 
     // Similar sizes.
     if (candidates.size() > 1) {
         for (int i = 0; i < numArgs; ++i) {
             bool anyFlagged = false;
-            for (TAbsSubprog* sub : candidates)
-                if (sub != nullptr && i < sub->NumParameters() && sub->GetParam(i)->HasFlag(efFlag2)) anyFlagged = true;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (candidates[c] != nullptr && i < candidates[c]->NumParameters() && scratch.SameSize(c, i))
+                    anyFlagged = true;
             if (!anyFlagged) continue;
             for (std::size_t c = 0; c < candidates.size(); ++c) {
                 TAbsSubprog* sub = candidates[c];
-                if (sub != nullptr && i < sub->NumParameters() && !sub->GetParam(i)->HasFlag(efFlag2))
-                    Drop(candidates, left, c);
+                if (sub != nullptr && i < sub->NumParameters() && !scratch.SameSize(c, i)) Drop(candidates, left, c);
             }
         }
-        Pack(candidates, left);
+        scratch.Pack(candidates, left);
     }
 
     // Distance: the smallest score, the earlier on a tie.
     if (candidates.size() > 1) {
         std::size_t best = 0;
         for (std::size_t c = 1; c < candidates.size(); ++c)
-            if (candidates[c]->OverloadScore() < candidates[best]->OverloadScore()) best = c;
+            if (scratch.Score[c] < scratch.Score[best]) best = c;
         candidates = {candidates[best]};
     }
     return finish(candidates.empty() ? nullptr : candidates[0]);
 }
 
-namespace {
+// What the overload index asks of the scoring's rules.
 
-// The signature of a procedural type, also through an alias.
-const TAbsSubprog* SignatureOf(const TAbsTypedElement* Element) {
-    if (Element == nullptr) return nullptr;
-    if (Element->ProcTypeSub() != nullptr) return Element->ProcTypeSub();
-    const TPascalType* type = Element->PasType();
-    for (int depth = 0; type != nullptr && depth < 8; ++depth, type = type->PasType())
-        if (type->ProcTypeSub() != nullptr) return type->ProcTypeSub();
-    return nullptr;
+const TPascalType* UnaliasedOverloadType(const TPascalType* Type) { return Unaliased(Type); }
+
+bool IsIndexableOverloadArgument(const TOverloadCallParam& Arg) {
+    return Arg.DataType() == tpIdentifier && Arg.ResultingType() != nullptr &&
+           Arg.ResultingType()->PasTypeKind() != ktUnknown && ArgumentArrayElement(Arg) == nullptr;
 }
 
-}  // namespace
-
-TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex) {
-    TOverloadCall* pending = FOverloadCalls.Peek();
-    if (Routine == nullptr || pending == nullptr || pending->CalledSub() != Routine || !pending->Params().empty())
-        return nullptr;
-    const TAbsSubprog* signature = nullptr;
-    if (EnclosingCall != nullptr) {
-        if (!EnclosingCall->IsOverloaded() && ParamIndex >= 0 && ParamIndex < EnclosingCall->NumParameters())
-            signature = SignatureOf(EnclosingCall->GetParam(ParamIndex));
-    } else if (TAbsBaseElement* target = FContext->LastAssigned();
-               target != nullptr && FContext->InAssignmentRight() && target != Routine) {
-        if (target->IsAnyFunction())
-            signature = SignatureOf(static_cast<TPascalFunction*>(target)->ResultVar());
-        else if (target->IsTyped())
-            signature = SignatureOf(static_cast<TAbsTypedElement*>(target));
+bool OverloadTakesExactly(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {
+    for (std::size_t i = 0; i < Params.size(); ++i) {
+        const TOverloadCallParam& arg = *Params[i];
+        const TPascalParameter* param = Sub->GetParam(static_cast<int>(i));
+        bool sameSize = false;
+        if (ArgumentKindMisfits(arg, ArgumentKind(arg), param) || !ArgumentTypeMatches(arg, param, sameSize))
+            return false;
     }
-    if (signature == nullptr) return nullptr;
-    std::vector<TAbsSubprog*> candidates;
-    CollectOverloadCandidates(Run(), Routine, signature->NumParameters(), Routine->NumGenericArgs(), candidates);
-    candidates.push_back(Routine);
-    TAbsSubprog* chosen = nullptr;
-    for (TAbsSubprog* sub : candidates)
-        if (sub->NumParameters() == signature->NumParameters() &&
-            sub->IsAnyFunction() == signature->IsAnyFunction() && SameParameters(sub, signature, false)) {
-            chosen = sub;
-            break;
-        }
-    if (chosen == nullptr) return nullptr;
-    const std::unique_ptr<TOverloadCall> call = FOverloadCalls.Pop();
-    ApplyResolvedOverload(*call, chosen);
-    return chosen;
+    return true;
 }
 
-void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result) {
-    TParserContext& ctx = *FContext;
-    ctx.OverloadCallResolved(Call.CalledSub(), Result);
-    if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(Result);
-    // The reference belongs to the name's line, not to the line where the
-    // arguments end.
-    const TLoc nameLoc = Call.Location().Module == Location().Module && Call.Location().Line >= 0 ? Call.Location()
-                                                                                                   : Location();
-    ctx.HoldNamePlace({nameLoc, Call.Column()});
-    Result->AddRef(nameLoc, TKindSet{kfRead}, &ctx);
-    ctx.ReleaseNamePlace();
-    if (TAbsBaseElement* qualifier = Call.Qualifier();
-        qualifier != nullptr && Call.QualifierRefIndex() < qualifier->NumRefs()) {
-        TRef ref = qualifier->Refs().GetLocation(Call.QualifierRefIndex());
-        if (ref.Tag2 == nullptr) {
-            ref.Tag2 = Result;
-            qualifier->Refs().SetLocation(Call.QualifierRefIndex(), ref);
-        }
-    }
-    FRefRegistrator->SetUsedUnit(Result->GetModuleIndex());
-    if (Result->IsAnyFunction() &&
-        ((ctx.LastAssigned() != nullptr && ctx.InAssignmentRight()) || ctx.InConditionalCode()))
-        static_cast<TPascalFunction*>(Result)->SetCalledAsFunc(true);
-    if (FReported && FSrcMod != nullptr && Result->NameKey() == Call.CalledSub()->NameKey() &&
-        Result->Name() != Call.CalledSub()->Name())
-        FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), nameLoc, Result);
-    const auto& params = Call.Params();
-    for (int i = 0; i < static_cast<int>(params.size()) && i < Result->NumParameters(); ++i) {
-        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-        for (std::size_t k = 0; k < arg.Objs().size(); ++k) {
-            TAbsBaseElement* element = arg.Objs()[k];
-            // An element that received no reference for this argument (the
-            // write accessor of a property that was read) keeps its last
-            // reference, which belongs to something else.
-            if (element == nullptr || element->NumRefs() <= arg.ObjsRefIndex()[k]) continue;
-            SetArgumentRefKind(Result, i, element);
-        }
-    }
-}
-
-void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element) {
-    if (Element == nullptr || Element->NumRefs() == 0 || Index >= Result->NumParameters()) return;
-    TPascalParameter* param = Result->GetParam(Index);
-    const int own = Element->NumRefs() - 1;
-    TRef ref = Element->LastRef();
-    bool extraSet = false;
-    for (TKindType k : {kfConstParam, kfOutParam, kfUnkParam, kfValParam, kfVarParam}) ref.Kind.Exclude(k);
-    bool winApiInfo = false;
-    const TAbsSubprog* owner = param->SubProgOwner() != nullptr ? param->SubProgOwner() : Result;
-    if (IsBufferArgument(FRun, owner, Index, winApiInfo)) {
-        ref.Kind.Include(kfOutParam);
-    } else {
-        ref.Kind.Include(ParamModeCharToKind(ParamModeChar(param)));
-        if (ref.Kind.Has(kfVarParam)) {
-            if (ref.Kind.Has(kfRead)) {
-                ref.Kind.Exclude(kfRead);
-                ref.Kind.Include(kfSet);
-            }
-            std::uint32_t access = 0;
-            const auto& knowledge = ArgumentKnowledge(FRun);
-            if (knowledge.GetIntrinsicArgumentAccess != nullptr &&
-                knowledge.GetIntrinsicArgumentAccess(Result, Index, access)) {
-                const bool readBefore = (access & 0x800) != 0, written = (access & 0x40) != 0,
-                           read = (access & 0x400) != 0;
-                if (readBefore && written) {
-                    ref.Kind.Include(kfParamHandled).Include(kfRead).Include(kfAssignSource).Exclude(kfSet);
-                    extraSet = true;
-                } else if (read && !written) {
-                    ref.Kind.Include(kfParamHandled).Include(kfRead).Exclude(kfSet);
-                } else if (written && !read) {
-                    ref.Kind.Include(kfParamHandled).Include(kfSet).Exclude(kfRead).Exclude(kfSafeRead);
-                }
-            }
-        }
-    }
-    if (winApiInfo) ref.Kind.Include(kfParamWinApiInfo);
-    ref.Kind = AdjustKindsToParamMode(ref.Kind);
-    ref.Tag3 = param;
-    Element->Refs().SetLocation(own, ref);
-    // The routine reads the argument and then writes it: a set as well.
-    if (extraSet) Element->Refs().Add(TRef{ref.Loc, TKindSet{kfSet, kfAssignTarget, kfVarParam, kfParamHandled}});
-}
-
-TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
-    TAbsSubprog* found = nullptr;
-    const int numParams = FUnresolvedOverloadParams ? FUnresolvedOverloadParams->Count() : 0;
-    if (Routine != nullptr && FOverloaded) {
-        // Only routines of its name and owner that are not implemented yet
-        // can be the one declared.
-        const std::vector<TAbsSubprog*>& group = FOverloadIndex.Group(FOverloaded->L(), Routine);
-        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
-             i < group.size() && found == nullptr; ++i) {
-            TAbsSubprog* other = group[i];
-            // A class constructor is no overload of the constructors beside it.
-            if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams() ||
-                other->IsClassMethod() != Routine->IsClassMethod())
-                continue;
-            bool same = true;
-            for (int p = 0; p < numParams && same; ++p) {
-                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
-                same = unresolved != nullptr && other->GetParam(p)->SameOverloadParam(*unresolved);
-            }
-            if (same) found = other;
-        }
-        // Types named alike that were not matched (a type of a unit not
-        // parsed, renamed by an alias of a unit the implementation uses):
-        // the one declaration of those names and parameter kinds.
-        TAbsSubprog* named = nullptr;
-        int alike = 0;
-        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
-             found == nullptr && i < group.size(); ++i) {
-            TAbsSubprog* other = group[i];
-            if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams() ||
-                other->IsClassMethod() != Routine->IsClassMethod())
-                continue;
-            bool same = true;
-            for (int p = 0; p < numParams && same; ++p) {
-                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
-                const TPascalParameter* declared = other->GetParam(p);
-                same = unresolved != nullptr && declared->NameKey() == unresolved->NameKey() &&
-                       declared->SameParamType(*unresolved) && KindsMayMatch(*declared, *unresolved);
-            }
-            if (same) {
-                named = other;
-                ++alike;
-            }
-        }
-        if (found == nullptr && alike == 1) found = named;
-    }
-    if (FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
-    return found;
+bool OverloadVarRefuses(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {
+    const int n = std::min(Sub->NumRequiredParameters(), static_cast<int>(Params.size()));
+    for (int i = 0; i < n; ++i)
+        if (Sub->GetParam(i)->AnyVarOrOut() && VarTypeMismatch(*Params[static_cast<std::size_t>(i)], Sub->GetParam(i)))
+            return true;
+    return false;
 }
 
 }  // namespace orl

@@ -1,5 +1,7 @@
 // Formal parameter lists of routines, procedural types and array properties.
 
+#include <optional>
+
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -22,6 +24,9 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
     // A second parameter list of a declared routine (its implementation)
     // creates nothing.
     const bool createParams = Routine != nullptr && Routine->NumParameters() == 0;
+    // Parameters made here change what the overload index knows of Routine.
+    std::optional<TDeclarationScope> declaring;
+    if (createParams) declaring.emplace(FDeclarationEpoch);
     int counter = 0;
     auto finish = [&] {
         ctx.PopMinorDeclType(dtParameterBlock);
@@ -106,7 +111,7 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
                     Routine->AddParam(param);
                 }
             } else if (InOverloadMode) {
-                param = NewPooledParameter(ctx.CurrTokenString(), Location(), ctx.CurrScope(), Kind);
+                param = NewPooledParameter(FRun, ctx.CurrTokenString(), Location(), ctx.CurrScope(), Kind);
                 FRefRegistrator->RegDeclarationBegins(param, Location());
                 FUnresolvedOverloadParams->Add(param);
             }

@@ -18,10 +18,10 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
     TIdentifierLists& ids = FRun.AllIds();
     TAbsSubprog* signature = nullptr;
     if (IsFunction) {
-        signature = NewPooledFunction("", Location(), ctx.CurrScope());
+        signature = NewPooledFunction(FRun, "", Location(), ctx.CurrScope());
         ids.FuncsList->AddId(signature);
     } else {
-        signature = NewPooledProcedure("", Location(), ctx.CurrScope());
+        signature = NewPooledProcedure(FRun, "", Location(), ctx.CurrScope());
         ids.ProcsList->AddId(signature);
     }
     std::vector<TAbsElement*> names;
@@ -116,9 +116,9 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     SetPendingTypeKind(ktProceduralType);
     TAbsSubprog* method = nullptr;
     if (IsFunction)
-        method = NewPooledFunction("", Location(), efLocal_Scope);
+        method = NewPooledFunction(FRun, "", Location(), efLocal_Scope);
     else
-        method = NewPooledProcedure("", Location(), efLocal_Scope);
+        method = NewPooledProcedure(FRun, "", Location(), efLocal_Scope);
     method->SetIsProcTypeSub(true);
     const TElementFlags outerScope = ctx.CurrScope();
     PushSubProg(method, true);

@@ -87,7 +87,7 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
             SameTextAscii(renamed->Name(), last))
             return renamed;
     const TElementFlags scope = ctx.CurrScope();
-    TPascalType* placeholder = NewPooledType(last, UndefinedLoc, scope, ktUnknown);
+    TPascalType* placeholder = NewPooledType(FRun, last, UndefinedLoc, scope, ktUnknown);
     FRun.AllIds().TypesList->AddId(placeholder);
     FObjectHandler->NoteListedType(placeholder);
     if (known == nullptr && scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);

@@ -39,9 +39,9 @@ void TCodeParser::ResolvePointersTo(TPascalType* Typ) {
     // A pointer waits for Typ through another, undeclared type of its name:
     // with no other type ever given that name, no pointer can be waiting.
     const int32_t key = Typ->NameKey();
-    if (TypeNameKeyUses(key) < 2) return;
+    if (TypeNameKeyUses(FRun, key) < 2) return;
     std::vector<TPascalType*> waiting;
-    TypesWithBaseTypeNamed(key, waiting);
+    TypesWithBaseTypeNamed(FRun, key, waiting);
     if (waiting.empty()) return;
     const TIdList& types = *FRun.AllIds().TypesList;
     std::vector<std::pair<int, TPascalType*>> found;

@@ -6,6 +6,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PObjPool.h"
 #include "parser/PCloneCode.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
@@ -51,6 +52,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
     std::int32_t key = ctx.CurrStringKey();
     std::string name = ctx.CurrTokenString();
     FImplementedName = name;
+    FImplementedParamNames.clear();
     int numGenerics = 0;
     TAbsSubprog* found = nullptr;
     for (;;) {
@@ -66,6 +68,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
             while (ctx.CurrToken() != toRightChevron && ctx.CurrToken() != toEndOfFile) {
                 GetNextToken();
                 if (ctx.CurrToken() == toComma) ++numGenerics;
+                if (ctx.CurrToken() == toSymbol) FImplementedParamNames.push_back(ctx.CurrTokenString());
             }
             continue;
         }
@@ -91,6 +94,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
                     while (ctx.CurrToken() != toRightChevron && ctx.CurrToken() != toEndOfFile) {
                         GetNextToken();
                         if (ctx.CurrToken() == toComma) ++memberGenerics;
+                        if (ctx.CurrToken() == toSymbol) FImplementedParamNames.push_back(ctx.CurrTokenString());
                     }
                     FStatementBuf->PeekNext(next);
                 }
@@ -187,6 +191,20 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             for (TPascalType* param : *params)
                 if (!param->Declared() && FSymbolFinder->SymbolOf(param->NameKey()) != param)
                     ctx.TopSubProg()->AddPendingLocalSymbol(param);
+    // The type parameters of the qualified name, renamed ones too
+    // (TPair<B, A>.Swap), hide the types of their names from the heading on.
+    if (!IsLocal)
+        for (const std::string& paramName : FImplementedParamNames) {
+            const std::int32_t paramKey = FRun.StringTable().GetKey(AsciiLowerCase(paramName));
+            // Only where a type of the run bears the name: elsewhere the
+            // names find the parameters they stand for.
+            const TAbsElement* named = paramKey >= 0 ? FSymbolFinder->SymbolOf(paramKey) : nullptr;
+            if (named == nullptr || !named->IsExactlyType() || !named->Declared()) continue;
+            TPascalType* param = NewPooledType(FRun, paramName, UndefinedLoc, efLocal_Scope, ktUnknown);
+            FSymbolFinder->AddLocalSymbol(param);
+            TCurrentSubProg* top = ctx.TopSubProg();
+            top->SetNumLocalsAdded(static_cast<std::int16_t>(top->NumLocalsAdded() + 1));
+        }
     const TLoc headingLoc = Location();
 
     bool firstSemicolon = true;

@@ -383,7 +383,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 break;
             case toAssignment:
                 if (!identifierRead) SyntaxError(syntax_error::AssignmentWithoutTarget);
-                ParseExpression(0, nullptr, -1, nullptr, false);
+                ParseAssignedValue(found);
                 break;
             case toSemicolon:
                 if (isRaise && FReported) SetLastRaiseStop();
@@ -399,10 +399,12 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         if (designator) {
             const bool statementStart = !identifierRead;
             identifierRead = true;
+            const bool assigns = FStatementBuf->InAssignmentLeft();
             FCompoundTarget = statementStart ? FStatementBuf->CompoundAssignedSymbol() : -1;
             found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
             FCompoundTarget = -1;
             steerType = nullptr;
+            if (statementStart) AddBareProceduralCall(found, assigns);
             if (statementStart && found != nullptr && found->IsAnyVariableKind() && AtCompoundAssignment())
                 FRefRegistrator->AddSetRef(Location(), static_cast<TAbsBaseElement*>(found), std::string(), TKindSet{});
             if (FPendingExit != UndefinedLoc) {
@@ -442,6 +444,53 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
         (void)steerType;
         if (ctx.ReadNextToken()) GetNextToken();
     }
+}
+
+TAbsSubprog* TCodeParser::ProceduralSignatureOf(const TAbsElement* Element) {
+    if (Element == nullptr || !Element->IsAnyVariableKind()) return nullptr;
+    const auto* typed = static_cast<const TAbsTypedElement*>(Element);
+    TAbsSubprog* signature = typed->ProcTypeSub();
+    if (signature == nullptr && typed->PasType() != nullptr) signature = typed->PasType()->ProcTypeSub();
+    if (signature == nullptr && typed->BaseType() != nullptr) signature = typed->BaseType()->ProcTypeSub();
+    return signature;
+}
+
+// The designator is the whole statement when a ";" or a word that ends
+// statements follows it; "()" was read with it.
+void TCodeParser::AddBareProceduralCall(const TAbsElement* Element, bool Assigns) {
+    TParserContext& ctx = *FContext;
+    if (Assigns) return;
+    const TToken token = ctx.CurrToken();
+    const TCodeKind word = token == toSymbol ? ctx.CurrKeyword() : sNone;
+    if (token != toSemicolon && word != sEnd && word != sElse && word != sUntil && word != sExcept &&
+        word != sFinally)
+        return;
+    TAbsSubprog* signature = ProceduralSignatureOf(Element);
+    TAbsSubprog* caller = ctx.CurrSubProg();
+    if (signature != nullptr && caller != nullptr) caller->AddCall(signature);
+}
+
+void TCodeParser::ParseAssignedValue(const TAbsElement* Target) {
+    TParserContext& ctx = *FContext;
+    TToken first = toNone, after = toNone;
+    const std::string& afterText = FStatementBuf->PeekNextNoFill(after, 1);
+    FStatementBuf->PeekNextNoFill(first, 0);
+    bool endsStatement = after == toNone || after == toSemicolon;  // the buffer may end with the name
+    if (after == toSymbol)
+        for (const char* word : {"end", "else", "until", "except", "finally"})
+            endsStatement = endsStatement || SameTextAscii(afterText, word);
+    const bool lone = first == toSymbol && endsStatement;
+    TToken keyToken = toNone;
+    const std::int32_t key = lone ? FStatementBuf->PeekNextStringKey(keyToken) : -1;
+    ParseExpression(0, nullptr, -1, nullptr, false);
+    // A target the run does not know may be procedural itself.
+    if (!lone || key == -1 || Target == nullptr || ProceduralSignatureOf(Target) != nullptr) return;
+    // A function's name as the target is its result, of the result's type.
+    if (Target->IsSubprog()) return;
+    bool isSelf = false;
+    TAbsSubprog* signature = ProceduralSignatureOf(FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, -1, false, false));
+    TAbsSubprog* caller = ctx.CurrSubProg();
+    if (signature != nullptr && signature->IsAnyFunction() && caller != nullptr) caller->AddCall(signature);
 }
 
 // A bare "inherited;" calls the method of the same name an ancestor has;

@@ -82,6 +82,8 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
 }
 
 void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
+    // A declaration may complete or move types that parameters name.
+    const TDeclarationScope declaring(FDeclarationEpoch);
     TParserContext& ctx = *FContext;
     ctx.NewStatement(ctDeclaration);
     if (ctx.PendingIds()) ctx.PendingIds()->Clear();
@@ -97,6 +99,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     // undercounts <K: class; V; W>. When a forward declaration of this name
     // waits, the list is read first: its count names the type to complete.
     TPascalType heldParams;
+    heldParams.SetRun(&FRun);
     bool paramsRead = false;
     if (postponed == nullptr && numGeneric > 0 && !closed && HasPostponedGeneric(word)) {
         GetNextToken();

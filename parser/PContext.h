@@ -100,6 +100,9 @@ public:
     void NoteName(std::int32_t Key, const TLoc& Loc) {
         FNames[FNamesNext++ % kNamesKept] = {Loc, Key, FTokenNumber};
     }
+    // A new pass over a text: the names of the pass before, on the same
+    // lines, are none of its own.
+    void ForgetNames() { FNamesNext = 0; }
     TNamePlace NamePlace(std::int32_t NameKey, const TLoc& Loc) const override;
     // While held, a reference at the place's line stands at its column (a
     // call's reference registered once its arguments chose the overload).

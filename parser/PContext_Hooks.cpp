@@ -95,6 +95,10 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     FNumSymbolsToResolve = 0;
     PopMinorCodeType(mtInUnitRef);
 
+    // A member not found ends what its qualifier reaches: the names after
+    // it (Base.Pos := Pos) are no members reached through that qualifier.
+    if (Obj == nullptr && FPrevToken == toDot && FLastFound != nullptr) SetLastFound(nullptr);
+
     switch (FCurrToken) {
     case toLeftPar:
         PopAllMinorCodeType(mtInInherited);
@@ -173,9 +177,16 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
         (FSteerStack.PeekPurpose() != puWithBlock || InMinorCodeType(mtWithHeader)))
         FSteerStack.Pop();
 
-    if (Obj == nullptr) return;
     const TToken next = NextToken();
     if (next == toSemicolon || next == toRightBrack || FCurrToken == toComma || FCurrToken == toEquals) return;
+    // A name not found stands for a value of a type nothing is known of: it
+    // steers the names after it to nothing, in the place a found one's type
+    // would take, which the operand's end pops ((Pair.Value as ITask).Stop,
+    // Pair.Value.Name).
+    if (Obj == nullptr) {
+        if (next == toDot || NextKeyword() == sAs || FCurrKeyword == sAs) PushNilSteer();
+        return;
+    }
 
     if (Obj->IsTyped()) {
         TPascalType* pasType = Obj->PasType();
@@ -317,7 +328,11 @@ int TParserContext::ExpectedNumCallParams() const {
     const int indexed = FCurrProperty != nullptr && FCurrProperty->HasDirective(pdIndex) ? 1 : 0;
     if (InPropertyRead()) return (arrayProperty ? 1 : 0) + indexed;
     if (InPropertyWrite()) return (arrayProperty ? 2 : 1) + indexed;
-    return FStatBuf->GetNumCallParams();
+    // An anonymous method among the arguments ends the buffered statement
+    // before the arguments after it: their number is not known.
+    bool cut = false;
+    const int count = FStatBuf->GetNumCallParams(&cut);
+    return cut ? -1 : count;
 }
 
 void TParserContext::OverloadCallResolved(TAbsSubprog* OldSub, TAbsSubprog* NewSub) {

@@ -175,7 +175,7 @@ void TDfmParser::ParseObject(TDfmObject* Parent, bool IsInherited) {
     if (ctx.CurrToken() != toSymbol) SyntaxError(dfm_error::NoNameAfterHeading);
 
     const std::string firstWord = ctx.CurrTokenString();
-    TDfmObject* obj = NewPooledDfmObject(firstWord, Location());
+    TDfmObject* obj = NewPooledDfmObject(FRun, firstWord, Location());
     FRun.AllIds().DfmObjectsList->AddId(obj);
     obj->SetIsFormInherited(IsInherited);
     obj->SetParent(Parent);
@@ -236,7 +236,7 @@ void TDfmParser::ResolveObjectType(TDfmObject* Obj, const std::string& ClassName
         if (found != nullptr && found->IsExactlyType()) type = static_cast<TPascalType*>(found);
     }
     if (type == nullptr) {
-        type = NewPooledType(ClassName, UndefinedLoc, efModuleGlobal_Scope, ktUnknown);
+        type = NewPooledType(FRun, ClassName, UndefinedLoc, efModuleGlobal_Scope, ktUnknown);
         FRun.AllIds().TypesList->AddId(type);
         if (FSymbolFinder != nullptr) FSymbolFinder->AddSymbol(type);
     }
@@ -436,7 +436,7 @@ bool TDfmParser::ParseCollectionItem(TDfmObject* Parent) {
 
     const std::int16_t outer = FCurrLevel;
     ++FCurrLevel;
-    TDfmObject* item = NewPooledDfmObject("", Location());
+    TDfmObject* item = NewPooledDfmObject(FRun, "", Location());
     item->SetParent(Parent);
     item->SetLevel(static_cast<std::uint16_t>(FCurrLevel));
     // An item belongs to the form like its component: form-only properties

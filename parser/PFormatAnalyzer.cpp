@@ -108,7 +108,7 @@ bool IsFormatFunctionCall(TAnalysisGlobals& Run, const TAbsSubprog* Sub, const T
         return false;
     const IParserServices* services = ParserServices(Run);
     if (services == nullptr || !services->LocIsReported(Loc)) return false;
-    if (Run.SuppressedLines && LocIsSuppressed(Loc, prWarnings, kFormatWarningSection)) return false;
+    if (Run.SuppressedLines && LocIsSuppressed(&Run, Loc, prWarnings, kFormatWarningSection)) return false;
     return true;
 }
 

@@ -31,7 +31,7 @@ void TObjectHandler::AddInterfaced(TAbsBaseElement* Element) {
 }
 
 TPascalConstant* TObjectHandler::AddConst(const TLoc& Loc, TPascalType* ClassOwner, bool IsResource) {
-    TPascalConstant* c = NewPooledConstant(FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
+    TPascalConstant* c = NewPooledConstant(FContext.Run(), FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
     FRefRegistrator.RegDeclarationBegins(c, Loc);
     FContext.Run().AllIds().ConstsList->AddId(c);
     if (ClassOwner == nullptr) FContext.RegisterSymbol(c);
@@ -42,7 +42,7 @@ TPascalConstant* TObjectHandler::AddConst(const TLoc& Loc, TPascalType* ClassOwn
 }
 
 void TObjectHandler::AddEnumConst(const TLoc& Loc, TAbsBaseElement* Owner) {
-    TPascalConstant* c = NewPooledConstant(FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
+    TPascalConstant* c = NewPooledConstant(FContext.Run(), FContext.CurrTokenString(), Loc, FContext.CurrScope(), ktUnknown);
     FRefRegistrator.RegDeclarationBegins(c, Loc);
     FContext.Run().AllIds().ConstsList->AddId(c);
     const bool scoped = FSrcMod != nullptr && FSrcMod->ScopedEnums(Loc.Line);
@@ -54,7 +54,7 @@ void TObjectHandler::AddEnumConst(const TLoc& Loc, TAbsBaseElement* Owner) {
 
 TPascalConstructor* TObjectHandler::AddConstructor(const std::string& Name, const TLoc& Loc,
                                                    TElementFlags StrucScope) {
-    TPascalConstructor* c = NewPooledConstructor(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
+    TPascalConstructor* c = NewPooledConstructor(FContext.Run(), Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(c, Loc);
     FContext.Run().AllIds().ConstructorsList->AddId(c);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
@@ -62,7 +62,7 @@ TPascalConstructor* TObjectHandler::AddConstructor(const std::string& Name, cons
 }
 
 TPascalDestructor* TObjectHandler::AddDestructor(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope) {
-    TPascalDestructor* d = NewPooledDestructor(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
+    TPascalDestructor* d = NewPooledDestructor(FContext.Run(), Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(d, Loc);
     FContext.Run().AllIds().DestructorsList->AddId(d);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
@@ -71,14 +71,14 @@ TPascalDestructor* TObjectHandler::AddDestructor(const std::string& Name, const 
 
 TPascalField* TObjectHandler::AddField(const TLoc& Loc, const std::string& Name, TElementFlags StrucScope,
                                        bool IsClassData) {
-    TPascalField* f = NewPooledField(Name, Loc, FContext.CurrScope(), StrucScope, IsClassData);
+    TPascalField* f = NewPooledField(FContext.Run(), Name, Loc, FContext.CurrScope(), StrucScope, IsClassData);
     FRefRegistrator.RegDeclarationBegins(f, Loc);
     FContext.Run().AllIds().FieldsList->AddId(f);
     return f;
 }
 
 TPascalFunction* TObjectHandler::AddFunc(const std::string& Name, const TLoc& Loc) {
-    TPascalFunction* f = NewPooledFunction(Name, Loc, FContext.CurrScope());
+    TPascalFunction* f = NewPooledFunction(FContext.Run(), Name, Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(f, Loc);
     FContext.Run().AllIds().FuncsList->AddId(f);
     // A local routine is the routine's own symbol (registered with its
@@ -88,7 +88,7 @@ TPascalFunction* TObjectHandler::AddFunc(const std::string& Name, const TLoc& Lo
 }
 
 TPascalProcedure* TObjectHandler::AddProc(const std::string& Name, const TLoc& Loc) {
-    TPascalProcedure* p = NewPooledProcedure(Name, Loc, FContext.CurrScope());
+    TPascalProcedure* p = NewPooledProcedure(FContext.Run(), Name, Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(p, Loc);
     FContext.Run().AllIds().ProcsList->AddId(p);
     if (FContext.CurrScope() != efLocal_Scope) FSymbolFinder.AddSymbol(p);
@@ -96,20 +96,20 @@ TPascalProcedure* TObjectHandler::AddProc(const std::string& Name, const TLoc& L
 }
 
 void TObjectHandler::AddLabel(const TLoc& Loc) {
-    TJumpLabel* l = NewPooledLabel(FContext.CurrTokenString(), Loc, FContext.CurrScope());
+    TJumpLabel* l = NewPooledLabel(FContext.Run(), FContext.CurrTokenString(), Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(l, Loc);
     FContext.Run().AllIds().LabelsList->AddId(l);
     FContext.RegisterSymbol(l);
 }
 
 TModule* TObjectHandler::AddModule(const std::string& Name, const TLoc& Loc, TElementFlags ModuleType) {
-    TModule* m = NewPooledModule(Name, Loc, ModuleType);
+    TModule* m = NewPooledModule(FContext.Run(), Name, Loc, ModuleType);
     FContext.Run().AllIds().ModulesList->AddId(m);
     return m;
 }
 
 TPascalParameter* TObjectHandler::AddParameter(const TLoc& Loc, TElementFlags TypeOfParam, const TAbsSubprog* Routine) {
-    TPascalParameter* p = NewPooledParameter(FContext.CurrTokenString(), Loc, efLocal_Scope, TypeOfParam);
+    TPascalParameter* p = NewPooledParameter(FContext.Run(), FContext.CurrTokenString(), Loc, efLocal_Scope, TypeOfParam);
     FRefRegistrator.RegDeclarationBegins(p, Loc);
     FContext.Run().AllIds().ParamsList->AddId(p);
     // Only the routine whose body follows sees its parameters now. Those of
@@ -122,7 +122,7 @@ TPascalParameter* TObjectHandler::AddParameter(const TLoc& Loc, TElementFlags Ty
 }
 
 TPascalProperty* TObjectHandler::AddProperty(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope) {
-    TPascalProperty* p = NewPooledProperty(Name, Loc, FContext.CurrScope(), StrucScope, ClassMember());
+    TPascalProperty* p = NewPooledProperty(FContext.Run(), Name, Loc, FContext.CurrScope(), StrucScope, ClassMember());
     FRefRegistrator.RegDeclarationBegins(p, Loc);
     FContext.Run().AllIds().PropsList->AddId(p);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
@@ -132,7 +132,7 @@ TPascalProperty* TObjectHandler::AddProperty(const std::string& Name, const TLoc
 TPascalStrucFunction* TObjectHandler::AddStrucFunction(const std::string& Name, const TLoc& Loc,
                                                        TElementFlags StrucScope, bool OwnerIsInterface) {
     TPascalStrucFunction* f =
-        NewPooledStrucFunction(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope, OwnerIsInterface);
+        NewPooledStrucFunction(FContext.Run(), Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope, OwnerIsInterface);
     FRefRegistrator.RegDeclarationBegins(f, Loc);
     FContext.Run().AllIds().StrucFuncsList->AddId(f);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
@@ -141,7 +141,7 @@ TPascalStrucFunction* TObjectHandler::AddStrucFunction(const std::string& Name, 
 
 TPascalStrucProcedure* TObjectHandler::AddStrucProcedure(const std::string& Name, const TLoc& Loc,
                                                          TElementFlags StrucScope) {
-    TPascalStrucProcedure* p = NewPooledStrucProcedure(Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
+    TPascalStrucProcedure* p = NewPooledStrucProcedure(FContext.Run(), Name, Loc, FContext.CurrScope(), ClassMember(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(p, Loc);
     FContext.Run().AllIds().StrucProcsList->AddId(p);
     FContext.PopMinorDeclType(dtClassMemberDeclaration);
@@ -150,7 +150,7 @@ TPascalStrucProcedure* TObjectHandler::AddStrucProcedure(const std::string& Name
 
 TPascalOperator* TObjectHandler::AddStrucOperator(const std::string& Name, const TLoc& Loc, TElementFlags StrucScope,
                                                   TPascalType* Owner, const IAutoList& Overloads) {
-    TPascalOperator* op = NewPooledOperator(Name, Loc, FContext.CurrScope(), StrucScope);
+    TPascalOperator* op = NewPooledOperator(FContext.Run(), Name, Loc, FContext.CurrScope(), StrucScope);
     FRefRegistrator.RegDeclarationBegins(op, Loc);
     TIdList& operators = *FContext.Run().AllIds().OperatorsList;
     if (Owner != nullptr && Owner->IsRecord()) {
@@ -176,7 +176,7 @@ TPascalOperator* TObjectHandler::AddStrucOperator(const std::string& Name, const
 }
 
 TPascalType* TObjectHandler::AddType(const std::string& Name, TPascalType* ClassOwner, const TLoc& Loc) {
-    TPascalType* t = NewPooledType(Name, Loc, FContext.CurrScope(), ktUnknown);
+    TPascalType* t = NewPooledType(FContext.Run(), Name, Loc, FContext.CurrScope(), ktUnknown);
     FRefRegistrator.RegDeclarationBegins(t, Loc);
     FContext.Run().AllIds().TypesList->AddId(t);
     FListedTypes.push_back(t);
@@ -190,7 +190,7 @@ TPascalType* TObjectHandler::AddDirectType(const TLoc& Loc) {
 }
 
 TPascalVariable* TObjectHandler::AddVar(const TLoc& Loc) {
-    TPascalVariable* v = NewPooledVariable(FContext.CurrTokenString(), Loc, FContext.CurrScope());
+    TPascalVariable* v = NewPooledVariable(FContext.Run(), FContext.CurrTokenString(), Loc, FContext.CurrScope());
     FRefRegistrator.RegDeclarationBegins(v, Loc);
     FContext.Run().AllIds().VarsList->AddId(v);
     FContext.RegisterSymbol(v);

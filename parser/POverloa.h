@@ -56,6 +56,11 @@ public:
     // A name of the argument was not found: what it gives is not known.
     bool Unresolved() const { return FUnresolved; }
     void SetUnresolved(bool Value) { FUnresolved = Value; }
+    // The argument begins with a name not found where it stands, of no
+    // member: a constant of a unit not parsed, or a method passed on by
+    // its name that the lookup missed.
+    bool BareNameUnresolved() const { return FBareNameUnresolved; }
+    void SetBareNameUnresolved(bool Value) { FBareNameUnresolved = Value; }
 
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
@@ -76,6 +81,7 @@ private:
     bool FOperatorTyped = false;
     TPascalKindOfType FKnownKind = ktUnknown;
     bool FUnresolved = false;
+    bool FBareNameUnresolved = false;
 };
 
 class TOverloadCall {

@@ -174,7 +174,12 @@ TAbsSubprog* TSymbolFinder::FindImplementedSub(std::int32_t NameKey, TPascalIdKi
 }
 
 int TSymbolFinder::NumArgsForMember() const {
-    return FContext.CurrToken() == toAssignment ? 0 : FContext.ExpectedNumCallParams();
+    if (FContext.CurrToken() == toAssignment) return 0;
+    // The name's own empty argument list read already ((X as T).F()(A), F
+    // looked up once the brackets are read): a call of no arguments,
+    // whatever the result is called with.
+    if (FContext.PrevToken() == toRightPar && FContext.Prev2Token() == toLeftPar) return 0;
+    return FContext.ExpectedNumCallParams();
 }
 
 bool TSymbolFinder::SteerTypeIsTypecasted() const {
@@ -394,10 +399,14 @@ bool MembersUnknown(const TPascalType& Type) {
     return !Type.HasSource() || (Type.NumGenericArgs() > 0 && Type.BaseGenericType() == nullptr);
 }
 
+// An ancestor of a unit not parsed, or an instance of a generic the run has
+// no declaration of (class(TList<TItem>)): its members are not known.
 bool HasUnknownAncestor(const TPascalType* Type) {
     int depth = 0;
-    for (const TAbsTypedElement* t = Type->Owner(); t != nullptr && depth < 64; t = t->Owner(), ++depth)
+    for (const TAbsTypedElement* t = Type->Owner(); t != nullptr && depth < 64; t = t->Owner(), ++depth) {
         if (!t->HasSource()) return true;
+        if (t->IsExactlyType() && MembersUnknown(*static_cast<const TPascalType*>(t))) return true;
+    }
     return false;
 }
 
@@ -596,10 +605,13 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
                                                                             : nullptr;
     // A name after a dot selected from a type whose members are not all
     // known is that type's or nothing known: the method's own class is no
-    // fallback (Items[I].Create with Items of class TClass).
+    // fallback (Items[I].Create with Items of class TClass). Nor is it for a
+    // predefined type, whose helpers are of units not parsed
+    // (G.ToByteArray of a TGUID, I.ToString of an Integer).
     const bool fromPartlyKnown = afterDot && steer != nullptr &&
                                  (steer->IsClassRef() || MembersUnknown(*steer) || HasUnknownAncestor(steer) ||
-                                  steer->PasTypeKind() == ktUnknown);
+                                  steer->PasTypeKind() == ktUnknown ||
+                                  (steer->HasFlag(efPredefined) && !steer->Declared()));
     if (fromPartlyKnown) {
         if (R == nullptr) R = ClassReferenceMember(NameKey, callingSub, *steer);
         return FinalSteps(R, NameKey, WithStack);

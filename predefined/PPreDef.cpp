@@ -137,7 +137,7 @@ void MarkFlags(TAbsElement* element, bool intrinsic) {
 void AddPredefinedParams(TAnalysisGlobals& Run, TAbsSubprog* routine, std::span<const TRowParam> params,
                          bool intrinsic) {
     for (const TRowParam& p : params) {
-        TPascalParameter* param = NewPooledParameter(p.Name, kSystemLoc, efSystem_Scope, ParamModeOf(p.Mode));
+        TPascalParameter* param = NewPooledParameter(Run, p.Name, kSystemLoc, efSystem_Scope, ParamModeOf(p.Mode));
         MarkFlags(param, intrinsic);
         param->SetSubProgOwner(routine);
         SetTypeOf(Run, param, p.TypeName);
@@ -304,7 +304,7 @@ TPascalConstant* AddPredefinedConst(TAnalysisGlobals& Run, std::string_view name
                                     bool intrinsic, TAbsTypedElement* owner, bool hasValue,
                                     std::string_view valueText) {
     TIdList& consts = ListOf(Run, &TIdentifierLists::ConstsList);
-    TPascalConstant* c = NewPooledConstant(name, kSystemLoc, efSystem_Scope, kind);
+    TPascalConstant* c = NewPooledConstant(Run, name, kSystemLoc, efSystem_Scope, kind);
     MarkFlags(c, intrinsic);
     if (owner != nullptr) c->SetOwner(owner);
     if (hasValue) c->SetValueKey(Run.StringTableCS().AddString(valueText));
@@ -320,7 +320,7 @@ TPascalConstant* AddIntrinsicConst(TAnalysisGlobals& Run, std::string_view name,
 TPascalFunction* AddPredefinedFunction(TAnalysisGlobals& Run, std::string_view name, std::span<const TRowParam> params,
                                        std::string_view resultTypeName, TDirectiveSet directives, bool intrinsic) {
     TIdList& funcs = ListOf(Run, &TIdentifierLists::FuncsList);
-    TPascalFunction* f = NewPooledFunction(name, kSystemLoc, efSystem_Scope);
+    TPascalFunction* f = NewPooledFunction(Run, name, kSystemLoc, efSystem_Scope);
     f->SetDirectives(directives);
     MarkFlags(f, intrinsic);
     SetTypeOf(Run, f->ResultVar(), resultTypeName);
@@ -339,7 +339,7 @@ TPascalFunction* AddIntrinsicFunction(TAnalysisGlobals& Run, std::string_view na
 TPascalProcedure* AddPredefinedProcedure(TAnalysisGlobals& Run, std::string_view name,
                                          std::span<const TRowParam> params, TDirectiveSet directives, bool intrinsic) {
     TIdList& procs = ListOf(Run, &TIdentifierLists::ProcsList);
-    TPascalProcedure* p = NewPooledProcedure(name, kSystemLoc, efSystem_Scope);
+    TPascalProcedure* p = NewPooledProcedure(Run, name, kSystemLoc, efSystem_Scope);
     p->SetDirectives(directives);
     MarkFlags(p, intrinsic);
     procs.AddId(p);
@@ -358,7 +358,7 @@ TPascalType* AddPredefinedType(TAnalysisGlobals& Run, std::string_view name, TPa
                                TPascalKindOfType baseTypeKind) {
     TIdList& types = ListOf(Run, &TIdentifierLists::TypesList);
     // Setting a class or interface kind makes the root type the owner.
-    TPascalType* t = NewPooledType(name, kSystemLoc, efSystem_Scope, kind);
+    TPascalType* t = NewPooledType(Run, name, kSystemLoc, efSystem_Scope, kind);
     MarkFlags(t, intrinsic);
     if (numGenericParams > 0) {
         t->SetNumGenericParams(static_cast<uint8_t>(numGenericParams));
@@ -381,7 +381,7 @@ TPascalType* AddIntrinsicType(TAnalysisGlobals& Run, std::string_view name, TPas
 TPascalType* AddPredefinedRootType(TAnalysisGlobals& Run, std::string_view name, TPascalKindOfType kind) {
     TIdList& types = ListOf(Run, &TIdentifierLists::TypesList);
     // Puts a class into the root class slot, anything else into the root interface slot.
-    TPascalType* t = NewPooledSystemType(name, kSystemLoc, efSystem_Scope, kind);
+    TPascalType* t = NewPooledSystemType(Run, name, kSystemLoc, efSystem_Scope, kind);
     t->SetPreDefined(true);
     types.AddId(t);
     EnterNameKey(Run, t);
@@ -391,7 +391,7 @@ TPascalType* AddPredefinedRootType(TAnalysisGlobals& Run, std::string_view name,
 
 TPascalField* AddPredefinedField(TAnalysisGlobals& Run, std::string_view name, std::string_view typeName,
                                  TAbsTypedElement* ownerType, TElementFlags memberScope, TDirectiveSet directives) {
-    TPascalField* f = NewPooledField(name, kSystemLoc, efSystem_Scope, memberScope, false);
+    TPascalField* f = NewPooledField(Run, name, kSystemLoc, efSystem_Scope, memberScope, false);
     f->SetPreDefined(true);
     f->SetDirectives(directives);
     SetTypeOf(Run, f, typeName);
@@ -410,33 +410,33 @@ TAbsSubprog* AddPredefinedMethod(TAnalysisGlobals& Run, TPascalIdKind idKind, st
         case ikConstructor:
         case ikClassConstructor:
         case ikRecordConstructor:
-            m = NewPooledConstructor(name, kSystemLoc, efSystem_Scope, classMethod, memberScope);
+            m = NewPooledConstructor(Run, name, kSystemLoc, efSystem_Scope, classMethod, memberScope);
             list = &TIdentifierLists::ConstructorsList;
             break;
         case ikDestructor:
         case ikClassDestructor:
         case ikRecordDestructor:
-            m = NewPooledDestructor(name, kSystemLoc, efSystem_Scope, classMethod, memberScope);
+            m = NewPooledDestructor(Run, name, kSystemLoc, efSystem_Scope, classMethod, memberScope);
             list = &TIdentifierLists::DestructorsList;
             break;
         case ikClassFunc:
         case ikRecordFunc:
         case ikInterfaceFunc:
-            m = NewPooledStrucFunction(name, kSystemLoc, efSystem_Scope, idKind != ikInterfaceFunc && classMethod,
+            m = NewPooledStrucFunction(Run, name, kSystemLoc, efSystem_Scope, idKind != ikInterfaceFunc && classMethod,
                                        memberScope, false);
             list = &TIdentifierLists::StrucFuncsList;
             break;
         case ikClassProc:
         case ikRecordProc:
         case ikInterfaceProc:
-            m = NewPooledStrucProcedure(name, kSystemLoc, efSystem_Scope, idKind != ikInterfaceProc && classMethod,
+            m = NewPooledStrucProcedure(Run, name, kSystemLoc, efSystem_Scope, idKind != ikInterfaceProc && classMethod,
                                         memberScope);
             list = &TIdentifierLists::StrucProcsList;
             break;
         case ikOperator:
         case ikClassOperator:
         case ikRecordOperator:
-            m = NewPooledOperator(name, kSystemLoc, efSystem_Scope, memberScope);
+            m = NewPooledOperator(Run, name, kSystemLoc, efSystem_Scope, memberScope);
             list = &TIdentifierLists::OperatorsList;
             break;
         default:
@@ -456,7 +456,7 @@ TAbsSubprog* AddPredefinedMethod(TAnalysisGlobals& Run, TPascalIdKind idKind, st
 TPascalVariable* AddPredefinedVar(TAnalysisGlobals& Run, std::string_view name, std::string_view typeName,
                                   TDirectiveSet directives, bool intrinsic) {
     TIdList& vars = ListOf(Run, &TIdentifierLists::VarsList);
-    TPascalVariable* v = NewPooledVariable(name, kSystemLoc, efSystem_Scope);
+    TPascalVariable* v = NewPooledVariable(Run, name, kSystemLoc, efSystem_Scope);
     SetTypeOf(Run, v, typeName);
     MarkFlags(v, intrinsic);
     v->SetDirectives(directives);
@@ -519,13 +519,13 @@ void SetPointerBaseTypes(TAnalysisGlobals& Run) {
     }};
     TIdList& types = ListOf(Run, &TIdentifierLists::TypesList);
     for (const TPointerRow& row : rows) {
-        auto* type = ElemCast<TPascalType>(types.FindByNameKey(row.Name));
+        auto* type = ElemCast<TPascalType>(types.FindByNameKey(Run.StringTable(), row.Name));
         if (type == nullptr) continue;
         type->SetBaseType(BasicType(Run, row.Base));
         type->SetBaseTypeKind(row.Kind);
     }
-    if (auto* pvardata = ElemCast<TPascalType>(types.FindByNameKey("pvardata"))) {
-        pvardata->SetBaseType(ElemCast<TPascalType>(types.FindByNameKey("tvardata")));
+    if (auto* pvardata = ElemCast<TPascalType>(types.FindByNameKey(Run.StringTable(), "pvardata"))) {
+        pvardata->SetBaseType(ElemCast<TPascalType>(types.FindByNameKey(Run.StringTable(), "tvardata")));
         pvardata->SetBaseTypeKind(ktRecord);
     }
 }

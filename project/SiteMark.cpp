@@ -577,7 +577,18 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
                 RenameNoReplace(parent.Fd(), name.c_str(), keptIn.Fd(), madeName.c_str()) == 0) {
                 if (IsFolderAt(keptIn.Fd(), madeName.c_str(), self.Fd())) return KeptReport(kept);
                 // Swapped between the look and the move: what was moved goes back.
-                (void)RenameNoReplace(keptIn.Fd(), madeName.c_str(), parent.Fd(), name.c_str());
+                if (RenameNoReplace(keptIn.Fd(), madeName.c_str(), parent.Fd(), name.c_str()) != 0) {
+                    // Its name was taken again meanwhile. A link is never left
+                    // under a name that tells of kept files (emptying it would
+                    // empty the folder it leads to); removing it follows nothing.
+                    struct stat moved {};
+                    if (::fstatat(keptIn.Fd(), madeName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISLNK(moved.st_mode))
+                        (void)::unlinkat(keptIn.Fd(), madeName.c_str(), 0);
+                    else
+                        return Folder + " is left as it is: it was replaced while it was erased; what took its "
+                                        "place is now " + kept + "\n";
+                }
                 return Folder + " is left as it is: it was replaced while it was erased\n";
             }
         }

@@ -50,7 +50,7 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
         // While the last pieces are parsed: the names the documents read,
         // computed once here rather than in each worker process's copy of
         // the model (the writer reads the model no more).
-        PrepareModelForConcurrentReads(nullptr);
+        PrepareModelForConcurrentReads(Run.Code.Globals(), nullptr);
         feed.Finish();
         if (keep) {
             std::error_code ec;

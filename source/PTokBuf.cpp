@@ -297,7 +297,8 @@ bool TStatementBuf::RightParAfterLastSymbol() const {
     return false;
 }
 
-int TStatementBuf::GetNumCallParams() {
+int TStatementBuf::GetNumCallParams(bool* Cut) {
+    if (Cut != nullptr) *Cut = false;
     if (FCurrIndex < 0) {
         TToken t;
         TCodeKind k;
@@ -337,6 +338,10 @@ int TStatementBuf::GetNumCallParams() {
         switch (t) {
             case toSymbol:
                 if (FKeywords[i] != sNone && count == 0) return 0;
+                if (parens > 0 && (FKeywords[i] == sProcedure || FKeywords[i] == sFunction)) {
+                    if (Cut != nullptr) *Cut = true;
+                    return count;
+                }
                 break;
             case toLeftPar:
                 if (parens == 0 && brackets == 0 && i + 1 < FNumLoaded && FTokens[i + 1] != toRightPar)

@@ -107,7 +107,11 @@ public:
     // True when the last name handed out is the one at Idx.
     bool LastSymbolIndexIs(int Idx) const;
     bool RightParAfterLastSymbol() const;
-    int GetNumCallParams();
+    // The number of arguments of the call whose name was handed out last.
+    // Cut (when given) tells whether an argument is an anonymous method,
+    // whose statements end the buffered statement early: the count is then
+    // of the arguments before it and those in it.
+    int GetNumCallParams(bool* Cut = nullptr);
     // Closed (when given) tells whether the closing ">" lay in the buffered
     // statement; when not (a ";" between parameter groups ends the
     // statement) the count is only a lower bound.

@@ -40,57 +40,71 @@
       <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
       <body>
         <xsl:call-template name="pagetop"><xsl:with-param name="current" select="$current"/></xsl:call-template>
-        <div class="main" role="main">
+        <main class="main">
           <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
           <h1><xsl:value-of select="$title"/></h1>
           <xsl:choose>
             <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="content"/></xsl:when>
             <xsl:otherwise><xsl:copy-of select="$content"/></xsl:otherwise>
           </xsl:choose>
-        </div>
+        </main>
         <xsl:call-template name="pagefoot"/>
       </body>
     </html>
   </xsl:template>
 
   <!-- The parts of the page around its main part. -->
+  <!-- The head, without its start and end tags (HTML implies them): the
+       engine's writer gives a head element a declaration of the encoding of
+       its own, three times the length of this one. -->
   <xsl:template name="pagehead">
     <xsl:param name="title"/>
-    <head>
-      <meta name="viewport" content="width=device-width, initial-scale=1"/>
-      <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
-      <link rel="stylesheet" href="site.css"/>
-    </head>
+    <xsl:text disable-output-escaping="yes">&lt;meta charset="UTF-8"&gt;&lt;meta name="viewport" content="width=device-width, initial-scale=1"&gt;</xsl:text>
+    <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
+    <xsl:text disable-output-escaping="yes">&lt;link rel="stylesheet" href="site.css"&gt;</xsl:text>
   </xsl:template>
 
+  <!-- The top bar. The site's links are written out on the pages of the
+       site (those given "current"), and on every page of a site without
+       scripts; an element's page, of which a site has thousands, carries
+       only the link home, and site.js draws the same links from its own
+       list. -->
   <xsl:template name="pagetop">
     <xsl:param name="current"/>
-    <div class="top" role="banner">
+    <header class="top">
       <a class="brand" href="Index.{$extension}"><xsl:value-of select="$project"/></a>
-      <!-- Written out rather than through "navlink": a call with its
-           parameters costs more than the rest of a small page. -->
-      <div class="nav" role="navigation" aria-label="Site">
-        <a href="Index.{$extension}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
-        <a href="Contents.{$extension}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
-        <a href="Overview.{$extension}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
-        <a href="ModuleIndex.{$extension}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
-        <a href="ClassIndex.{$extension}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
-        <a href="SubprogIndex.{$extension}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
-        <a href="IdentifierIndex.{$extension}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
-        <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
-        <a href="Settings.{$extension}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
-      </div>
-    </div>
+      <xsl:if test="$current != '' or $general/IncludeJS != '1'">
+        <!-- Written out rather than through "navlink": a call with its
+             parameters costs more than the rest of a small page. -->
+        <nav class="nav" aria-label="Site">
+          <a href="Index.{$extension}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
+          <a href="Contents.{$extension}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
+          <a href="Overview.{$extension}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
+          <a href="ModuleIndex.{$extension}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
+          <a href="ClassIndex.{$extension}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
+          <a href="SubprogIndex.{$extension}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
+          <a href="IdentifierIndex.{$extension}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
+          <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
+          <a href="Settings.{$extension}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
+        </nav>
+      </xsl:if>
+    </header>
   </xsl:template>
 
+  <!-- What made the site and when, on the site's own pages and its modules'
+       ("colophon"): an element's page, of which a site has thousands, would
+       repeat the same line. -->
   <xsl:template name="pagefoot">
-    <div class="foot" role="contentinfo">
-      <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
-      <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
-      <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
-    </div>
-    <!-- search.js puts the search box into the top bar. -->
-    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script><script src="search.js"></script></xsl:if>
+    <xsl:param name="colophon" select="true()"/>
+    <xsl:if test="$colophon">
+      <footer class="foot">
+        <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
+        <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
+        <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
+      </footer>
+    </xsl:if>
+    <!-- site.js loads search.js, which puts the search box into the top bar. -->
+    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
   </xsl:template>
 
   <xsl:template name="navlink">
@@ -449,7 +463,7 @@
       <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
       <body>
         <xsl:call-template name="pagetop"/>
-        <div class="main" role="main">
+        <main class="main">
           <xsl:call-template name="crumbs"><xsl:with-param name="r" select="$r"/></xsl:call-template>
           <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
           <h1><xsl:value-of select="$title"/></h1>
@@ -466,8 +480,8 @@
             <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
           </xsl:if>
           <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-        </div>
-        <xsl:call-template name="pagefoot"/>
+        </main>
+        <xsl:call-template name="pagefoot"><xsl:with-param name="colophon" select="false()"/></xsl:call-template>
       </body>
     </html>
   </xsl:template>
@@ -476,11 +490,11 @@
        declared in, outermost first, each a link, then its own name. -->
   <xsl:template name="crumbs">
     <xsl:param name="r"/>
-    <div class="crumbs" role="navigation" aria-label="Where">
+    <nav class="crumbs" aria-label="Where">
       <xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template>
       <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$r"/></xsl:call-template>
       <xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></span>
-    </div>
+    </nav>
   </xsl:template>
   <!-- The steps between the module and the element, at most twelve; a type
        the run named ("@T0") is left out: it has no name to show. -->

@@ -18,8 +18,8 @@
       <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$self/Name"/></xsl:call-template>
       <body>
         <xsl:call-template name="pagetop"/>
-        <div class="main" role="main">
-          <div class="crumbs" role="navigation" aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="$self/Name"/></span></div>
+        <main class="main">
+          <nav class="crumbs" aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="$self/Name"/></span></nav>
           <p class="kind">Module</p>
           <h1><xsl:value-of select="$self/Name"/></h1>
           <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
@@ -90,7 +90,7 @@
             <h2>Source</h2>
             <pre class="Code source">{#Source}</pre>
           </xsl:if>
-        </div>
+        </main>
         <xsl:call-template name="pagefoot"/>
       </body>
     </html>

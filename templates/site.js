@@ -1,3 +1,31 @@
+// The site's links in the top bar of a page that carries only the link home
+// (an element's page: a site has thousands), the same links that the site's
+// own pages write out, with the extension of the link home. Then the search
+// box (search.js), on every page.
+(function () {
+  "use strict";
+  var top = document.querySelector(".top");
+  var home = top && top.querySelector("a.brand");
+  if (home && !top.querySelector(".nav")) {
+    var ext = (home.getAttribute("href") || "").replace(/^Index/, "");
+    var nav = document.createElement("nav");
+    nav.className = "nav";
+    nav.setAttribute("aria-label", "Site");
+    [["Index", "Home"], ["Contents", "Contents"], ["Overview", "Overview"], ["ModuleIndex", "Modules"],
+     ["ClassIndex", "Classes"], ["SubprogIndex", "Routines"], ["IdentifierIndex", "Identifiers"], ["Home", "A-Z"],
+     ["Settings", "Settings"]].forEach(function (page) {
+      var a = document.createElement("a");
+      a.setAttribute("href", page[0] + ext);
+      a.textContent = page[1];
+      nav.appendChild(a);
+    });
+    top.insertBefore(nav, home.nextSibling);
+  }
+  var search = document.createElement("script");
+  search.src = "search.js";
+  document.body.appendChild(search);
+})();
+
 // Filter boxes for the long tables of the documentation. Loaded only when the
 // project includes scripts; the pages work without it.
 (function () {

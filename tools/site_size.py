@@ -25,11 +25,22 @@ INDEXES = re.compile(r"^(AllIdentifiers|Index|ModuleIndex|ClassIndex|AllModules|
 
 kinds, files = Counter(), Counter()
 family = Counter()
+# What the tags of the templates expand to, whose markup the engine writes
+# as the documentation's rules give it, and what is left: the templates' own
+# markup and that of the site functions.
+EXPANSIONS = [
+    ("listings {#Source}", re.compile(rb'<pre class="Code source">(.*?)</pre>', re.S)),
+    ("trees {#...Hier}", re.compile(rb'<div class="tree">(.*?)</div>', re.S)),
+    ("declarations {#Decl}", re.compile(rb'<pre class="Code decl">(.*?)</pre>', re.S)),
+    ("member declarations {#DeclByID}", re.compile(rb'<code class="sig">(.*?)</code>', re.S)),
+    ("blocks {#Init} {#Fin} {#MainCode}", re.compile(rb'<pre class="Code">(.*?)</pre>', re.S)),
+]
+expanded = Counter()
 sections = Counter()  # element pages: chrome and each headed block
 CHROME = [
     ("head", re.compile(rb'<head>.*?</head>', re.S)),
-    ("top bar and navigation", re.compile(rb'<div class="top".*?</div></div>', re.S)),
-    ("foot and script", re.compile(rb'<div class="foot".*', re.S)),
+    ("top bar and navigation", re.compile(rb'<header class="top".*?</header>|<div class="top".*?</div></div>', re.S)),
+    ("foot and script", re.compile(rb'<footer class="foot".*|<div class="foot".*', re.S)),
 ]
 FAMILIES = [
     ("listing <a href> links", re.compile(rb'<a href="[^"]*"[^>]*>')),
@@ -81,8 +92,8 @@ for dirpath, _, names in os.walk(site):
                 if m:
                     sections["chrome: " + label] += len(m.group())
                     rest -= len(m.group())
-            body = re.sub(rb'<div class="foot".*', b"", re.sub(rb'^.*?<div class="main"', b"", data, count=1, flags=re.S),
-                          flags=re.S)
+            body = re.sub(rb'<(?:footer|div) class="foot".*', b"",
+                          re.sub(rb'^.*?<(?:main|div) class="main"', b"", data, count=1, flags=re.S), flags=re.S)
             heading = b"(heading, facts)"
             for part in re.split(rb'(<h2>[^<]*</h2>)', body):
                 if part.startswith(b"<h2>"):
@@ -90,6 +101,8 @@ for dirpath, _, names in os.walk(site):
                     continue
                 sections["block: " + heading.decode("utf-8", "replace")] += len(part)
         if n.lower().endswith((".htm", ".html")):
+            for label, rx in EXPANSIONS:
+                expanded[label] += sum(len(m) for m in rx.findall(data))
             for label, rx in FAMILIES:
                 family[label] += sum(len(m) for m in rx.findall(data))
 
@@ -109,6 +122,13 @@ print("%-36s %14s %7s  (of the element pages, %d B)" % ("element pages: chrome a
                                                        kinds["element pages"]))
 for label, v in sections.most_common(14):
     print("%-36s %14d %6.1f%%" % (label[:36], v, 100.0 * v / max(kinds["element pages"], 1)))
+print()
+print("%-36s %14s %7s" % ("tag expansions and the rest", "bytes", "x src"))
+for label, _ in EXPANSIONS:
+    print("%-36s %14d %6.1fx" % (label, expanded[label], expanded[label] / max(source, 1)))
+allexp = sum(expanded.values())
+print("%-36s %14d %6.1fx" % ("all tag expansions", allexp, allexp / max(source, 1)))
+print("%-36s %14d %6.1fx" % ("the pages' other markup", pages - allexp, (pages - allexp) / max(source, 1)))
 if source:
     print()
     print("sources %d B; site / sources: %.1fx without the XML, %.1fx with it" % (source, noxml / source, total / source))

@@ -7,10 +7,21 @@
 # For each library of tools/xref/libraries.tsv named, writes its project in
 # <work folder>/<library>, documents it and prints tools/site_size.py's table
 # with the bytes of the sources of the project's folders (.pas and .inc).
+# With LINKS=default in the environment the projects keep the default
+# Hyperlink options instead.
+#
+# The runs get a home folder of their own in the work folder, so that the
+# site is made with this ORLCMD's default templates, not with those an
+# earlier version installed in the user's documents folder.
 set -u
 orlcmd=$1 libs=$2 work=$3
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
+home=$work/.home
+rm -rf "${home:?}"
+mkdir -p "$home"
+links=()
+[[ ${LINKS:-all} == default ]] && links=(--default-links)
 for name in "$@"; do
   line=$(grep -P "^$name\t" "$here/xref/libraries.tsv") || { echo "$name: not in libraries.tsv"; continue; }
   compiler=$(cut -f2 <<<"$line") folders=$(cut -f3 <<<"$line") skip=$(cut -f4 <<<"$line")
@@ -21,8 +32,8 @@ for name in "$@"; do
     else args+=("$libs/$name/$f"); fi
   done
   rm -rf "${work:?}/$name"
-  orp=$(python3 "$here/xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip")
-  "$orlcmd" "$orp" /Q >"$work/$name.log" 2>&1 || { echo "$name: ORLCMD failed (see $work/$name.log)"; continue; }
+  orp=$(python3 "$here/xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip" "${links[@]}")
+  HOME=$home XDG_CONFIG_HOME=$home/.config "$orlcmd" "$orp" /Q >"$work/$name.log" 2>&1 || { echo "$name: ORLCMD failed (see $work/$name.log)"; continue; }
   source=$(python3 - "$orp" <<'PY'
 import os, sys
 dirs = [l.split("=", 1)[1].strip() for l in open(sys.argv[1]) if l.startswith("SearchDirs=")][0].split(";")

@@ -8,6 +8,7 @@
 
 #include "analysis/PManager.h"
 #include "foundation/Exceptions.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_driver {
 
@@ -36,6 +37,11 @@ struct TDriverRun {
         Options.MainSourcePath = MainPath;
         Options.ExcludedReportDirs.clear();
     }
+    ~TDriverRun() {
+        if (Handler && TestRun == &Handler->Globals()) TestRun = nullptr;
+    }
+    TDriverRun(const TDriverRun&) = delete;
+    TDriverRun& operator=(const TDriverRun&) = delete;
 
     TCodeHandler& Start(const IAutoStringList& Searched = nullptr) {
         Handler = std::make_unique<TCodeHandler>(
@@ -46,6 +52,8 @@ struct TDriverRun {
                 Counters.emplace_back(c, d);
             },
             false);
+        // The run the tests' helpers take elements and lists from.
+        TestRun = &Handler->Globals();
         Handler->BeforeWork(std::string(), BuildConfig, Options, true, SuppressedLines, SuppressedLineMarker);
         Handler->Globals().KeepParseData = KeepParseData;
         return *Handler;

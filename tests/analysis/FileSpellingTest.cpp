@@ -37,13 +37,13 @@ TEST(FileSpelling, AModuleFoundInAnotherLetterCaseIsNamedAsItsFile) {
         ASSERT_NE(module, nullptr) << c.Uses;
         EXPECT_EQ(module->Name(), c.Module) << c.Uses;
         EXPECT_EQ(ExtractFileName(module->MainFilePath()), c.File) << c.Uses;
-        const TAbsElement* routine = ids.ProcsList->FindByNameKey(c.Routine);
+        const TAbsElement* routine = ids.ProcsList->FindByNameKey(run.Handler->Globals().StringTable(), c.Routine);
         ASSERT_NE(routine, nullptr) << c.Routine;
         EXPECT_EQ(run.Handler->GetTitle(routine), std::string(c.Module) + "." + c.Routine) << c.Uses;
         EXPECT_EQ(run.Modules().LocPath(routine->DeclarationBeginsLoc()), c.Module) << c.Uses;
     }
     // An include file named in another letter case.
-    const TAbsElement* local = ids.ProcsList->FindByNameKey("Local");
+    const TAbsElement* local = ids.ProcsList->FindByNameKey(run.Handler->Globals().StringTable(), "Local");
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(ExtractFileName(run.Modules().LocPath(local->DeclarationBeginsLoc())), "shared.inc");
 }

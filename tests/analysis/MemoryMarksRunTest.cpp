@@ -9,6 +9,7 @@
 #include "model/PIdList.h"
 #include "model/PRefList.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -18,7 +19,7 @@ using testing_driver::TDriverRun;
 
 // The variable of that name declared in the module.
 TPascalVariable* ModuleVariable(std::string_view name, std::string_view module = "MemApp") {
-    TIdList& vars = *AnalysisGlobals->AllIds().VarsList;
+    TIdList& vars = *TestRun->AllIds().VarsList;
     for (int i = 0; i < vars.NumItems(); ++i) {
         auto* v = ElemCast<TPascalVariable>(vars.Item(i));
         if (v != nullptr && v->Name() == name && v->ModuleName() == module) return v;

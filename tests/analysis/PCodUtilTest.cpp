@@ -12,6 +12,7 @@
 #include "foundation/StringList.h"
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -19,48 +20,46 @@ namespace {
 class DisplayTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetObjectPools();
         FGlobals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = FGlobals.get();
+        TestRun = FGlobals.get();
     }
     void TearDown() override {
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
         FGlobals.reset();
-        ResetObjectPools();
     }
     std::unique_ptr<TAnalysisGlobals> FGlobals;
 };
 
 TEST_F(DisplayTextTest, ElementKindNames) {
     const TLoc loc{0, 1};
-    TPascalConstant* typed = NewPooledConstant("A", loc, efModuleGlobal_Scope, ktInt32);
+    TPascalConstant* typed = NewPooledConstant(*TestRun, "A", loc, efModuleGlobal_Scope, ktInt32);
     typed->SetTypedConstant(true);
-    TPascalConstant* resource = NewPooledConstant("B", loc, efModuleGlobal_Scope, ktUnicodeString);
+    TPascalConstant* resource = NewPooledConstant(*TestRun, "B", loc, efModuleGlobal_Scope, ktUnicodeString);
     resource->SetIsResourceString(true);
     struct Case {
         const TAbsElement* Element;
         const char* Expected;
     };
     const Case cases[] = {
-        {NewPooledConstant("C", loc, efModuleGlobal_Scope, ktInt32), "Constant"},
+        {NewPooledConstant(*TestRun, "C", loc, efModuleGlobal_Scope, ktInt32), "Constant"},
         {typed, "Typed Constant"},
         {resource, "Resourcestring"},
-        {NewPooledType("TFoo", loc, efModuleGlobal_Scope, ktClass), "Class"},
-        {NewPooledType("IFoo", loc, efModuleGlobal_Scope, ktInterface), "Interface"},
-        {NewPooledType("TRec", loc, efModuleGlobal_Scope, ktRecord), "Type"},
-        {NewPooledModuleBlock(loc, efInit_Block), "Initialization"},
-        {NewPooledModuleBlock(loc, efMain_Block), "Main Block"},
-        {NewPooledParameter("P", loc, efLocal_Scope, efUntypedVar_Param), "Untyped VarParam"},
-        {NewPooledOperator("Add", loc, efModuleGlobal_Scope, efPublic_Member), ""},
-        {NewPooledStrucFunction("F", loc, efModuleGlobal_Scope, false, efPublic_Member, false), "Function"},
-        {NewPooledLabel("L", loc, efLocal_Scope), "Label"},
-        {NewPooledModule("M", loc, efUnit_Module), "Module"},
+        {NewPooledType(*TestRun, "TFoo", loc, efModuleGlobal_Scope, ktClass), "Class"},
+        {NewPooledType(*TestRun, "IFoo", loc, efModuleGlobal_Scope, ktInterface), "Interface"},
+        {NewPooledType(*TestRun, "TRec", loc, efModuleGlobal_Scope, ktRecord), "Type"},
+        {NewPooledModuleBlock(*TestRun, loc, efInit_Block), "Initialization"},
+        {NewPooledModuleBlock(*TestRun, loc, efMain_Block), "Main Block"},
+        {NewPooledParameter(*TestRun, "P", loc, efLocal_Scope, efUntypedVar_Param), "Untyped VarParam"},
+        {NewPooledOperator(*TestRun, "Add", loc, efModuleGlobal_Scope, efPublic_Member), ""},
+        {NewPooledStrucFunction(*TestRun, "F", loc, efModuleGlobal_Scope, false, efPublic_Member, false), "Function"},
+        {NewPooledLabel(*TestRun, "L", loc, efLocal_Scope), "Label"},
+        {NewPooledModule(*TestRun, "M", loc, efUnit_Module), "Module"},
     };
     for (const Case& c : cases) EXPECT_EQ(GetElementKindName(*c.Element), c.Expected) << c.Expected;
 }
 
 TEST_F(DisplayTextTest, DirectiveNamesInDisplayOrder) {
-    TPascalProcedure* p = NewPooledProcedure("P", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalProcedure* p = NewPooledProcedure(*TestRun, "P", TLoc{0, 1}, efModuleGlobal_Scope);
     for (TDirective d : {pdOverload, pdInlineCode, pdNewInline, pdAbstractMethod, pdDelayed, pdUnsafe})
         p->IncludeDirective(d);
     TStringList names;
@@ -76,13 +75,13 @@ TEST_F(DisplayTextTest, DirectiveNamesInDisplayOrder) {
 }
 
 TEST_F(DisplayTextTest, NamesWithGenericArity) {
-    TPascalType* list = NewPooledType("TList", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
+    TPascalType* list = NewPooledType(*TestRun, "TList", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
     // The view form agrees, whatever its scratch held before.
     std::string scratch = "stale";
     EXPECT_EQ(GetNameWithGenericCount(*list), "TList");
     EXPECT_EQ(NameWithGenericCount(*list, scratch), "TList");
     list->SetNumGenericParams(1);
-    list->AddGenericParam(NewPooledType("T", TLoc{0, 1}, efLocal_Scope, ktUnknown));
+    list->AddGenericParam(NewPooledType(*TestRun, "T", TLoc{0, 1}, efLocal_Scope, ktUnknown));
     EXPECT_EQ(GetNameWithGenericCount(*list), "TList<1>");
     EXPECT_EQ(NameWithGenericCount(*list, scratch), "TList<1>");
     FGlobals->AfterParsing = true;  // the model's name is TList<T> now

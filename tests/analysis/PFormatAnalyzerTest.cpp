@@ -9,6 +9,7 @@
 #include "model/PModelServices.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -31,10 +32,10 @@ protected:
         ParserRunTest::TearDown();
     }
     TPascalType* Type(const char* Name, TPascalKindOfType Kind) {
-        return NewPooledType(Name, TLoc{1, 0}, efSystem_Scope, Kind);
+        return NewPooledType(*TestRun, Name, TLoc{1, 0}, efSystem_Scope, Kind);
     }
     TPascalVariable* Var(const char* Name, TPascalType* Typ) {
-        TPascalVariable* v = NewPooledVariable(Name, TLoc{0, 3}, efLocal_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, Name, TLoc{0, 3}, efLocal_Scope);
         v->SetPasType(Typ);
         return v;
     }
@@ -43,8 +44,8 @@ protected:
 };
 
 TEST_F(FormatAnalyzerTest, OnlyTheSysUtilsFormatInReportedCodeIsRecorded) {
-    TPascalFunction* format = NewPooledFunction("Format", TLoc{5, 10}, efInterfaced_Scope);
-    TPascalFunction* otherFormat = NewPooledFunction("Format", TLoc{2, 10}, efInterfaced_Scope);
+    TPascalFunction* format = NewPooledFunction(*TestRun, "Format", TLoc{5, 10}, efInterfaced_Scope);
+    TPascalFunction* otherFormat = NewPooledFunction(*TestRun, "Format", TLoc{2, 10}, efInterfaced_Scope);
     RememberIfFormatFunction(G(), format);
     RememberIfFormatFunction(G(), otherFormat);
     RememberIfFormatFunction(G(), format);
@@ -57,7 +58,7 @@ TEST_F(FormatAnalyzerTest, OnlyTheSysUtilsFormatInReportedCodeIsRecorded) {
 }
 
 TEST_F(FormatAnalyzerTest, FormatTextFromLiteralsAndConstants) {
-    TPascalConstant* fmt = NewPooledConstant("SFmt", TLoc{0, 1}, efModuleGlobal_Scope, ktUnicodeString);
+    TPascalConstant* fmt = NewPooledConstant(*TestRun, "SFmt", TLoc{0, 1}, efModuleGlobal_Scope, ktUnicodeString);
     fmt->SetValueKey(G().StringTableCS().AddString("x=%d"));
     TPascalVariable* v = Var("S", Type("string", ktUnicodeString));
 
@@ -86,7 +87,7 @@ TEST_F(FormatAnalyzerTest, ArgumentKinds) {
     TPascalType* chr = Type("Char", ktWideChar);
     TPascalType* pchar = Type("PChar", ktPWideChar);
     pchar->SetBaseType(chr);
-    PredefinedSlots().PChar = pchar;
+    PredefinedSlots(*TestRun).PChar = pchar;
     TPascalVariable* count = Var("Count", integer);
     TPascalVariable* name = Var("Name", text);
     TPascalVariable* p = Var("P", pchar);
@@ -119,7 +120,7 @@ TEST_F(FormatAnalyzerTest, ArgumentKinds) {
     // An empty segment leaves the argument alone; a function gives its result's kind.
     TSegment().SetFormatArgType(G(), 0);
     EXPECT_EQ(FormatCalls(G()).back().Args[0].Typ, atInteger);
-    TPascalFunction* f = NewPooledFunction("Ratio", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalFunction* f = NewPooledFunction(*TestRun, "Ratio", TLoc{0, 1}, efModuleGlobal_Scope);
     f->ResultVar()->SetPasType(Type("Double", ktDouble));
     TSegment{{toSymbol, toLeftPar, toRightPar}, {f, nullptr, nullptr}}.SetFormatArgType(G(), 0);
     EXPECT_EQ(FormatCalls(G()).back().Args[0].Typ, atFloat);

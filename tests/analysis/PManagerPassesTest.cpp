@@ -11,6 +11,7 @@
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -36,7 +37,7 @@ protected:
         return e;
     }
     TPascalType* Class(const std::string& Name, TPascalType* Ancestor = nullptr, TModIndex Module = 0) {
-        auto* t = Declared(NewPooledType(Name, TLoc{Module, 10}, efInterfaced_Scope, ktClass));
+        auto* t = Declared(NewPooledType(*TestRun, Name, TLoc{Module, 10}, efInterfaced_Scope, ktClass));
         if (Ancestor != nullptr) t->SetOwner(Ancestor);
         Ids().TypesList->AddId(t);
         return t;
@@ -44,7 +45,7 @@ protected:
     TPascalStrucProcedure* Method(TPascalType* Owner, const std::string& Name,
                                   TElementFlags ClassScope = efPublic_Member, TModIndex Module = -2) {
         const TModIndex m = Module == -2 ? Owner->DeclarationBeginsLoc().Module : Module;
-        auto* p = Declared(NewPooledStrucProcedure(Name, TLoc{m, 11}, efInterfaced_Scope, false, ClassScope));
+        auto* p = Declared(NewPooledStrucProcedure(*TestRun, Name, TLoc{m, 11}, efInterfaced_Scope, false, ClassScope));
         p->SetOwner(Owner);
         Ids().StrucProcsList->AddId(p);
         return p;
@@ -138,9 +139,9 @@ TEST_F(PassesTest, ExecuteOfAThreadClassIsPossiblyUsedOnlyWhenItOverrides) {
 }
 
 TEST_F(PassesTest, FieldUsesThroughAVariableBecomeUsesOfTheVariable) {
-    TPascalVariable* v = Declared(NewPooledVariable("PointVar", TLoc{Main, 5}, efModuleGlobal_Scope));
+    TPascalVariable* v = Declared(NewPooledVariable(*TestRun, "PointVar", TLoc{Main, 5}, efModuleGlobal_Scope));
     Ids().VarsList->AddId(v);
-    TPascalFieldInstance* x = Declared(NewPooledFieldInstance("X", TLoc{Main, 5}, efModuleGlobal_Scope));
+    TPascalFieldInstance* x = Declared(NewPooledFieldInstance(*TestRun, "X", TLoc{Main, 5}, efModuleGlobal_Scope));
     x->SetOwner(v);
     Ids().FieldInstancesList->AddId(x);
     Ref(v, Main, 31, TKindSet{kfSet});
@@ -156,11 +157,11 @@ TEST_F(PassesTest, FieldUsesThroughAVariableBecomeUsesOfTheVariable) {
 }
 
 TEST_F(PassesTest, EveryReferenceIsNumberedByItsPlaceAfterParsing) {
-    TPascalVariable* v = Declared(NewPooledVariable("Counter", TLoc{Main, 5}, efModuleGlobal_Scope));
+    TPascalVariable* v = Declared(NewPooledVariable(*TestRun, "Counter", TLoc{Main, 5}, efModuleGlobal_Scope));
     Ids().VarsList->AddId(v);
     for (TExpandedLine line : {40, 41, 42}) Ref(v, Main, line, TKindSet{kfRead});
     // A list that shares the first one's references, and has one of its own.
-    TPascalVariable* w = Declared(NewPooledVariable("Copy", TLoc{Main, 6}, efModuleGlobal_Scope));
+    TPascalVariable* w = Declared(NewPooledVariable(*TestRun, "Copy", TLoc{Main, 6}, efModuleGlobal_Scope));
     Ids().VarsList->AddId(w);
     w->Refs().Clone(v->Refs());
     Ref(w, Main, 43, TKindSet{kfSet});
@@ -177,7 +178,7 @@ TEST_F(PassesTest, EveryReferenceIsNumberedByItsPlaceAfterParsing) {
 
 TEST_F(PassesTest, CleanUpKeepsOnlyDocumentedElements) {
     // Predefined elements left the lists when the run ended but stay findable by name.
-    EXPECT_EQ(Ids().TypesList->FindByNameKey("Integer"), nullptr);
+    EXPECT_EQ(Ids().TypesList->FindByNameKey(Run->Handler->Globals().StringTable(), "Integer"), nullptr);
     const TAbsElement* integer = Run->Handler->FindPredefinedIdentifier("integer");
     ASSERT_NE(integer, nullptr);
     EXPECT_TRUE(integer->PreDefined());
@@ -186,9 +187,9 @@ TEST_F(PassesTest, CleanUpKeepsOnlyDocumentedElements) {
     TPascalType* dummy = Class("TDummyForm");
     TPascalType* kept = Class("TKeptX");
     TPascalType* unreportedModule = Class("TElsewhereX", nullptr, Run->Modules().IndexOf("MissingUnit"));
-    TPascalVariable* local = Declared(NewPooledVariable("LocalX", TLoc{Main, 7}, efLocal_Scope));
+    TPascalVariable* local = Declared(NewPooledVariable(*TestRun, "LocalX", TLoc{Main, 7}, efLocal_Scope));
     Ids().VarsList->AddId(local);
-    TPascalType* intf = Declared(NewPooledType("IThingX", TLoc{Main, 12}, efInterfaced_Scope, ktInterface));
+    TPascalType* intf = Declared(NewPooledType(*TestRun, "IThingX", TLoc{Main, 12}, efInterfaced_Scope, ktInterface));
     Ids().TypesList->AddId(intf);
 
     Run->Handler->AfterParsing();
@@ -210,11 +211,11 @@ TEST(PassesLocalIds, LocalIdentifiersLeaveWhenTheRunDoesNotShowThem) {
     std::string config;
     h.BeforeWork(std::string(), config, run.Options, false, false, std::string());
     h.Parse();
-    TPascalVariable* local = NewPooledVariable("LocalY", TLoc{0, 7}, efLocal_Scope);
+    TPascalVariable* local = NewPooledVariable(*TestRun, "LocalY", TLoc{0, 7}, efLocal_Scope);
     local->SetDeclared(true);
     h.Globals().AllIds().VarsList->AddId(local);
     h.AfterParsing();
-    EXPECT_EQ(h.Globals().AllIds().VarsList->FindByNameKey("LocalY"), nullptr);
+    EXPECT_EQ(h.Globals().AllIds().VarsList->FindByNameKey(h.Globals().StringTable(), "LocalY"), nullptr);
     EXPECT_FALSE(h.AcceptedId(local));
 }
 

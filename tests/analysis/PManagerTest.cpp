@@ -12,6 +12,7 @@
 #include "model/PIdList.h"
 #include "model/PRefList.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -143,11 +144,11 @@ TEST_F(SampleProjectTest, IncludeFilesExpandInPlaceAndLocationsFindTheirFiles) {
     EXPECT_EQ(main.GetSourceLine(rest), "");
     const TLoc inInclude{0, rest - 1};
     EXPECT_TRUE(SameFileName(Run->Modules().Loc2Path(inInclude), kSample + "Sample.inc"));
-    EXPECT_EQ(Loc2Text(inInclude), main.SourcePaths()[1] + "(2)");
-    EXPECT_EQ(Loc2UnitName(inInclude), "Sample.inc");
+    EXPECT_EQ(Loc2Text(&Run->Handler->Globals(), inInclude), main.SourcePaths()[1] + "(2)");
+    EXPECT_EQ(Loc2UnitName(&Run->Handler->Globals(), inInclude), "Sample.inc");
     const TLoc own{0, 0};
-    EXPECT_EQ(Loc2Text(own), "SampleApp(1)");
-    EXPECT_EQ(Loc2UnitName(TLoc{1, 0}), "System");
+    EXPECT_EQ(Loc2Text(&Run->Handler->Globals(), own), "SampleApp(1)");
+    EXPECT_EQ(Loc2UnitName(&Run->Handler->Globals(), TLoc{1, 0}), "System");
     // The lines after the directive keep their own file's numbering.
     const TExpandedLine uses = main.Line2ExpandedLine(4);
     EXPECT_EQ(main.Line2RealLine(uses), 5);
@@ -206,12 +207,12 @@ TEST_F(SampleProjectTest, TodoItemsOfTheTaskFileAndOfEveryLoadedModule) {
 
 TEST_F(SampleProjectTest, ReportTestAndTitles) {
     TCodeHandler& h = *Run->Handler;
-    TAbsElement* circle = h.Globals().AllIds().TypesList->FindByNameKey("TCircle");
+    TAbsElement* circle = h.Globals().AllIds().TypesList->FindByNameKey(h.Globals().StringTable(), "TCircle");
     ASSERT_NE(circle, nullptr);
     EXPECT_TRUE(h.ObjIsReported(circle));
     EXPECT_EQ(h.GetModuleName(circle), "Shapes");
     EXPECT_EQ(h.GetTitle(circle), "Shapes.TCircle");
-    TAbsElement* module = h.Globals().AllIds().ModulesList->FindByNameKey("Geometry");
+    TAbsElement* module = h.Globals().AllIds().ModulesList->FindByNameKey(h.Globals().StringTable(), "Geometry");
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(h.GetModuleName(module), "");
     EXPECT_TRUE(SameFileName(h.GetTitle(module), kSample + "Geometry.pas"));
@@ -355,7 +356,7 @@ TEST(DriverReports, ModulesInExcludedReportFoldersAreParsedButNotReported) {
     EXPECT_FALSE(extra->ImplDone());
     EXPECT_TRUE(run.Module("Utils")->Reported());
     // Its elements are dropped from the lists after parsing.
-    EXPECT_EQ(run.Handler->Globals().AllIds().ConstsList->FindByNameKey("ExtraValue"), nullptr);
+    EXPECT_EQ(run.Handler->Globals().AllIds().ConstsList->FindByNameKey(run.Handler->Globals().StringTable(), "ExtraValue"), nullptr);
 }
 
 TEST(DriverSearchedStrings, FoundAndNotFoundRecordsPerFile) {
@@ -383,17 +384,18 @@ TEST(DriverNameKeys, EveryDriverInternsTheKnownNamesIntoItsOwnTables) {
     std::int32_t firstExecute = -1;
     {
         TCodeHandler first(nullptr, false, nullptr, nullptr, nullptr, false);
-        firstExecute = KnownKey(TKnownName::Execute);
+        firstExecute = KnownKey(first.Globals(), TKnownName::Execute);
         EXPECT_EQ(first.Globals().StringTable().GetKey("Execute"), firstExecute);
         // "=" has a key in both tables, each of its own.
-        EXPECT_EQ(first.Globals().StringTableCS().GetKey("="), KnownValueKey(TKnownValue::OpEqual));
-        EXPECT_EQ(first.Globals().StringTable().GetKey("="), KnownKey(TKnownName::OpEqual));
-        EXPECT_EQ(AnalysisGlobals, &first.Globals());
+        EXPECT_EQ(first.Globals().StringTableCS().GetKey("="), KnownValueKey(first.Globals(), TKnownValue::OpEqual));
+        EXPECT_EQ(first.Globals().StringTable().GetKey("="), KnownKey(first.Globals(), TKnownName::OpEqual));
+        // A second driver alive at the same time has keys of its own.
+        TCodeHandler other(nullptr, false, nullptr, nullptr, nullptr, false);
+        EXPECT_EQ(other.Globals().StringTable().GetKey("execute"), KnownKey(other.Globals(), TKnownName::Execute));
+        EXPECT_EQ(KnownKey(first.Globals(), TKnownName::Execute), firstExecute);
     }
-    EXPECT_EQ(AnalysisGlobals, nullptr);
-    EXPECT_EQ(KnownKey(TKnownName::Execute), -1);
     TCodeHandler second(nullptr, false, nullptr, nullptr, nullptr, false);
-    EXPECT_EQ(second.Globals().StringTable().GetKey("execute"), KnownKey(TKnownName::Execute));
+    EXPECT_EQ(second.Globals().StringTable().GetKey("execute"), KnownKey(second.Globals(), TKnownName::Execute));
 }
 
 }  // namespace

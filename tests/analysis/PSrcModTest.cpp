@@ -12,6 +12,7 @@
 #include "parser/PBasPars.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/foundation/TempFolder.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -244,10 +245,10 @@ TEST(ModuleQueries, ModuleElementsBlocksAndUses) {
 TEST(ElementUtilities, KnownControlTypesByAncestry) {
     TDriverRun run(kAnalysisFixtures + "sample/SampleApp.dpr");
     ASSERT_TRUE(run.Run()) << run.Error;
-    TPascalType* label = NewPooledType("TLabel", TLoc{0, 3}, efInterfaced_Scope, ktClass);
-    TPascalType* mine = NewPooledType("TMyCaption", TLoc{0, 4}, efInterfaced_Scope, ktClass);
+    TPascalType* label = NewPooledType(*TestRun, "TLabel", TLoc{0, 3}, efInterfaced_Scope, ktClass);
+    TPascalType* mine = NewPooledType(*TestRun, "TMyCaption", TLoc{0, 4}, efInterfaced_Scope, ktClass);
     mine->SetOwner(label);
-    TPascalType* plain = NewPooledType("TPlainThing", TLoc{0, 5}, efInterfaced_Scope, ktClass);
+    TPascalType* plain = NewPooledType(*TestRun, "TPlainThing", TLoc{0, 5}, efInterfaced_Scope, ktClass);
     EXPECT_TRUE(IsKnownControlType(run.Handler->Globals().StringTable(), label));
     EXPECT_TRUE(IsKnownControlType(run.Handler->Globals().StringTable(), mine));
     EXPECT_FALSE(IsKnownControlType(run.Handler->Globals().StringTable(), plain));
@@ -259,11 +260,11 @@ TEST(ElementUtilities, KnownControlTypesByAncestry) {
     for (TAbsElement* e : forms.Items())
         if (e->Name() == "OkButton") ok = e;
     ASSERT_NE(ok, nullptr);
-    TPascalVariable* field = NewPooledVariable("OkButton", TLoc{ok->ModuleIndex(), 9}, efModuleGlobal_Scope);
+    TPascalVariable* field = NewPooledVariable(*TestRun, "OkButton", TLoc{ok->ModuleIndex(), 9}, efModuleGlobal_Scope);
     TAbsElement* found = nullptr;
     EXPECT_TRUE(FindNamesakeInModule(field, forms, found));
     EXPECT_EQ(found, ok);
-    TPascalVariable* elsewhere = NewPooledVariable("OkButton", TLoc{0, 9}, efModuleGlobal_Scope);
+    TPascalVariable* elsewhere = NewPooledVariable(*TestRun, "OkButton", TLoc{0, 9}, efModuleGlobal_Scope);
     EXPECT_FALSE(FindNamesakeInModule(elsewhere, forms, found));
     EXPECT_EQ(found, nullptr);
 }
@@ -317,6 +318,48 @@ TEST(MissingModule, AUnitNotFoundIsNamedAndHoldsNoListsOfItsOwn) {
     }
     EXPECT_EQ(run.Module("Here")->UsesIntf()->Get(1), "Gone");  // after System
     EXPECT_EQ(run.Modules().GetSrcModule(0)->UsesIntf()->Count(), 3);
+}
+
+// A unit that is nowhere reads as one of no files, whatever it was named
+// with; a unit found beside it keeps its file, its include file not found
+// and the warning naming it.
+TEST(MissingModule, AUnitNotFoundHasNoFilesAndAFoundOneKeepsItsOwn) {
+    testing::TempFolder dir;
+    dir.Write("Here.pas", "unit Here;\ninterface\nuses Gone;\n{$I none.inc}\nimplementation\nend.\n");
+    dir.Write("Main.dpr", "program Main;\nuses Here, Nowhere, Away in 'sub\\Away.pas';\nbegin\nend.\n");
+    TDriverRun run(dir / "Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    for (const char* name : {"Gone", "Nowhere", "Away"}) {
+        const TSourceModule* m = run.Module(name);
+        ASSERT_NE(m, nullptr) << name;
+        ASSERT_EQ(m->FilesNotFound().size(), 1u) << name;
+        EXPECT_EQ(m->FilesNotFound()[0].Kind, TMissingKind::Unit) << name;
+        EXPECT_TRUE(m->SourcePaths().empty()) << name;
+        EXPECT_TRUE(m->SourceLineCounts().empty()) << name;
+        EXPECT_TRUE(m->ExtraPaths().empty()) << name;
+        EXPECT_TRUE(m->Warnings().empty()) << name;
+        EXPECT_EQ(m->FormPath(), "") << name;
+        EXPECT_EQ(m->NumTotSourceLines(), 0) << name;
+        EXPECT_EQ(m->CodeLines().Count(), 0) << name;
+        EXPECT_EQ(m->GetExpandedLinePath(0), "") << name;
+    }
+    EXPECT_EQ(run.Module("Nowhere")->MainFilePath(), "");
+    // Named with its file: the errors that name it give that file.
+    EXPECT_TRUE(run.Module("Away")->MainFilePath().ends_with("Away.pas")) << run.Module("Away")->MainFilePath();
+
+    const TSourceModule* here = run.Module("Here");
+    ASSERT_NE(here, nullptr);
+    ASSERT_EQ(here->SourcePaths().size(), 1u);
+    EXPECT_EQ(here->MainFilePath(), here->SourcePaths()[0]);
+    EXPECT_TRUE(SameFileName(here->SourcePaths()[0], dir / "Here.pas")) << here->SourcePaths()[0];
+    EXPECT_EQ(here->SourceLineCounts(), std::vector<int>{6});
+    ASSERT_EQ(here->FilesNotFound().size(), 1u);
+    EXPECT_EQ(here->FilesNotFound()[0].Name, "none.inc");
+    EXPECT_EQ(here->FilesNotFound()[0].NamedAtLine, 4);
+    ASSERT_EQ(here->Warnings().size(), 1u);
+    EXPECT_TRUE(here->Warnings()[0].starts_with("Include file not found: none.inc (line 4 of "))
+        << here->Warnings()[0];
+    EXPECT_EQ(here->WarningFiles(), std::vector<std::string>{"none.inc"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/PIdList.h"
 #include "model/PObjPool.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -24,10 +25,10 @@ protected:
 };
 
 TEST_F(SubQueriesTest, FirstNestedRoutineIsTheOneDeclaredFirst) {
-    TPascalProcedure* outer = NewPooledProcedure("Outer", TLoc{0, 5}, efModuleGlobal_Scope);
-    TPascalProcedure* proc = NewPooledProcedure("Later", TLoc{0, 12}, efLocal_Scope);
-    TPascalFunction* func = NewPooledFunction("Earlier", TLoc{0, 10}, efLocal_Scope);
-    TPascalProcedure* foreign = NewPooledProcedure("Foreign", TLoc{0, 2}, efLocal_Scope);
+    TPascalProcedure* outer = NewPooledProcedure(*TestRun, "Outer", TLoc{0, 5}, efModuleGlobal_Scope);
+    TPascalProcedure* proc = NewPooledProcedure(*TestRun, "Later", TLoc{0, 12}, efLocal_Scope);
+    TPascalFunction* func = NewPooledFunction(*TestRun, "Earlier", TLoc{0, 10}, efLocal_Scope);
+    TPascalProcedure* foreign = NewPooledProcedure(*TestRun, "Foreign", TLoc{0, 2}, efLocal_Scope);
     proc->SetSubProgOwner(outer);
     func->SetSubProgOwner(outer);
     Ids().ProcsList->AddId(proc);
@@ -46,11 +47,11 @@ TEST_F(SubQueriesTest, ModuleBlocksByKind) {
 }
 
 TEST_F(SubQueriesTest, NamesakesIncludeTheRoutineAndItsSiblingKind) {
-    TPascalType* owner = NewPooledType("TOwnerX", TLoc{0, 3}, efInterfaced_Scope, ktClass);
-    TPascalType* other = NewPooledType("TOtherX", TLoc{0, 3}, efInterfaced_Scope, ktClass);
-    auto* proc = NewPooledStrucProcedure("Load", TLoc{0, 4}, efInterfaced_Scope, false, efPublic_Member);
-    auto* func = NewPooledStrucFunction("Load", TLoc{0, 5}, efInterfaced_Scope, false, efPublic_Member, false);
-    auto* foreign = NewPooledStrucProcedure("Load", TLoc{0, 6}, efInterfaced_Scope, false, efPublic_Member);
+    TPascalType* owner = NewPooledType(*TestRun, "TOwnerX", TLoc{0, 3}, efInterfaced_Scope, ktClass);
+    TPascalType* other = NewPooledType(*TestRun, "TOtherX", TLoc{0, 3}, efInterfaced_Scope, ktClass);
+    auto* proc = NewPooledStrucProcedure(*TestRun, "Load", TLoc{0, 4}, efInterfaced_Scope, false, efPublic_Member);
+    auto* func = NewPooledStrucFunction(*TestRun, "Load", TLoc{0, 5}, efInterfaced_Scope, false, efPublic_Member, false);
+    auto* foreign = NewPooledStrucProcedure(*TestRun, "Load", TLoc{0, 6}, efInterfaced_Scope, false, efPublic_Member);
     proc->SetOwner(owner);
     func->SetOwner(owner);
     foreign->SetOwner(other);

@@ -9,6 +9,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -16,24 +17,22 @@ namespace {
 class OverloadCandidatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetObjectPools();
         FGlobals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = FGlobals.get();
+        TestRun = FGlobals.get();
     }
     void TearDown() override {
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
         FGlobals.reset();
-        ResetObjectPools();
     }
     TPascalType* Class(const char* Name, TPascalType* Ancestor) {
-        TPascalType* t = NewPooledType(Name, TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
+        TPascalType* t = NewPooledType(*TestRun, Name, TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
         if (Ancestor != nullptr) t->SetOwner(Ancestor);
         return t;
     }
     template <class T>
     T* WithParams(T* Sub, int Count, int Defaults = 0) {
         for (int i = 0; i < Count; ++i) {
-            TPascalParameter* p = NewPooledParameter("P", TLoc{0, 1}, efLocal_Scope, efValue_Param);
+            TPascalParameter* p = NewPooledParameter(*TestRun, "P", TLoc{0, 1}, efLocal_Scope, efValue_Param);
             p->SetIsDefaultParam(i >= Count - Defaults);
             Sub->AddParam(p);
         }
@@ -41,7 +40,7 @@ protected:
         return Sub;
     }
     TPascalStrucProcedure* Method(TPascalType* Owner, int Params, int Defaults = 0) {
-        auto* m = NewPooledStrucProcedure("Load", TLoc{0, 2}, efModuleGlobal_Scope, false, efPublic_Member);
+        auto* m = NewPooledStrucProcedure(*TestRun, "Load", TLoc{0, 2}, efModuleGlobal_Scope, false, efPublic_Member);
         m->SetOwner(Owner);
         FGlobals->AllIds().StrucProcsList->AddId(m);
         return WithParams(m, Params, Defaults);
@@ -67,10 +66,10 @@ TEST_F(OverloadCandidatesTest, AncestorOverloadsCountDescendantsAndStrangersDoNo
 }
 
 TEST_F(OverloadCandidatesTest, FunctionsAndProceduresShareOverloads) {
-    TPascalFunction* f = WithParams(NewPooledFunction("Show", TLoc{0, 1}, efModuleGlobal_Scope), 1);
-    TPascalProcedure* p = WithParams(NewPooledProcedure("Show", TLoc{0, 2}, efModuleGlobal_Scope), 1);
-    TPascalProcedure* notOverloaded = NewPooledProcedure("Show", TLoc{0, 3}, efModuleGlobal_Scope);
-    notOverloaded->AddParam(NewPooledParameter("P", TLoc{0, 1}, efLocal_Scope, efValue_Param));
+    TPascalFunction* f = WithParams(NewPooledFunction(*TestRun, "Show", TLoc{0, 1}, efModuleGlobal_Scope), 1);
+    TPascalProcedure* p = WithParams(NewPooledProcedure(*TestRun, "Show", TLoc{0, 2}, efModuleGlobal_Scope), 1);
+    TPascalProcedure* notOverloaded = NewPooledProcedure(*TestRun, "Show", TLoc{0, 3}, efModuleGlobal_Scope);
+    notOverloaded->AddParam(NewPooledParameter(*TestRun, "P", TLoc{0, 1}, efLocal_Scope, efValue_Param));
     FGlobals->AllIds().FuncsList->AddId(f);
     FGlobals->AllIds().ProcsList->AddId(p);
     FGlobals->AllIds().ProcsList->AddId(notOverloaded);

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "analysis/PRunResult.h"
 #include "benchmarks/ModelDump.h"
@@ -29,6 +31,7 @@
 #include "predefined/intrinsics/PFuncs.h"
 #include "source/PKeyword.h"
 #include "tests/analysis/DriverTestSupport.h"
+#include "tests/TestRun.h"
 
 extern char** environ;
 
@@ -130,6 +133,40 @@ TEST(RunIsolation, TwoProjectsForTwoTargetsInOneProcessMatchSeparateProcesses) {
     EXPECT_EQ(FirstDifference(DumpOfRun(kCases[0]), alone0), "");
 }
 
+// Two runs alive at once: both are set up before either parses, and the
+// first ends before the second is dumped. Each gives what it gives alone.
+TEST(RunIsolation, TwoProjectsAliveTogetherMatchSeparateProcesses) {
+    const std::string alone0 = DumpInOwnProcess(0);
+    const std::string alone1 = DumpInOwnProcess(1);
+    auto first = std::make_unique<TDriverRun>(kAnalysisFixtures + kCases[0].MainFile, kCases[0].Target);
+    TDriverRun second(kAnalysisFixtures + kCases[1].MainFile, kCases[1].Target);
+    first->Start();
+    second.Start();
+    ASSERT_NO_THROW(second.Handler->Parse());
+    ASSERT_NO_THROW(first->Handler->Parse());
+    std::ostringstream dump0;
+    WriteProjectDump(TRunResult(*first->Handler), dump0);
+    first.reset();
+    std::ostringstream dump1;
+    WriteProjectDump(TRunResult(*second.Handler), dump1);
+    EXPECT_EQ(FirstDifference(dump0.str(), alone0), "");
+    EXPECT_EQ(FirstDifference(dump1.str(), alone1), "");
+}
+
+// Two runs on two threads at the same time, each from set-up to dump.
+TEST(RunIsolation, TwoProjectsOnTwoThreadsMatchSeparateProcesses) {
+    const std::string alone0 = DumpInOwnProcess(0);
+    const std::string alone1 = DumpInOwnProcess(1);
+    for (int round = 0; round < 3; ++round) {
+        std::string dump0, dump1;
+        std::thread other([&dump1] { dump1 = DumpOfRun(kCases[1]); });
+        dump0 = DumpOfRun(kCases[0]);
+        other.join();
+        EXPECT_EQ(FirstDifference(dump0, alone0), "") << "round " << round;
+        EXPECT_EQ(FirstDifference(dump1, alone1), "") << "round " << round;
+    }
+}
+
 // What a run sets up for itself: its keyword set, name keys, predefined slots
 // and routines, hooks and services. The run's own, while it lasts.
 struct TRunSetUp {
@@ -148,18 +185,18 @@ struct TRunSetUp {
 
 TRunSetUp SetUpOfCurrentRun() {
     TRunSetUp s{};
-    s.KeywordTarget = KeywordTarget(*AnalysisGlobals);
-    s.BeginReserved = IsReservedWord(*AnalysisGlobals, "begin");
-    s.ExitKnown = PredefinedSlots().Exit != nullptr && WellKnownRoutine(*AnalysisGlobals, wrExit) != nullptr;
-    s.RootClassKnown = PredefinedSlots().RootClassType != nullptr;
-    s.ResultKeyed = KnownNameKeys().Result >= 0;
-    s.ExceptionKeyed = KnownKey(TKnownName::Exception) >= 0;
-    s.FreeAndNilKeyed = FreeAndNilNameKey(*AnalysisGlobals) >= 0;
-    s.ServicesInstalled = ParserServices(*AnalysisGlobals) != nullptr;
-    s.MemoryHookInstalled = MarkMemoryParameterHook() != nullptr;
-    s.IntegerPredefined = PredefinedByName(*AnalysisGlobals, "Integer") != nullptr;
+    s.KeywordTarget = KeywordTarget(*TestRun);
+    s.BeginReserved = IsReservedWord(*TestRun, "begin");
+    s.ExitKnown = PredefinedSlots(*TestRun).Exit != nullptr && WellKnownRoutine(*TestRun, wrExit) != nullptr;
+    s.RootClassKnown = PredefinedSlots(*TestRun).RootClassType != nullptr;
+    s.ResultKeyed = KnownNameKeys(*TestRun).Result >= 0;
+    s.ExceptionKeyed = KnownKey(*TestRun, TKnownName::Exception) >= 0;
+    s.FreeAndNilKeyed = FreeAndNilNameKey(*TestRun) >= 0;
+    s.ServicesInstalled = ParserServices(*TestRun) != nullptr;
+    s.MemoryHookInstalled = MarkMemoryParameterHook(*TestRun) != nullptr;
+    s.IntegerPredefined = PredefinedByName(*TestRun, "Integer") != nullptr;
     s.AbsIsEvaluatorFunction =
-        AnalysisGlobals != nullptr && IsEvaluatorFunctionKey(AnalysisGlobals->StringTable().AddString("abs"));
+        TestRun != nullptr && IsEvaluatorFunctionKey(*TestRun, TestRun->StringTable().AddString("abs"));
     return s;
 }
 
@@ -186,7 +223,7 @@ TEST(RunIsolation, ANewRunStartsWithNoneOfTheLastRunsSetUp) {
         }
         TAnalysisGlobals next;
         next.Compiler = c.Target;
-        AnalysisGlobals = &next;
+        TestRun = &next;
         const TRunSetUp fresh = SetUpOfCurrentRun();
         EXPECT_EQ(fresh.KeywordTarget, -1);
         EXPECT_FALSE(fresh.BeginReserved);
@@ -200,8 +237,8 @@ TEST(RunIsolation, ANewRunStartsWithNoneOfTheLastRunsSetUp) {
         EXPECT_FALSE(fresh.IntegerPredefined);
         EXPECT_FALSE(fresh.AbsIsEvaluatorFunction);
         EXPECT_EQ(CloneCodeRecorder(next), nullptr);
-        EXPECT_EQ(ExprIntrinsicSlots().Length, nullptr);
+        EXPECT_EQ(ExprIntrinsicSlots(*TestRun).Length, nullptr);
         for (const TAbsSubprog* f : FormatFunctions(next)) EXPECT_EQ(f, nullptr);
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
     }
 }

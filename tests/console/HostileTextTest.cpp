@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/HeadlessBrowser.h"
@@ -55,11 +56,15 @@ void Walk(xmlNodePtr Node, TParsedPage& Page) {
 }
 
 // Every error of libxml2's HTML parser but the duplicate ids of line
-// anchors, which a module page's listings repeat by design.
+// anchors, which a module page's listings repeat by design, and the HTML 5
+// elements the pages are made of, which the parser, knowing HTML 4, does
+// not know.
 void CollectError(void* Context, xmlErrorPtr Error) {
     if (Error == nullptr || Error->level < XML_ERR_ERROR || Error->message == nullptr) return;
     const std::string Message = Error->message;
     if (Message.find("already defined") != std::string::npos) return;
+    static const std::regex Html5("Tag (header|nav|main|footer) invalid\\s*");
+    if (Error->code == XML_HTML_UNKNOWN_TAG && std::regex_match(Message, Html5)) return;
     *static_cast<std::string*>(Context) += "line " + std::to_string(Error->line) + ": " + Message;
 }
 

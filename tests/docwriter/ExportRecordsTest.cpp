@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/GTagDoc.h"
 #include "docwriter/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "tests/docwriter/ExportTestSupport.h"
@@ -222,5 +223,53 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
         } else {
             ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
         }
+    }
+}
+
+// A large export's texts are marked in parts on several threads: every text
+// and attribute value is marked once, the values many records share (one
+// node for all) as well as each record's own, in the first record and the
+// last, as the parser's tree and the tree read in pieces have them.
+TEST(ExportRecords, EveryTextOfALargeExportIsMarkedOnce) {
+    const auto Marked = [](const std::string& Text) {
+        std::string Out;
+        return MarkTextBraces(Text, Out) ? Out : Text;
+    };
+    const int Count = 40000;
+    const auto Own = [](int N) { return "n" + std::to_string(N) + "{#own}{#b}"; };
+    std::string Records;
+    for (int N = 0; N < Count; ++N)
+        Records += "<Item id=\"I" + std::to_string(N) + "\" kind=\"a{#shared}\" note=\"" + Own(N) + "\"><Text>" +
+                   Own(N) + "</Text></Item>\r\n";
+    const std::string Text = Export(Records);
+    ASSERT_NE(Marked("a{#shared}"), "a{#shared}");
+    const auto Check = [&](const TXmlExportDocument& Doc) {
+        int N = 0;
+        for (xmlNodePtr R = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()))->children; R; R = R->next) {
+            if (R->type != XML_ELEMENT_NODE) continue;
+            xmlChar* Kind = xmlGetProp(R, BAD_CAST "kind");
+            xmlChar* Note = xmlGetProp(R, BAD_CAST "note");
+            xmlChar* Content = xmlNodeGetContent(R);
+            const std::string K = reinterpret_cast<const char*>(Kind), O = reinterpret_cast<const char*>(Note),
+                              C = reinterpret_cast<const char*>(Content);
+            xmlFree(Kind);
+            xmlFree(Note);
+            xmlFree(Content);
+            ASSERT_EQ(K, Marked("a{#shared}")) << "record " << N;
+            ASSERT_EQ(O, Marked(Own(N))) << "record " << N;
+            ASSERT_EQ(C, Marked(Own(N))) << "record " << N;
+            ++N;
+        }
+        EXPECT_EQ(N, Count);
+    };
+    {
+        SCOPED_TRACE("parsed");
+        Check(*TXmlExportDocument::LoadFromMemory(Text, Name));
+    }
+    TXmlExportLoader Loader(Name, {});
+    for (std::size_t At = 0; At < Text.size(); At += 1 << 16) Loader.Feed(std::string_view(Text).substr(At, 1 << 16));
+    {
+        SCOPED_TRACE("read in pieces");
+        Check(*Loader.Finish());
     }
 }

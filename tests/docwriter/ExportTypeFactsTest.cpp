@@ -140,7 +140,9 @@ TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
                   C.TypeName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.TypeName});
         const std::string Page = Pages.at(XPathValues(Xml, Record + "/@id")[0] + ".htm");
         EXPECT_EQ(Page.find("unknown"), std::string::npos) << Page;
-        if (C.Row.empty()) EXPECT_EQ(Page.find("<dt>Type</dt>"), std::string::npos) << Page;
+        if (C.Row.empty()) {
+            EXPECT_EQ(Page.find("<dt>Type</dt>"), std::string::npos) << Page;
+        }
         if (!C.Row.empty()) {
             const std::size_t Row = Page.find("<dt>Type</dt><dd>");
             ASSERT_NE(Row, std::string::npos) << Page;
@@ -281,8 +283,8 @@ TEST(ExportTypeFacts, AnInterfacesAncestorIsItsOwner) {
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
     const auto& Types = *S.Export.Driver.Handler->Globals().AllIds().TypesList;
-    const std::string IA = S.Export.Ids.FindId(Types.FindByNameKey("IA"));
-    const std::string IB = S.Export.Ids.FindId(Types.FindByNameKey("IB"));
+    const std::string IA = S.Export.Ids.FindId(Types.FindByNameKey(S.Export.Driver.Handler->Globals().StringTable(), "IA"));
+    const std::string IB = S.Export.Ids.FindId(Types.FindByNameKey(S.Export.Driver.Handler->Globals().StringTable(), "IB"));
     const std::string Page = ReadFileBytes(S.Site + IB + ".htm");
     EXPECT_NE(Page.find("<h1>IB</h1>"), std::string::npos) << Page;
     EXPECT_NE(Page.find("<dt>Inherits from</dt><dd><a href=\"" + IA + ".htm\">IA</a></dd>"), std::string::npos) << Page;
@@ -311,9 +313,9 @@ TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
     EXPECT_EQ(Properties, 2);
     // The "In" column of the reference in TOuter's body names TOuter.
     const std::string Bad = S.Export.Ids.FindId(
-        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey("TBad"));
+        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey(S.Export.Driver.Handler->Globals().StringTable(), "TBad"));
     const std::string Outer = S.Export.Ids.FindId(
-        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey("TOuter"));
+        S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey(S.Export.Driver.Handler->Globals().StringTable(), "TOuter"));
     const std::string Page = ReadFileBytes(S.Site + Bad + ".htm");
     EXPECT_NE(Page.find("#L11\">11</a></td><td><a href=\"" + Outer + ".htm\">TOuter</a></td>"), std::string::npos)
         << Page;

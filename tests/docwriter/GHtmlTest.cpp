@@ -108,7 +108,9 @@ TEST(TreeDrawing, PrefixesAndSuffixesDrawEachDepth) {
         SCOPED_TRACE(C.Len);
         EXPECT_EQ(HtmlTreePrefix(C.Len, C.Flags, C.Straight, C.Level), C.Prefix);
         EXPECT_EQ(HtmlUpTreeSuffix(C.Len, C.Flags), C.Suffix);
-        if (!C.Straight) EXPECT_EQ(TreePrefix(C.Len, C.Flags), C.Prefix);
+        if (!C.Straight) {
+            EXPECT_EQ(TreePrefix(C.Len, C.Flags), C.Prefix);
+        }
         EXPECT_EQ(UpTreeSuffix(C.Len, C.Flags), C.Suffix);
     }
     // Flags shorter than the depth read as no later sibling.

@@ -52,7 +52,7 @@ public:
         EXPECT_TRUE(ran) << Run->Error;
         if (!ran) return;
         Run->Handler->ReleaseParseData();
-        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey(Module);
+        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey(Run->Handler->Globals().StringTable(), Module);
         EXPECT_NE(module, nullptr) << Module;
         if (module == nullptr) return;
         TElementIds ids;

@@ -221,7 +221,7 @@ TEST_F(ListingBinding, AMemberOfWhatIsUnknownLinksToNoNamesake) {
 // A line read for a document (the given values of an enumeration) is read
 // from its file also when no listing has read that file before.
 TEST_F(ListingBinding, ASourceLineIsReadFromAFileNotYetRead) {
-    TAbsElement* module = Listed->Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Binding");
+    TAbsElement* module = Listed->Run->Handler->Globals().AllIds().ModulesList->FindByNameKey(Listed->Run->Handler->Globals().StringTable(), "Binding");
     ASSERT_NE(module, nullptr);
     TElementIds ids;
     TSourceExcerptOptions options;

@@ -34,7 +34,7 @@ TEST(ListingElementCalls, EachCallLinksTheMethodCalled) {
     TDriverRun run(kDocwriterFixtures + "listing/links/ElementCalls.pas");
     ASSERT_TRUE(run.Run()) << run.Error;
     run.Handler->ReleaseParseData();
-    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey("ElementCalls");
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(run.Handler->Globals().StringTable(), "ElementCalls");
     ASSERT_NE(module, nullptr);
     TElementIds ids;
     TSourceExcerptOptions options;

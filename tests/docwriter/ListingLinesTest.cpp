@@ -46,7 +46,7 @@ TUnitListing ListUnit(const std::string& Unit) {
         return listing;
     }
     run.Handler->ReleaseParseData();
-    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(Unit);
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(run.Handler->Globals().StringTable(), Unit);
     if (module == nullptr) {
         listing.Error = "no module " + Unit;
         return listing;

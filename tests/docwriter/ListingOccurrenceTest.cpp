@@ -57,6 +57,10 @@ TEST_F(ListingOccurrences, EachOccurrenceLinksItsOwnDeclaration) {
         {78, {"TBase@19:TBase", "-C", "TBase.Run@22:Run", "TKid.Run@30:Run"},
          "a virtual method through a typecast, then the class's own"},
         {86, {"TKid.Run@30:Run", "TBase.Run@22:Run"}, "a method, then the one it overrides called inherited"},
+        {94, {"-S", "-Position", "Position@90:Position"}, "a member of a type not in the run, then a variable"},
+        {95, {"Position@90:Position", "-S", "-Position"}, "the same the other way round"},
+        {121, {"TPager.Base@106:Base", "-Pos", "TPager.Pos@105:Pos"}, "a member of a type not in the run, then a property"},
+        {122, {"TPager.Pos@105:Pos", "TPager.Base@106:Base", "-Pos"}, "a property, then a member of a type not in the run"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);

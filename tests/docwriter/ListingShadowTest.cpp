@@ -60,7 +60,7 @@ protected:
         Run = nullptr;
     }
     static std::string Listing(bool LinkFields) {
-        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey("Shadow");
+        TAbsElement* module = Run->Handler->Globals().AllIds().ModulesList->FindByNameKey(Run->Handler->Globals().StringTable(), "Shadow");
         if (module == nullptr) return {};
         TElementIds ids;
         TSourceExcerptOptions options;

@@ -51,7 +51,7 @@ std::vector<std::string> ReferencedRows(const std::string& Page) {
 
 struct TMemberCase {
     const char* Heading;             // the member's page heading
-    std::vector<std::string> Rows;   // its "Referenced" table
+    std::vector<std::string> Rows;   // its "Referenced" table (a module's cell on its first row)
     std::vector<std::string> Lines;  // the lines of its exported references
 };
 
@@ -61,24 +61,22 @@ const std::vector<TMemberCase>& MemberCases() {
         // main block; a read and a write on one line are two references, one
         // row; reads through two variables on one line are one reference.
         {"TPoint3.X",
-         {"Main 13 Fill", "Main 14 Fill", "Main 20 Main.main block", "Main 22 Main.main block",
-          "Main 25 Main.main block"},
+         {"Main 13, 14 Fill", "20, 22, 25 Main.main block"},
          {"13", "14", "20", "22", "22", "25", "25"}},
         {"TPoint3.Y", {}, {}},
         // A class field used inside its own method, through variables before
         // and after it in that unit and in another (by line per module), and
         // inside a with statement (once).
         {"TThing.Value",
-         {"Recs 31 Reset", "Recs 36 TThing.Bump", "Recs 41 Touch", "Main 20 Main.main block", "Main 21 Main.main block",
-          "Main 23 Main.main block"},
+         {"Recs 31 Reset", "36 TThing.Bump", "41 Touch", "Main 20, 21, 23 Main.main block"},
          {"31", "36", "36", "41", "20", "21", "23"}},
         // A property through variables and inside a with statement.
         {"TThing.Count",
-         {"Main 21 Main.main block", "Main 23 Main.main block", "Recs 41 Touch"},
+         {"Main 21, 23 Main.main block", "Recs 41 Touch"},
          {"21", "23", "41"}},
         // A field of a field: A.B.C uses both B and C.
-        {"TOuter.Inner", {"Main 14 Fill", "Main 22 Main.main block"}, {"14", "22"}},
-        {"TInner.Z", {"Main 14 Fill", "Main 22 Main.main block"}, {"14", "22"}},
+        {"TOuter.Inner", {"Main 14 Fill", "22 Main.main block"}, {"14", "22"}},
+        {"TInner.Z", {"Main 14 Fill", "22 Main.main block"}, {"14", "22"}},
     };
     return Cases;
 }

@@ -7,6 +7,7 @@
 
 #include "docwriter/NElementBits.h"
 #include "docwriter/NElementIds.h"
+#include "foundation/GString.h"
 #include "model/PCodElem.h"
 #include "tests/docwriter/ExportTestSupport.h"
 #include "tests/foundation/TempFolder.h"
@@ -260,6 +261,40 @@ TEST(CommentText, KeepsEveryCharacterOfTheSource) {
 namespace orl {
 namespace {
 
+// A unit of procedures P0, P1, ... each under one of the comments given,
+// parsed and exported, with the options of a declaration's comment.
+class TCommentedProcedures {
+public:
+    explicit TCommentedProcedures(const std::vector<std::string>& Comments)
+        : Run(Folder.Write("RuledApp.dpr", "program RuledApp;\r\nuses Ruled in 'Ruled.pas';\r\nbegin\r\nend.\r\n")) {
+        std::string Unit = "unit Ruled;\r\ninterface\r\ntype\r\n  TRuled = class\r\n  end;\r\n";
+        for (std::size_t I = 0; I < Comments.size(); ++I)
+            Unit += Comments[I] + "\r\nprocedure P" + std::to_string(I) + ";\r\n\r\n";
+        Unit += "implementation\r\n";
+        for (std::size_t I = 0; I < Comments.size(); ++I)
+            Unit += "procedure P" + std::to_string(I) + ";\r\nbegin\r\nend;\r\n\r\n";
+        Unit += "end.\r\n";
+        Folder.Write("Ruled.pas", Unit);
+        Options.AlsoOver = true;
+        Options.SubprogMode = TCommentSubProgMode::spDeclaration;
+    }
+    bool Parse() { return Run.Driver.Run(); }
+    const std::string& Error() const { return Run.Driver.Error; }
+    const TSourceModuleList& Modules() { return Run.Driver.Handler->SrcModules(); }
+    // Procedure PI, or null.
+    const TAbsElement* Procedure(std::size_t I) {
+        const std::string Name = "P" + std::to_string(I);
+        for (const TAbsElement* X : Run.Driver.Handler->Globals().AllIds().ProcsList->Items())
+            if (X != nullptr && X->Name() == Name) return X;
+        return nullptr;
+    }
+    TCommentOptions Options = MakeCommentOptions(TQsProjectOptions{}, false);
+
+private:
+    orl::testing::TempFolder Folder;
+    testing_export::TExportRun Run;
+};
+
 // A comment drawn only of ruler characters is no description, in any
 // comment form and with any of those characters; rulers that open or close
 // a description go, rulers inside it and text between ruler marks stay.
@@ -282,29 +317,45 @@ TEST(CommentText, RulersAreNoDescription) {
         {"// ---- Files ----", "---- Files ----"},
         {"// a-b = c", "a-b = c"},
     };
-    int N = 0;
-    std::string Unit = "unit Ruled;\r\ninterface\r\ntype\r\n  TRuled = class\r\n  end;\r\n";
-    for (const auto& C : Cases) Unit += std::string(C.Comment) + "\r\nprocedure P" + std::to_string(N++) + ";\r\n\r\n";
-    Unit += "implementation\r\n";
-    for (int I = 0; I < N; ++I) Unit += "procedure P" + std::to_string(I) + ";\r\nbegin\r\nend;\r\n\r\n";
-    Unit += "end.\r\n";
-    orl::testing::TempFolder Folder;
-    Folder.Write("Ruled.pas", Unit);
-    testing_export::TExportRun Run(
-        Folder.Write("RuledApp.dpr", "program RuledApp;\r\nuses Ruled in 'Ruled.pas';\r\nbegin\r\nend.\r\n"));
-    ASSERT_TRUE(Run.Driver.Run()) << Run.Driver.Error;
-    const TIdentifierLists& Ids = Run.Driver.Handler->Globals().AllIds();
-    TCommentOptions O = MakeCommentOptions(TQsProjectOptions{}, false);
-    O.AlsoOver = true;
-    O.SubprogMode = TCommentSubProgMode::spDeclaration;
-    N = 0;
-    for (const auto& C : Cases) {
-        const std::string Name = "P" + std::to_string(N++);
-        const TAbsElement* E = nullptr;
-        for (const TAbsElement* X : Ids.ProcsList->Items())
-            if (X != nullptr && X->Name() == Name) E = X;
-        ASSERT_NE(E, nullptr) << Name;
-        EXPECT_EQ(GetCommentText(Run.Driver.Handler->SrcModules(), E, O), C.Text) << C.Comment;
+    std::vector<std::string> Comments;
+    for (const auto& C : Cases) Comments.push_back(C.Comment);
+    TCommentedProcedures P(Comments);
+    ASSERT_TRUE(P.Parse()) << P.Error();
+    for (std::size_t I = 0; I < Comments.size(); ++I) {
+        const TAbsElement* E = P.Procedure(I);
+        ASSERT_NE(E, nullptr) << I;
+        EXPECT_EQ(GetCommentText(P.Modules(), E, P.Options), Cases[I].Text) << Cases[I].Comment;
+    }
+}
+
+// The same holds inside a documentation comment: the rulers that open or
+// close an element's text go, whatever else the element holds, whether
+// the comment is read element by element or as one text.
+TEST(CommentText, RulersAreNoDescriptionInDocumentationElements) {
+    const struct {
+        const char* Comment;
+        const char* Summary;  // the summary element's text, blanks around it aside
+    } Cases[] = {
+        {"/// <summary>\r\n///   //\r\n/// </summary>", ""},
+        {"/// <summary> ------ </summary>", ""},
+        {"/// <summary>\r\n/// =====\r\n/// Opens the file.\r\n/// =====\r\n/// </summary>", "Opens the file."},
+        {"/// <summary>Opens the file.</summary>", "Opens the file."},
+        {"/// <summary>A // b</summary>", "A // b"},
+    };
+    std::vector<std::string> Comments;
+    for (const auto& C : Cases) Comments.push_back(C.Comment);
+    TCommentedProcedures P(Comments);
+    ASSERT_TRUE(P.Parse()) << P.Error();
+    for (std::size_t I = 0; I < Comments.size(); ++I) {
+        const TAbsElement* E = P.Procedure(I);
+        ASSERT_NE(E, nullptr) << I;
+        std::vector<std::string> Names, Values;
+        ASSERT_TRUE(GetCommentXmlElements(P.Modules(), E, P.Options, Names, Values)) << Cases[I].Comment;
+        ASSERT_EQ(Names.size(), 1u) << Cases[I].Comment;
+        EXPECT_EQ(Names[0], "summary");
+        EXPECT_EQ(std::string(TrimView(Values[0])), Cases[I].Summary) << Cases[I].Comment;
+        // The comment as one text, its summary's markup taken off.
+        EXPECT_EQ(GetCommentXmlText(P.Modules(), E, P.Options), Cases[I].Summary) << Cases[I].Comment;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "tests/docwriter/SiteTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -56,7 +57,7 @@ TEST(OverloadTitles, CallTreesAndReferencesNameOverloadsByTheirParameters) {
     TSiteRun S("overload_titles", Main);
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
-    TIdentifierLists& Ids = AnalysisGlobals->AllIds();
+    TIdentifierLists& Ids = TestRun->AllIds();
     TAbsElement* Run = Named(Ids.ProcsList, "Run");
     TAbsElement* Total = Named(Ids.VarsList, "Total");
     ASSERT_TRUE(Run && Total);

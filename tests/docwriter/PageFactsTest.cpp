@@ -22,31 +22,6 @@ namespace {
 
 const std::string kFixture = testing_docwriter::kDocwriterFixtures + "pagefacts/PageFacts.dpr";
 
-// A page's main part as a reader sees it: the text without markup, entities
-// read, blanks of any kind as one.
-std::string Shown(const std::string& Page) {
-    const std::size_t Heading = Page.find("<h1>");
-    std::string Text = Heading == std::string::npos ? Page : Page.substr(Heading);
-    Text = Text.substr(0, Text.find("<div class=\"foot\""));
-    Text = std::regex_replace(Text, std::regex("<[^>]*>"), " ");
-    for (const auto& [Entity, Char] : std::map<std::string, std::string>{
-             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#9500;", ""}, {"&#9492;", ""}, {"&nbsp;", " "},
-             {"&amp;", "&"}})
-        for (std::size_t P = Text.find(Entity); P != std::string::npos; P = Text.find(Entity, P))
-            Text.replace(P, Entity.size(), Char);
-    Text = std::regex_replace(Text, std::regex("\\s+"), " ");
-    return Text;
-}
-
-// The text between two headings of a shown page ("Ancestors", "Descendants").
-std::string Section(const std::string& Text, const std::string& From, const std::string& To) {
-    const std::size_t Start = Text.find(" " + From + " ");
-    if (Start == std::string::npos) return "(no " + From + ")";
-    const std::size_t End = To.empty() ? std::string::npos : Text.find(" " + To + " ", Start + From.size() + 2);
-    return Text.substr(Start + From.size() + 2,
-                       End == std::string::npos ? std::string::npos : End - Start - From.size() - 2);
-}
-
 class PageFacts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -96,7 +71,7 @@ protected:
         const std::size_t From = P.find("</h1>");
         const std::size_t To = P.find("<h2>Declaration</h2>");
         if (From == std::string::npos || To == std::string::npos) return "(no page)";
-        return Shown(P.substr(From + 5, To - From - 5));
+        return ShownText(P.substr(From + 5, To - From - 5));
     }
     static inline TSite* Plain = nullptr;
     static inline TSite* Tags = nullptr;
@@ -178,16 +153,15 @@ TEST_F(PageFacts, MembersOfTypesNestedInGenericsAreListedOnce) {
         const char* Heading;
         const char* Referenced;
     } Cases[] = {
-        {"TEnumerator.FIndex", "Referenced Module Line In Nested 45 TEnumerator.MoveNext Nested 46 "
-                               "TEnumerator.MoveNext"},
+        {"TEnumerator.FIndex", "Referenced Module Line In Nested 45 , 46 TEnumerator.MoveNext"},
         {"TMore.Extra", nullptr},
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(PagesHeaded(*Plain, C.Heading).size(), 1u) << C.Heading;
-        if (C.Referenced) { EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading; }
+        if (C.Referenced) { EXPECT_NE(ShownText(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading; }
     }
-    const std::string Enumerator = Shown(Page(*Plain, "TListA&lt;T&gt;.TEnumerator"));
-    const std::string Members = Section(Enumerator, "Members", "Referenced");
+    const std::string Enumerator = ShownText(Page(*Plain, "TListA&lt;T&gt;.TEnumerator"));
+    const std::string Members = ShownSection(Enumerator, "Members", "Referenced");
     EXPECT_EQ(Members.find(" FIndex Field "), Members.rfind(" FIndex Field ")) << Members;
     EXPECT_NE(Members.find(" FIndex Field "), std::string::npos) << Members;
 }
@@ -210,14 +184,14 @@ TEST_F(PageFacts, AClassHelperHasNoAncestor) {
         {"TThing", "TObject", "TObject TThing"},
     };
     for (const auto& C : Cases) {
-        const std::string Text = Shown(Page(*Plain, C.Heading));
+        const std::string Text = ShownText(Page(*Plain, C.Heading));
         if (C.InheritsFrom)
             EXPECT_NE(Text.find(std::string(" Inherits from ") + C.InheritsFrom + " "), std::string::npos) << Text;
         else
             EXPECT_EQ(Text.find(" Inherits from "), std::string::npos) << Text;
-        EXPECT_EQ(Section(Text, "Ancestors", "Descendants"), C.Ancestors) << Text;
+        EXPECT_EQ(ShownSection(Text, "Ancestors", "Descendants"), C.Ancestors) << Text;
     }
-    const std::string Hierarchy = Shown(Plain->Pages.at("ClassIndex.htm"));
+    const std::string Hierarchy = ShownText(Plain->Pages.at("ClassIndex.htm"));
     EXPECT_NE(Hierarchy.find(" TThingHelper "), std::string::npos) << Hierarchy;
     const std::string Xml = Plain->Run->Export.Xml;
     const std::size_t Helper = Xml.find("<Name>TThingHelper</Name>");
@@ -234,9 +208,8 @@ namespace {
 // in it is in the record or variable holding it, its members are named after
 // the element holding it, in headings, titles and facts alike.
 TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
-    const std::string Kind = Shown(Page(*Plain, "TKind"));
-    EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 TRec Anon 10 TRec Anon 11 TRec Anon 13 TRec Anon 22 TCls "
-                        "Anon 23 TCls.Go Anon 29 Glob Anon 32 Pair "),
+    const std::string Kind = ShownText(Page(*Plain, "TKind"));
+    EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 , 10 , 11 , 13 TRec 22 TCls 23 TCls.Go 29 Glob 32 Pair "),
               std::string::npos)
         << Kind;
     const struct {
@@ -251,7 +224,7 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
         {"Mode.mOn", " Member of Mode "},
     };
     for (const auto& C : Cases)
-        EXPECT_NE(Shown(Page(*Plain, C.Heading)).find(C.Shown), std::string::npos) << C.Heading;
+        EXPECT_NE(ShownText(Page(*Plain, C.Heading)).find(C.Shown), std::string::npos) << C.Heading;
     const std::string Deep = Page(*Plain, "Inner.Deep");
     EXPECT_NE(Deep.find("<title>Inner.Deep - "), std::string::npos) << Deep;
     for (const TSite* S : {Plain, Tags})
@@ -284,7 +257,7 @@ TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
         std::erase(Page, '\r');
         EXPECT_NE(Page.find(C.Html), std::string::npos) << C.What << "\n" << Page;
     }
-    EXPECT_NE(Shown(Page(*Plain, "TBase&lt;T&gt;.TItems")).find(" Inherited by TMore "), std::string::npos);
+    EXPECT_NE(ShownText(Page(*Plain, "TBase&lt;T&gt;.TItems")).find(" Inherited by TMore "), std::string::npos);
 }
 
 }  // namespace
@@ -306,14 +279,14 @@ TEST_F(PageFacts, DottedUnitNamesQualifyTypes) {
     for (const auto& C : Cases) {
         std::string Heading = std::regex_replace(std::regex_replace(C.Heading, std::regex("<"), "&lt;"),
                                                  std::regex(">"), "&gt;");
-        const std::string Text = Shown(Page(*Plain, Heading));
+        const std::string Text = ShownText(Page(*Plain, Heading));
         EXPECT_NE(Text.find(C.Type), std::string::npos) << Text;
         EXPECT_EQ(Text.find("Collections Visibility"), std::string::npos) << Text;
         EXPECT_EQ(Text.find("Generics<"), std::string::npos) << Text;
     }
     const std::string Core = IdOf(*Plain, "Lib.Core");
     const std::string Lib = IdOf(*Plain, "Lib");
-    const std::string TX = Shown(Page(*Plain, "TY")).find(" Type TX ") != std::string::npos ? "" : "(TY's type)";
+    const std::string TX = ShownText(Page(*Plain, "TY")).find(" Type TX ") != std::string::npos ? "" : "(TY's type)";
     EXPECT_EQ(TX, "");
     const std::string Listing = testing_docwriter::WithoutOperatorSpans(Plain->Pages.at(IdOf(*Plain, "Aliases")));
     const std::string Line9 = Listing.substr(Listing.find("<span id=\"L9\">"), 400);
@@ -428,11 +401,13 @@ namespace {
 
 // Classes of one name declared in several units read apart by their unit
 // in "Inherited by" and in the class trees; a name only one unit declares
-// stays as it is.
+// stays as it is, and so does an ancestor a unit names without seeing its
+// declaration (Blind's TOnly): it has no unit to be told by.
 TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
     const std::string Folder = FreshFolder("inherited_by_src");
     const std::map<std::string, std::string> Files = {
-        {"Kin.dpr", "program Kin;\nuses Base, Left, Right;\nbegin\nend.\n"},
+        {"Kin.dpr", "program Kin;\nuses Base, Left, Right, Blind;\nbegin\nend.\n"},
+        {"Blind.pas", "unit Blind;\ninterface\ntype\n  TBlind = class(TOnly) end;\nimplementation\nend.\n"},
         {"Base.pas", "unit Base;\ninterface\ntype\n  TBase = class end;\n  TGen<T> = class end;\nimplementation\nend.\n"},
         {"Left.pas", "unit Left;\ninterface\nuses Base;\ntype\n  TChild = class(TBase) end;\n  TOnly = class(TBase) end;\n"
                      "  TMine = class(TGen<Integer>) end;\n  TBox<T> = class(TBase) end;\nimplementation\nend.\n"},
@@ -454,7 +429,7 @@ TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
     for (const auto& C : Cases) {
         const std::string Name = PageHeaded(Pages, C.Heading);
         ASSERT_FALSE(Name.empty()) << C.Heading;
-        const std::string Text = Shown(Pages.at(Name));
+        const std::string Text = ShownText(Pages.at(Name));
         const std::size_t At = Text.find(" Inherited by ");
         ASSERT_NE(At, std::string::npos) << Text;
         const std::string Facts = Text.substr(At + 13, Text.find(" Ancestors ", At) - At - 13);
@@ -470,6 +445,7 @@ TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
         {"TBase", "Descendants", "[;>]<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TOnly\">TOnly</a>\r\n"},
         {"TGen&lt;T&gt;", "Descendants", "[;>]Right\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TMine\">TMine</a>\r\n"},
         {"Left.TChild", "Ancestors", "<font class=\"HierIdEmp\">Left\\.TChild</font>"},
+        {"TBlind", "Ancestors", "[;>]TOnly\r\n"},
     };
     for (const auto& T : Trees) {
         // "Unit.TName": the page of the class that unit declares.

@@ -17,6 +17,7 @@
 #include "docwriter/NSearchIndex.h"
 #include "tests/HeadlessBrowser.h"
 #include "tests/docwriter/SiteTestSupport.h"
+#include "tests/TestRun.h"
 
 using namespace orl;
 using namespace orl::testing_site;
@@ -31,7 +32,7 @@ TEST(SiteInBrowser, HomeClassAndModulePagesRenderWithoutConsoleMessages) {
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
     TAbsElement* Circle = nullptr;
-    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+    for (TAbsElement* E : TestRun->AllIds().TypesList->Items())
         if (E->Name() == "TCircle") Circle = E;
     ASSERT_NE(Circle, nullptr);
     const std::string Work = FreshFolder("browser_work");
@@ -181,7 +182,11 @@ namespace {
 TRendered RenderWith(const std::string& Chromium, const std::string& Site, const std::string& Page,
                      const std::string& Script, const std::string& Work, const std::string& Size = "1280,900") {
     std::string Html = ReadFileBytes(Site + Page);
-    Html.replace(Html.rfind("</body>"), 7, "<script>" + Script + "</script></body>");
+    // site.js loads search.js after the page: the script runs once the
+    // search box is there.
+    Html.replace(Html.rfind("</body>"), 7,
+                 "<script>var w_=setInterval(function(){if(!document.querySelector('.search input'))return;"
+                 "clearInterval(w_);" + Script + "},10);</script></body>");
     WriteFileBytes(Site + "Typed.htm", Html);
     return Render(Chromium, Site + "Typed.htm", Work, "--virtual-time-budget=5000 --window-size=" + Size);
 }
@@ -243,7 +248,26 @@ TEST(SiteInBrowser, TheSearchBoxFindsElementsByNameAndOpensTheirPages) {
     EXPECT_NE(std::find(Written.begin(), Written.end(), S.Site + "_search.js"), Written.end());
     const std::string Work = FreshFolder("browser_search_work");
     for (const auto& [Name, Page] : S.Pages())
-        if (Name != "Typed.htm") EXPECT_NE(Page.find("<script src=\"search.js\"></script>"), std::string::npos) << Name;
+        if (Name != "Typed.htm") {
+            EXPECT_NE(Page.find("<script src=\"site.js\"></script>"), std::string::npos) << Name;
+        }
+    // site.js loads search.js, on an element's page too, whose top bar it
+    // also gives the site's links.
+    {
+        std::string Element;
+        for (const auto& [Name, Page] : S.Pages())
+            if (Page.find("<p class=\"kind\">Class</p>") != std::string::npos) Element = Name;
+        ASSERT_FALSE(Element.empty());
+        EXPECT_EQ(ReadFileBytes(S.Site + Element).find("<nav class=\"nav\""), std::string::npos);
+        TRendered R = RenderWith(Chromium, S.Site, Element, TypeScript("TCircle"), Work);
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+        EXPECT_FALSE(Results(R.Dom).empty()) << R.Dom.substr(0, 3000);
+        EXPECT_NE(R.Dom.find("<a class=\"brand\" href=\"Index.htm\">Sample</a><nav class=\"nav\" aria-label=\"Site\">"
+                             "<a href=\"Index.htm\">Home</a><a href=\"Contents.htm\">Contents</a>"),
+                  std::string::npos) << R.Dom.substr(0, 3000);
+        EXPECT_NE(R.Dom.find("<a href=\"Settings.htm\">Settings</a></nav>"), std::string::npos);
+    }
     struct TCase {
         const char* Typed;
         TResult First;  // its page by its heading
@@ -379,7 +403,7 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
     TAbsElement* Circle = nullptr;
-    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+    for (TAbsElement* E : TestRun->AllIds().TypesList->Items())
         if (E->Name() == "TCircle") Circle = E;
     ASSERT_NE(Circle, nullptr);
     const std::string CirclePage = S.Export.Ids.FindId(Circle) + ".htm";
@@ -389,12 +413,12 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
     std::smatch M;
     ASSERT_TRUE(std::regex_search(CircleHtml, M, std::regex(R"re(<td><a href="([0-9A-F]+\.htm)">Area</a></td>)re")));
     const std::string AreaPage = M[1];
-    const std::string Crumbs = "<div class=\"crumbs\" role=\"navigation\" aria-label=\"Where\"><a href=\"" + ShapesPage +
+    const std::string Crumbs = "<nav class=\"crumbs\" aria-label=\"Where\"><a href=\"" + ShapesPage +
                                "\">Shapes</a> \xE2\x80\xBA <a href=\"" + CirclePage +
-                               "\">TCircle</a> \xE2\x80\xBA <span aria-current=\"page\">Area</span></div>";
+                               "\">TCircle</a> \xE2\x80\xBA <span aria-current=\"page\">Area</span></nav>";
     EXPECT_NE(ReadFileBytes(S.Site + AreaPage).find(Crumbs), std::string::npos) << ReadFileBytes(S.Site + AreaPage);
-    EXPECT_NE(CircleHtml.find("<div class=\"crumbs\" role=\"navigation\" aria-label=\"Where\"><a href=\"" +
-                              ShapesPage + "\">Shapes</a> \xE2\x80\xBA <span aria-current=\"page\">TCircle</span></div>"),
+    EXPECT_NE(CircleHtml.find("<nav class=\"crumbs\" aria-label=\"Where\"><a href=\"" + ShapesPage +
+                              "\">Shapes</a> \xE2\x80\xBA <span aria-current=\"page\">TCircle</span></nav>"),
               std::string::npos);
 
     // The links of the page's table, in its order.
@@ -435,7 +459,7 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
             for (std::sregex_iterator It(Block.begin(), Block.end(), Link), End; It != End; ++It) Listed.insert((*It)[1]);
             EXPECT_EQ(Listed, std::multiset<std::string>(Expected.begin(), Expected.end()));
             // Beside the page's content, or below its heading.
-            const std::string Place = Wide ? "<div class=\"main with-nav\" role=\"main\"><details"
+            const std::string Place = Wide ? "<main class=\"main with-nav\"><details"
                                            : "</h1><details class=\"sidenav\"";
             EXPECT_NE(R.Dom.find(Place), std::string::npos);
         }
@@ -452,7 +476,7 @@ TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build();
     TAbsElement* Circle = nullptr;
-    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+    for (TAbsElement* E : TestRun->AllIds().TypesList->Items())
         if (E->Name() == "TCircle") Circle = E;
     ASSERT_NE(Circle, nullptr);
     // Per visible table with a header: the share of its width its visible

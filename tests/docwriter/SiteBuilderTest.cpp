@@ -17,6 +17,7 @@
 #include "tests/GoldenFile.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
+#include "tests/TestRun.h"
 
 using namespace orl;
 using namespace orl::testing_site;
@@ -29,7 +30,7 @@ TAbsElement* FindElement(TIdList& List, const std::string& Name) {
     return nullptr;
 }
 
-TIdentifierLists& Ids() { return AnalysisGlobals->AllIds(); }
+TIdentifierLists& Ids() { return TestRun->AllIds(); }
 
 // A page with what changes from run to run or machine to machine fixed.
 std::string MaskedPage(std::string Page) {
@@ -240,10 +241,12 @@ TEST(SiteBuilder, ReferenceRowsPointAtTheirLinesInTheModuleListing) {
             ASSERT_NE(E, nullptr);
             const std::string& Page = Pages[S.Export.Ids.FindId(E) + ".htm"];
             const std::string Line = std::to_string(C.Line);
-            const std::string Cell = C.Linked && WithSource
-                                         ? "<td class=\"num\"><a href=\"" + ModuleFile + "#L" + Line + "\">" + Line + "</a></td>"
-                                         : "<td class=\"num\">" + Line + "</td>";
-            EXPECT_NE(Page.find(Cell), std::string::npos) << Page;
+            // The line among the lines of its row.
+            const std::string Shown = C.Linked && WithSource
+                                          ? "<a href=\"" + ModuleFile + "#L" + Line + "\">" + Line + "</a>"
+                                          : Line;
+            const std::regex Cell("<td class=\"num\">(?:(?:<a [^>]*>[^<]*</a>|[0-9]+), )*" + Shown + "(?:, |</td>)");
+            EXPECT_TRUE(std::regex_search(Page, Cell)) << Page;
         }
     }
 }
@@ -759,7 +762,13 @@ TEST(SiteBuilder, PagesCarryNoScriptWhenTheProjectLeavesScriptsOut) {
     S.Build();
     auto Pages = S.Pages();
     ASSERT_FALSE(Pages.empty());
-    for (const auto& [Name, Page] : Pages) EXPECT_EQ(Page.find("<script"), std::string::npos) << Name;
+    // Every page writes the site's links itself, which an element's page
+    // leaves to site.js where there are scripts.
+    for (const auto& [Name, Page] : Pages) {
+        EXPECT_EQ(Page.find("<script"), std::string::npos) << Name;
+        EXPECT_NE(Page.find("<nav class=\"nav\" aria-label=\"Site\"><a href=\"Index.htm\""), std::string::npos) << Name;
+        EXPECT_NE(Page.find("<a href=\"Settings.htm\""), std::string::npos) << Name;
+    }
     // Nor is the search index written, which only a script reads.
     EXPECT_FALSE(fs::exists(S.Site + "_search.js"));
 }

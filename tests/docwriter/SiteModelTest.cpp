@@ -13,6 +13,7 @@
 #include "model/PIdList.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
+#include "tests/TestRun.h"
 
 using namespace orl;
 using namespace orl::testing_site;
@@ -50,7 +51,7 @@ private:
 };
 
 TAbsElement* FindType(const std::string& Name) {
-    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+    for (TAbsElement* E : TestRun->AllIds().TypesList->Items())
         if (E && E->Declared() && E->Name() == Name) return E;
     return nullptr;
 }
@@ -194,7 +195,7 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     // leads to its generic type, a call through a routine variable or an
     // event to the procedural type.
     TAbsElement* Instance = nullptr;
-    for (TAbsElement* E : AnalysisGlobals->AllIds().TypesList->Items())
+    for (TAbsElement* E : TestRun->AllIds().TypesList->Items())
         if (E && E->Name() == "TBox<Integer>") Instance = E;
     ASSERT_NE(Instance, nullptr);
     EXPECT_NE(S.Builder->LinkToElement(Instance).find("href=\"" + BoxPage + "\""), std::string::npos);

@@ -264,7 +264,23 @@ TEST(SiteRows, LinksAreThoseOfTheTemplates) {
     EXPECT_NE(Expected.find("<i>-</i>"), std::string::npos);
 }
 
-TEST(SiteRows, ReferenceRowsAreThoseOfTheTemplate) {
+// The lines of the "num" cells of rows, in their order, each line once.
+std::vector<std::string> LinesOfRows(const std::string& Rows) {
+    std::vector<std::string> Lines;
+    static const std::regex Cell("<td class=\"num\">(.*?)</td>"), Tag("<[^>]*>");
+    for (std::sregex_iterator It(Rows.begin(), Rows.end(), Cell), End; It != End; ++It) {
+        const std::string Text = std::regex_replace((*It)[1].str(), Tag, "");
+        for (std::size_t P = 0;;) {
+            const std::size_t Comma = Text.find(", ", P);
+            Lines.push_back(Text.substr(P, Comma - P));
+            if (Comma == std::string::npos) break;
+            P = Comma + 2;
+        }
+    }
+    return Lines;
+}
+
+TEST(SiteRows, ReferenceRowsAreThoseOfTheTemplateGroupedByModuleAndReferrer) {
     const std::string Body =
         "<table><xsl:for-each select=\"/Items/*\"><xsl:call-template name=\"refby\">"
         "<xsl:with-param name=\"r\" select=\".\"/></xsl:call-template></xsl:for-each>"
@@ -275,15 +291,26 @@ TEST(SiteRows, ReferenceRowsAreThoseOfTheTemplate) {
         return TXslStylesheet::Compile(Sheet(Body + Templates + "<xsl:template name=\"unused\">"), "/tmp/Index.xsl")
             ->Transform(*Doc);
     };
-    const std::string Expected = Run(std::string(LoopRefBy) + LoopLinks);
-    EXPECT_EQ(Run(std::string(FunctionRefBy) + FunctionLinks), Expected);
-    // Repeated references are one row; a line without a module and an
-    // unknown module read "-"; the referring element is linked by its
+    // Every line of the rows of the loop, in its order: no reference is lost.
+    const std::string Loop = Run(std::string(LoopRefBy) + LoopLinks);
+    const std::string Rows = Run(std::string(FunctionRefBy) + FunctionLinks);
+    EXPECT_EQ(Occurrences(Loop, "<tr>"), 2u * 9u);
+    EXPECT_EQ(LinesOfRows(Rows), LinesOfRows(Loop));
+    // The references of one module and one referring element in a row share
+    // it; the rows of one module share its cell; a line without a module and
+    // an unknown module read "-"; the referring element is linked by its
     // qualified name.
-    EXPECT_EQ(Occurrences(Expected, "<tr>"), 2u * 9u);
-    EXPECT_NE(Expected.find("<td><a href=\"1.htm\">UMain</a></td><td class=\"num\">10</td><td><a href=\"13.htm\">Alpha.Paint</a></td>"),
-              std::string::npos);
-    EXPECT_NE(Expected.find("<td>-</td><td class=\"num\">11</td><td></td>"), std::string::npos);
+    const std::string Table =
+        "<tr><td rowspan=\"2\"><a href=\"1.htm\">UMain</a></td><td class=\"num\">10</td><td><a href=\"13.htm\">"
+        "Alpha.Paint</a></td></tr><tr><td class=\"num\">10</td><td>TExternal.Draw</td></tr>"
+        "<tr><td>Hidden unit</td><td class=\"num\">10</td><td></td></tr>"
+        "<tr><td>-</td><td class=\"num\">11, 11</td><td></td></tr>"
+        "<tr><td>-</td><td class=\"num\">12</td><td>-</td></tr>"
+        "<tr><td><a href=\"1.htm\">UMain</a></td><td class=\"num\">12</td><td><a href=\"16.htm\">Hidden unit.Twice</a>"
+        "</td></tr><tr><td><a href=\"1.htm\">Hidden unit</a></td><td class=\"num\">13</td><td></td></tr>"
+        "<tr><td><a href=\"1.htm\">UMain</a></td><td class=\"num\">13</td><td></td></tr>";
+    EXPECT_EQ(Rows, "<table>" + Table + Table + "</table>\n");
+    EXPECT_EQ(orl::testing_site::HtmlErrors("<html><body>" + Rows + "</body></html>"), "");
 }
 
 // An element referenced from everywhere: the first MaxReferenceRows rows as
@@ -298,10 +325,10 @@ TEST(SiteRows, ReferenceRowsPastTheBoundAreCountedPerModule) {
     };
     const std::size_t Max = MaxReferenceRows;
     const TCase Cases[] = {
-        {"the bound exactly", 0, Max, 0, {}},
+        {"the bound exactly", 0, 1, 0, {}},
         {"two modules past the bound",
          1,
-         Max,
+         1,
          3,
          {"<tr class=\"more\"><td><a href=\"1.htm\">UMain</a></td><td class=\"num\">5-2000</td>"
           "<td>4 more references in the module's listing</td></tr>",
@@ -309,7 +336,7 @@ TEST(SiteRows, ReferenceRowsPastTheBoundAreCountedPerModule) {
           "<tr class=\"more\"><td>M3</td><td class=\"num\">9</td>"}},
         {"more modules than module rows",
          MaxReferenceModuleRows,
-         Max,
+         1,
          MaxReferenceModuleRows + 1,
          {"<tr class=\"more\"><td>2 more modules</td><td class=\"num\"></td><td>2 more references in their listings</td></tr>"}},
     };
@@ -347,9 +374,13 @@ TEST(SiteRows, ReferenceRowsPastTheBoundAreCountedPerModule) {
                                           "<xsl:template name=\"unused\">"),
                                     "/tmp/Index.xsl")
                 ->Transform(*Doc);
+        // The first Max references, of one module and one referrer: one
+        // row of their lines.
         EXPECT_EQ(Occurrences(Page, "<tr>"), C.Rows);
         EXPECT_EQ(Occurrences(Page, "<tr class=\"more\">"), C.MoreRows);
-        EXPECT_NE(Page.find("<td class=\"num\">" + std::to_string(Max) + "</td>"), std::string::npos);
+        EXPECT_NE(Page.find("<td class=\"num\">1, 2, 3, "), std::string::npos);
+        EXPECT_NE(Page.find(", " + std::to_string(Max) + "</td>"), std::string::npos);
+        EXPECT_EQ(Occurrences(Page, ", "), Max - 1);
         for (const char* Part : C.Parts) EXPECT_NE(Page.find(Part), std::string::npos) << Part;
     }
 }

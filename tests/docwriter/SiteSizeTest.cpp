@@ -16,6 +16,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "tests/docwriter/SiteTestSupport.h"
+#include "tests/TestRun.h"
 
 using namespace orl;
 using namespace orl::testing_site;
@@ -153,7 +154,7 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     Calls.MakeBuilder();
     Calls.Builder->LoadTemplates();
     Calls.Builder->BuildSite();
-    TIdentifierLists& Ids = AnalysisGlobals->AllIds();
+    TIdentifierLists& Ids = TestRun->AllIds();
     const std::string Down = Calls.Builder->GetCallsHier(Named(Ids.ProcsList, "P0"));
     const std::string Up = Calls.Builder->GetCalledByHier(Named(Ids.ProcsList, "P29"));
     struct TCase {
@@ -182,7 +183,7 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     Mesh.MakeBuilder();
     Mesh.Builder->LoadTemplates();
     Mesh.Builder->BuildSite();
-    TIdentifierLists& MeshIds = AnalysisGlobals->AllIds();
+    TIdentifierLists& MeshIds = TestRun->AllIds();
     for (const bool CalledBy : {false, true}) {
         SCOPED_TRACE(CalledBy ? "called by" : "calls");
         TAbsElement* Root = Named(MeshIds.ProcsList, CalledBy ? "P59" : "P0");
@@ -199,7 +200,7 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     Chain.MakeBuilder();
     Chain.Builder->LoadTemplates();
     Chain.Builder->BuildSite();
-    TIdentifierLists& ClassIds = AnalysisGlobals->AllIds();
+    TIdentifierLists& ClassIds = TestRun->AllIds();
     // Ancestors of the last class: the root side of the chain (TObject and
     // the first classes), "..." for those cut out, the parent and the class;
     // descendants of the first: MaxTreeDepth levels.
@@ -350,9 +351,9 @@ TEST(SiteSize, NamesDeclaredInOneLongListShowTheirDeclarationAndKeepTheTablesSho
 }
 
 TEST(SiteSize, AVariableReferencedAllOverKeepsItsPageSmall) {
-    // Each routine writes Hot on ten lines: 1,500 and 3,000 rows. The page
-    // lists the first MaxReferenceRows and counts the rest in one row for the
-    // program, so twice the references leave it the same size but for that
+    // Each routine writes Hot on ten lines: 1,500 and 3,000 references. The
+    // page lists the first MaxReferenceRows and counts the rest in one row
+    // for the program, so twice the references leave it the same size but for that
     // count and the longer names of the routines listed.
     std::vector<std::string> Pages;
     for (const int Routines : {150, 300}) {
@@ -369,7 +370,10 @@ TEST(SiteSize, AVariableReferencedAllOverKeepsItsPageSmall) {
         ASSERT_NE(Page, "");
         EXPECT_EQ(HtmlErrors(Page), "");
         const std::string Table = Page.substr(Page.find("<h2>Referenced</h2>"));
-        EXPECT_EQ(Occurrences(Table, "<tr><td>"), MaxReferenceRows);
+        // A routine's ten lines in one row, the rows under one module cell.
+        const std::string Listed = Table.substr(0, Table.find("<tr class=\"more\">"));
+        EXPECT_EQ(Occurrences(Listed, "<tr>"), 1 + MaxReferenceRows / 10);  // and the header's
+        EXPECT_EQ(Occurrences(Listed, "<td class=\"num\">") + Occurrences(Listed, ", "), MaxReferenceRows);
         EXPECT_EQ(Occurrences(Table, "<tr class=\"more\">"), 1u);
         EXPECT_NE(Table.find(std::to_string(Routines * 10 - MaxReferenceRows) + " more references in the module's listing"),
                   std::string::npos);

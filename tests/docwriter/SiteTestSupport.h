@@ -148,8 +148,16 @@ inline std::string PageHeaded(const std::map<std::string, std::string>& Pages, c
     return {};
 }
 
-inline std::string HtmlErrors(const std::string& Page) {
+// The HTML parser knows the elements of HTML 4: those of HTML 5 that the
+// pages are made of (header, nav, main, footer) are read as divisions.
+inline std::string WithHtml4Sections(const std::string& Page) {
+    static const std::regex Sections("<(/?)(header|nav|main|footer)\\b");
+    return std::regex_replace(Page, Sections, "<$1div");
+}
+
+inline std::string HtmlErrors(const std::string& Html5Page) {
     std::string Messages;
+    const std::string Page = WithHtml4Sections(Html5Page);
     htmlParserCtxtPtr Ctxt = htmlNewParserCtxt();
     htmlDocPtr Doc = htmlCtxtReadMemory(Ctxt, Page.data(), static_cast<int>(Page.size()), "page.htm", "UTF-8",
                                         HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
@@ -222,13 +230,41 @@ inline std::string AsRead(const std::string& Page) {
         }
     };
     Walk(reinterpret_cast<xmlNodePtr>(Doc));
-    xmlChar* Out = nullptr;
-    int Size = 0;
-    htmlDocDumpMemoryFormat(Doc, &Out, &Size, 0);
-    std::string Result(reinterpret_cast<const char*>(Out), Size);
-    xmlFree(Out);
+    // In UTF-8, as the page is: the writer would give characters beyond
+    // ASCII as references where no element names the encoding.
+    xmlOutputBufferPtr Out = xmlAllocOutputBuffer(nullptr);
+    htmlDocContentDumpFormatOutput(Out, Doc, "UTF-8", 0);
+    xmlOutputBufferFlush(Out);
+    std::string Result(reinterpret_cast<const char*>(xmlOutputBufferGetContent(Out)), xmlOutputBufferGetSize(Out));
+    xmlOutputBufferClose(Out);
     xmlFreeDoc(Doc);
     return Result;
+}
+
+// A page's main part as a reader sees it: from its heading to its footer,
+// the text without markup, entities read, blanks of any kind as one.
+inline std::string ShownText(const std::string& Page) {
+    const std::size_t Heading = Page.find("<h1>");
+    std::string Text = Heading == std::string::npos ? Page : Page.substr(Heading);
+    Text = Text.substr(0, Text.find("<footer"));
+    Text = std::regex_replace(Text, std::regex("<[^>]*>"), " ");
+    for (const auto& [Entity, Char] : std::map<std::string, std::string>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#9500;", ""}, {"&#9492;", ""}, {"&nbsp;", " "},
+             {"&amp;", "&"}})
+        for (std::size_t P = Text.find(Entity); P != std::string::npos; P = Text.find(Entity, P))
+            Text.replace(P, Entity.size(), Char);
+    Text = std::regex_replace(Text, std::regex("\\s+"), " ");
+    return Text;
+}
+
+// The text between two headings of a shown page ("Ancestors", "Descendants");
+// To empty: to the end.
+inline std::string ShownSection(const std::string& Text, const std::string& From, const std::string& To) {
+    const std::size_t Start = Text.find(" " + From + " ");
+    if (Start == std::string::npos) return "(no " + From + ")";
+    const std::size_t End = To.empty() ? std::string::npos : Text.find(" " + To + " ", Start + From.size() + 2);
+    return Text.substr(Start + From.size() + 2,
+                       End == std::string::npos ? std::string::npos : End - Start - From.size() - 2);
 }
 
 // Every href and src of a page, quoted or bare (the rows of long tables).

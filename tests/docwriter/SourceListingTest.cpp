@@ -52,7 +52,7 @@ protected:
     }
 
     static TAbsElement* Find(const TIdList& List, const std::string& Name) {
-        TAbsElement* e = List.FindByNameKey(Name);
+        TAbsElement* e = List.FindByNameKey(Run->Handler->Globals().StringTable(), Name);
         EXPECT_NE(e, nullptr) << Name;
         return e;
     }
@@ -366,7 +366,7 @@ TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
     ASSERT_TRUE(run.Run()) << run.Error;
     TElementIds ids;
     TSiteSourceExcerpts excerpts(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
-    TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey("P");
+    TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey(run.Handler->Globals().StringTable(), "P");
     ASSERT_NE(p, nullptr);
     const std::string before = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
     // Of another size: seen changed whatever the granularity of the clock.
@@ -391,8 +391,8 @@ TEST(ExcerptCache, KeptLinesAreTheFilesLinesWhateverTheBreaks) {
     run.Handler->ReleaseParseData();
     TElementIds ids;
     TSiteSourceExcerpts kept(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
-    TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey("P");
-    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey("Breaks");
+    TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey(run.Handler->Globals().StringTable(), "P");
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(run.Handler->Globals().StringTable(), "Breaks");
     ASSERT_NE(p, nullptr);
     ASSERT_NE(module, nullptr);
     const auto excerptsOf = [&](TSiteSourceExcerpts& E) {
@@ -466,7 +466,7 @@ TEST(ListingParameters, ManyReferencesAndTheHeadingFindTheRoutinesOwnParameter) 
     TElementIds ids;
     TSiteSourceExcerpts excerpts(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
     for (const char* routine : {"First", "Second"}) {
-        TAbsElement* sub = run.Handler->Globals().AllIds().ProcsList->FindByNameKey(routine);
+        TAbsElement* sub = run.Handler->Globals().AllIds().ProcsList->FindByNameKey(run.Handler->Globals().StringTable(), routine);
         ASSERT_NE(sub, nullptr) << routine;
         const TAbsElement* param = nullptr;
         for (TAbsElement* p : run.Handler->Globals().AllIds().ParamsList->Items())
@@ -501,7 +501,7 @@ TEST(ListingCandidates, MadeAheadAndSharedAnswerAsMadeOnFirstUse) {
     TDriverRun run(unit);
     ASSERT_TRUE(run.Run()) << run.Error;
     run.Handler->ReleaseParseData();
-    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey("Many");
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(run.Handler->Globals().StringTable(), "Many");
     ASSERT_NE(module, nullptr);
     TElementIds ids;
     struct TSeen {

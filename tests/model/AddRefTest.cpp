@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 class AddRef : public testing_model::ModelRun {
 protected:
     TPascalVariable* Var(const char* name, TPascalKindOfType kind = ktInt32, TModIndex module = 3) {
-        TPascalVariable* v = NewPooledVariable(name, TLoc{module, 1}, efModuleGlobal_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, name, TLoc{module, 1}, efModuleGlobal_Scope);
         v->SetPasTypeKind(kind);
         Ids().VarsList->AddId(v);
         return v;
@@ -18,8 +19,8 @@ protected:
 };
 
 TEST_F(AddRef, PredefinedElementsKeepNoReferencesButKeepTheirOwner) {
-    TPascalType* cls = NewPooledType("TObj", TLoc{1, 0}, efSystem_Scope, ktClass);
-    TPascalField* f = NewPooledField("F", TLoc{1, 0}, efSystem_Scope, efPublic_Member, false);
+    TPascalType* cls = NewPooledType(*TestRun, "TObj", TLoc{1, 0}, efSystem_Scope, ktClass);
+    TPascalField* f = NewPooledField(*TestRun, "F", TLoc{1, 0}, efSystem_Scope, efPublic_Member, false);
     f->SetOwner(cls);
     f->AddRef(TLoc{3, 5}, {kfRead}, &Ctx);
     EXPECT_EQ(f->NumRefs(), 0);
@@ -46,7 +47,7 @@ TEST_F(AddRef, DereferenceAndTypecastRules) {
     // T(X) := ... registered as a read becomes a set.
     Ctx = {};
     Ctx.AssignLeft = true;
-    TPascalType* t = NewPooledType("T", TLoc{3, 1}, efModuleGlobal_Scope, ktPointer);
+    TPascalType* t = NewPooledType(*TestRun, "T", TLoc{3, 1}, efModuleGlobal_Scope, ktPointer);
     Ctx.Typecast = t;
     x->AddRef(TLoc{3, 7}, {kfRead, kfTypecasted}, &Ctx);
     r = x->LastRef();
@@ -122,17 +123,17 @@ TEST_F(AddRef, ContextFlagsTable) {
 }
 
 TEST_F(AddRef, ParameterPassesAndMemoryHook) {
-    TPascalProcedure* freeAndNil = NewPooledProcedure("FreeAndNil", TLoc{3, 1}, efInterfaced_Scope);
-    TPascalParameter* p = NewPooledParameter("Obj", TLoc{3, 1}, efLocal_Scope, efUntypedVar_Param);
+    TPascalProcedure* freeAndNil = NewPooledProcedure(*TestRun, "FreeAndNil", TLoc{3, 1}, efInterfaced_Scope);
+    TPascalParameter* p = NewPooledParameter(*TestRun, "Obj", TLoc{3, 1}, efLocal_Scope, efUntypedVar_Param);
     p->SetSubProgOwner(freeAndNil);
     freeAndNil->AddParam(p);
-    MarkMemoryParameterHook() = [](TSourceRun&, TAbsElement* param, TKindSet& kind) {
+    MarkMemoryParameterHook(*TestRun) = [](TSourceRun&, TAbsElement* param, TKindSet& kind) {
         if (param != nullptr) kind.Include(kfFreed);
     };
     TPascalVariable* obj = Var("Obj1", ktClass);
     Ctx.Param = p;
     obj->AddRef(TLoc{3, 30}, {kfVarParam}, &Ctx);
-    MarkMemoryParameterHook() = nullptr;
+    MarkMemoryParameterHook(*TestRun) = nullptr;
     TRef r = obj->LastRef();
     EXPECT_EQ(r.Tag3, p);
     EXPECT_TRUE(r.Kind.Has(kfFreed));
@@ -148,7 +149,7 @@ TEST_F(AddRef, ParameterPassesAndMemoryHook) {
 }
 
 TEST_F(AddRef, VariableMemberAccessForInAndCreation) {
-    TPascalType* cls = NewPooledType("TFoo", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* cls = NewPooledType(*TestRun, "TFoo", TLoc{3, 1}, efInterfaced_Scope, ktClass);
     TPascalVariable* x = Var("X", ktClass);
     x->SetPasType(cls);
     Ctx.Curr = toSymbol;
@@ -162,7 +163,7 @@ TEST_F(AddRef, VariableMemberAccessForInAndCreation) {
     Ctx = {};
     Ctx.AssignLeft = true;
     x->AddRef(TLoc{3, 41}, {kfSet}, &Ctx);  // X := TFoo.Create
-    TPascalConstructor* ctor = NewPooledConstructor("Create", TLoc{3, 2}, efInterfaced_Scope, false, efPublic_Member);
+    TPascalConstructor* ctor = NewPooledConstructor(*TestRun, "Create", TLoc{3, 2}, efInterfaced_Scope, false, efPublic_Member);
     x->RegisterCreated(ctor, cls);
     EXPECT_TRUE(x->LastRef().Kind.Has(kfCreated));
     EXPECT_EQ(x->LastRef().Tag2, ctor);
@@ -191,7 +192,7 @@ TEST_F(AddRef, VariableMemberAccessForInAndCreation) {
 }
 
 TEST_F(AddRef, ResultAssignmentAndTarget) {
-    TPascalFunction* f = NewPooledFunction("Calc", TLoc{3, 50}, efInterfaced_Scope);
+    TPascalFunction* f = NewPooledFunction(*TestRun, "Calc", TLoc{3, 50}, efInterfaced_Scope);
     f->SetImplemented(true);
     TPascalVariable* result = f->ResultVar();
     result->SetSubProgOwner(f);
@@ -211,7 +212,7 @@ TEST_F(AddRef, ResultAssignmentAndTarget) {
 }
 
 TEST_F(AddRef, RoutineReferencesOutsideRoutinesAndConditions) {
-    TPascalProcedure* p = NewPooledProcedure("Later", TLoc{3, 60}, efInterfaced_Scope);
+    TPascalProcedure* p = NewPooledProcedure(*TestRun, "Later", TLoc{3, 60}, efInterfaced_Scope);
     Ctx.Major = ctCode;
     p->AddRef(TLoc{3, 10}, {kfRead}, &Ctx);  // in code outside any routine, before its implementation
     EXPECT_EQ(p->NumRefs(), 0);
@@ -220,19 +221,19 @@ TEST_F(AddRef, RoutineReferencesOutsideRoutinesAndConditions) {
     EXPECT_EQ(p->NumRefs(), 1);
     EXPECT_FALSE(p->LastRef().Kind.Has(kfAssignTarget));
 
-    TPascalFunction* f = NewPooledFunction("IsOk", TLoc{3, 61}, efInterfaced_Scope);
+    TPascalFunction* f = NewPooledFunction(*TestRun, "IsOk", TLoc{3, 61}, efInterfaced_Scope);
     Ctx.MinorCode = {mtWhileCondition};
     f->AddRef(TLoc{3, 62}, {kfRead}, &Ctx);
     EXPECT_TRUE(f->CalledAsFunc());
 }
 
 TEST_F(AddRef, ConstantsAreOnlyRead) {
-    TPascalConstant* c = NewPooledConstant("Max", TLoc{3, 1}, efInterfaced_Scope, ktInt32);
+    TPascalConstant* c = NewPooledConstant(*TestRun, "Max", TLoc{3, 1}, efInterfaced_Scope, ktInt32);
     c->AddRef(TLoc{3, 70}, {kfVarParam}, &Ctx);
     EXPECT_TRUE(c->LastRef().Kind.Has(kfValParam));
     EXPECT_TRUE(c->LastRef().Kind.Has(kfRead));
     EXPECT_FALSE(c->LastRef().Kind.Has(kfVarParam));
-    TPascalConstant* typed = NewPooledConstant("Tbl", TLoc{3, 2}, efInterfaced_Scope, ktInt32);
+    TPascalConstant* typed = NewPooledConstant(*TestRun, "Tbl", TLoc{3, 2}, efInterfaced_Scope, ktInt32);
     typed->SetTypedConstant(true);
     typed->AddRef(TLoc{3, 71}, {kfVarParam}, &Ctx);
     EXPECT_TRUE(typed->LastRef().Kind.Has(kfVarParam));
@@ -280,7 +281,7 @@ TEST_F(Freed, AnyObjectFreedFindsFieldsAndVariablesOfTheType) {
     EXPECT_TRUE(cls->AnyObjectFreed(Ids()));
 
     // A release passed on as an argument only drops the constructor tag.
-    TPascalVariable* v = NewPooledVariable("V", TLoc{3, 41}, efLocal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "V", TLoc{3, 41}, efLocal_Scope);
     v->AddRef(TLoc{3, 42}, {kfVarParam}, nullptr);
     v->RegisterFreed();
     EXPECT_FALSE(v->LastRef().Kind.Has(kfFreed));

@@ -6,6 +6,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/PUtilCla.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -16,12 +17,12 @@ protected:
 };
 
 TEST_F(Instances, FieldInstanceIsMadeOnceAndChainsItsQualifiedName) {
-    TPascalType* inner = NewPooledType("TInner", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* inner = NewPooledType(*TestRun, "TInner", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
     TPascalField* b = MakeField(inner, "B", efPublic_Member);
-    TPascalType* outer = NewPooledType("TOuter", TLoc{3, 2}, efInterfaced_Scope, ktRecord);
+    TPascalType* outer = NewPooledType(*TestRun, "TOuter", TLoc{3, 2}, efInterfaced_Scope, ktRecord);
     TPascalField* a = MakeField(outer, "A", efPublic_Member, ktRecord);
     a->SetPasType(inner);
-    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    TPascalVariable* r = NewPooledVariable(*TestRun, "R", TLoc{3, 5}, efModuleGlobal_Scope);
     r->SetPasType(outer);
 
     TPascalFieldInstance* ra = a->CreateFieldInstance(r);
@@ -43,10 +44,10 @@ TEST_F(Instances, FieldInstanceIsMadeOnceAndChainsItsQualifiedName) {
 }
 
 TEST_F(Instances, SettingARecordSetsItsFieldInstancesImplicitly) {
-    TPascalType* rec = NewPooledType("TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* rec = NewPooledType(*TestRun, "TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
     TPascalField* x = MakeField(rec, "X", efPublic_Member);
     TPascalField* y = MakeField(rec, "Y", efPublic_Member);
-    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    TPascalVariable* r = NewPooledVariable(*TestRun, "R", TLoc{3, 5}, efModuleGlobal_Scope);
     r->SetPasType(rec);
     TPascalFieldInstance* rx = x->CreateFieldInstance(r);
     TPascalFieldInstance* ry = y->CreateFieldInstance(r);
@@ -63,9 +64,9 @@ TEST_F(Instances, SettingARecordSetsItsFieldInstancesImplicitly) {
 // after an earlier copy, those a later place reaches, one the owner changed
 // since (as a new reference), and those of a module left and come back to.
 TEST_F(Instances, FieldInstancesTakeTheOwnersSetReferencesOnce) {
-    TPascalType* rec = NewPooledType("TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* rec = NewPooledType(*TestRun, "TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
     TPascalField* x = MakeField(rec, "X", efPublic_Member);
-    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    TPascalVariable* r = NewPooledVariable(*TestRun, "R", TLoc{3, 5}, efModuleGlobal_Scope);
     r->SetPasType(rec);
     TPascalFieldInstance* rx = x->CreateFieldInstance(r);
     auto ownerSet = [&](TModIndex module, TExpandedLine line) {
@@ -141,7 +142,7 @@ TEST_F(Instances, FieldInstancesTakeTheOwnersSetReferencesOnce) {
 TEST_F(Instances, ClassFieldReadsAreSafeRecordFieldReadsAreNot) {
     TPascalType* cls = MakeClass("TC");
     TPascalField* cf = MakeField(cls, "F", efPublic_Member);
-    TPascalType* rec = NewPooledType("TR", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* rec = NewPooledType(*TestRun, "TR", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
     TPascalField* rf = MakeField(rec, "F", efPublic_Member);
     cf->AddRef(TLoc{3, 40}, {kfRead}, &Ctx);
     rf->AddRef(TLoc{3, 40}, {kfRead}, &Ctx);
@@ -152,18 +153,18 @@ TEST_F(Instances, ClassFieldReadsAreSafeRecordFieldReadsAreNot) {
 
 TEST_F(Instances, PropertyAccessorsGetImplicitReferencesAndCallEdges) {
     TPascalType* cls = MakeClass("TObj");
-    auto* getter = NewPooledStrucFunction("GetProp", TLoc{3, 11}, efInterfaced_Scope, false, efPrivate_Member, false);
+    auto* getter = NewPooledStrucFunction(*TestRun, "GetProp", TLoc{3, 11}, efInterfaced_Scope, false, efPrivate_Member, false);
     getter->SetOwner(cls);
     getter->SetImplemented(true);
-    auto* setter = NewPooledStrucProcedure("SetProp", TLoc{3, 12}, efInterfaced_Scope, false, efPrivate_Member);
+    auto* setter = NewPooledStrucProcedure(*TestRun, "SetProp", TLoc{3, 12}, efInterfaced_Scope, false, efPrivate_Member);
     setter->SetOwner(cls);
     setter->SetImplemented(true);
-    TPascalProperty* prop = NewPooledProperty("Prop", TLoc{3, 13}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalProperty* prop = NewPooledProperty(*TestRun, "Prop", TLoc{3, 13}, efInterfaced_Scope, efPublic_Member, false);
     prop->SetOwner(cls);
     prop->SetReadObj(getter);
     prop->SetWriteObj(setter);
 
-    TPascalProcedure* caller = NewPooledProcedure("Run", TLoc{4, 1}, efInterfaced_Scope);
+    TPascalProcedure* caller = NewPooledProcedure(*TestRun, "Run", TLoc{4, 1}, efInterfaced_Scope);
     Ctx.Sub = caller;
     prop->AddRef(TLoc{4, 5}, {kfRead}, &Ctx);
     ASSERT_EQ(getter->NumRefs(), 1);
@@ -179,7 +180,7 @@ TEST_F(Instances, PropertyAccessorsGetImplicitReferencesAndCallEdges) {
     EXPECT_FALSE(setter->LastRef().Kind.Has(kfSet));
 
     // A property whose accessor is the property itself does not loop.
-    TPascalProperty* self = NewPooledProperty("Loop", TLoc{3, 14}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalProperty* self = NewPooledProperty(*TestRun, "Loop", TLoc{3, 14}, efInterfaced_Scope, efPublic_Member, false);
     self->SetOwner(cls);
     self->SetReadObj(self);
     self->AddRef(TLoc{3, 20}, {kfRead}, &Ctx);
@@ -188,19 +189,19 @@ TEST_F(Instances, PropertyAccessorsGetImplicitReferencesAndCallEdges) {
 
 TEST_F(Instances, DefaultArrayPropertyMakesOneInstancePerVariable) {
     TPascalType* list = MakeClass("TList");
-    auto* getItem = NewPooledStrucFunction("GetItem", TLoc{3, 11}, efInterfaced_Scope, false, efPrivate_Member, false);
+    auto* getItem = NewPooledStrucFunction(*TestRun, "GetItem", TLoc{3, 11}, efInterfaced_Scope, false, efPrivate_Member, false);
     getItem->SetOwner(list);
     getItem->SetImplemented(true);
-    auto* setItem = NewPooledStrucProcedure("SetItem", TLoc{3, 12}, efInterfaced_Scope, false, efPrivate_Member);
+    auto* setItem = NewPooledStrucProcedure(*TestRun, "SetItem", TLoc{3, 12}, efInterfaced_Scope, false, efPrivate_Member);
     setItem->SetOwner(list);
     setItem->SetImplemented(true);
-    TPascalProperty* items = NewPooledProperty("Items", TLoc{3, 13}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalProperty* items = NewPooledProperty(*TestRun, "Items", TLoc{3, 13}, efInterfaced_Scope, efPublic_Member, false);
     items->SetOwner(list);
     items->SetReadObj(getItem);
     items->SetWriteObj(setItem);
     list->SetDefaultProperty(items);
 
-    TPascalVariable* l = NewPooledVariable("L", TLoc{3, 20}, efModuleGlobal_Scope);
+    TPascalVariable* l = NewPooledVariable(*TestRun, "L", TLoc{3, 20}, efModuleGlobal_Scope);
     l->SetPasType(list);
     Ctx.Curr = toLeftBrack;
     Ctx.AssignLeft = true;
@@ -220,13 +221,13 @@ TEST_F(Instances, DefaultArrayPropertyMakesOneInstancePerVariable) {
 }
 
 TEST_F(Instances, PropertyInstanceWithFieldAccessorReachesTheFieldInstance) {
-    TPascalType* rec = NewPooledType("TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* rec = NewPooledType(*TestRun, "TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
     TPascalField* fvalue = MakeField(rec, "FValue", efPrivate_Member);
-    TPascalProperty* value = NewPooledProperty("Value", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalProperty* value = NewPooledProperty(*TestRun, "Value", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
     value->SetOwner(rec);
     value->SetReadObj(fvalue);
     value->SetWriteObj(fvalue);
-    TPascalVariable* r = NewPooledVariable("R", TLoc{3, 5}, efModuleGlobal_Scope);
+    TPascalVariable* r = NewPooledVariable(*TestRun, "R", TLoc{3, 5}, efModuleGlobal_Scope);
     r->SetPasType(rec);
     TPascalPropertyInstance* inst = value->CreatePropertyInstance(r);
     EXPECT_EQ(Ids().PropertyInstancesList->NumItems(), 0);  // the symbol finder lists it
@@ -239,10 +240,10 @@ TEST_F(Instances, PropertyInstanceWithFieldAccessorReachesTheFieldInstance) {
 
 TEST_F(Instances, OverriddenPropertyIsFoundInTheAncestor) {
     TPascalType* base = MakeClass("TBase");
-    TPascalProperty* p1 = NewPooledProperty("Caption", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalProperty* p1 = NewPooledProperty(*TestRun, "Caption", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
     p1->SetOwner(base);
     TPascalType* derived = MakeClass("TDerived", base);
-    TPascalProperty* p2 = NewPooledProperty("Caption", TLoc{3, 4}, efInterfaced_Scope, efPublished_Member, false);
+    TPascalProperty* p2 = NewPooledProperty(*TestRun, "Caption", TLoc{3, 4}, efInterfaced_Scope, efPublished_Member, false);
     p2->SetOwner(derived);
     EXPECT_EQ(p2->FindOverriddenProperty(), p1);
     EXPECT_EQ(p1->FindOverriddenProperty(), nullptr);
@@ -257,9 +258,9 @@ namespace {
 using InstanceRefs = testing_model::ModelRun;
 
 TEST_F(InstanceRefs, FieldInstanceTakesOverEarlierSetsOfItsVariable) {
-    TPascalType* rec = NewPooledType("TPoint", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* rec = NewPooledType(*TestRun, "TPoint", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
     TPascalField* x = MakeField(rec, "X", efPublic_Member);
-    TPascalVariable* p = NewPooledVariable("P", TLoc{3, 5}, efModuleGlobal_Scope);
+    TPascalVariable* p = NewPooledVariable(*TestRun, "P", TLoc{3, 5}, efModuleGlobal_Scope);
     p->SetPasType(rec);
     p->AddRef(TLoc{3, 10}, {kfSet}, nullptr);  // P := Origin
     TPascalFieldInstance* px = x->CreateFieldInstance(p);
@@ -280,10 +281,10 @@ TEST_F(InstanceRefs, FieldInstanceTakesOverEarlierSetsOfItsVariable) {
 TEST_F(InstanceRefs, ImplementationOfAnAbstractFunctionIsCalledThroughIt) {
     TPascalType* base = MakeClass("TShape");
     TPascalType* circle = MakeClass("TCircle", base);
-    auto* abstractArea = NewPooledStrucFunction("Area", TLoc{3, 11}, efInterfaced_Scope, false, efPublic_Member, false);
+    auto* abstractArea = NewPooledStrucFunction(*TestRun, "Area", TLoc{3, 11}, efInterfaced_Scope, false, efPublic_Member, false);
     abstractArea->IncludeDirective(pdAbstractMethod);
     abstractArea->SetOwner(base);
-    auto* area = NewPooledStrucFunction("Area", TLoc{3, 21}, efInterfaced_Scope, false, efPublic_Member, false);
+    auto* area = NewPooledStrucFunction(*TestRun, "Area", TLoc{3, 21}, efInterfaced_Scope, false, efPublic_Member, false);
     area->SetOwner(circle);
     Ids().StrucFuncsList->AddId(abstractArea);
     Ids().StrucFuncsList->AddId(area);

@@ -3,6 +3,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/PUtilCla.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(MemberLookup, LongListsFindTheirMembersAndNoOthers) {
     fields.erase(fields.begin() + 40);
     expectHolds(t->Members(), fields);
 
-    TPascalType* alias = NewPooledType("TWideAlias", TLoc{3, 4}, efInterfaced_Scope, ktUnknown);
+    TPascalType* alias = NewPooledType(*TestRun, "TWideAlias", TLoc{3, 4}, efInterfaced_Scope, ktUnknown);
     alias->SetPasType(t);
     expectHolds(alias->Members(), fields);
 }
@@ -83,10 +84,10 @@ TEST_F(MemberLookup, LongListsFindTheirMembersAndNoOthers) {
 TEST_F(MemberLookup, OverloadsByArgumentCountAndKindFilter) {
     TPascalType* t = MakeClass("TT");
     auto* one = MakeMethod(t, "Add", efPublic_Member);
-    one->AddParam(NewPooledParameter("A", TLoc{3, 11}, efLocal_Scope, efValue_Param));
+    one->AddParam(NewPooledParameter(*TestRun, "A", TLoc{3, 11}, efLocal_Scope, efValue_Param));
     auto* two = MakeMethod(t, "Add", efPublic_Member);
-    two->AddParam(NewPooledParameter("A", TLoc{3, 11}, efLocal_Scope, efValue_Param));
-    two->AddParam(NewPooledParameter("B", TLoc{3, 11}, efLocal_Scope, efValue_Param));
+    two->AddParam(NewPooledParameter(*TestRun, "A", TLoc{3, 11}, efLocal_Scope, efValue_Param));
+    two->AddParam(NewPooledParameter(*TestRun, "B", TLoc{3, 11}, efLocal_Scope, efValue_Param));
     TAbsBaseElement* found = nullptr;
     ASSERT_TRUE(t->Members().GetMember(Key("add"), found, ikUnknown, 1, true));
     EXPECT_EQ(found, one);
@@ -100,8 +101,8 @@ TEST_F(MemberLookup, OverloadsByArgumentCountAndKindFilter) {
     EXPECT_EQ(found, two);
 
     // A constructor with one default parameter accepts no arguments.
-    auto* ctor = NewPooledConstructor("Create", TLoc{3, 13}, efInterfaced_Scope, false, efPublic_Member);
-    auto* p = NewPooledParameter("X", TLoc{3, 13}, efLocal_Scope, efValue_Param);
+    auto* ctor = NewPooledConstructor(*TestRun, "Create", TLoc{3, 13}, efInterfaced_Scope, false, efPublic_Member);
+    auto* p = NewPooledParameter(*TestRun, "X", TLoc{3, 13}, efLocal_Scope, efValue_Param);
     p->SetIsDefaultParam(true);
     ctor->AddParam(p);
     ctor->SetOwner(t);
@@ -137,7 +138,7 @@ TEST_F(MemberLookup, VisibilityFromTheCallingRoutine) {
         EXPECT_EQ(got == c.Member, c.Visible) << c.Member->Name() << " from " << c.Caller->QualifiedName();
     }
     // Record members are always accessible; other kinds skip the test.
-    TPascalType* rec = NewPooledType("TRec", TLoc{4, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* rec = NewPooledType(*TestRun, "TRec", TLoc{4, 1}, efInterfaced_Scope, ktRecord);
     TPascalField* rf = MakeField(rec, "Hidden", efPrivate_Member);
     EXPECT_EQ(rec->GetTypeMember(rf->NameKey(), foreign, nullptr, true, -1, false), rf);
 }
@@ -218,34 +219,34 @@ TEST_F(MemberLookup, OwnerCyclesEndTheWalks) {
     std::vector<TPascalType*> helpers;
     a->GetHelpedBy(helpers);
     EXPECT_TRUE(helpers.empty());
-    b->AddHelpedBy(NewPooledType("TH", TLoc{3, 50}, efInterfaced_Scope, ktClass));
+    b->AddHelpedBy(NewPooledType(*TestRun, "TH", TLoc{3, 50}, efInterfaced_Scope, ktClass));
     EXPECT_EQ(a->HelpedBy().size(), 1u);
 }
 
 TEST_F(MemberLookup, AliasesShareMembersAndManagedRecords) {
-    TPascalType* rec = NewPooledType("TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* rec = NewPooledType(*TestRun, "TRec", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
     MakeField(rec, "S", efPublic_Member, ktUnicodeString);
     MakeField(rec, "I", efPublic_Member, ktInt32);
     rec->CheckManagedFields();
     EXPECT_TRUE(rec->HasFlag(efRecordWithManagedField));
     EXPECT_FALSE(rec->HasFlag(efManagedRecord));
 
-    TPascalType* strings = NewPooledType("TStrs", TLoc{3, 2}, efInterfaced_Scope, ktRecord);
+    TPascalType* strings = NewPooledType(*TestRun, "TStrs", TLoc{3, 2}, efInterfaced_Scope, ktRecord);
     MakeField(strings, "A", efPublic_Member, ktUnicodeString);
     MakeField(strings, "B", efPublic_Member, ktAnsiString);
     strings->CheckManagedFields();
     EXPECT_TRUE(strings->HasFlag(efManagedRecord));
 
-    TPascalType* noFields = NewPooledType("TNoFields", TLoc{3, 3}, efInterfaced_Scope, ktRecord);
+    TPascalType* noFields = NewPooledType(*TestRun, "TNoFields", TLoc{3, 3}, efInterfaced_Scope, ktRecord);
     MakeMethod(noFields, "Proc", efPublic_Member);
     noFields->CheckManagedFields();
     EXPECT_FALSE(noFields->HasFlag(efManagedRecord));
 
-    TPascalType* alias = NewPooledType("TAlias", TLoc{3, 4}, efInterfaced_Scope, ktUnknown);
+    TPascalType* alias = NewPooledType(*TestRun, "TAlias", TLoc{3, 4}, efInterfaced_Scope, ktUnknown);
     alias->SetPasType(strings);
     EXPECT_EQ(alias->Members().Count(), 2);
     EXPECT_TRUE(alias->IsTypeAlias(strings));
-    TPascalType* alias2 = NewPooledType("TAlias2", TLoc{3, 5}, efInterfaced_Scope, ktUnknown);
+    TPascalType* alias2 = NewPooledType(*TestRun, "TAlias2", TLoc{3, 5}, efInterfaced_Scope, ktUnknown);
     alias2->SetPasType(strings);
     EXPECT_TRUE(alias->IsTypeAlias(alias2));
     // Two unaliased types are not aliases of each other.
@@ -253,10 +254,10 @@ TEST_F(MemberLookup, AliasesShareMembersAndManagedRecords) {
 }
 
 TEST_F(MemberLookup, ClassMembersAndOperators) {
-    TPascalType* rec = NewPooledType("TNum", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
-    TPascalOperator* op = NewPooledOperator("Initialize", TLoc{3, 2}, efInterfaced_Scope, efPublic_Member);
+    TPascalType* rec = NewPooledType(*TestRun, "TNum", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalOperator* op = NewPooledOperator(*TestRun, "Initialize", TLoc{3, 2}, efInterfaced_Scope, efPublic_Member);
     op->SetOwner(rec);
-    auto* cm = NewPooledStrucProcedure("Make", TLoc{3, 3}, efInterfaced_Scope, true, efPublic_Member);
+    auto* cm = NewPooledStrucProcedure(*TestRun, "Make", TLoc{3, 3}, efInterfaced_Scope, true, efPublic_Member);
     cm->SetOwner(rec);
     EXPECT_EQ(rec->ClassMembers().Count(), 2);
     EXPECT_EQ(rec->Members().Count(), 0);
@@ -275,26 +276,26 @@ TEST_F(MemberLookup, GenericCloneMakesOwnMembersAndParameters) {
         TAbsBaseElement* AddAnObject(TElementClass c, const std::string& name, const TLoc& loc, TElementFlags scope,
                                      bool) override {
             switch (c) {
-                case TElementClass::PascalField: return NewPooledField(name, loc, scope, efPublic_Member, false);
+                case TElementClass::PascalField: return NewPooledField(*TestRun, name, loc, scope, efPublic_Member, false);
                 case TElementClass::PascalStrucProcedure:
-                    return NewPooledStrucProcedure(name, loc, scope, false, efPublic_Member);
+                    return NewPooledStrucProcedure(*TestRun, name, loc, scope, false, efPublic_Member);
                 default: throw Exception("ERROR in AddObject");
             }
         }
     } handler;
     TPascalType* templ = MakeClass("TBox");
-    TPascalType* t = NewPooledType("T", TLoc{3, 10}, efLocal_Scope, ktUnknown);
+    TPascalType* t = NewPooledType(*TestRun, "T", TLoc{3, 10}, efLocal_Scope, ktUnknown);
     templ->AddGenericParam(t);
     templ->SetNumGenericParams(1);
     TPascalField* value = MakeField(templ, "Value", efPublic_Member, ktUnknown);
     value->SetPasType(t);
     TPascalStrucProcedure* put = MakeMethod(templ, "Put", efPublic_Member);
-    TPascalParameter* p = NewPooledParameter("V", TLoc{3, 11}, efLocal_Scope, efConst_Param);
+    TPascalParameter* p = NewPooledParameter(*TestRun, "V", TLoc{3, 11}, efLocal_Scope, efConst_Param);
     p->SetSubProgOwner(put);
     put->AddParam(p);
 
-    TPascalType* integer = NewPooledType("Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
-    TPascalType* inst = ObjectPools().Types.Take();
+    TPascalType* integer = NewPooledType(*TestRun, "Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
+    TPascalType* inst = TestRun->Pools().Types.Take(TestRun);
     inst->Clone(*templ, &handler, TLoc{4, 20}, nullptr);
     inst->AddGenericArg(integer);
     inst->ReplaceMemberType(t, integer);

@@ -16,6 +16,7 @@
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
 #include "model/PParserContext.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_model {
 
@@ -103,20 +104,17 @@ public:
 class ModelRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetObjectPools();
         FGlobals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = FGlobals.get();
+        TestRun = FGlobals.get();
         auto modules = std::make_unique<TFakeModules>();
         Modules = modules.get();
         Modules->Names = {{2, "Main"}, {3, "UnitA"}, {4, "UnitB"}};
         FGlobals->SrcModules = std::move(modules);
-        RegisterModelNameKeys();
+        RegisterModelNameKeys(*TestRun);
     }
     void TearDown() override {
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
         FGlobals.reset();
-        ResetObjectPools();
-        KnownNameKeys() = TKnownNameKeys{};
     }
 
     TAnalysisGlobals& G() { return *FGlobals; }
@@ -125,14 +123,14 @@ protected:
     // A class type in module Module with the given ancestor (nullptr: none).
     TPascalType* MakeClass(const std::string& name, TPascalType* ancestor = nullptr, TModIndex module = 3,
                            TExpandedLine line = 10) {
-        TPascalType* t = NewPooledType(name, TLoc{module, line}, efInterfaced_Scope, ktClass);
+        TPascalType* t = NewPooledType(*TestRun, name, TLoc{module, line}, efInterfaced_Scope, ktClass);
         if (ancestor != nullptr) t->SetOwner(ancestor);
         Ids().TypesList->AddId(t);
         return t;
     }
     // A class helper of Helped, declared at Loc (not listed among the types).
     TPascalType* MakeHelper(const std::string& name, TPascalType* helped, TLoc loc) {
-        TPascalType* h = NewPooledType(name, loc, efInterfaced_Scope, ktClass);
+        TPascalType* h = NewPooledType(*TestRun, name, loc, efInterfaced_Scope, ktClass);
         h->SetHelps(helped);
         h->SetOwner(nullptr);
         helped->AddHelpedBy(h);
@@ -140,7 +138,7 @@ protected:
     }
     TPascalStrucProcedure* MakeMethod(TPascalType* owner, const std::string& name, TElementFlags classScope,
                                       TExpandedLine line = 11) {
-        auto* m = NewPooledStrucProcedure(name, TLoc{owner->DeclarationBeginsLoc().Module, line}, efInterfaced_Scope,
+        auto* m = NewPooledStrucProcedure(*TestRun, name, TLoc{owner->DeclarationBeginsLoc().Module, line}, efInterfaced_Scope,
                                           false, classScope);
         m->SetOwner(owner);
         Ids().StrucProcsList->AddId(m);
@@ -148,7 +146,7 @@ protected:
     }
     TPascalField* MakeField(TPascalType* owner, const std::string& name, TElementFlags classScope,
                             TPascalKindOfType kind = ktInt32, TExpandedLine line = 12) {
-        auto* f = NewPooledField(name, TLoc{owner->DeclarationBeginsLoc().Module, line}, efInterfaced_Scope,
+        auto* f = NewPooledField(*TestRun, name, TLoc{owner->DeclarationBeginsLoc().Module, line}, efInterfaced_Scope,
                                  classScope, false);
         f->SetPasTypeKind(kind);
         f->SetOwner(owner);

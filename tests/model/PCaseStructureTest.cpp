@@ -6,6 +6,7 @@
 #include "foundation/StringList.h"
 #include "model/PCaseLoc.h"
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(CaseRun, LocsInSameBlockAndEveryBranch) {
     EXPECT_TRUE(T.Case.LocsInSameBlock(L(5), L(6)));  // before the first label
     EXPECT_TRUE(T.Case.LocsInSameBlock(L(13), L(14)));
 
-    auto* X = NewPooledVariable("X", L(1), efLocal_Scope);
+    auto* X = NewPooledVariable(*TestRun, "X", L(1), efLocal_Scope);
     auto Set = [X](int Line) {
         TRef R;
         R.Loc = L(Line);
@@ -114,12 +115,12 @@ TEST_F(CaseRun, LocsInSameBlockAndEveryBranch) {
 TEST_F(CaseRun, SelectorTypeFromTheFirstTypedConstant) {
     TCaseStructure Case(L(10), nullptr);
     TCaseLabel* Label = TCaseLabel::Create(L(11), Case);
-    auto* Plain = NewPooledConstant("Plain", L(2), efLocal_Scope, ktInt32);
-    auto* Color = NewPooledType("TColor", L(1), efInterfaced_Scope, ktEnum);
-    auto* Shape = NewPooledType("TShape", L(1), efInterfaced_Scope, ktEnum);
-    auto* Red = NewPooledConstant("Red", L(1), efInterfaced_Scope, ktEnum);
+    auto* Plain = NewPooledConstant(*TestRun, "Plain", L(2), efLocal_Scope, ktInt32);
+    auto* Color = NewPooledType(*TestRun, "TColor", L(1), efInterfaced_Scope, ktEnum);
+    auto* Shape = NewPooledType(*TestRun, "TShape", L(1), efInterfaced_Scope, ktEnum);
+    auto* Red = NewPooledConstant(*TestRun, "Red", L(1), efInterfaced_Scope, ktEnum);
     Red->SetOwner(Color);
-    auto* Box = NewPooledConstant("Box", L(1), efInterfaced_Scope, ktEnum);
+    auto* Box = NewPooledConstant(*TestRun, "Box", L(1), efInterfaced_Scope, ktEnum);
     Box->SetOwner(Shape);
 
     Label->AddCaseList(Plain, Plain);
@@ -132,7 +133,7 @@ TEST_F(CaseRun, SelectorTypeFromTheFirstTypedConstant) {
     EXPECT_EQ(Label->CaseListsHigh()[1], Red);
 
     TStringList SL;
-    Case.DebugDisplay(SL, 0);
+    Case.DebugDisplay(TestRun, SL, 0);
     EXPECT_NE(SL.IndexOf("SelectorType: TColor"), -1);
     EXPECT_NE(SL.IndexOf("CaseLabel[0]:"), -1);
     EXPECT_NE(SL.IndexOf("  CaseListsLow[1]=Red"), -1);

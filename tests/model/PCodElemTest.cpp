@@ -7,6 +7,7 @@
 
 #include "ModelTestSupport.h"
 #include "model/PUtilCla.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -14,14 +15,14 @@ namespace {
 using Elements = testing_model::ModelRun;
 
 TEST_F(Elements, NameIsKeyedInLowerCaseAndRestoredFromTheMask) {
-    TPascalVariable* v = NewPooledVariable("MyVar", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "MyVar", TLoc{3, 1}, efModuleGlobal_Scope);
     EXPECT_EQ(G().StringTable().GetString(v->NameKey()), "myvar");
     EXPECT_EQ(v->UpperCasing(), 0b101u);
     EXPECT_EQ(v->Name(), "MyVar");
     EXPECT_EQ(v->Name(), "MyVar");  // second read from the cache
 
     const std::string longName = "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ";  // 70
-    TPascalVariable* l = NewPooledVariable(longName, TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* l = NewPooledVariable(*TestRun, longName, TLoc{3, 1}, efModuleGlobal_Scope);
     const std::string restored = l->Name();
     EXPECT_EQ(restored.substr(0, 64), longName.substr(0, 64));
     EXPECT_EQ(restored.substr(64), "efghij");
@@ -31,19 +32,19 @@ TEST_F(Elements, RestorationRaisesOnlyLowerCaseLetters) {
     // The table keeps the first spelling of a name: when another caller
     // interned it in capitals first, restoring must not damage it.
     G().StringTable().AddString("MY_X1");
-    TPascalVariable* v = NewPooledVariable("My_x1", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "My_x1", TLoc{3, 1}, efModuleGlobal_Scope);
     EXPECT_EQ(v->Name(), "MY_X1");
     // Non-ASCII capitals are kept as written and are part of the key.
-    TPascalVariable* a = NewPooledVariable("\xC3\x84pfel", TLoc{3, 2}, efModuleGlobal_Scope);  // Äpfel
-    TPascalVariable* b = NewPooledVariable("\xC3\xA4pfel", TLoc{3, 3}, efModuleGlobal_Scope);  // äpfel
+    TPascalVariable* a = NewPooledVariable(*TestRun, "\xC3\x84pfel", TLoc{3, 2}, efModuleGlobal_Scope);  // Äpfel
+    TPascalVariable* b = NewPooledVariable(*TestRun, "\xC3\xA4pfel", TLoc{3, 3}, efModuleGlobal_Scope);  // äpfel
     EXPECT_NE(a->NameKey(), b->NameKey());
     EXPECT_EQ(a->UpperCasing(), 0u);
     EXPECT_EQ(a->Name(), "\xC3\x84pfel");
 }
 
 TEST_F(Elements, GenericArityKeysAndNames) {
-    TPascalType* list = NewPooledType("TList", TLoc{3, 5}, efInterfaced_Scope, ktClass);
-    TPascalType* t = NewPooledType("T", TLoc{3, 5}, efLocal_Scope, ktUnknown);
+    TPascalType* list = NewPooledType(*TestRun, "TList", TLoc{3, 5}, efInterfaced_Scope, ktClass);
+    TPascalType* t = NewPooledType(*TestRun, "T", TLoc{3, 5}, efLocal_Scope, ktUnknown);
     list->AddGenericParam(t);
     list->SetNumGenericParams(1);
     EXPECT_EQ(G().StringTable().GetString(list->NameKey()), "tlist<1>");
@@ -56,10 +57,10 @@ TEST_F(Elements, GenericArityKeysAndNames) {
     list->AddGenericParam(nullptr);
     EXPECT_EQ(list->GetGenericTypeFullName(), "<T,?>");
 
-    TPascalType* integer = NewPooledType("Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
+    TPascalType* integer = NewPooledType(*TestRun, "Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
     EXPECT_EQ(TAbsBaseElement::GetGenericInstanceFullName(*list, {integer}), "TList<Integer>");
 
-    TPascalType* plain = NewPooledType("TDict", TLoc{3, 6}, efInterfaced_Scope, ktClass);
+    TPascalType* plain = NewPooledType(*TestRun, "TDict", TLoc{3, 6}, efInterfaced_Scope, ktClass);
     plain->SetNumGenericParams(2);
     plain->SetNumGenericParams(0);  // only stores the count
     EXPECT_EQ(G().StringTable().GetString(plain->NameKey()), "tdict<2>");
@@ -68,7 +69,7 @@ TEST_F(Elements, GenericArityKeysAndNames) {
 
 TEST_F(Elements, GenericRenameKeepsTheMemberFindableInItsOwner) {
     TPascalType* owner = MakeClass("TOwner");
-    TPascalStrucFunction* m = NewPooledStrucFunction("Get", TLoc{3, 11}, efInterfaced_Scope, false, efPublic_Member, false);
+    TPascalStrucFunction* m = NewPooledStrucFunction(*TestRun, "Get", TLoc{3, 11}, efInterfaced_Scope, false, efPublic_Member, false);
     m->SetOwner(owner);
     m->SetNumGenericParams(1);
     const int32_t key = G().StringTable().GetKey("get<1>");
@@ -76,7 +77,7 @@ TEST_F(Elements, GenericRenameKeepsTheMemberFindableInItsOwner) {
 }
 
 TEST_F(Elements, LocationsDeclaredAndModuleIndex) {
-    TPascalVariable* v = ObjectPools().Variables.Take();
+    TPascalVariable* v = TestRun->Pools().Variables.Take(TestRun);
     EXPECT_EQ(v->ModuleIndex(), -1);
     v->SetIntrinsic(true);
     EXPECT_TRUE(v->PreDefined());
@@ -84,7 +85,7 @@ TEST_F(Elements, LocationsDeclaredAndModuleIndex) {
     v->SetIntrinsic(false);  // changes nothing
     EXPECT_TRUE(v->Intrinsic());
 
-    TPascalVariable* g = NewPooledVariable("G", TLoc{3, 12}, efModuleGlobal_Scope);
+    TPascalVariable* g = NewPooledVariable(*TestRun, "G", TLoc{3, 12}, efModuleGlobal_Scope);
     EXPECT_TRUE(g->Declared());
     EXPECT_EQ(g->ScopeEnds(), (TLoc{3, 999999}));
     EXPECT_EQ(g->ModuleName(), "UnitA");
@@ -93,12 +94,12 @@ TEST_F(Elements, LocationsDeclaredAndModuleIndex) {
     EXPECT_TRUE(g->LocWithin(TLoc{3, 14}));
     EXPECT_FALSE(g->LocWithin(TLoc{4, 13}));
 
-    TPascalVariable* s = NewPooledVariable("S", TLoc{1, 0}, efSystem_Scope);
+    TPascalVariable* s = NewPooledVariable(*TestRun, "S", TLoc{1, 0}, efSystem_Scope);
     EXPECT_FALSE(s->Declared());
 }
 
 TEST_F(Elements, ClassTagMakesExactAndFamilyTests) {
-    TPascalOperator* op = ObjectPools().Operators.Take();
+    TPascalOperator* op = TestRun->Pools().Operators.Take(TestRun);
     EXPECT_TRUE(op->IsExactlyOperator());
     EXPECT_FALSE(op->IsExactlyStrucFunction());
     EXPECT_TRUE(op->IsSubprog());
@@ -106,7 +107,7 @@ TEST_F(Elements, ClassTagMakesExactAndFamilyTests) {
     EXPECT_TRUE(op->IsMethod());
     EXPECT_EQ(ElemCast<TPascalFunction>(op), op);
     EXPECT_EQ(ElemCast<TPascalConstructor>(op), nullptr);
-    TModule* mod = NewPooledModule("UnitA", TLoc{3, 0}, efUnit_Module);
+    TModule* mod = NewPooledModule(*TestRun, "UnitA", TLoc{3, 0}, efUnit_Module);
     EXPECT_FALSE(mod->IsAbsBaseElement());
     EXPECT_FALSE(mod->IsTyped());
     EXPECT_FALSE(mod->IsMember());
@@ -114,24 +115,24 @@ TEST_F(Elements, ClassTagMakesExactAndFamilyTests) {
     mod->SetModuleType(efProgram_Module);
     EXPECT_EQ(mod->ModuleType(), efProgram_Module);
     EXPECT_EQ(GetSubprogIdKind(op), ikOperator);
-    EXPECT_EQ(ObjectPools().StrucFunctions.Take()->PascalIdKind(), ikFunc);
+    EXPECT_EQ(TestRun->Pools().StrucFunctions.Take(TestRun)->PascalIdKind(), ikFunc);
 }
 
 // A clone of a routine starts with the callers its source had then: what
 // either gains or loses afterwards is its own.
 TEST_F(Elements, ClonedRoutineKeepsTheCallersOfItsCloningTime) {
-    TPascalProcedure* generic = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
-    TPascalProcedure* a = NewPooledProcedure("A", TLoc{3, 2}, efInterfaced_Scope);
-    TPascalProcedure* b = NewPooledProcedure("B", TLoc{3, 3}, efInterfaced_Scope);
-    TPascalProcedure* c = NewPooledProcedure("C", TLoc{3, 4}, efInterfaced_Scope);
+    TPascalProcedure* generic = NewPooledProcedure(*TestRun, "Add", TLoc{3, 1}, efInterfaced_Scope);
+    TPascalProcedure* a = NewPooledProcedure(*TestRun, "A", TLoc{3, 2}, efInterfaced_Scope);
+    TPascalProcedure* b = NewPooledProcedure(*TestRun, "B", TLoc{3, 3}, efInterfaced_Scope);
+    TPascalProcedure* c = NewPooledProcedure(*TestRun, "C", TLoc{3, 4}, efInterfaced_Scope);
     a->AddCall(generic);
     b->AddCall(generic);
-    TPascalProcedure* first = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
+    TPascalProcedure* first = NewPooledProcedure(*TestRun, "Add", TLoc{3, 1}, efInterfaced_Scope);
     first->Clone(*generic, nullptr, TLoc{3, 5}, nullptr);
     c->AddCall(generic);  // after the first clone
-    TPascalProcedure* second = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
+    TPascalProcedure* second = NewPooledProcedure(*TestRun, "Add", TLoc{3, 1}, efInterfaced_Scope);
     second->Clone(*generic, nullptr, TLoc{3, 6}, nullptr);
-    TPascalProcedure* third = NewPooledProcedure("Add", TLoc{3, 1}, efInterfaced_Scope);
+    TPascalProcedure* third = NewPooledProcedure(*TestRun, "Add", TLoc{3, 1}, efInterfaced_Scope);
     third->Clone(*first, nullptr, TLoc{3, 7}, nullptr);  // a clone of a clone
 
     EXPECT_TRUE(first->HasCalledByList());
@@ -155,18 +156,18 @@ TEST_F(Elements, ClonedRoutineKeepsTheCallersOfItsCloningTime) {
     EXPECT_EQ(first->NumCalledBy(), 3);
 
     // A routine called only by itself, read through a borrowed list.
-    TPascalProcedure* self = NewPooledProcedure("Self", TLoc{3, 8}, efInterfaced_Scope);
+    TPascalProcedure* self = NewPooledProcedure(*TestRun, "Self", TLoc{3, 8}, efInterfaced_Scope);
     self->AddCall(self);
-    TPascalProcedure* selfClone = NewPooledProcedure("Self", TLoc{3, 8}, efInterfaced_Scope);
+    TPascalProcedure* selfClone = NewPooledProcedure(*TestRun, "Self", TLoc{3, 8}, efInterfaced_Scope);
     selfClone->Clone(*self, nullptr, TLoc{3, 9}, nullptr);
     EXPECT_FALSE(selfClone->OnlyCalledByItself());  // its caller is the source, not the clone
     EXPECT_TRUE(self->OnlyCalledByItself());
 }
 
 TEST_F(Elements, CloneOfSystemScopedElementTakesTheParserScope) {
-    TPascalVariable* src = NewPooledVariable("X", TLoc{1, 0}, efSystem_Scope);
+    TPascalVariable* src = NewPooledVariable(*TestRun, "X", TLoc{1, 0}, efSystem_Scope);
     src->SetPreDefined(true);
-    TPascalVariable* clone = ObjectPools().Variables.Take();
+    TPascalVariable* clone = TestRun->Pools().Variables.Take(TestRun);
     testing_model::TFakeContext ctx;
     ctx.Scope = efInterfaced_Scope;
     clone->Clone(*src, nullptr, TLoc{3, 9}, &ctx);
@@ -175,14 +176,14 @@ TEST_F(Elements, CloneOfSystemScopedElementTakesTheParserScope) {
     EXPECT_TRUE(clone->Declared());
     EXPECT_EQ(clone->NameKey(), src->NameKey());
 
-    TModule* mod = NewPooledModule("M", TLoc{3, 0}, efUnit_Module);
+    TModule* mod = NewPooledModule(*TestRun, "M", TLoc{3, 0}, efUnit_Module);
     EXPECT_THROW(clone->Clone(*mod, nullptr, TLoc{3, 9}, nullptr), EInvalidCast);
 }
 
 TEST_F(Elements, OwnerWriterRegistersMembersAndNumbersEnumValues) {
-    TPascalType* color = NewPooledType("TColor", TLoc{3, 4}, efInterfaced_Scope, ktEnum);
-    TPascalConstant* red = NewPooledConstant("Red", TLoc{3, 4}, efInterfaced_Scope, ktEnum);
-    TPascalConstant* green = NewPooledConstant("Green", TLoc{3, 4}, efInterfaced_Scope, ktEnum);
+    TPascalType* color = NewPooledType(*TestRun, "TColor", TLoc{3, 4}, efInterfaced_Scope, ktEnum);
+    TPascalConstant* red = NewPooledConstant(*TestRun, "Red", TLoc{3, 4}, efInterfaced_Scope, ktEnum);
+    TPascalConstant* green = NewPooledConstant(*TestRun, "Green", TLoc{3, 4}, efInterfaced_Scope, ktEnum);
     red->SetOwner(color);
     green->SetOwner(color);
     EXPECT_EQ(red->EnumOrdinal(), 0);
@@ -191,8 +192,8 @@ TEST_F(Elements, OwnerWriterRegistersMembersAndNumbersEnumValues) {
     EXPECT_EQ(green->QualifiedName(), "TColor.Green");
 
     // An owner of a kind that keeps no members only stores the link.
-    TPascalType* alias = NewPooledType("TInt", TLoc{3, 5}, efInterfaced_Scope, ktInt32);
-    TPascalVariable* v = NewPooledVariable("V", TLoc{3, 6}, efInterfaced_Scope);
+    TPascalType* alias = NewPooledType(*TestRun, "TInt", TLoc{3, 5}, efInterfaced_Scope, ktInt32);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "V", TLoc{3, 6}, efInterfaced_Scope);
     v->SetOwner(alias);
     EXPECT_EQ(alias->Members().Count(), 0);
 }
@@ -200,9 +201,9 @@ TEST_F(Elements, OwnerWriterRegistersMembersAndNumbersEnumValues) {
 // Each call is recorded once in the caller's calls and once in the callee's
 // callers, also after a clone copied the lists or a list was changed by hand.
 TEST_F(Elements, CallsAndCallersStayPaired) {
-    auto* a = NewPooledProcedure("A", TLoc{3, 1}, efModuleGlobal_Scope);
-    auto* b = NewPooledProcedure("B", TLoc{3, 2}, efModuleGlobal_Scope);
-    auto* c = NewPooledProcedure("C", TLoc{3, 3}, efModuleGlobal_Scope);
+    auto* a = NewPooledProcedure(*TestRun, "A", TLoc{3, 1}, efModuleGlobal_Scope);
+    auto* b = NewPooledProcedure(*TestRun, "B", TLoc{3, 2}, efModuleGlobal_Scope);
+    auto* c = NewPooledProcedure(*TestRun, "C", TLoc{3, 3}, efModuleGlobal_Scope);
     using Subs = std::vector<TAbsSubprog*>;
     a->AddCall(b);
     a->AddCall(b);
@@ -213,7 +214,7 @@ TEST_F(Elements, CallsAndCallersStayPaired) {
     EXPECT_EQ(a->CalledBy(), (Subs{a}));
 
     // A clone of B has B's callers, whose calls do not name the clone.
-    auto* clone = NewPooledProcedure("B", TLoc{3, 4}, efModuleGlobal_Scope);
+    auto* clone = NewPooledProcedure(*TestRun, "B", TLoc{3, 4}, efModuleGlobal_Scope);
     clone->Clone(*b, nullptr, TLoc{3, 4}, nullptr);
     EXPECT_EQ(clone->CalledBy(), (Subs{a, c}));
     a->AddCall(clone);
@@ -221,8 +222,8 @@ TEST_F(Elements, CallsAndCallersStayPaired) {
     EXPECT_EQ(a->Calls(), (Subs{b, a, clone}));
 
     // A caller taken out of a callee's list by hand comes back on its next call.
-    auto* d = NewPooledProcedure("D", TLoc{3, 5}, efModuleGlobal_Scope);
-    auto* e = NewPooledProcedure("E", TLoc{3, 6}, efModuleGlobal_Scope);
+    auto* d = NewPooledProcedure(*TestRun, "D", TLoc{3, 5}, efModuleGlobal_Scope);
+    auto* e = NewPooledProcedure(*TestRun, "E", TLoc{3, 6}, efModuleGlobal_Scope);
     d->AddCall(e);
     auto& callers = e->CalledBy();
     callers.erase(std::remove(callers.begin(), callers.end(), d), callers.end());
@@ -232,12 +233,12 @@ TEST_F(Elements, CallsAndCallersStayPaired) {
 }
 
 TEST_F(Elements, TypeKindsGiveRootAncestors) {
-    TPascalType* tobject = NewPooledSystemType("TObject", TLoc{1, 0}, efSystem_Scope, ktClass);
-    TPascalType* iinterface = NewPooledSystemType("IInterface", TLoc{1, 0}, efSystem_Scope, ktInterface);
+    TPascalType* tobject = NewPooledSystemType(*TestRun, "TObject", TLoc{1, 0}, efSystem_Scope, ktClass);
+    TPascalType* iinterface = NewPooledSystemType(*TestRun, "IInterface", TLoc{1, 0}, efSystem_Scope, ktInterface);
     EXPECT_EQ(tobject->Owner(), nullptr);
     EXPECT_EQ(iinterface->Owner(), nullptr);
     TPascalType* foo = MakeClass("TFoo");
-    TPascalType* intf = NewPooledType("IFoo", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
+    TPascalType* intf = NewPooledType(*TestRun, "IFoo", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
     EXPECT_EQ(foo->Owner(), tobject);
     EXPECT_EQ(intf->Owner(), iinterface);
     TPascalType* bar = MakeClass("TBar", foo);
@@ -245,30 +246,30 @@ TEST_F(Elements, TypeKindsGiveRootAncestors) {
 }
 
 TEST_F(Elements, BottomTypeFollowsAliasesAndStopsOnCycles) {
-    TPascalType* base = NewPooledType("TBase", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
-    TPascalType* a1 = NewPooledType("TA1", TLoc{3, 2}, efInterfaced_Scope, ktUnknown);
-    TPascalType* a2 = NewPooledType("TA2", TLoc{3, 3}, efInterfaced_Scope, ktUnknown);
+    TPascalType* base = NewPooledType(*TestRun, "TBase", TLoc{3, 1}, efInterfaced_Scope, ktRecord);
+    TPascalType* a1 = NewPooledType(*TestRun, "TA1", TLoc{3, 2}, efInterfaced_Scope, ktUnknown);
+    TPascalType* a2 = NewPooledType(*TestRun, "TA2", TLoc{3, 3}, efInterfaced_Scope, ktUnknown);
     a1->SetPasType(base);
     a2->SetPasType(a1);
     EXPECT_EQ(a2->BottomType(), base);
     EXPECT_EQ(a2->PasTypeKind(), ktRecord);
-    TPascalType* self = NewPooledType("TSelf", TLoc{3, 4}, efInterfaced_Scope, ktUnknown);
+    TPascalType* self = NewPooledType(*TestRun, "TSelf", TLoc{3, 4}, efInterfaced_Scope, ktUnknown);
     self->SetPasType(self);
     EXPECT_EQ(self->BottomType(), self);
     // A cycle of two aliases ends instead of recursing.
-    TPascalType* c1 = NewPooledType("TC1", TLoc{3, 5}, efInterfaced_Scope, ktUnknown);
-    TPascalType* c2 = NewPooledType("TC2", TLoc{3, 6}, efInterfaced_Scope, ktUnknown);
+    TPascalType* c1 = NewPooledType(*TestRun, "TC1", TLoc{3, 5}, efInterfaced_Scope, ktUnknown);
+    TPascalType* c2 = NewPooledType(*TestRun, "TC2", TLoc{3, 6}, efInterfaced_Scope, ktUnknown);
     c1->SetPasType(c2);
     c2->SetPasType(c1);
     EXPECT_NE(c1->BottomType(), nullptr);
 
-    TPascalType* int32 = NewPooledType("Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
-    PredefinedSlots().BasicTypes[ktInt32] = int32;
-    TPascalVariable* v = NewPooledVariable("V", TLoc{3, 7}, efInterfaced_Scope);
+    TPascalType* int32 = NewPooledType(*TestRun, "Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
+    PredefinedSlots(*TestRun).BasicTypes[ktInt32] = int32;
+    TPascalVariable* v = NewPooledVariable(*TestRun, "V", TLoc{3, 7}, efInterfaced_Scope);
     v->SetPasTypeKind(ktInt32);
     EXPECT_EQ(v->BottomType(), int32);
 
-    TPascalVariable* w = NewPooledVariable("W", TLoc{3, 8}, efInterfaced_Scope);
+    TPascalVariable* w = NewPooledVariable(*TestRun, "W", TLoc{3, 8}, efInterfaced_Scope);
     w->SetPasType(a1);
     EXPECT_EQ(w->DereferencedType(), a1);
     w->SetPasType(a2);
@@ -276,7 +277,7 @@ TEST_F(Elements, BottomTypeFollowsAliasesAndStopsOnCycles) {
 }
 
 TEST_F(Elements, ClearReturnsAFunctionToTheEmptyState) {
-    TPascalFunction* f = NewPooledFunction("F", TLoc{3, 2}, efInterfaced_Scope);
+    TPascalFunction* f = NewPooledFunction(*TestRun, "F", TLoc{3, 2}, efInterfaced_Scope);
     EXPECT_EQ(f->ResultVar()->Name(), "Result");
     EXPECT_TRUE(f->ResultVar()->IsResultVar());
     f->ResultSetLocations()->AddLocation(TLoc{3, 5});
@@ -293,7 +294,7 @@ TEST_F(Elements, ClearReturnsAFunctionToTheEmptyState) {
 }
 
 TEST_F(Elements, FormObjectDefaultsSurviveReuse) {
-    TDfmObject* o = NewPooledDfmObject("Form1", TLoc{3, 0});
+    TDfmObject* o = NewPooledDfmObject(*TestRun, "Form1", TLoc{3, 0});
     EXPECT_EQ(o->TabOrder(), -1);
     EXPECT_TRUE(o->TabStop());
     EXPECT_TRUE(o->ShowAccelChar());
@@ -314,7 +315,7 @@ TEST_F(Elements, FormObjectDefaultsSurviveReuse) {
 }
 
 TEST_F(Elements, JumpLabelIsPlacedByTheColonAndReferencedByGoto) {
-    TJumpLabel* l = NewPooledLabel("L1", TLoc{3, 10}, efLocal_Scope);
+    TJumpLabel* l = NewPooledLabel(*TestRun, "L1", TLoc{3, 10}, efLocal_Scope);
     EXPECT_EQ(l->LabelLocation(), (TLoc{3, -1}));
     testing_model::TFakeContext ctx;
     ctx.Curr = toColon;

@@ -5,6 +5,7 @@
 #include "foundation/StringList.h"
 #include "model/PCodElem.h"
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(DebugRun, NameTexts) {
     EXPECT_EQ(DebugName(nullptr), "nil");
     TPascalVariable Unnamed;
     EXPECT_EQ(DebugName(&Unnamed), "<empty_name>");
-    auto* Block = NewPooledModuleBlock(TLoc{3, 1}, efMain_Block);
+    auto* Block = NewPooledModuleBlock(*TestRun, TLoc{3, 1}, efMain_Block);
     EXPECT_EQ(DebugName(Block), "<moduleblock>");
     EXPECT_EQ(DebugUnitQualifiedName(Block), "<moduleblock> [TModuleBlock]");
 
@@ -80,7 +81,7 @@ TEST_F(DebugRun, FlagDirectiveAndKindNames) {
 
 TEST_F(DebugRun, ElementDisplays) {
     Modules->Names[5] = "UnitC";
-    TPascalVariable* V = NewPooledVariable("Counter", TLoc{5, 12}, efModuleGlobal_Scope);
+    TPascalVariable* V = NewPooledVariable(*TestRun, "Counter", TLoc{5, 12}, efModuleGlobal_Scope);
     V->SetPasTypeKind(ktInt32);
     const auto VarLines = Lines(*V, 2);
     EXPECT_EQ(VarLines[0], "  Name=Counter TPascalVariable");
@@ -90,13 +91,13 @@ TEST_F(DebugRun, ElementDisplays) {
     EXPECT_FALSE(HasLineStarting(VarLines, "  BaseType="));
     EXPECT_EQ(MiniDebugDisplay(*V), "Counter PTK=ktInt32 PT=nil BT=nil BTK=ktUnknown");
 
-    TPascalType* Predef = NewPooledSystemType("Integer", TLoc{1, 3}, efSystem_Scope, ktInt32);
+    TPascalType* Predef = NewPooledSystemType(*TestRun, "Integer", TLoc{1, 3}, efSystem_Scope, ktInt32);
     Predef->SetPreDefined(true);
     const auto PredefLines = Lines(*Predef);
     EXPECT_TRUE(HasLineStarting(PredefLines, "Predefined"));
     EXPECT_FALSE(HasLineStarting(PredefLines, "DeclBegins="));
 
-    TDfmObject* Form = NewPooledDfmObject("Form1", TLoc{3, 0});
+    TDfmObject* Form = NewPooledDfmObject(*TestRun, "Form1", TLoc{3, 0});
     const auto FormLines = Lines(*Form);
     EXPECT_FALSE(HasLineStarting(FormLines, "Predefined"));
     EXPECT_FALSE(HasLineStarting(FormLines, "DeclBegins="));
@@ -111,8 +112,8 @@ TEST_F(DebugRun, ElementDisplays) {
 }
 
 TEST_F(DebugRun, OneLineElementText) {
-    auto* Sub = NewPooledProcedure("DoIt", TLoc{3, 4}, efInterfaced_Scope);
-    auto* P = NewPooledParameter("Value", TLoc{3, 4}, efLocal_Scope, efVar_Param);
+    auto* Sub = NewPooledProcedure(*TestRun, "DoIt", TLoc{3, 4}, efInterfaced_Scope);
+    auto* P = NewPooledParameter(*TestRun, "Value", TLoc{3, 4}, efLocal_Scope, efVar_Param);
     Sub->AddParam(P);
     EXPECT_EQ(DebugForElem(nullptr), "nil");
     const std::string S = DebugForElem(Sub);

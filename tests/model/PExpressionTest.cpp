@@ -8,6 +8,7 @@
 #include "model/Virelan.NumEvaluator.h"
 #include "source/PKeyword.h"
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -22,10 +23,10 @@ protected:
         ModelRun::SetUp();
         CreateRunPeriphery(G());
         InitializeKeywords(G(), TCompilerVersion::D7);
-        RegisterEvaluatorNames(G().StringTable());
+        RegisterEvaluatorNames(G(), G().StringTable());
     }
     void TearDown() override {
-        ExprIntrinsicSlots() = TExprIntrinsicSlots{};
+        ExprIntrinsicSlots(*TestRun) = TExprIntrinsicSlots{};
         ModelRun::TearDown();
     }
     // Parts given as texts; "name@" binds the element Objects[name] to the part.
@@ -38,7 +39,7 @@ protected:
                 if (std::string(Name) == P) Obj = E;
             SL.AddObject(P, Obj);
         }
-        return TExpression::CreateRoot(&SL, kLoc, true, exAssignment);
+        return TExpression::CreateRoot(TestRun, &SL, kLoc, true, exAssignment);
     }
     std::vector<std::string> Texts(const TExpression& E) {
         std::vector<std::string> R;
@@ -65,7 +66,7 @@ const TokenCase kTokenCases[] = {
 TEST_F(ExpressionRun, RawTokenClassification) {
     for (const auto& c : kTokenCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(StrToExprToken(c.text), c.token);
+        EXPECT_EQ(StrToExprToken(TestRun, c.text), c.token);
     }
     EXPECT_EQ(ExprTokenToStr(etUnkLeftChevron), "et?");
     EXPECT_EQ(ExprTokenToStr(etIntegerDiv), "etIntegerDiv");
@@ -73,13 +74,13 @@ TEST_F(ExpressionRun, RawTokenClassification) {
 }
 
 TEST_F(ExpressionRun, ElementTokens) {
-    auto* Length = NewPooledFunction("Length", TLoc{1, 1}, efSystem_Scope);
-    ExprIntrinsicSlots().Length = Length;
+    auto* Length = NewPooledFunction(*TestRun, "Length", TLoc{1, 1}, efSystem_Scope);
+    ExprIntrinsicSlots(*TestRun).Length = Length;
     EXPECT_EQ(ObjToExprToken(Length), et_Length);
-    EXPECT_EQ(ObjToExprToken(NewPooledFunction("Other", TLoc{3, 1}, efInterfaced_Scope)), etSubCall);
-    EXPECT_EQ(ObjToExprToken(NewPooledConstant("C", TLoc{3, 1}, efInterfaced_Scope, ktInt32)), etConstSymbol);
-    EXPECT_EQ(ObjToExprToken(NewPooledVariable("V", TLoc{3, 1}, efInterfaced_Scope)), etVar);
-    EXPECT_EQ(ObjToExprToken(NewPooledType("T", TLoc{3, 1}, efInterfaced_Scope, ktClass)), etType);
+    EXPECT_EQ(ObjToExprToken(NewPooledFunction(*TestRun, "Other", TLoc{3, 1}, efInterfaced_Scope)), etSubCall);
+    EXPECT_EQ(ObjToExprToken(NewPooledConstant(*TestRun, "C", TLoc{3, 1}, efInterfaced_Scope, ktInt32)), etConstSymbol);
+    EXPECT_EQ(ObjToExprToken(NewPooledVariable(*TestRun, "V", TLoc{3, 1}, efInterfaced_Scope)), etVar);
+    EXPECT_EQ(ObjToExprToken(NewPooledType(*TestRun, "T", TLoc{3, 1}, efInterfaced_Scope, ktClass)), etType);
     EXPECT_EQ(ObjToExprToken(nullptr), etSymbol);
 }
 
@@ -136,9 +137,9 @@ TEST_F(ExpressionRun, PartsAreClassifiedAndMerged) {
 }
 
 TEST_F(ExpressionRun, HandledFunctionCall) {
-    auto* Length = NewPooledFunction("Length", TLoc{1, 1}, efSystem_Scope);
-    ExprIntrinsicSlots().Length = Length;
-    auto* S = NewPooledVariable("s", TLoc{3, 1}, efLocal_Scope);
+    auto* Length = NewPooledFunction(*TestRun, "Length", TLoc{1, 1}, efSystem_Scope);
+    ExprIntrinsicSlots(*TestRun).Length = Length;
+    auto* S = NewPooledVariable(*TestRun, "s", TLoc{3, 1}, efLocal_Scope);
     auto Call = Make({"Length", "(", "s", ")"}, {{"Length", Length}, {"s", S}});
     EXPECT_EQ(Call->RawTokens(), (TExprTokenArray{et_Length, etLeftSubParen, etVar, etRightSubParen}));
     EXPECT_TRUE(Call->HasRawHandledFunc());
@@ -154,7 +155,7 @@ TEST_F(ExpressionRun, DeepBracketsStayInBounds) {
     for (int I = 0; I < 400; ++I) SL.Add("(");
     SL.Add("a");
     for (int I = 0; I < 400; ++I) SL.Add(")");
-    auto E = TExpression::CreateRoot(&SL, kLoc, false, exIndex);
+    auto E = TExpression::CreateRoot(TestRun, &SL, kLoc, false, exIndex);
     EXPECT_EQ(E->NumRawParts(), 801);
     EXPECT_EQ(E->RawTokens().back(), etRightParen);
 }
@@ -174,7 +175,7 @@ TEST_F(ExpressionRun, SimpleExpressions) {
     };
     for (const auto& c : Cases) {
         SCOPED_TRACE(::testing::Message() << c.s1 << " " << c.s2);
-        auto E = TExpression::TryCreateSimpleExpression(c.s1, c.s2, kLoc, true, exAssignment);
+        auto E = TExpression::TryCreateSimpleExpression(TestRun, c.s1, c.s2, kLoc, true, exAssignment);
         if (c.type == vtUnknown) {
             EXPECT_EQ(E, nullptr);
             continue;
@@ -184,22 +185,22 @@ TEST_F(ExpressionRun, SimpleExpressions) {
         EXPECT_TRUE(E->HasResult());
         EXPECT_EQ(E->Loc(), kLoc);
     }
-    auto Neg = TExpression::TryCreateSimpleExpression("-", "5", kLoc, true, exAssignment);
+    auto Neg = TExpression::TryCreateSimpleExpression(TestRun, "-", "5", kLoc, true, exAssignment);
     EXPECT_EQ(Neg->ValueAsInt64(), -5);
     EXPECT_EQ(G().StringTableCS().GetString(Neg->ValueAsStringKey()), "-5");
     EXPECT_TRUE(Neg->IsFinished());
-    auto True = TExpression::TryCreateSimpleExpression("TRUE", "", kLoc, true, exAssignment);
+    auto True = TExpression::TryCreateSimpleExpression(TestRun, "TRUE", "", kLoc, true, exAssignment);
     EXPECT_TRUE(static_cast<TBooleanExpression&>(*True).Value());
     EXPECT_FALSE(True->IsFinished());
     EXPECT_THROW(True->ValueAsInt64(), Exception);
-    auto Lit = TExpression::TryCreateSimpleExpression("'abc'", "", kLoc, true, exParam);
+    auto Lit = TExpression::TryCreateSimpleExpression(TestRun, "'abc'", "", kLoc, true, exParam);
     EXPECT_EQ(G().StringTableCS().GetString(Lit->ValueAsStringKey()), "abc");
     EXPECT_FALSE(Lit->IsFinished());  // parameters are never finished
     EXPECT_EQ(Lit->ShortDebugDisplayAsString().substr(0, 11), "Param ID=0 ");
 }
 
 TEST_F(ExpressionRun, LateBindingTakesTheLastUnboundPart) {
-    auto* X = NewPooledVariable("X", TLoc{3, 1}, efLocal_Scope);
+    auto* X = NewPooledVariable(*TestRun, "X", TLoc{3, 1}, efLocal_Scope);
     auto E = Make({"x", "+", "x"});
     E->LateSetObject(X);
     EXPECT_EQ(E->RawObjects()[0], nullptr);
@@ -234,13 +235,13 @@ TEST_F(ExpressionRun, ManagerMakesAndNumbersExpressions) {
     EXPECT_EQ(M.MakeExpression(kLoc, exAssignment, 0, nullptr, true)->ValueType(), vtFloat);
     for (const char* S : {"-", "1", "2"}) M.AddString(S);
     EXPECT_TRUE(M.MakeExpression(kLoc, exAssignment, 0, nullptr, true)->IsExpression());
-    EXPECT_EQ(RecordedExpression(2), Two);
-    EXPECT_EQ(RecordedExpression(99), nullptr);
+    EXPECT_EQ(RecordedExpression(*TestRun, 2), Two);
+    EXPECT_EQ(RecordedExpression(*TestRun, 99), nullptr);
 }
 
 TEST_F(ExpressionRun, ParametersInheritTheRoutineAndNamesBindLate) {
     TExprManager& M = Exprs();
-    auto* F = NewPooledFunction("F", TLoc{3, 1}, efInterfaced_Scope);
+    auto* F = NewPooledFunction(*TestRun, "F", TLoc{3, 1}, efInterfaced_Scope);
     M.AddString("1");
     M.MakeExpression(kLoc, exParam, 1, F, true);
     M.AddString("2");
@@ -248,7 +249,7 @@ TEST_F(ExpressionRun, ParametersInheritTheRoutineAndNamesBindLate) {
     EXPECT_EQ(Second->ObjBefore(), F);
     EXPECT_EQ(Second->ParamIndex(), 2);
 
-    auto* Foo = NewPooledVariable("Foo", TLoc{3, 1}, efLocal_Scope);
+    auto* Foo = NewPooledVariable(*TestRun, "Foo", TLoc{3, 1}, efLocal_Scope);
     for (const char* S : {"FOO", "+", "foo", "+", "bar"}) M.AddString(S);
     M.DeleteLastAdded();
     M.SetObject(Foo);

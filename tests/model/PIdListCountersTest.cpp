@@ -8,6 +8,7 @@
 
 #include "model/PIdList.h"
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -49,25 +50,25 @@ TEST_F(CountersRun, ConditionsOfSingleElements) {
     const TLoc Src{3, 10};
     auto Param = [&](TElementFlags Mode, TElementFlags Scope, int Reads, int Sets, int Unk) {
         return [=]() -> TAbsElement* {
-            auto* P = NewPooledParameter("P", Src, Scope, Mode);
+            auto* P = NewPooledParameter(*TestRun, "P", Src, Scope, Mode);
             AddRefs(P, Reads, Sets, Unk);
             return P;
         };
     };
     const CounterCase Cases[] = {
         {"variable set once", [&] {
-             auto* V = NewPooledVariable("V", Src, efLocal_Scope);
+             auto* V = NewPooledVariable(*TestRun, "V", Src, efLocal_Scope);
              AddRefs(V, 0, 1, 0);
              return static_cast<TAbsElement*>(V);
          },
          {"NumDeclared", "NumLocal", "NumTypeSimple"}, {"NumUnused", "NumGlobal"}},
-        {"unread type", [&] { return static_cast<TAbsElement*>(NewPooledType("T", Src, efInterfaced_Scope, ktInterface)); },
+        {"unread type", [&] { return static_cast<TAbsElement*>(NewPooledType(*TestRun, "T", Src, efInterfaced_Scope, ktInterface)); },
          {"NumUnused", "NumTypeInterface", "NumTypeSimple", "NumTypeInterfaceUnused", "NumGlobal", "NumInterfaced"},
          {"NumLocal", "NumTypeClass"}},
-        {"routine", [&] { return static_cast<TAbsElement*>(NewPooledProcedure("R", Src, efModuleGlobal_Scope)); },
+        {"routine", [&] { return static_cast<TAbsElement*>(NewPooledProcedure(*TestRun, "R", Src, efModuleGlobal_Scope)); },
          {"NumTypeSimple", "NumGlobal", "NumTypeSimpleGlobal"}, {"NumInterfaced", "NumTypeSimpleInterfaced"}},
         {"absolute variable passed untyped", [&] {
-             auto* V = NewPooledVariable("V", Src, efModuleGlobal_Scope);
+             auto* V = NewPooledVariable(*TestRun, "V", Src, efModuleGlobal_Scope);
              V->IncludeDirective(pdAbsolute);
              AddRefs(V, 0, 0, 1);
              return static_cast<TAbsElement*>(V);
@@ -85,27 +86,27 @@ TEST_F(CountersRun, ConditionsOfSingleElements) {
         {"interfaced param", Param(efValue_Param, efInterfaced_Scope, 1, 0, 0),
          {"NumValueParamsInterfaced", "NumGlobal", "NumInterfaced"}, {"NumValueParamsGlobal"}},
         {"typed constant", [&] {
-             auto* C = NewPooledConstant("C", Src, efInterfaced_Scope, ktInt32);
+             auto* C = NewPooledConstant(*TestRun, "C", Src, efInterfaced_Scope, ktInt32);
              C->SetTypedConstant(true);
              return static_cast<TAbsElement*>(C);
          },
          {"NumDeclaredTyped", "NumGlobalTyped", "NumInterfacedTyped", "NumUnusedTyped"}, {"NumLocalTyped"}},
         {"read resource string", [&] {
-             auto* C = NewPooledConstant("S", Src, efLocal_Scope, ktUnicodeString);
+             auto* C = NewPooledConstant(*TestRun, "S", Src, efLocal_Scope, ktUnicodeString);
              C->SetIsResourceString(true);
              AddRefs(C, 1, 0, 0);
              return static_cast<TAbsElement*>(C);
          },
          {"NumDeclaredResStr", "NumLocalResStr", "NumTypeUnicodeStringLocal"}, {"NumUnusedResStr", "NumUnused"}},
         {"field of a record", [&] {
-             auto* R = NewPooledType("TRec", Src, efInterfaced_Scope, ktRecord);
-             auto* F = NewPooledField("F", Src, efInterfaced_Scope, efPublic_Member, false);
+             auto* R = NewPooledType(*TestRun, "TRec", Src, efInterfaced_Scope, ktRecord);
+             auto* F = NewPooledField(*TestRun, "F", Src, efInterfaced_Scope, efPublic_Member, false);
              F->SetOwner(R);
              return static_cast<TAbsElement*>(F);
          },
          {"NumDeclaredOwnerIsRecord", "NumUnusedOwnerIsRecord", "NumInterfacedOwnerIsRecord"},
          {"NumDeclaredOwnerIsClass"}},
-        {"predefined type", [&] { return static_cast<TAbsElement*>(NewPooledType("Integer", TLoc{1, 5}, efSystem_Scope, ktInt32)); },
+        {"predefined type", [&] { return static_cast<TAbsElement*>(NewPooledType(*TestRun, "Integer", TLoc{1, 5}, efSystem_Scope, ktInt32)); },
          {}, {"NumDeclared", "NumTypeSimple", "NumUnused"}},
     };
     for (const auto& c : Cases) {
@@ -119,7 +120,7 @@ TEST_F(CountersRun, ConditionsOfSingleElements) {
 TEST_F(CountersRun, EmptyAndPredefinedListsCountNothing) {
     TIdList Empty;
     TIdList Predefined;
-    for (const char* Name : {"Integer", "Byte"}) Predefined.AddId(NewPooledType(Name, TLoc{1, 3}, efSystem_Scope, ktInt32));
+    for (const char* Name : {"Integer", "Byte"}) Predefined.AddId(NewPooledType(*TestRun, Name, TLoc{1, 3}, efSystem_Scope, ktInt32));
     for (int I = 0; I < IdCounterCount; ++I) {
         EXPECT_EQ(CountIdList(Empty, static_cast<TIdCounter>(I)), 0);
         EXPECT_EQ(CountIdList(Predefined, static_cast<TIdCounter>(I)), 0);
@@ -127,7 +128,7 @@ TEST_F(CountersRun, EmptyAndPredefinedListsCountNothing) {
     EXPECT_EQ(TIdListCounters(Predefined).NumItems(), 2);
 
     TIdList Mixed;
-    for (TPascalKindOfType K : {ktClass, ktClass, ktRecord}) Mixed.AddId(NewPooledType("T", TLoc{3, 1}, efInterfaced_Scope, K));
+    for (TPascalKindOfType K : {ktClass, ktClass, ktRecord}) Mixed.AddId(NewPooledType(*TestRun, "T", TLoc{3, 1}, efInterfaced_Scope, K));
     const TIdListCounters C(Mixed);
     EXPECT_EQ(C.NumTypeClass(), 2);
     EXPECT_EQ(C.NumTypeClassUnused(), 2);

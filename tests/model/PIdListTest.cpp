@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -16,8 +17,8 @@ TEST_F(IdList, AppendOrderAndIdentityCheck) {
     list.RemoveNilPointers();
     EXPECT_EQ(list.NumItems(), 0);
 
-    TPascalVariable* a = NewPooledVariable("A", TLoc{3, 1}, efModuleGlobal_Scope);
-    TPascalVariable* b = NewPooledVariable("B", TLoc{3, 2}, efModuleGlobal_Scope);
+    TPascalVariable* a = NewPooledVariable(*TestRun, "A", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* b = NewPooledVariable(*TestRun, "B", TLoc{3, 2}, efModuleGlobal_Scope);
     list.AddId(a);
     list.AddId(a);
     EXPECT_EQ(list.NumItems(), 2);
@@ -31,39 +32,39 @@ TEST_F(IdList, AppendOrderAndIdentityCheck) {
 
 TEST_F(IdList, FindByNameKeyFirstAppendedWins) {
     TIdList list;
-    TPascalVariable* first = NewPooledVariable("Count", TLoc{3, 1}, efModuleGlobal_Scope);
-    TPascalVariable* second = NewPooledVariable("COUNT", TLoc{4, 1}, efModuleGlobal_Scope);
+    TPascalVariable* first = NewPooledVariable(*TestRun, "Count", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* second = NewPooledVariable(*TestRun, "COUNT", TLoc{4, 1}, efModuleGlobal_Scope);
     list.AddId(first);
     list.AddId(second);
-    EXPECT_EQ(list.FindByNameKey("cOuNt"), first);
-    EXPECT_EQ(list.FindByNameKey("NeverInterned"), nullptr);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "cOuNt"), first);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "NeverInterned"), nullptr);
     G().StringTable().AddString("interned");
-    EXPECT_EQ(list.FindByNameKey("Interned"), nullptr);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "Interned"), nullptr);
 
     // Non-ASCII letters must match exactly.
-    TPascalVariable* umlaut = NewPooledVariable("\xC3\xA4rger", TLoc{3, 2}, efModuleGlobal_Scope);
+    TPascalVariable* umlaut = NewPooledVariable(*TestRun, "\xC3\xA4rger", TLoc{3, 2}, efModuleGlobal_Scope);
     list.AddId(umlaut);
-    EXPECT_EQ(list.FindByNameKey("\xC3\xA4rger"), umlaut);
-    EXPECT_EQ(list.FindByNameKey("\xC3\x84rger"), nullptr);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "\xC3\xA4rger"), umlaut);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "\xC3\x84rger"), nullptr);
 
     // Removing the first makes the second the answer.
     list.SetItem(0, nullptr);
     list.RemoveNilPointers();
-    EXPECT_EQ(list.FindByNameKey("count"), second);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "count"), second);
 }
 
 TEST_F(IdList, IndexFollowsRenamesOfListedElements) {
     TIdList list;
-    TPascalType* t = NewPooledType("TList", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* t = NewPooledType(*TestRun, "TList", TLoc{3, 1}, efInterfaced_Scope, ktClass);
     list.AddId(t);
-    EXPECT_EQ(list.FindByNameKey("TList"), t);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "TList"), t);
     t->SetNumGenericParams(1);
-    EXPECT_EQ(list.FindByNameKey("TList"), nullptr);
-    EXPECT_EQ(list.FindByNameKey("tlist<1>"), t);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "TList"), nullptr);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "tlist<1>"), t);
     // A later element of the old name is found now that the first has left it.
-    TPascalType* plain = NewPooledType("TList", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    TPascalType* plain = NewPooledType(*TestRun, "TList", TLoc{3, 2}, efInterfaced_Scope, ktClass);
     list.AddId(plain);
-    EXPECT_EQ(list.FindByNameKey("TList"), plain);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "TList"), plain);
 }
 
 TEST_F(IdList, ListsFollowRenamesAfterTheNotedOnesAreForgotten) {
@@ -71,20 +72,20 @@ TEST_F(IdList, ListsFollowRenamesAfterTheNotedOnesAreForgotten) {
     // up before rebuilds its index, one that is current keeps it, and both
     // follow the renames noted afterwards.
     TIdList before, current;
-    TPascalType* t = NewPooledType("Stack", TLoc{3, 1}, efInterfaced_Scope, ktClass);
-    TPascalType* u = NewPooledType("Queue", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    TPascalType* t = NewPooledType(*TestRun, "Stack", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* u = NewPooledType(*TestRun, "Queue", TLoc{3, 2}, efInterfaced_Scope, ktClass);
     before.AddId(t);
     current.AddId(u);
-    EXPECT_EQ(before.FindByNameKey("Stack"), t);
+    EXPECT_EQ(before.FindByNameKey(TestRun->StringTable(), "Stack"), t);
     t->SetNumGenericParams(1);
-    EXPECT_EQ(current.FindByNameKey("Queue"), u);
-    ForgetIdListRenames();
-    EXPECT_EQ(before.FindByNameKey("Stack"), nullptr);
-    EXPECT_EQ(before.FindByNameKey("stack<1>"), t);
-    EXPECT_EQ(current.FindByNameKey("Queue"), u);
+    EXPECT_EQ(current.FindByNameKey(TestRun->StringTable(), "Queue"), u);
+    ForgetIdListRenames(*TestRun);
+    EXPECT_EQ(before.FindByNameKey(TestRun->StringTable(), "Stack"), nullptr);
+    EXPECT_EQ(before.FindByNameKey(TestRun->StringTable(), "stack<1>"), t);
+    EXPECT_EQ(current.FindByNameKey(TestRun->StringTable(), "Queue"), u);
     u->SetNumGenericParams(2);
-    EXPECT_EQ(current.FindByNameKey("Queue"), nullptr);
-    EXPECT_EQ(current.FindByNameKey("queue<2>"), u);
+    EXPECT_EQ(current.FindByNameKey(TestRun->StringTable(), "Queue"), nullptr);
+    EXPECT_EQ(current.FindByNameKey(TestRun->StringTable(), "queue<2>"), u);
 }
 
 // The all-by-key index must answer exactly what a walk over the list with a
@@ -99,9 +100,9 @@ TEST_F(IdList, PositionsWithKeyMatchAFilteredWalk) {
         const std::vector<int>* got = list.PositionsWithKey(key);
         return got == nullptr ? expected.empty() : *got == expected;
     };
-    TPascalVariable* a1 = NewPooledVariable("Run", TLoc{3, 1}, efModuleGlobal_Scope);
-    TPascalVariable* b = NewPooledVariable("Stop", TLoc{3, 2}, efModuleGlobal_Scope);
-    TPascalVariable* a2 = NewPooledVariable("RUN", TLoc{4, 1}, efModuleGlobal_Scope);
+    TPascalVariable* a1 = NewPooledVariable(*TestRun, "Run", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* b = NewPooledVariable(*TestRun, "Stop", TLoc{3, 2}, efModuleGlobal_Scope);
+    TPascalVariable* a2 = NewPooledVariable(*TestRun, "RUN", TLoc{4, 1}, efModuleGlobal_Scope);
     list.AddId(a1);
     list.AddId(b);
     EXPECT_TRUE(walk("run"));
@@ -112,7 +113,7 @@ TEST_F(IdList, PositionsWithKeyMatchAFilteredWalk) {
     EXPECT_TRUE(walk("stop"));
     EXPECT_TRUE(walk("never"));
     // A listed element that changes its key moves to the new key.
-    TPascalType* t = NewPooledType("Run", TLoc{3, 3}, efInterfaced_Scope, ktClass);
+    TPascalType* t = NewPooledType(*TestRun, "Run", TLoc{3, 3}, efInterfaced_Scope, ktClass);
     list.AddId(t);
     EXPECT_TRUE(walk("run"));
     t->SetNumGenericParams(1);
@@ -139,8 +140,8 @@ TEST_F(IdList, RenamesBetweenAppendsReachEveryList) {
         const std::vector<int>* got = list.PositionsWithKey(key);
         return got == nullptr ? expected.empty() : *got == expected;
     };
-    TPascalType* t = NewPooledType("Map", TLoc{3, 1}, efInterfaced_Scope, ktClass);
-    TPascalType* u = NewPooledType("Map", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    TPascalType* t = NewPooledType(*TestRun, "Map", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* u = NewPooledType(*TestRun, "Map", TLoc{3, 2}, efInterfaced_Scope, ktClass);
     twice.AddId(t);
     twice.AddId(u);
     twice.AddId(t);
@@ -149,27 +150,27 @@ TEST_F(IdList, RenamesBetweenAppendsReachEveryList) {
     EXPECT_TRUE(matches(other, "map"));
     t->SetNumGenericParams(2);
     // Appended after the rename, under the new key.
-    twice.AddId(NewPooledType("Map", TLoc{3, 3}, efInterfaced_Scope, ktClass));
+    twice.AddId(NewPooledType(*TestRun, "Map", TLoc{3, 3}, efInterfaced_Scope, ktClass));
     late.AddId(t);
     EXPECT_TRUE(matches(twice, "map"));
     EXPECT_TRUE(matches(twice, "map<2>"));
     EXPECT_TRUE(matches(other, "map"));
     EXPECT_TRUE(matches(late, "map<2>"));
-    EXPECT_EQ(twice.FindByNameKey("map"), u);
+    EXPECT_EQ(twice.FindByNameKey(TestRun->StringTable(), "map"), u);
     u->SetNumGenericParams(1);
     EXPECT_TRUE(matches(twice, "map"));
     EXPECT_TRUE(matches(twice, "map<1>"));
     EXPECT_TRUE(matches(other, "map<1>"));
-    EXPECT_EQ(twice.FindByNameKey("map")->DeclarationBeginsLoc().Line, 3);
-    EXPECT_EQ(other.FindByNameKey("map"), nullptr);
+    EXPECT_EQ(twice.FindByNameKey(TestRun->StringTable(), "map")->DeclarationBeginsLoc().Line, 3);
+    EXPECT_EQ(other.FindByNameKey(TestRun->StringTable(), "map"), nullptr);
 }
 
 // The owner-and-name index answers what a walk with both filters answers,
 // also after owners are set or changed and names changed behind its back.
 TEST_F(IdList, PositionsWithOwnerAndKeyFollowOwnersAndNames) {
     TIdList list;
-    TPascalType* a = NewPooledType("TA", TLoc{3, 1}, efInterfaced_Scope, ktClass);
-    TPascalType* b = NewPooledType("TB", TLoc{3, 2}, efInterfaced_Scope, ktClass);
+    TPascalType* a = NewPooledType(*TestRun, "TA", TLoc{3, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* b = NewPooledType(*TestRun, "TB", TLoc{3, 2}, efInterfaced_Scope, ktClass);
     auto matches = [&](const TAbsTypedElement* owner, const char* name) {
         const int32_t key = G().StringTable().AddString(name);
         std::vector<int> expected;
@@ -180,8 +181,8 @@ TEST_F(IdList, PositionsWithOwnerAndKeyFollowOwnersAndNames) {
         const std::vector<int>* got = list.PositionsWithOwnerAndKey(owner, key);
         return got == nullptr ? expected.empty() : *got == expected;
     };
-    TPascalField* x = NewPooledField("X", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
-    TPascalField* y = NewPooledField("X", TLoc{3, 4}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalField* x = NewPooledField(*TestRun, "X", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
+    TPascalField* y = NewPooledField(*TestRun, "X", TLoc{3, 4}, efInterfaced_Scope, efPublic_Member, false);
     x->SetOwner(a);
     list.AddId(x);
     list.AddId(y);
@@ -211,7 +212,7 @@ TEST_F(IdList, RemoveNilPointersKeepsTheOrder) {
     TIdList list;
     std::vector<TPascalVariable*> vars;
     for (const char* n : {"A", "B", "C", "D", "E"}) {
-        vars.push_back(NewPooledVariable(n, TLoc{3, 1}, efModuleGlobal_Scope));
+        vars.push_back(NewPooledVariable(*TestRun, n, TLoc{3, 1}, efModuleGlobal_Scope));
         list.AddId(vars.back());
     }
     list.SetItem(1, nullptr);
@@ -228,15 +229,15 @@ TEST_F(IdList, RemoveNilPointersKeepsTheOrder) {
 
 TEST_F(IdList, SortByNameOwnerAndModuleWithEqualKeysReversed) {
     TIdList list;
-    TPascalVariable* gamma = NewPooledVariable("Gamma", TLoc{3, 1}, efModuleGlobal_Scope);
-    TPascalVariable* beta = NewPooledVariable("beta", TLoc{3, 2}, efModuleGlobal_Scope);
+    TPascalVariable* gamma = NewPooledVariable(*TestRun, "Gamma", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* beta = NewPooledVariable(*TestRun, "beta", TLoc{3, 2}, efModuleGlobal_Scope);
     TPascalType* foo = MakeClass("TFoo");
-    auto* create1 = NewPooledConstructor("Create", TLoc{3, 3}, efInterfaced_Scope, false, efPublic_Member);
-    auto* create2 = NewPooledConstructor("Create", TLoc{3, 4}, efInterfaced_Scope, false, efPublic_Member);
+    auto* create1 = NewPooledConstructor(*TestRun, "Create", TLoc{3, 3}, efInterfaced_Scope, false, efPublic_Member);
+    auto* create2 = NewPooledConstructor(*TestRun, "Create", TLoc{3, 4}, efInterfaced_Scope, false, efPublic_Member);
     create1->SetOwner(foo);
     create2->SetOwner(foo);
-    TPascalVariable* alphaB = NewPooledVariable("Alpha", TLoc{4, 1}, efModuleGlobal_Scope);
-    TPascalVariable* alphaA = NewPooledVariable("Alpha", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* alphaB = NewPooledVariable(*TestRun, "Alpha", TLoc{4, 1}, efModuleGlobal_Scope);
+    TPascalVariable* alphaA = NewPooledVariable(*TestRun, "Alpha", TLoc{3, 1}, efModuleGlobal_Scope);
     for (TAbsElement* e : std::initializer_list<TAbsElement*>{gamma, beta, create1, create2, alphaB, alphaA})
         list.AddId(e);
     list.Sort();
@@ -244,7 +245,7 @@ TEST_F(IdList, SortByNameOwnerAndModuleWithEqualKeysReversed) {
     ASSERT_EQ(list.NumItems(), 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(list.Item(i), expected[static_cast<size_t>(i)]) << i;
     // The lookup index follows the new order.
-    EXPECT_EQ(list.FindByNameKey("alpha"), alphaA);
+    EXPECT_EQ(list.FindByNameKey(TestRun->StringTable(), "alpha"), alphaA);
 }
 
 TEST_F(IdList, EachConcreteClassHasItsList) {

@@ -9,6 +9,7 @@
 #include "model/PStruct.h"
 #include "model/Virelan.NumEvaluator.h"
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -21,7 +22,7 @@ class PeripheryRun : public ModelRun {};
 // under the leak checker, nothing may stay behind.
 void BuildOneRun(TAnalysisGlobals& G) {
     CreateRunPeriphery(G);
-    RegisterEvaluatorNames();
+    RegisterEvaluatorNames(G, G.StringTable());
     TExprManager& M = *G.ExprManager.Get();
     M.SetSelectedReports({rsWARN3});
     for (const char* S : {"a", "+", "'x'"}) M.AddString(S);
@@ -34,7 +35,7 @@ void BuildOneRun(TAnalysisGlobals& G) {
     auto Lists = std::make_unique<TListOfRefLists>(true);
     Lists->Add(new TRefList());
     Lists->Add(new TRefList());
-    auto* V = NewPooledVariable("V", TLoc{3, 3}, efLocal_Scope);
+    auto* V = NewPooledVariable(*TestRun, "V", TLoc{3, 3}, efLocal_Scope);
     EXPECT_TRUE(Cache.Add(TRefListKey{V, nullptr}, std::move(Lists)));
     EXPECT_FALSE(Cache.Add(TRefListKey{V, nullptr}, std::make_unique<TListOfRefLists>(true)));
     ASSERT_NE(Cache.Find(TRefListKey{V, nullptr}), nullptr);
@@ -54,22 +55,22 @@ TEST_F(PeripheryRun, TwoRunsLeaveNothingBehind) {
     EXPECT_FALSE(G().ExprManager.Get()->SelectedReports().Empty());
 
     // A second run in the same process, as the driver makes it.
-    AnalysisGlobals = nullptr;
+    TestRun = nullptr;
     auto Second = std::make_unique<TAnalysisGlobals>();
-    AnalysisGlobals = Second.get();
+    TestRun = Second.get();
     BuildOneRun(*Second);
     EXPECT_EQ(Second->ExprManager.Get()->Count(), 3);
-    EXPECT_TRUE(IsEvaluatorFunctionKey(Second->StringTable().GetKey("sqrt")));
-    AnalysisGlobals = nullptr;
+    EXPECT_TRUE(IsEvaluatorFunctionKey(*TestRun, Second->StringTable().GetKey("sqrt")));
+    TestRun = nullptr;
     Second.reset();
-    AnalysisGlobals = &G();
+    TestRun = &G();
 }
 
 TEST_F(PeripheryRun, ANewRunForgetsTheIntrinsicsOfTheLast) {
-    auto* Length = NewPooledFunction("Length", TLoc{1, 1}, efSystem_Scope);
-    ExprIntrinsicSlots().Length = Length;
+    auto* Length = NewPooledFunction(*TestRun, "Length", TLoc{1, 1}, efSystem_Scope);
+    ExprIntrinsicSlots(*TestRun).Length = Length;
     CreateRunPeriphery(G());
-    EXPECT_EQ(ExprIntrinsicSlots().Length, nullptr);
+    EXPECT_EQ(ExprIntrinsicSlots(*TestRun).Length, nullptr);
     EXPECT_EQ(ObjToExprToken(Length), etSubCall);
 }
 

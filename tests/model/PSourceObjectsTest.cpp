@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -36,8 +37,8 @@ TEST_F(SourceObjectsRun, RecordsPerModuleAnyLetterCase) {
 
 TEST_F(SourceObjectsRun, ConsecutiveRepeatsAreRecordedOnce) {
     TSourceCodeRefs* R = All->AddCodeModule("UnitA", 3);
-    auto* E = NewPooledVariable("E", TLoc{3, 1}, efLocal_Scope);
-    auto* F = NewPooledVariable("F", TLoc{3, 1}, efLocal_Scope);
+    auto* E = NewPooledVariable(*TestRun, "E", TLoc{3, 1}, efLocal_Scope);
+    auto* F = NewPooledVariable(*TestRun, "F", TLoc{3, 1}, efLocal_Scope);
     R->AddObjRef(E, 10);
     R->AddObjRef(E, 10);
     EXPECT_EQ(R->Objects().size(), 1u);
@@ -64,11 +65,11 @@ TEST_F(SourceObjectsRun, RenameKeyMovesOnlyToAFreeKey) {
 }
 
 TEST_F(SourceObjectsRun, PrepareAllListsDeclaredClassesAndInterfacesOnce) {
-    auto* Cls = NewPooledType("TFoo", TLoc{3, 5}, efInterfaced_Scope, ktClass);
-    auto* Obj = NewPooledType("TOld", TLoc{3, 6}, efInterfaced_Scope, ktOldObject);
-    auto* Intf = NewPooledType("IBar", TLoc{3, 7}, efInterfaced_Scope, ktInterface);
-    auto* Predef = NewPooledType("TObject", TLoc{1, 5}, efSystem_Scope, ktClass);  // not declared in source
-    auto* Rec = NewPooledType("TRec", TLoc{3, 8}, efInterfaced_Scope, ktRecord);
+    auto* Cls = NewPooledType(*TestRun, "TFoo", TLoc{3, 5}, efInterfaced_Scope, ktClass);
+    auto* Obj = NewPooledType(*TestRun, "TOld", TLoc{3, 6}, efInterfaced_Scope, ktOldObject);
+    auto* Intf = NewPooledType(*TestRun, "IBar", TLoc{3, 7}, efInterfaced_Scope, ktInterface);
+    auto* Predef = NewPooledType(*TestRun, "TObject", TLoc{1, 5}, efSystem_Scope, ktClass);  // not declared in source
+    auto* Rec = NewPooledType(*TestRun, "TRec", TLoc{3, 8}, efInterfaced_Scope, ktRecord);
     TSourceCodeRefs* A = All->AddCodeModule("UnitA", 3);
     TSourceCodeRefs* B = All->AddCodeModule("UnitB", 4);
     for (TAbsBaseElement* E : {static_cast<TAbsBaseElement*>(Cls), static_cast<TAbsBaseElement*>(Intf),
@@ -86,7 +87,7 @@ TEST_F(SourceObjectsRun, PrepareAllListsDeclaredClassesAndInterfacesOnce) {
     ASSERT_EQ(All->GetInterfaces()->Count(), 1);
     EXPECT_EQ(All->GetInterfaces()->Get(0), "IBar");
 
-    B->AddObjRef(NewPooledType("TLate", TLoc{4, 9}, efInterfaced_Scope, ktClass), 4);
+    B->AddObjRef(NewPooledType(*TestRun, "TLate", TLoc{4, 9}, efInterfaced_Scope, ktClass), 4);
     All->PrepareAll();  // once only
     EXPECT_EQ(Classes.Count(), 2);
 }

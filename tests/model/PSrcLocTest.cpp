@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "model/PLocList.h"
 #include "model/PRefList.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -65,20 +66,20 @@ TEST(Refs, CompatibleAndEqual) {
 using RefText = testing_model::ModelRun;
 
 TEST_F(RefText, DebugTextOfEmptyAndTaggedReferences) {
-    EXPECT_EQ(EmptyRef.DebugDisplayAsString(), "{0} <undefined> <empty>");
+    EXPECT_EQ(EmptyRef.DebugDisplayAsString(TestRun), "{0} <undefined> <empty>");
     TRef r;
     r.Loc = TLoc{3, 4};
     r.Kind = {kfSet, kfRead, kfImplicit};
-    TPascalVariable* v = NewPooledVariable("Target", TLoc{3, 1}, efModuleGlobal_Scope);
-    TPascalVariable* w = NewPooledVariable("Other", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "Target", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* w = NewPooledVariable(*TestRun, "Other", TLoc{3, 1}, efModuleGlobal_Scope);
     r.Tag4 = v;
-    EXPECT_EQ(r.DebugDisplayAsString(), "{0} /src/UnitA.pas(5) Implicit+Read+Set Tag4=Target ");
+    EXPECT_EQ(r.DebugDisplayAsString(TestRun), "{0} /src/UnitA.pas(5) Implicit+Read+Set Tag4=Target ");
     r.Tag1 = w;
-    EXPECT_NE(r.DebugDisplayAsString().find("(!!more than 1 tag!!)"), std::string::npos);
+    EXPECT_NE(r.DebugDisplayAsString(TestRun).find("(!!more than 1 tag!!)"), std::string::npos);
 }
 
 TEST_F(RefText, LocComparerOrdersByUnitNameThenLine) {
-    TLocComparer cmp;
+    TLocComparer cmp{TestRun};
     EXPECT_LT(cmp.Compare(TLoc{3, 90}, TLoc{4, 1}), 0);  // UnitA before UnitB whatever the lines
     EXPECT_GT(cmp.Compare(TLoc{3, 5}, TLoc{3, 2}), 0);
     EXPECT_EQ(cmp.Compare(TLoc{3, 5}, TLoc{3, 5}), 0);

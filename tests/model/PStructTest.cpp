@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "source/PSourceRun.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -27,7 +29,7 @@ protected:
 
 TEST_F(CodeStructuresRun, IndexArraysPerModule) {
     for (TModIndex Module : {3, 3, 5, 5, 5}) Add<TIfStructure>(Module, 1, 2);
-    S.LoadStructIndexa();
+    S.LoadStructIndexa(*TestRun);
     EXPECT_EQ(S.IfStartIndex, (std::vector<int>{-1, -1, -1, 0, -1, 2}));
     EXPECT_EQ(S.IfStopIndex, (std::vector<int>{-1, -1, -1, 1, -1, 4}));
     EXPECT_TRUE(S.ForStartIndex.empty());
@@ -50,14 +52,14 @@ TEST_F(CodeStructuresRun, IndexArraysPerModule) {
 }
 
 TEST_F(CodeStructuresRun, ExitReferencesAreIndexedByModule) {
-    auto* Exit = NewPooledProcedure("Exit", TLoc{1, 0}, efSystem_Scope);
-    PredefinedSlots().Exit = Exit;
+    auto* Exit = NewPooledProcedure(*TestRun, "Exit", TLoc{1, 0}, efSystem_Scope);
+    PredefinedSlots(*TestRun).Exit = Exit;
     for (TModIndex Module : {2, 2, 4}) {
         TRef R;
         R.Loc = TLoc{Module, 5};
         Exit->Refs().Add(R);
     }
-    S.LoadStructIndexa();
+    S.LoadStructIndexa(*TestRun);
     EXPECT_EQ(S.g_Exit_StartIndex, (std::vector<int>{-1, -1, 0, -1, 2}));
     EXPECT_EQ(S.g_Exit_StopIndex, (std::vector<int>{-1, -1, 1, -1, 2}));
 }
@@ -68,7 +70,7 @@ TEST_F(CodeStructuresRun, InnermostStructureAtALocation) {
     TTryStructure* Try = Add<TTryStructure>(3, 40, 50);
     TCaseStructure* Case = Add<TCaseStructure>(3, 41, 45, Try);
     Add<TWhileStructure>(4, 10, 30);  // another module
-    S.LoadStructIndexa();
+    S.LoadStructIndexa(*TestRun);
 
     EXPECT_EQ(FindStructureAtLoc(TLoc{3, 15}, S), Later);
     EXPECT_EQ(FindStructureAtLoc(TLoc{3, 25}, S), For);
@@ -83,7 +85,7 @@ TEST_F(CodeStructuresRun, InnermostStructureAtALocation) {
 TEST_F(CodeStructuresRun, EqualStartLinesPreferTheEarlierKind) {
     TForStructure* For = Add<TForStructure>(3, 10, 30);
     TIfStructure* If = Add<TIfStructure>(3, 10, 20, For);
-    S.LoadStructIndexa();
+    S.LoadStructIndexa(*TestRun);
     EXPECT_EQ(FindStructureAtLoc(TLoc{3, 15}, S), If);
     EXPECT_EQ(PickInnerStructure(nullptr, nullptr), nullptr);
     EXPECT_EQ(PickInnerStructure(For, nullptr), For);
@@ -97,7 +99,7 @@ TEST_F(CodeStructuresRun, CopiesShareListsButNotIndexArrays) {
     Copy.EmptyBlocks->AddLocation(TLoc{3, 7});
     EXPECT_EQ(Copy.IfStructures->Count(), 1);
     EXPECT_EQ(S.EmptyBlocks->Count(), 1);
-    S.LoadStructIndexa();
+    S.LoadStructIndexa(*TestRun);
     EXPECT_EQ(S.IfStartIndex.size(), 4u);
     EXPECT_TRUE(Copy.IfStartIndex.empty());
     EXPECT_EQ(S.Comments, nullptr);
@@ -115,6 +117,7 @@ TEST_F(CodeStructuresRun, LabelsAndHandlersBelongToTheirStatement) {
 // runs in one process leave nothing behind.
 TEST(CodeStructuresLifetime, TwoRunsFreeEverything) {
     for (int Run = 0; Run < 2; ++Run) {
+        TSourceRun Owner;
         TCodeStructures Record;
         Record.Initialize();
         TCodeStructures ParserCopy = Record;
@@ -127,7 +130,7 @@ TEST(CodeStructuresLifetime, TwoRunsFreeEverything) {
         ParserCopy.AddStructure(std::make_unique<TIfStructure>(TLoc{2, 10}, Try));
         ParserCopy.Raises->push_back(TRaise{"raise E", TLoc{2, 11}, TLoc{2, 11}});
         Record.BadCaseElements->AddLocation("x", TLoc{2, 1}, Case);
-        Record.LoadStructIndexa();
+        Record.LoadStructIndexa(Owner);
         EXPECT_EQ(Record.CaseStructures->Count(), 1);
     }
 }

@@ -7,6 +7,7 @@
 #include "model/PRunPeriphery.h"
 #include "model/PStruct.h"
 #include "ModelTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -22,7 +23,7 @@ protected:
         ModelRun::SetUp();
         CreateRunPeriphery(G());
     }
-    TPascalVariable* Var(const std::string& Name) { return NewPooledVariable(Name, L(1), efLocal_Scope); }
+    TPascalVariable* Var(const std::string& Name) { return NewPooledVariable(*TestRun, Name, L(1), efLocal_Scope); }
     static void AddRef(TAbsBaseElement* E, int Line, TKindSet Kind, uint32_t Expression1 = 0,
                        uint32_t Expression2 = 0) {
         TRef R;
@@ -110,7 +111,11 @@ TEST_F(StructureRun, BlockNumbersAndStatementCounts) {
     EXPECT_GE(A.ID(), 1u);
     EXPECT_EQ(B.ID(), A.ID() + 1);
 
+    // Without the run's counter a block counts nothing.
     G().NumStatements = 5;
+    B.SetStartLoc(L(3));
+    EXPECT_EQ(B.NumStatementsStart(), 0u);
+    A.CountStatementsWith(&G().NumStatements);
     A.SetStartLoc(UndefinedLoc);
     EXPECT_EQ(A.NumStatementsStart(), 0u);
     A.SetStartLoc(L(3));
@@ -265,7 +270,7 @@ TEST_F(StructureRun, ForLoopIsDecidedByItsOwnFirstInitialisation) {
 TEST_F(StructureRun, DebugDisplayOfATopLevelIf) {
     TIfStructure If(UndefinedLoc, nullptr);
     TStringList SL;
-    If.DebugDisplay(SL, 2);
+    If.DebugDisplay(TestRun, SL, 2);
     ASSERT_GE(SL.Count(), 4);
     EXPECT_EQ(SL[0].rfind("TIfStructure @", 0), 0u);
     EXPECT_EQ(SL[1], "  Level: 0");

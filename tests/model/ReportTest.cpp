@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "model/PReportFilter.h"
 #include "source/PReportUtils.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -21,7 +22,7 @@ TEST(ReportCodes, ExactUpperCaseFourLetterCodes) {
 class Reports : public testing_model::ModelRun {
 protected:
     TPascalVariable* InterfacedVar(const char* name, TExpandedLine line = 5) {
-        TPascalVariable* v = NewPooledVariable(name, TLoc{3, line}, efInterfaced_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, name, TLoc{3, line}, efInterfaced_Scope);
         Ids().VarsList->AddId(v);
         return v;
     }
@@ -44,13 +45,13 @@ TEST_F(Reports, ExposedGlobalUsedOnlyInItsImplementation) {
     inIntf->AddRef(TLoc{3, 20}, {kfRead}, nullptr);
     EXPECT_FALSE(inIntf->WARN1_IsExposed());
 
-    TPascalProcedure* ext = NewPooledProcedure("Ext", TLoc{3, 6}, efInterfaced_Scope);
+    TPascalProcedure* ext = NewPooledProcedure(*TestRun, "Ext", TLoc{3, 6}, efInterfaced_Scope);
     ext->IncludeDirective(pdExternal);
     ext->SetImplemented(true);
     ext->AddRef(TLoc{3, 150}, {kfRead}, nullptr);
     EXPECT_FALSE(ext->WARN1_IsExposed());
 
-    TPascalVariable* local = NewPooledVariable("Local", TLoc{3, 120}, efModuleGlobal_Scope);
+    TPascalVariable* local = NewPooledVariable(*TestRun, "Local", TLoc{3, 120}, efModuleGlobal_Scope);
     local->AddRef(TLoc{3, 150}, {kfRead}, nullptr);
     EXPECT_FALSE(local->WARN1_IsExposed());  // not interfaced
 }
@@ -63,7 +64,7 @@ TEST_F(Reports, SuppressionMarkerOnTheDeclarationLine) {
     G().SuppressedLines = true;
     EXPECT_FALSE(v->WARN1_IsExposed());
     // The predefined Self is never filtered by suppression.
-    PredefinedSlots().Self = v;
+    PredefinedSlots(*TestRun).Self = v;
     EXPECT_TRUE(ElemPassesReportFilter(v, prReduction, 1));
 }
 
@@ -91,8 +92,8 @@ TEST_F(Reports, UnusedIdentifiers) {
     EXPECT_FALSE(unused->REDU1_NotUsed());
 
     // A plain routine's unused parameter is reported unless the routine is passed as a value.
-    TPascalProcedure* plain = NewPooledProcedure("Plain", TLoc{3, 110}, efModuleGlobal_Scope);
-    TPascalParameter* p = NewPooledParameter("Value", TLoc{3, 110}, efLocal_Scope, efValue_Param);
+    TPascalProcedure* plain = NewPooledProcedure(*TestRun, "Plain", TLoc{3, 110}, efModuleGlobal_Scope);
+    TPascalParameter* p = NewPooledParameter(*TestRun, "Value", TLoc{3, 110}, efLocal_Scope, efValue_Param);
     p->SetSubProgOwner(plain);
     plain->AddParam(p);
     EXPECT_TRUE(p->REDU1_NotUsed());
@@ -104,29 +105,29 @@ TEST_F(Reports, UnusedIdentifiers) {
     TPascalType* tform = MakeClass("TForm");
     TPascalType* form = MakeClass("TMainForm", tform);
     TPascalStrucProcedure* click = MakeMethod(form, "ButtonClick", efPublished_Member);
-    TPascalParameter* sender = NewPooledParameter("Sender", TLoc{3, 12}, efLocal_Scope, efValue_Param);
+    TPascalParameter* sender = NewPooledParameter(*TestRun, "Sender", TLoc{3, 12}, efLocal_Scope, efValue_Param);
     sender->SetPasTypeKind(ktClass);
     sender->SetSubProgOwner(click);
     click->AddParam(sender);
     EXPECT_FALSE(sender->REDU1_NotUsed());
 
     // Self is never unused; a routine that only calls itself is.
-    PredefinedSlots().Self = unused;
+    PredefinedSlots(*TestRun).Self = unused;
     TPascalVariable* self = unused;
     self->ClearRefs();
     EXPECT_FALSE(self->REDU1_NotUsed());
-    TPascalProcedure* rec = NewPooledProcedure("Recurse", TLoc{3, 140}, efModuleGlobal_Scope);
+    TPascalProcedure* rec = NewPooledProcedure(*TestRun, "Recurse", TLoc{3, 140}, efModuleGlobal_Scope);
     rec->AddCall(rec);
     EXPECT_TRUE(rec->Used());
     EXPECT_TRUE(rec->REDU1_NotUsed());
     // A member of an interface never is.
-    TPascalType* intf = NewPooledType("IThing", TLoc{3, 8}, efInterfaced_Scope, ktInterface);
+    TPascalType* intf = NewPooledType(*TestRun, "IThing", TLoc{3, 8}, efInterfaced_Scope, ktInterface);
     TPascalStrucProcedure* im = MakeMethod(intf, "Go", efPublic_Member);
     EXPECT_FALSE(im->REDU1_NotUsed());
 }
 
 TEST_F(Reports, ReadingTheCallerListDoesNotMakeARoutineUsed) {
-    TPascalProcedure* p = NewPooledProcedure("Quiet", TLoc{3, 110}, efModuleGlobal_Scope);
+    TPascalProcedure* p = NewPooledProcedure(*TestRun, "Quiet", TLoc{3, 110}, efModuleGlobal_Scope);
     EXPECT_EQ(p->NumCalledBy(), 0);
     (void)p->CalledBy();
     EXPECT_FALSE(p->Used());

@@ -5,6 +5,7 @@
 #include "model/PStrLoc.h"
 #include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -47,7 +48,7 @@ TEST(TypeUtilities, KindNamesAndCompatibility) {
 using TypeRuns = testing_model::ModelRun;
 
 TEST_F(TypeRuns, IntegerRangesOfEachKind) {
-    TPascalVariable* v = NewPooledVariable("V", TLoc{3, 1}, efLocal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "V", TLoc{3, 1}, efLocal_Scope);
     struct Case {
         TPascalKindOfType Kind;
         int64_t Value;
@@ -71,9 +72,9 @@ TEST_F(TypeRuns, IntegerRangesOfEachKind) {
     v->SetBaseTypeKind(ktUInt8);
     EXPECT_TRUE(ValueFitsIntegerType(v, 255));
 
-    TPascalType* pchar = NewPooledType("PChar", TLoc{1, 0}, efSystem_Scope, ktPWideChar);
-    TPascalType* userPChar = NewPooledType("PChar", TLoc{3, 1}, efInterfaced_Scope, ktPWideChar);
-    PredefinedSlots().PChar = pchar;
+    TPascalType* pchar = NewPooledType(*TestRun, "PChar", TLoc{1, 0}, efSystem_Scope, ktPWideChar);
+    TPascalType* userPChar = NewPooledType(*TestRun, "PChar", TLoc{3, 1}, efInterfaced_Scope, ktPWideChar);
+    PredefinedSlots(*TestRun).PChar = pchar;
     EXPECT_TRUE(IsPCharType(pchar));
     EXPECT_FALSE(IsPCharType(userPChar));
     EXPECT_TRUE(IsPointerType(userPChar));
@@ -83,7 +84,7 @@ class ClassUtilities : public testing_model::ModelRun {
 protected:
     void SetUp() override {
         ModelRun::SetUp();
-        TObject = NewPooledSystemType("TObject", TLoc{1, 0}, efSystem_Scope, ktClass);
+        TObject = NewPooledSystemType(*TestRun, "TObject", TLoc{1, 0}, efSystem_Scope, ktClass);
     }
     TPascalType* TObject = nullptr;
 };
@@ -172,8 +173,8 @@ TEST_F(ClassUtilities, LevelListOfAHierarchy) {
 // what walks over the whole lists answer: the first interface of the class
 // wins, a type listed twice or two types make the implementer not sole.
 TEST_F(ClassUtilities, InterfaceLookupsThroughTheNameIndex) {
-    TPascalType* first = NewPooledType("IFirst", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
-    TPascalType* second = NewPooledType("ISecond", TLoc{3, 2}, efInterfaced_Scope, ktInterface);
+    TPascalType* first = NewPooledType(*TestRun, "IFirst", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
+    TPascalType* second = NewPooledType(*TestRun, "ISecond", TLoc{3, 2}, efInterfaced_Scope, ktInterface);
     Ids().TypesList->AddId(first);
     Ids().TypesList->AddId(second);
     // Unrelated routines of the same name come before and between.
@@ -200,21 +201,21 @@ TEST_F(ClassUtilities, InterfaceLookupsThroughTheNameIndex) {
     EXPECT_FALSE(FindSoleImplementingClass(first, *Ids().TypesList, found));
     EXPECT_EQ(found, nullptr);
     // A type given the interface but not in the list does not count.
-    TPascalType* unlisted = NewPooledType("TUnlisted", TLoc{3, 30}, efInterfaced_Scope, ktClass);
+    TPascalType* unlisted = NewPooledType(*TestRun, "TUnlisted", TLoc{3, 30}, efInterfaced_Scope, ktClass);
     unlisted->AddInterface(second);
     EXPECT_TRUE(FindSoleImplementingClass(second, *Ids().TypesList, found) == false);
-    TPascalType* lone = NewPooledType("ILone", TLoc{3, 31}, efInterfaced_Scope, ktInterface);
+    TPascalType* lone = NewPooledType(*TestRun, "ILone", TLoc{3, 31}, efInterfaced_Scope, ktInterface);
     TPascalType* loner = MakeClass("TLoner");
     loner->AddInterface(lone);
     loner->AddInterface(lone);
     EXPECT_TRUE(FindSoleImplementingClass(lone, *Ids().TypesList, found));
     EXPECT_EQ(found, loner);
-    EXPECT_FALSE(FindSoleImplementingClass(NewPooledType("INone", TLoc{3, 32}, efInterfaced_Scope, ktInterface),
+    EXPECT_FALSE(FindSoleImplementingClass(NewPooledType(*TestRun, "INone", TLoc{3, 32}, efInterfaced_Scope, ktInterface),
                                            *Ids().TypesList, found));
 }
 
 TEST_F(ClassUtilities, InterfacesOverridesAndScopes) {
-    TPascalType* intf = NewPooledType("IRun", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
+    TPascalType* intf = NewPooledType(*TestRun, "IRun", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
     auto* intfRun = MakeMethod(intf, "Run", efPublic_Member);
     TPascalType* impl = MakeClass("TImpl");
     impl->AddInterface(intf);
@@ -268,26 +269,26 @@ TEST_F(ClassUtilities, InterfacesOverridesAndScopes) {
 }
 
 TEST_F(ClassUtilities, PredicatesOnVariablesAndModules) {
-    TPascalType* intf = NewPooledType("IThing", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
-    TPascalVariable* v = NewPooledVariable("V", TLoc{3, 2}, efInterfaced_Scope);
+    TPascalType* intf = NewPooledType(*TestRun, "IThing", TLoc{3, 1}, efInterfaced_Scope, ktInterface);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "V", TLoc{3, 2}, efInterfaced_Scope);
     v->SetPasType(intf);
     EXPECT_TRUE(v->IsInterface());
     EXPECT_FALSE(v->IsIntfOrDIntfType());
     EXPECT_TRUE(v->IsManaged());
 
     TPascalType* exc = MakeClass("EXCEPTION");
-    TPascalVariable* e = NewPooledVariable("E", TLoc{3, 3}, efLocal_Scope);
+    TPascalVariable* e = NewPooledVariable(*TestRun, "E", TLoc{3, 3}, efLocal_Scope);
     e->SetPasType(exc);
     EXPECT_TRUE(e->IsExceptionVar());
 
-    TPascalField* strict = NewPooledField("F", TLoc{3, 4}, efInterfaced_Scope, efStrictProtected_Member, false);
+    TPascalField* strict = NewPooledField(*TestRun, "F", TLoc{3, 4}, efInterfaced_Scope, efStrictProtected_Member, false);
     EXPECT_FALSE(strict->IsProtectedMember());
-    TPascalFunction* f = NewPooledFunction("F", TLoc{3, 5}, efInterfaced_Scope);
+    TPascalFunction* f = NewPooledFunction(*TestRun, "F", TLoc{3, 5}, efInterfaced_Scope);
     f->ResultVar()->SetPasTypeKind(ktUnicodeString);
     EXPECT_TRUE(f->ResultVar()->IsResultVar());
     EXPECT_FALSE(f->ResultVar()->IsManaged());
 
-    TModule* m = NewPooledModule("UnitA", TLoc{3, 0}, efUnit_Module);
+    TModule* m = NewPooledModule(*TestRun, "UnitA", TLoc{3, 0}, efUnit_Module);
     EXPECT_FALSE(m->IsClass());
     EXPECT_FALSE(m->IsMember());
     EXPECT_FALSE(m->HasOwner());
@@ -307,11 +308,11 @@ TEST_F(TypeRuns, StringLocationArrays) {
     ASSERT_EQ(sorted->Count(), 3);
     EXPECT_EQ(sorted->GetCaption(0), "Alpha");
     EXPECT_EQ(sorted->GetCaption(2), "BETA");  // equal captions are all kept
-    EXPECT_EQ(sorted->IndexOf("ALPHA", TLoc{3, 2}), 0);
+    EXPECT_EQ(sorted->IndexOf(TestRun, "ALPHA", TLoc{3, 2}), 0);
     // Another module of the same unit name and line matches.
     Modules->Names[7] = "UnitB";
-    EXPECT_EQ(sorted->IndexOf("beta", TLoc{7, 9}), 2);
-    EXPECT_EQ(sorted->IndexOf("beta", TLoc{7, 8}), -1);
+    EXPECT_EQ(sorted->IndexOf(TestRun, "beta", TLoc{7, 9}), 2);
+    EXPECT_EQ(sorted->IndexOf(TestRun, "beta", TLoc{7, 8}), -1);
 }
 
 }  // namespace

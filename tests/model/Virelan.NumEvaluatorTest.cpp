@@ -1,6 +1,7 @@
 #include "model/Virelan.NumEvaluator.h"
 
 #include "foundation/Virelan.StringTable.h"
+#include "source/PSourceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -177,18 +178,19 @@ TEST(NumEvaluator, AsStringUsesDecimalPoint) {
 }
 
 TEST(NumEvaluator, FunctionNameKeys) {
+    TSourceRun run;
     TStringTable t(false);
     const int absKey = t.AddString("ABS");
     const int otherKey = t.AddString("Other");
-    RegisterEvaluatorNames(t);
+    RegisterEvaluatorNames(run, t);
     // A name already present keeps its single key.
     EXPECT_EQ(t.GetKey("abs"), absKey);
-    EXPECT_TRUE(IsEvaluatorFunctionKey(absKey));
-    EXPECT_TRUE(IsEvaluatorFunctionKey(t.GetKey("Trunc")));
-    EXPECT_TRUE(IsEvaluatorFunctionKey(t.GetKey("pi")));
-    EXPECT_FALSE(IsEvaluatorFunctionKey(otherKey));
-    EXPECT_FALSE(IsEvaluatorFunctionKey(TStringTable::NoKey));
-    EXPECT_FALSE(IsEvaluatorFunctionKey(0));
+    EXPECT_TRUE(IsEvaluatorFunctionKey(run, absKey));
+    EXPECT_TRUE(IsEvaluatorFunctionKey(run, t.GetKey("Trunc")));
+    EXPECT_TRUE(IsEvaluatorFunctionKey(run, t.GetKey("pi")));
+    EXPECT_FALSE(IsEvaluatorFunctionKey(run, otherKey));
+    EXPECT_FALSE(IsEvaluatorFunctionKey(run, TStringTable::NoKey));
+    EXPECT_FALSE(IsEvaluatorFunctionKey(run, 0));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/PCodElem.h"
 #include "predefined/intrinsics/PFuncs.h"
 #include "tests/parser/ParserHarness.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -60,11 +61,11 @@ TEST(IntrinsicCalls, HiLoAndInitializeResolveOnEveryTableKind) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(CompilerVersionIdent(c.Target)));
         TParseRun run(c.Target);
-        EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrHi) != nullptr, c.Slots);
-        EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrLo) != nullptr, c.Slots);
-        EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrInitialize) != nullptr, c.Slots);
-        EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrInitialize_Count) != nullptr, c.Slots);
-        EXPECT_NE(WellKnownRoutine(*AnalysisGlobals, wrFinalize_Count), nullptr);
+        EXPECT_EQ(WellKnownRoutine(*TestRun, wrHi) != nullptr, c.Slots);
+        EXPECT_EQ(WellKnownRoutine(*TestRun, wrLo) != nullptr, c.Slots);
+        EXPECT_EQ(WellKnownRoutine(*TestRun, wrInitialize) != nullptr, c.Slots);
+        EXPECT_EQ(WellKnownRoutine(*TestRun, wrInitialize_Count) != nullptr, c.Slots);
+        EXPECT_NE(WellKnownRoutine(*TestRun, wrFinalize_Count), nullptr);
 
         run.ParseMain("U.pas", kUnit);
         ASSERT_EQ(run.Error(), "");
@@ -76,8 +77,8 @@ TEST(IntrinsicCalls, HiLoAndInitializeResolveOnEveryTableKind) {
         ASSERT_EQ(lo.size(), 1u);
         ASSERT_EQ(init.size(), 2u);
         if (c.Slots) {
-            EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrHi), hi[0]);
-            EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrInitialize_Count), init[1]);
+            EXPECT_EQ(WellKnownRoutine(*TestRun, wrHi), hi[0]);
+            EXPECT_EQ(WellKnownRoutine(*TestRun, wrInitialize_Count), init[1]);
         }
         // Each call is a call of P to the routine it names, the overload
         // picked by the number of arguments.

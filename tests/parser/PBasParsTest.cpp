@@ -12,6 +12,7 @@
 #include "parser/PCodPars.h"
 #include "tests/parser/ParserHarness.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -73,9 +74,9 @@ protected:
         Parser->StartSource("begin end");
     }
     TPascalFunction* Function() {
-        TPascalFunction* f = NewPooledFunction("Calc", TLoc{0, 2}, efModuleGlobal_Scope);
+        TPascalFunction* f = NewPooledFunction(*TestRun, "Calc", TLoc{0, 2}, efModuleGlobal_Scope);
         for (const char* name : {"A", "B"}) {
-            TPascalParameter* p = NewPooledParameter(name, TLoc{0, 2}, efLocal_Scope, efValue_Param);
+            TPascalParameter* p = NewPooledParameter(*TestRun, name, TLoc{0, 2}, efLocal_Scope, efValue_Param);
             f->AddParam(p);
         }
         return f;
@@ -107,7 +108,7 @@ TEST_F(SubProgStackTest, NoResultVariableOnBP7) {
 }
 
 TEST_F(SubProgStackTest, NestedRoutineGetsItsOwnerAndPopClosesIt) {
-    TModuleBlock* block = NewPooledModuleBlock(TLoc{0, 0}, efMain_Block);
+    TModuleBlock* block = NewPooledModuleBlock(*TestRun, TLoc{0, 0}, efMain_Block);
     Main.WithCode.push_back(block);
     Main.Begins.push_back(0);
     Main.Ends.push_back(0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -33,10 +34,10 @@ class CloneStreamTest : public ParserRunTest {
 protected:
     void SetUp() override {
         ParserRunTest::SetUp();
-        Sub = NewPooledProcedure("Run", TLoc{0, 1}, efModuleGlobal_Scope);
+        Sub = NewPooledProcedure(*TestRun, "Run", TLoc{0, 1}, efModuleGlobal_Scope);
     }
     TPascalVariable* Var(const char* Name, TPascalType* Type) {
-        TPascalVariable* v = NewPooledVariable(Name, TLoc{0, 1}, efLocal_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, Name, TLoc{0, 1}, efLocal_Scope);
         v->SetPasType(Type);
         return v;
     }
@@ -70,8 +71,8 @@ protected:
 };
 
 TEST_F(CloneStreamTest, IfStatementGivesCodesIdentitiesAndStatementStarts) {
-    TPascalType* integer = NewPooledType("Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
-    TPascalType* boolean = NewPooledType("Boolean", TLoc{1, 0}, efSystem_Scope, ktBoolean);
+    TPascalType* integer = NewPooledType(*TestRun, "Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
+    TPascalType* boolean = NewPooledType(*TestRun, "Boolean", TLoc{1, 0}, efSystem_Scope, ktBoolean);
     M.SetNewSub(Sub);
     AddIfStatement(Var("A", boolean), Var("B", integer), Var("C", integer));
     const std::uint64_t boolId = M.ElementId(boolean), intId = M.ElementId(integer);
@@ -91,9 +92,9 @@ TEST_F(CloneStreamTest, IfStatementGivesCodesIdentitiesAndStatementStarts) {
 }
 
 TEST_F(CloneStreamTest, FieldsAndPropertiesStandForTheirDeclarationAndUnresolvedStaysIdentifier) {
-    TPascalType* integer = NewPooledType("Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
-    TPascalField* field = NewPooledField("FCount", TLoc{0, 2}, efModuleGlobal_Scope, efPrivate_Member, false);
-    TPascalFieldInstance* instance = NewPooledFieldInstance("FCount", TLoc{0, 2}, efLocal_Scope);
+    TPascalType* integer = NewPooledType(*TestRun, "Integer", TLoc{1, 0}, efSystem_Scope, ktInt32);
+    TPascalField* field = NewPooledField(*TestRun, "FCount", TLoc{0, 2}, efModuleGlobal_Scope, efPrivate_Member, false);
+    TPascalFieldInstance* instance = NewPooledFieldInstance(*TestRun, "FCount", TLoc{0, 2}, efLocal_Scope);
     instance->SetStrucField(field);
     instance->SetPasType(integer);
     M.SetNewSub(Sub);
@@ -126,7 +127,7 @@ TEST_F(CloneStreamTest, StartSignalledAfterASingleTokenIsDropped) {
 }
 
 TEST_F(CloneStreamTest, ModuleRunsRoutinesAndClosingTheLastPieces) {
-    TAbsSubprog* other = NewPooledProcedure("Other", TLoc{0, 9}, efModuleGlobal_Scope);
+    TAbsSubprog* other = NewPooledProcedure(*TestRun, "Other", TLoc{0, 9}, efModuleGlobal_Scope);
     M.SetNewSub(Sub);
     Add(toSymbol, sNone, 1, 0);
     Add(toAssignment, sNone, 1, 0);
@@ -160,12 +161,12 @@ TEST_F(CloneStreamTest, ModuleRunsRoutinesAndClosingTheLastPieces) {
 
 TEST_F(CloneStreamTest, IdentitiesAreTheSameInEveryRun) {
     auto runOnce = [&] {
-        ResetObjectPools();
+        ResetObjectPools(*TestRun);
         TCloneCodeManager manager;
-        TAbsSubprog* sub = NewPooledProcedure("Run", TLoc{0, 1}, efModuleGlobal_Scope);
+        TAbsSubprog* sub = NewPooledProcedure(*TestRun, "Run", TLoc{0, 1}, efModuleGlobal_Scope);
         // Elements made in a different order of addresses do not matter.
-        TPascalType* t1 = NewPooledType("T1", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
-        TPascalType* t2 = NewPooledType("T2", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
+        TPascalType* t1 = NewPooledType(*TestRun, "T1", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
+        TPascalType* t2 = NewPooledType(*TestRun, "T2", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
         for (TPascalType* t : {t2, t1, t2}) {
             manager.AddToken(0, 1, sub, toSymbol, sNone);
             manager.SetLastObject(Var("V", t));

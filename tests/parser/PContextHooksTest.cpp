@@ -12,6 +12,7 @@
 #include "parser/PStackError.h"
 #include "parser/PWithStk.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -20,7 +21,7 @@ class HooksTest : public ParserRunTest {
 protected:
     void TearDown() override {
         Parser.reset();
-        PredefinedSlots().Clear();
+        PredefinedSlots(*TestRun).Clear();
         ParserRunTest::TearDown();
     }
     void Start(const std::string& Text) {
@@ -34,12 +35,12 @@ protected:
     }
     TParserContext& Ctx() { return Parser->Context(); }
     TPascalType* Type(const char* Name, TPascalKindOfType Kind) {
-        TPascalType* t = NewPooledType(Name, TLoc{0, 1}, efModuleGlobal_Scope, Kind);
+        TPascalType* t = NewPooledType(*TestRun, Name, TLoc{0, 1}, efModuleGlobal_Scope, Kind);
         t->SetDeclared(true);
         return t;
     }
     TPascalVariable* Var(const char* Name, TPascalType* Typ) {
-        TPascalVariable* v = NewPooledVariable(Name, TLoc{0, 2}, efModuleGlobal_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, Name, TLoc{0, 2}, efModuleGlobal_Scope);
         v->SetDeclared(true);
         if (Typ != nullptr) v->SetPasType(Typ);
         return v;
@@ -56,7 +57,7 @@ protected:
 TEST_F(HooksTest, PushSteerRules) {
     Start("x");
     TPascalType* boolean = Type("Boolean", ktBoolean);
-    PredefinedSlots().BasicTypes[ktBoolean] = boolean;
+    PredefinedSlots(*TestRun).BasicTypes[ktBoolean] = boolean;
     TPascalType* record = Type("TRec", ktRecord);
     TPascalType* pointer = Type("PRec", ktPointer);
     pointer->SetBaseType(record);
@@ -145,9 +146,9 @@ TEST_F(HooksTest, IsTestMarksTheTestedVariableAndTheType) {
 
 TEST_F(HooksTest, ExitIsReferencedWhereItWasWritten) {
     Start("Exit\n\n;");
-    TPascalProcedure* exitRoutine = NewPooledProcedure("Exit", TLoc{1, 0}, efSystem_Scope);
+    TPascalProcedure* exitRoutine = NewPooledProcedure(*TestRun, "Exit", TLoc{1, 0}, efSystem_Scope);
     exitRoutine->SetPreDefined(true);
-    PredefinedSlots().Exit = exitRoutine;
+    PredefinedSlots(*TestRun).Exit = exitRoutine;
     Ctx().SetReported(true);
     ReadTo("Exit");
     ReadTo(";");
@@ -161,7 +162,7 @@ TEST_F(HooksTest, ConstructorCallSetsWhatTheVariableHolds) {
     TPascalType* cls = Type("TFoo", ktClass);
     TPascalVariable* v = Var("V", cls);
     AddRead(v, 0);
-    TPascalConstructor* ctor = NewPooledConstructor("Create", TLoc{0, 1}, efModuleGlobal_Scope, false, efPublic_Member);
+    TPascalConstructor* ctor = NewPooledConstructor(*TestRun, "Create", TLoc{0, 1}, efModuleGlobal_Scope, false, efPublic_Member);
     Ctx().NewStatement(ctCode);
     ReadTo("(");
     Ctx().SetLastAssigned(v);
@@ -203,8 +204,8 @@ TEST_F(HooksTest, FreeOfAnUnresolvedNameFreesTheWithObject) {
 
 TEST_F(HooksTest, ExpectedArgumentCountOfPropertyAccessors) {
     Start("x");
-    TPascalProperty* plain = NewPooledProperty("Count", TLoc{0, 1}, efModuleGlobal_Scope, efPublic_Member, false);
-    TPascalProperty* indexed = NewPooledProperty("Items", TLoc{0, 1}, efModuleGlobal_Scope, efPublic_Member, false);
+    TPascalProperty* plain = NewPooledProperty(*TestRun, "Count", TLoc{0, 1}, efModuleGlobal_Scope, efPublic_Member, false);
+    TPascalProperty* indexed = NewPooledProperty(*TestRun, "Items", TLoc{0, 1}, efModuleGlobal_Scope, efPublic_Member, false);
     indexed->SetPasTypeKind(ktArrayStat);
     struct Case {
         TPascalProperty* Prop;
@@ -218,7 +219,7 @@ TEST_F(HooksTest, ExpectedArgumentCountOfPropertyAccessors) {
         EXPECT_EQ(Ctx().ExpectedNumCallParams(), c.Expected);
         Ctx().PopMinorDeclType(c.Specifier);
     }
-    Ctx().PushCallStack(NewPooledProcedure("P", TLoc{0, 1}, efModuleGlobal_Scope));
+    Ctx().PushCallStack(NewPooledProcedure(*TestRun, "P", TLoc{0, 1}, efModuleGlobal_Scope));
     EXPECT_THROW(Ctx().ExpectedNumCallParams(), EUnbalancedStack);
 }
 

@@ -13,6 +13,7 @@
 #include "parser/PAbsPars.h"
 #include "parser/PStackError.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -58,7 +59,7 @@ protected:
     }
     TParserContext& Ctx() { return Parser->Context(); }
     TModuleBlock* PushBlock() {
-        TModuleBlock* block = NewPooledModuleBlock(TLoc{0, 0}, efMain_Block);
+        TModuleBlock* block = NewPooledModuleBlock(*TestRun, TLoc{0, 0}, efMain_Block);
         Ctx().SubProgsStack().push_back(std::make_unique<TCurrentSubProg>(block));
         return block;
     }
@@ -67,8 +68,8 @@ protected:
 
 TEST_F(ContextTest, LastFoundRemembersThePreviousValueOnlyOnChange) {
     Start("x");
-    TPascalVariable* a = NewPooledVariable("a", TLoc{0, 1}, efLocal_Scope);
-    TPascalVariable* b = NewPooledVariable("b", TLoc{0, 1}, efLocal_Scope);
+    TPascalVariable* a = NewPooledVariable(*TestRun, "a", TLoc{0, 1}, efLocal_Scope);
+    TPascalVariable* b = NewPooledVariable(*TestRun, "b", TLoc{0, 1}, efLocal_Scope);
     Ctx().SetLastFound(a);
     Ctx().SetLastFound(b);
     Ctx().SetLastFound(b);
@@ -80,9 +81,9 @@ TEST_F(ContextTest, LastFoundRemembersThePreviousValueOnlyOnChange) {
 
 TEST_F(ContextTest, AssignmentToAnArrayElementAssignsTheArray) {
     Start("a[1] := 2");
-    TPascalVariable* array = NewPooledVariable("a", TLoc{0, 0}, efLocal_Scope);
+    TPascalVariable* array = NewPooledVariable(*TestRun, "a", TLoc{0, 0}, efLocal_Scope);
     array->SetPasTypeKind(ktArrayDyn);
-    TPascalVariable* index = NewPooledVariable("i", TLoc{0, 0}, efLocal_Scope);
+    TPascalVariable* index = NewPooledVariable(*TestRun, "i", TLoc{0, 0}, efLocal_Scope);
     ReadTo("]");
     Ctx().SetLastFound(array);
     Ctx().SetLastAssigned(index);
@@ -127,7 +128,7 @@ TEST_F(ContextTest, InheritedFollowedBySemicolonLeavesNoKind) {
 
 TEST_F(ContextTest, InheritedInConstructorMarksIt) {
     Start("inherited Create");
-    TPascalConstructor* ctor = NewPooledConstructor("Create", TLoc{0, 0}, efModuleGlobal_Scope, false, efPublic_Member);
+    TPascalConstructor* ctor = NewPooledConstructor(*TestRun, "Create", TLoc{0, 0}, efModuleGlobal_Scope, false, efPublic_Member);
     Ctx().SubProgsStack().push_back(std::make_unique<TCurrentSubProg>(ctor));
     ReadTo("inherited");
     EXPECT_TRUE(ctor->InheritedCalled());
@@ -162,7 +163,7 @@ TEST_F(ContextTest, NewStatementCountsStatements) {
 TEST_F(ContextTest, NewStatementResetsStatementState) {
     Start("x y");
     ReadTo("y");
-    TPascalVariable* v = NewPooledVariable("v", TLoc{0, 0}, efLocal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "v", TLoc{0, 0}, efLocal_Scope);
     Ctx().SetLastFound(v);
     Ctx().StartTypecast(nullptr);
     for (auto kind : {mtAs, mtRaise, mtInlineVar}) Ctx().PushMinorCodeType(kind);
@@ -195,7 +196,7 @@ TEST_F(ContextTest, CallStacks) {
 TEST_F(ContextTest, LocalSymbolsNeedAnOpenRoutine) {
     Start("x");
     Ctx().SetCurrScope(efLocal_Scope);
-    TPascalVariable* v = NewPooledVariable("v", TLoc{0, 0}, efLocal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "v", TLoc{0, 0}, efLocal_Scope);
     EXPECT_THROW(Ctx().RegisterSymbol(v), EUnbalancedStack);
     EXPECT_THROW(Ctx().PopLocals(), EUnbalancedStack);
     TModuleBlock* block = PushBlock();

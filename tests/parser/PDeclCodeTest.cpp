@@ -14,6 +14,7 @@
 #include "parser/PCodPars.h"
 #include "predefined/PTypes.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         Parser.reset();
-        PredefinedSlots().Clear();
+        PredefinedSlots(*TestRun).Clear();
         ParserRunTest::TearDown();
     }
     // Positions the parser on the first token of Text.
@@ -50,7 +51,7 @@ protected:
         Parser->GetNextToken();
     }
     TPascalType* Class(const char* Name, TPascalType* Ancestor) {
-        TPascalType* t = NewPooledType(Name, TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
+        TPascalType* t = NewPooledType(*TestRun, Name, TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
         t->SetDeclared(true);
         t->SetOwner(Ancestor);
         G().AllIds().TypesList->AddId(t);
@@ -58,7 +59,7 @@ protected:
         return t;
     }
     TPascalVariable* Var(const char* Name) {
-        TPascalVariable* v = NewPooledVariable(Name, TLoc{0, 1}, Parser->Context().CurrScope());
+        TPascalVariable* v = NewPooledVariable(*TestRun, Name, TLoc{0, 1}, Parser->Context().CurrScope());
         v->SetDeclared(true);
         G().AllIds().VarsList->AddId(v);
         return v;
@@ -72,7 +73,7 @@ protected:
 };
 
 TEST_F(DeclCodeTest, AnonymousMethodParametersStayInTheirOwnScope) {
-    TPascalProcedure* outer = NewPooledProcedure("Outer", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalProcedure* outer = NewPooledProcedure(*TestRun, "Outer", TLoc{0, 1}, efModuleGlobal_Scope);
     Parser->PushSubProg(outer, false);
     TPascalVariable* outerX = Var("X");
     Parser->Context().RegisterSymbol(outerX);
@@ -101,7 +102,7 @@ TEST_F(DeclCodeTest, AnonymousMethodParametersStayInTheirOwnScope) {
 }
 
 TEST_F(DeclCodeTest, AnonymousMethodWithDirectivesRecordsNothing) {
-    TPascalProcedure* outer = NewPooledProcedure("Outer", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalProcedure* outer = NewPooledProcedure(*TestRun, "Outer", TLoc{0, 1}, efModuleGlobal_Scope);
     Parser->PushSubProg(outer, false);
     Start("function: Integer overload begin end)");
     Parser->ParseAnonymousMethod(true);
@@ -139,14 +140,14 @@ class OnClauses : public DeclCodeTest, public ::testing::WithParamInterface<THan
 
 TEST_P(OnClauses, CatchAllOnlyWhenKnown) {
     const THandlerCase& c = GetParam();
-    TPascalType* root = RootClassType(*AnalysisGlobals);
+    TPascalType* root = RootClassType(*TestRun);
     ASSERT_NE(root, nullptr);
     TPascalType* exception = Class("Exception", root);
     Class("EConvertError", exception);
-    TPascalType* missing = NewPooledType("TMissing", UndefinedLoc, efModuleGlobal_Scope, ktClass);
+    TPascalType* missing = NewPooledType(*TestRun, "TMissing", UndefinedLoc, efModuleGlobal_Scope, ktClass);
     Class("EOdd", missing);
 
-    TPascalProcedure* outer = NewPooledProcedure("Outer", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalProcedure* outer = NewPooledProcedure(*TestRun, "Outer", TLoc{0, 1}, efModuleGlobal_Scope);
     Parser->PushSubProg(outer, false);
     TTryStructure tryStructure(TLoc{0, 1}, nullptr);
     Parser->PendingTry().push_back(&tryStructure);
@@ -171,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<THandlerCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(DeclCodeTest, ExceptionVariableIsTypedFlaggedAndSet) {
-    TPascalType* exception = Class("Exception", RootClassType(*AnalysisGlobals));
+    TPascalType* exception = Class("Exception", RootClassType(*TestRun));
     TPascalType* convert = Class("EConvertError", exception);
-    TPascalProcedure* outer = NewPooledProcedure("Outer", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalProcedure* outer = NewPooledProcedure(*TestRun, "Outer", TLoc{0, 1}, efModuleGlobal_Scope);
     Parser->PushSubProg(outer, false);
     TTryStructure tryStructure(TLoc{0, 1}, nullptr);
     Parser->PendingTry().push_back(&tryStructure);

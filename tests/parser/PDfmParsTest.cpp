@@ -19,6 +19,7 @@
 #include "predefined/PPreDef.h"
 #include "tests/parser/ParserTestSupport.h"
 #include "tests/parser/GoldenDumps.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -64,7 +65,7 @@ public:
     void Build() {
         // The symbol table starts from the predefined names of the last
         // load, which point into the pools another test may have filled.
-        ClearPredefinedNameKeys(*AnalysisGlobals);
+        ClearPredefinedNameKeys(*TestRun);
         Main.Index = 0;
         Main.ModuleName = "Unit1";
         Services.Modules[0] = &Main;
@@ -89,7 +90,7 @@ public:
         Variable("Report1", 3, dataModule);
     }
     TPascalType* Class(const char* Name, TModIndex Module, TPascalType* Ancestor) {
-        TPascalType* type = NewPooledType(Name, TLoc{Module, 1}, efInterfaced_Scope, ktClass);
+        TPascalType* type = NewPooledType(*TestRun, Name, TLoc{Module, 1}, efInterfaced_Scope, ktClass);
         type->SetOwner(Ancestor);
         G().AllIds().TypesList->AddId(type);
         Parser->Finder().AddSymbol(type);
@@ -99,14 +100,14 @@ public:
     void Member(TPascalType* Owner, const char* Name, bool IsField) {
         TAbsBaseElement* member =
             IsField ? static_cast<TAbsBaseElement*>(
-                          NewPooledField(Name, TLoc{0, 2}, efModuleGlobal_Scope, efPublished_Member, false))
-                    : NewPooledStrucProcedure(Name, TLoc{0, 2}, efModuleGlobal_Scope, false, efPublished_Member);
+                          NewPooledField(*TestRun, Name, TLoc{0, 2}, efModuleGlobal_Scope, efPublished_Member, false))
+                    : NewPooledStrucProcedure(*TestRun, Name, TLoc{0, 2}, efModuleGlobal_Scope, false, efPublished_Member);
         member->SetOwner(Owner);
         Owner->AddMember(member);
         Members.push_back(member);
     }
     void Variable(const char* Name, TModIndex Module, TPascalType* Type) {
-        TPascalVariable* variable = NewPooledVariable(Name, TLoc{Module, 3}, efInterfaced_Scope);
+        TPascalVariable* variable = NewPooledVariable(*TestRun, Name, TLoc{Module, 3}, efInterfaced_Scope);
         variable->SetPasType(Type);
         Parser->Finder().AddSymbol(variable);
         Members.push_back(variable);
@@ -125,7 +126,7 @@ public:
 
     std::vector<TDfmObject*> AllObjects() {
         std::vector<TDfmObject*> objects;
-        auto& pool = ObjectPools().DfmObjects;
+        auto& pool = TestRun->Pools().DfmObjects;
         for (std::size_t i = 0; i < pool.NumUsed(); ++i) objects.push_back(&pool.At(i));
         return objects;
     }

@@ -11,6 +11,7 @@
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -22,7 +23,7 @@ protected:
         Main.ModuleName = "Main";
         Services.Modules[0] = &Main;
         Parser = std::make_unique<TCodeParser>(G(), &Main, "Main", nullptr, Uses, Main.Interfaced);
-        Manager = new TExprManager();
+        Manager = new TExprManager(G());
         G().ExprManager.Reset(Manager, [](TExprManager* m) { delete m; });
         Manager->SetSelectedReports(TExprSelectedReports{rsWARN3});
         // The current location is line 4 of module 0.
@@ -35,7 +36,7 @@ protected:
         Parser.reset();
         ParserRunTest::TearDown();
     }
-    TPascalVariable* Var(const char* Name) { return NewPooledVariable(Name, TLoc{0, 1}, efModuleGlobal_Scope); }
+    TPascalVariable* Var(const char* Name) { return NewPooledVariable(*TestRun, Name, TLoc{0, 1}, efModuleGlobal_Scope); }
     // An identifier of the expression: referenced on line 4, then resolved.
     void Identifier(TPascalVariable* V) {
         V->Refs().Add(TRef{TLoc{0, 4}, TKindSet{kfRead}});
@@ -124,7 +125,7 @@ TEST_F(ExprRecorderTest, ConstantsAndArrayBoundsReceiveTheirExpressions) {
         int Expressions, Low, High;
     } cases[] = {{exConstDeclaration, 1, 0, 0}, {exArrayLowDeclaration, 0, 1, 0}, {exArrayHighDeclaration, 0, 0, 1}};
     for (const TCase& c : cases) {
-        TPascalConstant* constant = NewPooledConstant("K", TLoc{0, 4}, efModuleGlobal_Scope, ktInt32);
+        TPascalConstant* constant = NewPooledConstant(*TestRun, "K", TLoc{0, 4}, efModuleGlobal_Scope, ktInt32);
         Parser->Context().PendingIds()->Clear();
         Parser->Context().PendingIds()->Add(constant);
         Recorder->StartRecording(c.Kind);

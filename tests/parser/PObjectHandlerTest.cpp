@@ -9,6 +9,7 @@
 #include "foundation/Exceptions.h"
 #include "parser/PCodPars.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ObjectHandlerTest, ScopedEnumerationConstantsAreNotSymbols) {
 }
 
 TEST_F(ObjectHandlerTest, ParametersOfInterfaceRoutinesWaitForTheImplementation) {
-    TModuleBlock* block = NewPooledModuleBlock(TLoc{0, 1}, efMain_Block);
+    TModuleBlock* block = NewPooledModuleBlock(*TestRun, TLoc{0, 1}, efMain_Block);
     Ctx().SubProgsStack().push_back(std::make_unique<TCurrentSubProg>(block));
     Ctx().SetCurrScope(efInterfaced_Scope);
     Name("A");
@@ -95,7 +96,7 @@ TEST_F(ObjectHandlerTest, ParametersOfInterfaceRoutinesWaitForTheImplementation)
     EXPECT_EQ(b->ParamType(), efVar_Param);
     // A parameter of another routine (a procedural type declared inside
     // this one) is no local of this one.
-    TPascalProcedure* signature = NewPooledProcedure("", TLoc{0, 9}, efLocal_Scope);
+    TPascalProcedure* signature = NewPooledProcedure(*TestRun, "", TLoc{0, 9}, efLocal_Scope);
     Name("C");
     H().AddParameter(TLoc{0, 9}, efValue_Param, signature);
     EXPECT_EQ(Ctx().TopSubProg()->NumLocalsAdded(), 1);

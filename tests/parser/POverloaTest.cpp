@@ -8,6 +8,7 @@
 #include <locale>
 
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -56,10 +57,10 @@ TEST(OverloadCallParam, FloatsReadWithADotWhateverTheLocale) {
 class OverloadCallsTest : public ParserRunTest {};
 
 TEST_F(OverloadCallsTest, NestedCallsAndTheirArguments) {
-    TAbsSubprog* f = NewPooledFunction("F", TLoc{0, 1}, efModuleGlobal_Scope);
-    TAbsSubprog* g = NewPooledFunction("G", TLoc{0, 2}, efModuleGlobal_Scope);
-    TAbsSubprog* caller = NewPooledProcedure("Run", TLoc{0, 3}, efModuleGlobal_Scope);
-    TPascalVariable* x = NewPooledVariable("X", TLoc{0, 4}, efLocal_Scope);
+    TAbsSubprog* f = NewPooledFunction(*TestRun, "F", TLoc{0, 1}, efModuleGlobal_Scope);
+    TAbsSubprog* g = NewPooledFunction(*TestRun, "G", TLoc{0, 2}, efModuleGlobal_Scope);
+    TAbsSubprog* caller = NewPooledProcedure(*TestRun, "Run", TLoc{0, 3}, efModuleGlobal_Scope);
+    TPascalVariable* x = NewPooledVariable(*TestRun, "X", TLoc{0, 4}, efLocal_Scope);
     TOverloadCallsStack stack;
     IOverloadCalls& calls = stack;
 

@@ -9,6 +9,7 @@
 #include "model/PRefList.h"
 #include "predefined/PPreDef.h"
 #include "tests/parser/ParserHarness.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -23,18 +24,18 @@ protected:
         ASSERT_NE(Parser, nullptr);
     }
     TPascalType* Type(const char* Name) {
-        TAbsElement* e = PredefinedByName(*AnalysisGlobals, Name);
+        TAbsElement* e = PredefinedByName(*TestRun, Name);
         EXPECT_NE(e, nullptr) << Name;
         return static_cast<TPascalType*>(e);
     }
     // procedure P(<params>); overload; each param: mode flag and type name.
     TPascalProcedure* Overload(std::initializer_list<std::tuple<TElementFlags, const char*, bool>> Params) {
-        TPascalProcedure* p = NewPooledProcedure("P", TLoc{0, ++FLine}, efModuleGlobal_Scope);
+        TPascalProcedure* p = NewPooledProcedure(*TestRun, "P", TLoc{0, ++FLine}, efModuleGlobal_Scope);
         p->IncludeDirective(pdOverload);
         int i = 0;
         for (const auto& [mode, typeName, hasDefault] : Params) {
             TPascalParameter* param =
-                NewPooledParameter("A" + std::to_string(i++), TLoc{0, FLine}, efLocal_Scope, mode);
+                NewPooledParameter(*TestRun, "A" + std::to_string(i++), TLoc{0, FLine}, efLocal_Scope, mode);
             TPascalType* typ = Type(typeName);
             param->SetPasType(typ);
             param->SetPasTypeKind(typ->PasTypeKind());
@@ -60,7 +61,7 @@ protected:
         return param;
     }
     TPascalVariable* Var(const char* TypeName) {
-        TPascalVariable* v = NewPooledVariable("V", TLoc{0, 1}, efModuleGlobal_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, "V", TLoc{0, 1}, efModuleGlobal_Scope);
         v->SetPasType(Type(TypeName));
         v->SetPasTypeKind(Type(TypeName)->PasTypeKind());
         return v;
@@ -118,7 +119,7 @@ TEST_F(OverloadResolutionTest, ExactTypeWinsAndArgumentKindsFollowTheChosenMode)
     TPascalProcedure* byInt64 = Overload({{efValue_Param, "Int64", false}});
     TPascalProcedure* byInteger = Overload({{efVar_Param, "Integer", false}});
     TPascalVariable* v = Var("Integer");
-    TAbsSubprog* caller = NewPooledProcedure("Caller", TLoc{0, 30}, efModuleGlobal_Scope);
+    TAbsSubprog* caller = NewPooledProcedure(*TestRun, "Caller", TLoc{0, 30}, efModuleGlobal_Scope);
     TOverloadCall call(byInt64, caller);
     Variable(call, v);
     EXPECT_EQ(Parser->ResolveOverloadCall(call), byInteger);

@@ -15,6 +15,7 @@
 #include "predefined/PBufferFuncs.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -55,13 +56,13 @@ protected:
     }
     TRefRegistrator& Reg() { return Parser->RefRegistrator(); }
     TPascalVariable* Var(const char* Name) {
-        TPascalVariable* v = NewPooledVariable(Name, TLoc{0, 2}, efModuleGlobal_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, Name, TLoc{0, 2}, efModuleGlobal_Scope);
         v->SetDeclared(true);
         return v;
     }
     TPascalParameter* Param(TElementFlags Mode) {
-        TPascalProcedure* routine = NewPooledProcedure("Callee", TLoc{0, 1}, efModuleGlobal_Scope);
-        TPascalParameter* p = NewPooledParameter("P", TLoc{0, 1}, efLocal_Scope, Mode);
+        TPascalProcedure* routine = NewPooledProcedure(*TestRun, "Callee", TLoc{0, 1}, efModuleGlobal_Scope);
+        TPascalParameter* p = NewPooledParameter(*TestRun, "P", TLoc{0, 1}, efLocal_Scope, Mode);
         p->SetSubProgOwner(routine);
         routine->AddParam(p);
         return p;
@@ -115,8 +116,8 @@ TEST_F(RefRegistratorTest, BufferArgumentIsAnOutPass) {
     G().SrcModules = std::move(modules);
     RegisterBufferRoutineNames(G());
     // AnsiToOem of Windows writes its second argument.
-    TPascalProcedure* routine = NewPooledProcedure("AnsiToOem", TLoc{5, 1}, efInterfaced_Scope);
-    TPascalParameter* dest = NewPooledParameter("Dst", TLoc{5, 1}, efLocal_Scope, efValue_Param);
+    TPascalProcedure* routine = NewPooledProcedure(*TestRun, "AnsiToOem", TLoc{5, 1}, efInterfaced_Scope);
+    TPascalParameter* dest = NewPooledParameter(*TestRun, "Dst", TLoc{5, 1}, efLocal_Scope, efValue_Param);
     dest->SetSubProgOwner(routine);
     TPascalVariable* x = Var("X");
     Reg().AddParamRef(TLoc{0, 7}, x, dest, "X", 1);
@@ -132,7 +133,7 @@ TEST_F(RefRegistratorTest, PredefinedElementsGetNoReadsExceptSelf) {
     pi->SetPreDefined(true);
     TPascalVariable* self = Var("Self");
     self->SetPreDefined(true);
-    PredefinedSlots().Self = self;
+    PredefinedSlots(*TestRun).Self = self;
     Reg().AddReadRef(TLoc{0, 9}, pi, "Pi", nullptr, TKindSet{});
     Reg().AddReadRef(TLoc{0, 9}, self, "Self", nullptr, TKindSet{});
     EXPECT_EQ(pi->NumRefs(), 0);
@@ -140,7 +141,7 @@ TEST_F(RefRegistratorTest, PredefinedElementsGetNoReadsExceptSelf) {
 }
 
 TEST_F(RefRegistratorTest, AssignmentToFunctionNameSetsItsResult) {
-    TPascalFunction* f = NewPooledFunction("Calc", TLoc{0, 3}, efModuleGlobal_Scope);
+    TPascalFunction* f = NewPooledFunction(*TestRun, "Calc", TLoc{0, 3}, efModuleGlobal_Scope);
     Reg().AddSetRef(TLoc{0, 5}, f, "Calc", TKindSet{});
     ASSERT_NE(f->ResultVar(), nullptr);
     ASSERT_EQ(f->ResultVar()->NumRefs(), 1);
@@ -152,7 +153,7 @@ TEST_F(RefRegistratorTest, AssignmentToFunctionNameSetsItsResult) {
 TEST_F(RefRegistratorTest, OverloadedRoutineOpensOnePendingCallPerCaller) {
     TFakeOverloadCalls calls;
     Reg().SetOverloadCalls(&calls);
-    TPascalProcedure* over = NewPooledProcedure("Show", TLoc{0, 3}, efModuleGlobal_Scope);
+    TPascalProcedure* over = NewPooledProcedure(*TestRun, "Show", TLoc{0, 3}, efModuleGlobal_Scope);
     over->IncludeDirective(pdOverload);
     Reg().AddReadRef(TLoc{0, 8}, over, "Show", nullptr, TKindSet{});
     Reg().AddReadRef(TLoc{0, 9}, over, "Show", nullptr, TKindSet{});
@@ -161,7 +162,7 @@ TEST_F(RefRegistratorTest, OverloadedRoutineOpensOnePendingCallPerCaller) {
 }
 
 TEST_F(RefRegistratorTest, LetterCaseFindingsFollowTheReportedFlag) {
-    TPascalProcedure* show = NewPooledProcedure("ShowMessage", TLoc{0, 3}, efModuleGlobal_Scope);
+    TPascalProcedure* show = NewPooledProcedure(*TestRun, "ShowMessage", TLoc{0, 3}, efModuleGlobal_Scope);
     Reg().AddReference(TLoc{0, 8}, show, TKindSet{kfRead}, "showmessage");
     EXPECT_TRUE(Main.BadCase.empty());
     Parser->SetReported(true);

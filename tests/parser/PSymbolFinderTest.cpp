@@ -9,6 +9,7 @@
 #include "model/PModelServices.h"
 #include "parser/PCodPars.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -21,7 +22,7 @@ protected:
     }
     void TearDown() override {
         Parser.reset();
-        PredefinedSlots().Clear();
+        PredefinedSlots(*TestRun).Clear();
         ParserRunTest::TearDown();
     }
     void MakeParser() {
@@ -37,14 +38,14 @@ protected:
         return Parser->Finder().FindSymbol(Key(Name), isSelf, nullptr, -1, false, ForceIsType);
     }
     TPascalType* ClassType(const char* Name, TPascalType* Ancestor = nullptr) {
-        TPascalType* t = NewPooledType(Name, TLoc{0, 2}, efModuleGlobal_Scope, ktClass);
+        TPascalType* t = NewPooledType(*TestRun, Name, TLoc{0, 2}, efModuleGlobal_Scope, ktClass);
         t->SetDeclared(true);
         if (Ancestor != nullptr) t->SetOwner(Ancestor);
         G().AllIds().TypesList->AddId(t);
         return t;
     }
     TPascalStrucProcedure* Method(TPascalType* Owner, const char* Name) {
-        auto* m = NewPooledStrucProcedure(Name, TLoc{0, 3}, efModuleGlobal_Scope, false, efPublic_Member);
+        auto* m = NewPooledStrucProcedure(*TestRun, Name, TLoc{0, 3}, efModuleGlobal_Scope, false, efPublic_Member);
         m->SetDeclared(true);
         m->SetOwner(Owner);
         G().AllIds().StrucProcsList->AddId(m);
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(SymbolFinderTest, StructuredTypeLookupAnswersNotFoundForOtherElements) {
-    TPascalVariable* v = NewPooledVariable("Thing", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalVariable* v = NewPooledVariable(*TestRun, "Thing", TLoc{0, 1}, efModuleGlobal_Scope);
     Parser->Finder().AddSymbol(v);
     EXPECT_EQ(Parser->Finder().FindStrucTuredType(v->NameKey()), nullptr);
     TPascalType* t = ClassType("Shape");
@@ -71,26 +72,26 @@ TEST_F(SymbolFinderTest, StructuredTypeLookupAnswersNotFoundForOtherElements) {
 }
 
 TEST_F(SymbolFinderTest, GenericInstanceLookupAnswersNotFoundForNonBaseElements) {
-    TPascalType* templ = NewPooledType("TBox", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
-    TPascalType* arg = NewPooledType("Integer", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
+    TPascalType* templ = NewPooledType(*TestRun, "TBox", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
+    TPascalType* arg = NewPooledType(*TestRun, "Integer", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
     const std::string instanceName = TAbsBaseElement::GetGenericInstanceFullName(*templ, {arg});
     EXPECT_EQ(Parser->Finder().ExistsGenericInstance(*templ, {arg}), nullptr);
-    TModule* module = NewPooledModule(instanceName, TLoc{0, 1}, efUnit_Module);
+    TModule* module = NewPooledModule(*TestRun, instanceName, TLoc{0, 1}, efUnit_Module);
     Parser->Finder().AddSymbol(module);
     EXPECT_EQ(Parser->Finder().ExistsGenericInstance(*templ, {arg}), nullptr);
-    TPascalType* instance = NewPooledType(instanceName, TLoc{2, 1}, efInterfaced_Scope, ktClass);
+    TPascalType* instance = NewPooledType(*TestRun, instanceName, TLoc{2, 1}, efInterfaced_Scope, ktClass);
     Parser->Finder().RemoveSymbol(module);
     Parser->Finder().AddSymbol(instance);
     EXPECT_EQ(Parser->Finder().ExistsGenericInstance(*templ, {arg}), instance);
 }
 
 TEST_F(SymbolFinderTest, LocalHidesUnitLevelNameAndPopsBack) {
-    TPascalVariable* global = NewPooledVariable("Count", TLoc{0, 1}, efModuleGlobal_Scope);
+    TPascalVariable* global = NewPooledVariable(*TestRun, "Count", TLoc{0, 1}, efModuleGlobal_Scope);
     Parser->Finder().AddSymbol(global);
-    TModuleBlock* block = NewPooledModuleBlock(TLoc{0, 5}, efMain_Block);
+    TModuleBlock* block = NewPooledModuleBlock(*TestRun, TLoc{0, 5}, efMain_Block);
     EnterRoutine(block);
     Parser->Context().SetCurrScope(efLocal_Scope);
-    TPascalVariable* local = NewPooledVariable("Count", TLoc{0, 6}, efLocal_Scope);
+    TPascalVariable* local = NewPooledVariable(*TestRun, "Count", TLoc{0, 6}, efLocal_Scope);
     Parser->Context().RegisterSymbol(local);
     EXPECT_EQ(Find("Count"), global);  // pending until the routine's code starts
     Parser->Finder().PushPendingLocalSymbols();
@@ -103,7 +104,7 @@ TEST_F(SymbolFinderTest, InsideAMethodMembersWinUnlessATypeIsForced) {
     TPascalType* shape = ClassType("TShape");
     TPascalStrucProcedure* draw = Method(shape, "Draw");
     Method(shape, "Area");
-    TPascalType* areaType = NewPooledType("Area", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
+    TPascalType* areaType = NewPooledType(*TestRun, "Area", TLoc{0, 1}, efModuleGlobal_Scope, ktInt32);
     Parser->Finder().AddSymbol(areaType);
     EnterRoutine(draw);
     const TAbsElement* found = Find("Area");
@@ -117,11 +118,11 @@ TEST_F(SymbolFinderTest, SelfIsTheMethodsClassOnlyInsideAMethod) {
     TPascalStrucProcedure* draw = Method(shape, "Draw");
     // Outside a routine Self is an ordinary name: the predefined variable.
     bool isSelf = false;
-    TAbsElement* outside = Parser->Finder().FindSymbol(KnownKey(TKnownName::Self), isSelf, nullptr, -1, false, false);
+    TAbsElement* outside = Parser->Finder().FindSymbol(KnownKey(*TestRun, TKnownName::Self), isSelf, nullptr, -1, false, false);
     EXPECT_FALSE(isSelf);
-    EXPECT_EQ(outside, PredefinedSlots().Self);
+    EXPECT_EQ(outside, PredefinedSlots(*TestRun).Self);
     EnterRoutine(draw);
-    EXPECT_EQ(Parser->Finder().FindSymbol(KnownKey(TKnownName::Self), isSelf, nullptr, -1, false, false), shape);
+    EXPECT_EQ(Parser->Finder().FindSymbol(KnownKey(*TestRun, TKnownName::Self), isSelf, nullptr, -1, false, false), shape);
     EXPECT_TRUE(isSelf);
 }
 
@@ -137,9 +138,9 @@ TEST_F(SymbolFinderTest, InheritedLooksInTheAncestor) {
 }
 
 TEST_F(SymbolFinderTest, UnitQualifiedNamesSearchOnlyThatModule) {
-    TPascalFunction* format = NewPooledFunction("Format", TLoc{5, 10}, efInterfaced_Scope);
+    TPascalFunction* format = NewPooledFunction(*TestRun, "Format", TLoc{5, 10}, efInterfaced_Scope);
     G().AllIds().FuncsList->AddId(format);
-    TPascalType* formatType = NewPooledType("Format", TLoc{6, 10}, efInterfaced_Scope, ktRecord);
+    TPascalType* formatType = NewPooledType(*TestRun, "Format", TLoc{6, 10}, efInterfaced_Scope, ktRecord);
     G().AllIds().TypesList->AddId(formatType);
     bool isSelf = false;
     EXPECT_EQ(Parser->Finder().FindSymbol(format->NameKey(), isSelf, nullptr, 5, false, false), format);
@@ -149,16 +150,16 @@ TEST_F(SymbolFinderTest, UnitQualifiedNamesSearchOnlyThatModule) {
 }
 
 TEST_F(SymbolFinderTest, WordStringIsTheTargetsStringType) {
-    TPascalType* ansi = NewPooledType("AnsiString", TLoc{1, 0}, efSystem_Scope, ktAnsiString);
-    TPascalType* unicode = NewPooledType("UnicodeString", TLoc{1, 0}, efSystem_Scope, ktUnicodeString);
+    TPascalType* ansi = NewPooledType(*TestRun, "AnsiString", TLoc{1, 0}, efSystem_Scope, ktAnsiString);
+    TPascalType* unicode = NewPooledType(*TestRun, "UnicodeString", TLoc{1, 0}, efSystem_Scope, ktUnicodeString);
     struct Case {
         TCompilerVersion Target;
         TPascalType* Expected;
     };
     for (const Case& c : {Case{TCompilerVersion::D2007Win, ansi}, Case{TCompilerVersion::D2009Win, unicode}}) {
         G().Compiler = c.Target;
-        PredefinedSlots().BasicTypes[ktAnsiString] = ansi;
-        PredefinedSlots().BasicTypes[ktUnicodeString] = unicode;
+        PredefinedSlots(*TestRun).BasicTypes[ktAnsiString] = ansi;
+        PredefinedSlots(*TestRun).BasicTypes[ktUnicodeString] = unicode;
         Parser->Context().SetCurrSymbol("string");
         bool isSelf = false;
         EXPECT_EQ(Parser->Finder().FindSymbol(-1, isSelf, nullptr, -1, false, false), c.Expected);
@@ -166,7 +167,7 @@ TEST_F(SymbolFinderTest, WordStringIsTheTargetsStringType) {
 }
 
 TEST_F(SymbolFinderTest, SecondImplementationIsNotBoundToTheFirst) {
-    TPascalProcedure* p = NewPooledProcedure("Run", TLoc{0, 4}, efModuleGlobal_Scope);
+    TPascalProcedure* p = NewPooledProcedure(*TestRun, "Run", TLoc{0, 4}, efModuleGlobal_Scope);
     Parser->Finder().AddSymbol(p);
     EXPECT_EQ(Parser->Finder().FindImplementedSub(p->NameKey(), ikProc, 0), p);
     EXPECT_EQ(Parser->Finder().FindImplementedSub(p->NameKey(), ikProc, 3), nullptr);

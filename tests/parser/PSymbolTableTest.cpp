@@ -10,6 +10,7 @@
 #include "parser/PBasPars.h"
 #include "predefined/PPreDef.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 class SymbolTableTest : public ParserRunTest {
 protected:
     TPascalVariable* Var(const char* Name, TModIndex Module, TFakeSourceModule* Interfaced = nullptr) {
-        TPascalVariable* v = NewPooledVariable(Name, TLoc{Module, 3}, efInterfaced_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, Name, TLoc{Module, 3}, efInterfaced_Scope);
         if (Interfaced != nullptr) Interfaced->Interfaced->Add(v);
         return v;
     }
@@ -74,8 +75,8 @@ TEST_F(SymbolTableTest, OwnDeclarationStaysWhateverTheOrder) {
 }
 
 TEST_F(SymbolTableTest, FirstOfOneModuleStays) {
-    TPascalProcedure* first = NewPooledProcedure("Over", TLoc{2, 5}, efInterfaced_Scope);
-    TPascalProcedure* second = NewPooledProcedure("Over", TLoc{2, 6}, efInterfaced_Scope);
+    TPascalProcedure* first = NewPooledProcedure(*TestRun, "Over", TLoc{2, 5}, efInterfaced_Scope);
+    TPascalProcedure* second = NewPooledProcedure(*TestRun, "Over", TLoc{2, 6}, efInterfaced_Scope);
     TSymbolTable table(G());
     table.SetModIndex(0);
     table.AddSymbol(first);
@@ -84,9 +85,9 @@ TEST_F(SymbolTableTest, FirstOfOneModuleStays) {
 }
 
 TEST_F(SymbolTableTest, LocalsHideAndComeBackNewestFirst) {
-    TPascalType* global = NewPooledType("Item", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
-    TPascalParameter* param = NewPooledParameter("Item", TLoc{0, 4}, efLocal_Scope, efValue_Param);
-    TPascalVariable* nested = NewPooledVariable("Item", TLoc{0, 6}, efLocal_Scope);
+    TPascalType* global = NewPooledType(*TestRun, "Item", TLoc{0, 1}, efModuleGlobal_Scope, ktClass);
+    TPascalParameter* param = NewPooledParameter(*TestRun, "Item", TLoc{0, 4}, efLocal_Scope, efValue_Param);
+    TPascalVariable* nested = NewPooledVariable(*TestRun, "Item", TLoc{0, 6}, efLocal_Scope);
     TSymbolTable table(G());
     table.SetModIndex(0);
     table.AddSymbol(global);
@@ -104,7 +105,7 @@ TEST_F(SymbolTableTest, LocalsHideAndComeBackNewestFirst) {
 TEST_F(SymbolTableTest, LocalBeyondTheTableGrowsItAndPopsToNothing) {
     TSymbolTable table(G());
     for (int i = 0; i < 70000; ++i) G().StringTable().AddString("name" + std::to_string(i));
-    TPascalVariable* late = NewPooledVariable("latecomer", TLoc{0, 1}, efLocal_Scope);
+    TPascalVariable* late = NewPooledVariable(*TestRun, "latecomer", TLoc{0, 1}, efLocal_Scope);
     ASSERT_GE(late->NameKey(), table.Count());
     table.AddLocalSymbol(late);
     EXPECT_EQ(table.GetSymbol(late->NameKey()), late);

@@ -7,6 +7,7 @@
 #include "model/PRefList.h"
 #include "parser/PCodPars.h"
 #include "tests/parser/ParserTestSupport.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
@@ -28,19 +29,19 @@ protected:
     }
     // The routine being parsed, whose code begins on line 10.
     void Enter(bool Constructor) {
-        TAbsSubprog* sub = Constructor ? static_cast<TAbsSubprog*>(NewPooledConstructor(
+        TAbsSubprog* sub = Constructor ? static_cast<TAbsSubprog*>(NewPooledConstructor(*TestRun, 
                                              "Create", TLoc{0, 9}, efModuleGlobal_Scope, false, efPublic_Member))
-                                       : NewPooledProcedure("Run", TLoc{0, 9}, efModuleGlobal_Scope);
+                                       : NewPooledProcedure(*TestRun, "Run", TLoc{0, 9}, efModuleGlobal_Scope);
         sub->SetCodeBeginsLoc(TLoc{0, 10});
         Parser->PushSubProg(sub, false);
     }
     TPascalField* Field(TPascalKindOfType Kind) {
-        TPascalField* f = NewPooledField("FValue", TLoc{0, 2}, efModuleGlobal_Scope, efPrivate_Member, false);
+        TPascalField* f = NewPooledField(*TestRun, "FValue", TLoc{0, 2}, efModuleGlobal_Scope, efPrivate_Member, false);
         f->SetPasTypeKind(Kind);
         return f;
     }
     TPascalVariable* LocalString() {
-        TPascalVariable* v = NewPooledVariable("S", TLoc{0, 9}, efLocal_Scope);
+        TPascalVariable* v = NewPooledVariable(*TestRun, "S", TLoc{0, 9}, efLocal_Scope);
         v->SetPasTypeKind(ktAnsiString);
         return v;
     }

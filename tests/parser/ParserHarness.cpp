@@ -23,6 +23,7 @@
 #include "source/PCodLine.h"
 #include "source/PKeyword.h"
 #include "source/SwitchList.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 // From source/PParserOptions.h, which cannot be included together with
@@ -148,14 +149,13 @@ std::string LocText(const TLoc& Loc) {
 }
 
 TParseRun::TParseRun(TCompilerVersion Target) {
-    ResetObjectPools();
     FGlobals = std::make_unique<TAnalysisGlobals>();
     ResetDirectTypeCounter(*FGlobals);
     FGlobals->Compiler = Target;
     FGlobals->SrcModules = std::make_unique<THarnessModuleList>(*this);
-    AnalysisGlobals = FGlobals.get();
+    TestRun = FGlobals.get();
     InitializeKeywords(*FGlobals);
-    RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+    RegisterKnownNameKeys(*FGlobals, FGlobals->StringTable(), FGlobals->StringTableCS());
     RegisterBufferRoutineNames(*FGlobals);
     LoadPredefinedEnvironment(*FGlobals);
     SetParserServices(*FGlobals, this);
@@ -176,10 +176,8 @@ TParseRun::~TParseRun() {
     PredefinedSlots(*FGlobals).Clear();
     SetParserServices(*FGlobals, nullptr);
     gCurrentRun = nullptr;
-    AnalysisGlobals = nullptr;
+    TestRun = nullptr;
     FGlobals.reset();
-    ResetKnownNameKeys();
-    ResetObjectPools();
 }
 
 void TParseRun::AddUnit(const std::string& FileName, const std::string& Text, bool Reported) {
@@ -255,7 +253,7 @@ private:
 // fixtures may hold comments and conditional compilation.
 std::string ParserText(const std::string& Name, const std::string& Text) {
     TDirectiveSettings settings;
-    settings.Compiler = AnalysisGlobals != nullptr ? AnalysisGlobals->Compiler : TCompilerVersion::D7;
+    settings.Compiler = TestRun != nullptr ? TestRun->Compiler : TCompilerVersion::D7;
     SetDefaultSwitches(settings.Switches);
     TDirectiveHandler handler(settings);
     TLinesModule module(Name);

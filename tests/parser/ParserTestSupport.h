@@ -20,6 +20,7 @@
 #include "predefined/PPreDef.h"
 #include "source/PKeyword.h"
 #include "source/Virelan.DelphiUtils.h"
+#include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 
@@ -88,12 +89,12 @@ public:
 
     TFakeServices() {
         TestServices() = this;
-        if (AnalysisGlobals != nullptr) SetParserServices(*AnalysisGlobals, this);
+        if (TestRun != nullptr) SetParserServices(*TestRun, this);
     }
     ~TFakeServices() override {
         if (TestServices() == this) TestServices() = nullptr;
-        if (AnalysisGlobals != nullptr && ParserServices(*AnalysisGlobals) == this)
-            SetParserServices(*AnalysisGlobals, nullptr);
+        if (TestRun != nullptr && ParserServices(*TestRun) == this)
+            SetParserServices(*TestRun, nullptr);
     }
 
     IParserSourceModule* GetSrcModuleByIndex(TModIndex Index) override {
@@ -130,22 +131,19 @@ public:
 
     void StartRun(TCompilerVersion Target) {
         EndRun();
-        ResetObjectPools();
         FGlobals = std::make_unique<TAnalysisGlobals>();
         FGlobals->Compiler = Target;
-        AnalysisGlobals = FGlobals.get();
+        TestRun = FGlobals.get();
         InitializeKeywords(*FGlobals);
-        RegisterKnownNameKeys(FGlobals->StringTable(), FGlobals->StringTableCS());
+        RegisterKnownNameKeys(*FGlobals, FGlobals->StringTable(), FGlobals->StringTableCS());
         // Every module's symbol table starts from the run's predefined names.
         LoadPredefinedEnvironment(*FGlobals);
         if (TestServices() != nullptr) SetParserServices(*FGlobals, TestServices());
     }
     void EndRun() {
         if (!FGlobals) return;
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
         FGlobals.reset();
-        ResetKnownNameKeys();
-        ResetObjectPools();
     }
     TAnalysisGlobals& G() { return *FGlobals; }
     std::int32_t Key(const char* Name) { return FGlobals->StringTable().AddString(Name); }

@@ -14,6 +14,7 @@
 #include "predefined/PTypes.h"
 #include "predefined/intrinsics/PFuncs.h"
 #include "source/PKeyword.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -37,7 +38,7 @@ protected:
         InitializeKeywords(Old);
         InitializeKeywords(Current);
     }
-    void TearDown() override { AnalysisGlobals = nullptr; }
+    void TearDown() override { TestRun = nullptr; }
 
     TAnalysisGlobals Old;
     TAnalysisGlobals Current;
@@ -50,11 +51,11 @@ TEST_F(TwoRuns, EachParserReadsTheTargetAndNamesOfItsOwnRun) {
     current.StartSource("unit Beta; uses Shared, OnlyNew;");
     // The process-wide run is neither of them, then the wrong one for each.
     for (TAnalysisGlobals* global : {static_cast<TAnalysisGlobals*>(nullptr), &Current, &Old}) {
-        AnalysisGlobals = global;
+        TestRun = global;
         old.GetNextToken();
         current.GetNextToken();
     }
-    AnalysisGlobals = &Current;
+    TestRun = &Current;
     for (int i = 0; i < 4; ++i) {
         old.GetNextToken();
         current.GetNextToken();
@@ -88,14 +89,13 @@ TEST_F(TwoRuns, EachParserReadsTheTargetAndNamesOfItsOwnRun) {
 // names its elements through it); afterwards each run answers from its own
 // slots whichever run is current.
 TEST_F(TwoRuns, EachRunKeepsThePredefinedEnvironmentOfItsTarget) {
-    ResetObjectPools();
-    AnalysisGlobals = &Old;
+    TestRun = &Old;
     LoadPredefinedEnvironment(Old);
-    AnalysisGlobals = &Current;
+    TestRun = &Current;
     LoadPredefinedEnvironment(Current);
 
     for (TAnalysisGlobals* global : {&Old, &Current, static_cast<TAnalysisGlobals*>(nullptr)}) {
-        AnalysisGlobals = global;
+        TestRun = global;
         // Borland Pascal 7 has no UnicodeString; each run has its own elements.
         EXPECT_EQ(BasicType(Old, btUnicodeString), nullptr);
         ASSERT_NE(BasicType(Current, btUnicodeString), nullptr);
@@ -107,8 +107,7 @@ TEST_F(TwoRuns, EachRunKeepsThePredefinedEnvironmentOfItsTarget) {
         EXPECT_NE(WellKnownRoutine(Old, wrExit), WellKnownRoutine(Current, wrExit));
         EXPECT_LT(PredefinedByNameKey(Old).size(), PredefinedByNameKey(Current).size());
     }
-    AnalysisGlobals = nullptr;
-    ResetObjectPools();
+    TestRun = nullptr;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "model/PObjPool.h"
 #include "predefined/PEnvironmentDump.h"
 #include "predefined/PPreDef.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -28,18 +29,16 @@ TEST(EnvironmentPrint, PrintsTheRequestedTarget) {
     }
     ASSERT_GE(ordinal, 0) << "no target " << target;
     auto globals = std::make_unique<TAnalysisGlobals>();
-    AnalysisGlobals = globals.get();
+    TestRun = globals.get();
     globals->Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
     LoadPredefinedEnvironment(*globals);
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(*AnalysisGlobals, globals->AllIds());
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(*TestRun, globals->AllIds());
     if (requested != nullptr) {
         for (const std::string& line : lines) std::cout << line << '\n';
     }
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
     EXPECT_FALSE(lines.empty());
-    ResetObjectPools();
-    AnalysisGlobals = nullptr;
+    TestRun = nullptr;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "predefined/PPreDef.h"
 #include "predefined/PTableIndex.h"
 #include "predefined/intrinsics/PFuncs.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -202,11 +203,10 @@ class IntrinsicTableOfTarget : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         Globals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Globals.get();
+        TestRun = Globals.get();
     }
     void TearDown() override {
-        ResetObjectPools();
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
     }
     std::unique_ptr<TAnalysisGlobals> Globals;
 };
@@ -230,7 +230,7 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
     EXPECT_EQ(table.CountOf(TRowOp::Type), static_cast<std::size_t>(facts.types));
 
     Globals->Compiler = target;
-    ResetObjectPools();
+    ResetObjectPools(*Globals);
     LoadPredefinedEnvironment(*Globals);
 
     // Without System declarations, the lists hold exactly what the intrinsic
@@ -248,7 +248,7 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
     // theirs where the target has them).
     std::set<int> filled;
     for (int i = 0; i < kWellKnownRoutineCount; ++i) {
-        if (WellKnownRoutines(*AnalysisGlobals)[static_cast<std::size_t>(i)] != nullptr) filled.insert(i);
+        if (WellKnownRoutines(*TestRun)[static_cast<std::size_t>(i)] != nullptr) filled.insert(i);
     }
     std::set<int> named;
     for (const TTableRow& r : table.Rows()) {
@@ -260,9 +260,9 @@ TEST_P(IntrinsicTableOfTarget, LoadsItsRowsSlotsAndElements) {
     } else {
         EXPECT_EQ(filled, named);
     }
-    EXPECT_NE(WellKnownRoutine(*AnalysisGlobals, wrExit), nullptr) << "every table fills Exit";
+    EXPECT_NE(WellKnownRoutine(*TestRun, wrExit), nullptr) << "every table fills Exit";
 
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(*AnalysisGlobals, Globals->AllIds());
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(*TestRun, Globals->AllIds());
     for (const std::string& line : facts.lines) {
         EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
     }

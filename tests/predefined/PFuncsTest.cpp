@@ -9,6 +9,7 @@
 #include "model/PObjPool.h"
 #include "predefined/PBufferFuncs.h"
 #include "predefined/PPreDef.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -35,22 +36,20 @@ public:
 class IntrinsicQueries : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetObjectPools();
         Globals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Globals.get();
+        TestRun = Globals.get();
         Globals->SrcModules = std::make_unique<FakeModules>();
         Globals->Compiler = TCompilerVersion::D13Win64;
         RegisterBufferRoutineNames(*Globals);
         LoadPredefinedEnvironment(*Globals);
     }
     void TearDown() override {
-        ResetObjectPools();
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
     }
     // A routine as a project's source declares it.
     TAbsElement* SourceRoutine(std::string_view name, TModIndex module, bool function = false) {
-        TAbsElement* e = function ? static_cast<TAbsElement*>(NewPooledFunction(name, TLoc{module, 10}, efInterfaced_Scope))
-                                  : NewPooledProcedure(name, TLoc{module, 10}, efInterfaced_Scope);
+        TAbsElement* e = function ? static_cast<TAbsElement*>(NewPooledFunction(*TestRun, name, TLoc{module, 10}, efInterfaced_Scope))
+                                  : NewPooledProcedure(*TestRun, name, TLoc{module, 10}, efInterfaced_Scope);
         e->SetDeclared(true);
         return e;
     }
@@ -86,56 +85,56 @@ TEST_F(IntrinsicQueries, ArgumentAccessFollowsTheRoutineAndIndex) {
         SCOPED_TRACE(std::string(WellKnownRoutineName(c.routine)) + " #" + std::to_string(c.index));
         TRefListsUsageSet usage = 0xFFFF;  // every answer overwrites it
         EXPECT_EQ(
-            GetIntrinsicArgumentAccess(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, c.routine), c.index, usage),
+            GetIntrinsicArgumentAccess(*TestRun, WellKnownRoutine(*TestRun, c.routine), c.index, usage),
             c.known);
         EXPECT_EQ(usage, c.usage);
     }
 }
 
 TEST_F(IntrinsicQueries, RecogniseOnlyThePredefinedElements) {
-    EXPECT_TRUE(IsIntrinsicInc(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrInc)));
-    EXPECT_FALSE(IsIntrinsicDec(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrInc)));
-    EXPECT_TRUE(IsIntrinsicDec(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrDec)));
+    EXPECT_TRUE(IsIntrinsicInc(*TestRun, WellKnownRoutine(*TestRun, wrInc)));
+    EXPECT_FALSE(IsIntrinsicDec(*TestRun, WellKnownRoutine(*TestRun, wrInc)));
+    EXPECT_TRUE(IsIntrinsicDec(*TestRun, WellKnownRoutine(*TestRun, wrDec)));
 
     TAbsElement* ownInc = SourceRoutine("Inc", 3);
-    EXPECT_FALSE(IsIntrinsicInc(*AnalysisGlobals, ownInc));
+    EXPECT_FALSE(IsIntrinsicInc(*TestRun, ownInc));
     TRefListsUsageSet usage = 1;
-    EXPECT_FALSE(GetIntrinsicArgumentAccess(*AnalysisGlobals, ownInc, 0, usage));
+    EXPECT_FALSE(GetIntrinsicArgumentAccess(*TestRun, ownInc, 0, usage));
     EXPECT_EQ(usage, 0);
 
     for (auto query : {IsIntrinsicInc, IsIntrinsicDec, IsSafeRefRoutine}) EXPECT_FALSE(query(*Globals, nullptr));
-    EXPECT_FALSE(GetIntrinsicArgumentAccess(*AnalysisGlobals, nullptr, 0, usage));
+    EXPECT_FALSE(GetIntrinsicArgumentAccess(*TestRun, nullptr, 0, usage));
 }
 
 TEST_F(IntrinsicQueries, SafeReferenceRoutines) {
     for (TWellKnownRoutine slot : {wrAddr, wrAssigned, wrGetMem, wrGetMemory, wrHigh, wrLength, wrLow,
                                    wrSetLength_String, wrSetLength_Array, wrSizeOf}) {
-        EXPECT_TRUE(IsSafeRefRoutine(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, slot)))
+        EXPECT_TRUE(IsSafeRefRoutine(*TestRun, WellKnownRoutine(*TestRun, slot)))
             << WellKnownRoutineName(slot);
     }
-    EXPECT_FALSE(IsSafeRefRoutine(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrInc)));
-    EXPECT_TRUE(IsSafeRefRoutine(*AnalysisGlobals, SourceRoutine("SUPPORTS", 4, true)))
+    EXPECT_FALSE(IsSafeRefRoutine(*TestRun, WellKnownRoutine(*TestRun, wrInc)));
+    EXPECT_TRUE(IsSafeRefRoutine(*TestRun, SourceRoutine("SUPPORTS", 4, true)))
         << "System.SysUtils, any letter case";
-    EXPECT_FALSE(IsSafeRefRoutine(*AnalysisGlobals, SourceRoutine("Supports", 3, true))) << "another unit";
-    EXPECT_FALSE(IsSafeRefRoutine(*AnalysisGlobals, SourceRoutine("Supports", 4, false))) << "a procedure";
+    EXPECT_FALSE(IsSafeRefRoutine(*TestRun, SourceRoutine("Supports", 3, true))) << "another unit";
+    EXPECT_FALSE(IsSafeRefRoutine(*TestRun, SourceRoutine("Supports", 4, false))) << "a procedure";
 }
 
 TEST_F(IntrinsicQueries, BufferArgumentsOfElements) {
     bool info = true;
-    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrSetString), 1, info));
+    EXPECT_TRUE(IsBufferArgument(*TestRun, WellKnownRoutine(*TestRun, wrSetString), 1, info));
     EXPECT_FALSE(info);
-    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, WellKnownRoutine(*AnalysisGlobals, wrSetString), 0, info));
+    EXPECT_FALSE(IsBufferArgument(*TestRun, WellKnownRoutine(*TestRun, wrSetString), 0, info));
 
     TAbsElement* readFile = SourceRoutine("ReadFile", 2);  // in Winapi.Windows
-    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, readFile, 1, info));
-    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, readFile, 3, info));
-    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, readFile, 0, info));
-    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, SourceRoutine("MoveMemory", 3), 0, info))
+    EXPECT_TRUE(IsBufferArgument(*TestRun, readFile, 1, info));
+    EXPECT_TRUE(IsBufferArgument(*TestRun, readFile, 3, info));
+    EXPECT_FALSE(IsBufferArgument(*TestRun, readFile, 0, info));
+    EXPECT_FALSE(IsBufferArgument(*TestRun, SourceRoutine("MoveMemory", 3), 0, info))
         << "declared in a project unit";
-    EXPECT_TRUE(IsBufferArgument(*AnalysisGlobals, SourceRoutine("GetComputerName", 2), 0, info));
-    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, SourceRoutine("GetComputerName", 2), 1, info));
+    EXPECT_TRUE(IsBufferArgument(*TestRun, SourceRoutine("GetComputerName", 2), 0, info));
+    EXPECT_FALSE(IsBufferArgument(*TestRun, SourceRoutine("GetComputerName", 2), 1, info));
     EXPECT_TRUE(info);
-    EXPECT_FALSE(IsBufferArgument(*AnalysisGlobals, nullptr, 1, info));
+    EXPECT_FALSE(IsBufferArgument(*TestRun, nullptr, 1, info));
     EXPECT_FALSE(info);
 }
 

@@ -12,6 +12,7 @@
 #include "predefined/PTableIndex.h"
 #include "predefined/PTypes.h"
 #include "predefined/intrinsics/PFuncs.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -30,15 +31,14 @@ class PredefinedEnvironment : public ::testing::Test {
 protected:
     void SetUp() override {
         Globals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Globals.get();
+        TestRun = Globals.get();
     }
     void TearDown() override {
-        ResetObjectPools();
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
     }
 
     void Load(TCompilerVersion target) {
-        ResetObjectPools();
+        ResetObjectPools(*Globals);
         Globals->Compiler = target;
         LoadPredefinedEnvironment(*Globals);
     }
@@ -61,7 +61,7 @@ protected:
     }
     static int FilledRoutineSlots() {
         int n = 0;
-        for (TAbsElement* e : WellKnownRoutines(*AnalysisGlobals)) n += e != nullptr ? 1 : 0;
+        for (TAbsElement* e : WellKnownRoutines(*TestRun)) n += e != nullptr ? 1 : 0;
         return n;
     }
 
@@ -75,7 +75,7 @@ protected:
         }
         return found;
     }
-    TPascalType* TypeNamed(std::string_view name) { return ElemCast<TPascalType>(Types().FindByNameKey(name)); }
+    TPascalType* TypeNamed(std::string_view name) { return ElemCast<TPascalType>(Types().FindByNameKey(TestRun->StringTable(), name)); }
 
     std::unique_ptr<TAnalysisGlobals> Globals;
 };
@@ -95,15 +95,15 @@ TEST_F(PredefinedEnvironment, EveryTargetLoadsBasicTypesConstantsPlaceholderAndS
             EXPECT_EQ(type->Name(), BasicTypeName(specs[t].Type));
             EXPECT_EQ(type->PasTypeKind(), specs[t].Kind);
             EXPECT_TRUE(type->Intrinsic());
-            EXPECT_EQ(BasicType(*AnalysisGlobals, specs[t].Type), type);
+            EXPECT_EQ(BasicType(*TestRun, specs[t].Type), type);
             if (specs[t].Base) {
-                EXPECT_EQ(type->BaseType(), BasicType(*AnalysisGlobals, *specs[t].Base));
+                EXPECT_EQ(type->BaseType(), BasicType(*TestRun, *specs[t].Base));
                 EXPECT_EQ(type->BaseTypeKind(), specs[t].BaseKind);
             }
         }
         // False and True follow as intrinsic Boolean constants.
         for (const char* name : {"False", "True"}) {
-            auto* c = ElemCast<TPascalConstant>(Consts().FindByNameKey(name));
+            auto* c = ElemCast<TPascalConstant>(Consts().FindByNameKey(TestRun->StringTable(), name));
             ASSERT_NE(c, nullptr) << name;
             EXPECT_EQ(c->PasTypeKind(), ktBoolean);
             EXPECT_TRUE(c->Intrinsic());
@@ -111,7 +111,7 @@ TEST_F(PredefinedEnvironment, EveryTargetLoadsBasicTypesConstantsPlaceholderAndS
         }
         EXPECT_EQ(Consts().Item(0)->Name(), "False");
 
-        TPascalType* placeholder = GenericPlaceholderType(*AnalysisGlobals);
+        TPascalType* placeholder = GenericPlaceholderType(*TestRun);
         ASSERT_NE(placeholder, nullptr);
         EXPECT_EQ(placeholder->Name(), "T");
         EXPECT_EQ(placeholder->PasTypeKind(), ktUnknown);
@@ -120,21 +120,21 @@ TEST_F(PredefinedEnvironment, EveryTargetLoadsBasicTypesConstantsPlaceholderAndS
 
         // Self is the last variable: declared, not predefined, typed TObject
         // where the target has it and untyped where it has no System table.
-        TPascalVariable* self = PredefinedSelf(*AnalysisGlobals);
+        TPascalVariable* self = PredefinedSelf(*TestRun);
         ASSERT_NE(self, nullptr);
         EXPECT_EQ(Vars().Item(Vars().NumItems() - 1), self);
         EXPECT_TRUE(self->Declared());
         EXPECT_FALSE(self->PreDefined());
         EXPECT_EQ(self->Scope(), efSystem_Scope);
-        EXPECT_EQ(self->PasType(), RootClassType(*AnalysisGlobals));
-        EXPECT_EQ(PredefinedSlots().Self, self);
-        EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "self"), self);
+        EXPECT_EQ(self->PasType(), RootClassType(*TestRun));
+        EXPECT_EQ(PredefinedSlots(*TestRun).Self, self);
+        EXPECT_EQ(PredefinedByName(*TestRun, "self"), self);
 
         // Targets whose table data is missing say so.
         const TTargetTables* tables = TargetTablesOf(i);
         const bool complete = tables->IntrinsicState != TTableState::NotConverted &&
                               tables->SystemState != TTableState::NotConverted;
-        EXPECT_EQ(PredefinedLoadNotes(*AnalysisGlobals).empty(), complete);
+        EXPECT_EQ(PredefinedLoadNotes(*TestRun).empty(), complete);
     }
 }
 
@@ -148,28 +148,28 @@ class LoadedTables : public PredefinedEnvironment, public ::testing::WithParamIn
 TEST_P(LoadedTables, HoldTheirElementsAndSlots) {
     const LoadCounts& c = GetParam();
     Load(c.target);
-    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
+    EXPECT_TRUE(PredefinedLoadNotes(*TestRun).empty());
     EXPECT_EQ(Funcs().NumItems(), c.funcs);
     EXPECT_EQ(Procs().NumItems(), c.procs);
     EXPECT_EQ(Consts().NumItems(), c.consts);
     EXPECT_EQ(Types().NumItems(), c.types);
     EXPECT_EQ(Vars().NumItems(), c.vars);
     EXPECT_EQ(Methods(), c.methods);
-    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), c.fields);
+    EXPECT_EQ(static_cast<int>(PoolStatsOf(*TestRun, TElementClass::PascalField).NumUsed), c.fields);
     EXPECT_EQ(FilledRoutineSlots(), c.routineSlots);
     for (TWellKnownRoutine slot : {wrFree, wrAllocMem, wrMove, wrGetMemory, wrExit, wrInc, wrSetString})
-        EXPECT_NE(WellKnownRoutine(*AnalysisGlobals, slot), nullptr) << WellKnownRoutineName(slot);
-    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrSysUtilsFormat1), nullptr);
-    EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*AnalysisGlobals, wrFree))->Owner(),
-              RootClassType(*AnalysisGlobals));
-    ASSERT_NE(RootClassType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(RootClassType(*AnalysisGlobals)->Name(), "TObject");
-    ASSERT_NE(RootInterfaceType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(RootInterfaceType(*AnalysisGlobals)->Name(), "IInterface");
-    ASSERT_NE(PredefinedTMethodType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals)->Name(), "TMethod");
-    ASSERT_NE(PredefinedTInterfacedObjectType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(PredefinedSlots().Exit, WellKnownRoutine(*AnalysisGlobals, wrExit));
+        EXPECT_NE(WellKnownRoutine(*TestRun, slot), nullptr) << WellKnownRoutineName(slot);
+    EXPECT_EQ(WellKnownRoutine(*TestRun, wrSysUtilsFormat1), nullptr);
+    EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*TestRun, wrFree))->Owner(),
+              RootClassType(*TestRun));
+    ASSERT_NE(RootClassType(*TestRun), nullptr);
+    EXPECT_EQ(RootClassType(*TestRun)->Name(), "TObject");
+    ASSERT_NE(RootInterfaceType(*TestRun), nullptr);
+    EXPECT_EQ(RootInterfaceType(*TestRun)->Name(), "IInterface");
+    ASSERT_NE(PredefinedTMethodType(*TestRun), nullptr);
+    EXPECT_EQ(PredefinedTMethodType(*TestRun)->Name(), "TMethod");
+    ASSERT_NE(PredefinedTInterfacedObjectType(*TestRun), nullptr);
+    EXPECT_EQ(PredefinedSlots(*TestRun).Exit, WellKnownRoutine(*TestRun, wrExit));
 }
 
 // Builder calls of the intrinsic and System tables, plus the basic types,
@@ -189,42 +189,42 @@ TEST_F(PredefinedEnvironment, NameKeyTableHoldsTheLastElementOfEachName) {
     Load("D13Win64");
     // Two types named HINST: lookups by name find the later one, the types
     // list and type names the older one.
-    auto* hinst = ElemCast<TPascalType>(PredefinedByName(*AnalysisGlobals, "hinst"));
+    auto* hinst = ElemCast<TPascalType>(PredefinedByName(*TestRun, "hinst"));
     ASSERT_NE(hinst, nullptr);
     EXPECT_EQ(hinst->PasTypeKind(), ktUInt64);
     EXPECT_EQ(TypeNamed("HINST")->PasTypeKind(), ktUnknown);
 
     // A generic type is entered under "Name<N>", with the placeholder as its parameter.
-    auto* tarray = ElemCast<TPascalType>(PredefinedByName(*AnalysisGlobals, "TArray<1>"));
+    auto* tarray = ElemCast<TPascalType>(PredefinedByName(*TestRun, "TArray<1>"));
     ASSERT_NE(tarray, nullptr);
     EXPECT_EQ(tarray->PasTypeKind(), ktArrayDyn);
     ASSERT_NE(tarray->GenericParams(), nullptr);
     ASSERT_EQ(tarray->GenericParams()->size(), 1u);
-    EXPECT_EQ(tarray->GenericParams()->front(), GenericPlaceholderType(*AnalysisGlobals));
-    EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "TArray"), nullptr);
+    EXPECT_EQ(tarray->GenericParams()->front(), GenericPlaceholderType(*TestRun));
+    EXPECT_EQ(PredefinedByName(*TestRun, "TArray"), nullptr);
 
     // The later overload wins; both stay in the list in row order.
-    auto* eof = ElemCast<TPascalFunction>(PredefinedByName(*AnalysisGlobals, "EOF"));
+    auto* eof = ElemCast<TPascalFunction>(PredefinedByName(*TestRun, "EOF"));
     ASSERT_NE(eof, nullptr);
-    EXPECT_EQ(eof, WellKnownRoutine(*AnalysisGlobals, wrEof_Text));
+    EXPECT_EQ(eof, WellKnownRoutine(*TestRun, wrEof_Text));
     ASSERT_EQ(eof->NumParameters(), 1);
-    EXPECT_EQ(eof->GetParam(0)->PasType(), BasicType(*AnalysisGlobals, btText));
+    EXPECT_EQ(eof->GetParam(0)->PasType(), BasicType(*TestRun, btText));
 
     // System declarations replace intrinsic entries of the same name.
-    auto* rtl = ElemCast<TPascalConstant>(PredefinedByName(*AnalysisGlobals, "RTLVersion"));
+    auto* rtl = ElemCast<TPascalConstant>(PredefinedByName(*TestRun, "RTLVersion"));
     ASSERT_NE(rtl, nullptr);
     EXPECT_EQ(Globals->StringTableCS().GetString(rtl->ValueKey()), "37.00");
     EXPECT_TRUE(rtl->Intrinsic());
-    auto* move = PredefinedByName(*AnalysisGlobals, "Move");
+    auto* move = PredefinedByName(*TestRun, "Move");
     ASSERT_NE(move, nullptr);
-    EXPECT_EQ(move, WellKnownRoutine(*AnalysisGlobals, wrMove));
+    EXPECT_EQ(move, WellKnownRoutine(*TestRun, wrMove));
     EXPECT_TRUE(move->PreDefined());
     EXPECT_FALSE(move->Intrinsic());
 
     // Fields, methods and parameters have no entry.
-    EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "Free"), nullptr);
-    EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "ClassType"), nullptr);
-    EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "NoSuchName"), nullptr);
+    EXPECT_EQ(PredefinedByName(*TestRun, "Free"), nullptr);
+    EXPECT_EQ(PredefinedByName(*TestRun, "ClassType"), nullptr);
+    EXPECT_EQ(PredefinedByName(*TestRun, "NoSuchName"), nullptr);
 }
 
 TEST_F(PredefinedEnvironment, PointerTypesGetTheirBaseTypes) {
@@ -234,11 +234,11 @@ TEST_F(PredefinedEnvironment, PointerTypesGetTheirBaseTypes) {
         Load(target);
         TPascalType* pbyte = TypeNamed("PByte");
         ASSERT_NE(pbyte, nullptr);
-        EXPECT_EQ(pbyte->BaseType(), BasicType(*AnalysisGlobals, btByte));
+        EXPECT_EQ(pbyte->BaseType(), BasicType(*TestRun, btByte));
         EXPECT_EQ(pbyte->BaseTypeKind(), ktUInt8);
         EXPECT_EQ(TypeNamed("PLongInt")->BaseTypeKind(), longKind);
-        EXPECT_EQ(TypeNamed("PLongInt")->BaseType(), BasicType(*AnalysisGlobals, btLongInt));
-        EXPECT_EQ(TypeNamed("PString")->BaseType(), BasicType(*AnalysisGlobals, btUnicodeString));
+        EXPECT_EQ(TypeNamed("PLongInt")->BaseType(), BasicType(*TestRun, btLongInt));
+        EXPECT_EQ(TypeNamed("PString")->BaseType(), BasicType(*TestRun, btUnicodeString));
         TPascalType* pvardata = TypeNamed("PVarData");
         ASSERT_NE(pvardata, nullptr);
         EXPECT_EQ(pvardata->BaseType(), TypeNamed("TVarData"));
@@ -251,7 +251,7 @@ TEST_F(PredefinedEnvironment, PointerTypesGetTheirBaseTypes) {
 // name that is no type to no type at all.
 TEST_F(PredefinedEnvironment, TypeNamesResolveToTheTypesTheyName) {
     Load("D13Win64");
-    TPascalType* tobject = RootClassType(*AnalysisGlobals);
+    TPascalType* tobject = RootClassType(*TestRun);
     auto* classType = ElemCast<TPascalFunction>(MemberOf(tobject, "ClassType"));
     ASSERT_NE(classType, nullptr);
     EXPECT_EQ(classType->ResultVar()->PasType(), TypeNamed("TClass")) << "TClass is declared after TObject";
@@ -261,11 +261,11 @@ TEST_F(PredefinedEnvironment, TypeNamesResolveToTheTypesTheyName) {
     for (TAbsElement* e : Globals->AllIds().StrucFuncsList->Items()) {
         auto* f = ElemCast<TAbsSubprog>(e);
         if (f->Name() != "FieldAddress" || f->NumParameters() != 1) continue;
-        shortStringOverload |= f->GetParam(0)->PasType() == BasicType(*AnalysisGlobals, btShortString);
+        shortStringOverload |= f->GetParam(0)->PasType() == BasicType(*TestRun, btShortString);
     }
     EXPECT_TRUE(shortStringOverload) << "a parameter typed _ShortStr gets ShortString";
 
-    TPascalType* tarray = ElemCast<TPascalType>(PredefinedByName(*AnalysisGlobals, "TArray<1>"));
+    TPascalType* tarray = ElemCast<TPascalType>(PredefinedByName(*TestRun, "TArray<1>"));
     bool genericInstance = false;
     for (TAbsElement* e : Globals->AllIds().StrucProcsList->Items()) {
         auto* p = ElemCast<TAbsSubprog>(e);
@@ -281,7 +281,7 @@ TEST_F(PredefinedEnvironment, TypeNamesResolveToTheTypesTheyName) {
 
     auto* contextRecord = ElemCast<TPascalField>(MemberOf(TypeNamed("TExceptionPointers"), "ContextRecord"));
     ASSERT_NE(contextRecord, nullptr);
-    EXPECT_EQ(contextRecord->PasType(), BasicType(*AnalysisGlobals, btPointer)) << "_PContext is Pointer";
+    EXPECT_EQ(contextRecord->PasType(), BasicType(*TestRun, btPointer)) << "_PContext is Pointer";
 }
 
 TEST_F(PredefinedEnvironment, ForwardNamesResolveOnEveryTarget) {
@@ -292,14 +292,14 @@ TEST_F(PredefinedEnvironment, ForwardNamesResolveOnEveryTarget) {
     ASSERT_EQ(get->NumParameters(), 2);
     EXPECT_EQ(get->GetParam(0)->PasType(), TypeNamed("uint32"));
     // No PAnsiString on this target: _PAnsiStr names no type here.
-    auto* setAnsi = ElemCast<TAbsSubprog>(Procs().FindByNameKey("SetAnsiString"));
+    auto* setAnsi = ElemCast<TAbsSubprog>(Procs().FindByNameKey(TestRun->StringTable(), "SetAnsiString"));
     ASSERT_NE(setAnsi, nullptr);
     EXPECT_EQ(setAnsi->GetParam(0)->PasType(), nullptr);
-    EXPECT_EQ(setAnsi->GetParam(1)->PasType(), BasicType(*AnalysisGlobals, btPAnsiChar));
+    EXPECT_EQ(setAnsi->GetParam(1)->PasType(), BasicType(*TestRun, btPAnsiChar));
 
     Load("D12Linux64");
     // hInst names HINST one row before its type row.
-    auto* vclInit = ElemCast<TAbsSubprog>(Procs().FindByNameKey("VclInit"));
+    auto* vclInit = ElemCast<TAbsSubprog>(Procs().FindByNameKey(TestRun->StringTable(), "VclInit"));
     ASSERT_NE(vclInit, nullptr);
     EXPECT_EQ(vclInit->GetParam(2)->PasType(), TypeNamed("HINST"));
     EXPECT_EQ(vclInit->GetParam(2)->PasTypeKind(), ktUnknown);
@@ -311,15 +311,15 @@ TEST_F(PredefinedEnvironment, ForwardNamesResolveOnEveryTarget) {
 
 TEST_F(PredefinedEnvironment, ALaterLoadKeepsNothingOfAnEarlierOne) {
     Load("D13Win32");
-    ASSERT_NE(PredefinedByName(*AnalysisGlobals, "BuiltInSin"), nullptr);
-    ASSERT_NE(WellKnownRoutine(*AnalysisGlobals, wrBuiltInSin_Single), nullptr);
-    const std::size_t keysWin32 = PredefinedByNameKey(*AnalysisGlobals).size();
+    ASSERT_NE(PredefinedByName(*TestRun, "BuiltInSin"), nullptr);
+    ASSERT_NE(WellKnownRoutine(*TestRun, wrBuiltInSin_Single), nullptr);
+    const std::size_t keysWin32 = PredefinedByNameKey(*TestRun).size();
 
     Load("D13Win64");
-    EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "BuiltInSin"), nullptr);
-    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrBuiltInSin_Single), nullptr);
+    EXPECT_EQ(PredefinedByName(*TestRun, "BuiltInSin"), nullptr);
+    EXPECT_EQ(WellKnownRoutine(*TestRun, wrBuiltInSin_Single), nullptr);
     EXPECT_EQ(Funcs().NumItems(), 58 + 143) << "the lists start afresh";
-    EXPECT_LE(PredefinedByNameKey(*AnalysisGlobals).size(), keysWin32 + 16);
+    EXPECT_LE(PredefinedByNameKey(*TestRun).size(), keysWin32 + 16);
 }
 
 // A target whose System table is not converted yet loads its intrinsics alone
@@ -340,7 +340,7 @@ TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote)
         for (const TTargetTables& t : TargetTableIndex()) {
             EXPECT_NE(t.SystemState, TTableState::NotConverted) << t.Target;
             Load(t.Target);
-            EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty()) << t.Target;
+            EXPECT_TRUE(PredefinedLoadNotes(*TestRun).empty()) << t.Target;
         }
         return;
     }
@@ -348,31 +348,31 @@ TEST_F(PredefinedEnvironment, ATargetWithoutSystemDataYetGetsIntrinsicsAndANote)
     const TPredefinedTable& intrinsics = IntrinsicTable(waitingTables->Intrinsics);
 
     Load("D13Win32");
-    ASSERT_NE(WellKnownRoutine(*AnalysisGlobals, wrBuiltInSin_Single), nullptr);
+    ASSERT_NE(WellKnownRoutine(*TestRun, wrBuiltInSin_Single), nullptr);
     Load(waiting);
     if (waitingTables->Intrinsics == "common") { EXPECT_EQ(FilledRoutineSlots(), 62); }
-    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrBuiltInSin_Single), nullptr);
-    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrFree), nullptr);
-    EXPECT_NE(WellKnownRoutine(*AnalysisGlobals, wrExit), nullptr);
-    EXPECT_EQ(RootClassType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "RTLVersion"), nullptr);
+    EXPECT_EQ(WellKnownRoutine(*TestRun, wrBuiltInSin_Single), nullptr);
+    EXPECT_EQ(WellKnownRoutine(*TestRun, wrFree), nullptr);
+    EXPECT_NE(WellKnownRoutine(*TestRun, wrExit), nullptr);
+    EXPECT_EQ(RootClassType(*TestRun), nullptr);
+    EXPECT_EQ(PredefinedTMethodType(*TestRun), nullptr);
+    EXPECT_EQ(PredefinedByName(*TestRun, "RTLVersion"), nullptr);
     EXPECT_EQ(Funcs().NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Function)));
     if (waitingTables->Intrinsics == "common") { EXPECT_EQ(Funcs().NumItems(), 39); }
-    ASSERT_EQ(PredefinedLoadNotes(*AnalysisGlobals).size(), 1u);
-    EXPECT_EQ(PredefinedLoadNotes(*AnalysisGlobals)[0],
+    ASSERT_EQ(PredefinedLoadNotes(*TestRun).size(), 1u);
+    EXPECT_EQ(PredefinedLoadNotes(*TestRun)[0],
               "No System table data for target " + std::string(waiting) + " yet.");
 }
 
 TEST_F(PredefinedEnvironment, TargetsWithoutSystemTableGetIntrinsicsOnly) {
     Load("D12OSX");
-    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty()) << "D12OSX has no System table at all";
+    EXPECT_TRUE(PredefinedLoadNotes(*TestRun).empty()) << "D12OSX has no System table at all";
     EXPECT_EQ(Funcs().NumItems(), 58);
     EXPECT_EQ(FilledRoutineSlots(), 90);
     for (TWellKnownRoutine slot : {wrFree, wrAllocMem, wrMove, wrGetMemory})
-        EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, slot), nullptr);
-    EXPECT_EQ(PredefinedSelf(*AnalysisGlobals)->PasType(), nullptr);
-    EXPECT_EQ(PredefinedSelf(*AnalysisGlobals)->PasTypeKind(), ktUnknown);
+        EXPECT_EQ(WellKnownRoutine(*TestRun, slot), nullptr);
+    EXPECT_EQ(PredefinedSelf(*TestRun)->PasType(), nullptr);
+    EXPECT_EQ(PredefinedSelf(*TestRun)->PasTypeKind(), ktUnknown);
 }
 
 // How many methods, fields and constants a predefined type owns after the
@@ -435,28 +435,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PredefinedEnvironment, OlderTypesAnswerTypeNamesLaterOnesTheNameKeys) {
     Load("D13Win64");
     TPascalKindOfType kind = ktUnknown;
-    EXPECT_EQ(ResolvePredefinedTypeName(*AnalysisGlobals, "OleVariant", kind),
-              BasicType(*AnalysisGlobals, btOleVariant));
+    EXPECT_EQ(ResolvePredefinedTypeName(*TestRun, "OleVariant", kind),
+              BasicType(*TestRun, btOleVariant));
     EXPECT_EQ(kind, ktOleVariant);
-    EXPECT_EQ(ElemCast<TPascalType>(PredefinedByName(*AnalysisGlobals, "OleVariant"))->PasTypeKind(), ktUnknown);
-    ResolvePredefinedTypeName(*AnalysisGlobals, "hinst", kind);
+    EXPECT_EQ(ElemCast<TPascalType>(PredefinedByName(*TestRun, "OleVariant"))->PasTypeKind(), ktUnknown);
+    ResolvePredefinedTypeName(*TestRun, "hinst", kind);
     EXPECT_EQ(kind, ktUnknown);
     // The System constants replace the intrinsic file-mode constants.
-    auto* fmClosed = ElemCast<TPascalConstant>(PredefinedByName(*AnalysisGlobals, "fmClosed"));
+    auto* fmClosed = ElemCast<TPascalConstant>(PredefinedByName(*TestRun, "fmClosed"));
     ASSERT_NE(fmClosed, nullptr);
     EXPECT_EQ(Globals->StringTableCS().GetString(fmClosed->ValueKey()), "$D7B0");
     EXPECT_EQ(fmClosed->PasTypeKind(), ktUnknown);
     // Special words and generic forms.
-    EXPECT_EQ(ResolvePredefinedTypeName(*AnalysisGlobals, "STRING", kind), nullptr);
+    EXPECT_EQ(ResolvePredefinedTypeName(*TestRun, "STRING", kind), nullptr);
     EXPECT_EQ(kind, ktUnicodeString);
-    EXPECT_EQ(ResolvePredefinedTypeName(*AnalysisGlobals, "Pointer", kind), BasicType(*AnalysisGlobals, btPointer));
-    EXPECT_EQ(ResolvePredefinedTypeName(*AnalysisGlobals, "IEnumerator<1>", kind),
-              PredefinedByName(*AnalysisGlobals, "IEnumerator<1>"));
-    EXPECT_EQ(ResolvePredefinedTypeName(*AnalysisGlobals, "TArray<TPair<Integer,string>>", kind),
-              PredefinedByName(*AnalysisGlobals, "TArray<1>"));
-    EXPECT_EQ(ResolvePredefinedTypeName(*AnalysisGlobals, "NoSuchType", kind), nullptr);
+    EXPECT_EQ(ResolvePredefinedTypeName(*TestRun, "Pointer", kind), BasicType(*TestRun, btPointer));
+    EXPECT_EQ(ResolvePredefinedTypeName(*TestRun, "IEnumerator<1>", kind),
+              PredefinedByName(*TestRun, "IEnumerator<1>"));
+    EXPECT_EQ(ResolvePredefinedTypeName(*TestRun, "TArray<TPair<Integer,string>>", kind),
+              PredefinedByName(*TestRun, "TArray<1>"));
+    EXPECT_EQ(ResolvePredefinedTypeName(*TestRun, "NoSuchType", kind), nullptr);
     EXPECT_EQ(kind, ktUnknown);
-    EXPECT_EQ(ResolvePredefinedTypeName(*AnalysisGlobals, "", kind), nullptr);
+    EXPECT_EQ(ResolvePredefinedTypeName(*TestRun, "", kind), nullptr);
 }
 
 TEST_F(PredefinedEnvironment, TheCommonIntrinsicTableResolvesPerTarget) {
@@ -470,34 +470,39 @@ TEST_F(PredefinedEnvironment, TheCommonIntrinsicTableResolvesPerTarget) {
         EXPECT_EQ(IntrinsicCount(Procs()), 55);
         EXPECT_GE(Consts().NumItems(), 2 + 6);
         EXPECT_GE(FilledRoutineSlots(), 62);
-        auto* del = ElemCast<TAbsSubprog>(WellKnownRoutine(*AnalysisGlobals, wrDelete));
+        auto* del = ElemCast<TAbsSubprog>(WellKnownRoutine(*TestRun, wrDelete));
         ASSERT_NE(del, nullptr);
         EXPECT_EQ(del->GetParam(0)->PasType(), nullptr);
         EXPECT_EQ(del->GetParam(0)->PasTypeKind(), stringKind);
-        auto* chr = ElemCast<TPascalFunction>(PredefinedByName(*AnalysisGlobals, "Chr"));
+        auto* chr = ElemCast<TPascalFunction>(PredefinedByName(*TestRun, "Chr"));
         ASSERT_NE(chr, nullptr);
-        EXPECT_EQ(chr->ResultVar()->PasType(), BasicType(*AnalysisGlobals, btChar));
+        EXPECT_EQ(chr->ResultVar()->PasType(), BasicType(*TestRun, btChar));
         EXPECT_EQ(chr->ResultVar()->PasTypeKind(), charKind);
         // The first Eof overload: an optional untyped var parameter.
-        auto* eof = ElemCast<TAbsSubprog>(WellKnownRoutine(*AnalysisGlobals, wrEof_Untyped));
+        auto* eof = ElemCast<TAbsSubprog>(WellKnownRoutine(*TestRun, wrEof_Untyped));
         ASSERT_EQ(eof->NumParameters(), 1);
         EXPECT_EQ(eof->GetParam(0)->ParamType(), efUntypedVar_Param);
         EXPECT_TRUE(eof->GetParam(0)->IsDefaultParam());
         EXPECT_TRUE(eof->GetParam(0)->Intrinsic());
-        EXPECT_EQ(ElemCast<TAbsSubprog>(WellKnownRoutine(*AnalysisGlobals, wrBlockRead))->GetParam(0)->PasTypeKind(),
+        EXPECT_EQ(ElemCast<TAbsSubprog>(WellKnownRoutine(*TestRun, wrBlockRead))->GetParam(0)->PasTypeKind(),
                   ktFileUntyped);
     }
     Load("DXE2OSX");
     EXPECT_EQ(IntrinsicCount(Funcs()), 38) << "no CmdLine";
-    EXPECT_EQ(PredefinedByName(*AnalysisGlobals, "CmdLine"), nullptr);
+    EXPECT_EQ(PredefinedByName(*TestRun, "CmdLine"), nullptr);
 }
 
-// The model names the elements through the current run: a load into a run
-// that is not current fails rather than naming them nowhere.
-TEST_F(PredefinedEnvironment, LoadsOnlyWithinARun) {
-    AnalysisGlobals = nullptr;
-    EXPECT_THROW(LoadPredefinedEnvironment(*Globals), Exception);
-    AnalysisGlobals = Globals.get();
+// The elements belong to the run they were loaded into and are named in its
+// table, whichever run is current.
+TEST_F(PredefinedEnvironment, LoadsIntoARunThatIsNotCurrent) {
+    TestRun = nullptr;
+    ASSERT_NO_THROW(LoadPredefinedEnvironment(*Globals));
+    TAbsElement* integer = PredefinedByName(*Globals, "Integer");
+    ASSERT_NE(integer, nullptr);
+    EXPECT_EQ(integer->Run(), Globals.get());
+    EXPECT_EQ(integer->Name(), "Integer");
+    EXPECT_NE(Globals->StringTable().GetKey("integer"), -1);
+    TestRun = Globals.get();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "predefined/PTableIndex.h"
 #include "predefined/PTypes.h"
 #include "predefined/intrinsics/PFuncs.h"
+#include "tests/TestRun.h"
 
 namespace orl::tables {
 
@@ -40,11 +41,10 @@ class TSystemTableTest : public ::testing::TestWithParam<TFacts> {
 protected:
     void SetUp() override {
         Globals = std::make_unique<TAnalysisGlobals>();
-        AnalysisGlobals = Globals.get();
+        TestRun = Globals.get();
     }
     void TearDown() override {
-        ResetObjectPools();
-        AnalysisGlobals = nullptr;
+        TestRun = nullptr;
     }
     std::unique_ptr<TAnalysisGlobals> Globals;
 };
@@ -72,7 +72,7 @@ inline void ExpectElementsOfRows(const TIdentifierLists& ids, const TPredefinedT
     EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems() + ids.ConstructorsList->NumItems() +
                   ids.DestructorsList->NumItems() + ids.OperatorsList->NumItems(),
               counts.methods);
-    EXPECT_EQ(static_cast<int>(PoolStatsOf(TElementClass::PascalField).NumUsed), counts.fields);
+    EXPECT_EQ(static_cast<int>(PoolStatsOf(*TestRun, TElementClass::PascalField).NumUsed), counts.fields);
 }
 
 // True for an element a System table made (not one of the intrinsic table).
@@ -84,7 +84,7 @@ inline bool FromSystemTable(TAbsElement* e) {
 // with one of the absent texts.
 inline void ExpectPrintedLines(const TIdentifierLists& ids, const std::vector<std::string>& present,
                                const std::vector<std::string>& absent = {}) {
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(*AnalysisGlobals, ids);
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(*TestRun, ids);
     for (const std::string& line : present) {
         EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), line)) << line;
     }
@@ -129,9 +129,9 @@ inline void ExpectSystemTableFacts(const TSystemFacts& f, TAnalysisGlobals& Glob
     EXPECT_EQ(f.slotRows > 0 ? slotStores : 0, f.slotRows);
 
     Globals.Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
+    ResetObjectPools(Globals);
     LoadPredefinedEnvironment(Globals);
-    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
+    EXPECT_TRUE(PredefinedLoadNotes(*TestRun).empty());
 
     // Every row made its element: the lists hold the intrinsic table's and
     // the System table's elements side by side (False, True and Self besides).
@@ -141,17 +141,17 @@ inline void ExpectSystemTableFacts(const TSystemFacts& f, TAnalysisGlobals& Glob
 
     // Slots: Free wherever TObject has it, whether or not the row names the slot.
     const auto fromSystem = &FromSystemTable;
-    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree)), f.free);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrFree)), f.free);
     if (f.free) {
-        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*AnalysisGlobals, wrFree))->Owner(),
-                  RootClassType(*AnalysisGlobals));
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*TestRun, wrFree))->Owner(),
+                  RootClassType(*TestRun));
     }
-    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrMove)), f.move);
-    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrGetMemory)), f.getMemory);
-    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrAllocMem) != nullptr, f.allocMem);
-    EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals) != nullptr, f.tmethod);
-    EXPECT_EQ(PredefinedTInterfacedObjectType(*AnalysisGlobals) != nullptr, f.tinterfacedObject);
-    EXPECT_EQ(RootClassType(*AnalysisGlobals) != nullptr, f.counts.roots > 0);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrMove)), f.move);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrGetMemory)), f.getMemory);
+    EXPECT_EQ(WellKnownRoutine(*TestRun, wrAllocMem) != nullptr, f.allocMem);
+    EXPECT_EQ(PredefinedTMethodType(*TestRun) != nullptr, f.tmethod);
+    EXPECT_EQ(PredefinedTInterfacedObjectType(*TestRun) != nullptr, f.tinterfacedObject);
+    EXPECT_EQ(RootClassType(*TestRun) != nullptr, f.counts.roots > 0);
 
     ExpectPrintedLines(ids, f.lines);
 }
@@ -195,9 +195,9 @@ inline void ExpectRtlSystemTableFacts(const TRtlSystemFacts& f, TAnalysisGlobals
     EXPECT_EQ(rtl, 1);
 
     Globals.Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
+    ResetObjectPools(Globals);
     LoadPredefinedEnvironment(Globals);
-    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
+    EXPECT_TRUE(PredefinedLoadNotes(*TestRun).empty());
 
     // Every row made its element, beside the intrinsic table's (False, True and Self besides).
     const TIdentifierLists& ids = Globals.AllIds();
@@ -206,18 +206,18 @@ inline void ExpectRtlSystemTableFacts(const TRtlSystemFacts& f, TAnalysisGlobals
 
     // All six slots hold elements of the System table; Free is TObject's.
     const auto fromSystem = &FromSystemTable;
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree)));
-    if (fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree))) {
-        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*AnalysisGlobals, wrFree))->Owner(),
-                  RootClassType(*AnalysisGlobals));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*TestRun, wrFree)));
+    if (fromSystem(WellKnownRoutine(*TestRun, wrFree))) {
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*TestRun, wrFree))->Owner(),
+                  RootClassType(*TestRun));
     }
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrMove)));
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrGetMemory)));
-    EXPECT_TRUE(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrAllocMem)));
-    EXPECT_NE(PredefinedTMethodType(*AnalysisGlobals), nullptr);
-    EXPECT_NE(PredefinedTInterfacedObjectType(*AnalysisGlobals), nullptr);
-    EXPECT_NE(RootClassType(*AnalysisGlobals), nullptr);
-    EXPECT_NE(RootInterfaceType(*AnalysisGlobals), nullptr);
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*TestRun, wrMove)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*TestRun, wrGetMemory)));
+    EXPECT_TRUE(fromSystem(WellKnownRoutine(*TestRun, wrAllocMem)));
+    EXPECT_NE(PredefinedTMethodType(*TestRun), nullptr);
+    EXPECT_NE(PredefinedTInterfacedObjectType(*TestRun), nullptr);
+    EXPECT_NE(RootClassType(*TestRun), nullptr);
+    EXPECT_NE(RootInterfaceType(*TestRun), nullptr);
 
     ExpectPrintedLines(ids, f.lines, f.absent);
 }

@@ -20,6 +20,7 @@
 #include "predefined/PTableIndex.h"
 #include "predefined/PTypes.h"
 #include "predefined/intrinsics/PFuncs.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -251,33 +252,33 @@ TEST_P(SystemTable101102, LoadsItsRowsSectionsSlotsAndSamples) {
     EXPECT_EQ(sum, f.counts.Total());
 
     Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
+    ResetObjectPools(*Globals);
     LoadPredefinedEnvironment(*Globals);
-    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
+    EXPECT_TRUE(PredefinedLoadNotes(*TestRun).empty());
 
     const TIdentifierLists& ids = Globals->AllIds();
     const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
     tables::ExpectElementsOfRows(ids, intrinsics, f.counts);
 
     const auto fromSystem = &tables::FromSystemTable;
-    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrFree)), f.free);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrFree)), f.free);
     if (f.free) {
-        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*AnalysisGlobals, wrFree))->Owner(),
-                  RootClassType(*AnalysisGlobals));
+        EXPECT_EQ(ElemCast<TAbsBaseElement>(WellKnownRoutine(*TestRun, wrFree))->Owner(),
+                  RootClassType(*TestRun));
     }
-    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrMove)), f.move);
-    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrGetMemory)), f.getMemory);
-    EXPECT_EQ(fromSystem(WellKnownRoutine(*AnalysisGlobals, wrAllocMem)), f.allocMem);
-    EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals) != nullptr, f.tmethod);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrMove)), f.move);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrGetMemory)), f.getMemory);
+    EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrAllocMem)), f.allocMem);
+    EXPECT_EQ(PredefinedTMethodType(*TestRun) != nullptr, f.tmethod);
     if (f.tmethod) {
-        EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals)->Name(), "TMethod");
+        EXPECT_EQ(PredefinedTMethodType(*TestRun)->Name(), "TMethod");
     }
-    EXPECT_EQ(PredefinedTInterfacedObjectType(*AnalysisGlobals) != nullptr, f.tinterfacedObject);
+    EXPECT_EQ(PredefinedTInterfacedObjectType(*TestRun) != nullptr, f.tinterfacedObject);
     if (f.tinterfacedObject) {
-        EXPECT_EQ(PredefinedTInterfacedObjectType(*AnalysisGlobals)->Name(), "TInterfacedObject");
+        EXPECT_EQ(PredefinedTInterfacedObjectType(*TestRun)->Name(), "TInterfacedObject");
     }
-    ASSERT_NE(RootClassType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(RootClassType(*AnalysisGlobals)->Name(), "TObject");
+    ASSERT_NE(RootClassType(*TestRun), nullptr);
+    EXPECT_EQ(RootClassType(*TestRun)->Name(), "TObject");
 
     tables::ExpectPrintedLines(ids, f.lines);
 }

@@ -24,6 +24,7 @@
 #include "predefined/PTableIndex.h"
 #include "predefined/PTypes.h"
 #include "predefined/intrinsics/PFuncs.h"
+#include "tests/TestRun.h"
 
 namespace orl {
 namespace {
@@ -409,24 +410,24 @@ TEST_P(MacIosTable, KeepsTheOrderValuesScopesAndTypesOfItsRows) {
     ASSERT_GE(ordinal, 0);
     EXPECT_EQ(static_cast<int>(BasicTypesOfTarget(static_cast<TCompilerVersion>(ordinal)).size()), f.basicTypes);
     Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
+    ResetObjectPools(*Globals);
     LoadPredefinedEnvironment(*Globals);
     const TIdentifierLists& ids = Globals->AllIds();
     // The basic types, "T", then one type per type and root row.
     EXPECT_EQ(ids.TypesList->NumItems(), f.basicTypes + 1 + static_cast<int>(table.CountOf(TRowOp::Type) +
                                                                               table.CountOf(TRowOp::RootType)));
     // The name key of uint32 ends with System's UInt32; a type name UInt32 finds the older SysInit uint32.
-    auto* byKey = ElemCast<TPascalType>(PredefinedByName(*AnalysisGlobals, "uint32"));
+    auto* byKey = ElemCast<TPascalType>(PredefinedByName(*TestRun, "uint32"));
     ASSERT_NE(byKey, nullptr);
     EXPECT_EQ(byKey->Name(), "UInt32");
     EXPECT_EQ(byKey->PasTypeKind(), ktUInt32);
     TPascalKindOfType kind = ktInt64;
-    TPascalType* older = ResolvePredefinedTypeName(*AnalysisGlobals, "UInt32", kind);
+    TPascalType* older = ResolvePredefinedTypeName(*TestRun, "UInt32", kind);
     ASSERT_NE(older, nullptr);
     EXPECT_EQ(older->Name(), "uint32");
     EXPECT_EQ(kind, ktUnknown);
     // TArray has one generic parameter, the placeholder type T.
-    auto* tarray = ElemCast<TPascalType>(PredefinedByName(*AnalysisGlobals, "TArray<1>"));
+    auto* tarray = ElemCast<TPascalType>(PredefinedByName(*TestRun, "TArray<1>"));
     ASSERT_NE(tarray, nullptr);
     EXPECT_EQ(tarray->PasTypeKind(), ktArrayDyn);
     EXPECT_EQ(tarray->NumGenericParams(), 1);
@@ -464,22 +465,22 @@ TEST_P(NoSystemTable111213, LoadsBasicTypesAndIntrinsicsOnly) {
     ASSERT_EQ(index->IntrinsicState, TTableState::Table);
 
     Globals->Compiler = static_cast<TCompilerVersion>(ordinal);
-    ResetObjectPools();
+    ResetObjectPools(*Globals);
     LoadPredefinedEnvironment(*Globals);
-    EXPECT_TRUE(PredefinedLoadNotes(*AnalysisGlobals).empty());
+    EXPECT_TRUE(PredefinedLoadNotes(*TestRun).empty());
 
     const TIdentifierLists& ids = Globals->AllIds();
     const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
     EXPECT_EQ(ids.FuncsList->NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Function)));
     EXPECT_EQ(ids.ProcsList->NumItems(), static_cast<int>(intrinsics.CountOf(TRowOp::Procedure)));
     EXPECT_EQ(ids.StrucFuncsList->NumItems() + ids.StrucProcsList->NumItems(), 0);
-    EXPECT_EQ(RootClassType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(RootInterfaceType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(PredefinedTMethodType(*AnalysisGlobals), nullptr);
-    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrFree), nullptr);
-    EXPECT_EQ(WellKnownRoutine(*AnalysisGlobals, wrGetMemory), nullptr);
+    EXPECT_EQ(RootClassType(*TestRun), nullptr);
+    EXPECT_EQ(RootInterfaceType(*TestRun), nullptr);
+    EXPECT_EQ(PredefinedTMethodType(*TestRun), nullptr);
+    EXPECT_EQ(WellKnownRoutine(*TestRun, wrFree), nullptr);
+    EXPECT_EQ(WellKnownRoutine(*TestRun, wrGetMemory), nullptr);
 
-    const std::vector<std::string> lines = DumpPredefinedEnvironment(*AnalysisGlobals, ids);
+    const std::vector<std::string> lines = DumpPredefinedEnvironment(*TestRun, ids);
     for (const std::string start : {"type TObject ", "const RTLVersion ", "type IInterface ", "type TMethod "}) {
         const auto it = std::lower_bound(lines.begin(), lines.end(), start);
         EXPECT_TRUE(it == lines.end() || it->compare(0, start.size(), start) != 0) << start;

@@ -139,7 +139,24 @@ TEST_F(StatementBufTest, NumberOfCallArguments) {
     for (const auto& [text, expected] : cases) {
         Load(text);
         buf_->Fill();
-        EXPECT_EQ(buf_->GetNumCallParams(), expected) << text;
+        bool cut = true;
+        EXPECT_EQ(buf_->GetNumCallParams(&cut), expected) << text;
+        EXPECT_FALSE(cut) << text;
+    }
+}
+
+// An anonymous method among the arguments: the count stops there, and says so.
+TEST_F(StatementBufTest, NumberOfCallArgumentsCutByAnAnonymousMethod) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"f(procedure begin x; end, 1);", 1},
+        {"f(a, function(X: Integer): Integer begin Result := X; end, 1);", 2},
+    };
+    for (const auto& [text, expected] : cases) {
+        Load(text);
+        buf_->Fill();
+        bool cut = false;
+        EXPECT_EQ(buf_->GetNumCallParams(&cut), expected) << text;
+        EXPECT_TRUE(cut) << text;
     }
 }
 

@@ -38,7 +38,9 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "blank
 INFO = ["prop-unknown"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
-MAIN = re.compile(r'<div class="main" role="main">(.*?)</div><div class="foot"', re.S)
+# The page's main part: a main element, or in sites of earlier releases a
+# division with that role followed by the footer's.
+MAIN = re.compile(r'<main class="main">(.*?)</main>|<div class="main" role="main">(.*?)</div><div class="foot"', re.S)
 KIND = re.compile(r'<p class="kind">([^<]*)</p>')
 H1 = re.compile(r"<h1>(.*?)</h1>", re.S)
 FACT = re.compile(r"<dt>([^<]*)</dt><dd[^>]*>(.*?)</dd>", re.S)
@@ -115,7 +117,7 @@ class Site:
             texts[f] = h
             if PAGE.match(f):
                 m = MAIN.search(h)
-                main = m.group(1) if m else ""
+                main = (m.group(1) or m.group(2) or "") if m else ""
                 k = KIND.search(main)
                 n = H1.search(main)
                 self.pages[f] = (k.group(1) if k else "", text_of(n.group(1)).strip() if n else "", main)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a documentation project for the census: a program that uses every
 unit of the given folders of a library, and a project file with the XML
-export kept and every kind of identifier linked in the listings.
+export kept and every kind of identifier linked in the listings (with
+--default-links, the default Hyperlink options).
 
     make_project.py <work folder> <name> <compiler number> <folder> [<folder> ...]
                     [--defines "A;B"] [--skip Unit1,Unit2]
@@ -23,6 +24,7 @@ ap.add_argument("compiler", type=int)
 ap.add_argument("folders", nargs="+")
 ap.add_argument("--defines", default="")
 ap.add_argument("--skip", default="")
+ap.add_argument("--default-links", action="store_true", help="keep the default Hyperlink options")
 args = ap.parse_args()
 
 skip = {s.strip().lower() for s in args.skip.split(",") if s.strip()}
@@ -52,8 +54,9 @@ orp = os.path.join(args.work, args.name + ".orp")
 with open(orp, "w") as f:
     f.write("[General]\r\nOutputRootDir=%s\r\nKeepXML=1\r\nEraseExistingFiles=1\r\nAskBeforeErase=0\r\n"
             % os.path.join(os.path.realpath(args.work), "out"))
-    for k in ("Constants", "Fields", "Operators", "Properties", "Subprogs", "Types", "Variables"):
-        f.write("Hyperlink%s=1\r\n" % k)
+    if not args.default_links:
+        for k in ("Constants", "Fields", "Operators", "Properties", "Subprogs", "Types", "Variables"):
+            f.write("Hyperlink%s=1\r\n" % k)
     f.write("[Project]\r\nPath=%s\r\nSearchDirs=%s\r\n" % (main, ";".join(dirs)))
     f.write("[Parser]\r\nCompiler=%d\r\n" % args.compiler)
     if args.defines:

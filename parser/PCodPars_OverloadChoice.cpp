@@ -1,0 +1,224 @@
+// What follows the choice of an overload: a routine named as a value takes
+// the overload whose signature the target's type gives; the chosen overload
+// is recorded with the argument kinds its parameter modes require; and an
+// implementation is matched to its declaration among overloads.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "model/PElemUtil.h"
+#include "model/PModelServices.h"
+#include "model/PRefList.h"
+#include "model/PUtilCla.h"
+#include "model/PUtilSub.h"
+#include "model/PUtilTyp.h"
+#include "parser/PCodPars.h"
+#include "parser/POverloadMatch.h"
+#include "predefined/PBufferFuncs.h"
+#include "predefined/PTypes.h"
+
+namespace orl {
+
+namespace {
+
+TPascalKindOfType KindOf(const TAbsBaseElement* Element) {
+    if (Element->PasType() != nullptr) return Element->PasType()->PasTypeKind();
+    return Element->TypeKind();
+}
+
+// Two parameters whose types are both of a known kind are alike only when
+// those kinds are one (IUnknown for IInterface, never for TObject).
+bool KindsMayMatch(const TPascalParameter& A, const TPascalParameter& B) {
+    const TPascalKindOfType a = KindOf(&A), b = KindOf(&B);
+    return a == b || a == ktUnknown || b == ktUnknown;
+}
+
+char ParamModeChar(const TPascalParameter* Param) {
+    const TElementFlags mode = Param->ParamType();
+    if (mode == efNone) return ' ';
+    return static_cast<char>('.' + (static_cast<int>(mode) - static_cast<int>(efValue_Param)));
+}
+
+// The signature of a procedural type, also through an alias.
+const TAbsSubprog* SignatureOf(const TAbsTypedElement* Element) {
+    if (Element == nullptr) return nullptr;
+    if (Element->ProcTypeSub() != nullptr) return Element->ProcTypeSub();
+    const TPascalType* type = Element->PasType();
+    for (int depth = 0; type != nullptr && depth < 8; ++depth, type = type->PasType())
+        if (type->ProcTypeSub() != nullptr) return type->ProcTypeSub();
+    return nullptr;
+}
+
+}  // namespace
+
+TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex) {
+    TOverloadCall* pending = FOverloadCalls.Peek();
+    if (Routine == nullptr || pending == nullptr || pending->CalledSub() != Routine || !pending->Params().empty())
+        return nullptr;
+    const TAbsSubprog* signature = nullptr;
+    if (EnclosingCall != nullptr) {
+        if (!EnclosingCall->IsOverloaded() && ParamIndex >= 0 && ParamIndex < EnclosingCall->NumParameters())
+            signature = SignatureOf(EnclosingCall->GetParam(ParamIndex));
+    } else if (TAbsBaseElement* target = FContext->LastAssigned();
+               target != nullptr && FContext->InAssignmentRight() && target != Routine) {
+        if (target->IsAnyFunction())
+            signature = SignatureOf(static_cast<TPascalFunction*>(target)->ResultVar());
+        else if (target->IsTyped())
+            signature = SignatureOf(static_cast<TAbsTypedElement*>(target));
+    }
+    if (signature == nullptr) return nullptr;
+    std::vector<TAbsSubprog*> candidates;
+    CollectOverloadCandidates(Run(), Routine, signature->NumParameters(), Routine->NumGenericArgs(), candidates);
+    candidates.push_back(Routine);
+    TAbsSubprog* chosen = nullptr;
+    for (TAbsSubprog* sub : candidates)
+        if (sub->NumParameters() == signature->NumParameters() &&
+            sub->IsAnyFunction() == signature->IsAnyFunction() && SameParameters(sub, signature, false)) {
+            chosen = sub;
+            break;
+        }
+    if (chosen == nullptr) return nullptr;
+    const std::unique_ptr<TOverloadCall> call = FOverloadCalls.Pop();
+    ApplyResolvedOverload(*call, chosen);
+    return chosen;
+}
+
+void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result) {
+    TParserContext& ctx = *FContext;
+    ctx.OverloadCallResolved(Call.CalledSub(), Result);
+    if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(Result);
+    // The reference belongs to the name's line, not to the line where the
+    // arguments end.
+    const TLoc nameLoc = Call.Location().Module == Location().Module && Call.Location().Line >= 0 ? Call.Location()
+                                                                                                   : Location();
+    ctx.HoldNamePlace({nameLoc, Call.Column()});
+    Result->AddRef(nameLoc, TKindSet{kfRead}, &ctx);
+    ctx.ReleaseNamePlace();
+    if (TAbsBaseElement* qualifier = Call.Qualifier();
+        qualifier != nullptr && Call.QualifierRefIndex() < qualifier->NumRefs()) {
+        TRef ref = qualifier->Refs().GetLocation(Call.QualifierRefIndex());
+        if (ref.Tag2 == nullptr) {
+            ref.Tag2 = Result;
+            qualifier->Refs().SetLocation(Call.QualifierRefIndex(), ref);
+        }
+    }
+    FRefRegistrator->SetUsedUnit(Result->GetModuleIndex());
+    if (Result->IsAnyFunction() &&
+        ((ctx.LastAssigned() != nullptr && ctx.InAssignmentRight()) || ctx.InConditionalCode()))
+        static_cast<TPascalFunction*>(Result)->SetCalledAsFunc(true);
+    if (FReported && FSrcMod != nullptr && Result->NameKey() == Call.CalledSub()->NameKey() &&
+        Result->Name() != Call.CalledSub()->Name())
+        FSrcMod->AddBadCaseElement(Call.CalledSub()->Name(), nameLoc, Result);
+    const auto& params = Call.Params();
+    for (int i = 0; i < static_cast<int>(params.size()) && i < Result->NumParameters(); ++i) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        for (std::size_t k = 0; k < arg.Objs().size(); ++k) {
+            TAbsBaseElement* element = arg.Objs()[k];
+            // An element that received no reference for this argument (the
+            // write accessor of a property that was read) keeps its last
+            // reference, which belongs to something else.
+            if (element == nullptr || element->NumRefs() <= arg.ObjsRefIndex()[k]) continue;
+            SetArgumentRefKind(Result, i, element);
+        }
+    }
+}
+
+void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element) {
+    if (Element == nullptr || Element->NumRefs() == 0 || Index >= Result->NumParameters()) return;
+    TPascalParameter* param = Result->GetParam(Index);
+    const int own = Element->NumRefs() - 1;
+    TRef ref = Element->LastRef();
+    bool extraSet = false;
+    for (TKindType k : {kfConstParam, kfOutParam, kfUnkParam, kfValParam, kfVarParam}) ref.Kind.Exclude(k);
+    bool winApiInfo = false;
+    const TAbsSubprog* owner = param->SubProgOwner() != nullptr ? param->SubProgOwner() : Result;
+    if (IsBufferArgument(FRun, owner, Index, winApiInfo)) {
+        ref.Kind.Include(kfOutParam);
+    } else {
+        ref.Kind.Include(ParamModeCharToKind(ParamModeChar(param)));
+        if (ref.Kind.Has(kfVarParam)) {
+            if (ref.Kind.Has(kfRead)) {
+                ref.Kind.Exclude(kfRead);
+                ref.Kind.Include(kfSet);
+            }
+            std::uint32_t access = 0;
+            const auto& knowledge = ArgumentKnowledge(FRun);
+            if (knowledge.GetIntrinsicArgumentAccess != nullptr &&
+                knowledge.GetIntrinsicArgumentAccess(Result, Index, access)) {
+                const bool readBefore = (access & 0x800) != 0, written = (access & 0x40) != 0,
+                           read = (access & 0x400) != 0;
+                if (readBefore && written) {
+                    ref.Kind.Include(kfParamHandled).Include(kfRead).Include(kfAssignSource).Exclude(kfSet);
+                    extraSet = true;
+                } else if (read && !written) {
+                    ref.Kind.Include(kfParamHandled).Include(kfRead).Exclude(kfSet);
+                } else if (written && !read) {
+                    ref.Kind.Include(kfParamHandled).Include(kfSet).Exclude(kfRead).Exclude(kfSafeRead);
+                }
+            }
+        }
+    }
+    if (winApiInfo) ref.Kind.Include(kfParamWinApiInfo);
+    ref.Kind = AdjustKindsToParamMode(ref.Kind);
+    ref.Tag3 = param;
+    Element->Refs().SetLocation(own, ref);
+    // The routine reads the argument and then writes it: a set as well.
+    if (extraSet) Element->Refs().Add(TRef{ref.Loc, TKindSet{kfSet, kfAssignTarget, kfVarParam, kfParamHandled}});
+}
+
+TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
+    TAbsSubprog* found = nullptr;
+    const int numParams = FUnresolvedOverloadParams ? FUnresolvedOverloadParams->Count() : 0;
+    if (Routine != nullptr && FOverloaded) {
+        // Only routines of its name and owner that are not implemented yet
+        // can be the one declared.
+        const std::vector<TAbsSubprog*>& group = FOverloadIndex.Group(FOverloaded->L(), Routine);
+        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
+             i < group.size() && found == nullptr; ++i) {
+            TAbsSubprog* other = group[i];
+            // A class constructor is no overload of the constructors beside it.
+            if (other->Implemented() || other->NumParameters() != numParams ||
+                other->NumGenericParams() != Routine->NumGenericParams() ||
+                other->IsClassMethod() != Routine->IsClassMethod())
+                continue;
+            bool same = true;
+            for (int p = 0; p < numParams && same; ++p) {
+                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
+                same = unresolved != nullptr && other->GetParam(p)->SameOverloadParam(*unresolved);
+            }
+            if (same) found = other;
+        }
+        // Types named alike that were not matched (a type of a unit not
+        // parsed, renamed by an alias of a unit the implementation uses):
+        // the one declaration of those names and parameter kinds.
+        TAbsSubprog* named = nullptr;
+        int alike = 0;
+        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
+             found == nullptr && i < group.size(); ++i) {
+            TAbsSubprog* other = group[i];
+            if (other->Implemented() || other->NumParameters() != numParams ||
+                other->NumGenericParams() != Routine->NumGenericParams() ||
+                other->IsClassMethod() != Routine->IsClassMethod())
+                continue;
+            bool same = true;
+            for (int p = 0; p < numParams && same; ++p) {
+                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
+                const TPascalParameter* declared = other->GetParam(p);
+                same = unresolved != nullptr && declared->NameKey() == unresolved->NameKey() &&
+                       declared->SameParamType(*unresolved) && KindsMayMatch(*declared, *unresolved);
+            }
+            if (same) {
+                named = other;
+                ++alike;
+            }
+        }
+        if (found == nullptr && alike == 1) found = named;
+    }
+    if (FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
+    return found;
+}
+
+}  // namespace orl

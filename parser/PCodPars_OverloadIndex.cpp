@@ -1,0 +1,93 @@
+// Calls of routines with many overloads whose arguments are all of known
+// types: the overload chosen from the few that take the first argument's
+// type, as full scoring would choose it.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PIdentifiers.h"
+#include "model/PModelServices.h"
+#include "model/PUtilSub.h"
+#include "parser/PCodPars.h"
+#include "parser/POverloadMatch.h"
+
+namespace orl {
+namespace {
+
+// The first parameter's type as the index keys on it: an argument of a type
+// of known kind matches a parameter exactly only with the same unaliased
+// type, or by name one of unknown kind.
+TOverloadCallIndex::TFirstParam FirstParamKey(const TAbsSubprog* Sub) {
+    const TPascalType* type = UnaliasedOverloadType(Sub->GetParam(0)->PasType());
+    if (type == nullptr) return {};
+    if (type->PasTypeKind() == ktUnknown) return {nullptr, true};
+    return {type, false};
+}
+
+}  // namespace
+
+// The scoring below the passes that only drop takes the first candidate
+// whose parameters all match their arguments exactly. For arguments that
+// are all values of types of known kind (no literals, no arrays, nothing
+// untyped or unresolved) those passes drop no such candidate, and where
+// every overload has one owner and, owning none, one module, none hides
+// another; the first exact match in the candidates' order is then the
+// choice, and the index finds it among the few overloads that take the
+// first argument's type.
+TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
+    const auto& params = Call.Params();
+    const int numArgs = static_cast<int>(params.size());
+    TAbsSubprog* called = Call.CalledSub();
+    if (numArgs == 0 || called == nullptr || called->GenericArgs() != nullptr || called->HasGenericArgs() ||
+        called->NumGenericArgs() != 0)
+        return nullptr;
+    if (!std::all_of(params.begin(), params.end(), [](const auto& P) { return IsIndexableOverloadArgument(*P); }))
+        return nullptr;
+    TIdentifierLists& ids = FRun.AllIds();
+    const std::int32_t key = called->NameKey();
+    TIdList* lists[2] = {SubprogKindList(called, ids), SubprogSiblingList(called, ids)};
+    const std::vector<int>* positions[2] = {nullptr, nullptr};
+    std::size_t total = 0;
+    for (int l = 0; l < 2; ++l) {
+        if (lists[l] == nullptr) continue;
+        positions[l] = lists[l]->PositionsWithKey(key);
+        if (positions[l] != nullptr) total += positions[l]->size();
+    }
+    if (total == 0 || total < static_cast<std::size_t>(std::max(FRun.OverloadIndexMinSet, 0))) return nullptr;
+
+    const auto exact = [&](const TAbsSubprog* Sub) { return OverloadTakesExactly(Sub, params); };
+    // An exact match that a var parameter would still refuse is left to
+    // the full scoring.
+    const auto varRefuses = [&](const TAbsSubprog* Sub) { return OverloadVarRefuses(Sub, params); };
+    const TPascalType* firstType = UnaliasedOverloadType(params[0]->ResultingType());
+    std::vector<int> found;
+    for (int l = 0; l < 2; ++l) {
+        if (positions[l] == nullptr) continue;
+        const TOverloadCallIndex::TGroup& group =
+            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey);
+        if (!group.OneOwner || group.Owner != called->Owner() ||
+            (group.Owner == nullptr && (!group.OneModule || group.Module != called->GetModuleIndex())))
+            return nullptr;
+    }
+    for (int l = 0; l < 2; ++l) {
+        if (positions[l] == nullptr) continue;
+        TOverloadCallIndex::Candidates(
+            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey), firstType,
+            found);
+        for (const int position : found) {
+            TAbsElement* element = lists[l]->Item(position);
+            if (!IsOverloadCandidate(element, called, numArgs, 0)) continue;
+            auto* sub = static_cast<TAbsSubprog*>(element);
+            if (exact(sub)) return varRefuses(sub) ? nullptr : sub;
+        }
+    }
+    // The called routine itself comes after its overloads.
+    if (SubAcceptsNumArgs(called, numArgs) && exact(called)) return varRefuses(called) ? nullptr : called;
+    return nullptr;
+}
+
+}  // namespace orl

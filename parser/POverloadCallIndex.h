@@ -1,0 +1,70 @@
+#pragma once
+// The overloads of one name in one identifier list by the type of their
+// first parameter: a call whose arguments are all of known types looks up
+// the few overloads that can take its first argument exactly instead of
+// weighing every overload of the name. The list stays the record; a group
+// is made anew when the list's entries, the name's positions or the
+// parser's declarations moved on since it was made.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbsSubprog;
+class TAbsTypedElement;
+class TIdList;
+class TPascalType;
+
+class TOverloadCallIndex {
+public:
+    // What a routine's first parameter tells: the type an argument that
+    // matches it exactly has (nullptr when none can), or, for a type of
+    // unknown kind, that arguments may match it by name.
+    struct TFirstParam {
+        const TPascalType* Type = nullptr;
+        bool ByName = false;
+    };
+    using TClassify = TFirstParam (*)(const TAbsSubprog*);
+
+    struct TGroup {
+        std::unordered_map<const TPascalType*, std::vector<int>> ByType;  // list positions, ascending
+        std::vector<int> ByName;                                            // ascending
+        // The one owner and the one module of all its routines, where they
+        // share them.
+        const TAbsTypedElement* Owner = nullptr;
+        bool OneOwner = true;
+        TModIndex Module = -1;
+        bool OneModule = true;
+        std::size_t Size = 0;  // positions indexed
+        std::uint64_t Changes = 0;
+        std::uint64_t Epoch = 0;
+    };
+
+    // The group of Positions, the positions of name key Key in List.
+    const TGroup& Group(const TIdList& List, std::int32_t Key, const std::vector<int>& Positions, std::uint64_t Epoch,
+                        TClassify Classify);
+    // The positions of Group's routines whose first parameter may take an
+    // argument of Type exactly, ascending, into Out (cleared first).
+    static void Candidates(const TGroup& Group, const TPascalType* Type, std::vector<int>& Out);
+
+private:
+    struct TKey {
+        const TIdList* List;
+        std::int32_t NameKey;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKey& K) const noexcept {
+            return std::hash<const void*>()(K.List) ^
+                   (static_cast<std::size_t>(static_cast<std::uint32_t>(K.NameKey)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TKey, TGroup, TKeyHash> FGroups;
+};
+
+}  // namespace orl

@@ -1,0 +1,228 @@
+// The program's writer of HTML results gives the bytes of the engine's own
+// HTML writer, node kind by node kind, and leaves to it what it does not know.
+
+#include <gtest/gtest.h>
+#include <libxml/HTMLtree.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docwriter/GTagDoc_Engine.h"
+#include "docwriter/GTagDoc_Xslt.h"
+
+using namespace orl;
+
+namespace {
+
+using TDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// An HTML result document: <html><head/><body>…</body></html>, the body
+// filled by Fill.
+TDoc HtmlDoc(const std::function<void(xmlDocPtr, xmlNodePtr Body)>& Fill) {
+    TDoc Doc(htmlNewDocNoDtD(nullptr, nullptr), &xmlFreeDoc);
+    xmlNodePtr Html = xmlNewDocNode(Doc.get(), nullptr, BAD_CAST "html", nullptr);
+    xmlDocSetRootElement(Doc.get(), Html);
+    xmlNewChild(Html, nullptr, BAD_CAST "head", nullptr);
+    xmlNodePtr Body = xmlNewChild(Html, nullptr, BAD_CAST "body", nullptr);
+    Fill(Doc.get(), Body);
+    return Doc;
+}
+
+std::string EngineWrites(xmlDocPtr Doc) {
+    xmlOutputBufferPtr Buffer = xmlAllocOutputBuffer(nullptr);
+    htmlDocContentDumpFormatOutput(Buffer, Doc, "UTF-8", 0);
+    std::string Text(reinterpret_cast<const char*>(xmlBufContent(Buffer->buffer)), xmlBufUse(Buffer->buffer));
+    xmlOutputBufferClose(Buffer);
+    return Text;
+}
+
+std::string OwnWrites(xmlDocPtr Doc) {
+    std::string Text = "left as it was";
+    EXPECT_TRUE(tagdoc_engine::WriteHtmlResult(Text, Doc));
+    return Text;
+}
+
+xmlNodePtr Element(xmlNodePtr Parent, const char* Name, const char* Text = nullptr) {
+    return xmlNewTextChild(Parent, nullptr, BAD_CAST Name, BAD_CAST Text);
+}
+
+void Attribute(xmlNodePtr E, const char* Name, const char* Value) { xmlNewProp(E, BAD_CAST Name, BAD_CAST Value); }
+
+}  // namespace
+
+TEST(HtmlResultWriter, WritesTheEnginesBytesForEveryKindOfNode) {
+    struct TCase {
+        const char* Name;
+        std::function<void(xmlDocPtr, xmlNodePtr)> Fill;
+    };
+    const std::vector<TCase> Cases = {
+        {"empty and void elements",
+         [](xmlDocPtr, xmlNodePtr B) {
+             Element(B, "br");
+             Element(B, "img");
+             Element(B, "div");
+             Element(B, "p");
+             Element(B, "td");
+             Element(B, "li");
+             Element(B, "option");
+             Element(B, "unknown");
+             Element(B, "SPAN");
+             xmlNodePtr Col = Element(B, "col");
+             Element(Col, "b", "lost");  // a void element's children are not written
+         }},
+        {"text and its entities",
+         [](xmlDocPtr, xmlNodePtr B) {
+             Element(B, "p", "a<b>&c \"q\" 'a' & &amp; \t\r\n end");
+             Element(B, "p", "\x01\x02\x08\x0b\x0c\x1f\x7f kept? ");
+             Element(B, "p", "T\xC3\x9C" "ber \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xFE");
+             Element(B, "p", "");
+         }},
+        {"script and style content",
+         [](xmlDocPtr, xmlNodePtr B) {
+             Element(B, "script", "if (a < b && c > d) x = '</p>';");
+             Element(B, "STYLE", "p > a { content: \"&\"; }");
+             xmlNodePtr S = Element(B, "Script");
+             xmlAddChild(S, xmlNewText(BAD_CAST "a<b"));
+             xmlAddChild(S, xmlNewComment(BAD_CAST " c "));
+         }},
+        {"text written without escaping",
+         [](xmlDocPtr Doc, xmlNodePtr B) {
+             xmlNodePtr T = xmlNewDocText(Doc, BAD_CAST "<!DOCTYPE html>&nbsp;<b>");
+             T->name = xmlStringTextNoenc;
+             xmlAddChild(B, T);
+             xmlAddChild(B, xmlNewCDataBlock(Doc, BAD_CAST "<raw & kept>", 12));
+         }},
+        {"comments, instructions and entity references",
+         [](xmlDocPtr Doc, xmlNodePtr B) {
+             xmlAddChild(B, xmlNewDocComment(Doc, BAD_CAST " a < b & c "));
+             xmlAddChild(B, xmlNewDocPI(Doc, BAD_CAST "php", BAD_CAST "echo 1; ?"));
+             xmlAddChild(B, xmlNewDocPI(Doc, BAD_CAST "bare", nullptr));
+             xmlAddChild(B, xmlNewReference(Doc, BAD_CAST "&nbsp;"));
+             xmlAddChild(B, xmlNewReference(Doc, BAD_CAST "#169"));
+         }},
+        {"attribute values and their quotes",
+         [](xmlDocPtr, xmlNodePtr B) {
+             xmlNodePtr E = Element(B, "span", "x");
+             Attribute(E, "class", "a<b>&c");
+             Attribute(E, "title", "say \"hi\"");
+             Attribute(E, "alt", "it's \"both\"");
+             Attribute(E, "data-x", "it's");
+             Attribute(E, "data-e", "");
+             Attribute(E, "data-c", "t\tn\nr\r\x01\x1f" "\xC3\xA9");
+             Attribute(E, "data-ssi", "<!--#include virtual=\"a&b\" --> & <!-- open");
+             Attribute(E, "data-macro", "&{script & more}; & &{ no end");
+             Attribute(E, "data-tail", "<!-->x");
+             xmlNodePtr Joined = Element(B, "i");
+             xmlAttrPtr A = xmlNewProp(Joined, BAD_CAST "title", nullptr);
+             xmlAddChild(reinterpret_cast<xmlNodePtr>(A), xmlNewText(BAD_CAST "one & "));
+             xmlAddChild(reinterpret_cast<xmlNodePtr>(A), xmlNewReference(Joined->doc, BAD_CAST "&amp;"));
+             xmlAddChild(reinterpret_cast<xmlNodePtr>(A), xmlNewText(BAD_CAST " \"two\""));
+             xmlNodePtr Bare = Element(B, "u");
+             xmlNewProp(Bare, BAD_CAST "hidden", nullptr);  // no value at all
+         }},
+        {"boolean attributes",
+         [](xmlDocPtr, xmlNodePtr B) {
+             xmlNodePtr E = Element(B, "option", "o");
+             Attribute(E, "selected", "selected");
+             Attribute(E, "DISABLED", "no");
+             Attribute(E, "checked", "");
+             Attribute(E, "nowrap", "x");
+             Attribute(E, "hidden", "hidden");
+         }},
+        {"links",
+         [](xmlDocPtr, xmlNodePtr B) {
+             Attribute(Element(B, "a", "1"), "href", "  A B.htm#L1?x=1&y=\"2\"");
+             Attribute(Element(B, "a", "2"), "HREF", "p\xC3\xA4th/{x}|^`[]\\ %41 <>'()*!~-_.@,+;:=");
+             Attribute(Element(B, "a", "3"), "name", "L 1");
+             Attribute(Element(B, "div", "4"), "name", "L 1");
+             Attribute(Element(B, "img"), "src", "\t\nimg one.png");
+             Attribute(Element(B, "form", "5"), "action", "");
+             Attribute(Element(B, "a", "6"), "href", "&{macro}x");
+             Attribute(Element(B, "link"), "href", "   ");
+         }},
+        {"nesting",
+         [](xmlDocPtr, xmlNodePtr B) {
+             xmlNodePtr E = B;
+             for (int I = 0; I < 5000; ++I) E = Element(E, I % 2 ? "div" : "span");
+             Element(E, "b", "deep");
+             Element(B, "p", "after");
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDoc Doc = HtmlDoc(C.Fill);
+        EXPECT_EQ(OwnWrites(Doc.get()), EngineWrites(Doc.get()));
+    }
+}
+
+TEST(HtmlResultWriter, WritesAnEmptyDocumentAndTopLevelTextAsTheEngine) {
+    TDoc Empty(htmlNewDocNoDtD(nullptr, nullptr), &xmlFreeDoc);
+    EXPECT_EQ(OwnWrites(Empty.get()), EngineWrites(Empty.get()));
+    TDoc Loose(htmlNewDocNoDtD(nullptr, nullptr), &xmlFreeDoc);
+    xmlAddChild(reinterpret_cast<xmlNodePtr>(Loose.get()), xmlNewDocText(Loose.get(), BAD_CAST "a<b"));
+    xmlAddChild(reinterpret_cast<xmlNodePtr>(Loose.get()), xmlNewDocNode(Loose.get(), nullptr, BAD_CAST "p", nullptr));
+    EXPECT_EQ(OwnWrites(Loose.get()), EngineWrites(Loose.get()));
+    EXPECT_EQ(OwnWrites(Loose.get()), "a&lt;b<p></p>\n");
+}
+
+TEST(HtmlResultWriter, LeavesNamespacesAndDocumentTypesToTheEngine) {
+    TDoc WithNs = HtmlDoc([](xmlDocPtr, xmlNodePtr B) {
+        xmlNodePtr Svg = Element(B, "svg");
+        xmlSetNs(Svg, xmlNewNs(Svg, BAD_CAST "http://www.w3.org/2000/svg", BAD_CAST "s"));
+    });
+    TDoc WithDtd = HtmlDoc([](xmlDocPtr Doc, xmlNodePtr) {
+        xmlCreateIntSubset(Doc, BAD_CAST "html", BAD_CAST "-//W3C//DTD HTML 4.01//EN", nullptr);
+    });
+    for (xmlDocPtr Doc : {WithNs.get(), WithDtd.get()}) {
+        std::string Text = "left as it was";
+        EXPECT_FALSE(tagdoc_engine::WriteHtmlResult(Text, Doc));
+        EXPECT_EQ(Text, "left as it was");
+    }
+}
+
+// Through whole transformations: the same pages with either writer, for the
+// output forms the writer takes and those it leaves to the engine.
+TEST(HtmlResultWriter, TransformationsGiveTheSamePagesWithEitherWriter) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Items><Item id=\"1\"><Name>T\xC3\x9C" "ber&lt;1&gt; &amp; \"x\"</Name>"
+        "</Item></Items>",
+        "run.xml");
+    const std::string Body =
+        "<xsl:template match=\"/\"><xsl:text disable-output-escaping=\"yes\">&lt;!DOCTYPE html&gt;&#10;</xsl:text>"
+        "<html><head><title><xsl:value-of select=\"//Name\"/></title><script>var a = 1 &lt; 2;</script></head>"
+        "<body><a href=\"{//Name}.htm\" title=\"{//Name}\"><xsl:value-of select=\"//Name\"/></a><br/>"
+        "<input type=\"checkbox\" checked=\"checked\"/><p/><xsl:comment> c </xsl:comment></body></html>"
+        "</xsl:template></xsl:stylesheet>";
+    const std::string Open = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+    const std::vector<std::string> Outputs = {
+        "<xsl:output method=\"html\" encoding=\"UTF-8\" indent=\"no\"/>",
+        "<xsl:output method=\"html\" encoding=\"utf-8\" indent=\"no\"/>",
+        "<xsl:output method=\"html\" indent=\"no\"/>",
+        "<xsl:output method=\"html\"/>",
+        "<xsl:output method=\"html\" encoding=\"ISO-8859-1\" indent=\"no\"/>",
+        "<xsl:output method=\"html\" indent=\"no\" doctype-public=\"-//W3C//DTD HTML 4.01//EN\"/>",
+        "<xsl:output method=\"xml\" indent=\"no\"/>",
+        "",
+    };
+    for (const std::string& Output : Outputs) {
+        SCOPED_TRACE(Output);
+        const std::string Sheet = Open + Output + Body;
+        const std::string Own = XsltTransform(*Doc, Sheet, "/tmp/Page.xsl");
+        SetXsltOwnHtmlWriter(false);
+        const std::string Engine = XsltTransform(*Doc, Sheet, "/tmp/Page.xsl");
+        SetXsltOwnHtmlWriter(true);
+        EXPECT_EQ(Own, Engine);
+        EXPECT_NE(Own.find("T"), std::string::npos);
+    }
+    const std::string Page = XsltTransform(*Doc, Open + Outputs[0] + Body, "/tmp/Page.xsl");
+    EXPECT_EQ(Page,
+              "<!DOCTYPE html>\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
+              "<title>T\xC3\x9C" "ber&lt;1&gt; &amp; \"x\"</title><script>var a = 1 < 2;</script></head><body>"
+              "<a href=\"T%C3%9Cber&lt;1&gt;%20&amp;%20%22x%22.htm\" title='T\xC3\x9C" "ber&lt;1&gt; &amp; \"x\"'>"
+              "T\xC3\x9C" "ber&lt;1&gt; &amp; \"x\"</a><br><input type=\"checkbox\" checked><p></p><!-- c --></body>"
+              "</html>\n");
+}

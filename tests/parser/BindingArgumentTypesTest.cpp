@@ -1,0 +1,384 @@
+// Bindings of calls among overloads by the types of their arguments, and
+// of members reached through values of types not in the run.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingArgumentTypes : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingArgumentTypes, EachNameToItsDeclaration) {
+    const TBindCase& c = GetParam();
+    TBindingRun run(c);
+    ASSERT_EQ(run.Error(), "");
+    for (const TBindCheck& check : c.Checks)
+        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
+}
+
+// A record has no ancestor: the members of one nested in a class are its
+// own, never those of the class it is nested in or of TObject, whatever
+// their names and however the record is named.
+const TBindCase kNestedRecordMembers[] = {
+    {"MembersNamedLikeThoseOfTObject",
+     {},
+     R"(unit Main;
+interface
+type
+  TOuter = class
+  type
+    TInner = record
+      class function Create(const S: String): TInner; static; {d1}
+      procedure Free; {d2}
+      function ClassName: string; {d3}
+      class function Make(const S: String): TInner; static; {d4}
+    end;
+  public
+    constructor Create(const S: String; B: Boolean = False); {d5}
+    procedure Run;
+    class function Make(const S: String): TInner; static; {d6}
+  end;
+  TPlain = class
+  type
+    TInner = record
+      class function Create: TInner; static; {d7}
+    end;
+    procedure Run;
+  end;
+implementation
+class function TOuter.TInner.Create(const S: String): TInner; begin end;
+procedure TOuter.TInner.Free; begin end;
+function TOuter.TInner.ClassName: string; begin Result := ''; end;
+class function TOuter.TInner.Make(const S: String): TInner; begin end;
+constructor TOuter.Create(const S: String; B: Boolean); begin end;
+class function TOuter.Make(const S: String): TInner; begin end;
+procedure TOuter.Run;
+var X: TInner; N: string;
+begin
+  X := TInner.Create(''); {u1}
+  X := TOuter.TInner.Create(''); {u2}
+  TInner.Create(''); {u3}
+  X.Free; {u4}
+  N := X.ClassName; {u5}
+  X := TInner.Make(''); {u6}
+end;
+class function TPlain.TInner.Create: TInner; begin end;
+procedure TPlain.Run;
+var X: TInner;
+begin
+  X := TInner.Create; {u7}
+end;
+procedure Loose;
+var X: TOuter.TInner;
+begin
+  X := TOuter.TInner.Create(''); {u8}
+  X.Free; {u9}
+end;
+end.
+)",
+     {{"Create", "d1", "u1"}, {"!Create", "d5", "u1"}, {"Create", "d1", "u2"}, {"!Create", "d5", "u2"},
+      {"Create", "d1", "u3"}, {"Free", "d2", "u4"}, {"ClassName", "d3", "u5"}, {"Make", "d4", "u6"},
+      {"!Make", "d6", "u6"}, {"Create", "d7", "u7"}, {"Create", "d1", "u8"}, {"Free", "d2", "u9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(NestedRecordMembers, BindingArgumentTypes, ::testing::ValuesIn(kNestedRecordMembers),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A class whose ancestor is an instance of a generic the run has no
+// declaration of (class(TList<Integer>)) has members nobody here knows: a
+// name after a dot selected from it is its ancestor's or nothing, never a
+// member of the class it is nested in or of the method's own class. An
+// ancestor the run declares still gives its members.
+const TBindCase kMembersOfOutsideGenericHeirs[] = {
+    {"NestedAndTopLevelHeirs",
+     {},
+     R"(unit Main;
+interface
+uses Generics.Collections;
+type
+  TBase<T> = class
+    procedure Add(const V: T); {d1}
+  end;
+  TOuter = class
+  public type
+    TInner = class(TList<Integer>)
+    end;
+    TDeep = class(TObjectList<TOuter>)
+    end;
+    TOwn = class(TBase<Integer>)
+    end;
+  public
+    constructor Create; {d2}
+    procedure Add(const V: Integer); {d3}
+    procedure Run;
+  end;
+  TTop = class(TDictionary<string, Integer>)
+    procedure Clear; {d4}
+  end;
+implementation
+procedure TBase<T>.Add(const V: T); begin end;
+constructor TOuter.Create; begin end;
+procedure TOuter.Add(const V: Integer); begin end;
+procedure TOuter.Run;
+var X: TInner; D: TDeep; O: TOwn; P: TTop;
+begin
+  X := TInner.Create; {u1}
+  X := TOuter.TInner.Create; {u2}
+  X.Add(1); {u3}
+  D := TDeep.Create; {u4}
+  O := TOwn.Create; {u5}
+  O.Add(2); {u6}
+  P := TTop.Create; {u7}
+  P.Clear; {u8}
+end;
+procedure TTop.Clear; begin end;
+end.
+)",
+     {{"!Create", "d2", "u1"}, {"!Create", "d2", "u2"}, {"!Add", "d3", "u3"}, {"!Create", "d2", "u4"},
+      {"!Create", "d2", "u5"}, {"Add", "d1", "u6"}, {"!Create", "d2", "u7"}, {"Clear", "d4", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MembersOfOutsideGenericHeirs, BindingArgumentTypes,
+                         ::testing::ValuesIn(kMembersOfOutsideGenericHeirs),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A name that is not found (a constant of a unit not parsed: NegInfinity,
+// a class of one: TEncoding.ANSI.GetString(B)) tells nothing of its type:
+// where the overloads left take different types for it, none is chosen
+// rather than the first declared; where they agree there, or another
+// argument decides, the call is bound; an untyped parameter that all of
+// them share (out R) leaves the one whose other parameters match exactly.
+const TBindCase kNamesNotFoundAmongOverloads[] = {
+    {"ConstantsAndMembersOfUnitsNotParsed",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils, Math;
+type
+  TToken = record
+    procedure Init(const P: PChar; const L: Integer; const S: String); overload; {d1}
+    procedure Init(const P: PChar; const L: Integer; const I: Int32); overload; {d2}
+    procedure Init(const P: PChar; const L: Integer; const D: Double); overload; {d3}
+    procedure Append(const C: Char); overload; {d4}
+    procedure Append(const S: String); overload; {d5}
+    procedure Append(const I: Integer); overload; {d6}
+    procedure Put(const V: Double; const S: String); overload; {d7}
+    procedure Put(const V: Double; const I: Integer); overload; {d8}
+    procedure Append(const A; const L: Integer); overload; {d9}
+  end;
+implementation
+procedure TToken.Init(const P: PChar; const L: Integer; const S: String); begin end;
+procedure TToken.Init(const P: PChar; const L: Integer; const I: Int32); begin end;
+procedure TToken.Init(const P: PChar; const L: Integer; const D: Double); begin end;
+procedure TToken.Append(const C: Char); begin end;
+procedure TToken.Append(const S: String); begin end;
+procedure TToken.Append(const I: Integer); begin end;
+procedure TToken.Put(const V: Double; const S: String); begin end;
+procedure TToken.Put(const V: Double; const I: Integer); begin end;
+procedure TToken.Append(const A; const L: Integer); begin end;
+procedure Run(var T: TToken; P, Q: PChar; B: TBytes; I: Integer);
+begin
+  T.Init(P, Q - P, NegInfinity); {u1}
+  T.Append(TEncoding.ANSI.GetString(B)); {u2}
+  T.Append(NegInfinity); {u3}
+  T.Append(I); {u4}
+  T.Put(NegInfinity, 'x'); {u5}
+  T.Put(NegInfinity, I); {u6}
+  T.Append(UnknownValue, 4); {u7}
+  T.Init(P, 3, 'text'); {u8}
+end;
+end.
+)",
+     {{"!Init", "d1", "u1"}, {"!Init", "d2", "u1"}, {"!Init", "d3", "u1"},
+      {"!Append", "d4", "u2"}, {"!Append", "d5", "u2"}, {"!Append", "d6", "u2"},
+      {"!Append", "d4", "u3"}, {"!Append", "d5", "u3"}, {"!Append", "d6", "u3"},
+      {"Append", "d6", "u4"}, {"!Append", "d4", "u4"},
+      {"Put", "d7", "u5"}, {"!Put", "d8", "u5"}, {"Put", "d8", "u6"}, {"!Put", "d7", "u6"},
+      {"Append", "d9", "u7"}, {"Init", "d1", "u8"}, {"!Init", "d2", "u8"}}},
+    {"ValuesOfTypesKnownByNameBesideASharedUntypedParameter",
+     {},
+     R"(unit Main;
+interface
+uses Classes, SysUtils;
+type
+  TMine = class
+  end;
+  TCodec = class
+    class procedure Load(out R; const Data: TBytes); overload; {d1}
+    class procedure Load(out R; const Stream: TStream); overload; {d2}
+    class procedure Load(out R; const FileName: string); overload; {d3}
+    class procedure Load(out R; const Mine: TMine); overload; {d4}
+  end;
+implementation
+class procedure TCodec.Load(out R; const Data: TBytes); begin end;
+class procedure TCodec.Load(out R; const Stream: TStream); begin end;
+class procedure TCodec.Load(out R; const FileName: string); begin end;
+class procedure TCodec.Load(out R; const Mine: TMine); begin end;
+procedure Run(var R: Integer; F: TFileStream; S: TStream; B: TBytes; M: TMine; N: string);
+begin
+  TCodec.Load(R, F);
+  TCodec.Load(R, S); {u2}
+  TCodec.Load(R, B); {u3}
+  TCodec.Load(R, M); {u4}
+  TCodec.Load(R, N); {u5}
+end;
+end.
+)",
+     {{"Load", "d2", "u2"}, {"!Load", "d1", "u2"}, {"Load", "d1", "u3"}, {"!Load", "d2", "u3"},
+      {"Load", "d4", "u4"}, {"Load", "d3", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(NamesNotFoundAmongOverloads, BindingArgumentTypes,
+                         ::testing::ValuesIn(kNamesNotFoundAmongOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A static array of a type of no name, or an open array parameter passed
+// on, goes to an open array parameter, never to one of a dynamic array type
+// (TBytes of a unit not parsed, TArray<Byte>, one of the unit); a dynamic
+// array and an element of an array keep their overloads.
+const TBindCase kArraysAmongOverloads[] = {
+    {"StaticAndOpenArraysToOpenArrayParameters",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  TByteArr = array of Byte;
+  TBuf = class
+    procedure Append(const B: TBytes; const I, N: Integer); overload; {d1}
+    procedure Append(const B: array of Byte; const I, N: Integer); overload; {d2}
+    procedure Add(const B: TByteArr); overload; {d3}
+    procedure Add(const B: array of Byte); overload; {d4}
+    procedure Put(const B: TArray<Byte>); overload; {d5}
+    procedure Put(const B: array of Byte); overload; {d6}
+    procedure Put(const B: Byte); overload; {d7}
+    procedure Run(const Open: array of Byte);
+  end;
+implementation
+procedure TBuf.Append(const B: TBytes; const I, N: Integer); begin end;
+procedure TBuf.Append(const B: array of Byte; const I, N: Integer); begin end;
+procedure TBuf.Add(const B: TByteArr); begin end;
+procedure TBuf.Add(const B: array of Byte); begin end;
+procedure TBuf.Put(const B: TArray<Byte>); begin end;
+procedure TBuf.Put(const B: array of Byte); begin end;
+procedure TBuf.Put(const B: Byte); begin end;
+procedure TBuf.Run(const Open: array of Byte);
+var T: array [0..9] of Byte; D: TBytes; A: TByteArr; G: TArray<Byte>;
+begin
+  Append(T, 0, 4); {u1}
+  Append(Open, 0, 4); {u2}
+  Append(D, 0, 4); {u3}
+  Add(T); {u4}
+  Add(A); {u5}
+  Put(T); {u6}
+  Put(G); {u7}
+  Put(T[1]); {u8}
+  Add(Open); {u9}
+end;
+end.
+)",
+     {{"Append", "d2", "u1"}, {"!Append", "d1", "u1"}, {"Append", "d2", "u2"}, {"!Append", "d1", "u2"},
+      {"Append", "d1", "u3"}, {"!Append", "d2", "u3"}, {"Add", "d4", "u4"}, {"!Add", "d3", "u4"},
+      {"Add", "d3", "u5"}, {"!Add", "d4", "u5"}, {"Put", "d6", "u6"}, {"!Put", "d5", "u6"},
+      {"Put", "d5", "u7"}, {"!Put", "d6", "u7"}, {"Put", "d7", "u8"}, {"Add", "d4", "u9"}, {"!Add", "d3", "u9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ArraysAmongOverloads, BindingArgumentTypes, ::testing::ValuesIn(kArraysAmongOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// A member after a dot of a value of a predefined type that the type
+// lacks is a helper's of a unit not parsed (TGUID.ToByteArray, the
+// Integer's ToString): never the method's own class's namesake. What the
+// predefined type declares, and the project's own, stay linked.
+const TBindCase kMembersOfPredefinedTypes[] = {
+    {"HelpersOfUnitsNotParsed",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  TGuidPair = record
+    function ToByteArray: TBytes; {d4}
+  end;
+  TBuf = class
+    function Make(const G: TGUID): Integer;
+    function ToByteArray: TBytes; {d1}
+    function ToString: string; override; {d2}
+    function ToUpper: string; {d3}
+  end;
+implementation
+function TGuidPair.ToByteArray: TBytes; begin end;
+function TBuf.ToByteArray: TBytes; begin end;
+function TBuf.ToString: string; begin Result := ''; end;
+function TBuf.ToUpper: string; begin Result := ''; end;
+function TBuf.Make(const G: TGUID): Integer;
+var X: TBytes; H: TGUID; I: Integer; S: string; O: TObject; P: TGuidPair;
+begin
+  X := G.ToByteArray(TEndian.Big); {u1}
+  X := H.ToByteArray; {u2}
+  S := I.ToString; {u3}
+  S := S.ToUpper; {u4}
+  S := O.ClassName; {u5}
+  X := P.ToByteArray; {u6}
+  S := Self.ToUpper; {u7}
+  X := ToByteArray; {u8}
+end;
+end.
+)",
+     {{"!ToByteArray", "d1", "u1"}, {"!ToByteArray", "d1", "u2"}, {"!ToString", "d2", "u3"},
+      {"!ToUpper", "d3", "u4"}, {"ToByteArray", "d4", "u6"}, {"!ToByteArray", "d1", "u6"},
+      {"ToUpper", "d3", "u7"}, {"ToByteArray", "d1", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MembersOfPredefinedTypes, BindingArgumentTypes, ::testing::ValuesIn(kMembersOfPredefinedTypes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Each element of a set or array constructor is an operand of its own:
+// the type the element before it selected from ((E as TRest).BasePath)
+// steers no name of the next, which is looked up where it stands.
+const TBindCase kConstructorElements[] = {
+    {"ElementsAfterACastMemberOrElement",
+     {},
+     R"(unit Main;
+interface
+type
+  TKind = (kA, kB);
+  TEngine = class
+    FBase: string;
+    FKind: TKind;
+    property BasePath: string read FBase; {d1}
+    property Kind: TKind read FKind; {d3}
+  end;
+  TRest = class(TEngine)
+  end;
+  TApp = class
+    FEngine: TEngine;
+    FBase: string;
+    FKind: TKind;
+    FItems: array of TEngine;
+    property BasePath: string read FBase; {d2}
+    property Kind: TKind read FKind; {d4}
+    function Engine: TEngine;
+    function Path: string;
+  end;
+function Combine(const A: array of string): string;
+implementation
+function Combine(const A: array of string): string; begin Result := ''; end;
+function TApp.Engine: TEngine; begin Result := FEngine; end;
+function TApp.Path: string;
+begin
+  Result := Combine([(FEngine as TRest).BasePath, BasePath]); {u1}
+  Result := Combine([FEngine.BasePath, BasePath]); {u2}
+  Result := Combine([TRest(FEngine).BasePath, BasePath]); {u3}
+  Result := Combine([Engine.BasePath, BasePath]); {u4}
+  Result := Combine([FItems[0].BasePath, BasePath]); {u5}
+  if Kind in [(FEngine as TRest).Kind, Kind] then Exit; {u6}
+  Result := Combine([BasePath, (FEngine as TRest).BasePath]); {u7}
+end;
+end.
+)",
+     {{"BasePath", "d1", "u1"}, {"BasePath", "d2", "u1"}, {"BasePath", "d1", "u2"}, {"BasePath", "d2", "u2"},
+      {"BasePath", "d1", "u3"}, {"BasePath", "d2", "u3"}, {"BasePath", "d1", "u4"}, {"BasePath", "d2", "u4"},
+      {"BasePath", "d1", "u5"}, {"BasePath", "d2", "u5"}, {"Kind", "d3", "u6"}, {"Kind", "d4", "u6"},
+      {"BasePath", "d1", "u7"}, {"BasePath", "d2", "u7"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ConstructorElements, BindingArgumentTypes, ::testing::ValuesIn(kConstructorElements),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+}  // namespace
+}  // namespace orl::testing_parser

@@ -1,0 +1,136 @@
+// The overload index: for every call shape (exact types, widening, variants,
+// untyped arguments, nil, literals of each range, records, classes of one
+// line of descent, open arrays, default parameters, var parameters,
+// functions beside procedures, methods of a class and its descendant,
+// overloads declared after the first calls) the model is the same whether
+// the calls are looked up in the index or scored in full.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PObjPool.h"
+#include "parser/PCodPars.h"
+#include "parser/POverloadCallIndex.h"
+#include "predefined/PPreDef.h"
+#include "tests/parser/ParserHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& FixtureDir() {
+    static const fs::path dir = fs::path(ORTOLANE_FIXTURES_DIR) / "parser" / "overload_index";
+    return dir;
+}
+
+std::string ReadText(const fs::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct TParsed {
+    std::string Dump;
+    std::size_t ByIndex = 0;
+};
+
+TParsed ParseShapes(int MinSet) {
+    TParseRun run(TCompilerVersion::D11Win32);
+    run.Globals().OverloadIndexMinSet = MinSet;
+    run.AddUnitsFromFolder(FixtureDir().string());
+    run.ParseMain("OvlMain.dpr", ReadText(FixtureDir() / "OvlMain.dpr"));
+    TParsed parsed;
+    parsed.Dump = run.Dump();
+    for (const char* name : {"OvlMain", "OvlShapes", "OvlLate"})
+        if (TCodeParser* parser = run.Parser(name)) parsed.ByIndex += parser->NumCallsByIndex();
+    return parsed;
+}
+
+// The first line where two dumps differ, with the element it belongs to;
+// empty when they are the same.
+std::string FirstDifference(const std::string& A, const std::string& B) {
+    std::istringstream a(A), b(B);
+    std::string lineA, lineB, element;
+    for (int n = 1;; ++n) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB) return "";
+        if (!moreA || !moreB || lineA != lineB)
+            return "line " + std::to_string(n) + " of " + element + ":\n  " + lineA + "\n  " + lineB;
+        if (lineA.rfind("    ", 0) != 0) element = lineA;
+    }
+}
+
+TEST(OverloadCallIndex, ChoosesWhatFullScoringChooses) {
+    const TParsed scored = ParseShapes(INT_MAX);
+    ASSERT_EQ(scored.Dump.find("error:"), std::string::npos) << scored.Dump.substr(0, 2000);
+    EXPECT_EQ(scored.ByIndex, 0u);
+    for (const int minSet : {0, 9}) {
+        const TParsed indexed = ParseShapes(minSet);
+        // The index decides most calls here; the rest fall back to scoring.
+        EXPECT_GT(indexed.ByIndex, 40u) << minSet;
+        EXPECT_EQ(FirstDifference(indexed.Dump, scored.Dump), "") << minSet;
+    }
+}
+
+// A group follows its list: entries dropped, moved by a sort or appended
+// make it anew, so that the positions it gives are the list's own.
+TEST(OverloadCallIndex, AGroupIsMadeAnewWhenItsListChanges) {
+    TParseRun run(TCompilerVersion::D7);
+    run.ParseMain("T.dpr", "program T;\nbegin\nend.\n");
+    ASSERT_EQ(run.Error(), "");
+    TAnalysisGlobals& globals = run.Globals();
+    const auto type = [&](const char* Name) { return static_cast<TPascalType*>(PredefinedByName(globals, Name)); };
+    const auto overload = [&](const char* TypeName, int Line) {
+        TPascalProcedure* p = NewPooledProcedure(globals, "Q", TLoc{0, Line}, efModuleGlobal_Scope);
+        p->IncludeDirective(pdOverload);
+        TPascalParameter* param = NewPooledParameter(globals, "A", TLoc{0, Line}, efLocal_Scope, efValue_Param);
+        param->SetPasType(type(TypeName));
+        param->SetPasTypeKind(type(TypeName)->PasTypeKind());
+        param->SetSubProgOwner(p);
+        p->AddParam(param);
+        return p;
+    };
+    const auto classify = [](const TAbsSubprog* Sub) {
+        return TOverloadCallIndex::TFirstParam{Sub->GetParam(0)->PasType(), false};
+    };
+    TIdList list;
+    TPascalProcedure* byInteger = overload("Integer", 1);
+    TPascalProcedure* byString = overload("AnsiString", 2);
+    TPascalProcedure* byInteger2 = overload("Integer", 3);
+    for (TPascalProcedure* p : {byInteger, byString, byInteger2}) list.AddId(p);
+    TOverloadCallIndex index;
+    const auto integers = [&] {
+        const std::vector<int>* positions = list.PositionsWithKey(byInteger->NameKey());
+        std::vector<TAbsElement*> found;
+        if (positions == nullptr) return found;
+        std::vector<int> at;
+        TOverloadCallIndex::Candidates(index.Group(list, byInteger->NameKey(), *positions, 0, classify),
+                                       type("Integer"), at);
+        for (const int position : at) found.push_back(list.Item(position));
+        return found;
+    };
+    EXPECT_EQ(integers(), (std::vector<TAbsElement*>{byInteger, byInteger2}));
+    list.SetItem(0, nullptr);
+    list.RemoveNilPointers();
+    EXPECT_EQ(integers(), (std::vector<TAbsElement*>{byInteger2}));
+    TPascalProcedure* byInteger3 = overload("Integer", 4);
+    list.AddId(byInteger3);
+    EXPECT_EQ(integers(), (std::vector<TAbsElement*>{byInteger2, byInteger3}));
+    // Entries of one name, owner and module end reversed: the same number
+    // of positions, each now another element's.
+    list.Sort();
+    EXPECT_EQ(integers(), (std::vector<TAbsElement*>{byInteger3, byInteger2}));
+}
+
+}  // namespace
+}  // namespace orl::testing_parser
