@@ -106,12 +106,18 @@ bool IsPlainValueKind(TPascalKindOfType Kind) {
 }
 
 // The kind of an identifier argument: of the type its value has, else of
-// its first element (a routine gives none).
+// its first element (a routine gives none). A procedure named last gives no
+// value, so it is no call there: it is passed on as a procedural value
+// (Hook(Click), Hook(Self.Click)), never to a parameter of another kind.
 TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
     if (Arg.ResultingType() != nullptr) return Arg.ResultingType()->PasTypeKind();
     if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
         first != nullptr && first->IsTyped() && !first->IsSubprog())
         return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
+    if (const TAbsBaseElement* last = Arg.Objs().empty() ? nullptr : Arg.Objs().back();
+        Arg.DataType() == tpIdentifier && Arg.KnownKind() == ktUnknown && last != nullptr &&
+        (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure()))
+        return ktProceduralType;
     return Arg.KnownKind();
 }
 
@@ -217,6 +223,21 @@ bool ArrayMisfitsNamedType(const TOverloadCallParam& Arg, const TPascalParameter
            (array->ElemClass() == TElementClass::PascalParameter && IsOpenArray(array));
 }
 
+// A procedure, or a procedural value of a procedure's signature, gives no
+// value that a call could pass on: it goes to no parameter of a plain value
+// kind (a function value may be called for its result there).
+bool IsProcedureValue(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier) return false;
+    if (Arg.ResultingType() != nullptr) {
+        const TPascalType* type = Unaliased(Arg.ResultingType());
+        const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
+        return type != nullptr && type->PasTypeKind() == ktProceduralType && signature != nullptr &&
+               !signature->IsAnyFunction();
+    }
+    const TAbsBaseElement* last = Arg.Objs().empty() ? nullptr : Arg.Objs().back();
+    return last != nullptr && (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure());
+}
+
 // An identifier argument of a kind that the parameter's kind cannot take
 // either way (a record for an Integer), where both kinds are known.
 // One character pointer is no other (PAnsiChar, PWideChar).
@@ -226,7 +247,7 @@ bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
     if (IsOpenArray(Param) && (Kind == ktArrayStat || Kind == ktArrayDyn)) return false;
     const TPascalKindOfType paramKind = KindOf(Param);
     return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
-            ArrayToRoutine(Kind, paramKind) ||
+            ArrayToRoutine(Kind, paramKind) || (IsProcedureValue(Arg) && IsPlainValueKind(paramKind)) ||
             (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind))) &&
            !Param->IsUntyped() && Kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(Param) &&
            !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);

@@ -185,6 +185,47 @@ end.
      {{"Blur", "d1", "u1"}, {"!Blur", "d2", "u1"}, {"Blur", "d1", "u2"}, {"!Blur", "d2", "u2"},
       {"Wrap", "d3", "u3"}, {"!Wrap", "d4", "u3"}, {"Clicked", "d5", "u5"}, {"!Clicked", "d6", "u5"},
       {"Clicked", "d5", "u6"}, {"!Clicked", "d6", "u6"}, {"Clicked", "d5", "u7"}, {"!Clicked", "d6", "u7"}}},
+    {"RoutinesPassedToOverloadedRoutines",
+     {},
+     R"(unit Main;
+interface
+type
+  TNotify = procedure(Sender: TObject) of object;
+  TProc = reference to procedure;
+  TGetName = function: string;
+  TForm = class
+    FOn: TNotify;
+    FName: TGetName;
+    procedure Click(Sender: TObject); {d1}
+    procedure Go; {d2}
+    procedure Setup;
+  end;
+procedure Hook(E: TNotify); overload; {d3}
+procedure Hook(const Name: string); overload; {d4}
+procedure Later(P: TProc); overload; {d5}
+procedure Later(Ms: Integer; P: TProc); overload; {d6}
+implementation
+procedure Hook(E: TNotify); begin end;
+procedure Hook(const Name: string); begin end;
+procedure Later(P: TProc); begin end;
+procedure Later(Ms: Integer; P: TProc); begin end;
+procedure TForm.Click(Sender: TObject); begin end;
+procedure TForm.Go; begin end;
+procedure TForm.Setup;
+begin
+  Hook(Click); {u1}
+  Hook(Self.Click); {u2}
+  Later(Go); {u3}
+  Later(10, Go); {u4}
+  Hook(FOn); {u5}
+  Hook(FName); {u6}
+end;
+end.
+)",
+     {{"Click", "d1", "u1"}, {"Hook", "d3", "u1"}, {"!Hook", "d4", "u1"}, {"Click", "d1", "u2"},
+      {"Hook", "d3", "u2"}, {"!Hook", "d4", "u2"}, {"Go", "d2", "u3"}, {"Later", "d5", "u3"},
+      {"!Later", "d6", "u3"}, {"Go", "d2", "u4"}, {"Later", "d6", "u4"}, {"!Later", "d5", "u4"},
+      {"Hook", "d3", "u5"}, {"!Hook", "d4", "u5"}, {"!Hook", "d3", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(kRoutinesAsValues),
                          [](const auto& info) { return std::string(info.param.Title); });
