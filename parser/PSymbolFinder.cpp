@@ -506,6 +506,25 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     }
 
     const TAbsSubprog* callingSub = FContext.SubProgsStack().empty() ? nullptr : FContext.GetBottomSubprogsStack()->Sub();
+    // Inside a with of an object of a type not in the run, a name that is no
+    // local may be that object's member: no member of Self or of an outer
+    // with object of that name is the one meant. A private or protected
+    // member of the method's class is taken still: the types of units not
+    // parsed are the run-time library's, whose public members do not bear
+    // the hidden names of a class of the project (with Msg do FSmooth); its
+    // public ones (Width) may be theirs. Found: what the scope gives.
+    const auto NameInsideUnknownWith = [&](TAbsElement* Found) -> TAbsElement* {
+        if (callingSub != nullptr && callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()) {
+            TAbsBaseElement* own = static_cast<TPascalType*>(callingSub->Owner())
+                                       ->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(),
+                                                       SteerTypeIsTypecasted());
+            const TElementFlags scope = own != nullptr ? own->ClassScope() : efNone;
+            if (scope == efPrivate_Member || scope == efStrictPrivate_Member || scope == efProtected_Member ||
+                scope == efStrictProtected_Member)
+                return OverloadForCall(own);
+        }
+        return Found == nullptr || Found->IsMember() ? nullptr : Found;
+    };
     // The name after "inherited" in a method is a member of the ancestor or
     // nothing known: never a namesake of the scope (an enumeration constant
     // Clear when the ancestor is of a unit not parsed).
@@ -539,8 +558,16 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         // only stands before a dot and the type is one an operand before it
         // left (Other in (Layout = Other.Layout) and (Text = Other.Text)).
         if (R == nullptr && steer != nullptr && MembersUnknown(*steer) &&
-            (afterDot || FContext.InPropertyDeclaration() || FContext.CurrSteerTypePurpose() == puWithBlock))
+            (afterDot || FContext.InPropertyDeclaration() || FContext.CurrSteerTypePurpose() == puWithBlock)) {
+            // A name before a dot inside such a with (BM.bmWidth) is the
+            // project's as a name standing alone is: a local, a parameter.
+            if (!afterDot && !FContext.InPropertyDeclaration() && FContext.CurrSteerTypePurpose() == puWithBlock) {
+                TAbsElement* alone = FSymbolTable.GetSymbol(NameKey);
+                if (alone == nullptr || !alone->IsLocal()) alone = NameInsideUnknownWith(alone);
+                return FinalSteps(alone, NameKey, WithStack);
+            }
             return FinalSteps(nullptr, NameKey, WithStack);
+        }
         // Nor is one selected from what has no known type at all
         // (LongRec(W).Hi with LongRec unknown): no namesake of the scope.
         if (R == nullptr && steer == nullptr && !ForceSymbolTableUse && !FContext.InPropertyDeclaration() && afterDot)
@@ -560,26 +587,8 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
-        // Inside a with of an object of a type not in the run, a name that
-        // is no local may be that object's member: no member of Self or of
-        // an outer with object of that name is the one meant. A private or
-        // protected member of the method's class is taken still: the types
-        // of units not parsed are the run-time library's, whose public
-        // members do not bear the hidden names of a class of the project
-        // (with Msg do FSmooth); its public ones (Width) may be theirs.
-        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
-            if (callingSub != nullptr && callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()) {
-                TAbsBaseElement* own = static_cast<TPascalType*>(callingSub->Owner())
-                                           ->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(),
-                                                           SteerTypeIsTypecasted());
-                const TElementFlags scope = own != nullptr ? own->ClassScope() : efNone;
-                if (scope == efPrivate_Member || scope == efStrictPrivate_Member || scope == efProtected_Member ||
-                    scope == efStrictProtected_Member)
-                    return FinalSteps(OverloadForCall(own), NameKey, WithStack);
-            }
-            const bool member = R == nullptr || R->IsMember();
-            return FinalSteps(member ? nullptr : R, NameKey, WithStack);
-        }
+        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader))
+            return FinalSteps(NameInsideUnknownWith(R), NameKey, WithStack);
         if (R != nullptr && steer != nullptr) {
             if (TAbsElement* member = FindTypeMember(NameKey, callingSub, steer, WithStack, stop))
                 return FinalSteps(member, NameKey, WithStack);

@@ -4140,6 +4140,35 @@ end.
      {{"!Size", "d1", "u1"}, {"Local", "d4", "u1"}, {"!Width", "d2", "u2"}, {"Local", "d4", "u2"},
       {"!VType", "d3", "u3"}, {"Local", "d4", "u4"}, {"Count", "d5", "u4"}, {"Size", "d1", "u5"},
       {"FSmooth", "d6", "u6"}, {"frIndex", "d7", "u7"}, {"Width", "d2", "u8"}, {"Viewer", "d8", "u9"}}},
+    {"LocalsInsideAWithOfADereferenceOfAnUnknownPointer",
+     {},
+     R"(unit Main;
+interface
+uses Windows;
+type
+  TDib = class
+    Info: PBitmapInfoHeader;
+    procedure Init(Bitmap: HBITMAP; const Src: TRect); {d3}
+  end;
+implementation
+procedure TDib.Init(Bitmap: HBITMAP; const Src: TRect);
+var
+  BM: Windows.TBitmap; {d1}
+  Count: Integer; {d2}
+begin
+  Count := BM.bmPlanes; {u1}
+  with Info^ do
+  begin
+    biWidth := BM.bmWidth; {u2}
+    biPlanes := Count; {u3}
+    biHeight := Bitmap; {u4}
+    biSizeImage := Src.Right; {u5}
+  end;
+end;
+end.
+)",
+     {{"BM", "d1", "u1"}, {"Count", "d2", "u1"}, {"BM", "d1", "u2"}, {"Count", "d2", "u3"},
+      {"Bitmap", "d3", "u4"}, {"Src", "d3", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MembersOfTypesNotInTheRun, Binding, ::testing::ValuesIn(kMembersOfTypesNotInTheRun),
                          [](const auto& info) { return std::string(info.param.Title); });
