@@ -553,6 +553,17 @@ bool TSiteSourceExcerpts::IsAtLocation(const TAbsElement* Elem, const TLoc& Loc)
     return std::binary_search(it->second.begin(), it->second.end(), Loc.ModuleLine());
 }
 
+const std::vector<std::pair<std::int64_t, std::uint16_t>>& TSiteSourceExcerpts::SortedRefPlaces(const TAbsElement* Elem,
+                                                                                                 const TRefList& Refs) {
+    auto [it, made] = FSortedRefPlaces.try_emplace(Elem);
+    if (made) {
+        it->second.reserve(static_cast<std::size_t>(Refs.Count()));
+        for (const TRef& r : Refs) it->second.emplace_back(r.Loc.ModuleLine(), r.Column);
+        std::sort(it->second.begin(), it->second.end());
+    }
+    return it->second;
+}
+
 bool TSiteSourceExcerpts::HasRefAtColumn(const TAbsElement* Elem, const TLoc& Loc, int Column) {
     constexpr int kFewRefs = 16;
     if (Column <= 0 || Column > 0xFFFF) return false;
@@ -567,13 +578,8 @@ bool TSiteSourceExcerpts::HasRefAtColumn(const TAbsElement* Elem, const TLoc& Lo
             if (r.Loc == Loc && r.Column == Column) return true;
         return false;
     }
-    auto [it, made] = FSortedRefPlaces.try_emplace(Elem);
-    if (made) {
-        it->second.reserve(static_cast<std::size_t>(refs->Count()));
-        for (const TRef& r : *refs) it->second.emplace_back(r.Loc.ModuleLine(), r.Column);
-        std::sort(it->second.begin(), it->second.end());
-    }
-    return std::binary_search(it->second.begin(), it->second.end(),
+    const auto& places = SortedRefPlaces(Elem, *refs);
+    return std::binary_search(places.begin(), places.end(),
                               std::pair<std::int64_t, std::uint16_t>(Loc.ModuleLine(), static_cast<std::uint16_t>(Column)));
 }
 
@@ -621,15 +627,10 @@ bool TSiteSourceExcerpts::ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem,
             if (r.Loc == Loc && !place(r.Column)) return false;
         return elsewhere;
     }
-    auto [it, made] = FSortedRefPlaces.try_emplace(Elem);
-    if (made) {
-        it->second.reserve(static_cast<std::size_t>(refs->Count()));
-        for (const TRef& r : *refs) it->second.emplace_back(r.Loc.ModuleLine(), r.Column);
-        std::sort(it->second.begin(), it->second.end());
-    }
+    const auto& places = SortedRefPlaces(Elem, *refs);
     const std::int64_t line = Loc.ModuleLine();
-    for (auto p = std::lower_bound(it->second.begin(), it->second.end(), std::pair<std::int64_t, std::uint16_t>(line, 0));
-         p != it->second.end() && p->first == line; ++p)
+    for (auto p = std::lower_bound(places.begin(), places.end(), std::pair<std::int64_t, std::uint16_t>(line, 0));
+         p != places.end() && p->first == line; ++p)
         if (!place(p->second)) return false;
     return elsewhere;
 }

@@ -38,6 +38,7 @@ class TAbsElement;
 class TCodeHandler;
 class TElementIds;
 class TIdList;
+class TRefList;
 struct TLoadedText;
 
 // The project options the source code of documents depends on.
@@ -191,6 +192,10 @@ private:
     // spelling there (Later of them after this one), each place known, and
     // it is neither declared nor implemented on the line.
     bool ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem, const TLoc& Loc, int Column, int Later);
+    // The places (module line, column) of Refs, Elem's references, sorted;
+    // made once an element.
+    const std::vector<std::pair<std::int64_t, std::uint16_t>>& SortedRefPlaces(const TAbsElement* Elem,
+                                                                               const TRefList& Refs);
     // FChosen := the candidates of FHits that fit where the name stands
     // (see NListingBinding), in search order.
     void ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc);

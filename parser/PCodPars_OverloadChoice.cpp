@@ -172,49 +172,43 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
 TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
     TAbsSubprog* found = nullptr;
     const int numParams = FUnresolvedOverloadParams ? FUnresolvedOverloadParams->Count() : 0;
+    // A routine of the group not implemented yet, of the implementation's
+    // arity and kind, each of whose parameters is Same as the one the
+    // implementation gives. A class constructor is no overload of the
+    // constructors beside it.
+    const auto matches = [&](TAbsSubprog* Other, auto Same) {
+        if (Other->Implemented() || Other->NumParameters() != numParams ||
+            Other->NumGenericParams() != Routine->NumGenericParams() || Other->IsClassMethod() != Routine->IsClassMethod())
+            return false;
+        for (int p = 0; p < numParams; ++p) {
+            const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
+            if (unresolved == nullptr || !Same(*Other->GetParam(p), *unresolved)) return false;
+        }
+        return true;
+    };
     if (Routine != nullptr && FOverloaded) {
         // Only routines of its name and owner that are not implemented yet
         // can be the one declared.
         const std::vector<TAbsSubprog*>& group = FOverloadIndex.Group(FOverloaded->L(), Routine);
-        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
-             i < group.size() && found == nullptr; ++i) {
-            TAbsSubprog* other = group[i];
-            // A class constructor is no overload of the constructors beside it.
-            if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams() ||
-                other->IsClassMethod() != Routine->IsClassMethod())
-                continue;
-            bool same = true;
-            for (int p = 0; p < numParams && same; ++p) {
-                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
-                same = unresolved != nullptr && other->GetParam(p)->SameOverloadParam(*unresolved);
-            }
-            if (same) found = other;
-        }
+        const std::size_t first = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
+        for (std::size_t i = first; i < group.size() && found == nullptr; ++i)
+            if (matches(group[i], [](const TPascalParameter& Declared, const TPascalParameter& Given) {
+                    return Declared.SameOverloadParam(Given);
+                }))
+                found = group[i];
         // Types named alike that were not matched (a type of a unit not
         // parsed, renamed by an alias of a unit the implementation uses):
         // the one declaration of those names and parameter kinds.
         TAbsSubprog* named = nullptr;
         int alike = 0;
-        for (std::size_t i = FOverloadIndex.FirstUnimplementedAt(FOverloaded->L(), Routine);
-             found == nullptr && i < group.size(); ++i) {
-            TAbsSubprog* other = group[i];
-            if (other->Implemented() || other->NumParameters() != numParams ||
-                other->NumGenericParams() != Routine->NumGenericParams() ||
-                other->IsClassMethod() != Routine->IsClassMethod())
-                continue;
-            bool same = true;
-            for (int p = 0; p < numParams && same; ++p) {
-                const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
-                const TPascalParameter* declared = other->GetParam(p);
-                same = unresolved != nullptr && declared->NameKey() == unresolved->NameKey() &&
-                       declared->SameParamType(*unresolved) && KindsMayMatch(*declared, *unresolved);
-            }
-            if (same) {
-                named = other;
+        for (std::size_t i = first; found == nullptr && i < group.size(); ++i)
+            if (matches(group[i], [](const TPascalParameter& Declared, const TPascalParameter& Given) {
+                    return Declared.NameKey() == Given.NameKey() && Declared.SameParamType(Given) &&
+                           KindsMayMatch(Declared, Given);
+                })) {
+                named = group[i];
                 ++alike;
             }
-        }
         if (found == nullptr && alike == 1) found = named;
     }
     if (FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();

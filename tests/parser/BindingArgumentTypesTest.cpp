@@ -8,13 +8,7 @@ namespace {
 
 class BindingArgumentTypes : public ::testing::TestWithParam<TBindCase> {};
 
-TEST_P(BindingArgumentTypes, EachNameToItsDeclaration) {
-    const TBindCase& c = GetParam();
-    TBindingRun run(c);
-    ASSERT_EQ(run.Error(), "");
-    for (const TBindCheck& check : c.Checks)
-        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
-}
+TEST_P(BindingArgumentTypes, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
 
 // A record has no ancestor: the members of one nested in a class are its
 // own, never those of the class it is nested in or of TObject, whatever

@@ -168,5 +168,14 @@ private:
     std::vector<std::pair<std::string, std::string>> FTexts;
 };
 
+// Runs the case and checks each of its bindings: every failed check is
+// reported, with the names and markers it was about.
+inline void ExpectBindings(const TBindCase& Case) {
+    TBindingRun run(Case);
+    ASSERT_EQ(run.Error(), "");
+    for (const TBindCheck& check : Case.Checks)
+        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
+}
+
 }  // namespace
 }  // namespace orl::testing_parser

@@ -9,13 +9,7 @@ namespace {
 
 class BindingLookupOrder : public ::testing::TestWithParam<TBindCase> {};
 
-TEST_P(BindingLookupOrder, EachNameToItsDeclaration) {
-    const TBindCase& c = GetParam();
-    TBindingRun run(c);
-    ASSERT_EQ(run.Error(), "");
-    for (const TBindCheck& check : c.Checks)
-        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
-}
+TEST_P(BindingLookupOrder, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
 
 // A helper's member comes before the helped class's own, at the helped
 // class's level of the ancestry: a member of that name declared in a

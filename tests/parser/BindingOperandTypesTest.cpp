@@ -9,13 +9,7 @@ namespace {
 
 class BindingOperandTypes : public ::testing::TestWithParam<TBindCase> {};
 
-TEST_P(BindingOperandTypes, EachNameToItsDeclaration) {
-    const TBindCase& c = GetParam();
-    TBindingRun run(c);
-    ASSERT_EQ(run.Error(), "");
-    for (const TBindCheck& check : c.Checks)
-        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
-}
+TEST_P(BindingOperandTypes, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
 
 // "X as T" is a T, however little is known of X: a member of a type of a
 // unit not in the run, a name nothing declares, a field of a generic pair.

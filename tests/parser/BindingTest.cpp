@@ -12,13 +12,7 @@ namespace {
 
 class Binding : public ::testing::TestWithParam<TBindCase> {};
 
-TEST_P(Binding, EachNameToItsDeclaration) {
-    const TBindCase& c = GetParam();
-    TBindingRun run(c);
-    ASSERT_EQ(run.Error(), "");
-    for (const TBindCheck& check : c.Checks)
-        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
-}
+TEST_P(Binding, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
 
 // An operand "inherited X" leaves the rest of the expression bound.
 const TBindCase kInheritedOperand[] = {

@@ -8,13 +8,7 @@ namespace {
 
 class BindingOfValues : public ::testing::TestWithParam<TBindCase> {};
 
-TEST_P(BindingOfValues, EachNameToItsDeclaration) {
-    const TBindCase& c = GetParam();
-    TBindingRun run(c);
-    ASSERT_EQ(run.Error(), "");
-    for (const TBindCheck& check : c.Checks)
-        EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
-}
+TEST_P(BindingOfValues, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
 
 // A routine or method named where a procedural value is wanted: the name is
 // the routine itself, not a call, and among overloads the one whose
