@@ -42,6 +42,10 @@ char ParamModeChar(const TPascalParameter* Param) {
     return static_cast<char>('.' + (static_cast<int>(mode) - static_cast<int>(efValue_Param)));
 }
 
+// The arguments an overload of the enclosing call is looked for with, at
+// most, when a routine named as a value is one of them.
+constexpr int kMaxProceduralValueArity = 16;
+
 // The signature of a procedural type, also through an alias.
 const TAbsSubprog* SignatureOf(const TAbsTypedElement* Element) {
     if (Element == nullptr) return nullptr;
@@ -58,28 +62,48 @@ TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubpr
     TOverloadCall* pending = FOverloadCalls.Peek();
     if (Routine == nullptr || pending == nullptr || pending->CalledSub() != Routine || !pending->Params().empty())
         return nullptr;
-    const TAbsSubprog* signature = nullptr;
-    if (EnclosingCall != nullptr) {
-        if (!EnclosingCall->IsOverloaded() && ParamIndex >= 0 && ParamIndex < EnclosingCall->NumParameters())
-            signature = SignatureOf(EnclosingCall->GetParam(ParamIndex));
+    // The overload of Routine whose signature is Signature's.
+    const auto overloadFor = [&](const TAbsSubprog* Signature) -> TAbsSubprog* {
+        std::vector<TAbsSubprog*> candidates;
+        CollectOverloadCandidates(Run(), Routine, Signature->NumParameters(), Routine->NumGenericArgs(), candidates);
+        candidates.push_back(Routine);
+        for (TAbsSubprog* sub : candidates)
+            if (sub->NumParameters() == Signature->NumParameters() &&
+                sub->IsAnyFunction() == Signature->IsAnyFunction() && SameParameters(sub, Signature, false))
+                return sub;
+        return nullptr;
+    };
+    TAbsSubprog* chosen = nullptr;
+    if (EnclosingCall != nullptr && ParamIndex >= 0) {
+        if (!EnclosingCall->IsOverloaded()) {
+            if (ParamIndex < EnclosingCall->NumParameters())
+                if (const TAbsSubprog* signature = SignatureOf(EnclosingCall->GetParam(ParamIndex)))
+                    chosen = overloadFor(signature);
+        } else {
+            // Before the enclosing call's overload is chosen (Hook(Tap) of
+            // two Hooks and two Taps): the one overload of Routine that a
+            // procedural parameter of any of them at that place takes.
+            std::vector<TAbsSubprog*> targets{EnclosingCall};
+            for (int n = ParamIndex + 1; n <= kMaxProceduralValueArity; ++n)
+                CollectOverloadCandidates(Run(), EnclosingCall, n, EnclosingCall->NumGenericArgs(), targets);
+            for (const TAbsSubprog* target : targets) {
+                if (ParamIndex >= target->NumParameters()) continue;
+                const TAbsSubprog* signature = SignatureOf(target->GetParam(ParamIndex));
+                TAbsSubprog* fits = signature != nullptr ? overloadFor(signature) : nullptr;
+                if (fits == nullptr || fits == chosen) continue;
+                if (chosen != nullptr) return nullptr;  // two of them: the enclosing call decides
+                chosen = fits;
+            }
+        }
     } else if (TAbsBaseElement* target = FContext->LastAssigned();
-               target != nullptr && FContext->InAssignmentRight() && target != Routine) {
+               EnclosingCall == nullptr && target != nullptr && FContext->InAssignmentRight() && target != Routine) {
+        const TAbsSubprog* signature = nullptr;
         if (target->IsAnyFunction())
             signature = SignatureOf(static_cast<TPascalFunction*>(target)->ResultVar());
         else if (target->IsTyped())
             signature = SignatureOf(static_cast<TAbsTypedElement*>(target));
+        if (signature != nullptr) chosen = overloadFor(signature);
     }
-    if (signature == nullptr) return nullptr;
-    std::vector<TAbsSubprog*> candidates;
-    CollectOverloadCandidates(Run(), Routine, signature->NumParameters(), Routine->NumGenericArgs(), candidates);
-    candidates.push_back(Routine);
-    TAbsSubprog* chosen = nullptr;
-    for (TAbsSubprog* sub : candidates)
-        if (sub->NumParameters() == signature->NumParameters() &&
-            sub->IsAnyFunction() == signature->IsAnyFunction() && SameParameters(sub, signature, false)) {
-            chosen = sub;
-            break;
-        }
     if (chosen == nullptr) return nullptr;
     const std::unique_ptr<TOverloadCall> call = FOverloadCalls.Pop();
     ApplyResolvedOverload(*call, chosen);

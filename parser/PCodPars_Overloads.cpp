@@ -674,12 +674,20 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
             if (!IsProcedureByName(arg)) return false;
-            const TAbsBaseElement* routine = arg.Objs().back();
+            const auto* routine = static_cast<const TAbsSubprog*>(arg.Objs().back());
             const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
             const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
-            return signature != nullptr &&
-                   (signature->IsAnyFunction() ||
-                    signature->NumParameters() != static_cast<const TAbsSubprog*>(routine)->NumParameters());
+            if (signature == nullptr) return false;
+            if (signature->IsAnyFunction()) return true;
+            if (signature->NumParameters() == routine->NumParameters()) return false;
+            // Of a routine's overloads (Hook(Tap)), the one of as many
+            // parameters may be the one passed.
+            if (!routine->IsOverloaded()) return true;
+            std::vector<TAbsSubprog*> overloads;
+            CollectOverloadCandidates(Run(), routine, signature->NumParameters(), routine->NumGenericArgs(), overloads);
+            return std::none_of(overloads.begin(), overloads.end(), [&](const TAbsSubprog* Other) {
+                return !Other->IsAnyFunction() && Other->NumParameters() == signature->NumParameters();
+            });
         });
     }
 

@@ -192,6 +192,8 @@ type
     FName: TGetName;
     procedure Click(Sender: TObject); {d1}
     procedure Go; {d2}
+    procedure Tap(Sender: TObject); overload; {d7}
+    procedure Tap(Sender: TObject; Times: Integer); overload; {d8}
     procedure Setup;
   end;
 procedure Hook(E: TNotify); overload; {d3}
@@ -205,6 +207,8 @@ procedure Later(P: TProc); begin end;
 procedure Later(Ms: Integer; P: TProc); begin end;
 procedure TForm.Click(Sender: TObject); begin end;
 procedure TForm.Go; begin end;
+procedure TForm.Tap(Sender: TObject); begin end;
+procedure TForm.Tap(Sender: TObject; Times: Integer); begin end;
 procedure TForm.Setup;
 begin
   Hook(Click); {u1}
@@ -213,13 +217,15 @@ begin
   Later(10, Go); {u4}
   Hook(FOn); {u5}
   Hook(FName); {u6}
+  Hook(Tap); {u7}
 end;
 end.
 )",
      {{"Click", "d1", "u1"}, {"Hook", "d3", "u1"}, {"!Hook", "d4", "u1"}, {"Click", "d1", "u2"},
       {"Hook", "d3", "u2"}, {"!Hook", "d4", "u2"}, {"Go", "d2", "u3"}, {"Later", "d5", "u3"},
       {"!Later", "d6", "u3"}, {"Go", "d2", "u4"}, {"Later", "d6", "u4"}, {"!Later", "d5", "u4"},
-      {"Hook", "d3", "u5"}, {"!Hook", "d4", "u5"}, {"!Hook", "d3", "u6"}}},
+      {"Hook", "d3", "u5"}, {"!Hook", "d4", "u5"}, {"!Hook", "d3", "u6"},
+      {"Hook", "d3", "u7"}, {"!Hook", "d4", "u7"}, {"Tap", "d7", "u7"}, {"!Tap", "d8", "u7"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(kRoutinesAsValues),
                          [](const auto& info) { return std::string(info.param.Title); });
