@@ -101,6 +101,12 @@ int KindSizeInBytes(TPascalKindOfType kind, TCompilerVersion target) {
 
 bool KindsCompatible(TPascalKindOfType a, TPascalKindOfType b) {
     if (a == b) return true;
+    // A subrange's values are those of its host type, an ordinal one.
+    const auto ordinal = [](TPascalKindOfType k) {
+        return IsIntegerKind(k) || IsCharKind(k) || k == ktEnum || k == ktBoolean || k == ktByteBool ||
+               k == ktWordBool || k == ktLongBool || k == ktSubRange;
+    };
+    if ((a == ktSubRange && ordinal(b)) || (b == ktSubRange && ordinal(a))) return true;
     if (IsIntegerKind(a) && IsIntegerKind(b)) return true;
     if (IsRealKind(a) && (IsRealKind(b) || IsIntegerKind(b))) return true;
     if (IsStringKind(a) && IsStringKind(b)) return true;

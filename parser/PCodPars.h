@@ -330,6 +330,7 @@ public:
     void ParseParameterType();
     void ParseResultType(TAbsSubprog* Routine);
     void SetPendingType(TPascalType* Typ);
+    void MarkSubrangeType(TAbsElement* Declared, bool InSetOf);
     void SetPendingTypeKind(TPascalKindOfType Kind);
     void SetPendingVarsDirectType(TPascalType* Typ);
     // Sections; Owner is the structure of a nested section, else nil.

@@ -232,6 +232,9 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             GetNextToken();
             if (ctx.CurrToken() == toDoubleDot) return false;
         }
+        // A constant begins a subrange (mA..mB), whose upper bound the
+        // designator may have read already.
+        if (Result != nullptr && Result->IsExactlyConstant()) MarkSubrangeType(Declared, InSetOf);
         if (ctx.CurrToken() == toDoubleDot && Result != nullptr && Result->IsExactlyConstant()) {
             // A subrange whose lower bound is a constant: the upper bound follows.
             ParseExpression(2, nullptr, -1, nullptr, false);
@@ -252,6 +255,8 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
     case toUnicodeString:
     case toInteger:
     case toFloat:
+        // A literal begins a subrange (0..9, 'a'..'z').
+        MarkSubrangeType(Declared, InSetOf);
         ParseExpression(2, nullptr, -1, nullptr, false);
         ctx.SetReadNextToken(false);
         return true;
@@ -426,6 +431,14 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
         ctx.SetReadNextToken(false);
     }
     ctx.PopMinorDeclType(dtTypeDenoter);
+}
+
+void TCodeParser::MarkSubrangeType(TAbsElement* Declared, bool InSetOf) {
+    // A type declared as a subrange (TLevel = 0..9) is of that kind, not of
+    // an unknown one; what a set's or an array's bounds are stays theirs.
+    if (InSetOf || Declared == nullptr || !Declared->IsExactlyType()) return;
+    auto* type = static_cast<TPascalType*>(Declared);
+    if (type->PasTypeKind() == ktUnknown && type->PasType() == nullptr) type->SetPasTypeKind(ktSubRange);
 }
 
 void TCodeParser::SetPendingTypeKind(TPascalKindOfType Kind) {

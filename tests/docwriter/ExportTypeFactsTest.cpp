@@ -128,6 +128,11 @@ TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
         {"FData", TypeIdOf("FData"), "", "Record</a>"},
         {"Data", TypeIdOf("Data"), "", "Record</a>"},
         {"Outside", "", "", ""},
+        {"TColor", "", "Subrange", "Subrange"},
+        {"TLevel", "", "Subrange", "Subrange"},
+        {"TLetter", "", "Subrange", "Subrange"},
+        {"TFirstModes", "", "Subrange", "Subrange"},
+        {"TDigits", "", "Set", "Set"},
     };
     const std::map<std::string, std::string> Pages = S.Pages();
     for (const Case& C : Cases) {

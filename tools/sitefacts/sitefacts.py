@@ -15,6 +15,8 @@ The kinds (see README.md):
                    a Type row
   const-unknown    a constant page (enumeration value, typed constant) whose
                    Type reads "unknown", or such a constant record
+  type-unknown     any other element page (a type, a field, a variable) whose
+                   Type reads "unknown" (a subrange type, say)
   blank            an element page with no kind line or no name
   dead-link        a link to a page of the site that does not exist
   tree-link        a node of a call or class tree that is nameless, or a link
@@ -33,7 +35,7 @@ import os
 import re
 import sys
 
-KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "blank", "dead-link", "tree-link",
+KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-unknown", "blank", "dead-link", "tree-link",
          "rule-desc", "index-unlinked"]
 INFO = ["prop-unknown"]
 
@@ -168,6 +170,8 @@ class Site:
                 self.hit("const-unknown", "%s %s" % (f, name))
             elif kind == "Property":
                 self.hit("prop-unknown", "%s %s" % (f, name))
+            else:
+                self.hit("type-unknown", "%s %s %s" % (f, kind, name))
         c = COMMENT.search(main)
         if c and rule_description(text_of(c.group(1))):
             self.hit("rule-desc", "%s %s" % (f, name))
