@@ -271,6 +271,10 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
         case toComma: case toMinus: case toDoubleDot: case toPlus:
             break;
         case toLeftPar: {
+            // The labels' types steer nothing of the fields: a type named
+            // like a value of a scoped selector (TRep.Boolean: (F: Boolean))
+            // is that type.
+            ctx.ClearSteerStack(true);
             GetNextToken();
             ParseVariantFields(Rec, variant);
             ++variant;

@@ -95,6 +95,8 @@ TEST(ExportTypeFacts, EveryResultTypeIsTheFunctionsType) {
     }
 }
 
+// A type declared as a subrange is of that kind, and a variant's field of a
+// type named like a value of its scoped selector is of that type.
 // An enumeration's values are of it, an unnamed one's too, and a constant
 // whose value is a value, a typecast or another constant alone is of that
 // one's type; a value named only outside the run leaves the type untold
@@ -133,6 +135,8 @@ TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
         {"TLetter", "", "Subrange", "Subrange"},
         {"TFirstModes", "", "Subrange", "Subrange"},
         {"TDigits", "", "Set", "Set"},
+        {"FAsBoolean", "", "Boolean", "Boolean"},
+        {"FAsInteger", "", "Integer", "Integer"},
     };
     const std::map<std::string, std::string> Pages = S.Pages();
     for (const Case& C : Cases) {

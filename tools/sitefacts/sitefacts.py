@@ -170,7 +170,7 @@ class Site:
                 self.hit("const-unknown", "%s %s" % (f, name))
             elif kind == "Property":
                 self.hit("prop-unknown", "%s %s" % (f, name))
-            else:
+            elif "(unknown)" in t:
                 self.hit("type-unknown", "%s %s %s" % (f, kind, name))
         c = COMMENT.search(main)
         if c and rule_description(text_of(c.group(1))):
