@@ -38,12 +38,10 @@
     </dl></xsl:if>
     <div class="two">
       <div>
-        <h2>Ancestors</h2>
-        <div class="tree">{#UpHier}</div>
+        <h2>Ancestors</h2><xsl:text>{#UpHier}</xsl:text>
       </div>
       <div>
-        <h2>Descendants</h2>
-        <div class="tree">{#DownHier}</div>
+        <h2>Descendants</h2><xsl:text>{#DownHier}</xsl:text>
       </div>
     </div>
     <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>

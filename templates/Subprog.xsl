@@ -34,12 +34,10 @@
     </dl></xsl:if>
     <div class="two">
       <div>
-        <h2>Calls</h2>
-        <div class="tree">{#CallsHier}</div>
+        <h2>Calls</h2><xsl:text>{#CallsHier}</xsl:text>
       </div>
       <div>
-        <h2>Called by</h2>
-        <div class="tree">{#CalledByHier}</div>
+        <h2>Called by</h2><xsl:text>{#CalledByHier}</xsl:text>
       </div>
     </div>
   </xsl:template>

@@ -317,7 +317,7 @@ TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
     const std::string Outer = S.Export.Ids.FindId(
         S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey(S.Export.Driver.Handler->Globals().StringTable(), "TOuter"));
     const std::string Page = ReadFileBytes(S.Site + Bad + ".htm");
-    EXPECT_NE(Page.find("#L11\">11</a></td><td><a href=\"" + Outer + ".htm\">TOuter</a></td>"), std::string::npos)
+    EXPECT_NE(Page.find("#L11>11</a><td><a href=" + Outer + ".htm>TOuter</a>"), std::string::npos)
         << Page;
 }
 

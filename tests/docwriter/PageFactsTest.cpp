@@ -212,19 +212,23 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
     EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 , 10 , 11 , 13 TRec 22 TCls 23 TCls.Go 29 Glob 32 Pair "),
               std::string::npos)
         << Kind;
+    // The element holding the member is where the member is, in the crumbs
+    // (or a fact of its own where they cannot say it).
     const struct {
         const char* Heading;
         const char* Shown;
     } Cases[] = {
-        {"Inner.Deep", " Member of Inner "},
-        {"Glob.Count", " Member of Glob "},
-        {"Items.Name", " Member of Items "},
-        {"Pair.Key", " Member of Pair "},
+        {"Inner.Deep", " Inner \xE2\x80\xBA Deep "},
+        {"Glob.Count", " Glob \xE2\x80\xBA Count "},
+        {"Items.Name", " Items \xE2\x80\xBA Name "},
+        {"Pair.Key", " Pair \xE2\x80\xBA Key "},
         {"Color.cGreen", " Declaration cGreen Declared at line "},
         {"Mode.mOn", " Member of Mode "},
     };
-    for (const auto& C : Cases)
-        EXPECT_NE(ShownText(Page(*Plain, C.Heading)).find(C.Shown), std::string::npos) << C.Heading;
+    for (const auto& C : Cases) {
+        const std::string Shown = ShownCrumbs(Page(*Plain, C.Heading)) + ShownText(Page(*Plain, C.Heading));
+        EXPECT_NE(Shown.find(C.Shown), std::string::npos) << C.Heading << ": " << Shown;
+    }
     const std::string Deep = Page(*Plain, "Inner.Deep");
     EXPECT_NE(Deep.find("<title>Inner.Deep - "), std::string::npos) << Deep;
     for (const TSite* S : {Plain, Tags})

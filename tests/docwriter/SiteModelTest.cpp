@@ -163,7 +163,8 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(Main.find("B</a></span>.<span class=\"Id\"><a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
               std::string::npos)
         << Main;
-    EXPECT_NE(Pages[ValuePage].find("<dt>Member of</dt><dd><a href=\"" + BoxPage + "\">TBox&lt;T&gt;</a>"),
+    // Its type is where it is, in the crumbs.
+    EXPECT_NE(Pages[ValuePage].find("<a href=\"" + BoxPage + "\">TBox&lt;T&gt;</a> \xE2\x80\xBA <span aria-current=\"page\">Value</span>"),
               std::string::npos)
         << Pages[ValuePage];
 
@@ -422,7 +423,7 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
     // A qualified alias names the type, not the unit.
     int QualifiedAliases = 0;
     for (const auto& [Name, Page] : Pages)
-        if (Page.find("<h1>TValue</h1>") != std::string::npos && Page.find(">Facts</a></dd>") != std::string::npos) {
+        if (Page.find("<h1>TValue</h1>") != std::string::npos && Page.find(">Facts</a> \xE2\x80\xBA ") != std::string::npos) {
             ++QualifiedAliases;
             EXPECT_NE(Page.find("<dt>Type</dt><dd>TValue</dd>"), std::string::npos) << Page;
         }
@@ -434,7 +435,7 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
     ASSERT_FALSE(Finalizer.empty());
     EXPECT_NE(Between(Pages[Holder], "<h2>Members</h2>", "</table>").find(">TFinalizer</a>"), std::string::npos)
         << Pages[Holder];
-    EXPECT_NE(Pages[Finalizer].find("<dt>Member of</dt><dd><a href=\"" + Holder + "\">THolder</a>"),
+    EXPECT_NE(Pages[Finalizer].find("<a href=\"" + Holder + "\">THolder</a> \xE2\x80\xBA <span aria-current=\"page\">TFinalizer</span>"),
               std::string::npos)
         << Pages[Finalizer];
     EXPECT_NE(Pages[Finalizer].find("<dt>Inherits from</dt><dd>TObject</dd>"), std::string::npos) << Pages[Finalizer];
