@@ -622,18 +622,23 @@ bool BareValue(const xmlChar* Value) {
     return true;
 }
 
-// The elements of a lean row whose end tag HTML lets it leave out (the next
-// row, cell or item, or the end of the table or list, closes them), and
-// those of their content, which keep theirs.
+// The elements a lean text holds: those whose end tag HTML lets it leave
+// out (the next row, cell, item, term or description, or the end of the
+// table or list, closes them), those of their content, which keep theirs,
+// and the line break, which has none.
 bool EndTagLeftOut(const xmlNode* N) {
-    return xmlStrEqual(N->name, BAD_CAST "tr") || xmlStrEqual(N->name, BAD_CAST "td") ||
-           xmlStrEqual(N->name, BAD_CAST "li");
+    for (const char* Name : {"tr", "td", "th", "li", "dt", "dd"})
+        if (xmlStrEqual(N->name, BAD_CAST Name)) return true;
+    return false;
 }
 
-bool InRow(const xmlNode* N) {
-    return xmlStrEqual(N->name, BAD_CAST "a") || xmlStrEqual(N->name, BAD_CAST "i") ||
-           xmlStrEqual(N->name, BAD_CAST "b");
+bool EndTagKept(const xmlNode* N) {
+    for (const char* Name : {"a", "i", "b", "code", "span", "dl"})
+        if (xmlStrEqual(N->name, BAD_CAST Name)) return true;
+    return false;
 }
+
+bool NoEndTag(const xmlNode* N) { return xmlStrEqual(N->name, BAD_CAST "br") && N->children == nullptr; }
 
 bool BareAttributes(const xmlNode* N) {
     for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
@@ -644,26 +649,21 @@ bool BareAttributes(const xmlNode* N) {
     return true;
 }
 
-// Whether a row can be written lean: its elements the row's, the cells' or
-// the item's, each attribute a bare value, and in them texts, links and the
-// item's kind and module (an element of these with a value that is not bare
-// is written as ever, on its own).
+// Whether a node can be written lean: texts, and elements of those above
+// holding such nodes (an element with a value that is not bare is written as
+// ever, on its own).
 bool LeanRow(const xmlNode* N) {
     if (N->type == XML_TEXT_NODE) return true;
-    if (N->type != XML_ELEMENT_NODE || N->ns != nullptr) return false;
-    if (EndTagLeftOut(N)) {
-        if (!BareAttributes(N)) return false;
-    } else if (!InRow(N)) {
+    if (N->type != XML_ELEMENT_NODE || N->ns != nullptr || !(EndTagLeftOut(N) || EndTagKept(N) || NoEndTag(N)))
         return false;
-    }
     for (const xmlNode* C = N->children; C != nullptr; C = C->next)
         if (!LeanRow(C)) return false;
     return true;
 }
 
-// A row as LeanRow allows: without the end tags HTML lets a row, a cell and
-// an item leave out, the values bare; its texts, and an element with a value
-// that is not bare, as the page's writer writes them.
+// A node as LeanRow allows: without the end tags HTML lets rows, cells,
+// items, terms and descriptions leave out, the values bare; its texts, and
+// an element with a value that is not bare, as the page's writer writes them.
 void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
     if (N->type != XML_ELEMENT_NODE || !BareAttributes(N)) {
         htmlNodeDumpFormatOutput(Out, Page, N, nullptr, 0);
@@ -679,7 +679,7 @@ void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
     }
     xmlOutputBufferWriteString(Out, ">");
     for (xmlNodePtr C = N->children; C != nullptr; C = C->next) WriteLean(Out, Page, C);
-    if (!EndTagLeftOut(N)) {
+    if (EndTagKept(N)) {
         xmlOutputBufferWriteString(Out, "</");
         xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(N->name));
         xmlOutputBufferWriteString(Out, ">");
@@ -692,8 +692,8 @@ void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
 // kilobytes of text, not as thousands of nodes, about fifteen bytes of tree
 // for every byte of the page. Without indenting, how a node is written does
 // not depend on what is around it. Left as nodes if the text cannot be made.
-// The rows of a table and the items of a list are written as WriteLean
-// writes them where they can be; on a large library's index the end tags
+// The nodes LeanRow allows (the rows of a table, the items of a list) are
+// written as WriteLean writes them; on a large library's index the end tags
 // and quotes alone were a fifth of the page.
 void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlNodePtr Root = F.Root();
@@ -701,7 +701,7 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlOutputBufferPtr Out = xmlAllocOutputBuffer(nullptr);
     if (Out == nullptr) return;
     for (xmlNodePtr N = Root->children; N != nullptr; N = N->next)
-        if (N->type == XML_ELEMENT_NODE && EndTagLeftOut(N) && LeanRow(N))
+        if (LeanRow(N))
             WriteLean(Out, T->output, N);
         else
             htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
@@ -753,6 +753,36 @@ void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T))
             AsPageText(F, T);
     }
+    F.Push(Ctxt);
+}
+
+void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
+        xmlXPathFreeObject(Arg);
+        return;
+    }
+    TFragment F(Ctxt);
+    if (F.Ok() && (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) && Arg->nodesetval != nullptr) {
+        // A tree given (a variable's) stands for what it holds.
+        const auto Add = [&](const xmlNode* N) {
+            if (xmlNodePtr Copy = xmlDocCopyNode(const_cast<xmlNode*>(N), F.Document(), 1)) xmlAddChild(F.Root(), Copy);
+        };
+        for (int I = 0; I < Arg->nodesetval->nodeNr; ++I) {
+            const xmlNode* N = Arg->nodesetval->nodeTab[I];
+            if (N->type == XML_DOCUMENT_NODE || N->type == XML_HTML_DOCUMENT_NODE) {
+                for (const xmlNode* C = N->children; C != nullptr; C = C->next) Add(C);
+            } else if (N->type != XML_ATTRIBUTE_NODE && N->type != XML_NAMESPACE_DECL) {
+                Add(N);
+            }
+        }
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+    }
+    xmlXPathFreeObject(Arg);
     F.Push(Ctxt);
 }
 

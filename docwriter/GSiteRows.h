@@ -56,6 +56,14 @@ void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:lean(nodes): a copy of the nodes (a tree given, as a variable holds
+// one, for what it holds) as a fragment; where the page is written as plain
+// HTML (see site:rows-block), as the text they are written as, lean as the
+// rows of a block are: without the end tags of rows, cells, items, terms and
+// descriptions, the values bare where HTML allows it. A list of an element
+// page's facts, or a table's rows, on each of a site's thousands of pages.
+void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 // What the fragments of blocks made on this thread stand for, kept while one
 // of these lives: a transformation holds one from start to end, and its
 // fragments' records and blocks are forgotten with it on every way out

@@ -350,7 +350,7 @@
     <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
     <!-- The step of the crumbs next to the element's own name (see "crumbsteps"). -->
     <xsl:variable name="crumb" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1][not(starts-with(Name, '@'))]"/>
-    <xsl:variable name="rows">
+    <xsl:variable name="list"><dl class="facts">
       <xsl:if test="($r/OwnerTypeID | $r/OwnerTypeName) and $member and not($crumb/@id = $r/OwnerTypeID)">
         <dt>Member of</dt>
         <dd>
@@ -400,9 +400,11 @@
       <xsl:if test="$r/ParentControlName">
         <dt>Parent control</dt><dd><xsl:value-of select="$r/ParentControlName"/></dd>
       </xsl:if>
-    </xsl:variable>
-    <!-- Every fact has its term, a text: a list without one is empty. -->
-    <xsl:if test="string($rows) != ''"><dl class="facts"><xsl:copy-of select="$rows"/></dl></xsl:if>
+    </dl></xsl:variable>
+    <!-- Every fact has its term, a text: a list without one is empty. Written
+         lean (site:lean): the end tags of its terms and descriptions, on
+         every element page, were a tenth of the list. -->
+    <xsl:if test="string($list) != ''"><xsl:copy-of select="site:lean($list)"/></xsl:if>
   </xsl:template>
 
   <!-- A table of records: name, kind and first line of the comment. Long
@@ -527,7 +529,8 @@
       <xsl:when test="$m">
         <table class="list" data-nav="Members">
           <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th class="desc">Description</th></tr></thead>
-          <tbody>
+          <!-- The rows written lean (site:lean), as the long lists' are. -->
+          <xsl:variable name="rows">
             <xsl:for-each select="$m">
               <tr>
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
@@ -541,7 +544,8 @@
                 <td><code class="sig"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select="@id"/><xsl:text>}</xsl:text></code><xsl:variable name="d" select="site:shortdesc(.)"/><xsl:if test="$d != ''"><br/><xsl:value-of select="$d"/></xsl:if></td>
               </tr>
             </xsl:for-each>
-          </tbody>
+          </xsl:variable>
+          <tbody><xsl:copy-of select="site:lean($rows)"/></tbody>
         </table>
       </xsl:when>
       <xsl:otherwise><p class="none">No documented members.</p></xsl:otherwise>

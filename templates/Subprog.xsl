@@ -22,7 +22,7 @@
 
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="$self/Overrides/Item or $self/OverriddenBy/Item"><dl class="facts">
+    <xsl:if test="$self/Overrides/Item or $self/OverriddenBy/Item"><xsl:variable name="facts"><dl class="facts">
       <xsl:if test="$self/Overrides/Item">
         <dt>Overrides</dt>
         <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
@@ -31,7 +31,7 @@
         <dt>Overridden by</dt>
         <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
       </xsl:if>
-    </dl></xsl:if>
+    </dl></xsl:variable><xsl:copy-of select="site:lean($facts)"/></xsl:if>
     <div class="two">
       <div>
         <h2>Calls</h2><xsl:text>{#CallsHier}</xsl:text>

@@ -32,7 +32,7 @@ EXPANSIONS = [
     ("listings {#Source}", re.compile(rb'<pre class="Code source">(.*?)</pre>', re.S)),
     ("trees {#...Hier}", re.compile(rb'<pre><font class="HierId">(.*?)</pre>', re.S)),
     ("declarations {#Decl}", re.compile(rb'<pre class="Code decl">(.*?)</pre>', re.S)),
-    ("member declarations {#DeclByID}", re.compile(rb'<code class="sig">(.*?)</code>', re.S)),
+    ("member declarations {#DeclByID}", re.compile(rb'<code class="?sig"?>(.*?)</code>', re.S)),
     ("blocks {#Init} {#Fin} {#MainCode}", re.compile(rb'<pre class="Code">(.*?)</pre>', re.S)),
 ]
 expanded = Counter()

@@ -257,7 +257,8 @@ TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
                             "&nbsp;&nbsp;&nbsp;&#9492;</font><font class=\"HierIdEmp\">TMore</font>"},
     };
     for (const auto& C : Cases) {
-        std::string Page = C.Page;
+        // The facts as read (they are written lean); the tree as written.
+        std::string Page = C.Html.starts_with("<dt>") ? AsRead(C.Page) : C.Page;
         std::erase(Page, '\r');
         EXPECT_NE(Page.find(C.Html), std::string::npos) << C.What << "\n" << Page;
     }

@@ -412,7 +412,7 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
                                                                         Circle->ModuleIndex())) + ".htm";
     const std::string CircleHtml = ReadFileBytes(S.Site + CirclePage);
     std::smatch M;
-    ASSERT_TRUE(std::regex_search(CircleHtml, M, std::regex(R"re(<td><a href="([0-9A-F]+\.htm)">Area</a></td>)re")));
+    ASSERT_TRUE(std::regex_search(CircleHtml, M, std::regex(R"re(<td><a href="?([0-9A-F]+\.htm)"?>Area</a>)re")));
     const std::string AreaPage = M[1];
     const std::string Crumbs = "<nav aria-label=\"Where\"><a href=\"" + ShapesPage +
                                "\">Shapes</a> \xE2\x80\xBA <a href=\"" + CirclePage +

@@ -337,11 +337,12 @@ TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
         WriteFileBytes(S.Templates + "Class.xsl", T);
         S.Build(Threads, Processes);
         int Tagged = 0;
+        // (The facts are written lean, their values bare.)
         for (const auto& [Name, Page] : S.Pages()) {
-            const std::size_t P = Page.find("<dd class=\"selftag\">");
+            const std::size_t P = Page.find("<dd class=selftag>");
             if (P == std::string::npos) continue;
             ++Tagged;
-            const std::size_t From = P + std::string("<dd class=\"selftag\">").size();
+            const std::size_t From = P + std::string("<dd class=selftag>").size();
             EXPECT_EQ(Page.substr(From, Page.find('<', From) - From) + ".htm", Name);
         }
         EXPECT_GE(Tagged, 2) << Threads << " " << Processes;

@@ -782,3 +782,54 @@ TEST(SiteRows, ABlockWritesAsItsRowsInEveryKindOfOutput) {
         EXPECT_EQ(Blocks.find("</td>") == std::string::npos, Plain || Text);
     }
 }
+
+// A list of facts and a table's rows given to site:lean read as the nodes
+// copied, in every kind of output; where the page is plain HTML they are
+// written without the end tags of terms, descriptions, rows and cells, the
+// values bare but for those HTML would read otherwise, an element it does not
+// know written as ever, texts escaped and a tag's text kept for the document
+// pass.
+TEST(SiteRows, LeanNodesReadAsTheNodesCopied) {
+    const std::string Nodes = R"X(<xsl:variable name="v">
+        <dl class="facts"><dt>Type</dt><dd><a href="1.htm">T&lt;x&gt; &amp; y</a></dd>
+          <dt>Note</dt><dd><a href="2.htm" title="A b">x</a><br/>y <i>z</i></dd></dl>
+        <p class="none">Text <b>bold</b></p>
+      </xsl:variable>
+      <xsl:variable name="rows">
+        <tr><td rowspan="2"><a href="3.htm#L4">4</a></td><td><code class="sig">{#DeclByID1}</code></td></tr>
+        <tr><td class="a b">c</td></tr>
+      </xsl:variable>)X";
+    const std::vector<std::pair<std::string, std::string>> Outputs = {
+        {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
+        {"indented HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="yes"/>)"},
+        {"XML", R"(<xsl:output method="xml" encoding="UTF-8" indent="no"/>)"}};
+    auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
+    for (const auto& [Name, Output] : Outputs) {
+        SCOPED_TRACE(Name);
+        const auto Run = [&, &Output = Output](const std::string& Copy) {
+            return TXslStylesheet::Compile(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site">)X" + Output +
+                                               "<xsl:template match=\"/\"><div>" + Nodes + Copy +
+                                               "</div></xsl:template></xsl:stylesheet>",
+                                           "/tmp/Lean.xsl")
+                ->Transform(*Doc);
+        };
+        const std::string Copied =
+            Run("<xsl:copy-of select=\"$v\"/><table><tbody><xsl:copy-of select=\"$rows\"/></tbody></table>");
+        const std::string Lean = Run(
+            "<xsl:copy-of select=\"site:lean($v)\"/><table><tbody><xsl:copy-of select=\"site:lean($rows)\"/></tbody></table>");
+        if (Name != "plain HTML") {
+            EXPECT_EQ(Lean, Copied);
+            continue;
+        }
+        EXPECT_EQ(AsRead(Lean), AsRead(Copied));
+        EXPECT_LT(Lean.size(), Copied.size());
+        for (const char* Part :
+             {"<dl class=facts><dt>Type<dd><a href=1.htm>T&lt;x&gt; &amp; y</a>", "<a href=\"2.htm\" title=\"A b\">x</a><br>y <i>z</i>",
+              "<tr><td rowspan=2><a href=3.htm#L4>4</a><td><code class=sig>{#DeclByID1}</code>", "<td class=\"a b\">c</td>",
+              "<p class=\"none\">Text <b>bold</b></p>"})
+            EXPECT_NE(Lean.find(Part), std::string::npos) << Part << "\n" << Lean;
+        for (const char* Left : {"</dt>", "</dd>", "</tr>", "</dl></dl>"}) EXPECT_EQ(Lean.find(Left), std::string::npos) << Left;
+    }
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:lean()"/>)X"), EXsltError);
+}
