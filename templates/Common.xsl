@@ -57,9 +57,10 @@
        tags, on every one of a site's thousands of pages. -->
   <xsl:template name="pagehead">
     <xsl:param name="title"/>
-    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;&lt;html lang="en"&gt;&lt;meta charset="UTF-8"&gt;&lt;meta name="viewport" content="width=device-width, initial-scale=1"&gt;</xsl:text>
+    <!-- Values HTML reads without quotes are written without them. -->
+    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;&lt;html lang=en&gt;&lt;meta charset=UTF-8&gt;&lt;meta name=viewport content="width=device-width,initial-scale=1"&gt;</xsl:text>
     <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
-    <xsl:text disable-output-escaping="yes">&lt;link rel="stylesheet" href="site.css"&gt;</xsl:text>
+    <xsl:text disable-output-escaping="yes">&lt;link rel=stylesheet href=site.css&gt;</xsl:text>
   </xsl:template>
 
   <!-- The top bar. The site's links are written out on the pages of the
@@ -444,13 +445,13 @@
 
   <!-- List items (li elements of a fragment, in their order) in blocks of
        200, each a list of its own with the class given, laid out by the
-       browser only when in view (see recordtable). The index writes its
+       browser only when in view (see recordtable), written lean (site:lean). The index writes its
        long lists the same way from blocks made on demand (Home.xsl). -->
   <xsl:template name="listblocks">
     <xsl:param name="items"/>
     <xsl:param name="class"/>
     <xsl:for-each select="xslt:node-set($items)/li[position() mod 200 = 1]">
-      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select="site:block(., 200)"/></ul></div>
+      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select="site:lean(site:block(., 200))"/></ul></div>
     </xsl:for-each>
   </xsl:template>
 
