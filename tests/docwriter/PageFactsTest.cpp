@@ -240,6 +240,42 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
 
 namespace {
 
+// An element page's facts never repeat its crumbs: the module is the crumbs'
+// first link, the type or routine the element is declared in their step
+// before its name; a fact names the owner only where the crumbs cannot.
+TEST_F(PageFacts, FactsNameNoOwnerTheCrumbsShow) {
+    static const std::regex Owner("<dt>(Member of|Declared in)</dt><dd>(.*?)</dd>"), Tag("<[^>]*>");
+    std::size_t InCrumbs = 0, InFacts = 0;
+    for (const TSite* S : {Plain, Tags})
+        for (const auto& [Name, P] : S->Pages) {
+            if (P.find("<nav aria-label=\"Where\">") == std::string::npos) continue;
+            SCOPED_TRACE(Name);
+            const std::string Read = AsRead(P);
+            EXPECT_EQ(Read.find("<dt>Module</dt>"), std::string::npos);
+            // The crumbs' steps: the module, the owners, the element's name.
+            std::vector<std::string> Steps;
+            const std::string Crumbs = ShownCrumbs(P);
+            for (std::size_t From = 0;;) {
+                const std::size_t At = Crumbs.find("\xE2\x80\xBA", From);
+                std::string Step = Crumbs.substr(From, At == std::string::npos ? At : At - From);
+                Step.erase(0, Step.find_first_not_of(' '));
+                Step.erase(Step.find_last_not_of(' ') + 1);
+                Steps.push_back(Step);
+                if (At == std::string::npos) break;
+                From = At + 3;
+            }
+            ASSERT_GE(Steps.size(), 2u) << Crumbs;
+            if (Steps.size() > 2) ++InCrumbs;
+            for (std::sregex_iterator It(Read.begin(), Read.end(), Owner), End; It != End; ++It) {
+                ++InFacts;
+                const std::string Shown = std::regex_replace((*It)[2].str(), Tag, "");
+                EXPECT_TRUE(Steps.size() == 2 || Shown != Steps[Steps.size() - 2]) << (*It)[0] << " " << Crumbs;
+            }
+        }
+    EXPECT_GT(InCrumbs, 10u);
+    EXPECT_GT(InFacts, 0u);
+}
+
 // A nested alias of an inherited nested type renames that type, not
 // itself; a class declared of the alias descends from the type renamed.
 TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
