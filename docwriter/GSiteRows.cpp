@@ -622,29 +622,50 @@ bool BareValue(const xmlChar* Value) {
     return true;
 }
 
-// Whether a row can be written lean: its elements the row's, the cells' and
-// the links', each attribute a bare value.
-bool LeanRow(const xmlNode* N) {
-    if (N->type == XML_TEXT_NODE) return true;
-    if (N->type != XML_ELEMENT_NODE || N->ns != nullptr ||
-        !(xmlStrEqual(N->name, BAD_CAST "tr") || xmlStrEqual(N->name, BAD_CAST "td") ||
-          xmlStrEqual(N->name, BAD_CAST "a")))
-        return false;
+// The elements a lean text holds: those whose end tag HTML lets it leave
+// out (the next row, cell, item, term or description, or the end of the
+// table or list, closes them), those of their content, which keep theirs,
+// and the line break, which has none.
+bool EndTagLeftOut(const xmlNode* N) {
+    for (const char* Name : {"tr", "td", "th", "li", "dt", "dd"})
+        if (xmlStrEqual(N->name, BAD_CAST Name)) return true;
+    return false;
+}
+
+bool EndTagKept(const xmlNode* N) {
+    for (const char* Name : {"a", "i", "b", "code", "span", "dl"})
+        if (xmlStrEqual(N->name, BAD_CAST Name)) return true;
+    return false;
+}
+
+bool NoEndTag(const xmlNode* N) { return xmlStrEqual(N->name, BAD_CAST "br") && N->children == nullptr; }
+
+bool BareAttributes(const xmlNode* N) {
     for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
         if (A->ns != nullptr || A->children == nullptr || A->children->next != nullptr ||
             A->children->type != XML_TEXT_NODE || !BareValue(A->children->content))
             return false;
     }
+    return true;
+}
+
+// Whether a node can be written lean: texts, and elements of those above
+// holding such nodes (an element with a value that is not bare is written as
+// ever, on its own).
+bool LeanRow(const xmlNode* N) {
+    if (N->type == XML_TEXT_NODE) return true;
+    if (N->type != XML_ELEMENT_NODE || N->ns != nullptr || !(EndTagLeftOut(N) || EndTagKept(N) || NoEndTag(N)))
+        return false;
     for (const xmlNode* C = N->children; C != nullptr; C = C->next)
         if (!LeanRow(C)) return false;
     return true;
 }
 
-// A row as LeanRow allows: without the end tags HTML lets a row and a cell
-// leave out (the next row or cell, or the table's end, closes them), the
-// values bare; its texts as the page's writer writes them, escaped.
+// A node as LeanRow allows: without the end tags HTML lets rows, cells,
+// items, terms and descriptions leave out, the values bare; its texts, and
+// an element with a value that is not bare, as the page's writer writes them.
 void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
-    if (N->type != XML_ELEMENT_NODE) {
+    if (N->type != XML_ELEMENT_NODE || !BareAttributes(N)) {
         htmlNodeDumpFormatOutput(Out, Page, N, nullptr, 0);
         return;
     }
@@ -658,7 +679,11 @@ void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
     }
     xmlOutputBufferWriteString(Out, ">");
     for (xmlNodePtr C = N->children; C != nullptr; C = C->next) WriteLean(Out, Page, C);
-    if (xmlStrEqual(N->name, BAD_CAST "a")) xmlOutputBufferWriteString(Out, "</a>");
+    if (EndTagKept(N)) {
+        xmlOutputBufferWriteString(Out, "</");
+        xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(N->name));
+        xmlOutputBufferWriteString(Out, ">");
+    }
 }
 
 // The fragment's nodes replaced by their text as the page's writer writes
@@ -667,16 +692,16 @@ void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
 // kilobytes of text, not as thousands of nodes, about fifteen bytes of tree
 // for every byte of the page. Without indenting, how a node is written does
 // not depend on what is around it. Left as nodes if the text cannot be made.
-// Lean: the rows of a table written as WriteLean writes them where they
-// can be; on a large library's index the end tags and quotes alone were a
-// fifth of the page.
-void AsPageText(TFragment& F, xsltTransformContextPtr T, bool Lean) {
+// The nodes LeanRow allows (the rows of a table, the items of a list) are
+// written as WriteLean writes them; on a large library's index the end tags
+// and quotes alone were a fifth of the page.
+void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlNodePtr Root = F.Root();
     if (Root->children == nullptr) return;
     xmlOutputBufferPtr Out = xmlAllocOutputBuffer(nullptr);
     if (Out == nullptr) return;
     for (xmlNodePtr N = Root->children; N != nullptr; N = N->next)
-        if (Lean && xmlStrEqual(N->name, BAD_CAST "tr") && LeanRow(N))
+        if (LeanRow(N))
             WriteLean(Out, T->output, N);
         else
             htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
@@ -720,16 +745,44 @@ void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlXPathFreeObject(Arg);
     TFragment F(Ctxt);
     if (F.Ok()) {
-        bool Lean = false;
         for (const auto& [B, Index] : Blocks) {
-            Lean = Lean || !B->Of.Items;
             const std::size_t From = Index * B->Size;
             AddRows(F, Ctxt, std::span(B->Records).subspan(From, std::min(B->Size, B->Records.size() - From)), B->Of,
                     true);
         }
         if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T))
-            AsPageText(F, T, Lean);
+            AsPageText(F, T);
     }
+    F.Push(Ctxt);
+}
+
+void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
+        xmlXPathFreeObject(Arg);
+        return;
+    }
+    TFragment F(Ctxt);
+    if (F.Ok() && (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) && Arg->nodesetval != nullptr) {
+        // A tree given (a variable's) stands for what it holds.
+        const auto Add = [&](const xmlNode* N) {
+            if (xmlNodePtr Copy = xmlDocCopyNode(const_cast<xmlNode*>(N), F.Document(), 1)) xmlAddChild(F.Root(), Copy);
+        };
+        for (int I = 0; I < Arg->nodesetval->nodeNr; ++I) {
+            const xmlNode* N = Arg->nodesetval->nodeTab[I];
+            if (N->type == XML_DOCUMENT_NODE || N->type == XML_HTML_DOCUMENT_NODE) {
+                for (const xmlNode* C = N->children; C != nullptr; C = C->next) Add(C);
+            } else if (N->type != XML_ATTRIBUTE_NODE && N->type != XML_NAMESPACE_DECL) {
+                Add(N);
+            }
+        }
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+    }
+    xmlXPathFreeObject(Arg);
     F.Push(Ctxt);
 }
 
@@ -774,7 +827,7 @@ public:
             }
             xmlNodePtr Tr = F.Element(nullptr, "tr", "more");
             AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(M.Loc), Extension, false);
-            F.Text(F.Element(Tr, "td", "num"), M.FirstLine == M.LastLine || M.FirstLine < 0
+            F.Text(F.Element(Tr, "td"), M.FirstLine == M.LastLine || M.FirstLine < 0
                                                     ? AttributeOr(M.Loc, "line")
                                                     : std::to_string(M.FirstLine) + "-" + std::to_string(M.LastLine));
             F.Text(F.Element(Tr, "td"), More(M.Rows) + " in the module's listing");
@@ -783,7 +836,7 @@ public:
         xmlNodePtr Tr = F.Element(nullptr, "tr", "more");
         const std::size_t RestModules = FModules.size() - MaxReferenceModuleRows;
         F.Text(F.Element(Tr, "td"), std::to_string(RestModules) + (RestModules == 1 ? " more module" : " more modules"));
-        F.Element(Tr, "td", "num");
+        F.Element(Tr, "td");
         F.Text(F.Element(Tr, "td"), More(RestRows) + " in their listings");
     }
 
@@ -814,6 +867,12 @@ long LineNumberOf(const xmlNode* Loc) {
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlNodeSetPtr Records = nullptr;
     std::string Extension;
+    bool Lean = false;
+    if (NArgs == 3) {
+        Lean = xmlXPathPopBoolean(Ctxt) != 0;
+        if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+        --NArgs;
+    }
     if (!PopArguments(Ctxt, NArgs, 2, Records, Extension, nullptr)) return;
     if (Records != nullptr) xmlXPathNodeSetSort(Records);
     // Whether module pages list their source (the export's general record).
@@ -873,7 +932,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                         ModuleRows = 1;
                         AddLink(F, ModuleCell, Ctxt, Module, Extension, false);
                     }
-                    Lines = F.Element(Tr, "td", "num");
+                    Lines = F.Element(Tr, "td");
                     xmlNodePtr In = F.Element(Tr, "td");
                     if (HasItem) AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
                     RowModule = ModuleId;
@@ -890,7 +949,13 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     F.Text(Lines, Line);
             }
         }
-    if (F.Ok()) More.AddRows(F, Ctxt, Extension);
+    if (F.Ok()) {
+        More.AddRows(F, Ctxt, Extension);
+        // As the page's text, lean: an element's most referenced fields and
+        // routines list thousands of lines.
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); Lean && WrittenAsPlainHtml(T))
+            AsPageText(F, T);
+    }
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);
 }

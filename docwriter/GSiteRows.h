@@ -45,8 +45,8 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // and once in the page. Where the page being made is written as HTML,
 // without indenting and in UTF-8, the fragment holds the rows as the text
 // they are written as, which the page writes as it is: the rows of a table
-// without the end tags of rows and cells, their links' values bare where
-// HTML allows it, the texts escaped as ever. Copied into the page they read
+// and the items of a list without the end tags of rows, cells and items,
+// their links' values bare where HTML allows it, the texts escaped as ever. Copied into the page they read
 // the same, and the page's tree holds a block as one text rather than as
 // thousands of nodes (about fifteen bytes of tree a byte of the page). Its
 // string value is then the rows' HTML; site:record-rows and site:index-items
@@ -55,6 +55,14 @@ constexpr std::size_t MaxSharedRows = 10;
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// site:lean(nodes): a copy of the nodes (a tree given, as a variable holds
+// one, for what it holds) as a fragment; where the page is written as plain
+// HTML (see site:rows-block), as the text they are written as, lean as the
+// rows of a block are: without the end tags of rows, cells, items, terms and
+// descriptions, the values bare where HTML allows it. A list of an element
+// page's facts, or a table's rows, on each of a site's thousands of pages.
+void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
 // What the fragments of blocks made on this thread stand for, kept while one
 // of these lives: a transformation holds one from start to end, and its
@@ -81,16 +89,19 @@ private:
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
-// site:refby-rows(record, extension): the rows of the template "refby": the
-// module's link, the lines, and the qualified link of the element the
-// references are in; as a fragment of them. A reference (RefBy/Loc) that
-// repeats the module, line and referring element of the one before it is
-// left out; one of the module and referring element of the row before it
-// adds its line to that row; the rows of one module share its cell (rowspan). An element referenced all over a large project would
-// make a page of hundreds of megabytes: past MaxReferenceRows rows, the
-// rest are counted per module instead (class "more": the module's link, the
-// range of lines, how many), for at most MaxReferenceModuleRows modules and
-// one row for the modules after them.
+// site:refby-rows(record, extension[, lean]): the rows of the template
+// "refby": the module's link, the lines, and the qualified link of the
+// element the references are in; as a fragment of them. A reference
+// (RefBy/Loc) that repeats the module, line and referring element of the
+// one before it is left out; one of the module and referring element of the
+// row before it adds its line to that row; the rows of one module share its
+// cell (rowspan). An element referenced all over a large project would make
+// a page of hundreds of megabytes: past MaxReferenceRows rows, the rest are
+// counted per module instead (class "more": the module's link, the range of
+// lines, how many), for at most MaxReferenceModuleRows modules and one row
+// for the modules after them. The lines are each row's next to last cell.
+// With lean true, where the page is written as plain HTML (see
+// site:rows-block), the fragment holds the rows as their text, written lean.
 constexpr std::size_t MaxReferenceRows = 1000;
 constexpr std::size_t MaxReferenceModuleRows = 1000;
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);

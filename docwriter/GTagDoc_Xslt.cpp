@@ -404,6 +404,7 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "link", BAD_CAST SiteNamespace, LinkFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "qlink", BAD_CAST SiteNamespace, QualifiedLinkFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "refby-rows", BAD_CAST SiteNamespace, RefByRowsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "lean", BAD_CAST SiteNamespace, LeanFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

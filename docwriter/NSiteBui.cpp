@@ -558,7 +558,7 @@ std::string TSiteBuilder::ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement
     AddToPendingList(Module);
     const std::string Lines = First == Last ? "Line " + std::to_string(First)
                                             : "Lines " + std::to_string(First) + "-" + std::to_string(Last);
-    return "<p class=\"srcref\">" +
+    return "<p>" +
            MakeAnchor(FIds.IdOf(Module) + "." + FileExtension() + "#L" + std::to_string(First), Lines, true, FTarget) +
            " of " + HtmlEncode(ExtractFileName(Src->SourcePaths()[0])) + "</p>";
 }
@@ -583,7 +583,7 @@ std::string TSiteBuilder::DeclLine(TAbsElement* E) {
         Where = MakeAnchor(FIds.IdOf(Module) + "." + FileExtension() + "#L" + std::to_string(Line), Text, true, FTarget);
     }
     const std::string Path = File < Src->SourcePaths().size() ? Src->SourcePaths()[File] : Src->SourcePaths()[0];
-    return "<p class=\"declref\">Declared at " + Where + " of " + HtmlEncode(ExtractFileName(Path)) + "</p>";
+    return "<p>Declared at " + Where + " of " + HtmlEncode(ExtractFileName(Path)) + "</p>";
 }
 
 std::string TSiteBuilder::ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {

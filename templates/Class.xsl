@@ -22,7 +22,7 @@
 
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="$self/InheritsID or $self/InheritsName or $self/InheritedBy/Item"><dl class="facts">
+    <xsl:if test="$self/InheritsID or $self/InheritsName or $self/InheritedBy/Item"><xsl:variable name="facts"><dl class="facts">
       <!-- A class helper descends from no class: it has no such fact. -->
       <xsl:if test="$self/InheritsID or $self/InheritsName">
         <dt>Inherits from</dt>
@@ -35,15 +35,13 @@
         <dt>Inherited by</dt>
         <dd><xsl:for-each select="$self/InheritedBy/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></xsl:for-each></dd>
       </xsl:if>
-    </dl></xsl:if>
+    </dl></xsl:variable><xsl:copy-of select="site:lean($facts)"/></xsl:if>
     <div class="two">
       <div>
-        <h2>Ancestors</h2>
-        <div class="tree">{#UpHier}</div>
+        <h2>Ancestors</h2><xsl:text>{#UpHier}</xsl:text>
       </div>
       <div>
-        <h2>Descendants</h2>
-        <div class="tree">{#DownHier}</div>
+        <h2>Descendants</h2><xsl:text>{#DownHier}</xsl:text>
       </div>
     </div>
     <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>

@@ -35,33 +35,32 @@
     <xsl:param name="current"/>
     <xsl:param name="content"/>
     <xsl:param name="inplace" select="false()"/>
-    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
-    <html lang="en">
-      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
-      <body>
-        <xsl:call-template name="pagetop"><xsl:with-param name="current" select="$current"/></xsl:call-template>
-        <main class="main">
-          <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
-          <h1><xsl:value-of select="$title"/></h1>
-          <xsl:choose>
-            <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="content"/></xsl:when>
-            <xsl:otherwise><xsl:copy-of select="$content"/></xsl:otherwise>
-          </xsl:choose>
-        </main>
-        <xsl:call-template name="pagefoot"/>
-      </body>
-    </html>
+    <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
+    <xsl:call-template name="pagetop"><xsl:with-param name="current" select="$current"/></xsl:call-template>
+    <main>
+      <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
+      <h1><xsl:value-of select="$title"/></h1>
+      <xsl:choose>
+        <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="content"/></xsl:when>
+        <xsl:otherwise><xsl:copy-of select="$content"/></xsl:otherwise>
+      </xsl:choose>
+    </main>
+    <xsl:call-template name="pagefoot"/>
   </xsl:template>
 
   <!-- The parts of the page around its main part. -->
-  <!-- The head, without its start and end tags (HTML implies them): the
-       engine's writer gives a head element a declaration of the encoding of
-       its own, three times the length of this one. -->
+  <!-- The document type, the start of the root and the head, without the
+       head's start and end tags and without the body's tags, which HTML
+       implies (the page's end ends them): the engine's writer gives a head
+       element a declaration of the encoding of its own, three times the
+       length of this one, and an element of the root or the body its end
+       tags, on every one of a site's thousands of pages. -->
   <xsl:template name="pagehead">
     <xsl:param name="title"/>
-    <xsl:text disable-output-escaping="yes">&lt;meta charset="UTF-8"&gt;&lt;meta name="viewport" content="width=device-width, initial-scale=1"&gt;</xsl:text>
+    <!-- Values HTML reads without quotes are written without them. -->
+    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;&lt;html lang=en&gt;&lt;meta charset=UTF-8&gt;&lt;meta name=viewport content="width=device-width,initial-scale=1"&gt;</xsl:text>
     <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
-    <xsl:text disable-output-escaping="yes">&lt;link rel="stylesheet" href="site.css"&gt;</xsl:text>
+    <xsl:text disable-output-escaping="yes">&lt;link rel=stylesheet href=site.css&gt;</xsl:text>
   </xsl:template>
 
   <!-- The top bar. The site's links are written out on the pages of the
@@ -71,8 +70,10 @@
        list. -->
   <xsl:template name="pagetop">
     <xsl:param name="current"/>
-    <header class="top">
-      <a class="brand" href="Index.{$extension}"><xsl:value-of select="$project"/></a>
+    <!-- The page's one header, and the link home its first link: the style
+         sheet and the scripts know them so, without a class on every page. -->
+    <header>
+      <a href="Index.{$extension}"><xsl:value-of select="$project"/></a>
       <xsl:if test="$current != '' or $general/IncludeJS != '1'">
         <!-- Written out rather than through "navlink": a call with its
              parameters costs more than the rest of a small page. -->
@@ -192,6 +193,8 @@
        documentation comment. -->
   <xsl:template name="info">
     <xsl:param name="r"/>
+    <!-- Whether a record without one says so. -->
+    <xsl:param name="none" select="true()"/>
     <xsl:choose>
       <xsl:when test="$r/Info/Comments">
         <div class="comment"><xsl:value-of select="$r/Info/Comments"/></div>
@@ -199,7 +202,7 @@
       <xsl:when test="$r/Info/*">
         <div class="comment"><xsl:call-template name="xmldoc"><xsl:with-param name="i" select="$r/Info"/></xsl:call-template></div>
       </xsl:when>
-      <xsl:otherwise><p class="none">No description.</p></xsl:otherwise>
+      <xsl:when test="$none"><p class="none">No description.</p></xsl:when>
     </xsl:choose>
   </xsl:template>
 
@@ -325,26 +328,31 @@
     <xsl:param name="r"/>
     <xsl:if test="$r/RefBy/Loc">
       <h2>Referenced</h2>
-      <table class="list">
+      <table class="list refs">
         <thead><tr><th>Module</th><th>Line</th><th>In</th></tr></thead>
         <!-- A row a reference: the module, the line and the element the
              reference is in; a read and a write on one line are two
              references but read the same here: one row (made by the site
-             function: as a loop here a tenth of the documents' time). -->
+             function: as a loop here a tenth of the documents' time). The
+             lines are each row's next to last cell, which the style sheet
+             aligns as numbers. -->
         <tbody>
-          <xsl:copy-of select="site:refby-rows($r, $extension)/tr"/>
+          <xsl:copy-of select="site:refby-rows($r, $extension, true())"/>
         </tbody>
       </table>
     </xsl:if>
   </xsl:template>
 
-  <!-- The facts every element record has. -->
+  <!-- The facts of an element record; no list without a fact. The module,
+       and the type or routine the element is declared in, are those the
+       crumbs above link to: a row of them would say it again on every page. -->
   <xsl:template name="facts">
     <xsl:param name="r"/>
-    <dl class="facts">
-      <dt>Module</dt>
-      <dd><xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template></dd>
-      <xsl:if test="($r/OwnerTypeID | $r/OwnerTypeName) and not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')">
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <!-- The step of the crumbs next to the element's own name (see "crumbsteps"). -->
+    <xsl:variable name="crumb" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1][not(starts-with(Name, '@'))]"/>
+    <xsl:variable name="list"><dl class="facts">
+      <xsl:if test="($r/OwnerTypeID | $r/OwnerTypeName) and $member and not($crumb/@id = $r/OwnerTypeID)">
         <dt>Member of</dt>
         <dd>
           <xsl:choose>
@@ -379,7 +387,7 @@
       </xsl:if>
       <xsl:if test="$r/Scope"><dt>Scope</dt><dd><xsl:value-of select="$r/Scope"/></dd></xsl:if>
       <xsl:if test="$r/ClaScope"><dt>Visibility</dt><dd><xsl:value-of select="$r/ClaScope"/></dd></xsl:if>
-      <xsl:if test="$r/SubProgOwnerID">
+      <xsl:if test="$r/SubProgOwnerID and not($crumb/@id = $r/SubProgOwnerID)">
         <dt>Declared in</dt>
         <dd><xsl:call-template name="link"><xsl:with-param name="id" select="$r/SubProgOwnerID"/></xsl:call-template></dd>
       </xsl:if>
@@ -393,7 +401,11 @@
       <xsl:if test="$r/ParentControlName">
         <dt>Parent control</dt><dd><xsl:value-of select="$r/ParentControlName"/></dd>
       </xsl:if>
-    </dl>
+    </dl></xsl:variable>
+    <!-- Every fact has its term, a text: a list without one is empty. Written
+         lean (site:lean): the end tags of its terms and descriptions, on
+         every element page, were a tenth of the list. -->
+    <xsl:if test="string($list) != ''"><xsl:copy-of select="site:lean($list)"/></xsl:if>
   </xsl:template>
 
   <!-- A table of records: name, kind and first line of the comment. Long
@@ -433,13 +445,13 @@
 
   <!-- List items (li elements of a fragment, in their order) in blocks of
        200, each a list of its own with the class given, laid out by the
-       browser only when in view (see recordtable). The index writes its
+       browser only when in view (see recordtable), written lean (site:lean). The index writes its
        long lists the same way from blocks made on demand (Home.xsl). -->
   <xsl:template name="listblocks">
     <xsl:param name="items"/>
     <xsl:param name="class"/>
     <xsl:for-each select="xslt:node-set($items)/li[position() mod 200 = 1]">
-      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select="site:block(., 200)"/></ul></div>
+      <div class="rowblock"><ul class="{$class}"><xsl:copy-of select="site:lean(site:block(., 200))"/></ul></div>
     </xsl:for-each>
   </xsl:template>
 
@@ -458,39 +470,37 @@
          handed to "page" as its content they would be made as a tree of
          their own first and then copied into the page. -->
     <xsl:variable name="title"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
-    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
-    <html lang="en">
-      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
-      <body>
-        <xsl:call-template name="pagetop"/>
-        <main class="main">
-          <xsl:call-template name="crumbs"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-          <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
-          <h1><xsl:value-of select="$title"/></h1>
-          <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-          <h2>Declaration</h2>
-          <pre class="Code decl">{#Decl}</pre>
-          <xsl:text>{#DeclLine}</xsl:text>
-          <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-          <xsl:choose>
-            <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="extra"/></xsl:when>
-            <xsl:otherwise><xsl:copy-of select="$extra"/></xsl:otherwise>
-          </xsl:choose>
-          <xsl:if test="$hassource = '1'">
-            <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
-          </xsl:if>
-          <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-        </main>
-        <xsl:call-template name="pagefoot"><xsl:with-param name="colophon" select="false()"/></xsl:call-template>
-      </body>
-    </html>
+    <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
+    <xsl:call-template name="pagetop"/>
+    <main>
+      <xsl:call-template name="crumbs"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+      <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
+      <h1><xsl:value-of select="$title"/></h1>
+      <!-- An element without a comment goes straight on to its declaration:
+           most have none, and a line saying so on each of thousands of
+           pages told no more than its absence does. -->
+      <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/><xsl:with-param name="none" select="false()"/></xsl:call-template>
+      <h2>Declaration</h2>
+      <pre class="Code decl">{#Decl}</pre>
+      <xsl:text>{#DeclLine}</xsl:text>
+      <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+      <xsl:choose>
+        <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="extra"/></xsl:when>
+        <xsl:otherwise><xsl:copy-of select="$extra"/></xsl:otherwise>
+      </xsl:choose>
+      <xsl:if test="$hassource = '1'">
+        <h2>Source</h2><xsl:text>{#ListingLink}</xsl:text>
+      </xsl:if>
+      <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+    </main>
+    <xsl:call-template name="pagefoot"><xsl:with-param name="colophon" select="false()"/></xsl:call-template>
   </xsl:template>
 
   <!-- Where an element is: its module, the types (or the routine) it is
        declared in, outermost first, each a link, then its own name. -->
   <xsl:template name="crumbs">
     <xsl:param name="r"/>
-    <nav class="crumbs" aria-label="Where">
+    <nav aria-label="Where">
       <xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template>
       <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$r"/></xsl:call-template>
       <xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></span>
@@ -520,7 +530,8 @@
       <xsl:when test="$m">
         <table class="list" data-nav="Members">
           <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th class="desc">Description</th></tr></thead>
-          <tbody>
+          <!-- The rows written lean (site:lean), as the long lists' are. -->
+          <xsl:variable name="rows">
             <xsl:for-each select="$m">
               <tr>
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
@@ -528,11 +539,14 @@
                 <td><xsl:value-of select="ClaScope"/></td>
                 <!-- The member's declaration (its parameters, by which
                      overloads differ; a property's type and accessors; a
-                     field's type; a constant's value), then its description. -->
-                <td class="desc"><code class="sig"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select="@id"/><xsl:text>}</xsl:text></code><xsl:variable name="d" select="site:shortdesc(.)"/><xsl:if test="$d != ''"><br/><xsl:value-of select="$d"/></xsl:if></td>
+                     field's type; a constant's value), then its description:
+                     the row's last cell, which the style sheet dims (and
+                     hides on narrow screens) as such. -->
+                <td><code class="sig"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select="@id"/><xsl:text>}</xsl:text></code><xsl:variable name="d" select="site:shortdesc(.)"/><xsl:if test="$d != ''"><br/><xsl:value-of select="$d"/></xsl:if></td>
               </tr>
             </xsl:for-each>
-          </tbody>
+          </xsl:variable>
+          <tbody><xsl:copy-of select="site:lean($rows)"/></tbody>
         </table>
       </xsl:when>
       <xsl:otherwise><p class="none">No documented members.</p></xsl:otherwise>

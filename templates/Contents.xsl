@@ -28,7 +28,10 @@
             <xsl:for-each select="site:module-records(@id)[@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')]">
               <xsl:sort select="@kind"/>
               <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-              <li><span class="kindtag"><xsl:value-of select="@kind"/></span><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
+              <!-- The kind in the shortest element there is, which the style
+                   sheet gives its looks: a long list would carry a class on
+                   each item again. -->
+              <li><i><xsl:value-of select="@kind"/></i><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
             </xsl:for-each>
           </xsl:with-param>
         </xsl:call-template>

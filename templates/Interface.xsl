@@ -21,13 +21,14 @@
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
     <xsl:if test="$self/OwnerTypeID | $self/OwnerTypeName">
-      <dl class="facts">
+      <xsl:variable name="facts"><dl class="facts">
         <dt>Inherits from</dt>
         <dd><xsl:choose>
           <xsl:when test="$self/OwnerTypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/OwnerTypeID"/></xsl:call-template></xsl:when>
           <xsl:otherwise><xsl:value-of select="$self/OwnerTypeName"/></xsl:otherwise>
         </xsl:choose></dd>
-      </dl>
+      </dl></xsl:variable>
+      <xsl:copy-of select="site:lean($facts)"/>
     </xsl:if>
     <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
   </xsl:template>

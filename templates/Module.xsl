@@ -13,13 +13,10 @@
        module's tables are large: as the content of "page" they would be made
        as a tree of their own first and then copied into the page). -->
   <xsl:template match="/">
-    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;</xsl:text>
-    <html lang="en">
-      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$self/Name"/></xsl:call-template>
-      <body>
-        <xsl:call-template name="pagetop"/>
-        <main class="main">
-          <nav class="crumbs" aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="$self/Name"/></span></nav>
+    <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$self/Name"/></xsl:call-template>
+    <xsl:call-template name="pagetop"/>
+    <main>
+          <nav aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="$self/Name"/></span></nav>
           <p class="kind">Module</p>
           <h1><xsl:value-of select="$self/Name"/></h1>
           <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
@@ -44,12 +41,10 @@
           </dl>
           <div class="two">
             <div>
-              <h2>Uses</h2>
-              <div class="tree">{#ModCallsHier2}</div>
+              <h2>Uses</h2><xsl:text>{#ModCallsHier2}</xsl:text>
             </div>
             <div>
-              <h2>Used by</h2>
-              <div class="tree">{#ModCalledByHier2}</div>
+              <h2>Used by</h2><xsl:text>{#ModCalledByHier2}</xsl:text>
             </div>
           </div>
           <xsl:if test="$self/IsForm = '1'">
@@ -90,9 +85,7 @@
             <h2>Source</h2>
             <pre class="Code source">{#Source}</pre>
           </xsl:if>
-        </main>
-        <xsl:call-template name="pagefoot"/>
-      </body>
-    </html>
+    </main>
+    <xsl:call-template name="pagefoot"/>
   </xsl:template>
 </xsl:stylesheet>

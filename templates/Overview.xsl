@@ -60,7 +60,9 @@
       <xsl:when test="$todos">
         <table class="list filterable">
           <thead><tr><th>Task</th><th>Where</th><th class="num">Priority</th><th>Owner</th><th>Category</th><th>Done</th></tr></thead>
-          <tbody>
+          <!-- The rows written lean (site:lean): a large library has
+               thousands of tasks. -->
+          <xsl:variable name="rows">
             <xsl:for-each select="$todos">
               <tr>
                 <xsl:if test="@done = '1'"><xsl:attribute name="class">done</xsl:attribute></xsl:if>
@@ -74,7 +76,8 @@
                 <td><xsl:if test="@done = '1'">yes</xsl:if></td>
               </tr>
             </xsl:for-each>
-          </tbody>
+          </xsl:variable>
+          <tbody><xsl:copy-of select="site:lean($rows)"/></tbody>
         </table>
       </xsl:when>
       <xsl:otherwise><p class="none">No tasks.</p></xsl:otherwise>

@@ -22,7 +22,7 @@
 
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="$self/Overrides/Item or $self/OverriddenBy/Item"><dl class="facts">
+    <xsl:if test="$self/Overrides/Item or $self/OverriddenBy/Item"><xsl:variable name="facts"><dl class="facts">
       <xsl:if test="$self/Overrides/Item">
         <dt>Overrides</dt>
         <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
@@ -31,15 +31,13 @@
         <dt>Overridden by</dt>
         <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
       </xsl:if>
-    </dl></xsl:if>
+    </dl></xsl:variable><xsl:copy-of select="site:lean($facts)"/></xsl:if>
     <div class="two">
       <div>
-        <h2>Calls</h2>
-        <div class="tree">{#CallsHier}</div>
+        <h2>Calls</h2><xsl:text>{#CallsHier}</xsl:text>
       </div>
       <div>
-        <h2>Called by</h2>
-        <div class="tree">{#CalledByHier}</div>
+        <h2>Called by</h2><xsl:text>{#CalledByHier}</xsl:text>
       </div>
     </div>
   </xsl:template>

@@ -4,13 +4,14 @@
 // loaded by a script element the first time the box is used, so that pages
 // opened from the file system search as well as pages from a server. Pages
 // without the box, or a site without the index, work as before.
-// The box goes into the page's top bar (a page of other templates may hold
-// its own, in an element of class "search"); a page without either has none.
+// The box goes into the page's top bar, its header (a page of other
+// templates may hold its own, in an element of class "search"); a page
+// without either has none.
 (function () {
   "use strict";
   var box = document.querySelector(".search input");
   if (!box) {
-    var top = document.querySelector(".top");
+    var top = document.querySelector("header");
     if (!top) return;
     var holder = document.createElement("div");
     holder.className = "search";

@@ -4,8 +4,8 @@
 // box (search.js), on every page.
 (function () {
   "use strict";
-  var top = document.querySelector(".top");
-  var home = top && top.querySelector("a.brand");
+  var top = document.querySelector("header");
+  var home = top && top.querySelector("a");
   if (home && !top.querySelector(".nav")) {
     var ext = (home.getAttribute("href") || "").replace(/^Index/, "");
     var nav = document.createElement("nav");
@@ -119,7 +119,7 @@
 // data-nav, so the page carries no second copy of its links.
 (function () {
   "use strict";
-  var source = document.querySelector(".main [data-nav]");
+  var source = document.querySelector("main [data-nav]");
   if (!source) return;
   var groups = [], byKind = {};
   // A kind cell may span a run of rows (see above): a row without its own
@@ -160,7 +160,7 @@
   });
   // Beside the page where there is room, open; where not, closed, below
   // the page's heading.
-  var main = document.querySelector(".main");
+  var main = document.querySelector("main");
   if (window.matchMedia("(min-width: 1100px)").matches) {
     nav.open = true;
     var content = document.createElement("div");

@@ -20,7 +20,7 @@ from collections import Counter
 site = sys.argv[1]
 source = int(sys.argv[2]) if len(sys.argv) > 2 else 0
 
-INDEXES = re.compile(r"^(AllIdentifiers|Index|ModuleIndex|ClassIndex|AllModules|AllClasses|AllTypes|AllConstants|"
+INDEXES = re.compile(r"^(Home|Contents|Overview|Settings|AllIdentifiers|Index|ModuleIndex|ClassIndex|AllModules|AllClasses|AllTypes|AllConstants|"
                      r"AllVariables|AllFunctions|AllProcedures|All\w*|.*Index\w*)\.htm$", re.I)
 
 kinds, files = Counter(), Counter()
@@ -30,17 +30,17 @@ family = Counter()
 # markup and that of the site functions.
 EXPANSIONS = [
     ("listings {#Source}", re.compile(rb'<pre class="Code source">(.*?)</pre>', re.S)),
-    ("trees {#...Hier}", re.compile(rb'<div class="tree">(.*?)</div>', re.S)),
+    ("trees {#...Hier}", re.compile(rb'<pre><font class="HierId">(.*?)</pre>', re.S)),
     ("declarations {#Decl}", re.compile(rb'<pre class="Code decl">(.*?)</pre>', re.S)),
-    ("member declarations {#DeclByID}", re.compile(rb'<code class="sig">(.*?)</code>', re.S)),
+    ("member declarations {#DeclByID}", re.compile(rb'<code class="?sig"?>(.*?)</code>', re.S)),
     ("blocks {#Init} {#Fin} {#MainCode}", re.compile(rb'<pre class="Code">(.*?)</pre>', re.S)),
 ]
 expanded = Counter()
 sections = Counter()  # element pages: chrome and each headed block
 CHROME = [
-    ("head", re.compile(rb'<head>.*?</head>', re.S)),
-    ("top bar and navigation", re.compile(rb'<header class="top".*?</header>|<div class="top".*?</div></div>', re.S)),
-    ("foot and script", re.compile(rb'<footer class="foot".*|<div class="foot".*', re.S)),
+    ("head", re.compile(rb'^<!DOCTYPE.*?(?=<body>|<header)', re.S)),
+    ("top bar and navigation", re.compile(rb'<header[ >].*?</header>|<div class="top".*?</div></div>', re.S)),
+    ("foot and script", re.compile(rb'<footer class="foot".*|<div class="foot".*|<script src="site\.js">.*', re.S)),
 ]
 FAMILIES = [
     ("listing <a href> links", re.compile(rb'<a href="[^"]*"[^>]*>')),
@@ -52,7 +52,7 @@ FAMILIES = [
     ("title attributes", re.compile(rb' title="[^"]*"')),
     ("style attributes", re.compile(rb' style="[^"]*"')),
     ("class attributes (non-span)", re.compile(rb'<(?!span)\w+[^>]*? class="[^"]*"')),
-    ("<head>...</head>", re.compile(rb'<head>.*?</head>', re.S)),
+    ("the head", re.compile(rb'^<!DOCTYPE.*?(?=<body>|<header)', re.S)),
     ("<script>...</script> inline", re.compile(rb'<script>.*?</script>', re.S)),
     ("leading spaces of lines", re.compile(rb'(?m)^[ \t]+')),
     ("CR LF", re.compile(rb'\r\n')),
@@ -92,8 +92,8 @@ for dirpath, _, names in os.walk(site):
                 if m:
                     sections["chrome: " + label] += len(m.group())
                     rest -= len(m.group())
-            body = re.sub(rb'<(?:footer|div) class="foot".*', b"",
-                          re.sub(rb'^.*?<(?:main|div) class="main"', b"", data, count=1, flags=re.S), flags=re.S)
+            body = re.sub(rb'<(?:footer|div) class="foot".*|<script src="site\.js">.*', b"",
+                          re.sub(rb'^.*?<main[ >]|^.*?<div class="main"', b"", data, count=1, flags=re.S), flags=re.S)
             heading = b"(heading, facts)"
             for part in re.split(rb'(<h2>[^<]*</h2>)', body):
                 if part.startswith(b"<h2>"):

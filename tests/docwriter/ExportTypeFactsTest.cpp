@@ -18,6 +18,7 @@ namespace {
 
 using testing_xml::XPathValues;
 
+using testing_site::AsRead;
 using testing_site::TSiteRun;
 
 const std::string kMain = testing_export::kAnalysisFixtures + "typefacts/Main.dpr";
@@ -91,7 +92,7 @@ TEST(ExportTypeFacts, EveryResultTypeIsTheFunctionsType) {
         const std::string Name = testing_site::PageHeaded(Pages, C.Heading);
         ASSERT_FALSE(Name.empty()) << C.Heading;
         const std::string& Page = Pages.at(Name);
-        EXPECT_NE(Page.find("<dt>Type</dt><dd>" + C.Type + "</dd>"), std::string::npos) << Page;
+        EXPECT_NE(AsRead(Page).find("<dt>Type</dt><dd>" + C.Type + "</dd>"), std::string::npos) << Page;
     }
 }
 
@@ -150,12 +151,13 @@ TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
         const std::string Page = Pages.at(XPathValues(Xml, Record + "/@id")[0] + ".htm");
         EXPECT_EQ(Page.find("unknown"), std::string::npos) << Page;
         if (C.Row.empty()) {
-            EXPECT_EQ(Page.find("<dt>Type</dt>"), std::string::npos) << Page;
+            EXPECT_EQ(AsRead(Page).find("<dt>Type</dt>"), std::string::npos) << Page;
         }
         if (!C.Row.empty()) {
-            const std::size_t Row = Page.find("<dt>Type</dt><dd>");
+            const std::string Read = AsRead(Page);
+            const std::size_t Row = Read.find("<dt>Type</dt><dd>");
             ASSERT_NE(Row, std::string::npos) << Page;
-            EXPECT_NE(Page.substr(Row, Page.find("</dd>", Row) + 5 - Row).find(C.Row), std::string::npos) << Page;
+            EXPECT_NE(Read.substr(Row, Read.find("</dd>", Row) + 5 - Row).find(C.Row), std::string::npos) << Page;
         }
     }
     // The values of an unnamed enumeration are members of its type, whose
@@ -195,7 +197,7 @@ TEST(ExportTypeFacts, AHolderOfAnUnnamedRecordShowsItWhole) {
             ASSERT_EQ(FieldId.size(), 1u) << Field;
             EXPECT_NE(Shown.find("<a href=\"" + FieldId[0] + ".htm\""), std::string::npos) << Shown;
         }
-        EXPECT_NE(Page.find("<dt>Type</dt><dd><a href=\""), std::string::npos) << Page;
+        EXPECT_NE(AsRead(Page).find("<dt>Type</dt><dd><a href=\""), std::string::npos) << Page;
     }
 }
 
@@ -222,7 +224,7 @@ TEST(ExportTypeFacts, AnHeirOfAGenericInstanceKeepsItsMembers) {
         const std::string& Page = Pages.at(Id[0] + ".htm");
         EXPECT_NE(Page.find("<h1>" + C.Owner + "." + C.Member + "</h1>"), std::string::npos) << Page;
         const std::string& OwnerPage = Pages.at(Owner + ".htm");
-        EXPECT_NE(OwnerPage.find("<a href=\"" + Id[0] + ".htm\">" + C.Member + "</a>"), std::string::npos)
+        EXPECT_NE(AsRead(OwnerPage).find("<a href=\"" + Id[0] + ".htm\">" + C.Member + "</a>"), std::string::npos)
             << OwnerPage;
     }
     EXPECT_EQ(XPathValues(Xml, "/Items/Item[Name='Run']/@id").size(), 1u);
@@ -253,8 +255,8 @@ TEST(ExportTypeFacts, AHelperSaysWhatItHelps) {
         EXPECT_EQ(XPathValues(Xml, Record + "/HelpsName"),
                   C.HelpsName.empty() ? std::vector<std::string>{} : std::vector<std::string>{C.HelpsName});
         const std::string& Page = Pages.at(IdOfType(Xml, C.Helper) + ".htm");
-        EXPECT_NE(Page.find("<dt>Type</dt><dd>" + C.Kind + "</dd>"), std::string::npos) << Page;
-        EXPECT_NE(Page.find("<dt>Helper for</dt><dd>" + C.Row + "</dd>"), std::string::npos) << Page;
+        EXPECT_NE(AsRead(Page).find("<dt>Type</dt><dd>" + C.Kind + "</dd>"), std::string::npos) << Page;
+        EXPECT_NE(AsRead(Page).find("<dt>Helper for</dt><dd>" + C.Row + "</dd>"), std::string::npos) << Page;
     }
 }
 
@@ -296,7 +298,7 @@ TEST(ExportTypeFacts, AnInterfacesAncestorIsItsOwner) {
     const std::string IB = S.Export.Ids.FindId(Types.FindByNameKey(S.Export.Driver.Handler->Globals().StringTable(), "IB"));
     const std::string Page = ReadFileBytes(S.Site + IB + ".htm");
     EXPECT_NE(Page.find("<h1>IB</h1>"), std::string::npos) << Page;
-    EXPECT_NE(Page.find("<dt>Inherits from</dt><dd><a href=\"" + IA + ".htm\">IA</a></dd>"), std::string::npos) << Page;
+    EXPECT_NE(AsRead(Page).find("<dt>Inherits from</dt><dd><a href=\"" + IA + ".htm\">IA</a></dd>"), std::string::npos) << Page;
     EXPECT_EQ(Page.find("Member of"), std::string::npos) << Page;
     // IA's members: none (IB is listed where it refers to IA, not as a member).
     const std::string Ancestor = ReadFileBytes(S.Site + IA + ".htm");
@@ -326,7 +328,7 @@ TEST(ExportTypeFacts, PagesShowAnIndexedPropertysElementType) {
     const std::string Outer = S.Export.Ids.FindId(
         S.Export.Driver.Handler->Globals().AllIds().TypesList->FindByNameKey(S.Export.Driver.Handler->Globals().StringTable(), "TOuter"));
     const std::string Page = ReadFileBytes(S.Site + Bad + ".htm");
-    EXPECT_NE(Page.find("#L11\">11</a></td><td><a href=\"" + Outer + ".htm\">TOuter</a></td>"), std::string::npos)
+    EXPECT_NE(Page.find("#L11>11</a><td><a href=" + Outer + ".htm>TOuter</a>"), std::string::npos)
         << Page;
 }
 

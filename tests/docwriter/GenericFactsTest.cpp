@@ -83,7 +83,7 @@ TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
     }
     EXPECT_TRUE(IdOf("TListHelper<Integer>").empty());
     EXPECT_TRUE(IdOf("TQueueHelper<TFoo>").empty());
-    EXPECT_NE(Page("TIntBase").find("<dt>Inherits from</dt><dd><a href=\"" + IdOf("TBase<T>") + "\""),
+    EXPECT_NE(AsRead(Page("TIntBase")).find("<dt>Inherits from</dt><dd><a href=\"" + IdOf("TBase<T>") + "\""),
               std::string::npos);
     // The export names the ancestor outside the run, with its arguments.
     const std::string& Xml = Run->Export.Xml;

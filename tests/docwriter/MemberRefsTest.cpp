@@ -33,16 +33,20 @@ std::vector<std::string> ReferencedRows(const std::string& Page) {
     const std::size_t Body = Page.find("<tbody>", Start);
     const std::size_t End = Page.find("</tbody>", Body);
     if (Body == std::string::npos || End == std::string::npos) return {"(no table body)"};
+    // The rows are written lean: a row or a cell ends where the next begins.
     const std::string Table = Page.substr(Body, End - Body);
-    static const std::regex Row("<tr>(.*?)</tr>");
-    static const std::regex Cell("<td[^>]*>(.*?)</td>");
-    static const std::regex Tag("<[^>]*>");
-    for (std::sregex_iterator R(Table.begin(), Table.end(), Row), E; R != E; ++R) {
-        const std::string Cells = (*R)[1];
+    static const std::regex Row("<tr[^>]*>"), Cell("<td[^>]*>"), Tag("<[^>]*>");
+    const auto Parts = [](const std::string& Text, const std::regex& Start) {
+        std::vector<std::string> Result;
+        for (std::sregex_token_iterator It(Text.begin(), Text.end(), Start, -1), E; It != E; ++It) Result.push_back(*It);
+        if (!Result.empty()) Result.erase(Result.begin());  // what stands before the first
+        return Result;
+    };
+    for (const std::string& R : Parts(Table, Row)) {
         std::string Text;
-        for (std::sregex_iterator C(Cells.begin(), Cells.end(), Cell); C != E; ++C) {
+        for (const std::string& C : Parts(R, Cell)) {
             if (!Text.empty()) Text += ' ';
-            Text += std::regex_replace((*C)[1].str(), Tag, "");
+            Text += std::regex_replace(C, Tag, "");
         }
         Rows.push_back(Text);
     }

@@ -212,19 +212,23 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
     EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 , 10 , 11 , 13 TRec 22 TCls 23 TCls.Go 29 Glob 32 Pair "),
               std::string::npos)
         << Kind;
+    // The element holding the member is where the member is, in the crumbs
+    // (or a fact of its own where they cannot say it).
     const struct {
         const char* Heading;
         const char* Shown;
     } Cases[] = {
-        {"Inner.Deep", " Member of Inner "},
-        {"Glob.Count", " Member of Glob "},
-        {"Items.Name", " Member of Items "},
-        {"Pair.Key", " Member of Pair "},
+        {"Inner.Deep", " Inner \xE2\x80\xBA Deep "},
+        {"Glob.Count", " Glob \xE2\x80\xBA Count "},
+        {"Items.Name", " Items \xE2\x80\xBA Name "},
+        {"Pair.Key", " Pair \xE2\x80\xBA Key "},
         {"Color.cGreen", " Declaration cGreen Declared at line "},
         {"Mode.mOn", " Member of Mode "},
     };
-    for (const auto& C : Cases)
-        EXPECT_NE(ShownText(Page(*Plain, C.Heading)).find(C.Shown), std::string::npos) << C.Heading;
+    for (const auto& C : Cases) {
+        const std::string Shown = ShownCrumbs(Page(*Plain, C.Heading)) + ShownText(Page(*Plain, C.Heading));
+        EXPECT_NE(Shown.find(C.Shown), std::string::npos) << C.Heading << ": " << Shown;
+    }
     const std::string Deep = Page(*Plain, "Inner.Deep");
     EXPECT_NE(Deep.find("<title>Inner.Deep - "), std::string::npos) << Deep;
     for (const TSite* S : {Plain, Tags})
@@ -235,6 +239,42 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
 }  // namespace
 
 namespace {
+
+// An element page's facts never repeat its crumbs: the module is the crumbs'
+// first link, the type or routine the element is declared in their step
+// before its name; a fact names the owner only where the crumbs cannot.
+TEST_F(PageFacts, FactsNameNoOwnerTheCrumbsShow) {
+    static const std::regex Owner("<dt>(Member of|Declared in)</dt><dd>(.*?)</dd>"), Tag("<[^>]*>");
+    std::size_t InCrumbs = 0, InFacts = 0;
+    for (const TSite* S : {Plain, Tags})
+        for (const auto& [Name, P] : S->Pages) {
+            if (P.find("<nav aria-label=\"Where\">") == std::string::npos) continue;
+            SCOPED_TRACE(Name);
+            const std::string Read = AsRead(P);
+            EXPECT_EQ(Read.find("<dt>Module</dt>"), std::string::npos);
+            // The crumbs' steps: the module, the owners, the element's name.
+            std::vector<std::string> Steps;
+            const std::string Crumbs = ShownCrumbs(P);
+            for (std::size_t From = 0;;) {
+                const std::size_t At = Crumbs.find("\xE2\x80\xBA", From);
+                std::string Step = Crumbs.substr(From, At == std::string::npos ? At : At - From);
+                Step.erase(0, Step.find_first_not_of(' '));
+                Step.erase(Step.find_last_not_of(' ') + 1);
+                Steps.push_back(Step);
+                if (At == std::string::npos) break;
+                From = At + 3;
+            }
+            ASSERT_GE(Steps.size(), 2u) << Crumbs;
+            if (Steps.size() > 2) ++InCrumbs;
+            for (std::sregex_iterator It(Read.begin(), Read.end(), Owner), End; It != End; ++It) {
+                ++InFacts;
+                const std::string Shown = std::regex_replace((*It)[2].str(), Tag, "");
+                EXPECT_TRUE(Steps.size() == 2 || Shown != Steps[Steps.size() - 2]) << (*It)[0] << " " << Crumbs;
+            }
+        }
+    EXPECT_GT(InCrumbs, 10u);
+    EXPECT_GT(InFacts, 0u);
+}
 
 // A nested alias of an inherited nested type renames that type, not
 // itself; a class declared of the alias descends from the type renamed.
@@ -253,7 +293,8 @@ TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
                             "&nbsp;&nbsp;&nbsp;&#9492;</font><font class=\"HierIdEmp\">TMore</font>"},
     };
     for (const auto& C : Cases) {
-        std::string Page = C.Page;
+        // The facts as read (they are written lean); the tree as written.
+        std::string Page = C.Html.starts_with("<dt>") ? AsRead(C.Page) : C.Page;
         std::erase(Page, '\r');
         EXPECT_NE(Page.find(C.Html), std::string::npos) << C.What << "\n" << Page;
     }

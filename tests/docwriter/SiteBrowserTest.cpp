@@ -71,8 +71,9 @@ TEST(SiteInBrowser, TheFilterOfALongIndexHidesRowsAndWholeBlocks) {
         SCOPED_TRACE(Words);
         std::string Html = ReadFileBytes(Page);
         const std::string Typing = std::string("<script>var b=document.querySelector('input.filter');b.value='") +
-                                   Words + "';b.dispatchEvent(new Event('input'));</script></body>";
-        Html.replace(Html.rfind("</body>"), 7, Typing);
+                                   Words + "';b.dispatchEvent(new Event('input'));</script>";
+        // At the page's end, which ends its body.
+        Html += Typing;
         WriteFileBytes(S.Site + "Typed.htm", Html);
         TRendered R = Render(Chromium, S.Site + "Typed.htm", Work);
         ASSERT_EQ(R.Status, 0) << R.Log;
@@ -184,9 +185,9 @@ TRendered RenderWith(const std::string& Chromium, const std::string& Site, const
     std::string Html = ReadFileBytes(Site + Page);
     // site.js loads search.js after the page: the script runs once the
     // search box is there.
-    Html.replace(Html.rfind("</body>"), 7,
-                 "<script>var w_=setInterval(function(){if(!document.querySelector('.search input'))return;"
-                 "clearInterval(w_);" + Script + "},10);</script></body>");
+    // At the page's end, which ends its body.
+    Html += "<script>var w_=setInterval(function(){if(!document.querySelector('.search input'))return;"
+            "clearInterval(w_);" + Script + "},10);</script>";
     WriteFileBytes(Site + "Typed.htm", Html);
     return Render(Chromium, Site + "Typed.htm", Work, "--virtual-time-budget=5000 --window-size=" + Size);
 }
@@ -263,7 +264,7 @@ TEST(SiteInBrowser, TheSearchBoxFindsElementsByNameAndOpensTheirPages) {
         ASSERT_EQ(R.Status, 0) << R.Log;
         EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
         EXPECT_FALSE(Results(R.Dom).empty()) << R.Dom.substr(0, 3000);
-        EXPECT_NE(R.Dom.find("<a class=\"brand\" href=\"Index.htm\">Sample</a><nav class=\"nav\" aria-label=\"Site\">"
+        EXPECT_NE(R.Dom.find("<header><a href=\"Index.htm\">Sample</a><nav class=\"nav\" aria-label=\"Site\">"
                              "<a href=\"Index.htm\">Home</a><a href=\"Contents.htm\">Contents</a>"),
                   std::string::npos) << R.Dom.substr(0, 3000);
         EXPECT_NE(R.Dom.find("<a href=\"Settings.htm\">Settings</a></nav>"), std::string::npos);
@@ -411,13 +412,13 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
                                                                         Circle->ModuleIndex())) + ".htm";
     const std::string CircleHtml = ReadFileBytes(S.Site + CirclePage);
     std::smatch M;
-    ASSERT_TRUE(std::regex_search(CircleHtml, M, std::regex(R"re(<td><a href="([0-9A-F]+\.htm)">Area</a></td>)re")));
+    ASSERT_TRUE(std::regex_search(CircleHtml, M, std::regex(R"re(<td><a href="?([0-9A-F]+\.htm)"?>Area</a>)re")));
     const std::string AreaPage = M[1];
-    const std::string Crumbs = "<nav class=\"crumbs\" aria-label=\"Where\"><a href=\"" + ShapesPage +
+    const std::string Crumbs = "<nav aria-label=\"Where\"><a href=\"" + ShapesPage +
                                "\">Shapes</a> \xE2\x80\xBA <a href=\"" + CirclePage +
                                "\">TCircle</a> \xE2\x80\xBA <span aria-current=\"page\">Area</span></nav>";
     EXPECT_NE(ReadFileBytes(S.Site + AreaPage).find(Crumbs), std::string::npos) << ReadFileBytes(S.Site + AreaPage);
-    EXPECT_NE(CircleHtml.find("<nav class=\"crumbs\" aria-label=\"Where\"><a href=\"" + ShapesPage +
+    EXPECT_NE(CircleHtml.find("<nav aria-label=\"Where\"><a href=\"" + ShapesPage +
                               "\">Shapes</a> \xE2\x80\xBA <span aria-current=\"page\">TCircle</span></nav>"),
               std::string::npos);
 
@@ -459,7 +460,7 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
             for (std::sregex_iterator It(Block.begin(), Block.end(), Link), End; It != End; ++It) Listed.insert((*It)[1]);
             EXPECT_EQ(Listed, std::multiset<std::string>(Expected.begin(), Expected.end()));
             // Beside the page's content, or below its heading.
-            const std::string Place = Wide ? "<main class=\"main with-nav\"><details"
+            const std::string Place = Wide ? "<main class=\"with-nav\"><details"
                                            : "</h1><details class=\"sidenav\"";
             EXPECT_NE(R.Dom.find(Place), std::string::npos);
         }
@@ -483,7 +484,7 @@ TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
     // header cells leave blank, and the headings laid out on more than one
     // line.
     const std::string Measure =
-        "var out=[];document.querySelectorAll('.main table.list').forEach(function(t){"
+        "var out=[];document.querySelectorAll('main table.list').forEach(function(t){"
         "if(!t.getClientRects().length||!t.tHead)return;var row=t.tHead.rows[0],w=t.getBoundingClientRect().width,"
         "used=0,split=[];Array.prototype.forEach.call(row.cells,function(c){if(!c.getClientRects().length)return;"
         "used+=c.getBoundingClientRect().width;var r=document.createRange();r.selectNodeContents(c);var tops={};"

@@ -184,22 +184,22 @@ TEST(SiteBuilder, RoutinePagesPointAtTheirLinesInTheModuleListing) {
                 : WithSource ? "<a href=\"" + ModuleFile + "#L" + std::to_string(C.Declared) + "\">" + Declared +
                                    "</a> of Shapes.pas"
                              : Declared + " of Shapes.pas";
-            EXPECT_NE(Page.find("</pre><p class=\"declref\">Declared at " + DeclaredAt + "</p>"), std::string::npos)
+            EXPECT_NE(Page.find("</pre><p>Declared at " + DeclaredAt + "</p>"), std::string::npos)
                 << Page;
             if (!WithSource) {
                 EXPECT_EQ(Page.find("<h2>Source</h2>"), std::string::npos) << Page;
-                EXPECT_EQ(Page.find("srcref"), std::string::npos) << Page;
+                EXPECT_EQ(Page.find("<h2>Source</h2><p>"), std::string::npos) << Page;
                 continue;
             }
             if (C.First == 0) {
                 // The include file's own lines, on the page.
-                EXPECT_EQ(Page.find("srcref"), std::string::npos) << Page;
+                EXPECT_EQ(Page.find("<h2>Source</h2><p>"), std::string::npos) << Page;
                 EXPECT_TRUE(std::regex_search(Page, std::regex("<h2>Source</h2><pre class=\"Code source\">\r\n<span id=\"L3\">")))
                     << Page;
                 continue;
             }
             const std::string Line = std::to_string(C.First);
-            EXPECT_NE(Page.find("<h2>Source</h2><p class=\"srcref\"><a href=\"" + ModuleFile + "#L" + Line + "\">Lines " +
+            EXPECT_NE(Page.find("<h2>Source</h2><p><a href=\"" + ModuleFile + "#L" + Line + "\">Lines " +
                                 Line + "-" + std::to_string(C.Last) + "</a> of Shapes.pas</p>"),
                       std::string::npos)
                 << Page;
@@ -241,11 +241,12 @@ TEST(SiteBuilder, ReferenceRowsPointAtTheirLinesInTheModuleListing) {
             ASSERT_NE(E, nullptr);
             const std::string& Page = Pages[S.Export.Ids.FindId(E) + ".htm"];
             const std::string Line = std::to_string(C.Line);
-            // The line among the lines of its row.
+            // The line among the lines of its row (its cell written lean,
+            // its end the next cell's start).
             const std::string Shown = C.Linked && WithSource
-                                          ? "<a href=\"" + ModuleFile + "#L" + Line + "\">" + Line + "</a>"
+                                          ? "<a href=" + ModuleFile + "#L" + Line + ">" + Line + "</a>"
                                           : Line;
-            const std::regex Cell("<td class=\"num\">(?:(?:<a [^>]*>[^<]*</a>|[0-9]+), )*" + Shown + "(?:, |</td>)");
+            const std::regex Cell("<td>(?:(?:<a [^>]*>[^<]*</a>|[0-9]+), )*" + Shown + "(?:, |<td>)");
             EXPECT_TRUE(std::regex_search(Page, Cell)) << Page;
         }
     }
@@ -336,11 +337,12 @@ TEST(SiteBuilder, ATemplateTagOfTheElementIsExpandedForEveryDocument) {
         WriteFileBytes(S.Templates + "Class.xsl", T);
         S.Build(Threads, Processes);
         int Tagged = 0;
+        // (The facts are written lean, their values bare.)
         for (const auto& [Name, Page] : S.Pages()) {
-            const std::size_t P = Page.find("<dd class=\"selftag\">");
+            const std::size_t P = Page.find("<dd class=selftag>");
             if (P == std::string::npos) continue;
             ++Tagged;
-            const std::size_t From = P + std::string("<dd class=\"selftag\">").size();
+            const std::size_t From = P + std::string("<dd class=selftag>").size();
             EXPECT_EQ(Page.substr(From, Page.find('<', From) - From) + ".htm", Name);
         }
         EXPECT_GE(Tagged, 2) << Threads << " " << Processes;
@@ -790,5 +792,5 @@ TEST(SiteBuilder, TheFirstPageIsIndexAndEveryPageLeadsToIt) {
     EXPECT_NE(Pages["Home.htm"].find("<h1>A-Z</h1>"), std::string::npos);
     EXPECT_NE(Pages["Home.htm"].find("<p class=\"letters\">"), std::string::npos);
     for (const auto& [Name, Page] : Pages)
-        EXPECT_NE(Page.find("<a class=\"brand\" href=\"Index.htm\">"), std::string::npos) << Name;
+        EXPECT_NE(Page.find("<header><a href=\"Index.htm\">"), std::string::npos) << Name;
 }

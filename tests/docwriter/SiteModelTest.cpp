@@ -163,15 +163,16 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     EXPECT_NE(Main.find("B</a></span>.<span class=\"Id\"><a href=\"" + ValuePage + "\" title=\"Boxes.TBox&lt;T&gt;.Value\">Value</a>"),
               std::string::npos)
         << Main;
-    EXPECT_NE(Pages[ValuePage].find("<dt>Member of</dt><dd><a href=\"" + BoxPage + "\">TBox&lt;T&gt;</a>"),
+    // Its type is where it is, in the crumbs.
+    EXPECT_NE(Pages[ValuePage].find("<a href=\"" + BoxPage + "\">TBox&lt;T&gt;</a> \xE2\x80\xBA <span aria-current=\"page\">Value</span>"),
               std::string::npos)
         << Pages[ValuePage];
 
     // Interfaces: ancestors as inherited, members of nothing.
     const std::string Shape = Pages[PageHeaded(Pages, "IShape")];
     const std::string Round = Pages[PageHeaded(Pages, "IRound")];
-    EXPECT_NE(Shape.find("<dt>Inherits from</dt><dd>IInterface</dd>"), std::string::npos) << Shape;
-    EXPECT_NE(Round.find("<dt>Inherits from</dt><dd><a href=\"" + PageHeaded(Pages, "IShape") + "\">IShape</a>"),
+    EXPECT_NE(AsRead(Shape).find("<dt>Inherits from</dt><dd>IInterface</dd>"), std::string::npos) << Shape;
+    EXPECT_NE(AsRead(Round).find("<dt>Inherits from</dt><dd><a href=\"" + PageHeaded(Pages, "IShape") + "\">IShape</a>"),
               std::string::npos)
         << Round;
     EXPECT_EQ(Between(Shape, "<h2>Members</h2>", "</table>").find("IRound"), std::string::npos) << Shape;
@@ -263,11 +264,11 @@ TEST(SiteModel, MemberPagesAreTitledByTheirTypeAndTheirName) {
     // Methods that override one another share its name: each is named after
     // its type where the other's page lists it.
     const std::string& Base = Pages.at(PageHeaded(Pages, "TShape.Paint"));
-    EXPECT_TRUE(std::regex_search(Base, std::regex("<dt>Overridden by</dt><dd><a href=\"[0-9A-F]+\\.htm\">TCircle\\.Paint</a>, "
+    EXPECT_TRUE(std::regex_search(AsRead(Base), std::regex("<dt>Overridden by</dt><dd><a href=\"[0-9A-F]+\\.htm\">TCircle\\.Paint</a>, "
                                                    "<a href=\"[0-9A-F]+\\.htm\">TSquare\\.Paint</a></dd>")))
         << Base;
     const std::string& Derived = Pages.at(PageHeaded(Pages, "TCircle.Paint"));
-    EXPECT_TRUE(std::regex_search(Derived, std::regex("<dt>Overrides</dt><dd><a href=\"[0-9A-F]+\\.htm\">TShape\\.Paint</a></dd>")))
+    EXPECT_TRUE(std::regex_search(AsRead(Derived), std::regex("<dt>Overrides</dt><dd><a href=\"[0-9A-F]+\\.htm\">TShape\\.Paint</a></dd>")))
         << Derived;
 }
 
@@ -413,7 +414,7 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
     const std::string Alias = Pages[PageHeaded(Pages, "TAlias")];
     const std::string Derived = PageHeaded(Pages, "TDerived");
     EXPECT_NE(Alias.find("<p class=\"kind\">Class alias</p>"), std::string::npos) << Alias;
-    EXPECT_NE(Alias.find("<dt>Type</dt><dd><a href=\"" + Derived + "\">TDerived</a>"), std::string::npos) << Alias;
+    EXPECT_NE(AsRead(Alias).find("<dt>Type</dt><dd><a href=\"" + Derived + "\">TDerived</a>"), std::string::npos) << Alias;
     EXPECT_EQ(Alias.find("Inherits from"), std::string::npos) << Alias;
     EXPECT_EQ(Between(Pages["ClassIndex.htm"], "<h2>Hierarchy</h2>", "</div>").find("TAlias"), std::string::npos)
         << Pages["ClassIndex.htm"];
@@ -422,9 +423,9 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
     // A qualified alias names the type, not the unit.
     int QualifiedAliases = 0;
     for (const auto& [Name, Page] : Pages)
-        if (Page.find("<h1>TValue</h1>") != std::string::npos && Page.find(">Facts</a></dd>") != std::string::npos) {
+        if (Page.find("<h1>TValue</h1>") != std::string::npos && Page.find(">Facts</a> \xE2\x80\xBA ") != std::string::npos) {
             ++QualifiedAliases;
-            EXPECT_NE(Page.find("<dt>Type</dt><dd>TValue</dd>"), std::string::npos) << Page;
+            EXPECT_NE(AsRead(Page).find("<dt>Type</dt><dd>TValue</dd>"), std::string::npos) << Page;
         }
     EXPECT_EQ(QualifiedAliases, 1);
 
@@ -434,8 +435,8 @@ TEST(SiteModel, PagesShowAliasesNestedTypesAndWholeDeclarations) {
     ASSERT_FALSE(Finalizer.empty());
     EXPECT_NE(Between(Pages[Holder], "<h2>Members</h2>", "</table>").find(">TFinalizer</a>"), std::string::npos)
         << Pages[Holder];
-    EXPECT_NE(Pages[Finalizer].find("<dt>Member of</dt><dd><a href=\"" + Holder + "\">THolder</a>"),
+    EXPECT_NE(Pages[Finalizer].find("<a href=\"" + Holder + "\">THolder</a> \xE2\x80\xBA <span aria-current=\"page\">TFinalizer</span>"),
               std::string::npos)
         << Pages[Finalizer];
-    EXPECT_NE(Pages[Finalizer].find("<dt>Inherits from</dt><dd>TObject</dd>"), std::string::npos) << Pages[Finalizer];
+    EXPECT_NE(AsRead(Pages[Finalizer]).find("<dt>Inherits from</dt><dd>TObject</dd>"), std::string::npos) << Pages[Finalizer];
 }

@@ -264,12 +264,18 @@ TEST(SiteRows, LinksAreThoseOfTheTemplates) {
     EXPECT_NE(Expected.find("<i>-</i>"), std::string::npos);
 }
 
-// The lines of the "num" cells of rows, in their order, each line once.
+// The lines of rows, in their order, each line once: each row's next to
+// last cell.
 std::vector<std::string> LinesOfRows(const std::string& Rows) {
     std::vector<std::string> Lines;
-    static const std::regex Cell("<td class=\"num\">(.*?)</td>"), Tag("<[^>]*>");
-    for (std::sregex_iterator It(Rows.begin(), Rows.end(), Cell), End; It != End; ++It) {
-        const std::string Text = std::regex_replace((*It)[1].str(), Tag, "");
+    static const std::regex Row("<tr[^>]*>(.*?)</tr>"), Cell("<td[^>]*>(.*?)</td>"), Tag("<[^>]*>");
+    for (std::sregex_iterator R(Rows.begin(), Rows.end(), Row), End; R != End; ++R) {
+        const std::string Cells = (*R)[1].str();
+        std::vector<std::string> Texts;
+        for (std::sregex_iterator C(Cells.begin(), Cells.end(), Cell); C != End; ++C)
+            Texts.push_back(std::regex_replace((*C)[1].str(), Tag, ""));
+        if (Texts.size() < 2) continue;
+        const std::string& Text = Texts[Texts.size() - 2];
         for (std::size_t P = 0;;) {
             const std::size_t Comma = Text.find(", ", P);
             Lines.push_back(Text.substr(P, Comma - P));
@@ -301,16 +307,28 @@ TEST(SiteRows, ReferenceRowsAreThoseOfTheTemplateGroupedByModuleAndReferrer) {
     // an unknown module read "-"; the referring element is linked by its
     // qualified name.
     const std::string Table =
-        "<tr><td rowspan=\"2\"><a href=\"1.htm\">UMain</a></td><td class=\"num\">10</td><td><a href=\"13.htm\">"
-        "Alpha.Paint</a></td></tr><tr><td class=\"num\">10</td><td>TExternal.Draw</td></tr>"
-        "<tr><td>Hidden unit</td><td class=\"num\">10</td><td></td></tr>"
-        "<tr><td>-</td><td class=\"num\">11, 11</td><td></td></tr>"
-        "<tr><td>-</td><td class=\"num\">12</td><td>-</td></tr>"
-        "<tr><td><a href=\"1.htm\">UMain</a></td><td class=\"num\">12</td><td><a href=\"16.htm\">Hidden unit.Twice</a>"
-        "</td></tr><tr><td><a href=\"1.htm\">Hidden unit</a></td><td class=\"num\">13</td><td></td></tr>"
-        "<tr><td><a href=\"1.htm\">UMain</a></td><td class=\"num\">13</td><td></td></tr>";
+        "<tr><td rowspan=\"2\"><a href=\"1.htm\">UMain</a></td><td>10</td><td><a href=\"13.htm\">"
+        "Alpha.Paint</a></td></tr><tr><td>10</td><td>TExternal.Draw</td></tr>"
+        "<tr><td>Hidden unit</td><td>10</td><td></td></tr>"
+        "<tr><td>-</td><td>11, 11</td><td></td></tr>"
+        "<tr><td>-</td><td>12</td><td>-</td></tr>"
+        "<tr><td><a href=\"1.htm\">UMain</a></td><td>12</td><td><a href=\"16.htm\">Hidden unit.Twice</a>"
+        "</td></tr><tr><td><a href=\"1.htm\">Hidden unit</a></td><td>13</td><td></td></tr>"
+        "<tr><td><a href=\"1.htm\">UMain</a></td><td>13</td><td></td></tr>";
     EXPECT_EQ(Rows, "<table>" + Table + Table + "</table>\n");
     EXPECT_EQ(orl::testing_site::HtmlErrors("<html><body>" + Rows + "</body></html>"), "");
+    // Asked for lean, the page (plain HTML) holds the same rows as read,
+    // without the end tags of rows and cells, the titles of links quoted.
+    const std::string Lean = Run(std::string(FunctionRefBy).replace(std::string(FunctionRefBy).find("$extension)/tr"),
+                                                                     14, "$extension, true())") +
+                                 FunctionLinks);
+    EXPECT_EQ(AsRead(Lean), AsRead(Rows));
+    EXPECT_EQ(Lean.find("</td>"), std::string::npos) << Lean;
+    EXPECT_EQ(Lean.find("</tr>"), std::string::npos) << Lean;
+    EXPECT_NE(Lean.find("<tr><td rowspan=2><a href=1.htm>UMain</a><td>10<td><a href=13.htm>Alpha.Paint</a><tr><td>10<td>"),
+              std::string::npos)
+        << Lean;
+    EXPECT_EQ(orl::testing_site::HtmlErrors("<html><body>" + Lean + "</body></html>"), "");
 }
 
 // An element referenced from everywhere: the first MaxReferenceRows rows as
@@ -330,15 +348,15 @@ TEST(SiteRows, ReferenceRowsPastTheBoundAreCountedPerModule) {
          1,
          1,
          3,
-         {"<tr class=\"more\"><td><a href=\"1.htm\">UMain</a></td><td class=\"num\">5-2000</td>"
+         {"<tr class=\"more\"><td><a href=\"1.htm\">UMain</a></td><td>5-2000</td>"
           "<td>4 more references in the module's listing</td></tr>",
-          "<tr class=\"more\"><td>UOther</td><td class=\"num\">7</td><td>1 more reference in the module's listing</td></tr>",
-          "<tr class=\"more\"><td>M3</td><td class=\"num\">9</td>"}},
+          "<tr class=\"more\"><td>UOther</td><td>7</td><td>1 more reference in the module's listing</td></tr>",
+          "<tr class=\"more\"><td>M3</td><td>9</td>"}},
         {"more modules than module rows",
          MaxReferenceModuleRows,
          1,
          MaxReferenceModuleRows + 1,
-         {"<tr class=\"more\"><td>2 more modules</td><td class=\"num\"></td><td>2 more references in their listings</td></tr>"}},
+         {"<tr class=\"more\"><td>2 more modules</td><td></td><td>2 more references in their listings</td></tr>"}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -378,7 +396,7 @@ TEST(SiteRows, ReferenceRowsPastTheBoundAreCountedPerModule) {
         // row of their lines.
         EXPECT_EQ(Occurrences(Page, "<tr>"), C.Rows);
         EXPECT_EQ(Occurrences(Page, "<tr class=\"more\">"), C.MoreRows);
-        EXPECT_NE(Page.find("<td class=\"num\">1, 2, 3, "), std::string::npos);
+        EXPECT_NE(Page.find("<td>1, 2, 3, "), std::string::npos);
         EXPECT_NE(Page.find(", " + std::to_string(Max) + "</td>"), std::string::npos);
         EXPECT_EQ(Occurrences(Page, ", "), Max - 1);
         for (const char* Part : C.Parts) EXPECT_NE(Page.find(Part), std::string::npos) << Part;
@@ -535,10 +553,16 @@ TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {
             return AsRead("<table>" + Rows + "</table>");
         };
         EXPECT_EQ(Table(Joined), Table(Blocks == 0 ? std::string() : AllRows));
-        // All the blocks at once are all the rows.
-        EXPECT_EQ(Transformed("<xsl:copy-of select=\"site:rows-block(site:index-blocks(/Items/*, 'htm', " + Size +
-                              ")/block)\"/>"),
-                  Blocks == 0 ? std::string() : AllItems);
+        // All the blocks at once are all the items (written lean, without
+        // the end tags of items and the quotes of links).
+        const auto List = [](std::string Items) {
+            if (!Items.empty() && Items.back() == '\n') Items.pop_back();
+            return AsRead("<ul>" + Items + "</ul>");
+        };
+        const std::string Items = Transformed("<xsl:copy-of select=\"site:rows-block(site:index-blocks(/Items/*, 'htm', " +
+                                              Size + ")/block)\"/>");
+        EXPECT_EQ(List(Items), List(Blocks == 0 ? std::string() : AllItems));
+        EXPECT_EQ(Items.find("</li>"), std::string::npos);
     }
     // One block of the middle: the rows of its place only.
     std::vector<std::size_t> Starts;
@@ -595,10 +619,10 @@ TEST(SiteRows, ABlockSharesTheModuleCellOfARunAndWritesItsRowsLean) {
                   "<tbody><tr><td><a href=14.htm>C1</a><td rowspan=3>Constant<td>"
                   "<tr><td><a href=15.htm>C2</a><td>"
                   "<tr><td><a href=16.htm>D1</a><td></tbody>\n");
-    // A link that is no bare value: its row as ever, the others lean.
+    // A link that is no bare value: the link as ever, the rows lean.
     const std::string Quoted = Blocks("true()", "a b");
-    EXPECT_NE(Quoted.find("<tr><td><a href=\"10.a%20b\">A1</a></td><td>Class</td><td rowspan=\"3\"><a href=\"1.a%20b\">"
-                          "UMain</a></td>" + First + "</td></tr>"),
+    EXPECT_NE(Quoted.find("<tr><td><a href=\"10.a%20b\">A1</a><td>Class<td rowspan=3><a href=\"1.a%20b\">"
+                          "UMain</a>" + First + "<tr>"),
               std::string::npos)
         << Quoted;
     EXPECT_NE(Quoted.find("<tr><td>A3<td><tr>"), std::string::npos) << Quoted;
@@ -658,9 +682,9 @@ TEST(SiteRows, WhatIsNoBlockHasNoRows) {
                   "<p></p>\n");
     }
     const std::string Expected = Transformed(FunctionItems("/Items/Item[@link = '1']"));
-    EXPECT_EQ(Transformed(R"X(<xsl:for-each select="site:record-blocks(/Items/*, true(), 'htm', 1)/block"/>
-        <ul><xsl:for-each select="site:index-blocks(/Items/Item[@link = '1'], 'htm', 3)/block"><xsl:copy-of select="site:rows-block(.)"/></xsl:for-each></ul>)X"),
-              Expected);
+    EXPECT_EQ(AsRead(Transformed(R"X(<xsl:for-each select="site:record-blocks(/Items/*, true(), 'htm', 1)/block"/>
+        <ul><xsl:for-each select="site:index-blocks(/Items/Item[@link = '1'], 'htm', 3)/block"><xsl:copy-of select="site:rows-block(.)"/></xsl:for-each></ul>)X")),
+              AsRead(Expected));
 }
 
 // A transformation's blocks are known to it only: the next of the same
@@ -757,4 +781,55 @@ TEST(SiteRows, ABlockWritesAsItsRowsInEveryKindOfOutput) {
             Name == "plain HTML" || Name == "HTML, encoding in lower case" || Name == "HTML without an encoding";
         EXPECT_EQ(Blocks.find("</td>") == std::string::npos, Plain || Text);
     }
+}
+
+// A list of facts and a table's rows given to site:lean read as the nodes
+// copied, in every kind of output; where the page is plain HTML they are
+// written without the end tags of terms, descriptions, rows and cells, the
+// values bare but for those HTML would read otherwise, an element it does not
+// know written as ever, texts escaped and a tag's text kept for the document
+// pass.
+TEST(SiteRows, LeanNodesReadAsTheNodesCopied) {
+    const std::string Nodes = R"X(<xsl:variable name="v">
+        <dl class="facts"><dt>Type</dt><dd><a href="1.htm">T&lt;x&gt; &amp; y</a></dd>
+          <dt>Note</dt><dd><a href="2.htm" title="A b">x</a><br/>y <i>z</i></dd></dl>
+        <p class="none">Text <b>bold</b></p>
+      </xsl:variable>
+      <xsl:variable name="rows">
+        <tr><td rowspan="2"><a href="3.htm#L4">4</a></td><td><code class="sig">{#DeclByID1}</code></td></tr>
+        <tr><td class="a b">c</td></tr>
+      </xsl:variable>)X";
+    const std::vector<std::pair<std::string, std::string>> Outputs = {
+        {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
+        {"indented HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="yes"/>)"},
+        {"XML", R"(<xsl:output method="xml" encoding="UTF-8" indent="no"/>)"}};
+    auto Doc = TXmlExportDocument::LoadFromMemory(TrickyExport, "run.xml");
+    for (const auto& [Name, Output] : Outputs) {
+        SCOPED_TRACE(Name);
+        const auto Run = [&, &Output = Output](const std::string& Copy) {
+            return TXslStylesheet::Compile(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site">)X" + Output +
+                                               "<xsl:template match=\"/\"><div>" + Nodes + Copy +
+                                               "</div></xsl:template></xsl:stylesheet>",
+                                           "/tmp/Lean.xsl")
+                ->Transform(*Doc);
+        };
+        const std::string Copied =
+            Run("<xsl:copy-of select=\"$v\"/><table><tbody><xsl:copy-of select=\"$rows\"/></tbody></table>");
+        const std::string Lean = Run(
+            "<xsl:copy-of select=\"site:lean($v)\"/><table><tbody><xsl:copy-of select=\"site:lean($rows)\"/></tbody></table>");
+        if (Name != "plain HTML") {
+            EXPECT_EQ(Lean, Copied);
+            continue;
+        }
+        EXPECT_EQ(AsRead(Lean), AsRead(Copied));
+        EXPECT_LT(Lean.size(), Copied.size());
+        for (const char* Part :
+             {"<dl class=facts><dt>Type<dd><a href=1.htm>T&lt;x&gt; &amp; y</a>", "<a href=\"2.htm\" title=\"A b\">x</a><br>y <i>z</i>",
+              "<tr><td rowspan=2><a href=3.htm#L4>4</a><td><code class=sig>{#DeclByID1}</code>", "<td class=\"a b\">c</td>",
+              "<p class=\"none\">Text <b>bold</b></p>"})
+            EXPECT_NE(Lean.find(Part), std::string::npos) << Part << "\n" << Lean;
+        for (const char* Left : {"</dt>", "</dd>", "</tr>", "</dl></dl>"}) EXPECT_EQ(Lean.find(Left), std::string::npos) << Left;
+    }
+    EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:lean()"/>)X"), EXsltError);
 }

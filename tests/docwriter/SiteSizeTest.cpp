@@ -370,11 +370,13 @@ TEST(SiteSize, AVariableReferencedAllOverKeepsItsPageSmall) {
         ASSERT_NE(Page, "");
         EXPECT_EQ(HtmlErrors(Page), "");
         const std::string Table = Page.substr(Page.find("<h2>Referenced</h2>"));
-        // A routine's ten lines in one row, the rows under one module cell.
-        const std::string Listed = Table.substr(0, Table.find("<tr class=\"more\">"));
+        // A routine's ten lines in one row, the rows under one module cell
+        // (written lean).
+        const std::string Listed = Table.substr(0, Table.find("<tr class=more>"));
         EXPECT_EQ(Occurrences(Listed, "<tr>"), 1 + MaxReferenceRows / 10);  // and the header's
-        EXPECT_EQ(Occurrences(Listed, "<td class=\"num\">") + Occurrences(Listed, ", "), MaxReferenceRows);
-        EXPECT_EQ(Occurrences(Table, "<tr class=\"more\">"), 1u);
+        // A row's first line, then one after each comma.
+        EXPECT_EQ(Occurrences(Listed, "<tr>") - 1 + Occurrences(Listed, ", "), MaxReferenceRows);
+        EXPECT_EQ(Occurrences(Table, "<tr class=more>"), 1u);
         EXPECT_NE(Table.find(std::to_string(Routines * 10 - MaxReferenceRows) + " more references in the module's listing"),
                   std::string::npos);
         Pages.push_back(Page);

@@ -257,6 +257,16 @@ inline std::string ShownText(const std::string& Page) {
     return Text;
 }
 
+// The crumbs of an element's page (where it is: its module, the types or the
+// routine it is declared in, its name) as ShownText gives them.
+inline std::string ShownCrumbs(const std::string& Page) {
+    const std::string Open = "<nav aria-label=\"Where\">";
+    const std::size_t Start = Page.find(Open);
+    if (Start == std::string::npos) return "(no crumbs)";
+    const std::size_t End = Page.find("</nav>", Start);
+    return ShownText("<h1>" + Page.substr(Start + Open.size(), End - Start - Open.size()));
+}
+
 // The text between two headings of a shown page ("Ancestors", "Descendants");
 // To empty: to the end.
 inline std::string ShownSection(const std::string& Text, const std::string& From, const std::string& To) {

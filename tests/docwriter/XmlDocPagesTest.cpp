@@ -101,7 +101,9 @@ TEST_F(XmlDocPages, MemberRowsShowTheMembersDeclarations) {
           "<span class=\"Kw\">read</span> <span class=\"Id\"><a href=",
           "<span class=\"Id\">FCount</span>: <span class=\"Id\">Integer</span>;"})
         EXPECT_NE(Members.find(Declaration), std::string::npos) << Declaration << "\n" << Members;
-    EXPECT_NE(Members.find("</code><br>Inserts a value given as text.</td>"), std::string::npos) << Members;
+    // The description ends its row's last cell (written lean: the next tag
+    // closes it).
+    EXPECT_NE(Members.find("</code><br>Inserts a value given as text.<"), std::string::npos) << Members;
 }
 
 // A tag that a template builds of pieces, with an id read in the export,

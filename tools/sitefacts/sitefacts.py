@@ -42,12 +42,20 @@ INFO = ["prop-unknown"]
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
 # The page's main part: a main element, or in sites of earlier releases a
 # division with that role followed by the footer's.
-MAIN = re.compile(r'<main class="main">(.*?)</main>|<div class="main" role="main">(.*?)</div><div class="foot"', re.S)
+MAIN = re.compile(r'<main(?: class="main")?>(.*?)</main>|<div class="main" role="main">(.*?)</div><div class="foot"', re.S)
 KIND = re.compile(r'<p class="kind">([^<]*)</p>')
 H1 = re.compile(r"<h1>(.*?)</h1>", re.S)
-FACT = re.compile(r"<dt>([^<]*)</dt><dd[^>]*>(.*?)</dd>", re.S)
+# A fact: its term and its description, their end tags left out where the
+# list is written lean.
+FACT = re.compile(r"<dt>([^<]*)(?:</dt>)?<dd[^>]*>(.*?)(?=</dd>|<dt>|</dl>)", re.S)
+# The module an element page names: a fact in sites of earlier releases, now
+# the first link of its crumbs.
+MODULE = re.compile(r'<dt>Module</dt><dd>(.*?)</dd>|'
+                    r'<nav (?:class="crumbs" )?aria-label="Where"><a href="?(?!ModuleIndex)[^"\s>]*"?>(.*?)</a>', re.S)
 COMMENT = re.compile(r'<div class="comment">(.*?)</div>', re.S)
-TREE = re.compile(r'<div class="tree">(.*?)</div>', re.S)
+# A tree: in a division of its own in sites of earlier releases, and where
+# the tree's block is one.
+TREE = re.compile(r'<div class="tree">(.*?)</div>|<pre><font class="HierId">(.*?)</pre>', re.S)
 HREF = re.compile(r'<a href="?([^"\s>]+)"?')
 ANCHOR = re.compile(r'<a href="?([^"\s>]+)"?[^>]*>(.*?)</a>', re.S)
 TAG = re.compile(r"<[^>]*>")
@@ -139,7 +147,7 @@ class Site:
             t = local_target(href)
             if t is not None and t not in self.files:
                 self.hit("dead-link", "%s -> %s" % (f, href))
-        for tree in TREE.findall(h):
+        for tree in (a or b for a, b in TREE.findall(h)):
             for line in tree.split("\n"):
                 for href, text in ANCHOR.findall(line):
                     t = local_target(href)
@@ -192,9 +200,9 @@ class Site:
         by_name = {}
         for f, (kind, name, main) in self.pages.items():
             module = ""
-            m = re.search(r"<dt>Module</dt><dd>(.*?)</dd>", main, re.S)
+            m = MODULE.search(main)
             if m:
-                module = text_of(m.group(1)).strip()
+                module = text_of(m.group(1) or m.group(2)).strip()
             by_name.setdefault((name.lower(), module.lower()), f)
         # Cells spanning rows ("rowspan") stand for the rows under them: the
         # columns name, kind, module, description are filled in that order

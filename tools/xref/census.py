@@ -163,7 +163,7 @@ def main():
                     page = f.read()
                 # "Declared at line N of File": a link into the module's
                 # listing, or plain text for an include file.
-                ref = re.search(r'<p class="declref">(.*?)</p>', page, re.S)
+                ref = re.search(r'<p(?: class="declref")?>(Declared at .*?)</p>', page, re.S)
                 inc = ref and re.fullmatch(r'Declared at line (\d+) of ([^<]+)', ref.group(1).strip())
                 m = ref and re.search(r'href="[^"#]*#L(\d+)"', ref.group(1))
                 if inc:
