@@ -313,6 +313,7 @@ bool TParserContext::UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Type
 
 int TParserContext::ExpectedNumCallParams() const {
     bool proceduralArgument = false;
+    bool argumentOfUnknown = false;
     if (!FCallStack.empty() && FCallStack.back() != nullptr) {
         if (FCallParamIndexStack.empty()) throw EUnbalancedStack();
         const int index = FCallParamIndexStack.back();
@@ -321,6 +322,8 @@ int TParserContext::ExpectedNumCallParams() const {
             const TPascalParameter* param = sub->GetParam(index);
             proceduralArgument = param != nullptr && param->TypeKind() == ktProceduralType;
         }
+    } else if (!FCallStack.empty()) {
+        argumentOfUnknown = !FCallParamIndexStack.empty() && FCallParamIndexStack.back() != -1;
     }
     if (FParsingDfm || InAssignmentRight() || InMinorDeclType(dtConstDeclaration) || proceduralArgument) return -1;
     const bool arrayProperty = FCurrProperty != nullptr && FCurrProperty->IsArray();
@@ -332,6 +335,10 @@ int TParserContext::ExpectedNumCallParams() const {
     // before the arguments after it: their number is not known.
     bool cut = false;
     const int count = FStatBuf->GetNumCallParams(&cut);
+    // A name alone among the arguments of a routine nothing is known of
+    // (SubscribeToMessage(TMessage, Handler)) may be a routine passed as a
+    // value, whatever parameters it takes.
+    if (argumentOfUnknown && count == 0) return -1;
     return cut ? -1 : count;
 }
 

@@ -226,6 +226,34 @@ end.
       {"!Later", "d6", "u3"}, {"Go", "d2", "u4"}, {"Later", "d6", "u4"}, {"!Later", "d5", "u4"},
       {"Hook", "d3", "u5"}, {"!Hook", "d4", "u5"}, {"!Hook", "d3", "u6"},
       {"Hook", "d3", "u7"}, {"!Hook", "d4", "u7"}, {"Tap", "d7", "u7"}, {"!Tap", "d8", "u7"}}},
+    {"RoutinesPassedToRoutinesOutsideTheRun",
+     {},
+     R"(unit Main;
+interface
+uses System.Messaging, Classes;
+type
+  TWatcher = class
+  private
+    procedure Handler(const Sender: TObject; const M: TMessage); {d1}
+    procedure Tick; {d2}
+  public
+    constructor Create;
+  end;
+implementation
+constructor TWatcher.Create;
+begin
+  TMessageManager.DefaultManager.SubscribeToMessage(TMessage, Handler); {u1}
+  TThread.Queue(nil, Tick); {u2}
+  TMessageManager.DefaultManager.SubscribeToMessage(TMessage, Self.Handler); {u3}
+  TThread.Queue(nil, Handler); {u4}
+  Unknown(Handler); {u5}
+end;
+procedure TWatcher.Handler(const Sender: TObject; const M: TMessage); begin end;
+procedure TWatcher.Tick; begin end;
+end.
+)",
+     {{"Handler", "d1", "u1"}, {"Tick", "d2", "u2"}, {"Handler", "d1", "u3"}, {"Handler", "d1", "u4"},
+      {"Handler", "d1", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(kRoutinesAsValues),
                          [](const auto& info) { return std::string(info.param.Title); });
