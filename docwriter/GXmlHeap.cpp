@@ -150,14 +150,16 @@ bool InUse = false;
 
 }  // namespace
 
-void* XmlHeapMalloc(std::size_t Bytes) {
+namespace {
+
+// A block when the thread's list of its class is empty: from the class's
+// newest span, the lists of ended threads or a new span; from the process's
+// heap for any other request, and when the range is full or there is none.
+[[gnu::noinline]] void* MallocSlowly(std::size_t Bytes) {
+    if (Bytes == 0) return XmlHeapMalloc(1);
     if (Bytes > XmlHeapLargestBlock || RangeSize == 0) return std::malloc(Bytes);
-    const std::size_t Class = Bytes == 0 ? 0 : (Bytes - 1) / Granule;
+    const std::size_t Class = (Bytes - 1) / Granule;
     TThreadLists& L = Lists;
-    if (void* Block = L.Free[Class]) {
-        L.Free[Class] = NextOf(Block);
-        return Block;
-    }
     if (L.Next[Class] != L.End[Class]) {
         char* Block = L.Next[Class];
         L.Next[Class] = Block + ClassBytes(Class);
@@ -169,6 +171,40 @@ void* XmlHeapMalloc(std::size_t Bytes) {
     return std::malloc(Bytes);
 }
 
+}  // namespace
+
+void* XmlHeapMalloc(std::size_t Bytes) {
+    // Bytes - 1 wraps for 0, which takes the slow way to the first class.
+    const std::size_t Class = (Bytes - 1) / Granule;
+    if (Class < NumClasses) [[likely]] {
+        TThreadLists& L = Lists;
+        if (void* Block = L.Free[Class]) {
+            L.Free[Class] = NextOf(Block);
+            return Block;
+        }
+    }
+    return MallocSlowly(Bytes);
+}
+
+namespace {
+
+// A block freed by a thread whose lists are not yet known to its end, or
+// whose end is under way.
+[[gnu::noinline]] void FreeSlowly(void* Block, std::size_t Class) {
+    TThreadLists& L = Lists;
+    if (L.State == Ended) {
+        std::lock_guard Guard(Shared->Lock);
+        NextOf(Block) = Shared->Left[Class];
+        Shared->Left[Class] = Block;
+        return;
+    }
+    SeeThread(L);
+    NextOf(Block) = L.Free[Class];
+    L.Free[Class] = Block;
+}
+
+}  // namespace
+
 void XmlHeapFree(void* Block) {
     if (!InRange(Block)) {
         std::free(Block);
@@ -176,15 +212,9 @@ void XmlHeapFree(void* Block) {
     }
     const std::size_t Class = ClassOf(Block);
     TThreadLists& L = Lists;
-    if (L.State != Live) {
-        if (L.State == New) {
-            SeeThread(L);
-        } else {
-            std::lock_guard Guard(Shared->Lock);
-            NextOf(Block) = Shared->Left[Class];
-            Shared->Left[Class] = Block;
-            return;
-        }
+    if (L.State != Live) [[unlikely]] {
+        FreeSlowly(Block, Class);
+        return;
     }
     NextOf(Block) = L.Free[Class];
     L.Free[Class] = Block;

@@ -53,7 +53,9 @@ TEST_F(XmlHeapTest, BlocksOfEverySizeAreAlignedDistinctAndKeepTheirBytes) {
             ASSERT_NE(Block, nullptr);
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Block) % 16, 0u) << Size;
             EXPECT_EQ(InXmlHeap(Block), Size <= XmlHeapLargestBlock) << Size;
-            if (InXmlHeap(Block)) EXPECT_GE(XmlHeapBlockBytes(Block), Size);
+            if (InXmlHeap(Block)) {
+                EXPECT_GE(XmlHeapBlockBytes(Block), Size);
+            }
             Fill(Block, Size, static_cast<unsigned char>(Blocks.size()));
             Blocks.emplace_back(Block, Size);
         }
