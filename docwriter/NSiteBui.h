@@ -155,6 +155,9 @@ private:
     // be queued in Queued.
     TLinkMemo FSubprogLinks;
     std::string MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElement*, 2>& Queued);
+    // LinkToElement's, the same way.
+    TLinkMemo FElementLinks;
+    std::string MakeElementLink(TAbsElement* Elem, TModIndex Within, std::array<TAbsElement*, 2>& Queued);
     std::string LinkTitle(const TAbsElement* Elem, TModIndex Within) const;
     // The qualified name and the title as pages show them: a member of a
     // type the run named is named after the element holding that type.

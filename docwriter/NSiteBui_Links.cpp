@@ -44,7 +44,8 @@ void TSiteBuilder::QueueLinked(TAbsElement* Elem) {
 
 // Every link is titled by its element's module and qualified name, also
 // within the element's own module: the title names the element wherever
-// its link is read.
+// its link is read. (LinkToElement keeps each element's link for every
+// module alike.)
 std::string TSiteBuilder::LinkTitle(const TAbsElement* Elem, TModIndex) const { return TitleOf(Elem); }
 
 std::string TSiteBuilder::QualifiedNameOf(const TAbsElement* Elem) const {
@@ -64,16 +65,28 @@ std::string TSiteBuilder::TitleOf(const TAbsElement* Elem) const {
 
 // Links name elements as declared (TItemList<T>); a generic instance or a
 // member copied into one links to the generic declaration.
+// Listings and declarations link every name they show: made once in a
+// process for each element named, as call trees' links are. A link is the
+// same within every module (see LinkTitle).
 std::string TSiteBuilder::LinkToElement(TAbsElement* Elem, TModIndex Within) {
     if (Elem == nullptr) return {};
+    const TLinkMemo::TLink* Link = FElementLinks.Find(Elem);
+    TLinkMemo::TLink Made;  // lives on for Link when the memo is full
+    if (Link == nullptr) {
+        Made.Html = MakeElementLink(Elem, Within, Made.Queued);
+        Link = &FElementLinks.Keep(Elem, std::move(Made));
+    }
+    if (Link->Queued[0] != nullptr) QueueLinked(Link->Queued[0]);
+    return Link->Html;
+}
+
+std::string TSiteBuilder::MakeElementLink(TAbsElement* Elem, TModIndex Within, std::array<TAbsElement*, 2>& Queued) {
     TAbsElement* const Named = Elem;
     Elem = LinkTarget(Elem);
     if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
         return HtmlEncode(Named->Name());
-    std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget,
-                               LinkTitle(Elem, Within));
-    QueueLinked(Elem);
-    return A;
+    Queued[0] = Elem;
+    return MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget, LinkTitle(Elem, Within));
 }
 
 std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
