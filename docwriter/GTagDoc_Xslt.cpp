@@ -49,7 +49,6 @@
 #include "docwriter/GTagDoc_Engine.h"
 #include "docwriter/GTagDoc_Export.h"
 #include "docwriter/GTagDoc_Ids.h"
-#include "docwriter/GXmlHeap.h"
 #include "docwriter/GTagDoc_Index.h"
 #include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -374,7 +373,6 @@ xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void
 void tagdoc_engine::InitEngine() {
     static std::once_flag Once;
     std::call_once(Once, [] {
-        UseXmlHeap();
         xmlInitParser();
         xsltInit();
         xsltSetDefaultSecurityPrefs(NewSecurityPrefs());

@@ -24,7 +24,8 @@
 namespace orl {
 
 // Makes libxml2 and libxslt allocate through this heap from now on; once per
-// process, every call after the first does nothing. Without the address
+// process, every call after the first does nothing. Called while no other
+// thread uses the libraries (the blocks they have go on as before). Without the address
 // space for it (or in a build checked by a sanitizer, whose own heap should
 // see every block) they keep the process's heap.
 void UseXmlHeap();

@@ -22,6 +22,7 @@
 #include "analysis/PProgress.h"
 #include "docwriter/GHtml.h"
 #include "docwriter/GSiteRows.h"
+#include "docwriter/GXmlHeap.h"
 #include "docwriter/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/FileErrors.h"
@@ -327,6 +328,11 @@ std::string TAbsSiteBuilder::GetDocPath(TAbsElement* Obj, const std::string& Fil
 }
 
 void TAbsSiteBuilder::Process() {
+    // The documents' trees from the heap of their own, from here on, before
+    // any thread of the documents starts: the export, loaded before, stays
+    // in the process's heap, where it takes the memory the parse and the
+    // export's writing gave back.
+    UseXmlHeap();
     FStartTimeMs = TickMs();
     FTimeLeft.Reset();
     Caption("Processing documents");

@@ -164,8 +164,7 @@ TEST_F(XmlHeapTest, ManyThreadsAllocatingAndFreeingKeepEveryBlockTheirOwn) {
     for (int T = 0; T < 8; ++T) EXPECT_EQ(Damaged[T], 0) << T;
 }
 
-TEST_F(XmlHeapTest, TheLibrariesAllocateHereOnceTheEngineRuns) {
-    // The engine puts the heap in place before its first use.
+TEST_F(XmlHeapTest, TheLibrariesAllocateHereOnceItIsInUse) {
     const auto Export = TXmlExportDocument::LoadFromMemory("<Items><Item id=\"a\">x</Item></Items>", "heap.xml");
     ASSERT_TRUE(Export);
     EXPECT_TRUE(InXmlHeap(xmlDocGetRootElement(static_cast<xmlDocPtr>(Export->Handle()))));
