@@ -328,11 +328,6 @@ std::string TAbsSiteBuilder::GetDocPath(TAbsElement* Obj, const std::string& Fil
 }
 
 void TAbsSiteBuilder::Process() {
-    // The documents' trees from the heap of their own, from here on, before
-    // any thread of the documents starts: the export, loaded before, stays
-    // in the process's heap, where it takes the memory the parse and the
-    // export's writing gave back.
-    UseXmlHeap();
     FStartTimeMs = TickMs();
     FTimeLeft.Reset();
     Caption("Processing documents");
@@ -472,6 +467,11 @@ void TAbsSiteBuilder::Process() {
         for (auto& [Key, Compiled] : FSharedStyles) Workers[0]->SameForAll.try_emplace(Key, std::move(Compiled));
         FSharedStyles.clear();
     }
+    // The documents' trees from a heap of their own from here on, before
+    // their threads and workers start. The export and the stylesheets, made
+    // before, stay in the process's heap, where they took the memory the
+    // parse and the export's writing gave back.
+    UseXmlHeap();
     // Without a single worker process (no fork allowed) this thread makes
     // them all.
     if (FNumProcesses <= 1 || !ProcessInWorkers(FNumProcesses, *Workers[0])) {
