@@ -11,8 +11,8 @@
 // Here a block is taken from and given back to a list of its size class, and
 // nothing is merged.
 //
-// The blocks lie in one range of address space reserved at the start, so
-// that a block is known for one of these by its address alone: blocks the
+// The blocks lie in one range of address space reserved when the heap is
+// taken, so that a block is known for one of these by its address alone: blocks the
 // libraries had from the process's heap before (or have when the range is
 // full, or are larger than the largest class) go back to it. Memory of the
 // range is never given back to the system; what a thread frees it takes again
