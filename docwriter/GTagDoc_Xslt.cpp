@@ -553,7 +553,7 @@ private:
 thread_local TKeptXPathCache KeptXPathCache;
 
 // The thread's last transformation contexts, one of each stylesheet (of the
-// few used last), kept for its next transformation with that stylesheet of
+// four used last), kept for its next transformation with that stylesheet of
 // the same document: a new
 // context makes a hash of the engine's instructions, one of XPath's
 // functions and a dictionary, and frees them again, some 70,000
@@ -652,8 +652,10 @@ private:
     }
 
     // The templates of a site's pages are some fifteen; a thread's
-    // documents come of a few at a time.
-    static constexpr std::size_t MaxKept = 8;
+    // documents come of a few at a time. Four make one context in forty
+    // documents (eight: one in a few hundred), and each holds some hundred
+    // kilobytes of caches.
+    static constexpr std::size_t MaxKept = 4;
     // By serial: a context of a stylesheet or an export that is gone is
     // never taken (only freed, which reads neither).
     struct TKept {
