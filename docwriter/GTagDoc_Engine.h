@@ -5,6 +5,7 @@
 
 #include <libxml/parser.h>
 
+#include <cstdint>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,11 @@ namespace orl::tagdoc_engine {
 // Sets up libxml2 and libxslt once (security, the loader without network,
 // the site's extension functions) and this thread's error handler.
 void InitEngine();
+
+// A number no stylesheet or export of this process had before: what a
+// thread keeps for one of them is not taken for another made later at the
+// same address.
+std::uint64_t NewEngineSerial();
 
 // Messages of libxml2 and libxslt, collected for the thread that caused them.
 extern thread_local std::string EngineMessages;

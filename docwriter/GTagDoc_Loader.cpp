@@ -286,7 +286,7 @@ void MarkTreeTextBraces(xmlDocPtr Doc) {
 }  // namespace
 
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
-    : FDoc(Doc), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
+    : FDoc(Doc), FSerial(NewEngineSerial()), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
     auto* D = static_cast<xmlDocPtr>(FDoc);
     std::unique_ptr<TRecordFactsList> Records =
         Facts != nullptr && Facts->Records ? std::move(Facts->Records) : std::make_unique<TRecordFactsList>();

@@ -473,6 +473,14 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
     return std::shared_ptr<const TXslStylesheet>(new TXslStylesheet(Style, std::move(Name)));
 }
 
+std::uint64_t tagdoc_engine::NewEngineSerial() {
+    static std::atomic<std::uint64_t> Last{0};
+    return ++Last;
+}
+
+TXslStylesheet::TXslStylesheet(void* Style, std::string Name)
+    : FStyle(Style), FName(std::move(Name)), FSerial(NewEngineSerial()) {}
+
 TXslStylesheet::~TXslStylesheet() { xsltFreeStylesheet(static_cast<xsltStylesheetPtr>(FStyle)); }
 
 void TTransformStop::Stop() {
@@ -545,6 +553,122 @@ private:
 
 thread_local TKeptXPathCache KeptXPathCache;
 
+// The thread's last transformation contexts, one of each stylesheet (of the
+// four used last), kept for its next transformation with that stylesheet of
+// the same document: a new
+// context makes a hash of the engine's instructions, one of XPath's
+// functions and a dictionary, and frees them again, some 70,000
+// instructions a document. What a transformation leaves in its context (its
+// global variables, tree fragments, what patterns remember, the last text
+// written, its count of generated ids) is reset as a new context has it.
+// The context of a transformation that failed or was stopped, read other
+// documents or computed keys is freed instead.
+class TKeptContext {
+public:
+    // At the thread's end, without the XPath cache, which may be gone.
+    ~TKeptContext() {
+        for (const TKept& K : FKept) xsltFreeTransformContext(K.Ctxt);
+    }
+
+    // A context for Style over Doc (their serials StyleSerial and
+    // DocSerial): the one kept, or a new one.
+    xsltTransformContextPtr Take(xsltStylesheetPtr Style, std::uint64_t StyleSerial, xmlDocPtr Doc,
+                                 std::uint64_t DocSerial) {
+        for (auto It = FKept.begin(); It != FKept.end(); ++It)
+            if (It->StyleSerial == StyleSerial && It->DocSerial == DocSerial) {
+                xsltTransformContextPtr Ctxt = It->Ctxt;
+                FKept.erase(It);
+                return Ctxt;
+            }
+        xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
+        if (Ctxt != nullptr) KeptXPathCache.Lend(Ctxt);
+        return Ctxt;
+    }
+
+    // The context back after its transformation, kept for the next one if
+    // it can serve it as a new one would.
+    void Give(xsltTransformContextPtr Ctxt, std::uint64_t StyleSerial, std::uint64_t DocSerial) {
+        if (!Reusable(Ctxt)) {
+            KeptXPathCache.FreeContext(Ctxt);
+            return;
+        }
+        Reset(Ctxt);
+        if (FKept.size() == MaxKept) {
+            KeptXPathCache.FreeContext(FKept.front().Ctxt);
+            FKept.erase(FKept.begin());
+        }
+        FKept.push_back({Ctxt, StyleSerial, DocSerial});
+    }
+
+    // The context freed as after a failed transformation.
+    static void Free(xsltTransformContextPtr Ctxt) { KeptXPathCache.FreeContext(Ctxt); }
+
+private:
+    static bool Reusable(xsltTransformContextPtr Ctxt) {
+        return Ctxt->state == XSLT_STATE_OK && Ctxt->nbKeys == 0 && Ctxt->styleList == nullptr &&
+               Ctxt->docList == Ctxt->document && Ctxt->document != nullptr && Ctxt->document->next == nullptr &&
+               Ctxt->document->keys == nullptr && Ctxt->templNr == 0 && Ctxt->varsNr == 0 && Ctxt->depth == 0;
+    }
+
+    static void Reset(xsltTransformContextPtr Ctxt) {
+        // Variables first: a global's value may be one of the fragments.
+        xsltFreeGlobalVariables(Ctxt);
+        Ctxt->globalVars = nullptr;
+        xsltFreeRVTs(Ctxt);
+        for (int I = 0; I < Ctxt->extrasNr; ++I) {
+            xsltRuntimeExtra& Extra = Ctxt->extras[I];
+            if (Extra.deallocate != nullptr && Extra.info != nullptr) Extra.deallocate(Extra.info);
+            Extra.info = nullptr;
+            Extra.deallocate = nullptr;
+            Extra.val.ptr = nullptr;
+        }
+        Ctxt->templ = nullptr;
+        Ctxt->vars = nullptr;
+        Ctxt->varsBase = 0;
+        Ctxt->mode = nullptr;
+        Ctxt->modeURI = nullptr;
+        Ctxt->node = nullptr;
+        Ctxt->nodeList = nullptr;
+        Ctxt->output = nullptr;
+        Ctxt->insert = nullptr;
+        Ctxt->inst = nullptr;
+        Ctxt->outputFile = nullptr;
+        // It points into the freed result: a new text at its place would
+        // be taken for it.
+        Ctxt->lasttext = nullptr;
+        Ctxt->lasttsize = 0;
+        Ctxt->lasttuse = 0;
+        Ctxt->currentTemplateRule = nullptr;
+        Ctxt->initialContextNode = nullptr;
+        Ctxt->initialContextDoc = nullptr;
+        Ctxt->contextVariable = nullptr;
+        Ctxt->keyInitLevel = 0;
+        Ctxt->opCount = 0;
+        Ctxt->sourceDocDirty = 0;
+        // generate-id() counts from the start in each transformation.
+        Ctxt->currentId = 0;
+        // The extension modules' data, freed as the transformation ended,
+        // made again as for a new context.
+        xsltInitCtxtExts(Ctxt);
+    }
+
+    // The templates of a site's pages are some fifteen; a thread's
+    // documents come of a few at a time. Four make one context in forty
+    // documents (eight: one in a few hundred), and each holds some hundred
+    // kilobytes of caches.
+    static constexpr std::size_t MaxKept = 4;
+    // By serial: a context of a stylesheet or an export that is gone is
+    // never taken (only freed, which reads neither).
+    struct TKept {
+        xsltTransformContextPtr Ctxt;
+        std::uint64_t StyleSerial;
+        std::uint64_t DocSerial;
+    };
+    std::vector<TKept> FKept;  // the one given back last at the end
+};
+
+thread_local TKeptContext KeptContext;
+
 }  // namespace
 
 namespace {
@@ -606,9 +730,8 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     EngineMessages.clear();
     auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
     auto* Doc = static_cast<xmlDocPtr>(XmlDocument.Handle());
-    xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
+    xsltTransformContextPtr Ctxt = KeptContext.Take(Style, FSerial, Doc, XmlDocument.Serial());
     if (Ctxt == nullptr) throw EXsltError("The transformation with the XSL template " + FName + " failed: no context");
-    KeptXPathCache.Lend(Ctxt);
     // The rules are only read while transforming: one set serves every
     // transformation on every thread.
     static const xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
@@ -633,14 +756,15 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     }
     if (Cancelled) {
         if (Result) xmlFreeDoc(Result);
-        KeptXPathCache.FreeContext(Ctxt);
+        TKeptContext::Free(Ctxt);
         throw ECancelled();
     }
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
     if (!Failed && !SaveResult(Output, Result, Style)) Failed = true;
     std::string Details = Trim(EngineMessages);
     if (Result) xmlFreeDoc(Result);
-    KeptXPathCache.FreeContext(Ctxt);
+    if (Failed) TKeptContext::Free(Ctxt);
+    else KeptContext.Give(Ctxt, FSerial, XmlDocument.Serial());
     if (Failed) {
         Output.clear();
         throw EXsltError("The transformation with the XSL template " + FName + " failed: " +

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,8 @@ public:
     static std::unique_ptr<TXmlExportDocument> LoadFromMemory(std::string_view Text, const std::string& Name);
 
     void* Handle() const { return FDoc; }  // the xmlDocPtr
+    // This export's own number among the process's stylesheets and exports.
+    std::uint64_t Serial() const { return FSerial; }
     const std::string& Name() const { return FName; }
     std::size_t NumIds() const { return FNumIds; }
 
@@ -55,6 +58,7 @@ private:
     struct TParsedFacts;
     TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts = nullptr);
     void* FDoc;
+    std::uint64_t FSerial;
     std::string FName;
     std::unique_ptr<TExportIdTable> FIds;  // the document's ids
     std::size_t FNumIds = 0;
@@ -165,9 +169,10 @@ public:
                        TTransformStop* Stop = nullptr) const;
 
 private:
-    TXslStylesheet(void* Style, std::string Name) : FStyle(Style), FName(std::move(Name)) {}
+    TXslStylesheet(void* Style, std::string Name);
     void* FStyle;
     std::string FName;
+    std::uint64_t FSerial;  // see TXmlExportDocument::Serial
 };
 
 // Transforms the export with a stylesheet given as text. BaseUrl is the

@@ -22,6 +22,7 @@
 #include "analysis/PProgress.h"
 #include "docwriter/GHtml.h"
 #include "docwriter/GSiteRows.h"
+#include "docwriter/GXmlHeap.h"
 #include "docwriter/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/FileErrors.h"
@@ -466,6 +467,11 @@ void TAbsSiteBuilder::Process() {
         for (auto& [Key, Compiled] : FSharedStyles) Workers[0]->SameForAll.try_emplace(Key, std::move(Compiled));
         FSharedStyles.clear();
     }
+    // The documents' trees from a heap of their own from here on, before
+    // their threads and workers start. The export and the stylesheets, made
+    // before, stay in the process's heap, where they took the memory the
+    // parse and the export's writing gave back.
+    UseXmlHeap();
     // Without a single worker process (no fork allowed) this thread makes
     // them all.
     if (FNumProcesses <= 1 || !ProcessInWorkers(FNumProcesses, *Workers[0])) {

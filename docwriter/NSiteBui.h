@@ -8,6 +8,7 @@
 // LoadTemplates, BuildSite; then NumProduced and BuildTimeMs. Every failure is an exception
 // whose message names the document, template and element concerned.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "docwriter/NAbsSite.h"
 #include "docwriter/NAnonymousHolders.h"
 #include "docwriter/NElementBits.h"
+#include "docwriter/NLinkMemo.h"
 #include "docwriter/NUtils.h"
 #include "docwriter/PHier.h"
 
@@ -149,6 +151,13 @@ private:
     // The elements this process's links have queued (see QueueLinked).
     TElementBits FLinkedQueued;
     void QueueLinked(TAbsElement* Elem);
+    // LinkToSubprog's links, made by MakeSubprogLink, which gives what is to
+    // be queued in Queued.
+    TLinkMemo FSubprogLinks;
+    std::string MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElement*, 2>& Queued);
+    // LinkToElement's, the same way.
+    TLinkMemo FElementLinks;
+    std::string MakeElementLink(TAbsElement* Elem, TModIndex Within, std::array<TAbsElement*, 2>& Queued);
     std::string LinkTitle(const TAbsElement* Elem, TModIndex Within) const;
     // The qualified name and the title as pages show them: a member of a
     // type the run named is named after the element holding that type.

@@ -18,8 +18,23 @@ std::string AsciiLowerCase(std::string_view s) {
 
 std::size_t FindAsciiNoCase(std::string_view S, std::string_view Sub) noexcept {
     if (Sub.size() > S.size()) return std::string_view::npos;
-    for (std::size_t i = 0; i + Sub.size() <= S.size(); ++i)
-        if (SameTextAsciiOfLength(S.data() + i, Sub.data(), Sub.size())) return i;
+    if (Sub.empty()) return 0;
+    // Only where the first byte matches, in either case, is the rest
+    // compared: the texts searched are pages' markup, and the first byte of
+    // what is looked for (often "<") is rare among the others.
+    const char Lower = AsciiLowerChar(Sub[0]);
+    const char Upper = AsciiUpperChar(Sub[0]);
+    const std::size_t Last = S.size() - Sub.size();
+    for (std::size_t i = 0; i <= Last; ++i) {
+        if (Lower == Upper) {
+            const void* At = std::memchr(S.data() + i, Lower, Last - i + 1);
+            if (At == nullptr) break;
+            i = static_cast<std::size_t>(static_cast<const char*>(At) - S.data());
+        } else if (S[i] != Lower && S[i] != Upper) {
+            continue;
+        }
+        if (SameTextAsciiOfLength(S.data() + i + 1, Sub.data() + 1, Sub.size() - 1)) return i;
+    }
     return std::string_view::npos;
 }
 

@@ -55,6 +55,13 @@ TEST(AsciiCase, PrefixSuffixAndSearchFoldOnlyAsciiLetters) {
         {"x[y", "X{Y", false, false, npos},       // '[' and '{' differ by 32 but are no letters
         {"\xc3\xa4" "b", "\xc3\x84" "B", false, false, npos},  // nor are UTF-8 letters
         {"{#tag}", "{#TAG}", true, true, 0},
+        // The search looks for the first byte in either case, then the rest.
+        {"<a<b<span>", "<SPAN>", false, true, 4},
+        {"xxAbc", "aBC", false, true, 2},
+        {"[ab{ab", "{AB", false, true, 3},   // '[' is no '{' in another case
+        {"abcab", "B", false, true, 1},
+        {"aaab", "AAB", false, true, 1},      // a first byte met again inside a partial match
+        {"<span>;</span", "<span>;</span>", false, false, npos},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StartsWithNoCase(c.text, c.part), c.starts) << c.text << " / " << c.part;

@@ -1,0 +1,185 @@
+// The heap libxml2 and libxslt allocate from: blocks of every size keep what
+// is written to them, blocks of the process's heap still go back to it, and
+// freed blocks are taken again (by the thread that freed them, and by the
+// threads after one that ended).
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "docwriter/GTagDoc_Export.h"
+#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/GXmlHeap.h"
+
+namespace orl {
+namespace {
+
+class XmlHeapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseXmlHeap();
+        if (!XmlHeapInUse()) GTEST_SKIP() << "no address space for the heap here";
+    }
+};
+
+void Fill(void* Block, std::size_t Bytes, unsigned char Seed) {
+    auto* P = static_cast<unsigned char*>(Block);
+    for (std::size_t I = 0; I < Bytes; ++I) P[I] = static_cast<unsigned char>(Seed + I * 7);
+}
+
+bool Holds(const void* Block, std::size_t Bytes, unsigned char Seed) {
+    const auto* P = static_cast<const unsigned char*>(Block);
+    for (std::size_t I = 0; I < Bytes; ++I)
+        if (P[I] != static_cast<unsigned char>(Seed + I * 7)) return false;
+    return true;
+}
+
+TEST_F(XmlHeapTest, BlocksOfEverySizeAreAlignedDistinctAndKeepTheirBytes) {
+    // Every class's edges, and sizes beyond the largest class.
+    std::vector<std::size_t> Sizes = {0, 1, 8, 15, 16, 17, 31, 32, 33, 120, 127, 128, 129, 500};
+    Sizes.insert(Sizes.end(), {XmlHeapLargestBlock - 1, XmlHeapLargestBlock, XmlHeapLargestBlock + 1, 4096, 100000});
+    std::vector<std::pair<void*, std::size_t>> Blocks;
+    for (int Round = 0; Round < 50; ++Round)
+        for (std::size_t Size : Sizes) {
+            void* Block = XmlHeapMalloc(Size);
+            ASSERT_NE(Block, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Block) % 16, 0u) << Size;
+            EXPECT_EQ(InXmlHeap(Block), Size <= XmlHeapLargestBlock) << Size;
+            if (InXmlHeap(Block)) {
+                EXPECT_GE(XmlHeapBlockBytes(Block), Size);
+            }
+            Fill(Block, Size, static_cast<unsigned char>(Blocks.size()));
+            Blocks.emplace_back(Block, Size);
+        }
+    for (std::size_t I = 0; I < Blocks.size(); ++I)
+        EXPECT_TRUE(Holds(Blocks[I].first, Blocks[I].second, static_cast<unsigned char>(I))) << Blocks[I].second;
+    std::set<void*> Distinct;
+    for (const auto& B : Blocks) Distinct.insert(B.first);
+    EXPECT_EQ(Distinct.size(), Blocks.size());
+    for (const auto& B : Blocks) XmlHeapFree(B.first);
+}
+
+TEST_F(XmlHeapTest, ReallocKeepsTheBytesAcrossClassesAndHeaps) {
+    struct TCase {
+        std::size_t From, To;
+    };
+    // Within a class, to a larger class, to a smaller one, out of the heap's
+    // classes and back into them.
+    const TCase Cases[] = {{10, 16},   {16, 17},   {40, 1000}, {1000, 40},  {200, XmlHeapLargestBlock + 1},
+                           {5000, 64}, {64, 8000}, {1, 2},     {300, 300}, {XmlHeapLargestBlock, 3}};
+    for (const TCase& C : Cases) {
+        void* Block = XmlHeapMalloc(C.From);
+        Fill(Block, C.From, 3);
+        void* Grown = XmlHeapRealloc(Block, C.To);
+        ASSERT_NE(Grown, nullptr);
+        EXPECT_TRUE(Holds(Grown, std::min(C.From, C.To), 3)) << C.From << " -> " << C.To;
+        Fill(Grown, C.To, 5);
+        EXPECT_TRUE(Holds(Grown, C.To, 5));
+        XmlHeapFree(Grown);
+    }
+    void* FromNothing = XmlHeapRealloc(nullptr, 24);
+    EXPECT_TRUE(InXmlHeap(FromNothing));
+    XmlHeapFree(FromNothing);
+}
+
+TEST_F(XmlHeapTest, BlocksOfTheProcessHeapGoBackToIt) {
+    // What the libraries had before the heap was theirs, and nothing at all.
+    char* Old = static_cast<char*>(std::malloc(40));
+    std::strcpy(Old, "from the process's heap");
+    EXPECT_FALSE(InXmlHeap(Old));
+    char* Grown = static_cast<char*>(XmlHeapRealloc(Old, 60));
+    EXPECT_STREQ(Grown, "from the process's heap");
+    XmlHeapFree(Grown);
+    XmlHeapFree(nullptr);
+    EXPECT_FALSE(InXmlHeap(nullptr));
+    EXPECT_EQ(XmlHeapBlockBytes(&Old), 0u);
+}
+
+TEST_F(XmlHeapTest, AFreedBlockIsTakenAgainForItsClass) {
+    void* First = XmlHeapMalloc(100);
+    XmlHeapFree(First);
+    EXPECT_EQ(XmlHeapMalloc(97), First);
+    XmlHeapFree(First);
+    // Another class does not take it.
+    void* Other = XmlHeapMalloc(20);
+    EXPECT_NE(Other, First);
+    XmlHeapFree(Other);
+}
+
+TEST_F(XmlHeapTest, BlocksFreedOnAnotherThreadAndByAnEndedThreadServeLaterOnes) {
+    // A thread frees what another made, then ends: its lists go to the
+    // threads after it, which take those blocks before new ones.
+    constexpr int Count = 2000;
+    std::vector<void*> Made;
+    for (int I = 0; I < Count; ++I) {
+        Made.push_back(XmlHeapMalloc(208));
+        Fill(Made.back(), 208, static_cast<unsigned char>(I));
+    }
+    std::thread([&Made] {
+        for (void* Block : Made) XmlHeapFree(Block);
+    }).join();
+    const std::set<void*> Freed(Made.begin(), Made.end());
+    std::vector<void*> Again;
+    std::thread([&Again] {
+        for (int I = 0; I < Count; ++I) Again.push_back(XmlHeapMalloc(200));
+    }).join();
+    int Reused = 0;
+    for (void* Block : Again) Reused += Freed.count(Block) != 0 ? 1 : 0;
+    EXPECT_EQ(Reused, Count);
+    for (void* Block : Again) XmlHeapFree(Block);
+}
+
+TEST_F(XmlHeapTest, ManyThreadsAllocatingAndFreeingKeepEveryBlockTheirOwn) {
+    std::vector<std::thread> Threads;
+    std::vector<int> Damaged(8, 0);
+    for (int T = 0; T < 8; ++T)
+        Threads.emplace_back([T, &Damaged] {
+            std::vector<std::pair<void*, std::size_t>> Live;
+            for (int I = 0; I < 20000; ++I) {
+                const std::size_t Size = static_cast<std::size_t>((I * 37 + T * 11) % 1100);
+                void* Block = XmlHeapMalloc(Size);
+                Fill(Block, Size, static_cast<unsigned char>(T));
+                Live.emplace_back(Block, Size);
+                if (I % 3 == 2) {
+                    auto [Old, Bytes] = Live[Live.size() / 2];
+                    if (!Holds(Old, Bytes, static_cast<unsigned char>(T))) ++Damaged[T];
+                    XmlHeapFree(Old);
+                    Live.erase(Live.begin() + static_cast<std::ptrdiff_t>(Live.size() / 2));
+                }
+            }
+            for (auto [Block, Bytes] : Live) {
+                if (!Holds(Block, Bytes, static_cast<unsigned char>(T))) ++Damaged[T];
+                XmlHeapFree(Block);
+            }
+        });
+    for (auto& Th : Threads) Th.join();
+    for (int T = 0; T < 8; ++T) EXPECT_EQ(Damaged[T], 0) << T;
+}
+
+TEST_F(XmlHeapTest, TheLibrariesAllocateHereOnceItIsInUse) {
+    const auto Export = TXmlExportDocument::LoadFromMemory("<Items><Item id=\"a\">x</Item></Items>", "heap.xml");
+    ASSERT_TRUE(Export);
+    EXPECT_TRUE(InXmlHeap(xmlDocGetRootElement(static_cast<xmlDocPtr>(Export->Handle()))));
+    char* Copy = reinterpret_cast<char*>(xmlStrdup(BAD_CAST "copied"));
+    EXPECT_TRUE(InXmlHeap(Copy));
+    xmlFree(Copy);
+    const std::string Out = TXslStylesheet::Compile(
+                                "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                                "<xsl:value-of select=\"concat(/Items/Item/@id, /Items/Item)\"/>"
+                                "</xsl:template></xsl:stylesheet>",
+                                "heap.xsl")
+                                ->Transform(*Export);
+    EXPECT_EQ(Out, "ax");
+}
+
+}  // namespace
+}  // namespace orl
