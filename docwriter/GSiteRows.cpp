@@ -720,18 +720,26 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlAddChild(Root, Text);
 }
 
-}  // namespace
-
-void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+// The one argument a site function takes, popped; nil when the call gave
+// another number (the arity error is set) or the argument failed.
+xmlXPathObjectPtr PopSoleArgument(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (NArgs != 1) {
         xmlXPathSetArityError(Ctxt);
-        return;
+        return nullptr;
     }
     xmlXPathObjectPtr Arg = valuePop(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
         xmlXPathFreeObject(Arg);
-        return;
+        return nullptr;
     }
+    return Arg;
+}
+
+}  // namespace
+
+void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    xmlXPathObjectPtr Arg = PopSoleArgument(Ctxt, NArgs);
+    if (Arg == nullptr) return;
     // The blocks among the nodes given, in the set's order; anything else
     // (other nodes, texts, numbers) has no rows.
     std::vector<std::pair<const TBlocks*, std::size_t>> Blocks;
@@ -757,15 +765,8 @@ void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
 }
 
 void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
-    if (NArgs != 1) {
-        xmlXPathSetArityError(Ctxt);
-        return;
-    }
-    xmlXPathObjectPtr Arg = valuePop(Ctxt);
-    if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
-        xmlXPathFreeObject(Arg);
-        return;
-    }
+    xmlXPathObjectPtr Arg = PopSoleArgument(Ctxt, NArgs);
+    if (Arg == nullptr) return;
     TFragment F(Ctxt);
     if (F.Ok() && (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) && Arg->nodesetval != nullptr) {
         // A tree given (a variable's) stands for what it holds.
