@@ -29,6 +29,21 @@ TAbsElement* LinkTarget(TAbsElement* Elem) {
     return Elem;
 }
 
+// The link Memo keeps for Elem, made by Make the first time; what making it
+// queued is queued again by Queue each time, as a link made anew would.
+template <class TMake, class TQueue>
+std::string MemoisedLink(TLinkMemo& Memo, const TAbsElement* Elem, TMake Make, TQueue Queue) {
+    const TLinkMemo::TLink* Link = Memo.Find(Elem);
+    TLinkMemo::TLink Made;  // lives on for Link when the memo is full
+    if (Link == nullptr) {
+        Made.Html = Make(Made.Queued);
+        Link = &Memo.Keep(Elem, std::move(Made));
+    }
+    for (TAbsElement* Queued : Link->Queued)
+        if (Queued != nullptr) Queue(Queued);
+    return Link->Html;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -70,14 +85,9 @@ std::string TSiteBuilder::TitleOf(const TAbsElement* Elem) const {
 // same within every module (see LinkTitle).
 std::string TSiteBuilder::LinkToElement(TAbsElement* Elem, TModIndex Within) {
     if (Elem == nullptr) return {};
-    const TLinkMemo::TLink* Link = FElementLinks.Find(Elem);
-    TLinkMemo::TLink Made;  // lives on for Link when the memo is full
-    if (Link == nullptr) {
-        Made.Html = MakeElementLink(Elem, Within, Made.Queued);
-        Link = &FElementLinks.Keep(Elem, std::move(Made));
-    }
-    if (Link->Queued[0] != nullptr) QueueLinked(Link->Queued[0]);
-    return Link->Html;
+    return MemoisedLink(FElementLinks, Elem, [&](std::array<TAbsElement*, 2>& Queued) {
+        return MakeElementLink(Elem, Within, Queued);
+    }, [this](TAbsElement* Queued) { QueueLinked(Queued); });
 }
 
 std::string TSiteBuilder::MakeElementLink(TAbsElement* Elem, TModIndex Within, std::array<TAbsElement*, 2>& Queued) {
@@ -106,15 +116,9 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
 // queued again each time as before.
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
-    const TLinkMemo::TLink* Link = FSubprogLinks.Find(Elem);
-    TLinkMemo::TLink Made;  // lives on for Link when the memo is full
-    if (Link == nullptr) {
-        Made.Html = MakeSubprogLink(Elem, Made.Queued);
-        Link = &FSubprogLinks.Keep(Elem, std::move(Made));
-    }
-    for (TAbsElement* Queued : Link->Queued)
-        if (Queued != nullptr) QueueLinked(Queued);
-    return Link->Html;
+    return MemoisedLink(FSubprogLinks, Elem, [&](std::array<TAbsElement*, 2>& Queued) {
+        return MakeSubprogLink(Elem, Queued);
+    }, [this](TAbsElement* Queued) { QueueLinked(Queued); });
 }
 
 std::string TSiteBuilder::MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElement*, 2>& Queued) {

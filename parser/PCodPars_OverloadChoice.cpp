@@ -86,6 +86,9 @@ TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubpr
             std::vector<TAbsSubprog*> targets{EnclosingCall};
             for (int n = ParamIndex + 1; n <= kMaxProceduralValueArity; ++n)
                 CollectOverloadCandidates(Run(), EnclosingCall, n, EnclosingCall->NumGenericArgs(), targets);
+            // An overload with default parameters takes several counts.
+            std::sort(targets.begin() + 1, targets.end());
+            targets.erase(std::unique(targets.begin() + 1, targets.end()), targets.end());
             for (const TAbsSubprog* target : targets) {
                 if (ParamIndex >= target->NumParameters()) continue;
                 const TAbsSubprog* signature = SignatureOf(target->GetParam(ParamIndex));

@@ -236,10 +236,17 @@ type
   private
     procedure Handler(const Sender: TObject; const M: TMessage); {d1}
     procedure Tick; {d2}
+    procedure Step(N: Integer); {d3}
   public
     constructor Create;
   end;
+  TStepProc = reference to procedure(N: Integer);
+  TStepEvent = procedure(N: Integer) of object;
+procedure Every(P: TStepProc);
+procedure Notify(E: TStepEvent; Data: Pointer);
 implementation
+procedure Every(P: TStepProc); begin end;
+procedure Notify(E: TStepEvent; Data: Pointer); begin end;
 constructor TWatcher.Create;
 begin
   TMessageManager.DefaultManager.SubscribeToMessage(TMessage, Handler); {u1}
@@ -247,13 +254,18 @@ begin
   TMessageManager.DefaultManager.SubscribeToMessage(TMessage, Self.Handler); {u3}
   TThread.Queue(nil, Handler); {u4}
   Unknown(Handler); {u5}
+  Every(Step); {u6}
+  Notify(Step, nil); {u7}
+  Unknown(Step, Tick); {u8}
 end;
+procedure TWatcher.Step(N: Integer); begin end;
 procedure TWatcher.Handler(const Sender: TObject; const M: TMessage); begin end;
 procedure TWatcher.Tick; begin end;
 end.
 )",
      {{"Handler", "d1", "u1"}, {"Tick", "d2", "u2"}, {"Handler", "d1", "u3"}, {"Handler", "d1", "u4"},
-      {"Handler", "d1", "u5"}}},
+      {"Handler", "d1", "u5"}, {"Step", "d3", "u6"}, {"Step", "d3", "u7"}, {"Step", "d3", "u8"},
+      {"Tick", "d2", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutinesAsValues, BindingOfValues, ::testing::ValuesIn(kRoutinesAsValues),
                          [](const auto& info) { return std::string(info.param.Title); });
