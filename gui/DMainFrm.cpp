@@ -111,6 +111,8 @@ TMF::~TMF() {
         FWorker->wait();
     }
     if (FRun) FRun->Abandon();
+    // A run ended with the window: its busy cursor goes with it.
+    if (FBuilding) QApplication::restoreOverrideCursor();
     // The position as move() takes it (the frame's), the size of the client area.
     const QRect g = geometry();
     FAppHandler->Left = pos().x();

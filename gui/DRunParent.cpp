@@ -82,12 +82,27 @@ void TRunParent::Abandon() {
     if (FProcess == nullptr) return;
     disconnect();
     FProcess->disconnect(this);
+    // A window closed at once (a stop signal) may not have read yet that
+    // the process takes a Stop: killed, it would leave its lock and the files
+    // it was writing behind.
+    if (!FListening) FListening = SaidListening();
     if (FListening)
         ::kill(FProcess->processId(), SIGUSR1);
     else
         FProcess->kill();
     if (!FProcess->waitForFinished(30000)) FProcess->kill();
     FProcess->waitForFinished(5000);
+}
+
+bool TRunParent::SaidListening() {
+    FProcess->waitForReadyRead(0);  // what the pipe holds now
+    FOutput += FProcess->readAllStandardOutput();
+    for (qsizetype from = 0, end; (end = FOutput.indexOf('\n', from)) >= 0; from = end + 1) {
+        char kind = 0;
+        std::vector<std::string> fields;
+        if (ParseRunLine(FOutput.mid(from, end - from).toStdString(), kind, fields) && kind == 'P') return true;
+    }
+    return false;
 }
 
 void TRunParent::Read() {

@@ -63,6 +63,8 @@ private:
     void Read();
     void HandleLine(const std::string& Line);
     void ProcessEnded(int ExitCode, bool Crashed);
+    // Whether its lines not read yet say it takes a Stop.
+    bool SaidListening();
     void Fail(const QString& Why);
 
     QProcess* FProcess = nullptr;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QEventLoop>
 #include <QPlainTextEdit>
@@ -277,6 +279,32 @@ TEST_F(RunProcessTest, AProcessEndingWithoutItsOutcomeIsAFailedRun) {
         EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
         EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
     }
+}
+
+// A window closed at once, before it read the run's first line (a stop
+// signal while the run starts): the run's process, which said it takes a
+// Stop, is stopped so and ends by itself, never killed half-way.
+TEST_F(RunProcessTest, AWindowClosedBeforeReadingTheRunsLinesStillStopsIt) {
+    const std::string program = Home.Root + "/listening.sh", said = Home.Root + "/said",
+                      stopped = Home.Root + "/stopped";
+    {
+        std::ofstream script(program, std::ios::binary);
+        script << "#!/bin/sh\ntrap ': > \"" << stopped << "\"; exit 0' USR1\nprintf 'P\\n'\n: > \"" << said
+               << "\"\nwhile :; do sleep 0.01; done\n";
+    }
+    fs::permissions(program, fs::perms::owner_all);
+    Start.RunProgram = QString::fromStdString(program);
+    {
+        TMF window(Start);
+        Open(window);
+        window.Action("acBuildRun")->trigger();
+        // No event is handled meanwhile: the window has not read the line.
+        for (int i = 0; i < 30000 && !fs::exists(said); ++i) ::usleep(1000);
+        ASSERT_TRUE(fs::exists(said));
+    }
+    EXPECT_TRUE(fs::exists(stopped));
+    // Nor is the run's busy cursor left to the windows after it.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // What the run's process says it could not erase of an old site is shown
