@@ -11,9 +11,14 @@ namespace orl {
 namespace {
 
 int Pipe[2] = {-1, -1};
+// The first signal, kept by the handler itself: the window may end for
+// another reason (its run ended, stopped by the same Ctrl+C) before its
+// thread reads the pipe, and the program must end with the signal all the same.
+volatile std::sig_atomic_t First = 0;
 
 extern "C" void OnStopSignal(int Signal) {
     const int saved = errno;
+    if (First == 0) First = Signal;
     const unsigned char number = static_cast<unsigned char>(Signal);
     (void)!::write(Pipe[1], &number, 1);
     errno = saved;
@@ -38,6 +43,8 @@ TStopSignals::TStopSignals(std::function<void()> OnSignal) : FOnSignal(std::move
     sigemptyset(&stop.sa_mask);
     for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &stop, nullptr);
 }
+
+int TStopSignals::Signal() const { return FSignal != 0 ? FSignal : static_cast<int>(First); }
 
 TStopSignals::~TStopSignals() {
     // From here the signals end the program as they would have.

@@ -20,8 +20,9 @@ public:
     ~TStopSignals() override;
     TStopSignals(const TStopSignals&) = delete;
     TStopSignals& operator=(const TStopSignals&) = delete;
-    // The first signal that came, 0 when none did.
-    int Signal() const { return FSignal; }
+    // The first signal that came, 0 when none did: also one that came
+    // before the window's thread took it from the pipe.
+    int Signal() const;
 
 private:
     int FSignal = 0;
