@@ -282,12 +282,15 @@ TEST_F(OutputRaceTest, AKillWhileAMountedSiteGoesInPlaceLeavesNothingMixed) {
                 },
                 [&pid](const std::string&) { ::kill(pid, SIGKILL); });
             ASSERT_TRUE(kill.Watching());
+            // Made before the fork: the watcher's thread may hold the
+            // allocator's lock at that moment, and the child would wait for
+            // it forever.
+            const std::string orp = Home.Root + "/Run.orp";
             const pid_t child = fork();
             if (child == 0) {
                 const int null = ::open("/dev/null", O_WRONLY);
                 ::dup2(null, 1);
                 ::dup2(null, 2);
-                const std::string orp = Home.Root + "/Run.orp";
                 ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), "/Q", static_cast<char*>(nullptr));
                 ::_exit(127);
             }

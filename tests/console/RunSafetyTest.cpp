@@ -548,12 +548,13 @@ TEST_F(RunSafetyTest, AKillAtAnyMomentLeavesASiteWholeAndTheNextRunClearsUp) {
         setenv("HOME", Home.Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DOCUMENTS_DIR");
+        // Nothing is allocated between the fork and the exec.
+        const std::string orp = Home.Root + "/Run.orp";
         const pid_t pid = fork();
         if (pid == 0) {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            const std::string orp = Home.Root + "/Run.orp";
             ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, orp.c_str(), "/Q", static_cast<char*>(nullptr));
             ::_exit(127);
         }
