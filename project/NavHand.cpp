@@ -235,7 +235,17 @@ void TQsProjectHandler::Parse() {
     }
 
     PrepareOutputFolder();
-    FCodeHandler->Parse();
+    {
+        // The output folder's listing is taken meanwhile: done before the
+        // parse step ends, however it ends.
+        struct TBeforeTaken {
+            std::future<TFolderState>& Taking;
+            ~TBeforeTaken() {
+                if (Taking.valid()) Taking.wait();
+            }
+        } taken{FBeforeTaking};
+        FCodeHandler->Parse();
+    }
     // The site and the status report are made from the model alone.
     FCodeHandler->ReleaseParseData();
     FNumLinesParsed = FCodeHandler->LinesParsed();
@@ -345,7 +355,16 @@ void TQsProjectHandler::PrepareOutputFolder() {
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     const bool erase = FOptionsHandler->ProjectOptions().EraseExistingFiles;
     TakeOutputFolder();
-    FBefore = RunName().empty() ? TFolderState() : TakeFolderState(OutputFolderPath());
+    FBefore = TFolderState();
+    FBeforeTaking = {};
+    if (!RunName().empty()) {
+        const std::string folder = OutputFolderPath();
+        try {
+            FBeforeTaking = std::async(std::launch::async, [folder] { return TakeFolderState(folder); });
+        } catch (const std::system_error&) {
+            FBefore = TakeFolderState(folder);  // no thread to be had
+        }
+    }
     // With erasing on, the new site is built beside the old one and put in
     // its place when complete: the old one is erased only then. The checks
     // and the question come first, on this thread.
@@ -437,8 +456,14 @@ void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const st
                (SameTextAscii(ext, KeepExt1) || SameTextAscii(ext, KeepExt2));
     };
     ReportOldSiteErase(EraseMarkedFiles(folder, keep));
+    (void)Before();  // no listing of before the erase left to come
     FBefore = TakeFolderState(folder);
     FOutputErased = true;
+}
+
+const TFolderState& TQsProjectHandler::Before() {
+    if (FBeforeTaking.valid()) FBefore = FBeforeTaking.get();
+    return FBefore;
 }
 
 void TQsProjectHandler::CheckOutputFolderKept() const {
@@ -460,8 +485,8 @@ void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
         // Written by the worker processes too, which do not say so: taken
         // for the run's when the run left them new or changed.
         for (const char* name : {"_ErrorPars.txt", "_ErrorTemp.txt"})
-            if (ChangedSince(FBefore, OutputFolderPath(), name)) written.insert(name);
-        RecordSiteFiles(OutputFolderPath(), FBefore, &written);
+            if (ChangedSince(Before(), OutputFolderPath(), name)) written.insert(name);
+        RecordSiteFiles(OutputFolderPath(), Before(), &written);
     } catch (...) {
         if (!Quiet) throw;
     }

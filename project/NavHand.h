@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <sys/types.h>
 
 #include <memory>
@@ -273,6 +274,12 @@ private:
     // made there; whether the site in the staging folder is complete and
     // waits for its status report to be put in place.
     TFolderState FBefore;
+    // FBefore while it is being taken, on a thread of its own during the
+    // parse (which writes nothing into the output folder): listing an old
+    // site of ten thousand files takes a tenth of a second.
+    std::future<TFolderState> FBeforeTaking;
+    // FBefore, once it is taken.
+    const TFolderState& Before();
     // The output folder the run took (device and inode; Dev 0: none), and
     // that folder opened: the files that must go there whatever its name
     // points to meanwhile (the error files) are written from it.
