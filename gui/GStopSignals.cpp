@@ -28,6 +28,10 @@ extern "C" void OnStopSignal(int Signal) {
 
 TStopSignals::TStopSignals(std::function<void()> OnSignal) : FOnSignal(std::move(OnSignal)) {
     if (Pipe[0] < 0 && ::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    // From now on: nothing of signals an earlier taker was left with.
+    First = 0;
+    for (unsigned char stale = 0; ::read(Pipe[0], &stale, 1) == 1;) {
+    }
     FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, [this] {
         unsigned char number = 0;

@@ -9,15 +9,13 @@
 #include <csignal>
 
 #include "gui/GStopSignals.h"
+#include "tests/gui/GuiTestSupport.h"
 
 namespace orl::test {
 namespace {
 
 TEST(StopSignals, TheFirstSignalIsKeptBeforeTheWindowsThreadReadsIt) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    App();  // the suite's one application object
     int told = 0;
     {
         TStopSignals stops([&told] { ++told; });
