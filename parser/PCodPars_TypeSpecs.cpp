@@ -230,7 +230,11 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         if (ctx.CurrToken() == toLeftPar) {
             ParseExpression(1, nullptr, -1, nullptr, false);
             GetNextToken();
-            if (ctx.CurrToken() == toDoubleDot) return false;
+            // A call begins a subrange (Ord('a')..Ord('z')).
+            if (ctx.CurrToken() == toDoubleDot) {
+                MarkSubrangeType(Declared, InSetOf);
+                return false;
+            }
         }
         // A constant begins a subrange (mA..mB), whose upper bound the
         // designator may have read already.

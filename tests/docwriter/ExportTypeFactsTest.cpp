@@ -136,6 +136,13 @@ TEST(ExportTypeFacts, ValuesAndConstantsAreOfTheirTypes) {
         {"TLetter", "", "Subrange", "Subrange"},
         {"TFirstModes", "", "Subrange", "Subrange"},
         {"TDigits", "", "Set", "Set"},
+        {"TFromLow", "", "Subrange", "Subrange"},
+        {"TOrdLetters", "", "Subrange", "Subrange"},
+        {"TCodes", "", "Subrange", "Subrange"},
+        {"TBelowTop", "", "Subrange", "Subrange"},
+        {"TSum", "", "Subrange", "Subrange"},
+        {"TSized", "", "Subrange", "Subrange"},
+        {"TRepRange", "", "Subrange", "Subrange"},
         {"FAsBoolean", "", "Boolean", "Boolean"},
         {"FAsInteger", "", "Integer", "Integer"},
     };
