@@ -440,9 +440,15 @@ namespace {
 // for a link meanwhile is removed as the link, never followed. A folder
 // where a file system is mounted is never gone into: it stays, named in
 // Kept.
-void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept) {
+// Last, a file of Fd that goes when all else has: the mark that makes the
+// folder a run's, so that a kill midway leaves one a later run still erases.
+void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept, const char* Last = nullptr) {
     std::vector<std::string> files, folders;
-    for (TFolderEntry& e : ListFolderAt(Fd)) (e.IsFolder ? folders : files).push_back(std::move(e.Name));
+    bool last = false;
+    for (TFolderEntry& e : ListFolderAt(Fd)) {
+        if (Last != nullptr && !e.IsFolder && e.Name == Last) last = true;
+        else (e.IsFolder ? folders : files).push_back(std::move(e.Name));
+    }
     // Links are files here: removed, never followed.
     ForEachOnRemovalThreads(files.size(), [&files, Fd](size_t i) { (void)unlinkat(Fd, files[i].c_str(), 0); });
     for (const std::string& name : folders) {
@@ -456,6 +462,7 @@ void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept) {
         // A link now in its place is removed as a file.
         if (unlinkat(Fd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR) (void)unlinkat(Fd, name.c_str(), 0);
     }
+    if (last) (void)unlinkat(Fd, Last, 0);
     close(Fd);
 }
 
@@ -473,7 +480,7 @@ std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std:
         const int fd = dup(Fd);
         if (fd < 0) return kept;
         kept.clear();
-        RemoveFolderContent(fd, Shown, kept);
+        RemoveFolderContent(fd, Shown, kept, kBuildingMarkName);
         // Removed only while the name is still that folder's.
         if (!IsFolderAt(ParentFd, Name, Fd) || unlinkat(ParentFd, Name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY)
             return kept;

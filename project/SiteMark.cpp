@@ -434,8 +434,10 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
 namespace {
 
 // EraseMarkedFiles for the open folder Root, named Folder in the report.
+// With KeepMark the mark stays as it was when everything it lists is gone:
+// the caller has more to do before the folder may look like no site's.
 std::string EraseMarkedFilesAt(int Root, const std::string& Folder,
-                               const std::function<bool(const std::string&)>& Keep) {
+                               const std::function<bool(const std::string&)>& Keep, bool KeepMark = false) {
     // The mark is read and written in the folder opened, whatever its name
     // is meanwhile.
     const std::string through = PathThroughFolder(Root);
@@ -473,7 +475,7 @@ std::string EraseMarkedFilesAt(int Root, const std::string& Folder,
     });
     for (const std::string& f : folders) (void)RemoveEntry(Root, SafeParts(f), true);
     if (failed.empty() && !Keep) {
-        (void)::unlinkat(Root, kSiteMarkName, 0);
+        if (!KeepMark) (void)::unlinkat(Root, kSiteMarkName, 0);
     } else {
         // What is left stays listed, for the next run to try again.
         for (const std::string& f : folders) {
@@ -549,15 +551,32 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
         return Folder + " is left as it is: it is not a folder this program made\n";
     }
     if (state == TSiteMarkState::Damaged) return Folder + " is left as it is: its mark cannot be read\n";
-    std::string report = EraseMarkedFilesAt(self.Fd(), Folder, {});
-    TSitePaths left;
-    if (ReadSiteMark(at, left) != TSiteMarkState::Valid) left.clear();
+    // The mark stays until the user's files are back in the new site: a
+    // kill before leaves a folder a later run knows for this program's and
+    // completes, never one it must leave with the user's files in it.
+    std::string report = EraseMarkedFilesAt(self.Fd(), Folder, {}, true);
+    const bool allErased = report.empty();
+    TSitePaths left;  // what the mark still lists that is there
+    if (!allErased && ReadSiteMark(at, left) != TSiteMarkState::Valid) left.clear();
     std::vector<std::string> mounts;
     if (!OutputDir.empty()) {
         const TOpenFolder out(OpenFolderAt(AT_FDCWD, OutputDir.c_str()));
         if (out.Fd() >= 0) MoveBackAt(self.Fd(), out.Fd(), std::string(), left, paths, mounts);
     }
     for (const std::string& m : mounts) report += MountPointKept((path / m).string());
+    if (allErased) {
+        // Only what the new site has names of may be left: listed as nothing
+        // until it is kept apart.
+        if (ListFolderAt(self.Fd()).size() > 1) {
+            try {
+                WriteSiteMark(at, TSitePaths());
+            } catch (const std::exception& e) {
+                return report + Folder + ": " + e.what() + "\n";
+            }
+        } else {
+            (void)::unlinkat(self.Fd(), kSiteMarkName, 0);
+        }
+    }
     if (removeEmpty()) return report;
     // Left with its mark (or with a file system mounted in it): the next
     // run tries again.
@@ -575,7 +594,10 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
             (void)::unlinkat(keptIn.Fd(), madeName.c_str(), AT_REMOVEDIR);
             if (IsFolderAt(parent.Fd(), name.c_str(), self.Fd()) &&
                 RenameNoReplace(parent.Fd(), name.c_str(), keptIn.Fd(), madeName.c_str()) == 0) {
-                if (IsFolderAt(keptIn.Fd(), madeName.c_str(), self.Fd())) return KeptReport(kept);
+                if (IsFolderAt(keptIn.Fd(), madeName.c_str(), self.Fd())) {
+                    (void)::unlinkat(self.Fd(), kSiteMarkName, 0);  // the user's now
+                    return KeptReport(kept);
+                }
                 // Swapped between the look and the move: what was moved goes back.
                 if (RenameNoReplace(keptIn.Fd(), madeName.c_str(), parent.Fd(), name.c_str()) != 0) {
                     // Its name was taken again meanwhile. A link is never left

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +21,7 @@
 
 #include "project/FolderEraser.h"
 #include "project/SiteMark.h"
+#include "tests/FolderWatch.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace orl {
@@ -330,6 +334,110 @@ TEST_F(SiteMarkTest, AnOldSiteGoesAndWhatAUserAddedReturnsToTheNewOne) {
     ASSERT_TRUE(MarkAsBuilding(Dir / ".Run.new-mnopqr"));
     EXPECT_EQ(RetireOldSite(Dir / ".Run.new-mnopqr", out), "");
     EXPECT_FALSE(fs::exists(Dir / ".Run.new-mnopqr"));
+}
+
+// The names that leave Folder (removed or moved away) while Act runs, in
+// the order they leave it.
+std::vector<std::string> NamesLeavingWhile(const std::string& Folder, const std::function<void()>& Act) {
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    std::vector<std::string> names;
+    if (fd < 0 || ::inotify_add_watch(fd, Folder.c_str(), IN_DELETE | IN_MOVED_FROM) < 0) {
+        ADD_FAILURE() << "cannot watch " << Folder;
+        if (fd >= 0) ::close(fd);
+        return names;
+    }
+    Act();
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (e->len > 0 && (e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) names.emplace_back(e->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    ::close(fd);
+    return names;
+}
+
+// The mark that makes a folder the program's (of a site a run was
+// building, of an old site) is the last of it to go: a kill at any moment
+// before leaves a folder the next run still knows for one it made.
+TEST_F(SiteMarkTest, TheMarkThatMakesAFolderTheProgramsGoesLast) {
+    const std::string out = Dir / "Run";
+    Dir.Write("Run/Home.htm", "new");
+    const struct {
+        const char* What;
+        bool Building;
+        const char* Mark;
+    } cases[] = {{"a site a run was building", true, kBuildingMarkName},
+                 {"an old site with a user's files", false, kSiteMarkName}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string name = c.Building ? ".Run.new-bbbbbb" : ".Run.new-oooooo";
+        const std::string old = Dir / name;
+        TSitePaths listed;
+        for (int i = 0; i < 400; ++i) {
+            const std::string page = "p" + std::to_string(i) + ".htm";
+            Dir.Write(name + "/" + page, "old");
+            listed.insert(page);
+            if (!c.Building) Dir.Write(name + "/mine" + std::to_string(i) + ".txt", "mine");
+        }
+        if (c.Building) ASSERT_TRUE(MarkAsBuilding(old));
+        else WriteSiteMark(old, listed);
+        const std::vector<std::string> gone =
+            NamesLeavingWhile(old, [&] { EXPECT_EQ(RetireOldSite(old, out), ""); });
+        EXPECT_FALSE(fs::exists(old));
+        ASSERT_FALSE(gone.empty());
+        EXPECT_EQ(gone.back(), c.Mark);
+        EXPECT_EQ(std::count(gone.begin(), gone.end(), std::string(c.Mark)), 1);
+    }
+}
+
+// Killed while a user's files go back from the old site into the new one,
+// the retiring leaves a folder the next retiring knows for the program's
+// and completes: every file of the user's ends in the new site, none stays
+// behind in a folder no run would touch again.
+TEST_F(SiteMarkTest, AnOldSiteKilledWhileItsUsersFilesGoBackIsCompletedNextTime) {
+    const std::string out = Dir / "Run";
+    const std::string old = Dir / ".Run.new-abcdef";
+    constexpr int kMine = 3000;
+    TSitePaths listed;
+    for (int i = 0; i < 50; ++i) {
+        const std::string page = "p" + std::to_string(i) + ".htm";
+        Dir.Write(".Run.new-abcdef/" + page, "old");
+        listed.insert(page);
+    }
+    for (int i = 0; i < kMine; ++i) Dir.Write(".Run.new-abcdef/mine" + std::to_string(i) + ".txt", "mine");
+    Dir.Write("Run/Home.htm", "new");
+    WriteSiteMark(old, listed);
+    // Forked before the watching thread starts: the child allocates.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1) ::_exit(1);
+        (void)RetireOldSite(old, out);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    {
+        // The first of the user's files back in the new site sets the kill off.
+        test::TOnEntryMade kill(
+            out, [](const std::string& Name) { return Name.rfind("mine", 0) == 0; },
+            [child](const std::string&) { ::kill(child, SIGKILL); });
+        ASSERT_TRUE(kill.Watching());
+        ASSERT_EQ(::write(go[1], "G", 1), 1);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    EXPECT_EQ(RetireOldSite(old, out), "");
+    EXPECT_FALSE(fs::exists(old));
+    int mine = 0;
+    for (const auto& e : fs::directory_iterator(out)) mine += e.path().filename().string().rfind("mine", 0) == 0;
+    EXPECT_EQ(mine, kMine);
+    EXPECT_FALSE(fs::exists(out + "/p0.htm"));
+    EXPECT_EQ(TempFolder::Read(out + "/Home.htm"), "new");
 }
 
 // A user's folder in the old site swapped for a link to other files, again
