@@ -30,27 +30,28 @@ void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
 // site:record-blocks(records, withmodule, extension, size) and
-// site:index-blocks(records, extension, size): the records sorted as above
-// and cut into blocks of size rows (the last may be shorter; a size below
-// one, or none, makes no block); as a fragment of one empty "block" a block.
-// site:rows-block(blocks): the rows of the blocks given, as site:record-rows
-// or site:index-items makes them, as a fragment; none for any other node or
-// value. But within a block of rows, a run of rows of one kind, or of one
-// module, shares one cell of it, spanning the run (rowspan), and again every
+// site:index-blocks(records, extension, size): the records sorted as above and
+// cut into blocks of size rows (the last may be shorter; a size below one, or
+// none, makes no block); as a fragment of one empty "block" a block.
+// site:rows-block(blocks): the rows of the blocks given, as site:record-rows or
+// site:index-items makes them, as a fragment; none for any other node or value.
+// But within a block of rows, a run of rows of one kind, or of one module,
+// shares one cell of it, spanning the run (rowspan), and again every
 // MaxSharedRows rows of a longer run, so that every screen of rows shows its
-// kinds and modules: a table so is read right by screen readers and in
-// print, and site.js gives each row its own cells before it filters. The default templates copy a list into the
-// page so, a block at a time: made as one fragment, the rows of a large
-// library's index were the largest part of the run's memory, held once there
-// and once in the page. Where the page being made is written as HTML,
-// without indenting and in UTF-8, the fragment holds the rows as the text
-// they are written as, which the page writes as it is: the rows of a table
-// and the items of a list without the end tags of rows, cells and items,
-// their links' values bare where HTML allows it, the texts escaped as ever. Copied into the page they read
-// the same, and the page's tree holds a block as one text rather than as
-// thousands of nodes (about fifteen bytes of tree a byte of the page). Its
-// string value is then the rows' HTML; site:record-rows and site:index-items
-// give the rows as nodes for a template that reads them.
+// kinds and modules: a table so is read right by screen readers and in print,
+// and site.js gives each row its own cells before it filters. The default
+// templates copy a list into the page so, a block at a time: made as one
+// fragment, the rows of a large library's index were the largest part of the
+// run's memory, held once there and once in the page. Where the page being made
+// is written as HTML, without indenting and in UTF-8, the fragment holds the
+// rows as the text they are written as, which the page writes as it is: the
+// rows of a table and the items of a list without the end tags of rows, cells
+// and items, their links' values bare where HTML allows it, the texts escaped
+// as ever. Copied into the page they read the same, and the page's tree holds a
+// block as one text rather than as thousands of nodes (about fifteen bytes of
+// tree a byte of the page). Its string value is then the rows' HTML;
+// site:record-rows and site:index-items give the rows as nodes for a template
+// that reads them.
 constexpr std::size_t MaxSharedRows = 10;
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);

@@ -148,10 +148,6 @@ bool ReserveRange() {
 
 bool InUse = false;
 
-}  // namespace
-
-namespace {
-
 // A block when the thread's list of its class is empty: from the class's
 // newest span, the lists of ended threads or a new span; from the process's
 // heap for any other request, and when the range is full or there is none.

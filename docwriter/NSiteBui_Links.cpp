@@ -154,7 +154,8 @@ std::string TSiteBuilder::MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElem
         const std::string OwnerName = Owner->Name();
         const std::string Name = Elem->Name();
         if (IsHyperlinked(Owner, O, FCodeHandler) && HasRecord(Owner)) {
-            Result = Anchor(Owner, OwnerName, TitleOf(Owner)) + "." + (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
+            Result = Anchor(Owner, OwnerName, TitleOf(Owner)) + "." +
+                     (Linked ? Anchor(Elem, Name, RoutineTitle(Elem)) : HtmlEncode(Name));
             Queued[0] = Owner;
         } else {
             Result = HtmlEncode(OwnerName) + "." + HtmlEncode(Name);
