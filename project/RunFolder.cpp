@@ -450,7 +450,7 @@ void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept, con
         else (e.IsFolder ? folders : files).push_back(std::move(e.Name));
     }
     // Links are files here: removed, never followed.
-    ForEachOnRemovalThreads(files.size(), [&files, Fd](size_t i) { (void)unlinkat(Fd, files[i].c_str(), 0); });
+    ForEachRemoval(files.size(), [&files, Fd](size_t i, TFileReleasers& r) { (void)r.Unlink(Fd, files[i].c_str()); });
     for (const std::string& name : folders) {
         const int sub = OpenFolderAt(Fd, name.c_str());
         if (sub >= 0 && IsMountedFolder(Fd, sub)) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -139,23 +140,35 @@ void LetOwnerWrite(int Fd) {
 
 std::string Reason(int Error) { return std::error_code(Error, std::generic_category()).message(); }
 
+// Removes Name of the open folder Dir (a folder only when empty); 0 or the
+// error. A file goes through Releasers when given.
+int RemoveEntryIn(int Dir, const char* Name, bool Folder, TFileReleasers* Releasers = nullptr) {
+    const auto remove = [&] {
+        if (Releasers != nullptr && !Folder) return Releasers->Unlink(Dir, Name);
+        return ::unlinkat(Dir, Name, Folder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
+    };
+    int error = remove();
+    if (error == EACCES || error == EPERM) {
+        LetOwnerWrite(Dir);
+        error = remove();
+    }
+    if (error == ENOENT || (Folder && (error == ENOTEMPTY || error == EEXIST || error == ENOTDIR))) error = 0;
+    return error;
+}
+
+// What OpenParent's failure means for removing an entry below it: 0 when
+// it is gone, or a link now stands on the way (nothing of the run's is
+// there), else the error.
+int ParentError(int Error) { return Error == ENOENT || Error == ENOTDIR || Error == ELOOP ? 0 : Error; }
+
 // Removes the entry Parts below RootFd (a folder only when empty); 0 or
 // the error (EXDEV: a file system is mounted on the way, at the first
 // Mounted parts).
 int RemoveEntry(int RootFd, const std::vector<std::string>& Parts, bool Folder, size_t* Mounted = nullptr) {
     if (Parts.empty()) return 0;
     const int dir = OpenParent(RootFd, Parts, Mounted);
-    // Gone, or a link now stands on the way: nothing of the run's is there.
-    if (dir < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? 0 : errno;
-    int error = 0;
-    if (::unlinkat(dir, Parts.back().c_str(), Folder ? AT_REMOVEDIR : 0) != 0) {
-        error = errno;
-        if (error == EACCES || error == EPERM) {
-            LetOwnerWrite(dir);
-            error = ::unlinkat(dir, Parts.back().c_str(), Folder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
-        }
-        if (error == ENOENT || (Folder && (error == ENOTEMPTY || error == EEXIST || error == ENOTDIR))) error = 0;
-    }
+    if (dir < 0) return ParentError(errno);
+    const int error = RemoveEntryIn(dir, Parts.back().c_str(), Folder);
     ::close(dir);
     return error;
 }
@@ -433,6 +446,9 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
 
 namespace {
 
+// Folders an erase holds open at once: far below any limit of open files.
+constexpr size_t kMostFoldersHeld = 64;
+
 // EraseMarkedFiles for the open folder Root, named Folder in the report.
 // With KeepMark the mark stays as it was when everything it lists is gone:
 // the caller has more to do before the folder may look like no site's.
@@ -451,23 +467,56 @@ std::string EraseMarkedFilesAt(int Root, const std::string& Folder,
         if (p.back() != '/' && Keep && Keep(p)) failed.insert(p);
         else (p.back() == '/' ? folders : files).push_back(p);
     }
-    std::mutex lock;
     std::string report;
     std::set<std::string> mounts;
-    ForEachOnRemovalThreads(files.size(), [&](size_t i) {
-        const std::vector<std::string> parts = SafeParts(files[i]);
-        size_t mounted = 0;
-        const int error = RemoveEntry(Root, parts, false, &mounted);
+    const auto failedWith = [&](const std::string& File, const std::vector<std::string>& Parts, int Error,
+                                size_t Mounted) {
+        failed.insert(File);
+        if (Error == EXDEV && Mounted > 0) {
+            if (mounts.insert(JoinParts(Parts, Mounted)).second)
+                report += MountPointKept((fs::path(Folder) / JoinParts(Parts, Mounted)).string());
+        } else {
+            report += (fs::path(Folder) / File).string() + ": " + Reason(Error) + "\n";
+        }
+    };
+    // Each folder of the files is opened once, from Root without following
+    // a link on the way, and its files are unlinked from it. Past
+    // kMostFoldersHeld folders, a file's folder is opened for it alone.
+    struct TInFolder {
+        int Dir = -1;
+        int Error = 0;
+        size_t Mounted = 0;
+        bool Held = true;
+    };
+    std::map<std::string, TInFolder> opened;
+    std::vector<std::vector<std::string>> parts(files.size());
+    std::vector<const TInFolder*> in(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        parts[i] = SafeParts(files[i]);
+        if (parts[i].empty()) continue;
+        const auto [at, added] = opened.try_emplace(JoinParts(parts[i], parts[i].size() - 1));
+        if (added && opened.size() > kMostFoldersHeld) {
+            at->second.Held = false;
+        } else if (added) {
+            at->second.Dir = OpenParent(Root, parts[i], &at->second.Mounted);
+            if (at->second.Dir < 0) at->second.Error = ParentError(errno);
+        }
+        in[i] = &at->second;
+    }
+    std::mutex lock;
+    ForEachRemoval(files.size(), [&](size_t i, TFileReleasers& releasers) {
+        if (in[i] == nullptr) return;
+        const TInFolder& folder = *in[i];
+        size_t mounted = folder.Mounted;
+        const int error = !folder.Held ? RemoveEntry(Root, parts[i], false, &mounted)
+                          : folder.Dir < 0 ? folder.Error
+                                           : RemoveEntryIn(folder.Dir, parts[i].back().c_str(), false, &releasers);
         if (error == 0) return;
         const std::lock_guard<std::mutex> guard(lock);
-        failed.insert(files[i]);
-        if (error == EXDEV && mounted > 0) {
-            if (mounts.insert(JoinParts(parts, mounted)).second)
-                report += MountPointKept((fs::path(Folder) / JoinParts(parts, mounted)).string());
-        } else {
-            report += (fs::path(Folder) / files[i]).string() + ": " + Reason(error) + "\n";
-        }
+        failedWith(files[i], parts[i], error, mounted);
     });
+    for (const auto& [name, folder] : opened)
+        if (folder.Dir >= 0) ::close(folder.Dir);
     // The deepest folders first; one that holds what is not listed stays.
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
         const auto depth = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };

@@ -204,6 +204,42 @@ TEST_F(SiteMarkTest, OnlyWhatTheMarkListsIsErasedAndNoLinkIsFollowed) {
     EXPECT_EQ(TempFolder::Read(Dir / "outside/x.htm"), "outside");
 }
 
+// Many files in more folders than an erase holds open at once: the same
+// erase, and nothing left open.
+TEST_F(SiteMarkTest, AnEraseOfManyFilesInManyFoldersIsTheSameErase) {
+    const std::string site = Dir / "site";
+    Dir.Write("outside/keep.txt", "keep");
+    TSitePaths listed;
+    for (int f = 0; f < 100; ++f) {
+        const std::string folder = "f" + std::to_string(f) + "/";
+        listed.insert(folder);
+        for (int i = 0; i < 30; ++i) {
+            Dir.Write("site/" + folder + std::to_string(i) + ".htm", std::string(2048, 'x'));
+            listed.insert(folder + std::to_string(i) + ".htm");
+        }
+    }
+    Dir.Write("site/f7/mine.txt", "mine");
+    Dir.Write("site/f90/mine.txt", "mine");
+    ASSERT_EQ(::mkfifo((site + "/f80/pipe").c_str(), 0600), 0);
+    fs::create_symlink(Dir / "outside/keep.txt", site + "/f95/link.txt");
+    fs::remove_all(site + "/f99");
+    fs::create_directory_symlink(Dir / "outside", site + "/f99");
+    for (const char* p : {"f80/pipe", "f95/link.txt", "f99/keep.txt"}) listed.insert(p);
+    WriteSiteMark(site, listed);
+    const auto open = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const auto before = open();
+    EXPECT_EQ(EraseMarkedFiles(site), "");
+    EXPECT_EQ(open(), before);
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(site)) left.push_back(e.path().lexically_relative(site).string());
+    std::sort(left.begin(), left.end());
+    // The link put in a folder's place is no folder of the run's: it stays.
+    EXPECT_EQ(left, (std::vector<std::string>{"f7", "f7/mine.txt", "f90", "f90/mine.txt", "f99"}));
+    EXPECT_EQ(TempFolder::Read(Dir / "outside/keep.txt"), "keep");
+}
+
 TEST_F(SiteMarkTest, KeptFilesStayListed) {
     const std::string site = Dir / "site";
     Dir.Write("site/Run.chm", "chm");
