@@ -75,9 +75,8 @@ std::vector<std::string_view> Segments(std::string_view Cref) {
 std::string ResolveCref(const TRecordIndex& Index, xmlDocPtr Doc, std::string_view Cref, std::string_view ContextId) {
     const std::vector<std::string_view> Parts = Segments(Cref);
     if (Parts.back().empty()) return {};
-    const auto Found = Index.LinkedByName.find(CrefNameKey(Parts.back()));
-    if (Found == Index.LinkedByName.end()) return {};
-    const std::vector<xmlNodePtr>& Candidates = Found->second;
+    const std::span<const xmlNodePtr> Candidates = Index.LinkedByName.Find(CrefNameKey(Parts.back()));
+    if (Candidates.empty()) return {};
 
     if (Parts.size() > 1) {
         const std::string OwnerKey = CrefNameKey(Parts[Parts.size() - 2]);

@@ -124,27 +124,59 @@ std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdT
     return NumIds;
 }
 
+void TRecordGroups::Add(std::string_view Key, xmlNodePtr Record) {
+    FPairs.push_back({FKeys.size(), Key.size(), Record});
+    FKeys.append(Key);
+}
+
+void TRecordGroups::Seal() {
+    // Stable: each key's records stay in the order they came, the document's.
+    std::stable_sort(FPairs.begin(), FPairs.end(), [this](const TPair& A, const TPair& B) {
+        return KeyOf(A.KeyAt, A.KeyLength) < KeyOf(B.KeyAt, B.KeyLength);
+    });
+    FRecords.reserve(FPairs.size());
+    for (const TPair& P : FPairs) {
+        if (FGroups.empty() || KeyOf(FGroups.back().KeyAt, FGroups.back().KeyLength) != KeyOf(P.KeyAt, P.KeyLength))
+            FGroups.push_back({P.KeyAt, P.KeyLength, FRecords.size(), FRecords.size()});
+        FRecords.push_back(P.Record);
+        FGroups.back().End = FRecords.size();
+    }
+    std::vector<TPair>().swap(FPairs);
+}
+
+std::span<const xmlNodePtr> TRecordGroups::Find(std::string_view Key) const {
+    const auto It = std::lower_bound(FGroups.begin(), FGroups.end(), Key, [this](const TGroup& G, std::string_view K) {
+        return KeyOf(G.KeyAt, G.KeyLength) < K;
+    });
+    if (It == FGroups.end() || KeyOf(It->KeyAt, It->KeyLength) != Key) return {};
+    return std::span<const xmlNodePtr>(FRecords).subspan(It->Begin, It->End - It->Begin);
+}
+
 void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
+    for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members}) Groups->Reserve(Facts.Size());
     Facts.ForEach([&](const TRecordFacts& F) {
         // Names the run made for itself ("@T0" of a type declared in place)
-            // are no reader's: the index pages list none of them.
+        // are no reader's: the index pages list none of them.
         if (F.Listed && F.MadeByRun) {
-            if (F.HasKind) TRecordIndex::Add(Index.Kinds, F.Kind, F.Record);
+            if (F.HasKind) Index.Kinds.Add(F.Kind, F.Record);
         } else if (F.Listed) {
-            if (F.HasKind) TRecordIndex::Add(Index.Kinds, F.Kind, F.Record);
+            if (F.HasKind) Index.Kinds.Add(F.Kind, F.Record);
             if (F.Routine) Index.Routines.push_back(F.Record);
             else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);
             if (F.Linked) {
-                TRecordIndex::Add(Index.LinkedByFirst, F.First, F.Record);
+                Index.LinkedByFirst.Add(F.First, F.Record);
                 Index.Linked.emplace_back(F.Record, std::string(F.First));
-                TRecordIndex::Add(Index.LinkedByName, CrefNameKey(F.Name), F.Record);
+                Index.LinkedByName.Add(CrefNameKey(F.Name), F.Record);
             }
         }
         if (F.IdAttr != nullptr) {
-            if (F.InModule) TRecordIndex::Add(Index.ModuleRecords, F.ModuleId, F.Record);
-            if (F.HasOwner) TRecordIndex::Add(Index.Members, F.Owner, F.Record);
+            if (F.InModule) Index.ModuleRecords.Add(F.ModuleId, F.Record);
+            if (F.HasOwner) Index.Members.Add(F.Owner, F.Record);
         }
     });
+    for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members, &Index.LinkedByFirst,
+                                  &Index.LinkedByName})
+        Groups->Seal();
 }
 
 }  // namespace orl

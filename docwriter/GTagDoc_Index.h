@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,42 +21,62 @@ namespace orl {
 
 class TExportIdTable;
 
+// Records grouped by a key, each group in document order: filled by Add in
+// document order, then Seal, then found by any string type. The pairs go
+// into two vectors and one text, in place of a map node, a key string and a
+// vector per key: the index is made while the documents wait for it, beside
+// threads that allocate too, and every allocation then waited for theirs.
+class TRecordGroups {
+public:
+    void Reserve(std::size_t Count) { FPairs.reserve(Count); }
+    void Add(std::string_view Key, xmlNodePtr Record);
+    void Seal();
+    // After Seal: the records of Key, empty when none.
+    std::span<const xmlNodePtr> Find(std::string_view Key) const;
+
+private:
+    struct TPair {
+        std::size_t KeyAt;
+        std::size_t KeyLength;
+        xmlNodePtr Record;
+    };
+    struct TGroup {
+        std::size_t KeyAt;
+        std::size_t KeyLength;
+        std::size_t Begin, End;  // in FRecords
+    };
+    std::string_view KeyOf(std::size_t At, std::size_t Length) const { return std::string_view(FKeys).substr(At, Length); }
+
+    std::string FKeys;  // the keys' texts, one after the other
+    std::vector<TPair> FPairs;
+    std::vector<xmlNodePtr> FRecords;
+    std::vector<TGroup> FGroups;  // by key
+};
+
 // Record lists of a loaded export, for the extension functions: the records
 // of a type's members and of a module's declarations, each in document
 // order. Filled once at load; read by any number of transformations.
 struct TRecordIndex {
-    // Looked up by any string type, without making a string of the key.
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view Key) const { return std::hash<std::string_view>{}(Key); }
-    };
-    using TMap = std::unordered_map<std::string, std::vector<xmlNodePtr>, THash, std::equal_to<>>;
-    TMap Members;
-    TMap ModuleRecords;
+    TRecordGroups Members;
+    TRecordGroups ModuleRecords;
 
-    static void Add(TMap& Map, std::string_view Key, xmlNodePtr Record) {
-        auto It = Map.find(Key);
-        if (It == Map.end()) It = Map.emplace(std::string(Key), std::vector<xmlNodePtr>()).first;
-        It->second.push_back(Record);
-    }
     // The records of /Items/Item by their kind attribute; the routines and
     // the other identifiers as the index pages list them (see
     // RoutinesFunction). A test of an attribute's value costs about a
     // microsecond per record in the engine: a page that picked them by a
     // scan of a large export took a tenth of a second per test.
-    using TLists = TMap;
-    TLists Kinds;
+    TRecordGroups Kinds;
     std::vector<xmlNodePtr> Routines;
     std::vector<xmlNodePtr> Identifiers;
     // The linked records (@link = '1') by the first character of their Name,
     // the letters a-z taken as A-Z, as the index page groups them; and all
     // of them with that character, in document order. An index page built
     // by a key over every record spent a third of its time on the key.
-    TLists LinkedByFirst;
+    TRecordGroups LinkedByFirst;
     std::vector<std::pair<xmlNodePtr, std::string>> Linked;
     // The linked records by their name's lookup key (CrefNameKey), in
     // document order: what a documentation comment's cref names.
-    TLists LinkedByName;
+    TRecordGroups LinkedByName;
 };
 
 // The key a name is looked up by: the letters A-Z as a-z, and a generic

@@ -95,10 +95,9 @@ const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
 
 // The index's lists hold each record once: the nodes go in without the
 // engine's test for a duplicate, which reads the whole set for each node.
-void PushNodes(xmlXPathParserContextPtr Ctxt, const std::vector<xmlNodePtr>* Nodes) {
+void PushNodes(xmlXPathParserContextPtr Ctxt, std::span<const xmlNodePtr> Nodes) {
     xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
-    if (Nodes)
-        for (xmlNodePtr Node : *Nodes) xmlXPathNodeSetAddUnique(Set, Node);
+    for (xmlNodePtr Node : Nodes) xmlXPathNodeSetAddUnique(Set, Node);
     valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
 }
 
@@ -111,12 +110,9 @@ void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords)
     }
     xmlChar* Id = xmlXPathPopString(Ctxt);
     std::shared_lock Lock(IndexLock);
-    const std::vector<xmlNodePtr>* Nodes = nullptr;
-    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Id) {
-        const auto& Map = ModuleRecords ? Index->ModuleRecords : Index->Members;
-        auto Found = Map.find(reinterpret_cast<const char*>(Id));
-        if (Found != Map.end()) Nodes = &Found->second;
-    }
+    std::span<const xmlNodePtr> Nodes;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Id)
+        Nodes = (ModuleRecords ? Index->ModuleRecords : Index->Members).Find(reinterpret_cast<const char*>(Id));
     xmlFree(Id);
     PushNodes(Ctxt, Nodes);
 }
@@ -157,9 +153,9 @@ void CrefTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     valuePush(Ctxt, xmlXPathNewString(BAD_CAST Shown.c_str()));
 }
 
-// Pops one text and pushes the records the index lists under it in the map
-// Which; none for a document without the index.
-void ReturnByKey(xmlXPathParserContextPtr Ctxt, int NArgs, TRecordIndex::TLists TRecordIndex::*Which) {
+// Pops one text and pushes the records the index lists under it in the
+// groups Which; none for a document without the index.
+void ReturnByKey(xmlXPathParserContextPtr Ctxt, int NArgs, TRecordGroups TRecordIndex::*Which) {
     if (NArgs != 1) {
         xmlXPathSetArityError(Ctxt);
         return;
@@ -167,12 +163,8 @@ void ReturnByKey(xmlXPathParserContextPtr Ctxt, int NArgs, TRecordIndex::TLists 
     xmlChar* Key = xmlXPathPopString(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK) return;
     std::shared_lock Lock(IndexLock);
-    const std::vector<xmlNodePtr>* Nodes = nullptr;
-    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Key) {
-        const TRecordIndex::TLists& Map = Index->*Which;
-        auto Found = Map.find(reinterpret_cast<const char*>(Key));
-        if (Found != Map.end()) Nodes = &Found->second;
-    }
+    std::span<const xmlNodePtr> Nodes;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Key) Nodes = (Index->*Which).Find(reinterpret_cast<const char*>(Key));
     xmlFree(Key);
     PushNodes(Ctxt, Nodes);
 }
@@ -192,7 +184,8 @@ void ReturnListed(xmlXPathParserContextPtr Ctxt, int NArgs, bool Routines) {
     }
     std::shared_lock Lock(IndexLock);
     const TRecordIndex* Index = IndexOf(Ctxt);
-    PushNodes(Ctxt, Index ? (Routines ? &Index->Routines : &Index->Identifiers) : nullptr);
+    if (Index == nullptr) PushNodes(Ctxt, {});
+    else PushNodes(Ctxt, Routines ? Index->Routines : Index->Identifiers);
 }
 void RoutinesFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, true); }
 void IdentifiersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, false); }
@@ -222,7 +215,7 @@ void IndexOthersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
             for (const auto& [Node, First] : Index->Linked)
                 if (!First.empty() && Letters.find(First) == std::string::npos) Others.push_back(Node);
     }
-    PushNodes(Ctxt, &Others);
+    PushNodes(Ctxt, Others);
 }
 
 // site:cut(text, n): the first n characters of a text, as substring() gives

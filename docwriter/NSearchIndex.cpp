@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <string_view>
 #include <unordered_map>
 
 namespace orl {
@@ -57,16 +57,29 @@ std::string Lower(const std::string& S) {
 
 }  // namespace
 
+namespace {
+
+// Bytes written as they are: printable ASCII but the quote, the backslash
+// and what could end a script element or start an entity.
+bool IsPlain(unsigned char C) { return C >= 0x20 && C < 0x7F && C != '"' && C != '\\' && C != '<' && C != '>' && C != '&'; }
+
+}  // namespace
+
 std::string JsStringLiteral(const std::string& Text) {
     std::string Out;
     Out.reserve(Text.size() + 2);
     Out += '"';
     for (std::size_t I = 0; I < Text.size();) {
+        // A run of plain bytes in one append: the index's lists are long.
+        std::size_t End = I;
+        while (End < Text.size() && IsPlain(static_cast<unsigned char>(Text[End]))) ++End;
+        if (End > I) {
+            Out.append(Text, I, End - I);
+            I = End;
+            continue;
+        }
         const std::uint32_t Cp = NextCodePoint(Text, I);
-        const bool Plain = Cp >= 0x20 && Cp < 0x7F && Cp != '"' && Cp != '\\' && Cp != '<' && Cp != '>' && Cp != '&';
-        if (Plain) {
-            Out += static_cast<char>(Cp);
-        } else if (Cp == '\n') {
+        if (Cp == '\n') {
             Out += "\\n";  // the index's lists are lines
         } else if (Cp < 0x10000) {
             AppendEscape(Out, Cp);
@@ -83,14 +96,15 @@ namespace {
 
 // A text for a list joined by line feeds: a control character (which no
 // name from a source holds) becomes U+FFFD, so that every text is one item.
-std::string OneLine(const std::string& Text) {
+void MakeOneLine(std::string& Text) {
+    if (std::none_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x20; })) return;
     std::string Out;
-    Out.reserve(Text.size());
+    Out.reserve(Text.size() + 8);
     for (char C : Text) {
         if (static_cast<unsigned char>(C) < 0x20) Out += "\xEF\xBF\xBD";
         else Out += C;
     }
-    return Out;
+    Text = std::move(Out);
 }
 
 std::string Base36(std::size_t N) {
@@ -106,10 +120,10 @@ std::string Base36(std::size_t N) {
 
 std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::string& Extension) {
     for (TSearchEntry& E : Entries) {
-        E.Name = OneLine(E.Name);
-        E.QualifiedName = OneLine(E.QualifiedName);
-        E.Page = OneLine(E.Page);
-        E.Signature = OneLine(E.Signature);
+        MakeOneLine(E.Name);
+        MakeOneLine(E.QualifiedName);
+        MakeOneLine(E.Page);
+        MakeOneLine(E.Signature);
     }
     std::vector<std::string> Keys;
     Keys.reserve(Entries.size());
@@ -120,32 +134,43 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
     }
     std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) {
         const TSearchEntry &X = Entries[A], &Y = Entries[B];
-        if (Keys[A] != Keys[B]) return Keys[A] < Keys[B];
-        if (X.QualifiedName != Y.QualifiedName) return X.QualifiedName < Y.QualifiedName;
-        if (X.Page != Y.Page) return X.Page < Y.Page;
+        if (const int C = Keys[A].compare(Keys[B])) return C < 0;
+        if (const int C = X.QualifiedName.compare(Y.QualifiedName)) return C < 0;
+        if (const int C = X.Page.compare(Y.Page)) return C < 0;
         return X.Name < Y.Name;
     });
-    // The kinds and the modules in name order; each entry names them by index.
-    std::map<std::string, int> Kinds, Modules;
-    for (const TSearchEntry& E : Entries) {
-        Kinds.emplace(E.Kind, 0);
-        if (!E.Module.empty()) Modules.emplace(E.Module, 0);
-    }
+    // The kinds and the modules in name order; each entry names them by
+    // index, looked up once per distinct text.
+    const auto numbered = [&](std::string TSearchEntry::*Field, std::vector<int>& Of) {
+        std::vector<std::string_view> Names;
+        std::unordered_map<std::string_view, int> Index;
+        for (const TSearchEntry& E : Entries)
+            if (!(E.*Field).empty() || Field == &TSearchEntry::Kind)
+                if (Index.emplace(E.*Field, 0).second) Names.push_back(E.*Field);
+        std::sort(Names.begin(), Names.end());
+        for (std::size_t I = 0; I < Names.size(); ++I) Index[Names[I]] = static_cast<int>(I);
+        Of.resize(Entries.size(), -1);
+        for (std::size_t I = 0; I < Entries.size(); ++I)
+            if (const auto It = Index.find(Entries[I].*Field); It != Index.end()) Of[I] = It->second;
+        return Names;
+    };
+    std::vector<int> KindOf, ModuleOf;
+    const std::vector<std::string_view> Kinds = numbered(&TSearchEntry::Kind, KindOf);
+    const std::vector<std::string_view> Modules = numbered(&TSearchEntry::Module, ModuleOf);
     std::string Out = "window.ORL_SEARCH={v:2,x:" + JsStringLiteral(Extension) + ",\nk:[";
-    int N = 0;
-    for (auto& [Kind, Index] : Kinds) {
-        Out += (N > 0 ? "," : "") + JsStringLiteral(Kind);
-        Index = N++;
+    for (std::size_t N = 0; N < Kinds.size(); ++N) {
+        if (N > 0) Out += ',';
+        Out += JsStringLiteral(std::string(Kinds[N]));
     }
     Out += "],\nm:[";
-    N = 0;
-    for (auto& [Module, Index] : Modules) {
-        Out += (N > 0 ? "," : "") + JsStringLiteral(Module);
-        Index = N++;
+    for (std::size_t N = 0; N < Modules.size(); ++N) {
+        if (N > 0) Out += ',';
+        Out += JsStringLiteral(std::string(Modules[N]));
     }
     // A qualified name made of another entry's and the name is written as
     // that entry's place: most members are named after their type's page.
-    std::unordered_map<std::string, std::size_t> PlaceOfQualified;
+    std::unordered_map<std::string_view, std::size_t> PlaceOfQualified;
+    PlaceOfQualified.reserve(Order.size());
     for (std::size_t P = 0; P < Order.size(); ++P) PlaceOfQualified.emplace(Entries[Order[P]].QualifiedName, P);
     std::string Names, Pages, Numbers, Texts, Signatures;
     for (std::size_t P = 0; P < Order.size(); ++P) {
@@ -157,24 +182,31 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
         }
         Names += E.Name;
         Pages += E.Page;
-        Numbers += Base36(static_cast<std::size_t>(Kinds[E.Kind])) + ',';
-        if (!E.Module.empty()) Numbers += Base36(static_cast<std::size_t>(Modules[E.Module]));
+        Numbers += Base36(static_cast<std::size_t>(KindOf[Order[P]])) + ',';
+        if (!E.Module.empty()) Numbers += Base36(static_cast<std::size_t>(ModuleOf[Order[P]]));
         Numbers += ',';
         std::size_t Owner = 0;  // 0: the name itself
         if (!E.QualifiedName.empty() && E.QualifiedName != E.Name) {
-            const std::string& Q = E.QualifiedName;
-            if (Q.size() > E.Name.size() + 1 && Q.compare(Q.size() - E.Name.size(), E.Name.size(), E.Name) == 0 &&
+            const std::string_view Q = E.QualifiedName;
+            if (Q.size() > E.Name.size() + 1 && Q.substr(Q.size() - E.Name.size()) == E.Name &&
                 Q[Q.size() - E.Name.size() - 1] == '.') {
                 auto It = PlaceOfQualified.find(Q.substr(0, Q.size() - E.Name.size() - 1));
                 if (It != PlaceOfQualified.end() && It->second != P) Owner = It->second + 1;
             }
             if (Owner == 0) {
-                Texts += (Texts.empty() ? "" : ",\n") + std::to_string(P) + ":" + JsStringLiteral(Q);
+                if (!Texts.empty()) Texts += ",\n";
+                Texts += std::to_string(P);
+                Texts += ':';
+                Texts += JsStringLiteral(E.QualifiedName);
             }
         }
         Numbers += Base36(Owner);
-        if (!E.Signature.empty())
-            Signatures += (Signatures.empty() ? "" : ",\n") + std::to_string(P) + ":" + JsStringLiteral(E.Signature);
+        if (!E.Signature.empty()) {
+            if (!Signatures.empty()) Signatures += ",\n";
+            Signatures += std::to_string(P);
+            Signatures += ':';
+            Signatures += JsStringLiteral(E.Signature);
+        }
     }
     Out += "],\nn:" + JsStringLiteral(Names) + ",\np:" + JsStringLiteral(Pages) + ",\na:" + JsStringLiteral(Numbers) +
            ",\nq:{" + Texts + "},\ns:{" + Signatures + "}};\n";

@@ -44,3 +44,22 @@ TEST(SearchIndex, NoTextEndsItsLiteral) {
                            TCase{"a\nb\tc", "\"a\\nb\\u0009c\""}, TCase{"&", "\"\\u0026\""}})
         EXPECT_EQ(JsStringLiteral(C.Text), C.Literal) << C.Text;
 }
+
+// A name is one item of a list joined by line feeds, whatever it holds; an
+// entry without a kind or a module still gets its numbers.
+TEST(SearchIndex, ANameWithAControlCharacterStaysOneItem) {
+    const std::vector<TSearchEntry> Entries = {
+        {"A\nB", "U.A\nB", "", "", "P1"},
+        {"C\x01", "C\x01", "Type", "U", "P2\t", "(a\nb)"},
+    };
+    const std::string Expected =
+        "window.ORL_SEARCH={v:2,x:\"htm\",\n"
+        "k:[\"\",\"Type\"],\n"
+        "m:[\"U\"],\n"
+        "n:\"A\\ufffdB\\nC\\ufffd\",\n"
+        "p:\"P1\\nP2\\ufffd\",\n"
+        "a:\"0,,0,1,0,0\",\n"
+        "q:{0:\"U.A\\ufffdB\"},\n"
+        "s:{1:\"(a\\ufffdb)\"}};\n";
+    EXPECT_EQ(SearchIndexScript(Entries, "htm"), Expected);
+}
