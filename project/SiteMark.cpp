@@ -359,35 +359,48 @@ bool FileChanged(const TFolderState& Before, const std::string& Rel, const TEntr
            before->second.Dev != Now.Dev || before->second.MtimeNs != Now.MtimeNs || before->second.Size != Now.Size;
 }
 
-// What Folder holds, by relative path; without Stamps only whether each is
-// a folder (no call to the file system per entry: a site of ten thousand
-// files is listed in a few milliseconds).
-TFolderState ListFolder(const std::string& Folder, bool Stamps) {
-    TFolderState state;
-    std::error_code ec;
-    const fs::path root(Folder);
-    const size_t prefix = root.native().size() + (root.native().empty() || root.native().back() != '/' ? 1 : 0);
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string& full = it->path().native();
-        if (full.size() <= prefix) continue;
-        std::string rel = full.substr(prefix);
-        if (it.depth() == 0 &&
-            (rel == kSiteMarkName || rel == kBuildingMarkName || rel == kSwapJournalName || IsStagingName(rel))) {
-            if (it->is_directory(ec)) it.disable_recursion_pending();
+// Adds what the open folder Fd holds to Entries, by path below Prefix;
+// folders are gone into from Fd, never through a link.
+void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top,
+                    std::vector<std::pair<std::string, TEntryStamp>>& Entries) {
+    for (TFolderEntry& e : ListFolderAt(Fd)) {
+        if (Top && (e.Name == kSiteMarkName || e.Name == kBuildingMarkName || e.Name == kSwapJournalName ||
+                    IsStagingName(e.Name)))
             continue;
-        }
         TEntryStamp s;
         if (Stamps) {
             struct stat st {};
-            if (::lstat(full.c_str(), &st) != 0) continue;
+            if (::fstatat(Fd, e.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             s = StampOf(st);
         } else {
-            // The types the listing gave: no call for a file that is no link.
-            s.IsFolder = !it->is_symlink(ec) && it->is_directory(ec);
+            // The type the listing gave (a link is none of a folder's): no
+            // call for an entry.
+            s.IsFolder = e.IsFolder;
         }
-        state.emplace_hint(state.end(), std::move(rel), s);
+        std::string rel = Prefix + e.Name;
+        if (s.IsFolder) {
+            const TOpenFolder sub(OpenFolderAt(Fd, e.Name.c_str()));
+            Entries.emplace_back(rel, s);
+            if (sub.Fd() >= 0) ListFolderInto(sub.Fd(), rel + "/", Stamps, false, Entries);
+        } else {
+            Entries.emplace_back(std::move(rel), s);
+        }
     }
-    return state;
+}
+
+// What Folder holds, by relative path; without Stamps only whether each is
+// a folder (no call to the file system per entry: a site of ten thousand
+// files is listed in a few milliseconds). A folder that cannot be read adds
+// nothing.
+TFolderState ListFolder(const std::string& Folder, bool Stamps) {
+    std::vector<std::pair<std::string, TEntryStamp>> entries;
+    // The folder itself as its name leads, a link followed, as the folder
+    // the run writes into is found.
+    const TOpenFolder root(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.Fd() >= 0) ListFolderInto(root.Fd(), std::string(), Stamps, true, entries);
+    // In order, for a map made in one pass.
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return TFolderState(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
 }
 
 }  // namespace
@@ -422,14 +435,16 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
                     Before.count(path) == 0)
                     kept.insert(path + "/");
             } else if (Written->count(path) != 0) {
-                kept.insert(path);
+                kept.insert(kept.end(), path);
             }
             continue;
         }
+        // In the listing's order, each at the end as a rule (a hint: the "/"
+        // of a folder's path can sort it elsewhere).
         if (stamp.IsFolder) {
-            if (Before.count(path) == 0) kept.insert(path + "/");
+            if (Before.count(path) == 0) kept.insert(kept.end(), path + "/");
         } else if (FileChanged(Before, path, stamp)) {
-            kept.insert(path);
+            kept.insert(kept.end(), path);
         }
     }
     // What a write of a killed run left beside a file of the site's goes.

@@ -240,6 +240,22 @@ TEST_F(SiteMarkTest, AnEraseOfManyFilesInManyFoldersIsTheSameErase) {
     EXPECT_EQ(TempFolder::Read(Dir / "outside/keep.txt"), "keep");
 }
 
+// The folder a run writes into may be reached through a link: what it holds
+// is listed all the same (else a user's files there would look new, the
+// run's), and no link in it is followed.
+TEST_F(SiteMarkTest, AFolderIsListedThroughALinkToItAndNoLinkInItIsFollowed) {
+    Dir.Write("real/user.txt", "mine");
+    Dir.Write("real/sub/page.htm", "page");
+    Dir.Write("outside/secret.txt", "secret");
+    fs::create_directory_symlink(Dir / "outside", Dir / "real/out");
+    fs::create_directory_symlink(Dir / "real", Dir / "site");
+    const TFolderState state = TakeFolderState(Dir / "site");
+    std::vector<std::string> listed;
+    for (const auto& [path, stamp] : state) listed.push_back(path + (stamp.IsFolder ? "/" : ""));
+    EXPECT_EQ(listed, (std::vector<std::string>{"out", "sub/", "sub/page.htm", "user.txt"}));
+    EXPECT_EQ(state.at("user.txt").Size, 4);
+}
+
 TEST_F(SiteMarkTest, KeptFilesStayListed) {
     const std::string site = Dir / "site";
     Dir.Write("site/Run.chm", "chm");
