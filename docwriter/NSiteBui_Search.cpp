@@ -43,7 +43,9 @@ void TSiteBuilder::WriteSearchIndex() {
         Entries.push_back(std::move(Entry));
     }
     const std::string File = OutputDir() + "_search.js";
-    ReplaceFileBytes(File, SearchIndexScript(std::move(Entries), FileExtension()));
+    // Under its exact name, as the documents beside it: a look for another
+    // spelling of it lists the whole folder.
+    ReplaceFileBytesExact(File, SearchIndexScript(std::move(Entries), FileExtension()));
     FCopiedFiles.push_back(File);
 }
 
