@@ -81,19 +81,33 @@ void TOpenFolder::Reset(int Fd) {
     FFd = Fd;
 }
 
-std::vector<TFolderEntry> ListFolderAt(int Fd) {
-    std::vector<TFolderEntry> entries;
-    // A descriptor of its own: closedir closes it, and Fd stays the caller's.
+namespace {
+
+// Opens a listing of the open folder Fd from its start, on a descriptor of
+// its own (closedir closes it; Fd stays the caller's); nullptr when it
+// cannot be read.
+DIR* OpenListing(int Fd) {
     const int listFd = ::dup(Fd);
     DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
     if (dir == nullptr) {
         if (listFd >= 0) ::close(listFd);
-        return entries;
+        return nullptr;
     }
     // The copy shares the reading position of Fd: from the start.
     ::rewinddir(dir);
+    return dir;
+}
+
+bool IsDotOrDotDot(const char* Name) { return std::strcmp(Name, ".") == 0 || std::strcmp(Name, "..") == 0; }
+
+}  // namespace
+
+std::vector<TFolderEntry> ListFolderAt(int Fd) {
+    std::vector<TFolderEntry> entries;
+    DIR* dir = OpenListing(Fd);
+    if (dir == nullptr) return entries;
     while (const dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        if (IsDotOrDotDot(e->d_name)) continue;
         bool folder = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN) {
             struct stat st {};
@@ -103,6 +117,14 @@ std::vector<TFolderEntry> ListFolderAt(int Fd) {
     }
     ::closedir(dir);
     return entries;
+}
+
+void ForEachNameAt(int Fd, const std::function<void(const char* Name)>& Each) {
+    DIR* dir = OpenListing(Fd);
+    if (dir == nullptr) return;
+    while (const dirent* e = ::readdir(dir))
+        if (!IsDotOrDotDot(e->d_name)) Each(e->d_name);
+    ::closedir(dir);
 }
 
 }  // namespace orl

@@ -2,6 +2,7 @@
 // Folders reached through open descriptors, never through a path: a folder
 // swapped for a link meanwhile is then never followed.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -73,5 +74,11 @@ int RenameNoReplace(int FromFd, const char* From, int ToFd, const char* To);
 // What the open folder Fd holds, without "." and ".."; Fd stays open and
 // its own. Empty when it cannot be read.
 std::vector<TFolderEntry> ListFolderAt(int Fd);
+
+// Calls Each(Name) for every name the open folder Fd holds, without "." and
+// "..", making nothing of it: a look for a few names in a site of ten
+// thousand files takes no string of the others. Nothing when Fd cannot be
+// read; Fd stays open and its own.
+void ForEachNameAt(int Fd, const std::function<void(const char* Name)>& Each);
 
 }  // namespace orl

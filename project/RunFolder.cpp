@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <set>
 
 #include <algorithm>
@@ -277,18 +278,21 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
     if (Name.empty()) return {};
     const std::string prefix = "." + Name + ".new-";
     const std::string outputDir = (fs::path(Root) / Name).string();
-    std::error_code ec;
     // Each as it was found: another folder put in its name meanwhile is not
     // taken for it.
     std::vector<std::pair<fs::path, TFolderId>> found;
-    for (const std::string& folder : {Root, outputDir})
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
+    for (const std::string& folder : {Root, outputDir}) {
+        // Each folder as its name leads, as it is written into.
+        const TOpenFolder opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (opened.Fd() < 0) continue;
+        // Only the names are looked at: a site's folder holds thousands.
+        ForEachNameAt(opened.Fd(), [&](const char* Name) {
             struct stat st {};
-            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-                lstat(it->path().c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                found.push_back({it->path(), {st.st_dev, st.st_ino}});
-        }
+            if (std::strlen(Name) == prefix.size() + 6 && std::strncmp(Name, prefix.c_str(), prefix.size()) == 0 &&
+                ::fstatat(opened.Fd(), Name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+                found.push_back({fs::path(folder) / Name, {st.st_dev, st.st_ino}});
+        });
+    }
     std::string report;
     for (const auto& [p, id] : found)
         if (!HandOver || !HandOver(p.string(), outputDir, id)) report += RetireOldSite(p.string(), outputDir, id);

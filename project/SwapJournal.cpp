@@ -1,5 +1,6 @@
 #include "project/SwapJournal.h"
 
+#include <cstring>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -268,9 +269,13 @@ std::string CompleteInterruptedSwap(const std::string& OutputDir) {
     if (out.Fd() < 0) return {};
     // What a kill while the journal itself was written left.
     const std::string part = std::string(".") + kSwapJournalName + ".part-";
-    for (const TFolderEntry& e : ListFolderAt(out.Fd()))
-        if (!e.IsFolder && e.Name.size() == part.size() + 6 && e.Name.compare(0, part.size(), part) == 0)
-            (void)::unlinkat(out.Fd(), e.Name.c_str(), 0);
+    std::vector<std::string> parts;
+    ForEachNameAt(out.Fd(), [&](const char* Name) {
+        if (std::strlen(Name) == part.size() + 6 && std::strncmp(Name, part.c_str(), part.size()) == 0)
+            parts.emplace_back(Name);
+    });
+    // Only a file: a folder of that name is not removed (unlinkat fails on it).
+    for (const std::string& name : parts) (void)::unlinkat(out.Fd(), name.c_str(), 0);
     TJournal journal;
     if (!ReadJournal(out.Fd(), journal)) {
         if (ThereAt(out.Fd(), kSwapJournalName))
