@@ -4,18 +4,18 @@
 // it (a fifth of a rerun's processor time went there). What takes the time
 // is the freeing of a file's blocks when its last reference goes: a wait for
 // the disk (its journal, and on a disk that is told of freed blocks, that
-// telling), and those waits overlap. So the files are unlinked on one
-// thread, each held open over its unlink, and the holds are let go on up to
+// telling), and those waits overlap. So the files are unlinked on two
+// threads, each held open over its unlink, and the holds are let go on up to
 // fifteen other threads, where the freeing and its waits happen. On a rerun
-// of a site of 15,784 files this took the erase's processor time from 2.5 s
-// to 1.3 s, in the same wall time.
+// of a site of 15,784 files this took the run's system time from 2.5 s to
+// 1.3 s, in the same wall time.
 
-#include <condition_variable>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
-#include <system_error>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
