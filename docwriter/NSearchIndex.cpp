@@ -141,11 +141,12 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
     });
     // The kinds and the modules in name order; each entry names them by
     // index, looked up once per distinct text.
-    const auto numbered = [&](std::string TSearchEntry::*Field, std::vector<int>& Of) {
+    // (An empty kind is one of the kinds; an empty module is none.)
+    const auto numbered = [&](std::string TSearchEntry::*Field, bool EmptyCounts, std::vector<int>& Of) {
         std::vector<std::string_view> Names;
         std::unordered_map<std::string_view, int> Index;
         for (const TSearchEntry& E : Entries)
-            if (!(E.*Field).empty() || Field == &TSearchEntry::Kind)
+            if (EmptyCounts || !(E.*Field).empty())
                 if (Index.emplace(E.*Field, 0).second) Names.push_back(E.*Field);
         std::sort(Names.begin(), Names.end());
         for (std::size_t I = 0; I < Names.size(); ++I) Index[Names[I]] = static_cast<int>(I);
@@ -155,8 +156,8 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
         return Names;
     };
     std::vector<int> KindOf, ModuleOf;
-    const std::vector<std::string_view> Kinds = numbered(&TSearchEntry::Kind, KindOf);
-    const std::vector<std::string_view> Modules = numbered(&TSearchEntry::Module, ModuleOf);
+    const std::vector<std::string_view> Kinds = numbered(&TSearchEntry::Kind, true, KindOf);
+    const std::vector<std::string_view> Modules = numbered(&TSearchEntry::Module, false, ModuleOf);
     std::string Out = "window.ORL_SEARCH={v:2,x:" + JsStringLiteral(Extension) + ",\nk:[";
     for (std::size_t N = 0; N < Kinds.size(); ++N) {
         if (N > 0) Out += ',';

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -80,5 +81,11 @@ std::vector<TFolderEntry> ListFolderAt(int Fd);
 // thousand files takes no string of the others. Nothing when Fd cannot be
 // read; Fd stays open and its own.
 void ForEachNameAt(int Fd, const std::function<void(const char* Name)>& Each);
+
+// Whether Name is Prefix followed by six characters, as mkstemp and mkdtemp
+// make a name of a template that ends in "XXXXXX".
+inline bool IsTempNameOf(std::string_view Name, std::string_view Prefix) {
+    return Name.size() == Prefix.size() + 6 && Name.starts_with(Prefix);
+}
 
 }  // namespace orl

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstring>
 #include <set>
 
 #include <algorithm>
@@ -288,8 +287,8 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
         // Only the names are looked at: a site's folder holds thousands.
         ForEachNameAt(opened.Fd(), [&](const char* Name) {
             struct stat st {};
-            if (std::strlen(Name) == prefix.size() + 6 && std::strncmp(Name, prefix.c_str(), prefix.size()) == 0 &&
-                ::fstatat(opened.Fd(), Name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            if (IsTempNameOf(Name, prefix) && ::fstatat(opened.Fd(), Name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(st.st_mode))
                 found.push_back({fs::path(folder) / Name, {st.st_dev, st.st_ino}});
         });
     }

@@ -1,6 +1,5 @@
 #include "project/SwapJournal.h"
 
-#include <cstring>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -271,8 +270,7 @@ std::string CompleteInterruptedSwap(const std::string& OutputDir) {
     const std::string part = std::string(".") + kSwapJournalName + ".part-";
     std::vector<std::string> parts;
     ForEachNameAt(out.Fd(), [&](const char* Name) {
-        if (std::strlen(Name) == part.size() + 6 && std::strncmp(Name, part.c_str(), part.size()) == 0)
-            parts.emplace_back(Name);
+        if (IsTempNameOf(Name, part)) parts.emplace_back(Name);
     });
     // Only a file: a folder of that name is not removed (unlinkat fails on it).
     for (const std::string& name : parts) (void)::unlinkat(out.Fd(), name.c_str(), 0);
