@@ -290,6 +290,7 @@ std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
 }
 
 void TAbsSiteBuilder::BeforeParallelDocuments(int) {}
+void TAbsSiteBuilder::WorkersForked(std::vector<TAbsElement*>) {}
 std::int64_t TAbsSiteBuilder::DocumentWeight(TAbsElement*) const { return 0; }
 void TAbsSiteBuilder::AfterParallelDocuments() {}
 

@@ -170,6 +170,11 @@ protected:
     virtual void BeforeParallelDocuments(int NumWorkers);
     // Called once after every thread has finished, whether or not they failed.
     virtual void AfterParallelDocuments();
+    // Called in this process once it has forked the worker processes it
+    // forks itself, with the elements whose documents are queued then. It
+    // forks none until its documents are made: work that only reads the
+    // model can be done on a thread of its own meanwhile, beside the workers.
+    virtual void WorkersForked(std::vector<TAbsElement*> Queued);
     // A rough cost of an element's document, in any unit (0: small). The
     // heaviest are made first, so that none is left running alone at the end
     // while the other threads or workers have nothing to do.

@@ -402,6 +402,13 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             DispatchJobs(Children, 1);
         }
         if (std::none_of(Children.begin(), Children.end(), [](const TChild& C) { return C.Fd >= 0; })) return false;
+        {
+            std::vector<TAbsElement*> Queued;
+            Queued.reserve(FJobs.size());
+            for (const TJob& Job : FJobs)
+                if (Job.Obj != nullptr) Queued.push_back(Job.Obj);
+            WorkersForked(std::move(Queued));
+        }
 
         std::vector<pollfd> Polled;
         for (;;) {

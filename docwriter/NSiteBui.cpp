@@ -89,7 +89,7 @@ TSiteBuilder::TSiteBuilder(TSiteBuilderSettings Settings)
     AddExcerpts(1);
 }
 
-TSiteBuilder::~TSiteBuilder() = default;
+TSiteBuilder::~TSiteBuilder() { EndSearchAhead(); }
 
 void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     // The lists' name indexes are rebuilt on first use: several threads of
@@ -157,6 +157,11 @@ void TSiteBuilder::BuildSite() {
         EndXmlLoading();
         throw;
     }
+    // However the documents end, the search index's thread ends with them.
+    struct TEndSearchAhead {
+        TSiteBuilder& Builder;
+        ~TEndSearchAhead() { Builder.EndSearchAhead(); }
+    } EndSearch{*this};
     Process();
     if (!IsCancelled()) WriteSearchIndex();
 }

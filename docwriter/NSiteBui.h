@@ -9,9 +9,11 @@
 // whose message names the document, template and element concerned.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "docwriter/PHier.h"
 
 namespace orl {
+
+struct TSearchEntry;
 
 class TAbsElement;
 class TAbsSubprog;
@@ -104,6 +108,9 @@ public:
     void WriteSearchIndex();
 
 protected:
+    // Starts making the search index of the documents queued (see
+    // WriteSearchIndex).
+    void WorkersForked(std::vector<TAbsElement*> Queued) override;
     void AppendDocPath(std::string& Out, TAbsElement* Obj, const std::string& FileName) override;
     const std::string& SelectTemplate(TAbsElement* Obj, const std::string& FileName) override;
     std::string GetTemplateFileName(TAbsElement* Obj, const std::string& FileName) override;
@@ -125,6 +132,23 @@ protected:
 
 private:
     std::vector<std::string> FCopiedFiles;
+    // The search index made on a thread while worker processes make the
+    // documents, of those queued when they started: WriteSearchIndex takes
+    // it when the documents made are those, in the same order.
+    struct TSearchAhead {
+        std::thread Thread;
+        std::atomic<bool> Stop{false};
+        bool Done = false;
+        std::vector<const TAbsElement*> Order;  // the elements of its pages, in the order of their paths
+        std::string Script;
+    };
+    std::unique_ptr<TSearchAhead> FSearchAhead;
+    // Stops the thread if it still runs and waits for it; what it made, if
+    // it finished.
+    std::unique_ptr<TSearchAhead> EndSearchAhead();
+    // The search entry of E's page (its id); false for an element the index
+    // leaves out. Only reads the model.
+    bool SearchEntryOf(const TAbsElement* E, std::string Page, TSearchEntry& Entry, std::string& Scratch) const;
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);

@@ -291,6 +291,38 @@ TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
     }
 }
 
+// Worker processes' site has its search index made while they work, of the
+// documents queued when they start. A document queued later, by a link to
+// its element, is in the index as on one thread.
+TEST(SiteBuilder, ADocumentQueuedByALinkIsInTheSearchIndexOfWorkerProcesses) {
+    TSiteRun S("search_late");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    // TShape's page then comes only of the links to it (TCircle's ancestor).
+    const auto Shape = std::find_if(S.Export.Documents.begin(), S.Export.Documents.end(),
+                                    [](const TAbsElement* E) { return E->Name() == "TShape"; });
+    ASSERT_NE(Shape, S.Export.Documents.end());
+    const std::string Page = S.Export.Ids.FindId(*Shape);
+    S.Export.Documents.erase(Shape);
+    S.Build(1);
+    ASSERT_TRUE(fs::exists(S.Site + Page + ".htm"));
+    const std::string One = ReadFileBytes(S.Site + "_search.js");
+    // The pages, one a line of the literal p:"...".
+    const std::size_t From = One.find("p:\"");
+    ASSERT_NE(From, std::string::npos) << One;
+    const std::string Pages = "\\n" + One.substr(From + 3, One.find('"', From + 3) - From - 3) + "\\n";
+    EXPECT_NE(Pages.find("\\n" + Page + "\\n"), std::string::npos) << Pages;
+    for (int Processes : {3, 16}) {
+        SCOPED_TRACE(Processes);
+        const std::string Root = FreshFolder("search_late_" + std::to_string(Processes));
+        fs::create_directories(Root + "Sample");
+        S.OptionsHandler.SetOutputRootDir(Root);
+        S.Site = Root + "Sample/";
+        S.Build(1, Processes);
+        ASSERT_TRUE(fs::exists(S.Site + Page + ".htm"));
+        EXPECT_EQ(ReadFileBytes(S.Site + "_search.js"), One);
+    }
+}
+
 TEST(SiteBuilder, ModulePagesComeFirstTheLargestFileFirst) {
     // A module's page lists its whole file: the longest documents start
     // first, so that none is left running alone at the end.
