@@ -17,6 +17,7 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
 
 using namespace orl;
@@ -90,6 +91,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orl::StartWithHugePageHeap(argv);
     orl::ShareOneHeapAcrossThreads();
     InstallStopSignals();
     // A reader of the output that goes away (ORLCMD … | head) ends no run

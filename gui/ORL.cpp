@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     if (orl::ParseRunChildArgs(argc, argv, run)) {
         // A run for the window: its reports go out on what was standard
         // output; anything else written there goes to standard error.
+        orl::StartWithHugePageHeap(argv);
         orl::ShareOneHeapAcrossThreads();
         // A window that ends without stopping its run (killed) stops it all the same.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);

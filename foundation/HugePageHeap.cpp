@@ -1,0 +1,79 @@
+#include "foundation/HugePageHeap.h"
+
+#include <gnu/libc-version.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace orl {
+
+namespace {
+
+constexpr const char* kTunables = "GLIBC_TUNABLES";
+constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
+// Set for the program started again: "=" and the user's own tunables, or "-"
+// for none.
+constexpr const char* kStartedAgain = "ORTOLANE_HEAP_STARTED_AGAIN";
+
+bool SanitizedHeap() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// Huge pages for memory that asks for them ("always" gives them unasked,
+// "never" not at all).
+bool HugePagesOnRequest() {
+    std::ifstream File("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string Line;
+    return std::getline(File, Line) && Line.find("[madvise]") != std::string::npos;
+}
+
+// The tunable is in the C library from version 2.35.
+bool LibraryHasTheTunable() {
+    int Major = 0, Minor = 0;
+    return std::sscanf(gnu_get_libc_version(), "%d.%d", &Major, &Minor) == 2 &&
+           (Major > 2 || (Major == 2 && Minor >= 35));
+}
+
+void RestoreTunables(const char* Own) {
+    if (Own != nullptr) ::setenv(kTunables, Own, 1);
+    else ::unsetenv(kTunables);
+}
+
+}  // namespace
+
+void StartWithHugePageHeap(char** Argv) {
+    if (const char* Mark = std::getenv(kStartedAgain)) {
+        const std::string Own = Mark;
+        ::unsetenv(kStartedAgain);
+        RestoreTunables(Own.empty() || Own[0] != '=' ? nullptr : Own.c_str() + 1);
+        return;
+    }
+    if (Argv == nullptr || Argv[0] == nullptr || SanitizedHeap() || !LibraryHasTheTunable() || !HugePagesOnRequest())
+        return;
+    const char* Own = std::getenv(kTunables);
+    if (Own != nullptr && std::strstr(Own, "glibc.malloc.hugetlb") != nullptr) return;  // the user's choice
+    const std::string Kept = Own != nullptr ? std::string(Own) : std::string();
+    const std::string Tunables = Kept.empty() ? std::string(kHugePages) : Kept + ":" + kHugePages;
+    ::setenv(kStartedAgain, Own != nullptr ? ("=" + Kept).c_str() : "-", 1);
+    ::setenv(kTunables, Tunables.c_str(), 1);
+    ::execv("/proc/self/exe", Argv);
+    // Not started again: on as it is.
+    ::unsetenv(kStartedAgain);
+    RestoreTunables(Own != nullptr ? Kept.c_str() : nullptr);
+}
+
+}  // namespace orl
