@@ -24,18 +24,6 @@
 
 namespace orl {
 
-namespace {
-
-// The page of a document's path: its file name without the extension.
-std::string PageOfPath(const std::string& Path) {
-    const std::size_t Slash = Path.find_last_of('/');
-    std::string Page = Path.substr(Slash == std::string::npos ? 0 : Slash + 1);
-    Page.erase(std::min(Page.size(), Page.rfind('.')));
-    return Page;
-}
-
-}  // namespace
-
 bool TSiteBuilder::SearchEntryOf(const TAbsElement* E, std::string Page, TSearchEntry& Entry,
                                  std::string& Scratch) const {
     // A type the run named ("@T0") goes by the element whose declaration
@@ -112,7 +100,7 @@ void TSiteBuilder::WriteSearchIndex() {
     Order.reserve(ProducedDocs().size());
     Pages.reserve(ProducedDocs().size());
     for (const std::string& Path : ProducedDocs()) {
-        std::string Page = PageOfPath(Path);
+        std::string Page = ExtractFileNameWithoutExt(Path);
         const TAbsElement* E = FIds.ElementOf(Page);
         if (E == nullptr) continue;  // a primary document
         Order.push_back(E);
