@@ -55,6 +55,15 @@ void RestoreTunables(const char* Own) {
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> HugePageHeapEnvironment() {
+    if (SanitizedHeap() || !LibraryHasTheTunable() || !HugePagesOnRequest()) return {};
+    const char* Own = std::getenv(kTunables);
+    if (Own != nullptr && std::strstr(Own, "glibc.malloc.hugetlb") != nullptr) return {};  // the user's choice
+    const std::string Kept = Own != nullptr ? std::string(Own) : std::string();
+    return {{kTunables, Kept.empty() ? std::string(kHugePages) : Kept + ":" + kHugePages},
+            {kStartedAgain, Own != nullptr ? "=" + Kept : std::string("-")}};
+}
+
 void StartWithHugePageHeap(char** Argv) {
     if (const char* Mark = std::getenv(kStartedAgain)) {
         const std::string Own = Mark;
@@ -62,18 +71,17 @@ void StartWithHugePageHeap(char** Argv) {
         RestoreTunables(Own.empty() || Own[0] != '=' ? nullptr : Own.c_str() + 1);
         return;
     }
-    if (Argv == nullptr || Argv[0] == nullptr || SanitizedHeap() || !LibraryHasTheTunable() || !HugePagesOnRequest())
-        return;
+    if (Argv == nullptr || Argv[0] == nullptr) return;
+    const auto Variables = HugePageHeapEnvironment();
+    if (Variables.empty()) return;
     const char* Own = std::getenv(kTunables);
-    if (Own != nullptr && std::strstr(Own, "glibc.malloc.hugetlb") != nullptr) return;  // the user's choice
     const std::string Kept = Own != nullptr ? std::string(Own) : std::string();
-    const std::string Tunables = Kept.empty() ? std::string(kHugePages) : Kept + ":" + kHugePages;
-    ::setenv(kStartedAgain, Own != nullptr ? ("=" + Kept).c_str() : "-", 1);
-    ::setenv(kTunables, Tunables.c_str(), 1);
+    const bool HadOwn = Own != nullptr;
+    for (const auto& [Name, Value] : Variables) ::setenv(Name.c_str(), Value.c_str(), 1);
     ::execv("/proc/self/exe", Argv);
     // Not started again: on as it is.
     ::unsetenv(kStartedAgain);
-    RestoreTunables(Own != nullptr ? Kept.c_str() : nullptr);
+    RestoreTunables(HadOwn ? Kept.c_str() : nullptr);
 }
 
 }  // namespace orl

@@ -7,16 +7,26 @@
 // 1 ms with pages of 2 MB, and the last of sixteen workers started 45 ms
 // after the first fork rather than 5. The C library puts its heap in huge
 // pages on request (its tunable "glibc.malloc.hugetlb"), which it reads only
-// as a program starts: the program starts itself again once with it.
+// as a program starts.
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace orl {
 
-// Call first thing in main. Starts the program again (the same file, the
-// same arguments, the same process) with its heap in huge pages, where the
-// system gives huge pages on request, the C library can and the user did not
-// choose otherwise; returns when it does not, and in the program started
-// again, where the environment is the user's once more (the programs it
-// starts see none of this).
+// The variables to add to the environment of a program of this project that
+// is started, so that it starts with its heap in huge pages; none where the
+// system gives huge pages only unasked or never, the C library cannot, or
+// the user's own tunables choose otherwise. The program started gives them
+// up at once (StartWithHugePageHeap): what it starts sees the environment
+// this one has.
+std::vector<std::pair<std::string, std::string>> HugePageHeapEnvironment();
+
+// Call first thing in main. In a program started with those variables, puts
+// the environment back as it was. Otherwise, where they would be set, starts
+// the program again with them (the same file, the same arguments, the same
+// process), and returns only when it could not.
 void StartWithHugePageHeap(char** Argv);
 
 }  // namespace orl

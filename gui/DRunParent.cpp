@@ -1,6 +1,7 @@
 #include "gui/DRunParent.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/HugePageHeap.h"
 #include "foundation/MemIniFile.h"
 #include "gui/DRunChild.h"
 #include "gui/DRunProtocol.h"
@@ -52,6 +54,13 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
         for (const std::string& a : RunChildArguments(args)) arguments << Q(a);
         FProcess->setProgram(Program);
         FProcess->setArguments(arguments);
+        // Started with its heap in huge pages, as the console program
+        // starts itself: the run forks its worker processes.
+        if (const auto Heap = HugePageHeapEnvironment(); !Heap.empty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const auto& [Name, Value] : Heap) environment.insert(Q(Name), Q(Value));
+            FProcess->setProcessEnvironment(environment);
+        }
         FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         connect(FProcess, &QProcess::readyReadStandardOutput, this, &TRunParent::Read);
         connect(FProcess, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {

@@ -21,6 +21,7 @@
 #include "gui/DMainFrm.h"
 #include "gui/DRunProtocol.h"
 #include "gui/GStatusPane.h"
+#include "tests/EnvironmentProbe.h"
 #include "tests/FolderWatch.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -207,6 +208,28 @@ TEST_F(RunProcessTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPu
     EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Output())));
     EXPECT_EQ(FileText(Output() + "/Home.htm"), home);
+}
+
+// The window starts its run's process with the heap set up as the console
+// program sets up its own; what the run starts sees the user's environment.
+TEST_F(RunProcessTest, TheHelpCompilerOfAWindowsRunSeesTheUsersOwnTunables) {
+    const std::string compiler = Home.Root + "/hhc.sh", seen = Home.Root + "/seen.txt";
+    WriteEnvironmentProbe(compiler, seen);
+    std::ofstream(Home.Settings()) << "[AppGeneral]\nInformNewVersions=0\nChmCompilerPath=" << compiler << "\n";
+    std::string text = FileText(Project());
+    text.replace(text.find("[General]\n"), 10, "[General]\nCreateChmProjectFiles=1\nCompileChmProject=1\n");
+    std::ofstream(Project(), std::ios::binary) << text;
+    for (const std::optional<std::string>& Own : kUsersTunables) {
+        SCOPED_TRACE(Own ? "\"" + *Own + "\"" : std::string("none"));
+        const TEnvironmentValue Tunables("GLIBC_TUNABLES", Own);
+        fs::remove(seen);
+        TMF window(Start);
+        Open(window);
+        TModalCloser closer;
+        RunToEnd(window);
+        ASSERT_EQ(window.AppHandler().LastError(), "");
+        EXPECT_EQ(FileText(seen), ProbedAsTheUsers(Own));
+    }
 }
 
 TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
