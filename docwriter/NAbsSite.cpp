@@ -292,6 +292,7 @@ std::string TAbsSiteBuilder::ElementClassName(TAbsElement* Obj) const {
 void TAbsSiteBuilder::BeforeParallelDocuments(int) {}
 void TAbsSiteBuilder::WorkersForked(std::vector<TAbsElement*>) {}
 std::int64_t TAbsSiteBuilder::DocumentWeight(TAbsElement*) const { return 0; }
+std::uint32_t TAbsSiteBuilder::IdNumber(const TAbsElement*) const { return 0; }
 void TAbsSiteBuilder::AfterParallelDocuments() {}
 
 void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
@@ -401,28 +402,43 @@ void TAbsSiteBuilder::Process() {
     FLastStylesheetFrom = nullptr;
     FLastDone = {nullptr, {}};
 
-    // The files of the documents known now are made ahead, while the export
-    // may still be loading; a document given up leaves none behind. Their
-    // paths go into one text: made one by one, they waited for the heap
-    // beside the threads that compile the stylesheets.
+    // The files of the documents known now are made ahead (those the run
+    // made while the export was written are not made again); a document
+    // given up leaves none behind. Their paths go into one text: made one by
+    // one, they waited for the heap beside the threads that compile the
+    // stylesheets.
     TDocumentPaths Paths;
+    std::vector<std::uint32_t> Numbers;
     Paths.Reserve(FJobs.size() - FNextJob, (FJobs.size() - FNextJob) * (OutputDir().size() + 12));
-    for (std::size_t I = FNextJob; I < FJobs.size(); ++I)
-        if (FJobs[I].Obj != nullptr || !FJobs[I].FileName.empty())
-            Paths.Add([&](std::string& Out) { AppendDocPath(Out, FJobs[I].Obj, FJobs[I].FileName); });
+    Numbers.reserve(FJobs.size() - FNextJob);
+    for (std::size_t I = FNextJob; I < FJobs.size(); ++I) {
+        Paths.Add([&](std::string& Out) {
+            if (FJobs[I].Obj != nullptr || !FJobs[I].FileName.empty()) AppendDocPath(Out, FJobs[I].Obj, FJobs[I].FileName);
+        });
+        Numbers.push_back(FJobs[I].Obj != nullptr ? IdNumber(FJobs[I].Obj) : 0);
+    }
     // However the step ends, the documents made are listed in order and the
-    // files of those never made are gone.
+    // files made ahead that no document was written into are gone.
     struct TEndFilesAhead {
         TAbsSiteBuilder& Builder;
-        TDocumentFilesAhead Files;
-        const int Unwinding = std::uncaught_exceptions();
+        std::unique_ptr<TDocumentFilesAhead> Own;
+        TDocumentFilesAhead* Files = nullptr;
         ~TEndFilesAhead() {
-            Files.Finish();
+            Builder.FFilesAhead = nullptr;
+            Builder.FGivenFilesAhead = nullptr;
+            Files->Finish();
             std::sort(Builder.FProducedDocs.begin(), Builder.FProducedDocs.end());
-            if (std::uncaught_exceptions() > Unwinding || Builder.FFailure.Error || Builder.FIsCancelled)
-                Files.RemoveUnwritten(Builder.FProducedDocs);
+            Files->RemoveUnwritten(Builder.FProducedDocs);
         }
-    } FilesAhead{*this, TDocumentFilesAhead(std::move(Paths))};
+    } FilesAhead{*this, nullptr, FGivenFilesAhead};
+    if (FilesAhead.Files != nullptr && !FilesAhead.Files->HasJobFiles()) {
+        FilesAhead.Files->MakeJobFiles(std::move(Paths), std::move(Numbers));
+    } else {
+        FilesAhead.Own = std::make_unique<TDocumentFilesAhead>(std::move(Paths));
+        FilesAhead.Files = FilesAhead.Own.get();
+    }
+    FFilesAhead = FilesAhead.Files;
+    FFilesAheadFirst = FNextJob;
 
     const int Count = FNumProcesses > 1 ? 1 : NumThreads();
     BeforeParallelDocuments(Count);
@@ -508,15 +524,21 @@ void TAbsSiteBuilder::TestStopInDocument(TWorker& W) {
     }
 }
 
+bool TAbsSiteBuilder::FileReadyFor(std::size_t Job) const {
+    return FFilesAhead == nullptr || Job < FFilesAheadFirst || FFilesAhead->Passed(Job - FFilesAheadFirst);
+}
+
 void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
     std::unique_lock Lock(FLock);
     for (;;) {
         FWake.wait(Lock, [this] { return FStop || FNextJob < FJobs.size() || FBusy == 0; });
         if (FStop || FNextJob >= FJobs.size()) break;
+        const std::size_t Index = FNextJob;
         TJob Job = FJobs[FNextJob++];
         if (Job.Obj == nullptr && Job.FileName.empty()) continue;
         ++FBusy;
         Lock.unlock();
+        if (!FileReadyFor(Index)) FFilesAhead->WaitPassed(Index - FFilesAheadFirst, std::chrono::milliseconds(50));
         std::exception_ptr Failure;
         try {
             ProduceDocument(W, Job.Obj, Job.FileName);

@@ -67,6 +67,8 @@ private:
     TAbsElement* FObj = nullptr;
 };
 
+class TDocumentFilesAhead;
+
 class TAbsSiteBuilder {
 public:
     TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaultPrimaryTemplates, const std::string& AnOutputDir,
@@ -120,6 +122,10 @@ public:
     // SiteFd, when given, is SiteDir opened (not owned): the error files go
     // into that folder and never through a link that took its name.
     void SetOutputFolders(const std::string& BuildDir, const std::string& SiteDir, int SiteFd = -1);
+    // The files the run has made ahead by id in BuildDir since before the
+    // export (not owned; it must outlive BuildSite): the documents go on
+    // with it rather than with files of their own.
+    void SetFilesAhead(TDocumentFilesAhead* Files) { FGivenFilesAhead = Files; }
 
     // Threads that make documents; 0 (the default) uses every core.
     void SetNumThreads(int Value) { FNumThreads = Value; }
@@ -179,6 +185,8 @@ protected:
     // heaviest are made first, so that none is left running alone at the end
     // while the other threads or workers have nothing to do.
     virtual std::int64_t DocumentWeight(TAbsElement* Obj) const;
+    // The number of the element's id (see TElementIds::NumberOf); 0: none.
+    virtual std::uint32_t IdNumber(const TAbsElement* Obj) const;
     // Tag handler while templates load: "Template" and "Extension".
     virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
     // The title of a link to the element of that id where its name alone
@@ -271,7 +279,9 @@ private:
     // could be started, and nothing was made.
     bool ProcessInWorkers(int Count, TWorker& W);
     [[noreturn]] void WorkerProcessMain(int Fd, TWorker& W);
-    void DispatchJobs(std::vector<TChild>& Children, int Depth);
+    // False when it stopped at a document whose file is still to be made
+    // ahead, with a worker there to take it.
+    bool DispatchJobs(std::vector<TChild>& Children, int Depth);
     void ReadAnswers(TChild& Child);
     // The answers the workers have sent, without waiting for more.
     void ReadReadyAnswers(std::vector<TChild>& Children);
@@ -319,6 +329,14 @@ private:
     };
     std::vector<TJob> FJobs;
     std::size_t FNextJob = 0;
+    // While the documents are made: the files made ahead for the jobs from
+    // FFilesAheadFirst on, one path per job.
+    const TDocumentFilesAhead* FFilesAhead = nullptr;
+    // Made by the run before the export (see SetFilesAhead), not owned.
+    TDocumentFilesAhead* FGivenFilesAhead = nullptr;
+    std::size_t FFilesAheadFirst = 0;
+    // Whether the job's file is made ahead or left to its document.
+    bool FileReadyFor(std::size_t Job) const;
     // The document a worker process finished last (Obj nil and no file name:
     // none yet).
     TJob FLastDone{nullptr, {}};

@@ -28,9 +28,11 @@
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +42,7 @@
 
 #include "analysis/PProgress.h"
 #include "docwriter/NAbsSite.h"
+#include "docwriter/NDocFiles.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/SocketIo.h"
@@ -217,7 +220,7 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     }
 }
 
-void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
+bool TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
     while (FNextJob < FJobs.size()) {
         // The worker with the fewest documents under way gets the next one:
         // the first documents, the heaviest (see Process), go to different
@@ -231,7 +234,10 @@ void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         for (TChild& C : Children)
             if (C.Fd >= 0 && C.Started && C.Sent.size() < Limit && (Idlest == nullptr || C.Sent.size() < Idlest->Sent.size()))
                 Idlest = &C;
-        if (Idlest == nullptr) return;
+        if (Idlest == nullptr) return true;
+        // A worker that created its own file would meet the thread making
+        // them ahead at the folder's lock.
+        if (!FileReadyFor(FNextJob)) return false;
         TChild& C = *Idlest;
         TJob Job = FJobs[FNextJob++];
         if (Job.Obj == nullptr && Job.FileName.empty()) continue;
@@ -257,6 +263,7 @@ void TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         // A worker that is gone shows when its socket is read.
         SendAll(C.Fd, Message);
     }
+    return true;
 }
 
 void TAbsSiteBuilder::ReadAnswers(TChild& C) {
@@ -417,15 +424,23 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
                 throw ECancelled();
             }
             const std::size_t Share = (FJobs.size() - FNextJob) / Children.size();
-            DispatchJobs(Children, static_cast<int>(std::clamp(Share, kMinDocsInFlight, kMaxDocsInFlight)));
+            const bool AllHanded =
+                DispatchJobs(Children, static_cast<int>(std::clamp(Share, kMinDocsInFlight, kMaxDocsInFlight)));
             Polled.clear();
             for (const TChild& C : Children)
                 if (C.Fd >= 0 && (!C.Sent.empty() || !C.Started)) Polled.push_back({C.Fd, POLLIN, 0});
-            // Nothing queued, nothing being made and no worker still to
-            // come: every document is done.
-            if (Polled.empty()) break;
-            // Awake now and then for the cancel flag.
-            const int Ready = ::poll(Polled.data(), Polled.size(), 50);
+            if (Polled.empty()) {
+                // Nothing queued, nothing being made and no worker still to
+                // come: every document is done.
+                if (AllHanded) break;
+                // Every worker is waiting for the next document's file.
+                FFilesAhead->WaitPassed(FNextJob - FFilesAheadFirst, std::chrono::milliseconds(50));
+                continue;
+            }
+            // Awake now and then for the cancel flag, and soon when a worker
+            // waits for the file of its next document.
+            const timespec Wait{0, AllHanded ? 50'000'000L : 100'000L};
+            const int Ready = ::ppoll(Polled.data(), Polled.size(), &Wait, nullptr);
             if (Ready < 0 && errno != EINTR) throw Exception(std::string("poll: ") + std::strerror(errno));
             for (const pollfd& P : Polled)
                 if (P.revents != 0)

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
+#include "docwriter/NElementIds.h"
 #include "foundation/FileErrors.h"
 
 namespace orl {
@@ -74,16 +76,54 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
 }
 
 TDocumentFilesAhead::TDocumentFilesAhead(TDocumentPaths Paths)
-    : FPaths(std::move(Paths)), FMade(FPaths.Count(), 0) {
+    : FPaths(std::move(Paths)), FMade(FPaths.Count(), 0), FJobsGiven(true) {
+    FJobsReady = 1;
     try {
         FThread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
+        FPassed = SIZE_MAX;
         return;  // the documents create their files themselves
     }
     FStarted.wait(0);
 }
 
-TDocumentFilesAhead::~TDocumentFilesAhead() { Finish(); }
+TDocumentFilesAhead::TDocumentFilesAhead(const std::string& Folder, std::string Extension, const TElementIds& Ids)
+    : FExtension(std::move(Extension)), FIds(&Ids) {
+    FFolder = open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    try {
+        FThread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        FPassed = SIZE_MAX;
+        return;
+    }
+    FStarted.wait(0);
+}
+
+TDocumentFilesAhead::~TDocumentFilesAhead() {
+    Finish();
+    // Not told which were written: only those still empty go.
+    if (!FRemoved) RemoveUnwritten({}, true);
+    if (FFolder >= 0) close(FFolder);
+}
+
+void TDocumentFilesAhead::StopTakingIds() {
+    if (FIds != nullptr) FNumberLimit.store(FIds->GivenCount(), std::memory_order_release);
+}
+
+void TDocumentFilesAhead::MakeJobFiles(TDocumentPaths Paths, std::vector<std::uint32_t> Numbers) {
+    if (FJobsGiven) return;
+    FJobsGiven = true;
+    FMade.assign(Paths.Count(), 0);
+    FPaths = std::move(Paths);
+    FNumbers = std::move(Numbers);
+    if (!FThread.joinable() || FStop.load() != 0) {
+        FPassed = SIZE_MAX;
+        return;
+    }
+    FJobsReady.store(1, std::memory_order_release);
+    // Out of the part that may take the heap's locks before anything forks.
+    FOnJobs.wait(0);
+}
 
 void TDocumentFilesAhead::Finish() {
     FStop = 1;
@@ -91,25 +131,119 @@ void TDocumentFilesAhead::Finish() {
     if (FThread.joinable()) FThread.join();
 }
 
+void TDocumentFilesAhead::NameByNumber(std::uint32_t Number, std::string& Out) const {
+    // As the ids are written: upper-case hex without leading zeros.
+    static const char Digits[] = "0123456789ABCDEF";
+    char Buffer[8];
+    int Length = 0;
+    do {
+        Buffer[Length++] = Digits[Number & 0xF];
+        Number >>= 4;
+    } while (Number != 0);
+    Out.clear();
+    while (Length > 0) Out += Buffer[--Length];
+    Out += '.';
+    Out += FExtension;
+}
+
+// While the export runs: the file of every id as it is given, until the
+// queue is handed over.
+void TDocumentFilesAhead::MakeFilesByNumber() {
+    if (FFolder < 0) return;
+    std::string Name;
+    Name.reserve(16 + FExtension.size());
+    FMadeByNumber.reserve(1u << 15);
+    std::uint32_t Number = 0;
+    while (FStop.load(std::memory_order_relaxed) == 0 && FJobsReady.load(std::memory_order_acquire) == 0) {
+        const std::uint32_t Given = std::min(FIds->GivenCount(), FNumberLimit.load(std::memory_order_acquire));
+        if (Number >= Given) {
+            // The export gives ids faster than files are made: this waits
+            // only at its start and once the ids are all taken.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            continue;
+        }
+        NameByNumber(++Number, Name);
+        const int Fd = openat(FFolder, Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        FMadeByNumber.push_back(Fd >= 0 ? 1 : 0);
+        if (Fd >= 0) close(Fd);
+        FNumbersDone.store(Number, std::memory_order_release);
+    }
+}
+
 // Between its start and Finish the thread only makes system calls on the
-// list it was given: it holds no lock that a process forked meanwhile could
-// find taken.
+// list it was given (but while it makes files by id, which ends before any
+// fork): it holds no lock that a process forked meanwhile could find taken.
 void TDocumentFilesAhead::Run() {
     FStarted = 1;
     FStarted.notify_one();
-    for (std::size_t I = 0; I < FPaths.Count() && FStop.load(std::memory_order_relaxed) == 0; ++I) {
-        // Never through a link, never over a file that is there.
-        const int Fd = open(FPaths.CStr(I), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (Fd < 0) continue;  // the document reports what is wrong, if anything
-        close(Fd);
-        FMade[I] = 1;
+    if (FIds != nullptr) MakeFilesByNumber();
+    FOnJobs = 1;
+    FOnJobs.notify_one();
+    if (FJobsReady.load(std::memory_order_acquire) != 0) {
+        const std::uint32_t ByNumber = FNumbersDone.load(std::memory_order_acquire);
+        for (std::size_t I = 0; I < FPaths.Count() && FStop.load(std::memory_order_relaxed) == 0; ++I) {
+            const std::uint32_t Number = I < FNumbers.size() ? FNumbers[I] : 0;
+            // Made by its id already (or found there), or no document.
+            if ((Number == 0 || Number > ByNumber) && *FPaths.CStr(I) != '\0') {
+                // Never through a link, never over a file that is there.
+                const int Fd = open(FPaths.CStr(I), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                // Otherwise the document reports what is wrong, if anything.
+                if (Fd >= 0) {
+                    close(Fd);
+                    FMade[I] = 1;
+                }
+            }
+            FPassed.store(I + 1, std::memory_order_release);
+        }
     }
+    // Stopped early: the documents left make their own files.
+    FPassed.store(SIZE_MAX, std::memory_order_release);
     FStop.wait(0);  // ending now could meet a fork
 }
 
-void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written) {
+void TDocumentFilesAhead::WaitPassed(std::size_t I, std::chrono::microseconds Timeout) const {
+    // The thread makes a file in some tens of microseconds: a short sleep
+    // rather than a wake-up from it per file.
+    const auto Until = std::chrono::steady_clock::now() + Timeout;
+    while (!Passed(I) && std::chrono::steady_clock::now() < Until)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
+namespace {
+
+bool IsEmptyFile(int Folder, const char* Name) {
+    struct stat Info {};
+    return fstatat(Folder, Name, &Info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Info.st_mode) && Info.st_size == 0;
+}
+
+}  // namespace
+
+void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written) { RemoveUnwritten(Written, false); }
+
+void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written, bool OnlyEmpty) {
+    FRemoved = true;
     for (std::size_t I = 0; I < FPaths.Count(); ++I)
-        if (FMade[I] && !std::binary_search(Written.begin(), Written.end(), FPaths.View(I))) unlink(FPaths.CStr(I));
+        if (FMade[I] && !std::binary_search(Written.begin(), Written.end(), FPaths.View(I)) &&
+            (!OnlyEmpty || IsEmptyFile(AT_FDCWD, FPaths.CStr(I))))
+            unlink(FPaths.CStr(I));
+    if (std::find(FMadeByNumber.begin(), FMadeByNumber.end(), 1) == FMadeByNumber.end()) return;
+    // The documents are in the one folder: their names tell them.
+    std::vector<std::string_view> Names;
+    Names.reserve(Written.size());
+    for (const std::string& Path : Written) {
+        const std::size_t Slash = Path.find_last_of('/');
+        Names.push_back(std::string_view(Path).substr(Slash == std::string::npos ? 0 : Slash + 1));
+    }
+    std::sort(Names.begin(), Names.end());
+    std::string Name;
+    for (std::size_t N = 0; N < FMadeByNumber.size(); ++N) {
+        if (!FMadeByNumber[N]) continue;
+        NameByNumber(static_cast<std::uint32_t>(N + 1), Name);
+        if (std::binary_search(Names.begin(), Names.end(), std::string_view(Name))) continue;
+        // A file something else wrote into since (a template's file copied
+        // into the site) is no longer this one's.
+        if (IsEmptyFile(FFolder, Name.c_str())) unlinkat(FFolder, Name.c_str(), 0);
+    }
 }
 
 }  // namespace orl

@@ -2,18 +2,27 @@
 // The files of the documents. Every new file of a folder takes that folder's
 // lock in the file system while it is entered: workers that each create
 // their own documents spend a fifth of their time waiting for one another
-// there. The files of the documents known before the first one is made are
-// created ahead, in the order they are handed out, on a thread of their
-// own; a document then opens a file that is already there.
+// there, and on a busy folder a file then takes three times as long as one
+// made alone. So one thread of its own makes them all, ahead of the
+// documents, and a document then opens a file that is already there:
+//  - while the export runs, the files named by the ids as it gives them out
+//    (nearly every id of a record is a document's), in the order given;
+//  - once the documents' queue is known, those of its files still to make,
+//    in the order they are handed out. A document is handed out only once
+//    its file is made (see Passed).
+// Files made here that no document was written into are removed at the end.
 //
 // The workers are forked while that thread runs. A fork copies the locks of
 // the heap as they are at that moment, and a thread takes them as it starts
-// and as it ends (its own cache of blocks is handed back): the thread is
-// running before the constructor returns and ends only in Finish, after the
-// forks, having made no more than system calls in between.
+// and as it ends (its own cache of blocks is handed back), and while it
+// makes files by id: the thread is running before the constructor returns,
+// has left that part before MakeJobFiles returns, and ends only in Finish,
+// after the forks, having made no more than system calls in between.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -53,30 +62,76 @@ private:
     std::vector<std::size_t> FStarts;
 };
 
+class TElementIds;
+
 class TDocumentFilesAhead {
 public:
     // Starts creating the files of Paths, in that order (a file that exists
-    // already is left as it is). Without a thread to be had nothing is made
-    // ahead.
+    // already is left as it is; an empty path stands for none). Without a
+    // thread to be had nothing is made ahead.
     explicit TDocumentFilesAhead(TDocumentPaths Paths);
+    // Starts creating, in Folder, the file "<id>.<Extension>" of every id
+    // Ids gives from now on, as it gives them; MakeJobFiles then goes on
+    // with the queue. Ids must outlive this object.
+    TDocumentFilesAhead(const std::string& Folder, std::string Extension, const TElementIds& Ids);
+    // Finishes; without RemoveUnwritten, removes the files made here that
+    // are still empty.
     ~TDocumentFilesAhead();
     TDocumentFilesAhead(const TDocumentFilesAhead&) = delete;
     TDocumentFilesAhead& operator=(const TDocumentFilesAhead&) = delete;
 
+    // No id given from now on gets a file by its number (the ids of the
+    // elements that documents only link to).
+    void StopTakingIds();
+    // The documents' queue: path I is the file of job I, Numbers[I] the
+    // number of its element's id (0: none, or given while the documents are
+    // made). Files made by id are not made again. Once only.
+    void MakeJobFiles(TDocumentPaths Paths, std::vector<std::uint32_t> Numbers);
+    bool HasJobFiles() const { return FJobsGiven; }
+
+    // Whether the thread is done with path I (made it, found it there or
+    // failed): a document whose file is not made ahead may create it itself.
+    // True for every path once the thread has ended or when there is none.
+    bool Passed(std::size_t I) const { return I < FPassed.load(std::memory_order_acquire); }
+    // Waits until path I is passed or Timeout has gone by.
+    void WaitPassed(std::size_t I, std::chrono::microseconds Timeout) const;
+
     // Stops creating and waits for the thread.
     void Finish();
     // After Finish: removes the files made here that are not in Written
-    // (sorted), documents never made because the run stopped or failed.
+    // (sorted paths), documents never made because the run stopped or
+    // failed, and ids no document was made for.
     void RemoveUnwritten(const std::vector<std::string>& Written);
 
 private:
+    void RemoveUnwritten(const std::vector<std::string>& Written, bool OnlyEmpty);
     void Run();
+    void MakeFilesByNumber();
+    // The name of id Number's file.
+    void NameByNumber(std::uint32_t Number, std::string& Out) const;
+
+    // By id: the folder (-1: none), the extension and the ids.
+    int FFolder = -1;
+    std::string FExtension;
+    const TElementIds* FIds = nullptr;
+    std::vector<char> FMadeByNumber;  // index = number - 1
+    // The numbers the thread is done with (1 .. this); the last number it
+    // takes (no limit until StopTakingIds).
+    std::atomic<std::uint32_t> FNumbersDone{0};
+    std::atomic<std::uint32_t> FNumberLimit{UINT32_MAX};
 
     TDocumentPaths FPaths;
+    std::vector<std::uint32_t> FNumbers;
     std::vector<char> FMade;  // per path: created here
+    bool FJobsGiven = false;
+    bool FRemoved = false;
     // Ints, for they are waited on directly (a futex, no lock of a table).
     std::atomic<int> FStarted{0};
+    std::atomic<int> FJobsReady{0};
+    std::atomic<int> FOnJobs{0};  // the thread has left the files by id
     std::atomic<int> FStop{0};
+    // The paths the thread is done with, those before this index.
+    std::atomic<std::size_t> FPassed{0};
     std::thread FThread;
 };
 

@@ -21,12 +21,17 @@ std::size_t SlotHash(const TAbsElement* Elem) {
 }  // namespace
 
 TElementIds::TElementIds(TElementIds&& Other) noexcept
-    : FSlots(std::move(Other.FSlots)), FElements(std::move(Other.FElements)), FTexts(std::move(Other.FTexts)) {}
+    : FSlots(std::move(Other.FSlots)), FElements(std::move(Other.FElements)), FTexts(std::move(Other.FTexts)) {
+    FGiven.store(static_cast<std::uint32_t>(FElements.size()));
+    Other.FGiven.store(0);
+}
 
 TElementIds& TElementIds::operator=(TElementIds&& Other) noexcept {
     FSlots = std::move(Other.FSlots);
     FElements = std::move(Other.FElements);
     FTexts = std::move(Other.FTexts);
+    FGiven.store(static_cast<std::uint32_t>(FElements.size()));
+    Other.FGiven.store(0);
     return *this;
 }
 
@@ -52,6 +57,7 @@ void TElementIds::Append(const TAbsElement* Elem, std::string Text) {
     Slot.Number = static_cast<std::uint32_t>(FElements.size() + 1);
     FElements.push_back(Elem);
     FTexts.push_back(std::move(Text));
+    FGiven.store(static_cast<std::uint32_t>(FElements.size()), std::memory_order_release);
 }
 
 const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
@@ -137,6 +143,7 @@ void TElementIds::Clear() {
     FSlots.clear();
     FElements.clear();
     FTexts.clear();
+    FGiven.store(0);
     FLateNumbers.clear();
     FLateElements.clear();
     FLateTexts.clear();

@@ -13,6 +13,7 @@
 // the export did not write) gets the next number under a lock. Outside that
 // stretch the object is for one thread at a time.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <iterator>
@@ -44,6 +45,9 @@ public:
     // that is no id at all.
     TAbsElement* ElementOf(std::string_view Id) const;
     std::size_t Count() const;
+    // The numbers given outside concurrent use so far (1 .. this); any
+    // thread may ask while one gives them.
+    std::uint32_t GivenCount() const { return FGiven.load(std::memory_order_acquire); }
     void Clear();
 
     void BeginConcurrentUse();
@@ -69,6 +73,7 @@ private:
     std::vector<TSlot> FSlots;                  // size a power of two, or empty
     std::vector<const TAbsElement*> FElements;  // index = number - 1
     std::deque<std::string> FTexts;             // index = number - 1; never moves a text
+    std::atomic<std::uint32_t> FGiven{0};       // FElements.size()
     // Ids given while in concurrent use, numbered after FElements; moved to
     // the tables above when it ends.
     bool FConcurrent = false;

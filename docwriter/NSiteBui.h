@@ -123,6 +123,7 @@ protected:
     void AfterParallelDocuments() override;
     // A module's page lists its whole file: its size in bytes.
     std::int64_t DocumentWeight(TAbsElement* Obj) const override;
+    std::uint32_t IdNumber(const TAbsElement* Obj) const override { return FIds.NumberOf(Obj); }
     std::string LinkTitleOf(std::string_view Id) const override;
 
 protected:

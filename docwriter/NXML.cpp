@@ -384,6 +384,7 @@ void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, const T
         std::swap(documentList[i], documentList[j]);
     }
 
+    if (settings.RecordsWritten) settings.RecordsWritten();
     // Elements that documents link to without a record of their own (local
     // names, parameters, predefined ones) get their ids now, in the fixed
     // order of the identifier lists: the documents are made on several

@@ -10,6 +10,7 @@
 // same document apart from the date and the files' modification times.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct TXmlExportSettings {
     // Collect the entries of the module and type records (for the HTML Help
     // contents).
     bool CollectContents = false;
+    // Called once every record is written, before the ids of the elements
+    // that only links name are given.
+    std::function<void()> RecordsWritten{};
 };
 
 // What the export gives besides the document.

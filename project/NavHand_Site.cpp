@@ -27,6 +27,7 @@
 #include "project/FolderAt.h"
 #include "project/NavHand.h"
 #include "project/SiteMark.h"
+#include "docwriter/NDocFiles.h"
 #include "project/SiteSteps.h"
 
 namespace orl {
@@ -96,6 +97,15 @@ void TQsProjectHandler::WriteSite() {
         TXmlExportResult& result = parts->Export;
         TDocumentList& documents = result.Documents;
         TElementIds& ids = result.Ids;
+        // The documents' files are made as the export gives their ids only
+        // in a folder of the run's own, which a killed run leaves whole to
+        // the next run's erasing: in the output folder, a file made for an
+        // id that gets no document would be left as the user's. Gone (its
+        // thread ended, the files no document took removed) before a
+        // failure's staging folder is.
+        const auto filesAhead = FStagingDir.empty()
+                                    ? nullptr
+                                    : std::make_unique<TDocumentFilesAhead>(FBuildDir, po.FileExtension, ids);
         const TSiteRun run{*FCodeHandler,
                            *FOptionsHandler,
                            ProjectName(),
@@ -109,7 +119,8 @@ void TQsProjectHandler::WriteSite() {
                            ids,
                            FDocumentProcesses,
                            chm,
-                           FOutputFolder.Fd()};
+                           FOutputFolder.Fd(),
+                           filesAhead.get()};
         ExportModelXml(run, xmlFile, result, parts->ParsedExport);
         // The documents read the comments from the export.
         FCodeHandler->ReleaseComments();

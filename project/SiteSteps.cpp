@@ -11,6 +11,7 @@
 #include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/GXmlStrm.h"
 #include "docwriter/NDefaultTemplates.h"
+#include "docwriter/NDocFiles.h"
 #include "docwriter/NReadOnlyModel.h"
 #include "docwriter/NSiteBui.h"
 #include "docwriter/NXML.h"
@@ -41,9 +42,10 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
     // Parsed on another thread while the next pieces are written.
     TExportFeedThread feed(loader);
     writer.AttachSink([&feed](std::string_view bytes) { feed.Feed(bytes); });
-    const TXmlExportSettings settings{Run.ProjectName, Run.ProjectPath,  Run.SourceName,
-                                      Run.SourcePath,  Run.OutputDir,    Run.Options.ProjectOptions(),
-                                      Run.CollectContents};
+    TXmlExportSettings settings{Run.ProjectName, Run.ProjectPath,  Run.SourceName,
+                                Run.SourcePath,  Run.OutputDir,    Run.Options.ProjectOptions(),
+                                Run.CollectContents};
+    if (Run.FilesAhead != nullptr) settings.RecordsWritten = [&Run] { Run.FilesAhead->StopTakingIds(); };
     try {
         WriteXmlExport(Run.Code, writer, settings, Result);
         writer.CloseFile();
@@ -82,6 +84,7 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
                                                                      .UpdateCounter = Run.UpdateExtCounter});
     TSiteBuilder& builder = *owned;
     builder.SetOutputFolders(Run.BuildDir, ToNativePath(Run.OutputDir), Run.OutputFolderFd);
+    builder.SetFilesAhead(Run.FilesAhead);
     // The documents are made on up to eight threads: every transformation
     // creates and frees dictionaries and result trees under one process-wide
     // lock of libxml2, so on a library of a million lines four to eight

@@ -20,6 +20,8 @@ class TQsProjectOptionsHandler;
 class TSiteBuilder;
 class TXmlExportLoader;
 
+class TDocumentFilesAhead;
+
 struct TSiteRun {
     TCodeHandler& Code;
     TQsProjectOptionsHandler& Options;
@@ -41,6 +43,9 @@ struct TSiteRun {
     bool CollectContents = false;
     // The output folder opened (not owned), for the error files; -1: none.
     int OutputFolderFd = -1;
+    // The documents' files made ahead in BuildDir as the export gives ids
+    // (not owned); nullptr: none.
+    TDocumentFilesAhead* FilesAhead = nullptr;
 };
 
 // Writes the XML export, filling Result, and parses it on the way into

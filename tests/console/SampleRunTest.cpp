@@ -279,5 +279,22 @@ TEST_F(SampleRunTest, TwoRunsGiveTheSameDocuments) {
     EXPECT_GT(compared, 30);
 }
 
+// The files of the documents are made ahead of them, some as the export
+// gives out ids: the site holds a page for each document made and no other,
+// nor an empty one.
+TEST_F(SampleRunTest, TheSiteHoldsAPageForEachDocumentMadeAndNoOther) {
+    const TProgramResult r = Home.Run({kSample});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.Output, m, std::regex("Build speed: ([0-9]+) documents"))) << r.Output;
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(OutputDir())) {
+        if (entry.path().extension() != ".htm") continue;
+        ++pages;
+        EXPECT_GT(fs::file_size(entry.path()), 0u) << entry.path().filename();
+    }
+    EXPECT_EQ(pages, std::stoi(m[1].str()));
+}
+
 }  // namespace
 }  // namespace orl::test

@@ -12,11 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "docwriter/NDocFiles.h"
+#include "docwriter/NElementIds.h"
 
 namespace orl::test {
 namespace {
@@ -106,6 +109,117 @@ TEST(DocumentFilesAhead, OnlyTheFilesMadeHereAndNeverWrittenAreRemoved) {
     EXPECT_TRUE(fs::exists(there));
     EXPECT_TRUE(fs::exists(written));
     EXPECT_FALSE(fs::exists(unwritten));
+    fs::remove_all(dir);
+}
+
+// Stand-ins for elements: the ids only tell them apart by address.
+const TAbsElement* Element(int I) {
+    static long long Storage[64];
+    return reinterpret_cast<const TAbsElement*>(&Storage[I]);
+}
+
+bool AppearsWithin(const std::vector<fs::path>& Paths, std::chrono::seconds Limit) {
+    const auto Until = std::chrono::steady_clock::now() + Limit;
+    while (!std::all_of(Paths.begin(), Paths.end(), [](const fs::path& P) { return fs::exists(P); }))
+        if (std::chrono::steady_clock::now() > Until) return false;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+std::string Text(const fs::path& P) {
+    std::ifstream In(P);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+TEST(DocumentFilesAhead, TheIdsFilesAreMadeAsTheyAreGivenAndTheQueueMakesOnlyTheRest) {
+    const fs::path dir = fs::temp_directory_path() / ("orl-files-by-id-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteDocument((dir / "1.htm").string(), "old");  // an earlier run's: never this run's
+    TElementIds ids;
+    {
+        TDocumentFilesAhead files(dir.string(), "htm", ids);
+        for (int i = 0; i < 3; ++i) ids.IdOf(Element(i));
+        ASSERT_TRUE(AppearsWithin({dir / "2.htm", dir / "3.htm"}, std::chrono::seconds(20)));
+        // The ids of elements only linked to get none.
+        files.StopTakingIds();
+        ids.IdOf(Element(3));
+        ids.IdOf(Element(4));
+        // A template's file copied into the site over one made by id.
+        WriteDocument((dir / "3.htm").string(), "copied");
+        TDocumentPaths queue;
+        std::vector<std::uint32_t> numbers;
+        for (auto [name, number] : {std::pair<const char*, std::uint32_t>{"Home.htm", 0}, {"2.htm", 2}, {"4.htm", 4}}) {
+            queue.Add([&](std::string& out) { out += (dir / name).string(); });
+            numbers.push_back(number);
+        }
+        files.MakeJobFiles(std::move(queue), std::move(numbers));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!files.Passed(2) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(files.Passed(2));
+        EXPECT_TRUE(fs::exists(dir / "Home.htm"));
+        EXPECT_TRUE(fs::exists(dir / "4.htm"));
+        EXPECT_FALSE(fs::exists(dir / "5.htm")) << "an id given after the records got a file";
+        WriteDocument((dir / "2.htm").string(), "two");
+        WriteDocument((dir / "Home.htm").string(), "home");
+        files.Finish();
+        files.RemoveUnwritten({(dir / "2.htm").string(), (dir / "Home.htm").string()});
+    }
+    EXPECT_EQ(Text(dir / "1.htm"), "old");
+    EXPECT_EQ(Text(dir / "2.htm"), "two");
+    EXPECT_EQ(Text(dir / "3.htm"), "copied");
+    EXPECT_EQ(Text(dir / "Home.htm"), "home");
+    EXPECT_FALSE(fs::exists(dir / "4.htm")) << "a queued document never made left its file";
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"1.htm", "2.htm", "3.htm", "Home.htm"}));
+    fs::remove_all(dir);
+}
+
+TEST(DocumentFilesAhead, AnExportThatFailsLeavesNoneOfTheFilesMadeById) {
+    const fs::path dir = fs::temp_directory_path() / ("orl-files-by-id-fail-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteDocument((dir / "2.htm").string(), "old");
+    TElementIds ids;
+    {
+        TDocumentFilesAhead files(dir.string(), "htm", ids);
+        for (int i = 0; i < 3; ++i) ids.IdOf(Element(i));
+        ASSERT_TRUE(AppearsWithin({dir / "1.htm", dir / "3.htm"}, std::chrono::seconds(20)));
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"2.htm"});
+    EXPECT_EQ(Text(dir / "2.htm"), "old");
+    fs::remove_all(dir);
+}
+
+TEST(DocumentFilesAhead, AProcessForkedOnceTheQueueIsHandedOverCanAllocate) {
+    const fs::path dir = fs::temp_directory_path() / ("orl-files-by-id-fork-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (int round = 0; round < 100; ++round) {
+        TElementIds ids;
+        TDocumentFilesAhead files(dir.string(), "htm", ids);
+        // Ids given while the queue is handed over: the thread may be making
+        // one by id (and growing its record of them) at that moment.
+        for (int i = 0; i < 1 + round % 40; ++i) ids.IdOf(Element(i));
+        TDocumentPaths queue;
+        queue.Add([&](std::string& out) { out += (dir / "Home.htm").string(); });
+        files.MakeJobFiles(std::move(queue), {0});
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AllocateOfEverySize();
+            ::_exit(0);
+        }
+        const bool ended = EndsWithin(child, std::chrono::seconds(20));
+        files.Finish();
+        files.RemoveUnwritten({});
+        ASSERT_TRUE(ended) << "a process forked in round " << round << " hung in the heap";
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
     fs::remove_all(dir);
 }
 
