@@ -132,16 +132,8 @@ void TDocumentFilesAhead::Finish() {
 }
 
 void TDocumentFilesAhead::NameByNumber(std::uint32_t Number, std::string& Out) const {
-    // As the ids are written: upper-case hex without leading zeros.
-    static const char Digits[] = "0123456789ABCDEF";
-    char Buffer[8];
-    int Length = 0;
-    do {
-        Buffer[Length++] = Digits[Number & 0xF];
-        Number >>= 4;
-    } while (Number != 0);
     Out.clear();
-    while (Length > 0) Out += Buffer[--Length];
+    AppendIdText(Number, Out);
     Out += '.';
     Out += FExtension;
 }

@@ -2,8 +2,7 @@
 
 namespace orl {
 
-namespace {
-std::string HexText(std::uint32_t Number) {
+void AppendIdText(std::uint32_t Number, std::string& Out) {
     static const char Digits[] = "0123456789ABCDEF";
     char Buffer[8];
     int Length = 0;
@@ -11,7 +10,14 @@ std::string HexText(std::uint32_t Number) {
         Buffer[Length++] = Digits[Number & 0xF];
         Number >>= 4;
     } while (Number != 0);
-    return std::string(std::make_reverse_iterator(Buffer + Length), std::make_reverse_iterator(Buffer));
+    while (Length > 0) Out += Buffer[--Length];
+}
+
+namespace {
+std::string HexText(std::uint32_t Number) {
+    std::string Text;
+    AppendIdText(Number, Text);
+    return Text;
 }
 
 std::size_t SlotHash(const TAbsElement* Elem) {

@@ -27,6 +27,9 @@ namespace orl {
 
 class TAbsElement;
 
+// Appends the text of id Number: upper-case hex without leading zeros.
+void AppendIdText(std::uint32_t Number, std::string& Out);
+
 class TElementIds {
 public:
     TElementIds() = default;

@@ -48,6 +48,17 @@ bool EndsWithin(pid_t child, std::chrono::seconds limit) {
     return false;
 }
 
+// Forks a process that allocates; true when it ended by itself in time.
+bool AForkedProcessAllocates() {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        AllocateOfEverySize();
+        ::_exit(0);
+    }
+    return EndsWithin(child, std::chrono::seconds(20));
+}
+
 TEST(DocumentFilesAhead, AProcessForkedAtAnyMomentOfTheThreadCanAllocate) {
     const fs::path dir = fs::temp_directory_path() / ("orl-files-ahead-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -58,13 +69,7 @@ TEST(DocumentFilesAhead, AProcessForkedAtAnyMomentOfTheThreadCanAllocate) {
         TDocumentPaths list;
         for (const std::string& p : paths) list.Add([&p](std::string& out) { out += p; });
         TDocumentFilesAhead files(std::move(list));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            AllocateOfEverySize();
-            ::_exit(0);
-        }
-        const bool ended = EndsWithin(child, std::chrono::seconds(20));
+        const bool ended = AForkedProcessAllocates();
         // Finish stops the thread where it is: on a busy machine it may not
         // have reached the last files yet.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -208,13 +213,7 @@ TEST(DocumentFilesAhead, AProcessForkedOnceTheQueueIsHandedOverCanAllocate) {
         TDocumentPaths queue;
         queue.Add([&](std::string& out) { out += (dir / "Home.htm").string(); });
         files.MakeJobFiles(std::move(queue), {0});
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            AllocateOfEverySize();
-            ::_exit(0);
-        }
-        const bool ended = EndsWithin(child, std::chrono::seconds(20));
+        const bool ended = AForkedProcessAllocates();
         files.Finish();
         files.RemoveUnwritten({});
         ASSERT_TRUE(ended) << "a process forked in round " << round << " hung in the heap";
