@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "docwriter/NElementIds.h"
@@ -19,9 +20,32 @@ namespace {
 
 constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
 
+// A document's file in a folder the run holds open is named through the
+// folder's descriptor ("/proc/self/fd/N/name"): the file is then opened
+// relative to the descriptor itself, which is the same folder, without
+// walking the process's table of descriptors in /proc for every document.
+struct TDocumentPlace {
+    int Folder = AT_FDCWD;
+    const char* Name;
+};
+
+TDocumentPlace PlaceOf(const std::string& Path) {
+    static constexpr std::string_view Through = "/proc/self/fd/";
+    TDocumentPlace Place{AT_FDCWD, Path.c_str()};
+    if (Path.compare(0, Through.size(), Through) != 0) return Place;
+    std::size_t I = Through.size();
+    int Fd = 0;
+    for (; I < Path.size() && Path[I] >= '0' && Path[I] <= '9' && Fd < (1 << 24); ++I) Fd = Fd * 10 + (Path[I] - '0');
+    if (I == Through.size() || I >= Path.size() || Path[I] != '/' || I + 1 == Path.size() ||
+        Path.find('/', I + 1) != std::string::npos)
+        return Place;
+    return {Fd, Path.c_str() + I + 1};
+}
+
 }  // namespace
 
 void WriteDocument(const std::string& Path, const std::string& Bytes) {
+    const TDocumentPlace At = PlaceOf(Path);
     // A file that is there already is opened without asking to create it:
     // that takes no lock of the folder. It is written over in place and cut
     // to the document's length only after, never to nothing first: the file
@@ -29,7 +53,7 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
     // closed (to keep it when the power fails), and gives back its blocks at
     // once. On a disk told of every freed block, a site of ten thousand
     // pages written over an old one on the disk took twice as long.
-    int Fd = open(Path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int Fd = openat(At.Folder, At.Name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     off_t OldSize = 0;
     if (Fd >= 0) {
         struct stat Info {};
@@ -44,17 +68,18 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
         if (!S_ISREG(Info.st_mode) || Info.st_nlink > 1) {
             close(Fd);
             OldSize = 0;
-            Fd = unlink(Path.c_str()) == 0 ? open(Path.c_str(), kNewFileFlags | O_EXCL, 0644) : -1;
+            Fd = unlinkat(At.Folder, At.Name, 0) == 0 ? openat(At.Folder, At.Name, kNewFileFlags | O_EXCL, 0644) : -1;
         }
     } else if (errno == ENXIO || errno == EWOULDBLOCK) {
         // A pipe of that name: replaced.
-        if (unlink(Path.c_str()) == 0) Fd = open(Path.c_str(), kNewFileFlags | O_EXCL, 0644);
+        if (unlinkat(At.Folder, At.Name, 0) == 0) Fd = openat(At.Folder, At.Name, kNewFileFlags | O_EXCL, 0644);
     } else if (errno == ENOENT) {
-        Fd = open(Path.c_str(), kNewFileFlags, 0644);
+        Fd = openat(At.Folder, At.Name, kNewFileFlags, 0644);
     }
     // A link of that name in the output folder is replaced, never written
     // through.
-    if (Fd < 0 && errno == ELOOP && unlink(Path.c_str()) == 0) Fd = open(Path.c_str(), kNewFileFlags, 0644);
+    if (Fd < 0 && errno == ELOOP && unlinkat(At.Folder, At.Name, 0) == 0)
+        Fd = openat(At.Folder, At.Name, kNewFileFlags, 0644);
     if (Fd < 0) throw EFCreateError(Path, std::strerror(errno));
     // The whole document in one call as a rule: no stream buffer between.
     std::size_t Done = 0;

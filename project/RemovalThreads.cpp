@@ -12,6 +12,10 @@ namespace {
 // Files held at most at once: far below any limit of open files, and far
 // more than the releasing threads free while one is unlinked.
 constexpr std::size_t kMostHeld = 256;
+// A releasing thread is woken for this many files at once: woken for each,
+// it freed one and slept again, and the wake-ups took nearly half of the
+// unlinking threads' time.
+constexpr std::size_t kBatch = 16;
 
 }  // namespace
 
@@ -42,8 +46,9 @@ int TFileReleasers::Unlink(int DirFd, const char* Name) {
         std::unique_lock<std::mutex> guard(FLock);
         if (FHeld.size() < kMostHeld) {
             FHeld.push_back(held);
+            const bool wake = FHeld.size() % kBatch == 0;
             guard.unlock();
-            FReady.notify_one();
+            if (wake) FReady.notify_one();
         } else {
             guard.unlock();
             ::close(held);
@@ -53,16 +58,22 @@ int TFileReleasers::Unlink(int DirFd, const char* Name) {
 }
 
 void TFileReleasers::Release() {
+    int batch[kBatch];
     for (;;) {
-        int held;
+        std::size_t n = 0;
         {
             std::unique_lock<std::mutex> guard(FLock);
-            FReady.wait(guard, [this] { return FDone || !FHeld.empty(); });
+            // The last files, fewer than a batch, once the unlinks are done.
+            FReady.wait(guard, [this] { return FHeld.size() >= kBatch || FDone; });
             if (FHeld.empty()) return;
-            held = FHeld.front();
-            FHeld.pop_front();
+            for (; n < kBatch && !FHeld.empty(); ++n) {
+                batch[n] = FHeld.front();
+                FHeld.pop_front();
+            }
+            // More than this thread takes: another is woken for them.
+            if (FHeld.size() >= kBatch) FReady.notify_one();
         }
-        ::close(held);
+        for (std::size_t i = 0; i < n; ++i) ::close(batch[i]);
     }
 }
 

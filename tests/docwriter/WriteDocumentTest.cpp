@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,36 @@ TEST(WriteDocument, ALinkOfTheNameIsReplacedNeverWrittenThrough) {
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(path)));
     EXPECT_EQ(TempFolder::Read(path), "page");
     EXPECT_EQ(TempFolder::Read(target), "keep me, a much longer text than the page");
+}
+
+// The run names the documents through the open folder it builds the site in
+// ("/proc/self/fd/N/"): written there as by the folder's own path, links
+// replaced as there, and a path below the folder still reached.
+TEST(WriteDocument, ThroughTheOpenFolderAsByItsPath) {
+    const TempFolder dir;
+    fs::create_directories(dir / "site/sub");
+    const int folder = ::open((dir / "site").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const std::string through = "/proc/self/fd/" + std::to_string(folder) + "/";
+    const std::string target = dir.Write("outside.txt", "keep me");
+    fs::create_symlink(target, dir / "site/Link.htm");
+    const ino_t kept = Inode(dir.Write("site/Old.htm", "an older and longer page"));
+    ::mkfifo((dir / "site/Pipe.htm").c_str(), 0600);
+    for (const char* name : {"New.htm", "Old.htm", "Link.htm", "Pipe.htm", "sub/Below.htm"}) {
+        WriteDocument(through + name, std::string("page ") + name);
+        EXPECT_EQ(TempFolder::Read(dir / (std::string("site/") + name)), std::string("page ") + name) << name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / (std::string("site/") + name)))) << name;
+    }
+    EXPECT_EQ(Inode(dir / "site/Old.htm"), kept);
+    EXPECT_EQ(TempFolder::Read(target), "keep me");
+    // A descriptor that is no folder of this process: the error names the path.
+    try {
+        WriteDocument("/proc/self/fd/999999/Page.htm", "page");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("/proc/self/fd/999999/Page.htm"), std::string::npos) << e.what();
+    }
+    ::close(folder);
 }
 
 }  // namespace
