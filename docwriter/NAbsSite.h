@@ -187,6 +187,9 @@ protected:
     virtual std::int64_t DocumentWeight(TAbsElement* Obj) const;
     // The number of the element's id (see TElementIds::NumberOf); 0: none.
     virtual std::uint32_t IdNumber(const TAbsElement* Obj) const;
+    // Whether the file of job Job (an index into the queue) is made ahead,
+    // or left to its document: a job is handed out only then.
+    virtual bool FileReadyFor(std::size_t Job) const;
     // Tag handler while templates load: "Template" and "Extension".
     virtual void DoTemplateTag(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText);
     // The title of a link to the element of that id where its name alone
@@ -335,8 +338,6 @@ private:
     // Made by the run before the export (see SetFilesAhead), not owned.
     TDocumentFilesAhead* FGivenFilesAhead = nullptr;
     std::size_t FFilesAheadFirst = 0;
-    // Whether the job's file is made ahead or left to its document.
-    bool FileReadyFor(std::size_t Job) const;
     // The document a worker process finished last (Obj nil and no file name:
     // none yet).
     TJob FLastDone{nullptr, {}};

@@ -3,12 +3,15 @@
 // tested beside the threads, in SiteBuilderTest.)
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 
 #include "analysis/PProgress.h"
 #include "tests/docwriter/SiteTestSupport.h"
@@ -42,6 +45,23 @@ protected:
         if (TagString == "FailHere") throw Exception("Tag failed");
         TSiteBuilder::DoDocTag(Sender, TagString, ReplaceText);
     }
+};
+
+// A builder whose files made ahead lag: for a while no document's file is
+// ready, and every worker waits with nothing to do.
+class TLaggingFilesBuilder : public TSiteBuilder {
+public:
+    using TSiteBuilder::TSiteBuilder;
+
+protected:
+    bool FileReadyFor(std::size_t Job) const override {
+        const auto Now = std::chrono::steady_clock::now();
+        if (!FFirstAsked) FFirstAsked = Now;
+        return Now - *FFirstAsked > std::chrono::milliseconds(60) && TSiteBuilder::FileReadyFor(Job);
+    }
+
+private:
+    mutable std::optional<std::chrono::steady_clock::time_point> FFirstAsked;
 };
 
 std::unique_ptr<TEndingBuilder> EndingBuilder(TSiteRun& S) {
@@ -105,6 +125,32 @@ TEST(SiteWorkers, AWorkerThatDiesFailsTheRunNamingItsDocument) {
                 << M;
             EXPECT_NE(M.find(". Documents produced: "), std::string::npos) << M;
         }
+        EXPECT_TRUE(NoChildLeft());
+    }
+}
+
+// The step waits for the documents whose files are still to be made, even
+// with every worker idle: it ends only once each is made.
+TEST(SiteWorkers, DocumentsWaitingForTheirFilesAreAllMade) {
+    TSiteRun S("lagging_files");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build(1);
+    const auto One = S.Files();
+    ASSERT_GT(One.size(), 20u);
+    for (int Processes : {0, 3}) {
+        SCOPED_TRACE(Processes);
+        const std::string Second = FreshFolder("lagging_files_" + std::to_string(Processes));
+        fs::create_directories(Second + "Sample");
+        S.OptionsHandler.SetOutputRootDir(Second);
+        S.Site = Second + "Sample/";
+        auto B = std::make_unique<TLaggingFilesBuilder>(S.Settings());
+        B->SetNumThreads(Processes == 0 ? 4 : 1);
+        B->SetNumProcesses(Processes);
+        B->LoadTemplates();
+        B->BuildSite();
+        const auto Many = S.Files();
+        EXPECT_EQ(Many.size(), One.size());
+        for (const auto& [Name, Bytes] : One) EXPECT_EQ(Many.count(Name), 1u) << Name;
         EXPECT_TRUE(NoChildLeft());
     }
 }
