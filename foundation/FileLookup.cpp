@@ -257,6 +257,17 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
 
 bool TListedFolders::FileExists(std::string_view path) { return !FileSpelling(path).empty(); }
 
+const TListedFolders::TFolder* TListedFolders::ListedFolderOf(std::string_view path) {
+    const std::string native = ToNativePath(path);
+    std::string folder;
+    std::string_view name;
+    if (!SplitPlainPath(native, folder, name)) return nullptr;
+    const TFolder& f = FolderOf(folder);
+    return f.Listed ? &f : nullptr;
+}
+
+std::string TListedFolders::FoldedName(std::string_view name) { return FoldKey(name); }
+
 std::string TListedFolders::FileSpelling(std::string_view path) {
     const std::string native = ToNativePath(path);
     std::string folder;

@@ -31,18 +31,31 @@ bool DirectoryExists(std::string_view path);
 // that changes afterwards is not seen changed.
 class TListedFolders {
 public:
-    bool FileExists(std::string_view path);
-    // The name of the file at `path` as spelled on disk (the file FileExists
-    // finds); empty when there is none.
-    std::string FileSpelling(std::string_view path);
-
-private:
     enum class TEntryKind : unsigned char { None, File, Directory };
     struct TFolder {
         bool Listed = false;  // listed; else the full lookup answers
         std::unordered_map<std::string, TEntryKind> Entries;  // the names as on disk
         std::unordered_map<std::string, std::string> Folded;  // first spelling in byte order
     };
+
+    bool FileExists(std::string_view path);
+    // The name of the file at `path` as spelled on disk (the file FileExists
+    // finds); empty when there is none.
+    std::string FileSpelling(std::string_view path);
+
+    // The listed folder FileSpelling looks in for `path` (listing it when
+    // first asked); nullptr when it asks the file system instead. Stays valid
+    // as long as this object.
+    const TFolder* ListedFolderOf(std::string_view path);
+    // The key of a name in a folder's Folded names.
+    static std::string FoldedName(std::string_view name);
+    // Whether FileSpelling of a name with that key in the listed folder is
+    // empty for certain: the folder has no entry of that name in any case.
+    static bool Lacks(const TFolder& folder, const std::string& foldedName) {
+        return folder.Folded.find(foldedName) == folder.Folded.end();
+    }
+
+private:
     const TFolder& FolderOf(const std::string& folder);
 
     std::unordered_map<std::string, TFolder> FFolders;

@@ -31,6 +31,10 @@ bool SourceFileExists(TIncludeFileCache* Cache, const std::string& Path) {
 
 bool IsDelimiter(char c) { return c == '\\' || c == '/'; }
 bool BeginsWithDelimiter(std::string_view p) { return !p.empty() && IsDelimiter(p[0]); }
+// A file's name alone: no folder, drive, "." or "..".
+bool IsPlainFileName(std::string_view p) {
+    return !p.empty() && p != "." && p != ".." && p.find_first_of("\\/:") == std::string_view::npos;
+}
 bool HasColonDrive(std::string_view p) { return p.size() >= 2 && p[1] == ':'; }
 
 // Relative: empty, or neither rooted nor with a drive letter.
@@ -183,7 +187,11 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
             }
         }
         if (!found && IsRelative(name)) {
+            // A plain name is first looked for in the folders' listings.
+            const bool plain = cache != nullptr && IsPlainFileName(name);
+            const std::string folded = plain ? TListedFolders::FoldedName(name) : std::string();
             for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
+                if (plain && cache->FolderLacks(SearchDirs.Get(i), folded)) continue;
                 std::string p = name;
                 if (ResolveSourcePath(p, SearchDirs.Get(i), cache)) {
                     FoundPath = p;

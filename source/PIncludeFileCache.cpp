@@ -4,6 +4,7 @@
 
 #include "foundation/FileLookup.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/WindowsPath.h"
 #include "source/AsciiText.h"
 
 namespace orl {
@@ -154,6 +155,17 @@ void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     if (static_cast<int>(passes.size()) >= kPassesPerStretch) return;
     passes.push_back(std::move(Pass));
     ++FPassesRecorded;
+}
+
+bool TIncludeFileCache::FolderLacks(const std::string& Dir, const std::string& FoldedName) {
+    auto [It, Added] = FSearchFolders.try_emplace(Dir, nullptr);
+    if (Added) {
+        // The folder a name is looked for in, as ResolveSourcePath builds
+        // its path: only a rooted one, which is looked up as it stands.
+        const std::string Probe = CombinePath(Dir, "x");
+        if (!Probe.empty() && IsPathDelimiter(Probe.front())) It->second = FFolders.ListedFolderOf(Probe);
+    }
+    return It->second != nullptr && TListedFolders::Lacks(*It->second, FoldedName);
 }
 
 const std::string& TIncludeFileCache::SourceFileSpelling(const std::string& Path) {

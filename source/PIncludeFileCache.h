@@ -236,6 +236,14 @@ public:
     // once per path and run, as SourceFileExists (which asks it): a file found
     // is asked for again for its spelling.
     const std::string& SourceFileSpelling(const std::string& Path);
+    // Whether SourceFileExists(CombinePath(Dir, Name)) is false for certain,
+    // told without that path: Dir is a listed folder with no file of that
+    // name in any letter case. False when unsure. Name is a plain file name
+    // (no folder, drive, "." or ".."), FoldedName its key
+    // (TListedFolders::FoldedName). A unit that no search folder holds is
+    // then looked for in a hundred folders at the cost of a hundred hash
+    // lookups, not of a path built and looked up in each.
+    bool FolderLacks(const std::string& Dir, const std::string& FoldedName);
 
     // Line passes recorded for the stretch of a cached text that starts at
     // FileLine, at most kPassesPerStretch of them. A stretch whose modules
@@ -272,6 +280,8 @@ private:
     std::array<std::string, kSlots> FPaths;  // empty = free slot
     std::unordered_map<std::string, std::string> FSpellings;
     TListedFolders FFolders;
+    // A search folder as given -> its listing; nullptr: asked the long way.
+    std::unordered_map<std::string, const TListedFolders::TFolder*> FSearchFolders;
     struct TStretchPasses {
         std::vector<TSharedIncludePass> Passes;
         int Reused = 0;

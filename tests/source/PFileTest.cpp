@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/WindowsPath.h"
+#include "source/PIncludeFileCache.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -147,6 +148,55 @@ TEST_F(FindSourceFileTest, AlongSearchFoldersWithAnyLetterCase) {
     EXPECT_TRUE(SameFileName(found_, lib_ + "/defs.inc")) << found_;
     EXPECT_TRUE(Find("sub\\deep", false, true, lib_));  // Windows delimiters in the name
     EXPECT_FALSE(Find("Missing", false, true));
+}
+
+// A run that keeps its file lookups, as a parse's does: a name is first
+// looked for in the search folders' listings.
+struct TCachingRun : TSourceRun {
+    TIncludeFileCache* IncludeFiles() const override { return &Cache; }
+    mutable TIncludeFileCache Cache;
+};
+
+// Along many search folders, a run that keeps its lookups finds what one
+// that asks the file system each time finds, spelled as it spells it.
+TEST_F(FindSourceFileTest, KeptLookupsFindWhatTheFileSystemFinds) {
+    for (const char* f : {"Other/Target.PAS", "Other/both.pas", "Third/BOTH.pas", "Third/Deep.pas"}) {
+        const fs::path p = root_ / f;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "unit x;\n";
+    }
+    fs::create_symlink(root_ / "Third", root_ / "Linked");
+    TStringList dirs;
+    for (const std::string& d :
+         {main_, lib_ + "/Sub/..", std::string(), (root_ / "NoSuchFolder").string(), (root_ / "Other").string(),
+          (root_ / "Linked").string(), (root_ / "Third").string() + "/", lib_ + "\\Sub"})
+        dirs.Add(d);
+    TCachingRun cached;
+    cached.Compiler = TCompilerVersion::D7;
+    for (const char* name : {"UNIT1", "target", "Target", "BOTH", "deep", "Deep", "defs", "Missing", "LongUnit"}) {
+        for (const bool addPas : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (addPas ? " .pas" : ""));
+            std::string plainFound, keptFound;
+            bool plainExcluded = false, keptExcluded = false;
+            TStringList plainDirs = dirs, keptDirs = dirs;
+            const bool plain = FindSourceFile(run_, name, main_, plainDirs, nullptr, plainFound, false, addPas,
+                                              plainExcluded);
+            // Twice: the second time from what the first kept.
+            for (int pass = 0; pass < 2; ++pass) {
+                const bool kept = FindSourceFile(cached, name, main_, keptDirs, nullptr, keptFound, false, addPas,
+                                                 keptExcluded);
+                EXPECT_EQ(kept, plain);
+                EXPECT_EQ(keptFound, plainFound);
+            }
+        }
+    }
+    std::string found;
+    bool excluded = false;
+    TStringList keptDirs = dirs;
+    ASSERT_TRUE(FindSourceFile(cached, "target", main_, keptDirs, nullptr, found, false, true, excluded));
+    EXPECT_EQ(found, (root_ / "Other/Target.PAS").string());
+    ASSERT_TRUE(FindSourceFile(cached, "deep", main_, keptDirs, nullptr, found, false, true, excluded));
+    EXPECT_EQ(found, (root_ / "Linked/Deep.pas").string());
 }
 
 TEST_F(FindSourceFileTest, GivenPathBelowBaseFolderAddsItsFolder) {
