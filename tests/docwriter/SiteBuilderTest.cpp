@@ -268,12 +268,8 @@ TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
                            TCase{"sixteen processes", 1, 16}, TCase{"more processes than documents", 1, 64}}) {
         SCOPED_TRACE(C.Name);
         // The same run again into an output root of its own.
-        const std::string Second = FreshFolder(std::string("threads_") + std::to_string(C.Threads) + "_" +
-                                               std::to_string(C.Processes));
-        fs::create_directories(Second + "Sample");
-        S.OptionsHandler.SetOutputRootDir(Second);
         const std::string FirstSite = S.Site;
-        S.Site = Second + "Sample/";
+        S.UseFreshRoot(std::string("threads_") + std::to_string(C.Threads) + "_" + std::to_string(C.Processes));
         S.Build(C.Threads, C.Processes);
         EXPECT_EQ(S.Builder->NumProduced(), static_cast<int>(One.size()));
         auto Many = S.Files();
@@ -313,10 +309,7 @@ TEST(SiteBuilder, ADocumentQueuedByALinkIsInTheSearchIndexOfWorkerProcesses) {
     EXPECT_NE(Pages.find("\\n" + Page + "\\n"), std::string::npos) << Pages;
     for (int Processes : {3, 16}) {
         SCOPED_TRACE(Processes);
-        const std::string Root = FreshFolder("search_late_" + std::to_string(Processes));
-        fs::create_directories(Root + "Sample");
-        S.OptionsHandler.SetOutputRootDir(Root);
-        S.Site = Root + "Sample/";
+        S.UseFreshRoot("search_late_" + std::to_string(Processes));
         S.Build(1, Processes);
         ASSERT_TRUE(fs::exists(S.Site + Page + ".htm"));
         EXPECT_EQ(ReadFileBytes(S.Site + "_search.js"), One);

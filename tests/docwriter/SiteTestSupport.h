@@ -104,6 +104,15 @@ struct TSiteRun {
 
     void MakeBuilder() { Builder = std::make_unique<TSiteBuilder>(Settings()); }
 
+    // The site goes into an output root of its own from here on (the same
+    // run again, beside the first site).
+    void UseFreshRoot(const std::string& Name) {
+        const std::string Other = FreshFolder(Name);
+        fs::create_directories(Other + "Sample");
+        OptionsHandler.SetOutputRootDir(Other);
+        Site = Other + "Sample/";
+    }
+
     // The whole site step, on that many threads or worker processes.
     void Build(int Threads = 0, int Processes = 0) {
         MakeBuilder();

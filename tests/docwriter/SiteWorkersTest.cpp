@@ -139,10 +139,7 @@ TEST(SiteWorkers, DocumentsWaitingForTheirFilesAreAllMade) {
     ASSERT_GT(One.size(), 20u);
     for (int Processes : {0, 3}) {
         SCOPED_TRACE(Processes);
-        const std::string Second = FreshFolder("lagging_files_" + std::to_string(Processes));
-        fs::create_directories(Second + "Sample");
-        S.OptionsHandler.SetOutputRootDir(Second);
-        S.Site = Second + "Sample/";
+        S.UseFreshRoot("lagging_files_" + std::to_string(Processes));
         auto B = std::make_unique<TLaggingFilesBuilder>(S.Settings());
         B->SetNumThreads(Processes == 0 ? 4 : 1);
         B->SetNumProcesses(Processes);
