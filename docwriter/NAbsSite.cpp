@@ -423,12 +423,16 @@ void TAbsSiteBuilder::Process() {
         TAbsSiteBuilder& Builder;
         std::unique_ptr<TDocumentFilesAhead> Own;
         TDocumentFilesAhead* Files = nullptr;
+        const int Unwinding = std::uncaught_exceptions();
         ~TEndFilesAhead() {
             Builder.FFilesAhead = nullptr;
             Builder.FGivenFilesAhead = nullptr;
             Files->Finish();
             std::sort(Builder.FProducedDocs.begin(), Builder.FProducedDocs.end());
-            Files->RemoveUnwritten(Builder.FProducedDocs);
+            if (std::uncaught_exceptions() > Unwinding || Builder.FFailure.Error || Builder.FIsCancelled)
+                Files->RemoveUnwritten(Builder.FProducedDocs);
+            else
+                Files->RemoveUntaken(Builder.FProducedDocs);
         }
     } FilesAhead{*this, nullptr, FGivenFilesAhead};
     if (FilesAhead.Files != nullptr && !FilesAhead.Files->HasJobFiles()) {

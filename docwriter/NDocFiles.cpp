@@ -113,7 +113,7 @@ TDocumentFilesAhead::TDocumentFilesAhead(TDocumentPaths Paths)
 }
 
 TDocumentFilesAhead::TDocumentFilesAhead(const std::string& Folder, std::string Extension, const TElementIds& Ids)
-    : FExtension(std::move(Extension)), FIds(&Ids) {
+    : FFolderPath(Folder.ends_with('/') ? Folder : Folder + '/'), FExtension(std::move(Extension)), FIds(&Ids) {
     FFolder = open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     try {
         FThread = std::thread([this] { Run(); });
@@ -236,6 +236,23 @@ bool IsEmptyFile(int Folder, const char* Name) {
 }  // namespace
 
 void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written) { RemoveUnwritten(Written, false); }
+
+void TDocumentFilesAhead::RemoveUntaken(const std::vector<std::string>& Written) {
+    FRemoved = true;
+    std::vector<char> Taken(FMadeByNumber.size(), 0);
+    for (const std::uint32_t Number : FNumbers)
+        if (Number != 0 && Number <= Taken.size()) Taken[Number - 1] = 1;
+    std::string Name;
+    for (std::size_t N = 0; N < FMadeByNumber.size(); ++N) {
+        if (!FMadeByNumber[N] || Taken[N]) continue;
+        NameByNumber(static_cast<std::uint32_t>(N + 1), Name);
+        // A document queued later by a link, or a template's file copied
+        // over it, took it.
+        if (IsEmptyFile(FFolder, Name.c_str()) &&
+            !std::binary_search(Written.begin(), Written.end(), FFolderPath + Name))
+            unlinkat(FFolder, Name.c_str(), 0);
+    }
+}
 
 void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written, bool OnlyEmpty) {
     FRemoved = true;

@@ -102,6 +102,12 @@ public:
     // (sorted paths), documents never made because the run stopped or
     // failed, and ids no document was made for.
     void RemoveUnwritten(const std::vector<std::string>& Written);
+    // After Finish, when every document of the queue was written (a step
+    // that ended well): removes the files made by id for ids that got no
+    // document, those that no document of the queue took and that are still
+    // empty and not in Written (sorted paths). Far less work than
+    // RemoveUnwritten, which looks up every file made.
+    void RemoveUntaken(const std::vector<std::string>& Written);
 
 private:
     void RemoveUnwritten(const std::vector<std::string>& Written, bool OnlyEmpty);
@@ -112,6 +118,7 @@ private:
 
     // By id: the folder (-1: none), the extension and the ids.
     int FFolder = -1;
+    std::string FFolderPath;  // ends with "/"
     std::string FExtension;
     const TElementIds* FIds = nullptr;
     std::vector<char> FMadeByNumber;  // index = number - 1

@@ -183,6 +183,41 @@ TEST(DocumentFilesAhead, TheIdsFilesAreMadeAsTheyAreGivenAndTheQueueMakesOnlyThe
     fs::remove_all(dir);
 }
 
+// A step that ended well: only the files of ids that got no document go,
+// found without looking up every file made.
+TEST(DocumentFilesAhead, AfterAStepThatEndedWellOnlyTheIdsWithoutADocumentLoseTheirFiles) {
+    const fs::path dir = fs::temp_directory_path() / ("orl-files-untaken-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    TElementIds ids;
+    {
+        TDocumentFilesAhead files(dir.string(), "htm", ids);
+        for (int i = 0; i < 5; ++i) ids.IdOf(Element(i));
+        ASSERT_TRUE(AppearsWithin({dir / "1.htm", dir / "2.htm", dir / "3.htm", dir / "4.htm", dir / "5.htm"},
+                                  std::chrono::seconds(20)));
+        TDocumentPaths queue;
+        queue.Add([&](std::string& out) { out += (dir / "Home.htm").string(); });
+        queue.Add([&](std::string& out) { out += (dir / "2.htm").string(); });
+        files.MakeJobFiles(std::move(queue), {0, 2});
+        WriteDocument((dir / "Home.htm").string(), "home");
+        WriteDocument((dir / "2.htm").string(), "two");
+        // Documents queued later by links: one with text, one empty.
+        WriteDocument((dir / "3.htm").string(), "three");
+        WriteDocument((dir / "4.htm").string(), "");
+        files.Finish();
+        std::vector<std::string> written;
+        for (const char* name : {"2.htm", "3.htm", "4.htm", "Home.htm"}) written.push_back((dir / name).string());
+        std::sort(written.begin(), written.end());
+        files.RemoveUntaken(written);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"2.htm", "3.htm", "4.htm", "Home.htm"}));
+    EXPECT_EQ(Text(dir / "3.htm"), "three");
+    fs::remove_all(dir);
+}
+
 TEST(DocumentFilesAhead, AnExportThatFailsLeavesNoneOfTheFilesMadeById) {
     const fs::path dir = fs::temp_directory_path() / ("orl-files-by-id-fail-" + std::to_string(::getpid()));
     fs::remove_all(dir);
