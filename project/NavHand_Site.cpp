@@ -82,6 +82,9 @@ void TQsProjectHandler::WriteSite() {
         const std::string through = PathThroughFolder(FStagingFolder.Fd());
         FBuildDir = through.empty() ? FStagingDir : through;
     }
+    // Written in place, the site's files change under their mark while the
+    // run lasts.
+    if (FStagingDir.empty() && !RunName().empty()) ListByNameWhileRewritten(FBuildDir);
     FSiteParts.reset();
     auto parts = std::make_shared<TSiteParts>();
     try {

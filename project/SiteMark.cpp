@@ -43,6 +43,7 @@ std::string Escape(const std::string& Path) {
     std::string out;
     for (const char c : Path) {
         if (c == '%') out += "%25";
+        else if (c == '\t') out += "%09";
         else if (c == '\n') out += "%0A";
         else if (c == '\r') out += "%0D";
         else out += c;
@@ -56,6 +57,7 @@ std::string Unescape(const std::string& Line) {
         if (Line[i] == '%' && i + 2 < Line.size()) {
             const std::string code = Line.substr(i + 1, 2);
             if (code == "25") out += '%';
+            else if (code == "09") out += '\t';
             else if (code == "0A") out += '\n';
             else if (code == "0D") out += '\r';
             else {
@@ -68,6 +70,86 @@ std::string Unescape(const std::string& Line) {
         }
     }
     return out;
+}
+
+// What a mark tells of each file it lists: its size and when it was last
+// written, as the run left it. A file of that name with another size or time
+// is not the run's any more (someone wrote it since, or the mark was copied
+// into a folder of someone else's files), and no run erases it. Lines of a
+// mark without them (an earlier version's) are taken as they stand.
+struct TMarkStamp {
+    long long Size = 0;
+    long long MtimeNs = 0;
+    bool operator==(const TMarkStamp&) const = default;
+};
+
+TMarkStamp MarkStampOf(const struct stat& St) {
+    return {static_cast<long long>(St.st_size),
+            static_cast<long long>(St.st_mtim.tv_sec) * 1000000000LL + St.st_mtim.tv_nsec};
+}
+
+struct TMarkLine {
+    std::string Path;
+    bool Stamped = false;
+    TMarkStamp Stamp;
+};
+
+bool ParseNumber(std::string_view Text, long long& Value) {
+    if (Text.empty() || Text.size() > 20) return false;
+    size_t i = Text[0] == '-' ? 1 : 0;
+    if (i == Text.size()) return false;
+    long long v = 0;
+    for (; i < Text.size(); ++i) {
+        if (Text[i] < '0' || Text[i] > '9') return false;
+        v = v * 10 + (Text[i] - '0');
+    }
+    Value = Text[0] == '-' ? -v : v;
+    return true;
+}
+
+// A line of a mark: the escaped path, then a tab, the size, a tab and the
+// time in nanoseconds. A line that does not end so is a path alone (paths
+// are written with their tabs escaped; an earlier version wrote them as
+// they are).
+TMarkLine ParseMarkLine(std::string_view Line) {
+    TMarkLine out;
+    const size_t second = Line.rfind('\t');
+    const size_t first = second == std::string_view::npos || second == 0 ? std::string_view::npos
+                                                                         : Line.rfind('\t', second - 1);
+    if (first != std::string_view::npos && ParseNumber(Line.substr(first + 1, second - first - 1), out.Stamp.Size) &&
+        ParseNumber(Line.substr(second + 1), out.Stamp.MtimeNs)) {
+        out.Stamped = true;
+        Line = Line.substr(0, first);
+    }
+    out.Path = Unescape(std::string(Line));
+    return out;
+}
+
+// lstat of each of Rels below the open folder Fd: Errors[i] is 0 or the
+// call's error. A site has tens of thousands of files and each call takes
+// a microsecond or two, so a large one is looked at on several threads.
+void StatEach(int Fd, const std::vector<const std::string*>& Rels, std::vector<struct stat>& Stats,
+              std::vector<int>& Errors) {
+    Stats.assign(Rels.size(), {});
+    Errors.assign(Rels.size(), 0);
+    constexpr size_t kPerThread = 2048, kChunk = 256;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t from; (from = next.fetch_add(kChunk)) < Rels.size();)
+            for (size_t i = from; i < std::min(from + kChunk, Rels.size()); ++i)
+                if (::fstatat(Fd, Rels[i]->c_str(), &Stats[i], AT_SYMLINK_NOFOLLOW) != 0) Errors[i] = errno;
+    };
+    const size_t wanted = std::min<size_t>({Rels.size() / kPerThread, 7, std::thread::hardware_concurrency()});
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < wanted; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads then; this one does the rest
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
 }
 
 // The parts of a relative path that stays inside its folder; empty when it
@@ -244,8 +326,11 @@ void MoveBackAt(int OldFd, int NewFd, const std::string& Rel, const TSitePaths& 
 
 }  // namespace
 
-TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why) {
-    Paths.clear();
+namespace {
+
+// The lines of the mark of Folder, unlooked at.
+TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& Lines, std::string* Why) {
+    Lines.clear();
     const auto damaged = [Why](const char* Reason) {
         if (Why != nullptr) *Why = Reason;
         return TSiteMarkState::Damaged;
@@ -295,11 +380,41 @@ TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::s
             continue;
         }
         // The program that made it; and no path of a file is that long.
-        if (line == 2 || item.empty() || item.size() > kMaxMarkLine) continue;
-        const std::string rel = Unescape(std::string(item));
-        if (!SafeParts(rel).empty() && rel != kSiteMarkName) Paths.insert(rel);
+        if (line == 2 || item.empty() || item.size() > kMaxMarkLine + 48) continue;
+        TMarkLine parsed = ParseMarkLine(item);
+        if (!SafeParts(parsed.Path).empty() && parsed.Path != kSiteMarkName) Lines.push_back(std::move(parsed));
     }
     return line >= 1 ? TSiteMarkState::Valid : damaged("is empty");
+}
+
+}  // namespace
+
+TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why) {
+    Paths.clear();
+    std::vector<TMarkLine> lines;
+    const TSiteMarkState state = ReadMarkLines(Folder, lines, Why);
+    if (state != TSiteMarkState::Valid) return state;
+    // A file listed with its stamp is the run's only while it is as the run
+    // left it, or not there at all (nothing of it to erase then).
+    std::vector<const std::string*> stamped;
+    for (const TMarkLine& l : lines)
+        if (l.Stamped && l.Path.back() != '/') stamped.push_back(&l.Path);
+    std::vector<struct stat> stats;
+    std::vector<int> errors;
+    const TOpenFolder dir(stamped.empty() ? -1 : ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Fd() >= 0) StatEach(dir.Fd(), stamped, stats, errors);
+    size_t k = 0;
+    for (TMarkLine& l : lines) {
+        if (l.Stamped && l.Path.back() != '/') {
+            const size_t i = k++;
+            // What cannot be looked at is not known for the run's.
+            if (dir.Fd() < 0) continue;
+            if (errors[i] != 0 && errors[i] != ENOENT && errors[i] != ENOTDIR) continue;
+            if (errors[i] == 0 && (S_ISDIR(stats[i].st_mode) || MarkStampOf(stats[i]) != l.Stamp)) continue;
+        }
+        Paths.insert(Paths.end(), std::move(l.Path));
+    }
+    return TSiteMarkState::Valid;
 }
 
 bool MarkAsBuilding(const std::string& Folder) {
@@ -310,10 +425,35 @@ bool MarkAsBuilding(const std::string& Folder) {
     return ::close(fd) == 0 && written;
 }
 
-void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths) {
+void ListByNameWhileRewritten(const std::string& Folder) {
+    TSitePaths paths;
+    if (ReadSiteMark(Folder, paths) == TSiteMarkState::Valid) WriteSiteMark(Folder, paths, false);
+}
+
+void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stamped) {
     std::string text = std::string(kMarkHeader) +
                        "\nMade by Ortolane (ORLCMD or ORL): its runs erase the files listed below, and nothing else.\n";
-    for (const std::string& p : Paths) text += Escape(p) + "\n";
+    // Each file with its stamp as it is now: the caller lists only what is
+    // the run's. One not there (or not to be looked at) is listed alone.
+    std::vector<const std::string*> files;
+    for (const std::string& p : Paths)
+        if (p.back() != '/') files.push_back(&p);
+    std::vector<struct stat> stats;
+    std::vector<int> errors;
+    const TOpenFolder dir(files.empty() || !Stamped ? -1 : ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Fd() >= 0) StatEach(dir.Fd(), files, stats, errors);
+    size_t k = 0;
+    for (const std::string& p : Paths) {
+        text += Escape(p);
+        if (p.back() != '/') {
+            const size_t i = k++;
+            if (dir.Fd() >= 0 && errors[i] == 0) {
+                const TMarkStamp stamp = MarkStampOf(stats[i]);
+                text += '\t' + std::to_string(stamp.Size) + '\t' + std::to_string(stamp.MtimeNs);
+            }
+        }
+        text += '\n';
+    }
     ReplaceFileBytesExact((fs::path(Folder) / kSiteMarkName).string(), text);
 }
 
@@ -322,9 +462,9 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
     const fs::file_status status = fs::symlink_status(Folder, ec);
     if (!fs::exists(status)) return {};
     if (!fs::is_directory(status)) return "it is not a folder";
-    TSitePaths paths;
+    std::vector<TMarkLine> lines;
     std::string damage;
-    switch (ReadSiteMark(Folder, paths, &damage)) {
+    switch (ReadMarkLines(Folder, lines, &damage)) {
         case TSiteMarkState::Valid: return {};
         case TSiteMarkState::Damaged:
             return std::string("its ") + kSiteMarkName + " " + damage +

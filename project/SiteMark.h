@@ -44,13 +44,24 @@ enum class TSiteMarkState { None, Valid, Damaged };
 inline constexpr size_t kMaxSiteMarkBytes = 16u << 20;
 
 // Reads the mark of Folder into Paths (only paths that stay inside the
-// folder are taken). A mark that is no plain file (a link, a FIFO, a
+// folder are taken). The mark holds each file's size and time as the run
+// left it: a file there with another is not the run's any more (written
+// since by someone else, or the mark is a copy of another site's), and is
+// left out of Paths. A mark that is no plain file (a link, a FIFO, a
 // folder), or larger than kMaxSiteMarkBytes, is Damaged, and Why, when
 // given, then says what it is ("is a symbolic link").
 TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why = nullptr);
 // Writes the mark of Folder, replacing the last one in one step (never
-// through a link). Raises EFileError.
-void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths);
+// through a link), with each file's size and time as they are now: Paths
+// are the run's own. Without Stamped, the paths alone (see below). Raises
+// EFileError.
+void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stamped = true);
+// Before a run rewrites the files of the site in Folder in place: what the
+// mark lists that is the run's stays listed by its path alone until the run
+// records its files, so that a run killed meanwhile, which leaves files of
+// the program's no longer as the mark says, leaves them the program's.
+// Raises EFileError.
+void ListByNameWhileRewritten(const std::string& Folder);
 
 // Why a run must not write into the existing folder Folder, as the end of a
 // sentence; empty when it may (it is empty or holds a valid mark).

@@ -14,9 +14,12 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
+#include "tests/MarkListing.h"
 #include "tests/StartedProgram.h"
 
 namespace orl::test {
+
+using orl::testing::MarkListing;
 
 // The lines the sample project's run reads: every line of every source file,
 // include files once per inclusion (the analysis tests count them file by file).

@@ -377,7 +377,7 @@ TEST_F(RunSafetyTest, AFailedRunLeavesTheLastGoodSite) {
         // The mark lists the error files too: they are the run's to erase.
         const std::string mark = after["_Ortolane.site"];
         if (errorFiles) {
-            EXPECT_TRUE(Contains(mark, "\n_ErrorPars.txt\n") || Contains(mark, "\n_ErrorTemp.txt\n")) << mark;
+            EXPECT_TRUE(MarkListing(mark).count("_ErrorPars.txt") || MarkListing(mark).count("_ErrorTemp.txt")) << mark;
         }
         after.erase("_Ortolane.site");
         auto expected = before;
@@ -1095,12 +1095,12 @@ TEST_F(RunSafetyTest, AFileAddedWhileARunWritesInPlaceIsNotListedAndStays) {
     TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     const std::string mark = ReadFileBytes(site + "/_Ortolane.site");
-    for (const char* added : {"\nAdded.txt\n", "\nNotes/\n", "\nNotes/Added.txt\n"})
-        EXPECT_FALSE(Contains(mark, added)) << added << mark;
+    for (const char* added : {"Added.txt", "Notes/", "Notes/Added.txt"})
+        EXPECT_FALSE(MarkListing(mark).count(added)) << added << mark;
     // What the run made is listed: its pages, its report, the help project
     // and the compiler's log.
-    for (const char* made : {"\nHome.htm\n", "\nsite.css\n", "\n_Status.txt\n", "\nRun.hhp\n", "\nRun.log\n"})
-        EXPECT_TRUE(Contains(mark, made)) << made << mark;
+    for (const char* made : {"Home.htm", "site.css", "_Status.txt", "Run.hhp", "Run.log"})
+        EXPECT_TRUE(MarkListing(mark).count(made)) << made << mark;
 
     WriteText(Home.Settings(), "");
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
@@ -1109,6 +1109,49 @@ TEST_F(RunSafetyTest, AFileAddedWhileARunWritesInPlaceIsNotListedAndStays) {
     EXPECT_EQ(ReadFileBytes(site + "/Added.txt"), "mine\n");
     EXPECT_EQ(ReadFileBytes(site + "/Notes/Added.txt"), "mine\n");
     EXPECT_FALSE(fs::exists(site + "/Run.hhp"));  // the run's own: erased with the old site
+}
+
+// A file listed by the mark that is no longer as the run left it is not the
+// run's to erase: a page the user rewrote, or a file of someone else's in a
+// folder that holds a copy of another site's mark. The new site goes in
+// and the user's file is kept apart beside it.
+TEST_F(RunSafetyTest, AListedFileNoLongerAsTheRunLeftItIsKept) {
+    const std::string root = Home.Root + "/Out";
+    const std::string site = root + "/Run";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    ASSERT_TRUE(Contains(ReadFileBytes(site + "/Home.htm"), "<title>A-Z - Run</title>"));
+    const std::string mark = ReadFileBytes(site + "/_Ortolane.site");
+    const struct {
+        const char* Name;
+        std::string Root;                 // the output root of the second run
+        std::vector<const char*> Mine;    // the user's files there, with a copy of the mark when elsewhere
+    } cases[] = {{"a page rewritten", root, {"Home.htm"}},
+                 {"a copied mark", Home.Root + "/Other", {"Home.htm", "site.css", "Notes.txt"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = c.Root + "/Run";
+        for (const char* name : c.Mine) WriteText(folder + "/" + name, std::string("mine: ") + name);
+        if (c.Root != root) WriteText(folder + "/_Ortolane.site", mark);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, c.Root);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        TChildReaper::WaitForAll();
+        // Each file of the user's is in the site or in the folder kept beside it.
+        std::map<std::string, std::string> found = Snapshot(folder);
+        for (const fs::directory_entry& e : fs::directory_iterator(c.Root))
+            if (Contains(e.path().filename().string(), "Run.kept-"))
+                for (const auto& [name, bytes] : Snapshot(e.path().string()))
+                    if (Contains(bytes, "mine: ")) found["kept " + name] = bytes;
+        for (const char* name : c.Mine) {
+            const bool inSite = found[name] == std::string("mine: ") + name;
+            const bool kept = found["kept " + std::string(name)] == std::string("mine: ") + name;
+            EXPECT_TRUE(inSite || kept) << name << "\n" << r.Output;
+        }
+        EXPECT_TRUE(Contains(found["Home.htm"], "<title>A-Z - Run</title>"));  // the new site's
+        EXPECT_FALSE(MarkListing(ReadFileBytes(folder + "/_Ortolane.site")).count("Notes.txt"));
+    }
 }
 
 // A file of the user's whose name differs from one the run writes only in
@@ -1138,8 +1181,8 @@ TEST_F(RunSafetyTest, AUsersFileNamedInAnotherLetterCaseIsNotReplaced) {
             SCOPED_TRACE(c.Mine);
             EXPECT_EQ(ReadFileBytes(site + "/" + c.Mine), "mine");
             EXPECT_TRUE(fs::exists(site + "/" + c.Own));
-            EXPECT_FALSE(Contains(mark, std::string("\n") + c.Mine + "\n")) << mark;
-            EXPECT_TRUE(Contains(mark, std::string("\n") + c.Own + "\n")) << mark;
+            EXPECT_FALSE(MarkListing(mark).count(c.Mine)) << mark;
+            EXPECT_TRUE(MarkListing(mark).count(c.Own)) << mark;
         }
         EXPECT_TRUE(Contains(ReadFileBytes(site + "/_Status.txt"), "Status Report"));
         // An export no longer kept is removed under its own name only.

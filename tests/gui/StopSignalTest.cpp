@@ -22,6 +22,7 @@
 #include <string>
 
 #include "tests/FolderWatch.h"
+#include "tests/MarkListing.h"
 #include "tests/StartedProgram.h"
 #include "tests/console/SiteFolders.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -133,6 +134,9 @@ TEST_F(StopSignalTest, ASignalledWindowStopsItsRunAndLeavesTheOldSite) {
         auto after = Snapshot(site);
         EXPECT_NE(after["_Status.txt"].find("Cancelled by user"), std::string::npos) << after["_Status.txt"];
         after["_Status.txt"] = before.at("_Status.txt");
+        // The mark lists what it listed; the report's size and time are new.
+        EXPECT_EQ(orl::testing::MarkListing(after["_Ortolane.site"]), orl::testing::MarkListing(before.at("_Ortolane.site")));
+        after["_Ortolane.site"] = before.at("_Ortolane.site");
         for (const auto& [name, bytes] : before) {
             const auto found = after.find(name);
             EXPECT_TRUE(found != after.end() && found->second == bytes)
@@ -142,6 +146,10 @@ TEST_F(StopSignalTest, ASignalledWindowStopsItsRunAndLeavesTheOldSite) {
     }
     WriteProject(false);
     EXPECT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    // The reports the stopped runs wrote are the program's: erased, not kept
+    // apart as a user's.
+    for (const auto& entry : fs::directory_iterator(OutputRoot()))
+        EXPECT_EQ(entry.path().filename().string().find(".kept-"), std::string::npos) << entry.path();
 }
 
 // A window killed outright cannot stop its run: the run's process, told by
@@ -166,6 +174,8 @@ TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
     EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
     auto after = Snapshot(site);
     after["_Status.txt"] = before["_Status.txt"];
+    EXPECT_EQ(orl::testing::MarkListing(after["_Ortolane.site"]), orl::testing::MarkListing(before["_Ortolane.site"]));
+    after["_Ortolane.site"] = before["_Ortolane.site"];
     EXPECT_TRUE(after == before);
 }
 

@@ -75,6 +75,57 @@ TEST_F(SiteMarkTest, TheMarkKeepsOddNamesAndDropsPathsThatLeaveTheFolder) {
     EXPECT_EQ(read, TSitePaths{"ok.htm"});
 }
 
+// A listed file is the run's only as the run left it: one written since
+// (by someone else, or under a mark copied from another site) is neither
+// read as listed nor erased; one that is gone, or listed by a mark without
+// sizes and times (an earlier version's), is taken as listed.
+TEST_F(SiteMarkTest, AFileNoLongerAsTheMarkSaysIsNotTheRuns) {
+    const std::string site = Dir / "site";
+    TSitePaths listed{"sub/"};
+    for (const char* name : {"Same.htm", "Rewritten.htm", "Grown.htm", "Tab\tname.htm", "Gone.htm", "sub/Deep.htm",
+                             "Folder.htm"}) {
+        Dir.Write(std::string("site/") + name, "old");
+        listed.insert(name);
+    }
+    WriteSiteMark(site, listed);
+    const std::string mark = TempFolder::Read(site + "/_Ortolane.site");
+    EXPECT_NE(mark.find("\nTab%09name.htm\t3\t"), std::string::npos) << mark;
+    // The same size, another time; another size; a folder in a file's place.
+    const auto touched = fs::last_write_time(site + "/Rewritten.htm") + std::chrono::seconds(3);
+    Dir.Write("site/Rewritten.htm", "new");
+    fs::last_write_time(site + "/Rewritten.htm", touched);
+    Dir.Write("site/Grown.htm", "longer");
+    fs::last_write_time(site + "/Grown.htm", fs::last_write_time(site + "/Same.htm"));
+    fs::remove(site + "/Gone.htm");
+    fs::remove(site + "/Folder.htm");
+    fs::create_directories(site + "/Folder.htm");
+    TSitePaths read;
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, (TSitePaths{"Same.htm", "Tab\tname.htm", "Gone.htm", "sub/", "sub/Deep.htm"}));
+    EXPECT_EQ(EraseMarkedFiles(site), "");
+    EXPECT_FALSE(fs::exists(site + "/Same.htm"));
+    EXPECT_FALSE(fs::exists(site + "/sub"));
+    EXPECT_EQ(TempFolder::Read(site + "/Rewritten.htm"), "new");
+    EXPECT_EQ(TempFolder::Read(site + "/Grown.htm"), "longer");
+    EXPECT_TRUE(fs::is_directory(site + "/Folder.htm"));
+
+    // A copy of the mark beside files of the same names is no mark of theirs.
+    WriteSiteMark(site, {"Rewritten.htm"});
+    Dir.Write("other/Rewritten.htm", "mine");
+    fs::copy_file(site + "/_Ortolane.site", Dir / "other/_Ortolane.site");
+    EXPECT_EQ(EraseMarkedFiles(Dir / "other"), "");
+    EXPECT_EQ(TempFolder::Read(Dir / "other/Rewritten.htm"), "mine");
+
+    // Listed by path alone, as a run writing in place lists them: taken.
+    ListByNameWhileRewritten(site);
+    Dir.Write("site/Rewritten.htm", "rewritten by the run");
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, TSitePaths{"Rewritten.htm"});
+    Dir.Write("site/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\nGrown.htm\nOdd\tname\t12\n");
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, (TSitePaths{"Grown.htm", "Odd\tname\t12"}));
+}
+
 // A listed name longer than any file's can be names nothing: the erase
 // neither fails on it nor keeps the folder for it.
 TEST_F(SiteMarkTest, ANameNoFileCanHaveIsNotAFailureToErase) {
