@@ -409,8 +409,7 @@ void TQsProjectHandler::TakeOutputFolder() {
             FOutputForbidden = true;
             throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
         }
-        TSitePaths marked;
-        if (ReadSiteMark(OutputFolderPath(), marked) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), marked);
+        if (SiteMarkState(OutputFolderPath()) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), {});
     }
     // Before anything else, what killed runs left: a new site half in place
     // is put in place whole, and the folders they built in or were to erase

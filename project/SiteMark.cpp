@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <atomic>
 #include <cstring>
@@ -43,7 +44,6 @@ std::string Escape(const std::string& Path) {
     std::string out;
     for (const char c : Path) {
         if (c == '%') out += "%25";
-        else if (c == '\t') out += "%09";
         else if (c == '\n') out += "%0A";
         else if (c == '\r') out += "%0D";
         else out += c;
@@ -57,7 +57,6 @@ std::string Unescape(const std::string& Line) {
         if (Line[i] == '%' && i + 2 < Line.size()) {
             const std::string code = Line.substr(i + 1, 2);
             if (code == "25") out += '%';
-            else if (code == "09") out += '\t';
             else if (code == "0A") out += '\n';
             else if (code == "0D") out += '\r';
             else {
@@ -73,10 +72,14 @@ std::string Unescape(const std::string& Line) {
 }
 
 // What a mark tells of each file it lists: its size and when it was last
-// written, as the run left it. A file of that name with another size or time
-// is not the run's any more (someone wrote it since, or the mark was copied
-// into a folder of someone else's files), and no run erases it. Lines of a
-// mark without them (an earlier version's) are taken as they stand.
+// written, as the run left it, on a line of its own after the file's: "/",
+// a space, the size, a space and the time in nanoseconds. A file of that
+// name with another size or time is not the run's any more (someone wrote it
+// since, or the mark was copied into a folder of someone else's files), and
+// no run erases it. A path never starts with "/", so an earlier version,
+// which reads every line as a path and drops those that leave the folder,
+// reads such a mark as the paths it lists. A file listed without that line
+// (by an earlier version) is taken as it stands.
 struct TMarkStamp {
     long long Size = 0;
     long long MtimeNs = 0;
@@ -95,49 +98,35 @@ struct TMarkLine {
 };
 
 bool ParseNumber(std::string_view Text, long long& Value) {
-    if (Text.empty() || Text.size() > 20) return false;
-    size_t i = Text[0] == '-' ? 1 : 0;
-    if (i == Text.size()) return false;
-    long long v = 0;
-    for (; i < Text.size(); ++i) {
-        if (Text[i] < '0' || Text[i] > '9') return false;
-        v = v * 10 + (Text[i] - '0');
-    }
-    Value = Text[0] == '-' ? -v : v;
-    return true;
+    const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    return error == std::errc() && end == Text.data() + Text.size() && !Text.empty();
 }
 
-// A line of a mark: the escaped path, then a tab, the size, a tab and the
-// time in nanoseconds. A line that does not end so is a path alone (paths
-// are written with their tabs escaped; an earlier version wrote them as
-// they are).
-TMarkLine ParseMarkLine(std::string_view Line) {
-    TMarkLine out;
-    const size_t second = Line.rfind('\t');
-    const size_t first = second == std::string_view::npos || second == 0 ? std::string_view::npos
-                                                                         : Line.rfind('\t', second - 1);
-    if (first != std::string_view::npos && ParseNumber(Line.substr(first + 1, second - first - 1), out.Stamp.Size) &&
-        ParseNumber(Line.substr(second + 1), out.Stamp.MtimeNs)) {
-        out.Stamped = true;
-        Line = Line.substr(0, first);
-    }
-    out.Path = Unescape(std::string(Line));
-    return out;
+// The stamp of a line "/ <size> <time>"; false for any other line.
+bool ParseStampLine(std::string_view Line, TMarkStamp& Stamp) {
+    if (Line.size() < 5 || Line[0] != '/' || Line[1] != ' ') return false;
+    const size_t space = Line.find(' ', 2);
+    return space != std::string_view::npos && ParseNumber(Line.substr(2, space - 2), Stamp.Size) &&
+           ParseNumber(Line.substr(space + 1), Stamp.MtimeNs);
 }
 
-// lstat of each of Rels below the open folder Fd: Errors[i] is 0 or the
-// call's error. A site has tens of thousands of files and each call takes
-// a microsecond or two, so a large one is looked at on several threads.
-void StatEach(int Fd, const std::vector<const std::string*>& Rels, std::vector<struct stat>& Stats,
+// lstat of each of Rels below Folder: Errors[i] is 0 or the call's error.
+// False when Folder cannot be opened (and Rels are not empty). A site has
+// tens of thousands of files and each call takes a microsecond or two, so
+// a large one is looked at on several threads.
+bool StatEach(const std::string& Folder, const std::vector<const std::string*>& Rels, std::vector<struct stat>& Stats,
               std::vector<int>& Errors) {
     Stats.assign(Rels.size(), {});
     Errors.assign(Rels.size(), 0);
+    if (Rels.empty()) return true;
+    const TOpenFolder dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Fd() < 0) return false;
     constexpr size_t kPerThread = 2048, kChunk = 256;
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t from; (from = next.fetch_add(kChunk)) < Rels.size();)
             for (size_t i = from; i < std::min(from + kChunk, Rels.size()); ++i)
-                if (::fstatat(Fd, Rels[i]->c_str(), &Stats[i], AT_SYMLINK_NOFOLLOW) != 0) Errors[i] = errno;
+                if (::fstatat(dir.Fd(), Rels[i]->c_str(), &Stats[i], AT_SYMLINK_NOFOLLOW) != 0) Errors[i] = errno;
     };
     const size_t wanted = std::min<size_t>({Rels.size() / kPerThread, 7, std::thread::hardware_concurrency()});
     std::vector<std::thread> threads;
@@ -150,6 +139,7 @@ void StatEach(int Fd, const std::vector<const std::string*>& Rels, std::vector<s
     }
     work();
     for (std::thread& t : threads) t.join();
+    return true;
 }
 
 // The parts of a relative path that stays inside its folder; empty when it
@@ -369,6 +359,7 @@ TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& 
     ::close(fd);
     size_t start = 0;
     int line = 0;
+    bool lastPath = false;  // the line before named a file
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -379,10 +370,22 @@ TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& 
             if (item != kMarkHeader) return damaged("is not a mark this program wrote");
             continue;
         }
+        // A stamp belongs to the path on the line just before.
+        const bool after = lastPath;
+        lastPath = false;
+        if (TMarkStamp stamp; ParseStampLine(item, stamp)) {
+            if (after) {
+                Lines.back().Stamped = true;
+                Lines.back().Stamp = stamp;
+            }
+            continue;
+        }
         // The program that made it; and no path of a file is that long.
-        if (line == 2 || item.empty() || item.size() > kMaxMarkLine + 48) continue;
-        TMarkLine parsed = ParseMarkLine(item);
-        if (!SafeParts(parsed.Path).empty() && parsed.Path != kSiteMarkName) Lines.push_back(std::move(parsed));
+        if (line == 2 || item.empty() || item.size() > kMaxMarkLine) continue;
+        std::string rel = Unescape(std::string(item));
+        if (SafeParts(rel).empty() || rel == kSiteMarkName) continue;
+        Lines.push_back({std::move(rel)});
+        lastPath = Lines.back().Path.back() != '/';
     }
     return line >= 1 ? TSiteMarkState::Valid : damaged("is empty");
 }
@@ -401,20 +404,24 @@ TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::s
         if (l.Stamped && l.Path.back() != '/') stamped.push_back(&l.Path);
     std::vector<struct stat> stats;
     std::vector<int> errors;
-    const TOpenFolder dir(stamped.empty() ? -1 : ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Fd() >= 0) StatEach(dir.Fd(), stamped, stats, errors);
+    const bool looked = StatEach(Folder, stamped, stats, errors);
     size_t k = 0;
     for (TMarkLine& l : lines) {
         if (l.Stamped && l.Path.back() != '/') {
             const size_t i = k++;
             // What cannot be looked at is not known for the run's.
-            if (dir.Fd() < 0) continue;
+            if (!looked) continue;
             if (errors[i] != 0 && errors[i] != ENOENT && errors[i] != ENOTDIR) continue;
             if (errors[i] == 0 && (S_ISDIR(stats[i].st_mode) || MarkStampOf(stats[i]) != l.Stamp)) continue;
         }
         Paths.insert(Paths.end(), std::move(l.Path));
     }
     return TSiteMarkState::Valid;
+}
+
+TSiteMarkState SiteMarkState(const std::string& Folder) {
+    std::vector<TMarkLine> lines;
+    return ReadMarkLines(Folder, lines, nullptr);
 }
 
 bool MarkAsBuilding(const std::string& Folder) {
@@ -440,16 +447,15 @@ void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stam
         if (p.back() != '/') files.push_back(&p);
     std::vector<struct stat> stats;
     std::vector<int> errors;
-    const TOpenFolder dir(files.empty() || !Stamped ? -1 : ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Fd() >= 0) StatEach(dir.Fd(), files, stats, errors);
+    const bool looked = Stamped && StatEach(Folder, files, stats, errors);
     size_t k = 0;
     for (const std::string& p : Paths) {
         text += Escape(p);
         if (p.back() != '/') {
             const size_t i = k++;
-            if (dir.Fd() >= 0 && errors[i] == 0) {
+            if (looked && errors[i] == 0) {
                 const TMarkStamp stamp = MarkStampOf(stats[i]);
-                text += '\t' + std::to_string(stamp.Size) + '\t' + std::to_string(stamp.MtimeNs);
+                text += "\n/ " + std::to_string(stamp.Size) + ' ' + std::to_string(stamp.MtimeNs);
             }
         }
         text += '\n';
@@ -607,14 +613,17 @@ constexpr size_t kMostFoldersHeld = 64;
 // EraseMarkedFiles for the open folder Root, named Folder in the report.
 // With KeepMark the mark stays as it was when everything it lists is gone:
 // the caller has more to do before the folder may look like no site's.
+// Listed, when given, is what the caller read of the mark just before.
 std::string EraseMarkedFilesAt(int Root, const std::string& Folder,
-                               const std::function<bool(const std::string&)>& Keep, bool KeepMark = false) {
+                               const std::function<bool(const std::string&)>& Keep, bool KeepMark = false,
+                               const TSitePaths* Listed = nullptr) {
     // The mark is read and written in the folder opened, whatever its name
     // is meanwhile.
     const std::string through = PathThroughFolder(Root);
     const std::string at = through.empty() ? Folder : through;
     TSitePaths paths;
-    if (ReadSiteMark(at, paths) != TSiteMarkState::Valid) return {};
+    if (Listed != nullptr) paths = *Listed;
+    else if (ReadSiteMark(at, paths) != TSiteMarkState::Valid) return {};
     LetOwnerWrite(Root);
     std::vector<std::string> files, folders;
     TSitePaths failed;
@@ -758,7 +767,7 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
     // The mark stays until the user's files are back in the new site: a
     // kill before leaves a folder a later run knows for this program's and
     // completes, never one it must leave with the user's files in it.
-    std::string report = EraseMarkedFilesAt(self.Fd(), Folder, {}, true);
+    std::string report = EraseMarkedFilesAt(self.Fd(), Folder, {}, true, &paths);
     const bool allErased = report.empty();
     TSitePaths left;  // what the mark still lists that is there
     if (!allErased && ReadSiteMark(at, left) != TSiteMarkState::Valid) left.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The mark of a site: the file "_Ortolane.site" in a site's folder, which
 // names the program and lists, one relative path a line, every file and
-// folder that its runs made there. A run erases only what the mark lists,
+// folder that its runs made there (each file followed by a line of its size
+// and time, see ReadSiteMark). A run erases only what the mark lists,
 // and writes only into a folder that holds a mark or is empty: a folder of
 // someone else's (the desktop, sources, a site of an earlier version) is
 // never taken for a site. Every path here is a native path.
@@ -51,6 +52,9 @@ inline constexpr size_t kMaxSiteMarkBytes = 16u << 20;
 // folder), or larger than kMaxSiteMarkBytes, is Damaged, and Why, when
 // given, then says what it is ("is a symbolic link").
 TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::string* Why = nullptr);
+// Whether Folder holds a mark, and whether it is readable, without looking
+// at the files it lists.
+TSiteMarkState SiteMarkState(const std::string& Folder);
 // Writes the mark of Folder, replacing the last one in one step (never
 // through a link), with each file's size and time as they are now: Paths
 // are the run's own. Without Stamped, the paths alone (see below). Raises

@@ -7,14 +7,14 @@
 
 namespace orl::testing {
 
-// The paths a mark's text lists, each as written (what follows a path's
-// tab, its size and time, left out).
+// The paths a mark's text lists, each as written (the lines of the files'
+// sizes and times, "/ <size> <time>", left out).
 inline std::set<std::string> MarkListing(const std::string& Mark) {
     std::set<std::string> paths;
     std::istringstream in(Mark);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
-        if (n > 2 && !line.empty()) paths.insert(line.substr(0, line.find('\t')));
+        if (n > 2 && !line.empty() && line[0] != '/') paths.insert(line);
     return paths;
 }
 

@@ -90,7 +90,7 @@ std::string Normalised(std::string text, const std::string& root) {
     // Dates in the C locale's short date and long time (the date alone at midnight).
     text = std::regex_replace(text, std::regex("[0-9]{2}/[0-9]{2}/[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?"), "<time>");
     // A mark's sizes and times of its files (a status report's size varies with its times).
-    text = std::regex_replace(text, std::regex("\t-?[0-9]+\t-?[0-9]+\n"), "\n");
+    text = std::regex_replace(text, std::regex("\n/ -?[0-9]+ -?[0-9]+\n"), "\n");
     return text;
 }
 

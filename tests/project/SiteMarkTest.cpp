@@ -89,7 +89,9 @@ TEST_F(SiteMarkTest, AFileNoLongerAsTheMarkSaysIsNotTheRuns) {
     }
     WriteSiteMark(site, listed);
     const std::string mark = TempFolder::Read(site + "/_Ortolane.site");
-    EXPECT_NE(mark.find("\nTab%09name.htm\t3\t"), std::string::npos) << mark;
+    // The size and time on a line of their own, after the file's, which an
+    // earlier version skips (no path starts with "/").
+    EXPECT_NE(mark.find("\nTab\tname.htm\n/ 3 "), std::string::npos) << mark;
     // The same size, another time; another size; a folder in a file's place.
     const auto touched = fs::last_write_time(site + "/Rewritten.htm") + std::chrono::seconds(3);
     Dir.Write("site/Rewritten.htm", "new");
@@ -121,9 +123,11 @@ TEST_F(SiteMarkTest, AFileNoLongerAsTheMarkSaysIsNotTheRuns) {
     Dir.Write("site/Rewritten.htm", "rewritten by the run");
     ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
     EXPECT_EQ(read, TSitePaths{"Rewritten.htm"});
-    Dir.Write("site/_Ortolane.site", "Ortolane site 1\nMade by Ortolane\nGrown.htm\nOdd\tname\t12\n");
+    // A stamp only ever belongs to the file on the line before.
+    Dir.Write("site/_Ortolane.site",
+              "Ortolane site 1\nMade by Ortolane\nGrown.htm\nOdd\tname\t12\n../out.htm\n/ 6 0\nsub/\n/ 6 0\n");
     ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
-    EXPECT_EQ(read, (TSitePaths{"Grown.htm", "Odd\tname\t12"}));
+    EXPECT_EQ(read, (TSitePaths{"Grown.htm", "Odd\tname\t12", "sub/"}));
 }
 
 // A listed name longer than any file's can be names nothing: the erase
