@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <span>
@@ -625,20 +626,24 @@ bool BareValue(const xmlChar* Value) {
 // The elements a lean text holds: those whose end tag HTML lets it leave
 // out (the next row, cell, item, term or description, or the end of the
 // table or list, closes them), those of their content, which keep theirs,
-// and the line break, which has none.
-bool EndTagLeftOut(const xmlNode* N) {
-    for (const char* Name : {"tr", "td", "th", "li", "dt", "dd"})
-        if (xmlStrEqual(N->name, BAD_CAST Name)) return true;
-    return false;
-}
+// and the line break, which has none. Told by the name's bytes: a page's
+// rows hold hundreds of thousands of elements, and comparing each name with
+// every listed one was a tenth of the documents' time.
+enum class TLeanTag { None, EndLeftOut, EndKept, Break };
 
-bool EndTagKept(const xmlNode* N) {
-    for (const char* Name : {"a", "i", "b", "code", "span", "dl"})
-        if (xmlStrEqual(N->name, BAD_CAST Name)) return true;
-    return false;
+TLeanTag LeanTagOf(const xmlChar* Name) {
+    if (Name == nullptr) return TLeanTag::None;
+    const auto Is = [Name](const char* Text) { return std::strcmp(reinterpret_cast<const char*>(Name), Text) == 0; };
+    switch (Name[0]) {
+        case 't': return Is("tr") || Is("td") || Is("th") ? TLeanTag::EndLeftOut : TLeanTag::None;
+        case 'l': return Is("li") ? TLeanTag::EndLeftOut : TLeanTag::None;
+        case 'd': return Is("dt") || Is("dd") ? TLeanTag::EndLeftOut : Is("dl") ? TLeanTag::EndKept : TLeanTag::None;
+        case 'a': case 'i': case 'b': return Name[1] == 0 ? TLeanTag::EndKept : Is("br") ? TLeanTag::Break : TLeanTag::None;
+        case 'c': return Is("code") ? TLeanTag::EndKept : TLeanTag::None;
+        case 's': return Is("span") ? TLeanTag::EndKept : TLeanTag::None;
+        default: return TLeanTag::None;
+    }
 }
-
-bool NoEndTag(const xmlNode* N) { return xmlStrEqual(N->name, BAD_CAST "br") && N->children == nullptr; }
 
 bool BareAttributes(const xmlNode* N) {
     for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
@@ -654,37 +659,100 @@ bool BareAttributes(const xmlNode* N) {
 // ever, on its own).
 bool LeanRow(const xmlNode* N) {
     if (N->type == XML_TEXT_NODE) return true;
-    if (N->type != XML_ELEMENT_NODE || N->ns != nullptr || !(EndTagLeftOut(N) || EndTagKept(N) || NoEndTag(N)))
-        return false;
+    if (N->type != XML_ELEMENT_NODE || N->ns != nullptr) return false;
+    const TLeanTag Tag = LeanTagOf(N->name);
+    if (Tag == TLeanTag::None || (Tag == TLeanTag::Break && N->children != nullptr)) return false;
     for (const xmlNode* C = N->children; C != nullptr; C = C->next)
         if (!LeanRow(C)) return false;
     return true;
 }
 
-// A node as LeanRow allows: without the end tags HTML lets rows, cells,
-// items, terms and descriptions leave out, the values bare; its texts, and
-// an element with a value that is not bare, as the page's writer writes them.
-void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
-    if (N->type != XML_ELEMENT_NODE || !BareAttributes(N)) {
-        htmlNodeDumpFormatOutput(Out, Page, N, nullptr, 0);
-        return;
-    }
-    xmlOutputBufferWriteString(Out, "<");
-    xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(N->name));
-    for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
-        xmlOutputBufferWriteString(Out, " ");
-        xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(A->name));
-        xmlOutputBufferWriteString(Out, "=");
-        xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(A->children->content));
-    }
-    xmlOutputBufferWriteString(Out, ">");
-    for (xmlNodePtr C = N->children; C != nullptr; C = C->next) WriteLean(Out, Page, C);
-    if (EndTagKept(N)) {
-        xmlOutputBufferWriteString(Out, "</");
-        xmlOutputBufferWriteString(Out, reinterpret_cast<const char*>(N->name));
-        xmlOutputBufferWriteString(Out, ">");
-    }
+// A text the page's serializer writes as it is: no markup character and no
+// control character but tabs and line ends (an HTML page keeps the bytes
+// past ASCII as they are).
+bool PlainText(const xmlChar* Text) {
+    for (const xmlChar* C = Text; *C != 0; ++C)
+        if ((*C < 0x20 && *C != '\n' && *C != '\t' && *C != '\r') || *C == '<' || *C == '>' || *C == '&')
+            return false;
+    return true;
 }
+
+// The lean text of a fragment. What it does not write itself (a text that
+// needs escaping, an element with a value that is not bare, a node that is
+// not lean) goes through the page's own serializer, into one buffer whose
+// new bytes are taken each time.
+class TLeanWriter {
+public:
+    explicit TLeanWriter(xmlDocPtr Page) : FPage(Page) {}
+    ~TLeanWriter() {
+        if (FScratch != nullptr) xmlOutputBufferClose(FScratch);
+    }
+    TLeanWriter(const TLeanWriter&) = delete;
+    TLeanWriter& operator=(const TLeanWriter&) = delete;
+
+    bool Ok() const { return !FFailed; }
+    std::string& Text() { return FText; }
+
+    // As the page's serializer writes the node.
+    void Dump(xmlNodePtr N) {
+        if (FScratch == nullptr && (FScratch = xmlAllocOutputBuffer(nullptr)) == nullptr) {
+            FFailed = true;
+            return;
+        }
+        htmlNodeDumpFormatOutput(FScratch, FPage, N, nullptr, 0);
+        xmlOutputBufferFlush(FScratch);
+        const xmlChar* Bytes = xmlOutputBufferGetContent(FScratch);
+        const std::size_t Size = xmlOutputBufferGetSize(FScratch);
+        if (FScratch->error != 0 || (Bytes == nullptr && Size > 0)) {
+            FFailed = true;
+            return;
+        }
+        FText.append(reinterpret_cast<const char*>(Bytes) + FTaken, Size - FTaken);
+        FTaken = Size;
+    }
+
+    // A node as LeanRow allows: without the end tags HTML lets rows, cells,
+    // items, terms and descriptions leave out, the values bare; its texts,
+    // and an element with a value that is not bare, as the page's writer
+    // writes them.
+    void Lean(xmlNodePtr N) {
+        if (N->type == XML_TEXT_NODE) {
+            if (N->content == nullptr) return;
+            if (N->name != xmlStringTextNoenc && PlainText(N->content))
+                FText += reinterpret_cast<const char*>(N->content);
+            else
+                Dump(N);
+            return;
+        }
+        if (N->type != XML_ELEMENT_NODE || !BareAttributes(N)) {
+            Dump(N);
+            return;
+        }
+        const char* Name = reinterpret_cast<const char*>(N->name);
+        FText += '<';
+        FText += Name;
+        for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
+            FText += ' ';
+            FText += reinterpret_cast<const char*>(A->name);
+            FText += '=';
+            FText += reinterpret_cast<const char*>(A->children->content);
+        }
+        FText += '>';
+        for (xmlNodePtr C = N->children; C != nullptr; C = C->next) Lean(C);
+        if (LeanTagOf(N->name) == TLeanTag::EndKept) {
+            FText += "</";
+            FText += Name;
+            FText += '>';
+        }
+    }
+
+private:
+    xmlDocPtr FPage;
+    xmlOutputBufferPtr FScratch = nullptr;
+    std::size_t FTaken = 0;
+    std::string FText;
+    bool FFailed = false;
+};
 
 // The fragment's nodes replaced by their text as the page's writer writes
 // them (its own serializer, for the page's document), in one text node it
@@ -693,25 +761,21 @@ void WriteLean(xmlOutputBufferPtr Out, xmlDocPtr Page, xmlNodePtr N) {
 // for every byte of the page. Without indenting, how a node is written does
 // not depend on what is around it. Left as nodes if the text cannot be made.
 // The nodes LeanRow allows (the rows of a table, the items of a list) are
-// written as WriteLean writes them; on a large library's index the end tags
-// and quotes alone were a fifth of the page.
+// written lean; on a large library's index the end tags and quotes alone
+// were a fifth of the page.
 void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlNodePtr Root = F.Root();
     if (Root->children == nullptr) return;
-    xmlOutputBufferPtr Out = xmlAllocOutputBuffer(nullptr);
-    if (Out == nullptr) return;
-    for (xmlNodePtr N = Root->children; N != nullptr; N = N->next)
+    TLeanWriter Out(T->output);
+    for (xmlNodePtr N = Root->children; N != nullptr && Out.Ok(); N = N->next)
         if (LeanRow(N))
-            WriteLean(Out, T->output, N);
+            Out.Lean(N);
         else
-            htmlNodeDumpFormatOutput(Out, T->output, N, nullptr, 0);
-    xmlOutputBufferFlush(Out);
-    const xmlChar* Bytes = xmlOutputBufferGetContent(Out);
-    const std::size_t Size = xmlOutputBufferGetSize(Out);
-    xmlNodePtr Text = Out->error == 0 && Bytes != nullptr && Size > 0 && Size < INT32_MAX
-                          ? xmlNewDocTextLen(F.Document(), Bytes, static_cast<int>(Size))
+            Out.Dump(N);
+    const std::string& Bytes = Out.Text();
+    xmlNodePtr Text = Out.Ok() && !Bytes.empty() && Bytes.size() < INT32_MAX
+                          ? xmlNewDocTextLen(F.Document(), BAD_CAST Bytes.data(), static_cast<int>(Bytes.size()))
                           : nullptr;
-    xmlOutputBufferClose(Out);
     if (Text == nullptr) return;
     Text->name = xmlStringTextNoenc;
     xmlNodePtr Rows = Root->children;

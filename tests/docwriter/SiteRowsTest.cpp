@@ -792,7 +792,8 @@ TEST(SiteRows, ABlockWritesAsItsRowsInEveryKindOfOutput) {
 TEST(SiteRows, LeanNodesReadAsTheNodesCopied) {
     const std::string Nodes = R"X(<xsl:variable name="v">
         <dl class="facts"><dt>Type</dt><dd><a href="1.htm">T&lt;x&gt; &amp; y</a></dd>
-          <dt>Note</dt><dd><a href="2.htm" title="A b">x</a><br/>y <i>z</i></dd></dl>
+          <dt>Note</dt><dd><a href="2.htm" title="A b">x</a><br/>y <i>z</i></dd>
+          <dt>Text</dt><dd>Gr&#252;&#223;e&#13;&#9;&#127;&#x2028;q&quot;'</dd></dl>
         <p class="none">Text <b>bold</b></p>
       </xsl:variable>
       <xsl:variable name="rows">
@@ -830,6 +831,12 @@ TEST(SiteRows, LeanNodesReadAsTheNodesCopied) {
               "<p class=\"none\">Text <b>bold</b></p>"})
             EXPECT_NE(Lean.find(Part), std::string::npos) << Part << "\n" << Lean;
         for (const char* Left : {"</dt>", "</dd>", "</tr>", "</dl></dl>"}) EXPECT_EQ(Lean.find(Left), std::string::npos) << Left;
+        // A text past printable ASCII is written byte for byte as the page's
+        // serializer writes it.
+        const std::size_t From = Copied.find("<dt>Text</dt><dd>"), To = Copied.find("</dd>", From);
+        ASSERT_NE(To, std::string::npos);
+        const std::string Text = Copied.substr(From + 17, To - From - 17);
+        EXPECT_NE(Lean.find("<dt>Text<dd>" + Text + "</dl>"), std::string::npos) << Text << "\n" << Lean;
     }
     EXPECT_THROW(Transformed(R"X(<xsl:copy-of select="site:lean()"/>)X"), EXsltError);
 }
