@@ -26,10 +26,11 @@
 
 #include "docwriter/GTagDoc.h"
 #include "docwriter/GTagDoc_Cref.h"
+#include "docwriter/GSiteRows_Nodes.h"
 
 namespace orl {
 
-namespace {
+namespace site_nodes {
 
 // What the templates' XPath reads of a record, with the same meaning.
 
@@ -121,11 +122,16 @@ void InDocumentOrder(std::vector<const xmlNode*>& Set) {
         });
 }
 
+std::vector<const xmlNode*> ElementsByIdsAsListed(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes) {
+    std::vector<const xmlNode*> Set;
+    for (const xmlNode* N : Nodes) AddElementsByIds(Doc, StringOf(N), Set);
+    return Set;
+}
+
 // id(Nodes): the elements of the ids in the texts of these nodes, in
 // document order.
 std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes) {
-    std::vector<const xmlNode*> Set;
-    for (const xmlNode* N : Nodes) AddElementsByIds(Doc, StringOf(N), Set);
+    std::vector<const xmlNode*> Set = ElementsByIdsAsListed(Doc, Nodes);
     InDocumentOrder(Set);
     return Set;
 }
@@ -182,13 +188,11 @@ std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, cons
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
 std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
     // An interface's owner is its ancestor: its title stands alone.
-    if (!Set.empty() && Set.front() != nullptr) {
-        xmlChar* Kind = xmlGetNoNsProp(Set.front(), BAD_CAST "kind");
-        const bool Ancestor = Kind != nullptr && (xmlStrEqual(Kind, BAD_CAST "Interface") ||
-                                                  xmlStrEqual(Kind, BAD_CAST "Dispinterface"));
-        xmlFree(Kind);
-        if (Ancestor) return TitleOf(Set);
-    }
+    if (!Set.empty() && Set.front() != nullptr && Set.front()->type == XML_ELEMENT_NODE)
+        if (const xmlNode* Kind = AttributeNode(Set.front(), "kind")) {
+            const std::string Text = StringOf(Kind);
+            if (Text == "Interface" || Text == "Dispinterface") return TitleOf(Set);
+        }
     std::string Result;
     const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
     if (!Owner.empty())
@@ -204,6 +208,12 @@ std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& S
 std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
     return QualifiedTitleIn(DocumentOf(Ctxt), Set);
 }
+
+}  // namespace site_nodes
+
+using namespace site_nodes;
+
+namespace {
 
 // normalize-space()
 std::string NormalizedSpace(std::string_view Text) {
@@ -310,49 +320,10 @@ std::vector<const xmlNode*> SortedByName(xmlNodeSetPtr Records) {
     return Sorted;
 }
 
-// Builds result nodes in a fragment the transformation owns.
-class TFragment {
-public:
-    explicit TFragment(xmlXPathParserContextPtr Ctxt) {
-        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
-        if (T == nullptr) return;
-        FDoc = xsltCreateRVT(T);
-        if (FDoc != nullptr) xsltRegisterLocalRVT(T, FDoc);
-    }
-    bool Ok() const { return FDoc != nullptr; }
-    xmlDocPtr Document() const { return FDoc; }
-    xmlNodePtr Root() const { return reinterpret_cast<xmlNodePtr>(FDoc); }
 
-    xmlNodePtr Element(xmlNodePtr Parent, const char* Name, const char* Class = nullptr) {
-        xmlNodePtr E = xmlNewDocNode(FDoc, nullptr, BAD_CAST Name, nullptr);
-        if (Class != nullptr) xmlNewNsProp(E, nullptr, BAD_CAST "class", BAD_CAST Class);
-        xmlAddChild(Parent != nullptr ? Parent : reinterpret_cast<xmlNodePtr>(FDoc), E);
-        return E;
-    }
-    // As xsl:value-of: nothing for an empty text.
-    void Text(xmlNodePtr Parent, const std::string& Value) {
-        if (!Value.empty())
-            xmlAddChild(Parent, xmlNewDocTextLen(FDoc, BAD_CAST Value.data(), static_cast<int>(Value.size())));
-    }
-    // <a href="{id}.{extension}" [title="{hint}"]>title</a>
-    void Link(xmlNodePtr Parent, const std::string& Id, const std::string& Extension, const std::string& Title,
-              const std::string& Hint = {}) {
-        xmlNodePtr A = Element(Parent, "a");
-        xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST(Id + "." + Extension).c_str());
-        if (!Hint.empty()) xmlNewNsProp(A, nullptr, BAD_CAST "title", BAD_CAST Hint.c_str());
-        Text(A, Title);
-    }
-    // The fragment's elements are ordered once, as the export's are, so that
-    // sets of its rows are put in document order without walking siblings.
-    // Then the fragment as the one node of a set (none without a fragment).
-    void Push(xmlXPathParserContextPtr Ctxt) {
-        if (FDoc != nullptr) xmlXPathOrderDocElems(FDoc);
-        valuePush(Ctxt, xmlXPathNewNodeSet(reinterpret_cast<xmlNodePtr>(FDoc)));
-    }
+}  // namespace
 
-private:
-    xmlDocPtr FDoc = nullptr;
-};
+namespace site_nodes {
 
 // Checks the count of arguments and pops the last, the extension; false
 // after an error.
@@ -367,6 +338,10 @@ bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::s
     return Ctxt->error == XPATH_EXPRESSION_OK;
 }
 
+}  // namespace site_nodes
+
+namespace {
+
 // Pops (records, [withmodule,] extension); false after an error.
 bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
                   std::string& Extension, bool* WithModule) {
@@ -377,12 +352,16 @@ bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNod
     return Ctxt->error == XPATH_EXPRESSION_OK;
 }
 
+}  // namespace
+
+namespace site_nodes {
+
 thread_local const TLinkTitlesScope::TTitleFunc* CurrentLinkTitles = nullptr;
 
 // What the templates "link" and "qlink" write for the records of Set;
 // Titled: with the title the scope gives the element, if any.
 void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
-             const std::string& Extension, bool Qualified, bool Titled = false) {
+             const std::string& Extension, bool Qualified, bool Titled) {
     const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
     if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
         std::string Id;
@@ -394,6 +373,10 @@ void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, con
         F.Text(Parent, Set.empty() ? std::string("-") : Title());
     }
 }
+
+}  // namespace site_nodes
+
+namespace {
 
 // What the rows of a list are made of besides their records.
 struct TRowsOf {
@@ -594,6 +577,10 @@ void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunct
 
 namespace {
 
+}  // namespace
+
+namespace site_nodes {
+
 // Whether the page is written as HTML, without indenting and in UTF-8, and
 // is the document being made now (not a variable's tree).
 bool WrittenAsPlainHtml(xsltTransformContextPtr T) {
@@ -610,6 +597,10 @@ bool WrittenAsPlainHtml(xsltTransformContextPtr T) {
     return Method != nullptr && MethodUri == nullptr && xmlStrEqual(Method, BAD_CAST "html") && Indent == 0 &&
            (Encoding == nullptr || xmlStrcasecmp(Encoding, BAD_CAST "UTF-8") == 0);
 }
+
+}  // namespace site_nodes
+
+namespace {
 
 // Whether a value reads the same written without quotes: no character
 // HTML ends an unquoted value at or reads as a reference, and none the
@@ -754,6 +745,10 @@ private:
     bool FFailed = false;
 };
 
+}  // namespace
+
+namespace site_nodes {
+
 // The fragment's nodes replaced by their text as the page's writer writes
 // them (its own serializer, for the page's document), in one text node it
 // writes as it is. The page's tree then holds a block as a few tens of
@@ -783,6 +778,10 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlFreeNodeList(Rows);
     xmlAddChild(Root, Text);
 }
+
+}  // namespace site_nodes
+
+namespace {
 
 // The one argument a site function takes, popped; nil when the call gave
 // another number (the arity error is set) or the argument failed.
@@ -919,13 +918,73 @@ private:
     std::unordered_map<std::string, std::size_t> FIndex;
 };
 
-long LineNumberOf(const xmlNode* Loc) {
-    std::string Text;
-    if (!Attribute(Loc, "line", Text) || Text.empty() || Text.size() > 9 ||
-        !std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
+long LineNumberOf(std::string_view Text) {
+    if (Text.empty() || Text.size() > 9 || !std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
         return -1;
-    return std::stol(Text);
+    return std::stol(std::string(Text));
 }
+
+// The attributes of a reference's Loc that its row reads, each read once and
+// in place: a reference list has thousands of them.
+struct TLocFacts {
+    bool HasModId = false, HasLine = false, Included = false;
+    std::string_view ModId, Line;
+
+    explicit TLocFacts(const xmlNode* Loc) {
+        for (const xmlAttr* A = Loc->properties; A != nullptr; A = A->next) {
+            if (A->ns != nullptr || A->name == nullptr) continue;
+            const char* Name = reinterpret_cast<const char*>(A->name);
+            if (!HasModId && std::strcmp(Name, "modid") == 0) {
+                HasModId = true;
+                ModId = ValueOf(A, FModIdStore);
+            } else if (!HasLine && std::strcmp(Name, "line") == 0) {
+                HasLine = true;
+                Line = ValueOf(A, FLineStore);
+            } else if (std::strcmp(Name, "inc") == 0) {
+                Included = true;
+            }
+        }
+    }
+    TLocFacts(const TLocFacts&) = delete;
+    TLocFacts& operator=(const TLocFacts&) = delete;
+
+private:
+    // As StringOf reads it: the one text in place, else a copy kept here.
+    static std::string_view ValueOf(const xmlAttr* A, std::string& Store) {
+        const xmlNode* Only = A->children;
+        if (Only == nullptr) return {};
+        if (Only->next == nullptr && Only->type == XML_TEXT_NODE)
+            return Only->content != nullptr ? reinterpret_cast<const char*>(Only->content) : "";
+        Store = StringOf(reinterpret_cast<const xmlNode*>(A));
+        return Store;
+    }
+    std::string FModIdStore, FLineStore;
+};
+
+// id(@modid) of the rows of one list, the module met last kept: the rows of
+// a module follow one another.
+class TRowModule {
+public:
+    void For(const xmlNode* Loc, const TLocFacts& Facts) {
+        if (FKnown && Loc->doc == FDoc && Facts.HasModId == FHasModId && Facts.ModId == FModId) return;
+        FKnown = true;
+        FDoc = Loc->doc;
+        FHasModId = Facts.HasModId;
+        FModId.assign(Facts.ModId);
+        Module = ModuleOf(Loc);
+        Linked = std::any_of(Module.begin(), Module.end(), LinkIsOne);
+        FirstId = Module.empty() ? std::string() : AttributeOr(Module.front(), "id");
+    }
+
+    std::vector<const xmlNode*> Module;
+    bool Linked = false;
+    std::string FirstId;
+
+private:
+    bool FKnown = false, FHasModId = false;
+    const xmlDoc* FDoc = nullptr;
+    std::string FModId;
+};
 
 }  // namespace
 
@@ -959,33 +1018,43 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     std::size_t ModuleRows = 0;
     std::string RowModule, RowItemId;
     bool RowHasItem = false;
+    TRowModule Module;
+    std::vector<const xmlNode*> Ids;
     for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
         for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
-            const xmlNode* Previous = nullptr;  // preceding-sibling::Loc[1]
-            std::string PreviousItemId;
+            // preceding-sibling::Loc[1]: whether there is one, its @modid and
+            // @line (when it has them) and its item's id.
+            bool HasPrevious = false, PreviousHasBoth = false;
+            std::string PreviousModId, PreviousLine, PreviousItemId;
             for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
                 // Item/@id, and its text: the first Item's that has one.
-                std::vector<const xmlNode*> Ids;
-                for (const xmlNode* Item : ChildrenOf({&Loc, 1}, "Item"))
-                    if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(A);
+                Ids.clear();
+                bool HasItem = false;
+                for (const xmlNode* Item = Loc->children; Item != nullptr; Item = Item->next)
+                    if (IsChildElement(Item, "Item")) {
+                        HasItem = true;
+                        if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(A);
+                    }
                 const std::string ItemId = Ids.empty() ? std::string() : StringOf(Ids.front());
+                const TLocFacts Facts(Loc);
                 // A read and a write on one line are two references that
                 // read the same: one line.
-                std::string A, B;
-                const bool Same = Previous != nullptr && Attribute(Loc, "modid", A) &&
-                                  Attribute(Previous, "modid", B) && A == B && Attribute(Loc, "line", A) &&
-                                  Attribute(Previous, "line", B) && A == B && ItemId == PreviousItemId;
-                Previous = Loc;
+                const bool HasBoth = Facts.HasModId && Facts.HasLine;
+                const bool Same = HasPrevious && HasBoth && PreviousHasBoth && Facts.ModId == PreviousModId &&
+                                  Facts.Line == PreviousLine && ItemId == PreviousItemId;
+                HasPrevious = true;
+                PreviousHasBoth = HasBoth;
+                PreviousModId.assign(Facts.ModId);
+                PreviousLine.assign(Facts.Line);
                 PreviousItemId = ItemId;
                 if (Same) continue;
                 if (++Rows > MaxReferenceRows) {
-                    More.Add(Loc, AttributeOr(Loc, "modid"), LineNumberOf(Loc));
+                    More.Add(Loc, std::string(Facts.ModId), Facts.HasLine ? LineNumberOf(Facts.Line) : -1);
                     continue;
                 }
-                const std::vector<const xmlNode*> Module = ModuleOf(Loc);
-                const std::string ModuleId = AttributeOr(Loc, "modid");
+                Module.For(Loc, Facts);
+                const std::string_view ModuleId = Facts.ModId;
                 const bool SameModule = ModuleCell != nullptr && ModuleId == RowModule;
-                const bool HasItem = Child(Loc, "Item") != nullptr;
                 if (SameModule && ItemId == RowItemId && HasItem == RowHasItem) {
                     F.Text(Lines, ", ");
                 } else {
@@ -995,21 +1064,20 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     } else {
                         ModuleCell = F.Element(Tr, "td");
                         ModuleRows = 1;
-                        AddLink(F, ModuleCell, Ctxt, Module, Extension, false);
+                        AddLink(F, ModuleCell, Ctxt, Module.Module, Extension, false);
                     }
                     Lines = F.Element(Tr, "td");
                     xmlNodePtr In = F.Element(Tr, "td");
                     if (HasItem) AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
-                    RowModule = ModuleId;
+                    RowModule.assign(ModuleId);
                     RowItemId = ItemId;
                     RowHasItem = HasItem;
                 }
                 // The line, linked to it in the module's listing when the
                 // module's page lists its source and the line is its own.
-                const std::string Line = AttributeOr(Loc, "line");
-                if (Listings && !Line.empty() && AttributeNode(Loc, "inc") == nullptr &&
-                    std::any_of(Module.begin(), Module.end(), LinkIsOne))
-                    F.Link(Lines, AttributeOr(Module.front(), "id"), Extension + "#L" + Line, Line);
+                const std::string Line(Facts.Line);
+                if (Listings && !Line.empty() && !Facts.Included && Module.Linked)
+                    F.Link(Lines, Module.FirstId, Extension + "#L" + Line, Line);
                 else
                     F.Text(Lines, Line);
             }

@@ -43,6 +43,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "docwriter/GSitePageParts.h"
 #include "docwriter/GSiteRows.h"
 #include "docwriter/GTagDoc.h"
 #include "docwriter/GTagDoc_Cref.h"
@@ -398,6 +399,8 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "qlink", BAD_CAST SiteNamespace, QualifiedLinkFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "refby-rows", BAD_CAST SiteNamespace, RefByRowsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "lean", BAD_CAST SiteNamespace, LeanFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "facts", BAD_CAST SiteNamespace, FactsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "crumbs", BAD_CAST SiteNamespace, CrumbsFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

@@ -343,69 +343,18 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- The facts of an element record; no list without a fact. The module,
-       and the type or routine the element is declared in, are those the
-       crumbs above link to: a row of them would say it again on every page. -->
+  <!-- The facts of an element record; no list without a fact: the owner
+       type ("Member of"), the type (a type the run named for itself, "@T0",
+       has no name to show: its kind stands for it, linked to its page), the
+       type a helper is for, the scope and visibility, the routine the element
+       is declared in, the directives, the form and the parent control. The
+       module, and the type or routine the element is declared in, are those
+       the crumbs above link to: a row of them would say it again on every
+       page. Made by the site function, written lean: as a template here a
+       ninth of the documents' time. -->
   <xsl:template name="facts">
     <xsl:param name="r"/>
-    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
-    <!-- The step of the crumbs next to the element's own name (see "crumbsteps"). -->
-    <xsl:variable name="crumb" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1][not(starts-with(Name, '@'))]"/>
-    <xsl:variable name="list"><dl class="facts">
-      <xsl:if test="($r/OwnerTypeID | $r/OwnerTypeName) and $member and not($crumb/@id = $r/OwnerTypeID)">
-        <dt>Member of</dt>
-        <dd>
-          <xsl:choose>
-            <xsl:when test="$r/OwnerTypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/OwnerTypeID"/></xsl:call-template></xsl:when>
-            <xsl:otherwise><xsl:value-of select="$r/OwnerTypeName"/></xsl:otherwise>
-          </xsl:choose>
-        </dd>
-      </xsl:if>
-      <!-- A type the run named for itself (a record or enumeration written
-           in the declaration, "@T0") has no name to show: its kind stands
-           for it, linked to its page, which lists its fields or values. -->
-      <xsl:if test="$r/TypeName or $r/TypeID">
-        <dt>Type</dt>
-        <dd>
-          <xsl:variable name="anonymous" select="id($r/TypeID)[starts-with(Name, '@')]"/>
-          <xsl:choose>
-            <xsl:when test="$anonymous and $anonymous/@link = '1'"><a href="{$anonymous/@id}.{$extension}"><xsl:value-of select="$anonymous/TypeName"/></a></xsl:when>
-            <xsl:when test="$anonymous"><xsl:value-of select="$anonymous/TypeName"/></xsl:when>
-            <xsl:when test="$r/TypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/TypeID"/></xsl:call-template></xsl:when>
-            <xsl:otherwise><xsl:value-of select="$r/TypeName"/></xsl:otherwise>
-          </xsl:choose>
-        </dd>
-      </xsl:if>
-      <xsl:if test="$r/HelpsID | $r/HelpsName">
-        <dt>Helper for</dt>
-        <dd>
-          <xsl:choose>
-            <xsl:when test="$r/HelpsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/HelpsID"/></xsl:call-template></xsl:when>
-            <xsl:otherwise><xsl:value-of select="$r/HelpsName"/></xsl:otherwise>
-          </xsl:choose>
-        </dd>
-      </xsl:if>
-      <xsl:if test="$r/Scope"><dt>Scope</dt><dd><xsl:value-of select="$r/Scope"/></dd></xsl:if>
-      <xsl:if test="$r/ClaScope"><dt>Visibility</dt><dd><xsl:value-of select="$r/ClaScope"/></dd></xsl:if>
-      <xsl:if test="$r/SubProgOwnerID and not($crumb/@id = $r/SubProgOwnerID)">
-        <dt>Declared in</dt>
-        <dd><xsl:call-template name="link"><xsl:with-param name="id" select="$r/SubProgOwnerID"/></xsl:call-template></dd>
-      </xsl:if>
-      <xsl:if test="$r/Directives/Item">
-        <dt>Directives</dt>
-        <dd><xsl:for-each select="$r/Directives/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each></dd>
-      </xsl:if>
-      <xsl:if test="$r/OwnerFormName">
-        <dt>Form</dt><dd><xsl:value-of select="$r/OwnerFormName"/></dd>
-      </xsl:if>
-      <xsl:if test="$r/ParentControlName">
-        <dt>Parent control</dt><dd><xsl:value-of select="$r/ParentControlName"/></dd>
-      </xsl:if>
-    </dl></xsl:variable>
-    <!-- Every fact has its term, a text: a list without one is empty. Written
-         lean (site:lean): the end tags of its terms and descriptions, on
-         every element page, were a tenth of the list. -->
-    <xsl:if test="string($list) != ''"><xsl:copy-of select="site:lean($list)"/></xsl:if>
+    <xsl:copy-of select="site:facts($r, $extension)"/>
   </xsl:template>
 
   <!-- A table of records: name, kind and first line of the comment. Long
@@ -497,28 +446,13 @@
   </xsl:template>
 
   <!-- Where an element is: its module, the types (or the routine) it is
-       declared in, outermost first, each a link, then its own name. -->
+       declared in, outermost first, each a link, then its own name; at most
+       twelve steps between the module and the element, a type the run named
+       ("@T0") left out: it has no name to show. Made by the site function:
+       as a template here a ninth of the documents' time. -->
   <xsl:template name="crumbs">
     <xsl:param name="r"/>
-    <nav aria-label="Where">
-      <xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template>
-      <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$r"/></xsl:call-template>
-      <xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></span>
-    </nav>
-  </xsl:template>
-  <!-- The steps between the module and the element, at most twelve; a type
-       the run named ("@T0") is left out: it has no name to show. -->
-  <xsl:template name="crumbsteps">
-    <xsl:param name="r"/>
-    <xsl:param name="depth" select="0"/>
-    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
-    <xsl:variable name="up" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1]"/>
-    <xsl:if test="$up and $depth &lt; 12">
-      <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$up"/><xsl:with-param name="depth" select="$depth + 1"/></xsl:call-template>
-      <xsl:if test="not(starts-with($up/Name, '@'))">
-        <xsl:text> &#8250; </xsl:text><xsl:call-template name="recordlink"><xsl:with-param name="r" select="$up"/></xsl:call-template>
-      </xsl:if>
-    </xsl:if>
+    <xsl:copy-of select="site:crumbs($r, $extension)"/>
   </xsl:template>
 
   <!-- Members of a structured type, by visibility order of appearance. -->

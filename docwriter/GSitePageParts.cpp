@@ -1,0 +1,234 @@
+#include "docwriter/GSitePageParts.h"
+
+#include <libxml/tree.h>
+#include <libxslt/extensions.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "docwriter/GSiteRows_Nodes.h"
+
+namespace orl {
+
+using namespace site_nodes;
+
+namespace {
+
+// The separator of the crumbs' steps: " › ".
+constexpr const char* kStep = " \xE2\x80\xBA ";
+
+// The children of that name of a record, in order.
+std::vector<const xmlNode*> Children(const xmlNode* R, const char* Name) { return ChildrenOf({&R, 1}, Name); }
+
+bool StartsWithAt(const xmlNode* R) { return StringOf(Child(R, "Name")).starts_with('@'); }
+
+// not(@kind = 'Interface' or @kind = 'Dispinterface'): an interface's owner
+// is its ancestor, no type it is a member of.
+bool IsMember(const xmlNode* R) {
+    const xmlNode* Kind = AttributeNode(R, "kind");
+    if (Kind == nullptr) return true;
+    const std::string Text = StringOf(Kind);
+    return Text != "Interface" && Text != "Dispinterface";
+}
+
+// id(OwnerTypeID[member] | SubProgOwnerID)[1]: where the record is declared.
+// The engine takes the first element of the ids as the union's nodes (in
+// document order) list them, not the first in document order.
+const xmlNode* UpOf(xmlDocPtr Doc, const xmlNode* R) {
+    const bool Member = IsMember(R);
+    std::vector<const xmlNode*> Ids;
+    for (const xmlNode* N = R->children; N != nullptr; N = N->next)
+        if ((Member && IsChildElement(N, "OwnerTypeID")) || IsChildElement(N, "SubProgOwnerID")) Ids.push_back(N);
+    const std::vector<const xmlNode*> Up = ElementsByIdsAsListed(Doc, Ids);
+    return Up.empty() ? nullptr : Up.front();
+}
+
+// $a/@id = $b: whether the element's id is the text of one of the nodes.
+bool IdIsOneOf(const xmlNode* E, const std::vector<const xmlNode*>& Nodes) {
+    const xmlNode* Id = E != nullptr ? AttributeNode(E, "id") : nullptr;
+    if (Id == nullptr) return false;
+    const std::string Text = StringOf(Id);
+    for (const xmlNode* N : Nodes)
+        if (StringOf(N) == Text) return true;
+    return false;
+}
+
+// The record of the set, as the templates take $r: the first in document
+// order (an element; nil for anything else).
+const xmlNode* RecordOf(xmlNodeSetPtr Set) {
+    if (Set == nullptr || Set->nodeNr == 0) return nullptr;
+    xmlXPathNodeSetSort(Set);
+    const xmlNode* R = Set->nodeTab[0];
+    return R != nullptr && R->type == XML_ELEMENT_NODE ? R : nullptr;
+}
+
+// Pops (record, extension); false after an error.
+bool PopRecord(xmlXPathParserContextPtr Ctxt, int NArgs, const xmlNode*& R, std::string& Extension) {
+    if (!PopExtension(Ctxt, NArgs, 2, Extension)) return false;
+    xmlNodeSetPtr Set = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) {
+        xmlXPathFreeNodeSet(Set);
+        return false;
+    }
+    R = RecordOf(Set);
+    xmlXPathFreeNodeSet(Set);
+    return true;
+}
+
+class TFacts {
+public:
+    TFacts(TFragment& F, xmlXPathParserContextPtr Ctxt, const std::string& Extension)
+        : FF(F), FCtxt(Ctxt), FExtension(Extension), FDoc(DocumentOf(Ctxt)) {}
+
+    void Write(const xmlNode* R) {
+        const bool Member = IsMember(R);
+        const std::vector<const xmlNode*> OwnerTypeIds = Children(R, "OwnerTypeID");
+        const std::vector<const xmlNode*> SubProgOwnerIds = Children(R, "SubProgOwnerID");
+        // The step of the crumbs next to the element's own name.
+        const xmlNode* Crumb = UpOf(FDoc, R);
+        if (Crumb != nullptr && StartsWithAt(Crumb)) Crumb = nullptr;
+        FList = FF.Element(nullptr, "dl", "facts");
+        if ((!OwnerTypeIds.empty() || Child(R, "OwnerTypeName") != nullptr) && Member &&
+            !IdIsOneOf(Crumb, OwnerTypeIds))
+            LinkOrName(Fact("Member of"), OwnerTypeIds, Child(R, "OwnerTypeName"));
+        if (Child(R, "TypeName") != nullptr || Child(R, "TypeID") != nullptr) Type(R);
+        if (Child(R, "HelpsID") != nullptr || Child(R, "HelpsName") != nullptr)
+            LinkOrName(Fact("Helper for"), Children(R, "HelpsID"), Child(R, "HelpsName"));
+        if (const xmlNode* Scope = Child(R, "Scope")) FF.Text(Fact("Scope"), StringOf(Scope));
+        if (const xmlNode* Scope = Child(R, "ClaScope")) FF.Text(Fact("Visibility"), StringOf(Scope));
+        if (!SubProgOwnerIds.empty() && !IdIsOneOf(Crumb, SubProgOwnerIds))
+            AddLink(FF, Fact("Declared in"), FCtxt, ElementsByIdsOf(FDoc, SubProgOwnerIds), FExtension, false);
+        const std::vector<const xmlNode*> Directives = ChildrenOf(Children(R, "Directives"), "Item");
+        if (!Directives.empty()) {
+            xmlNodePtr Dd = Fact("Directives");
+            for (std::size_t I = 0; I < Directives.size(); ++I) {
+                if (I > 0) FF.Text(Dd, ", ");
+                FF.Text(Dd, StringOf(Directives[I]));
+            }
+        }
+        if (const xmlNode* Form = Child(R, "OwnerFormName")) FF.Text(Fact("Form"), StringOf(Form));
+        if (const xmlNode* Parent = Child(R, "ParentControlName")) FF.Text(Fact("Parent control"), StringOf(Parent));
+    }
+
+    // Whether the list holds a fact (each has its term, a text).
+    bool Any() const { return FList != nullptr && FList->children != nullptr; }
+
+private:
+    // A term, and its description to fill.
+    xmlNodePtr Fact(const char* Term) {
+        FF.Text(FF.Element(FList, "dt"), Term);
+        return FF.Element(FList, "dd");
+    }
+
+    // The template "link" for the ids, else the name's text.
+    void LinkOrName(xmlNodePtr Dd, const std::vector<const xmlNode*>& Ids, const xmlNode* Name) {
+        if (!Ids.empty())
+            AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
+        else
+            FF.Text(Dd, StringOf(Name));
+    }
+
+    // A type the run named for itself (a record or enumeration written in
+    // the declaration, "@T0") has no name to show: its kind stands for it,
+    // linked to its page, which lists its fields or values.
+    void Type(const xmlNode* R) {
+        xmlNodePtr Dd = Fact("Type");
+        const std::vector<const xmlNode*> TypeIds = Children(R, "TypeID");
+        std::vector<const xmlNode*> Anonymous = ElementsByIdsOf(FDoc, TypeIds);
+        std::erase_if(Anonymous, [](const xmlNode* E) { return !StartsWithAt(E); });
+        if (!Anonymous.empty()) {
+            // $anonymous/@id and $anonymous/TypeName: the first there is.
+            std::string Id, Kind;
+            for (const xmlNode* E : Anonymous)
+                if (Attribute(E, "id", Id)) break;
+            if (const xmlNode* TypeName = FirstChildOf(Anonymous, "TypeName")) Kind = StringOf(TypeName);
+            if (std::any_of(Anonymous.begin(), Anonymous.end(), LinkIsOne))
+                FF.Link(Dd, Id, FExtension, Kind);
+            else
+                FF.Text(Dd, Kind);
+            return;
+        }
+        LinkOrName(Dd, TypeIds, Child(R, "TypeName"));
+    }
+
+    TFragment& FF;
+    xmlXPathParserContextPtr FCtxt;
+    const std::string& FExtension;
+    xmlDocPtr FDoc;
+    xmlNodePtr FList = nullptr;
+};
+
+class TCrumbs {
+public:
+    TCrumbs(TFragment& F, xmlXPathParserContextPtr Ctxt, const std::string& Extension)
+        : FF(F), FCtxt(Ctxt), FExtension(Extension), FDoc(DocumentOf(Ctxt)) {}
+
+    void Write(const xmlNode* R) {
+        FNav = FF.Element(nullptr, "nav");
+        xmlNewNsProp(FNav, nullptr, BAD_CAST "aria-label", BAD_CAST "Where");
+        const xmlNode* ModId = AttributeNode(R, "modid");
+        AddLink(FF, FNav, FCtxt,
+                ModId != nullptr ? ElementsByIdsOf(FDoc, {&ModId, 1}) : std::vector<const xmlNode*>(), FExtension,
+                false);
+        Steps(R, 0);
+        FF.Text(FNav, kStep);
+        xmlNodePtr Span = FF.Element(FNav, "span");
+        xmlNewNsProp(Span, nullptr, BAD_CAST "aria-current", BAD_CAST "page");
+        FF.Text(Span, Title(R));
+    }
+
+private:
+    // The steps between the module and the element, outermost first, at
+    // most twelve; a type the run named ("@T0") is left out.
+    void Steps(const xmlNode* R, int Depth) {
+        const xmlNode* Up = UpOf(FDoc, R);
+        if (Up == nullptr || Depth >= 12) return;
+        Steps(Up, Depth + 1);
+        if (StartsWithAt(Up)) return;
+        FF.Text(FNav, kStep);
+        // The template "recordlink".
+        if (LinkIsOne(Up))
+            FF.Link(FNav, AttributeOr(Up, "id"), FExtension, Title(Up));
+        else
+            FF.Text(FNav, Title(Up));
+    }
+
+    TFragment& FF;
+    xmlXPathParserContextPtr FCtxt;
+    const std::string& FExtension;
+    xmlDocPtr FDoc;
+    xmlNodePtr FNav = nullptr;
+};
+
+}  // namespace
+
+void FactsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    const xmlNode* R = nullptr;
+    std::string Extension;
+    if (!PopRecord(Ctxt, NArgs, R, Extension)) return;
+    TFragment F(Ctxt);
+    if (F.Ok() && R != nullptr) {
+        TFacts Facts(F, Ctxt, Extension);
+        Facts.Write(R);
+        if (!Facts.Any()) {
+            xmlNodePtr Made = F.Root()->children;
+            F.Root()->children = F.Root()->last = nullptr;
+            xmlFreeNodeList(Made);
+        } else if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) {
+            AsPageText(F, T);
+        }
+    }
+    F.Push(Ctxt);
+}
+
+void CrumbsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    const xmlNode* R = nullptr;
+    std::string Extension;
+    if (!PopRecord(Ctxt, NArgs, R, Extension)) return;
+    TFragment F(Ctxt);
+    if (F.Ok() && R != nullptr) TCrumbs(F, Ctxt, Extension).Write(R);
+    F.Push(Ctxt);
+}
+
+}  // namespace orl

@@ -1,0 +1,31 @@
+#pragma once
+// Parts every element page of the default templates has, made natively: as
+// templates, the facts list and the crumbs were each a ninth of all the
+// documents' instructions, mostly the engine's XPath over a handful of a
+// record's children.
+
+#include <libxml/xpathInternals.h>
+
+namespace orl {
+
+// site:facts(record, extension): what the template "facts" writes for the
+// record (the first of the set given): a "dl" of class "facts" with a term
+// and a description a fact, in this order: "Member of" (the owner type's
+// link, or its name, unless the crumbs end with that type), "Type" (a type
+// the run named for itself, "@T0", by its kind and linked to its page),
+// "Helper for", "Scope", "Visibility", "Declared in" (the routine the element
+// is local to, unless the crumbs end with it), "Directives" (comma-separated),
+// "Form" and "Parent control"; nothing for a record with none of them. Where
+// the page is written as plain HTML, written lean (see site:lean).
+void FactsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// site:crumbs(record, extension): what the template "crumbs" writes: a "nav"
+// labelled "Where" holding the link of the record's module, then, outermost
+// first, the types or the routine the record is declared in (at most twelve,
+// from OwnerTypeID, but for an interface, and SubProgOwnerID), each after a
+// "›" and linked when it has a document, a type the run named for itself
+// left out, and last the record's own name in a "span" marked the current
+// page.
+void CrumbsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+}  // namespace orl

@@ -1,0 +1,112 @@
+#pragma once
+// What the site functions share in reading the export's records as the
+// templates' XPath reads them, and in making the nodes of their results.
+// For the files of the site functions only.
+
+#include <libxml/tree.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/transform.h>
+#include <libxslt/variables.h>
+#include <libxslt/xsltInternals.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orl::site_nodes {
+
+// child::Name is N (an element of no namespace of that name).
+bool IsChildElement(const xmlNode* N, const char* Name);
+// The first child element of that name (child::Name).
+const xmlNode* Child(const xmlNode* E, const char* Name);
+// The string value of a node (string()).
+std::string StringOf(const xmlNode* N);
+// The attribute of that name (attribute::Name), and its value.
+const xmlNode* AttributeNode(const xmlNode* E, const char* Name);
+bool Attribute(const xmlNode* E, const char* Name, std::string& Value);
+std::string AttributeOr(const xmlNode* E, const char* Name);
+// @link = '1'
+bool LinkIsOne(const xmlNode* E);
+// id(Nodes) as the engine holds it before anything puts it in document
+// order: the elements of the ids in the order the nodes' texts list them,
+// each once. id(...)[1] is the first of these.
+std::vector<const xmlNode*> ElementsByIdsAsListed(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes);
+// id(Nodes), in document order; id(@modid).
+std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes);
+std::vector<const xmlNode*> ModuleOf(const xmlNode* E);
+// $m/Name: the first such child of the set's elements.
+const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Name);
+// DisplayName when the records have one, else Name.
+std::string TitleOf(std::span<const xmlNode* const> Set);
+std::string Title(const xmlNode* E);
+xmlDocPtr DocumentOf(xmlXPathParserContextPtr Ctxt);
+// id(Arg), for a node set or a text.
+std::vector<const xmlNode*> ElementsById(xmlXPathParserContextPtr Ctxt, xmlXPathObjectPtr Arg);
+// The child elements of that name of the set's elements, in order.
+std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, const char* Name);
+// The template "qualname" for the set.
+std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set);
+std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set);
+
+// Builds result nodes in a fragment the transformation owns.
+class TFragment {
+public:
+    explicit TFragment(xmlXPathParserContextPtr Ctxt) {
+        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+        if (T == nullptr) return;
+        FDoc = xsltCreateRVT(T);
+        if (FDoc != nullptr) xsltRegisterLocalRVT(T, FDoc);
+    }
+    bool Ok() const { return FDoc != nullptr; }
+    xmlDocPtr Document() const { return FDoc; }
+    xmlNodePtr Root() const { return reinterpret_cast<xmlNodePtr>(FDoc); }
+
+    xmlNodePtr Element(xmlNodePtr Parent, const char* Name, const char* Class = nullptr) {
+        xmlNodePtr E = xmlNewDocNode(FDoc, nullptr, BAD_CAST Name, nullptr);
+        if (Class != nullptr) xmlNewNsProp(E, nullptr, BAD_CAST "class", BAD_CAST Class);
+        xmlAddChild(Parent != nullptr ? Parent : reinterpret_cast<xmlNodePtr>(FDoc), E);
+        return E;
+    }
+    // As xsl:value-of: nothing for an empty text.
+    void Text(xmlNodePtr Parent, const std::string& Value) {
+        if (!Value.empty())
+            xmlAddChild(Parent, xmlNewDocTextLen(FDoc, BAD_CAST Value.data(), static_cast<int>(Value.size())));
+    }
+    // <a href="{id}.{extension}" [title="{hint}"]>title</a>
+    void Link(xmlNodePtr Parent, const std::string& Id, const std::string& Extension, const std::string& Title,
+              const std::string& Hint = {}) {
+        xmlNodePtr A = Element(Parent, "a");
+        xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST(Id + "." + Extension).c_str());
+        if (!Hint.empty()) xmlNewNsProp(A, nullptr, BAD_CAST "title", BAD_CAST Hint.c_str());
+        Text(A, Title);
+    }
+    // The fragment's elements are ordered once, as the export's are, so that
+    // sets of its rows are put in document order without walking siblings.
+    // Then the fragment as the one node of a set (none without a fragment).
+    void Push(xmlXPathParserContextPtr Ctxt) {
+        if (FDoc != nullptr) xmlXPathOrderDocElems(FDoc);
+        valuePush(Ctxt, xmlXPathNewNodeSet(reinterpret_cast<xmlNodePtr>(FDoc)));
+    }
+
+private:
+    xmlDocPtr FDoc = nullptr;
+};
+
+// Checks the count of arguments and pops the last, the extension; false
+// after an error.
+bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::string& Extension);
+
+// What the templates "link" and "qlink" write for the records of Set;
+// Titled: with the title the scope of link titles gives the element, if any.
+void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
+             const std::string& Extension, bool Qualified, bool Titled = false);
+
+// Whether the page is written as HTML, without indenting and in UTF-8, and
+// is the document being made now (not a variable's tree).
+bool WrittenAsPlainHtml(xsltTransformContextPtr T);
+
+// The fragment's nodes replaced by the text the page writes them as, lean
+// (see site:lean).
+void AsPageText(TFragment& F, xsltTransformContextPtr T);
+
+}  // namespace orl::site_nodes

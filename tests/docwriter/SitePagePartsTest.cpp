@@ -1,0 +1,239 @@
+// The facts list and the crumbs of an element page made by the site
+// functions against the templates they replace in the default templates:
+// the same bytes for every shape of record, in every kind of output.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "docwriter/GTagDoc.h"
+#include "docwriter/GTagDoc_Xslt.h"
+
+using namespace orl;
+
+namespace {
+
+// Records of every shape the two tell apart: an interface (its owner is no
+// type it is a member of), an owner that is the crumbs' last step or not, one
+// the export lacks, two owners, an owner by name alone; a type by id (linked
+// or not, unknown), by name, or named by the run ("@T0", linked or not, with
+// a kind or without); a helper by id or name; scope and visibility; a routine
+// the element is local to, the crumbs' step or not; directives; form and
+// parent control; none of them; owners and routines listed in either order
+// (the crumbs take the first the record lists, not the first in the
+// export); owners nested past twelve steps, among them
+// types the run named; modules linked, not linked, unknown and missing;
+// names past ASCII and with markup.
+const char* const FactsExport = R"X(<?xml version="1.0" encoding="utf-8"?>
+<Items>
+<Item kind="Module" id="1" link="1"><Name>UMain</Name></Item>
+<Item kind="Module" id="2"><Name>UHidden</Name><DisplayName>Hidden &amp; unit</DisplayName></Item>
+<Item kind="Class" id="10" link="1" modid="1"><Name>TShape</Name><ClaScope>public</ClaScope></Item>
+<Item kind="Class" id="11" modid="2"><Name>TOther</Name><DisplayName>TOther&lt;T&gt;</DisplayName></Item>
+<Item kind="Interface" id="12" link="1" modid="1"><Name>IShape</Name><OwnerTypeID>10</OwnerTypeID><Scope>global</Scope></Item>
+<Item kind="Dispinterface" id="13" modid="1"><Name>IDisp</Name><OwnerTypeName>TNamed</OwnerTypeName></Item>
+<Item kind="Procedure" id="20" link="1" modid="1"><Name>Paint</Name><OwnerTypeID>10</OwnerTypeID><Directives><Item>virtual</Item><Item>overload</Item></Directives><Directives><Item>stdcall</Item></Directives></Item>
+<Item kind="Procedure" id="21" link="1" modid="1"><Name>Loose</Name><OwnerTypeID>404</OwnerTypeID><OwnerTypeName>TLost</OwnerTypeName></Item>
+<Item kind="Procedure" id="22" modid="1"><Name>Twice</Name><OwnerTypeID>11</OwnerTypeID><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Procedure" id="23" modid="77"><Name>Named</Name><OwnerTypeName>TExternal</OwnerTypeName></Item>
+<Item kind="Variable" id="30" link="1" modid="1"><Name>Shape</Name><TypeID>10</TypeID><TypeName>TShape</TypeName><SubProgOwnerID>20</SubProgOwnerID></Item>
+<Item kind="Variable" id="31" modid="1"><Name>Other</Name><TypeID>11</TypeID><SubProgOwnerID>22</SubProgOwnerID><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Variable" id="34" modid="1"><Name>Local</Name><OwnerTypeID>10</OwnerTypeID><SubProgOwnerID>20</SubProgOwnerID></Item>
+<Item kind="Variable" id="32" modid="1"><Name>Lost</Name><TypeID>404</TypeID><TypeName>TGone</TypeName></Item>
+<Item kind="Variable" id="33" modid="1"><Name>ByName</Name><TypeName>Integer</TypeName><OwnerFormName>Form1</OwnerFormName><ParentControlName>Panel1</ParentControlName></Item>
+<Item kind="Type" id="40" link="1" modid="1"><Name>@T0</Name><TypeName>record</TypeName><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Type" id="41" modid="1"><Name>@T1</Name><TypeName>(a, b)</TypeName></Item>
+<Item kind="Type" id="42" modid="1"><Name>@T2</Name></Item>
+<Item kind="Field" id="50" link="1" modid="1"><Name>Rec</Name><TypeID>40</TypeID></Item>
+<Item kind="Field" id="51" modid="1"><Name>Enum</Name><TypeID>41 40</TypeID></Item>
+<Item kind="Field" id="52" modid="1"><Name>Bare</Name><TypeID>42</TypeID><OwnerTypeID>40</OwnerTypeID></Item>
+<Item kind="Field" id="53" modid="1"><Name>Inner</Name><OwnerTypeID>40</OwnerTypeID><ClaScope>private</ClaScope></Item>
+<Item kind="Helper" id="60" link="1" modid="1"><Name>THelper</Name><HelpsID>10</HelpsID></Item>
+<Item kind="Helper" id="61" modid="1"><Name>TStrHelper</Name><HelpsName>string</HelpsName></Item>
+<Item kind="Constant" id="70"><Name>&#196;rger</Name></Item>
+<Item kind="Constant" id="71" modid="1 2"><Name>Empty</Name><DisplayName></DisplayName><Scope></Scope></Item>
+<Item kind="Class" id="100" link="1" modid="1"><Name>N0</Name></Item>
+<Item kind="Class" id="101" link="1" modid="1"><Name>N1</Name><OwnerTypeID>100</OwnerTypeID></Item>
+<Item kind="Class" id="102" modid="1"><Name>@N2</Name><OwnerTypeID>101</OwnerTypeID></Item>
+<Item kind="Class" id="103" link="1" modid="1"><Name>N3</Name><OwnerTypeID>102</OwnerTypeID></Item>
+<Item kind="Class" id="104" link="1" modid="1"><Name>N4</Name><OwnerTypeID>103</OwnerTypeID></Item>
+<Item kind="Class" id="105" link="1" modid="1"><Name>N5</Name><OwnerTypeID>104</OwnerTypeID></Item>
+<Item kind="Class" id="106" link="1" modid="1"><Name>N6</Name><OwnerTypeID>105</OwnerTypeID></Item>
+<Item kind="Class" id="107" link="1" modid="1"><Name>N7</Name><OwnerTypeID>106</OwnerTypeID></Item>
+<Item kind="Class" id="108" link="1" modid="1"><Name>N8</Name><OwnerTypeID>107</OwnerTypeID></Item>
+<Item kind="Class" id="109" link="1" modid="1"><Name>N9</Name><OwnerTypeID>108</OwnerTypeID></Item>
+<Item kind="Class" id="110" link="1" modid="1"><Name>N10</Name><OwnerTypeID>109</OwnerTypeID></Item>
+<Item kind="Class" id="111" link="1" modid="1"><Name>N11</Name><OwnerTypeID>110</OwnerTypeID></Item>
+<Item kind="Class" id="112" link="1" modid="1"><Name>N12</Name><OwnerTypeID>111</OwnerTypeID></Item>
+<Item kind="Class" id="113" link="1" modid="1"><Name>N13</Name><OwnerTypeID>112</OwnerTypeID></Item>
+<Item kind="Procedure" id="114" modid="1"><Name>Deep</Name><OwnerTypeID>113</OwnerTypeID></Item>
+<Other id="7"><Name>other</Name><Scope>x</Scope></Other>
+</Items>)X";
+
+// The templates as they were, the link by its site function.
+const char* const TemplateParts = R"X(
+  <xsl:template name="link">
+    <xsl:param name="id"/>
+    <xsl:copy-of select="site:link($id, $extension)/node()"/>
+  </xsl:template>
+  <xsl:template name="facts">
+    <xsl:param name="r"/>
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <!-- The step of the crumbs next to the element's own name (see "crumbsteps"). -->
+    <xsl:variable name="crumb" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1][not(starts-with(Name, '@'))]"/>
+    <xsl:variable name="list"><dl class="facts">
+      <xsl:if test="($r/OwnerTypeID | $r/OwnerTypeName) and $member and not($crumb/@id = $r/OwnerTypeID)">
+        <dt>Member of</dt>
+        <dd>
+          <xsl:choose>
+            <xsl:when test="$r/OwnerTypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/OwnerTypeID"/></xsl:call-template></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$r/OwnerTypeName"/></xsl:otherwise>
+          </xsl:choose>
+        </dd>
+      </xsl:if>
+      <!-- A type the run named for itself (a record or enumeration written
+           in the declaration, "@T0") has no name to show: its kind stands
+           for it, linked to its page, which lists its fields or values. -->
+      <xsl:if test="$r/TypeName or $r/TypeID">
+        <dt>Type</dt>
+        <dd>
+          <xsl:variable name="anonymous" select="id($r/TypeID)[starts-with(Name, '@')]"/>
+          <xsl:choose>
+            <xsl:when test="$anonymous and $anonymous/@link = '1'"><a href="{$anonymous/@id}.{$extension}"><xsl:value-of select="$anonymous/TypeName"/></a></xsl:when>
+            <xsl:when test="$anonymous"><xsl:value-of select="$anonymous/TypeName"/></xsl:when>
+            <xsl:when test="$r/TypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/TypeID"/></xsl:call-template></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$r/TypeName"/></xsl:otherwise>
+          </xsl:choose>
+        </dd>
+      </xsl:if>
+      <xsl:if test="$r/HelpsID | $r/HelpsName">
+        <dt>Helper for</dt>
+        <dd>
+          <xsl:choose>
+            <xsl:when test="$r/HelpsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$r/HelpsID"/></xsl:call-template></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$r/HelpsName"/></xsl:otherwise>
+          </xsl:choose>
+        </dd>
+      </xsl:if>
+      <xsl:if test="$r/Scope"><dt>Scope</dt><dd><xsl:value-of select="$r/Scope"/></dd></xsl:if>
+      <xsl:if test="$r/ClaScope"><dt>Visibility</dt><dd><xsl:value-of select="$r/ClaScope"/></dd></xsl:if>
+      <xsl:if test="$r/SubProgOwnerID and not($crumb/@id = $r/SubProgOwnerID)">
+        <dt>Declared in</dt>
+        <dd><xsl:call-template name="link"><xsl:with-param name="id" select="$r/SubProgOwnerID"/></xsl:call-template></dd>
+      </xsl:if>
+      <xsl:if test="$r/Directives/Item">
+        <dt>Directives</dt>
+        <dd><xsl:for-each select="$r/Directives/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each></dd>
+      </xsl:if>
+      <xsl:if test="$r/OwnerFormName">
+        <dt>Form</dt><dd><xsl:value-of select="$r/OwnerFormName"/></dd>
+      </xsl:if>
+      <xsl:if test="$r/ParentControlName">
+        <dt>Parent control</dt><dd><xsl:value-of select="$r/ParentControlName"/></dd>
+      </xsl:if>
+    </dl></xsl:variable>
+    <!-- Every fact has its term, a text: a list without one is empty. Written
+         lean (site:lean): the end tags of its terms and descriptions, on
+         every element page, were a tenth of the list. -->
+    <xsl:if test="string($list) != ''"><xsl:copy-of select="site:lean($list)"/></xsl:if>
+  </xsl:template>
+  <xsl:template name="crumbs">
+    <xsl:param name="r"/>
+    <nav aria-label="Where">
+      <xsl:call-template name="link"><xsl:with-param name="id" select="$r/@modid"/></xsl:call-template>
+      <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+      <xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></span>
+    </nav>
+  </xsl:template>
+  <xsl:template name="crumbsteps">
+    <xsl:param name="r"/>
+    <xsl:param name="depth" select="0"/>
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <xsl:variable name="up" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1]"/>
+    <xsl:if test="$up and $depth &lt; 12">
+      <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$up"/><xsl:with-param name="depth" select="$depth + 1"/></xsl:call-template>
+      <xsl:if test="not(starts-with($up/Name, '@'))">
+        <xsl:text> &#8250; </xsl:text><xsl:call-template name="recordlink"><xsl:with-param name="r" select="$up"/></xsl:call-template>
+      </xsl:if>
+    </xsl:if>
+  </xsl:template>
+  <xsl:template name="recordlink">
+    <xsl:param name="r"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template name="name">
+    <xsl:param name="r"/>
+    <xsl:choose>
+      <xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>)X";
+
+const char* const FunctionParts = R"X(
+  <xsl:template name="facts">
+    <xsl:param name="r"/>
+    <xsl:copy-of select="site:facts($r, $extension)"/>
+  </xsl:template>
+  <xsl:template name="crumbs">
+    <xsl:param name="r"/>
+    <xsl:copy-of select="site:crumbs($r, $extension)"/>
+  </xsl:template>)X";
+
+std::string Sheet(const std::string& Output, const std::string& Parts) {
+    return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site">)X" +
+           Output + R"X(<xsl:variable name="extension" select="'htm'"/>)X" + Parts + R"X(
+  <xsl:template match="/"><html><body><xsl:for-each select="/Items/*"><div>
+    <xsl:call-template name="crumbs"><xsl:with-param name="r" select="."/></xsl:call-template>
+    <xsl:call-template name="facts"><xsl:with-param name="r" select="."/></xsl:call-template>
+  </div></xsl:for-each></body></html></xsl:template></xsl:stylesheet>)X";
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t P = Text.find(Part); P != std::string::npos; P = Text.find(Part, P + 1)) ++N;
+    return N;
+}
+
+}  // namespace
+
+TEST(SitePageParts, FactsAndCrumbsAreThoseOfTheTemplatesInEveryKindOfOutput) {
+    const std::vector<std::pair<std::string, std::string>> Outputs = {
+        {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
+        {"indented HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="yes"/>)"},
+        {"HTML in Latin-1", R"(<xsl:output method="html" encoding="ISO-8859-1" indent="no"/>)"},
+        {"XML", R"(<xsl:output method="xml" encoding="UTF-8" indent="no"/>)"}};
+    auto Doc = TXmlExportDocument::LoadFromMemory(FactsExport, "run.xml");
+    for (const auto& [Name, Output] : Outputs) {
+        SCOPED_TRACE(Name);
+        const std::string Expected = TXslStylesheet::Compile(Sheet(Output, TemplateParts), "/tmp/Old.xsl")->Transform(*Doc);
+        const std::string Made = TXslStylesheet::Compile(Sheet(Output, FunctionParts), "/tmp/New.xsl")->Transform(*Doc);
+        EXPECT_EQ(Made, Expected);
+        // Every record has its crumbs; the shapes above give facts of each
+        // kind, and some records none.
+        EXPECT_EQ(Occurrences(Made, "<nav"), 42u);
+        for (const char* Term : {"Member of", "Type", "Helper for", "Scope", "Visibility", "Declared in", "Directives",
+                                 "Form", "Parent control"})
+            EXPECT_NE(Made.find(std::string("<dt>") + Term + "<"), std::string::npos) << Term;
+        EXPECT_LT(Occurrences(Made, "class=\"facts\"") + Occurrences(Made, "class=facts"), 42u);
+    }
+}
+
+TEST(SitePageParts, AWrongCallFailsTheTransformation) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(FactsExport, "run.xml");
+    for (const char* Call : {"site:facts(/Items/*[1])", "site:crumbs()", "site:facts(/Items/*[1], 'htm', 1)"}) {
+        SCOPED_TRACE(Call);
+        const std::string Sheet = std::string(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:template match="/"><xsl:copy-of select=")X") +
+                                  Call + "\"/></xsl:template></xsl:stylesheet>";
+        EXPECT_THROW(TXslStylesheet::Compile(Sheet, "/tmp/Wrong.xsl")->Transform(*Doc), EXsltError);
+    }
+    // Anything but a record gives nothing.
+    const std::string Sheet = R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:output method="html" indent="no"/><xsl:template match="/"><p><xsl:copy-of select="site:facts(/Items/Nothing, 'htm')"/><xsl:copy-of select="site:crumbs(/Items/*[1]/@id, 'htm')"/></p></xsl:template></xsl:stylesheet>)X";
+    EXPECT_EQ(TXslStylesheet::Compile(Sheet, "/tmp/None.xsl")->Transform(*Doc), "<p></p>\n");
+}
