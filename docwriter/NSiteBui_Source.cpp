@@ -603,7 +603,7 @@ int LaterOnLine(std::string_view Rest, std::string_view Name) {
 }  // namespace
 
 bool TSiteSourceExcerpts::ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem, const TLoc& Loc, int Column,
-                                                        int Later) {
+                                                        std::string_view Rest) {
     if (Column <= 0 || Column > 0xFFFF || Elem->IsDeclaredAtLocation(Loc)) return false;
     if (const auto* sub = ElemCast<TAbsSubprog>(const_cast<TAbsElement*>(Elem));
         sub != nullptr && sub->Implemented() && sub->ImplementationBeginsLoc() == Loc)
@@ -615,10 +615,16 @@ bool TSiteSourceExcerpts::ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem,
     const TRefList* refs = base != nullptr ? base->RefsOrNull() : nullptr;
     if (refs == nullptr) return false;
     bool elsewhere = false;
+    // How many names of the element's spelling the rest of the line holds,
+    // counted only for a reference at another name of the line (a scan of
+    // the line for each name of a listing was most of choosing among them).
+    int later = -1;
     // A place no name of the line holds tells that the places are not
     // known well enough to tell the names apart.
     auto place = [&](std::uint16_t At) {
-        if (At == 0 || At == Column || At > Column + Later) return false;
+        if (At == 0 || At == Column) return false;
+        if (later < 0) later = LaterOnLine(Rest, Elem->Name());
+        if (At > Column + later) return false;
         elsewhere = true;
         return true;
     };
@@ -671,7 +677,7 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     // member of a type not in the run, which links nothing).
     if (Site.Column > 0 && !FChosen.empty())
         std::erase_if(FChosen, [&](const TCandidate& C) {
-            return ReferencedOnlyElsewhereOnLine(C.Elem, Loc, Site.Column, LaterOnLine(Site.Rest, C.Elem->Name()));
+            return ReferencedOnlyElsewhereOnLine(C.Elem, Loc, Site.Column, Site.Rest);
         });
     // A property read or written through a field's field leaves that field
     // a reference where the property is named: the name is the property's

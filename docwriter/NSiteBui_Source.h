@@ -189,9 +189,10 @@ private:
     // line (TRef.Column).
     bool HasRefAtColumn(const TAbsElement* Elem, const TLoc& Loc, int Column);
     // Elem's references on the line all stand at other names of its
-    // spelling there (Later of them after this one), each place known, and
-    // it is neither declared nor implemented on the line.
-    bool ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem, const TLoc& Loc, int Column, int Later);
+    // spelling there (as many after this one as Rest, the listed text after
+    // the name, holds), each place known, and it is neither declared nor
+    // implemented on the line.
+    bool ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem, const TLoc& Loc, int Column, std::string_view Rest);
     // The places (module line, column) of Refs, Elem's references, sorted;
     // made once an element.
     const std::vector<std::pair<std::int64_t, std::uint16_t>>& SortedRefPlaces(const TAbsElement* Elem,
