@@ -201,7 +201,38 @@ private:
     xmlNodePtr FNav = nullptr;
 };
 
+// The template "qualname": the owner type's name and a dot (from
+// id(OwnerTypeID), else OwnerTypeName), but for an interface, then the
+// record's own name.
+std::string QualifiedName(xmlDocPtr Doc, const xmlNode* R) {
+    if (R == nullptr) return {};
+    std::string Name;
+    if (IsMember(R)) {
+        const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, Children(R, "OwnerTypeID"));
+        if (!Owner.empty())
+            Name = TitleOf(Owner) + ".";
+        else if (const xmlNode* Named = Child(R, "OwnerTypeName"))
+            Name = StringOf(Named) + ".";
+    }
+    return Name + Title(R);
+}
+
 }  // namespace
+
+void QualifiedNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlNodeSetPtr Set = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) {
+        xmlXPathFreeNodeSet(Set);
+        return;
+    }
+    const std::string Name = QualifiedName(DocumentOf(Ctxt), RecordOf(Set));
+    xmlXPathFreeNodeSet(Set);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Name.c_str()));
+}
 
 void FactsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     const xmlNode* R = nullptr;

@@ -28,4 +28,11 @@ void FactsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // page.
 void CrumbsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:qualname(record): what the template "qualname" writes for the record
+// (the first of the set given), as a string: its owner type's name and a dot
+// (the name of the type id(OwnerTypeID) finds, else OwnerTypeName), but for
+// an interface, whose owner is its ancestor, then its own name (DisplayName
+// when it has one, else Name). An element page's title.
+void QualifiedNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 }  // namespace orl

@@ -401,6 +401,7 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "lean", BAD_CAST SiteNamespace, LeanFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "facts", BAD_CAST SiteNamespace, FactsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "crumbs", BAD_CAST SiteNamespace, CrumbsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "qualname", BAD_CAST SiteNamespace, QualifiedNameFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

@@ -130,18 +130,13 @@
   </xsl:template>
 
   <!-- A member's name after its type's ("TShape.Paint"): the many pages of
-       members named Create or Paint tell each other apart by their titles. -->
+       members named Create or Paint tell each other apart by their titles.
+       An interface's owner is its ancestor, no type it is a member of. Made
+       by the site function: as a template here a twentieth of the documents'
+       time. -->
   <xsl:template name="qualname">
     <xsl:param name="r"/>
-    <!-- An interface's owner is its ancestor, no type it is a member of. -->
-    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
-    <xsl:variable name="o" select="id($r/OwnerTypeID[$member])"/>
-    <xsl:choose>
-      <xsl:when test="not($member)"/>
-      <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose>.</xsl:when>
-      <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
-    </xsl:choose>
-    <xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose>
+    <xsl:value-of select="site:qualname($r)"/>
   </xsl:template>
 
   <!-- A link to the record with the given id: an anchor when the record gets a
@@ -418,7 +413,7 @@
     <!-- The page as "page" makes it, with the parts below written in place:
          handed to "page" as its content they would be made as a tree of
          their own first and then copied into the page. -->
-    <xsl:variable name="title"><xsl:call-template name="qualname"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:variable>
+    <xsl:variable name="title" select="site:qualname($r)"/>
     <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
     <xsl:call-template name="pagetop"/>
     <main>

@@ -1,5 +1,5 @@
-// The facts list and the crumbs of an element page made by the site
-// functions against the templates they replace in the default templates:
+// The title, the facts list and the crumbs of an element page made by the
+// site functions against the templates they replace in the default templates:
 // the same bytes for every shape of record, in every kind of output.
 
 #include <gtest/gtest.h>
@@ -73,6 +73,18 @@ const char* const FactsExport = R"X(<?xml version="1.0" encoding="utf-8"?>
 
 // The templates as they were, the link by its site function.
 const char* const TemplateParts = R"X(
+  <xsl:template name="qualname">
+    <xsl:param name="r"/>
+    <!-- An interface's owner is its ancestor, no type it is a member of. -->
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <xsl:variable name="o" select="id($r/OwnerTypeID[$member])"/>
+    <xsl:choose>
+      <xsl:when test="not($member)"/>
+      <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose>.</xsl:when>
+      <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
+    </xsl:choose>
+    <xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose>
+  </xsl:template>
   <xsl:template name="link">
     <xsl:param name="id"/>
     <xsl:copy-of select="site:link($id, $extension)/node()"/>
@@ -174,6 +186,10 @@ const char* const TemplateParts = R"X(
   </xsl:template>)X";
 
 const char* const FunctionParts = R"X(
+  <xsl:template name="qualname">
+    <xsl:param name="r"/>
+    <xsl:value-of select="site:qualname($r)"/>
+  </xsl:template>
   <xsl:template name="facts">
     <xsl:param name="r"/>
     <xsl:copy-of select="site:facts($r, $extension)"/>
@@ -188,6 +204,7 @@ std::string Sheet(const std::string& Output, const std::string& Parts) {
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site">)X" +
            Output + R"X(<xsl:variable name="extension" select="'htm'"/>)X" + Parts + R"X(
   <xsl:template match="/"><html><body><xsl:for-each select="/Items/*"><div>
+    <h1><xsl:call-template name="qualname"><xsl:with-param name="r" select="."/></xsl:call-template></h1>
     <xsl:call-template name="crumbs"><xsl:with-param name="r" select="."/></xsl:call-template>
     <xsl:call-template name="facts"><xsl:with-param name="r" select="."/></xsl:call-template>
   </div></xsl:for-each></body></html></xsl:template></xsl:stylesheet>)X";
@@ -201,7 +218,7 @@ std::size_t Occurrences(const std::string& Text, const std::string& Part) {
 
 }  // namespace
 
-TEST(SitePageParts, FactsAndCrumbsAreThoseOfTheTemplatesInEveryKindOfOutput) {
+TEST(SitePageParts, TitleFactsAndCrumbsAreThoseOfTheTemplatesInEveryKindOfOutput) {
     const std::vector<std::pair<std::string, std::string>> Outputs = {
         {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
         {"indented HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="yes"/>)"},
@@ -225,7 +242,8 @@ TEST(SitePageParts, FactsAndCrumbsAreThoseOfTheTemplatesInEveryKindOfOutput) {
 
 TEST(SitePageParts, AWrongCallFailsTheTransformation) {
     auto Doc = TXmlExportDocument::LoadFromMemory(FactsExport, "run.xml");
-    for (const char* Call : {"site:facts(/Items/*[1])", "site:crumbs()", "site:facts(/Items/*[1], 'htm', 1)"}) {
+    for (const char* Call : {"site:facts(/Items/*[1])", "site:crumbs()", "site:facts(/Items/*[1], 'htm', 1)",
+                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')"}) {
         SCOPED_TRACE(Call);
         const std::string Sheet = std::string(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:template match="/"><xsl:copy-of select=")X") +
@@ -234,6 +252,6 @@ TEST(SitePageParts, AWrongCallFailsTheTransformation) {
     }
     // Anything but a record gives nothing.
     const std::string Sheet = R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
-    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:output method="html" indent="no"/><xsl:template match="/"><p><xsl:copy-of select="site:facts(/Items/Nothing, 'htm')"/><xsl:copy-of select="site:crumbs(/Items/*[1]/@id, 'htm')"/></p></xsl:template></xsl:stylesheet>)X";
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:output method="html" indent="no"/><xsl:template match="/"><p><xsl:copy-of select="site:facts(/Items/Nothing, 'htm')"/><xsl:copy-of select="site:crumbs(/Items/*[1]/@id, 'htm')"/><xsl:value-of select="site:qualname(/Items/Nothing)"/></p></xsl:template></xsl:stylesheet>)X";
     EXPECT_EQ(TXslStylesheet::Compile(Sheet, "/tmp/None.xsl")->Transform(*Doc), "<p></p>\n");
 }
