@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/GSiteRows.h"
 #include "docwriter/GSiteRows_Nodes.h"
 
 namespace orl {
@@ -217,7 +218,69 @@ std::string QualifiedName(xmlDocPtr Doc, const xmlNode* R) {
     return Name + Title(R);
 }
 
+// One row of a type's members, as the template "members" writes it: the
+// name (linked when the member has a document), the kind ("Operator" for an
+// empty one), the visibility, and the cell of the declaration's tag and the
+// start of the description.
+void AddMemberRow(TFragment& F, const xmlNode* M, const std::string& Extension, const std::string& TagOpen,
+                  const std::string& TagClose) {
+    const bool Element = M != nullptr && M->type == XML_ELEMENT_NODE;
+    xmlNodePtr Tr = F.Element(nullptr, "tr");
+    xmlNodePtr Name = F.Element(Tr, "td");
+    xmlNodePtr Kind = F.Element(Tr, "td");
+    xmlNodePtr Scope = F.Element(Tr, "td");
+    xmlNodePtr Decl = F.Element(Tr, "td");
+    const std::string Id = Element ? AttributeOr(M, "id") : std::string();
+    xmlNodePtr Code = F.Element(Decl, "code", "sig");
+    F.Text(Code, TagOpen + Id + TagClose);
+    if (!Element) return;
+    if (LinkIsOne(M))
+        F.Link(Name, Id, Extension, Title(M));
+    else
+        F.Text(Name, Title(M));
+    if (const xmlNode* K = AttributeNode(M, "kind")) {
+        const std::string Text = StringOf(K);
+        F.Text(Kind, Text.empty() ? std::string("Operator") : Text);
+    }
+    F.Text(Scope, StringOf(Child(M, "ClaScope")));
+    if (const std::string Description = RecordShortDescription(M); !Description.empty()) {
+        F.Element(Decl, "br");
+        F.Text(Decl, Description);
+    }
+}
+
 }  // namespace
+
+void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 4) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const auto PopString = [Ctxt] {
+        xmlChar* Text = xmlXPathPopString(Ctxt);
+        std::string Result = Text != nullptr ? reinterpret_cast<const char*>(Text) : "";
+        xmlFree(Text);
+        return Result;
+    };
+    const std::string TagClose = PopString();
+    const std::string TagOpen = PopString();
+    const std::string Extension = PopString();
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    xmlNodeSetPtr Members = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) {
+        xmlXPathFreeNodeSet(Members);
+        return;
+    }
+    TFragment F(Ctxt);
+    if (F.Ok() && Members != nullptr) {
+        // In the set's order, as xsl:for-each takes a set given to it.
+        for (int I = 0; I < Members->nodeNr; ++I)
+            AddMemberRow(F, Members->nodeTab[I], Extension, TagOpen, TagClose);
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+    }
+    xmlXPathFreeNodeSet(Members);
+    F.Push(Ctxt);
+}
 
 void QualifiedNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (NArgs != 1) {

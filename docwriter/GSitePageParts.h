@@ -35,4 +35,14 @@ void CrumbsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // when it has one, else Name). An element page's title.
 void QualifiedNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:member-rows(members, extension, open, close): the rows of the template
+// "members" for the members given, in the set's order: each a "tr" of the
+// name (linked when the member's @link is '1'), the kind ("Operator" for an
+// empty one), the visibility (ClaScope), and a cell of the tag of its
+// declaration (open, the member's id and close: the template's own pieces,
+// "{#DeclByID" and "}", in a "code" of class "sig") and, after a line break,
+// the start of its description (see site:shortdesc) when it has one. Where
+// the page is written as plain HTML, written lean (see site:lean).
+void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 }  // namespace orl

@@ -454,28 +454,24 @@
   <xsl:template name="members">
     <xsl:param name="r"/>
     <xsl:variable name="m" select="site:members(string($r/@id))"/>
+    <!-- The pieces of the tag of a member's declaration, between which the
+         member's id goes: written whole, "{#DeclByID}" would be read as a
+         tag of its own while the template loads. -->
+    <xsl:variable name="declopen"><xsl:text>{</xsl:text>#DeclByID</xsl:variable>
+    <xsl:variable name="declclose"><xsl:text>}</xsl:text></xsl:variable>
     <h2>Members</h2>
     <xsl:choose>
       <xsl:when test="$m">
         <table class="list" data-nav="Members">
           <thead><tr><th>Name</th><th>Kind</th><th>Visibility</th><th class="desc">Description</th></tr></thead>
-          <!-- The rows written lean (site:lean), as the long lists' are. -->
-          <xsl:variable name="rows">
-            <xsl:for-each select="$m">
-              <tr>
-                <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
-                <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
-                <td><xsl:value-of select="ClaScope"/></td>
-                <!-- The member's declaration (its parameters, by which
-                     overloads differ; a property's type and accessors; a
-                     field's type; a constant's value), then its description:
-                     the row's last cell, which the style sheet dims (and
-                     hides on narrow screens) as such. -->
-                <td><code class="sig"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select="@id"/><xsl:text>}</xsl:text></code><xsl:variable name="d" select="site:shortdesc(.)"/><xsl:if test="$d != ''"><br/><xsl:value-of select="$d"/></xsl:if></td>
-              </tr>
-            </xsl:for-each>
-          </xsl:variable>
-          <tbody><xsl:copy-of select="site:lean($rows)"/></tbody>
+          <!-- A row a member: its name, kind and visibility, then its
+               declaration's tag (its parameters, by which overloads differ; a
+               property's type and accessors; a field's type; a constant's
+               value) and its description, the row's last cell, which the
+               style sheet dims (and hides on narrow screens) as such. Made
+               by the site function and written lean, as the long lists'
+               rows are: as a loop here a tenth of the documents' time. -->
+          <tbody><xsl:copy-of select="site:member-rows($m, $extension, string($declopen), string($declclose))"/></tbody>
         </table>
       </xsl:when>
       <xsl:otherwise><p class="none">No documented members.</p></xsl:otherwise>

@@ -1,5 +1,6 @@
-// The title, the facts list and the crumbs of an element page made by the
-// site functions against the templates they replace in the default templates:
+// The title, the facts list, the crumbs and the member rows of an element
+// page made by the site functions against the templates they replace in the
+// default templates:
 // the same bytes for every shape of record, in every kind of output.
 
 #include <gtest/gtest.h>
@@ -210,6 +211,53 @@ std::string Sheet(const std::string& Output, const std::string& Parts) {
   </div></xsl:for-each></body></html></xsl:template></xsl:stylesheet>)X";
 }
 
+// The rows of the template "members" as they were, for the set $m.
+const char* const LoopMemberRows = R"X(
+          <xsl:variable name="rows">
+            <xsl:for-each select="$m">
+              <tr>
+                <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
+                <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
+                <td><xsl:value-of select="ClaScope"/></td>
+                <!-- The member's declaration (its parameters, by which
+                     overloads differ; a property's type and accessors; a
+                     field's type; a constant's value), then its description:
+                     the row's last cell, which the style sheet dims (and
+                     hides on narrow screens) as such. -->
+                <td><code class="sig"><xsl:text>{</xsl:text>#DeclByID<xsl:value-of select="@id"/><xsl:text>}</xsl:text></code><xsl:variable name="d" select="site:shortdesc(.)"/><xsl:if test="$d != ''"><br/><xsl:value-of select="$d"/></xsl:if></td>
+              </tr>
+            </xsl:for-each>
+          </xsl:variable>
+          <tbody><xsl:copy-of select="site:lean($rows)"/></tbody>)X";
+
+std::string MembersSheet(const std::string& Output, const std::string& Rows, const std::string& Set) {
+    return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site">)X" +
+           Output + R"X(<xsl:variable name="extension" select="'htm'"/>
+  <xsl:template name="recordlink">
+    <xsl:param name="r"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="/"><html><body><xsl:variable name="m" select=")X" +
+           Set + R"X("/><table>)X" + Rows + "</table></body></html></xsl:template></xsl:stylesheet>";
+}
+
+// Members of every shape the rows tell apart: linked or not, a display
+// name, a kind empty or missing, a visibility, a description long, short,
+// in a summary or none; none at all.
+const char* const MembersExport = R"X(<?xml version="1.0" encoding="utf-8"?>
+<Items>
+<Item kind="Function" id="1" link="1"><Name>Paint</Name><ClaScope>public</ClaScope><Info><Comments>Paints   the
+shape &amp; more.</Comments></Info></Item>
+<Item kind="" id="2"><Name>Add</Name><DisplayName>operator Add&lt;T&gt;</DisplayName><ClaScope>public</ClaScope></Item>
+<Item id="3" link="1"><Name>&#196;rger</Name><Info><summary>A summary that goes on and on, with many words after it so that it is cut somewhere past the first one hundred and sixty characters of the whole text.</summary></Info></Item>
+<Item kind="Field" id="4" link="0"><Name>FCount</Name><ClaScope>private</ClaScope><ClaScope>x</ClaScope></Item>
+<Item kind="Property"><Name>NoId</Name></Item>
+</Items>)X";
+
 std::size_t Occurrences(const std::string& Text, const std::string& Part) {
     std::size_t N = 0;
     for (std::size_t P = Text.find(Part); P != std::string::npos; P = Text.find(Part, P + 1)) ++N;
@@ -240,10 +288,30 @@ TEST(SitePageParts, TitleFactsAndCrumbsAreThoseOfTheTemplatesInEveryKindOfOutput
     }
 }
 
+TEST(SitePageParts, MemberRowsAreThoseOfTheTemplate) {
+    const std::vector<std::pair<std::string, std::string>> Outputs = {
+        {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
+        {"indented HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="yes"/>)"},
+        {"XML", R"(<xsl:output method="xml" encoding="UTF-8" indent="no"/>)"}};
+    auto Doc = TXmlExportDocument::LoadFromMemory(MembersExport, "run.xml");
+    // A variable holds its set in document order, whatever made it.
+    for (const char* Set : {"/Items/*", "id('4 1 3 2')", "/Items/Nothing"})
+        for (const auto& [Name, Output] : Outputs) {
+            SCOPED_TRACE(std::string(Set) + ", " + Name);
+            const std::string Expected =
+                TXslStylesheet::Compile(MembersSheet(Output, LoopMemberRows, Set), "/tmp/Old.xsl")->Transform(*Doc);
+            const std::string Made =
+                TXslStylesheet::Compile(MembersSheet(Output, "<tbody><xsl:copy-of select=\"site:member-rows($m, $extension, '{#DeclByID', '}')\"/></tbody>", Set),
+                                        "/tmp/New.xsl")
+                    ->Transform(*Doc);
+            EXPECT_EQ(Made, Expected);
+        }
+}
+
 TEST(SitePageParts, AWrongCallFailsTheTransformation) {
     auto Doc = TXmlExportDocument::LoadFromMemory(FactsExport, "run.xml");
     for (const char* Call : {"site:facts(/Items/*[1])", "site:crumbs()", "site:facts(/Items/*[1], 'htm', 1)",
-                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')"}) {
+                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')", "site:member-rows(/Items/*)", "site:member-rows(/Items/*, 'htm')"}) {
         SCOPED_TRACE(Call);
         const std::string Sheet = std::string(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:template match="/"><xsl:copy-of select=")X") +
