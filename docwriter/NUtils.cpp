@@ -84,26 +84,34 @@ bool FlagAt(const std::vector<bool>& Flags, int I) {
 
 }  // namespace
 
-std::string HtmlTreePrefix(int Len, const std::vector<bool>& Flags, bool Straight, int Level) {
-    std::string Result;
+void AppendHtmlTreePrefix(std::string& Out, int Len, const std::vector<bool>& Flags, bool Straight, int Level) {
     for (int I = 1; I <= Len; ++I) {
         const bool Ended = !FlagAt(Flags, I) || (Straight && I <= Level);
         if (I == Len)
-            Result += Ended ? "&nbsp;&#9492;" : "&nbsp;&#9500;";
+            Out += Ended ? "&nbsp;&#9492;" : "&nbsp;&#9500;";
         else
-            Result += Ended ? "&nbsp;&nbsp;" : "&nbsp;&#9474;";
+            Out += Ended ? "&nbsp;&nbsp;" : "&nbsp;&#9474;";
     }
+}
+
+std::string HtmlTreePrefix(int Len, const std::vector<bool>& Flags, bool Straight, int Level) {
+    std::string Result;
+    AppendHtmlTreePrefix(Result, Len, Flags, Straight, Level);
     return Result;
+}
+
+void AppendHtmlUpTreeSuffix(std::string& Out, int Len, const std::vector<bool>& Flags) {
+    for (int I = Len; I >= 1; --I) {
+        if (I == Len)
+            Out += FlagAt(Flags, I) ? "&#9508;&nbsp;" : "&#9496;&nbsp;";
+        else
+            Out += FlagAt(Flags, I) ? "&#9474;&nbsp;" : "&nbsp;&nbsp;";
+    }
 }
 
 std::string HtmlUpTreeSuffix(int Len, const std::vector<bool>& Flags) {
     std::string Result;
-    for (int I = Len; I >= 1; --I) {
-        if (I == Len)
-            Result += FlagAt(Flags, I) ? "&#9508;&nbsp;" : "&#9496;&nbsp;";
-        else
-            Result += FlagAt(Flags, I) ? "&#9474;&nbsp;" : "&nbsp;&nbsp;";
-    }
+    AppendHtmlUpTreeSuffix(Result, Len, Flags);
     return Result;
 }
 

@@ -47,6 +47,10 @@ bool IsSignatureRoutine(const TAbsElement* Elem);
 // grow to the left.
 std::string HtmlTreePrefix(int Len, const std::vector<bool>& Flags, bool Straight, int Level);
 std::string HtmlUpTreeSuffix(int Len, const std::vector<bool>& Flags);
+// The same, appended to Out: a tree's lines are made so, without a string
+// of their own for each piece.
+void AppendHtmlTreePrefix(std::string& Out, int Len, const std::vector<bool>& Flags, bool Straight, int Level);
+void AppendHtmlUpTreeSuffix(std::string& Out, int Len, const std::vector<bool>& Flags);
 
 // "ORL - Ortolane", the main window's title.
 std::string GetProductTitle();

@@ -94,29 +94,36 @@ std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text,
         Open.push_back(I);
     }
     std::vector<std::string> Texts(List.size());
-    std::size_t Width = 0;
+    // Right-aligned, each line's room (its text's visible length and its
+    // depth's drawing) is measured once.
+    std::vector<std::size_t> Used(Up ? List.size() : 0);
+    std::size_t Width = 0, Bytes = 0;
     for (std::size_t I = 0; I < List.size(); ++I) {
         Texts[I] = Text(List[I]);
-        if (Up) Width = std::max(Width, VisibleLength(Texts[I]) + 2 * static_cast<std::size_t>(Gens[I]));
+        Bytes += Texts[I].size();
+        if (!Up) continue;
+        Used[I] = VisibleLength(Texts[I]) + 2 * static_cast<std::size_t>(Gens[I]);
+        Width = std::max(Width, Used[I]);
     }
     std::string Result = TreeOpen;
+    Result.reserve(Result.size() + Bytes + List.size() * 40 + std::string_view(TreeClose).size());
     std::vector<bool> Buf;
     for (std::size_t I = 0; I < List.size(); ++I) {
         const int Gen = Gens[I];
         if (Buf.size() <= static_cast<std::size_t>(Gen)) Buf.resize(static_cast<std::size_t>(Gen) + 1);
         Buf[static_cast<std::size_t>(Gen)] = Followed[I];
         if (Up) {
-            const std::size_t Used = VisibleLength(Texts[I]) + 2 * static_cast<std::size_t>(Gen);
-            Result += NbspText(static_cast<int>(Width - std::min(Width, Used)));
+            for (std::size_t Pad = Width - std::min(Width, Used[I]); Pad > 0; --Pad) Result += "&nbsp;";
             Result += Texts[I];
-            Result += UpTreeSuffix(Gen, Buf);
+            AppendHtmlUpTreeSuffix(Result, Gen, Buf);
         } else {
-            Result += HtmlTreePrefix(Gen, Buf, Straight, Level);
+            AppendHtmlTreePrefix(Result, Gen, Buf, Straight, Level);
             Result += Texts[I];
         }
         Result += "\r\n";
     }
-    return Result + TreeClose;
+    Result += TreeClose;
+    return Result;
 }
 
 namespace {
