@@ -658,14 +658,15 @@ bool LeanRow(const xmlNode* N) {
     return true;
 }
 
-// A text the page's serializer writes as it is: no markup character and no
-// control character but tabs and line ends (an HTML page keeps the bytes
-// past ASCII as they are).
-bool PlainText(const xmlChar* Text) {
-    for (const xmlChar* C = Text; *C != 0; ++C)
+// The length of a text the page's serializer writes as it is (no markup
+// character and no control character but tabs and line ends: an HTML page
+// keeps the bytes past ASCII as they are); npos for any other.
+std::size_t PlainTextLength(const xmlChar* Text) {
+    const xmlChar* C = Text;
+    for (; *C != 0; ++C)
         if ((*C < 0x20 && *C != '\n' && *C != '\t' && *C != '\r') || *C == '<' || *C == '>' || *C == '&')
-            return false;
-    return true;
+            return std::string::npos;
+    return static_cast<std::size_t>(C - Text);
 }
 
 // The lean text of a fragment. What it does not write itself (a text that
@@ -709,8 +710,9 @@ public:
     void Lean(xmlNodePtr N) {
         if (N->type == XML_TEXT_NODE) {
             if (N->content == nullptr) return;
-            if (N->name != xmlStringTextNoenc && PlainText(N->content))
-                FText += reinterpret_cast<const char*>(N->content);
+            const std::size_t Length = N->name != xmlStringTextNoenc ? PlainTextLength(N->content) : std::string::npos;
+            if (Length != std::string::npos)
+                FText.append(reinterpret_cast<const char*>(N->content), Length);
             else
                 Dump(N);
             return;
@@ -719,7 +721,7 @@ public:
             Dump(N);
             return;
         }
-        const char* Name = reinterpret_cast<const char*>(N->name);
+        const std::string_view Name(reinterpret_cast<const char*>(N->name));
         FText += '<';
         FText += Name;
         for (const xmlAttr* A = N->properties; A != nullptr; A = A->next) {
