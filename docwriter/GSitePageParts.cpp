@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "docwriter/GSiteRows.h"
@@ -249,7 +250,65 @@ void AddMemberRow(TFragment& F, const xmlNode* M, const std::string& Extension, 
     }
 }
 
+// $general: /Items/*[1], the export's general record; nil without one.
+const xmlNode* GeneralRecord(xmlDocPtr Doc) {
+    const xmlNode* Root = Doc != nullptr ? xmlDocGetRootElement(Doc) : nullptr;
+    if (Root == nullptr || !IsChildElement(Root, "Items")) return nullptr;
+    for (const xmlNode* N = Root->children; N != nullptr; N = N->next)
+        if (N->type == XML_ELEMENT_NODE) return N;
+    return nullptr;
+}
+
+// The top bar as the template "pagetop" writes it: the link home, named
+// by the project; the site's links where "current" names one of the site's
+// pages, or the site has no scripts (IncludeJS other than '1').
+void AddPageTop(TFragment& F, xmlDocPtr Doc, const std::string& Current, const std::string& Extension) {
+    const xmlNode* General = GeneralRecord(Doc);
+    std::string Project;
+    bool NoScripts = false;
+    if (General != nullptr) {
+        const xmlNode* Named = Child(General, "ProjectName");
+        Project = StringOf(Named != nullptr ? Named : Child(General, "DirectSourceName"));
+        for (const xmlNode* Js : Children(General, "IncludeJS")) NoScripts = NoScripts || StringOf(Js) != "1";
+    }
+    xmlNodePtr Header = F.Element(nullptr, "header");
+    F.Link(Header, "Index", Extension, Project);
+    if (Current.empty() && !NoScripts) return;
+    static constexpr std::pair<const char*, const char*> kPages[] = {
+        {"Index", "Home"},           {"Contents", "Contents"}, {"Overview", "Overview"},
+        {"ModuleIndex", "Modules"},  {"ClassIndex", "Classes"}, {"SubprogIndex", "Routines"},
+        {"IdentifierIndex", "Identifiers"}, {"Home", "A-Z"},   {"Settings", "Settings"}};
+    xmlNodePtr Nav = F.Element(Header, "nav", "nav");
+    xmlNewNsProp(Nav, nullptr, BAD_CAST "aria-label", BAD_CAST "Site");
+    for (const auto& [Page, Text] : kPages) {
+        xmlNodePtr A = F.Element(Nav, "a");
+        xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST(std::string(Page) + "." + Extension).c_str());
+        if (Current == Page) xmlNewNsProp(A, nullptr, BAD_CAST "aria-current", BAD_CAST "page");
+        F.Text(A, Text);
+    }
+}
+
 }  // namespace
+
+void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Ext = xmlXPathPopString(Ctxt);
+    xmlChar* Cur = xmlXPathPopString(Ctxt);
+    const std::string Extension = Ext != nullptr ? reinterpret_cast<const char*>(Ext) : "";
+    const std::string Current = Cur != nullptr ? reinterpret_cast<const char*>(Cur) : "";
+    xmlFree(Ext);
+    xmlFree(Cur);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    // $general is read in the document transformed, wherever the call stands.
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    xmlDocPtr Doc = T != nullptr && T->document != nullptr ? T->document->doc : DocumentOf(Ctxt);
+    TFragment F(Ctxt);
+    if (F.Ok()) AddPageTop(F, Doc, Current, Extension);
+    F.Push(Ctxt);
+}
 
 void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (NArgs != 4) {

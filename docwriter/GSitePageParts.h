@@ -45,4 +45,13 @@ void QualifiedNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // the page is written as plain HTML, written lean (see site:lean).
 void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:pagetop(current, extension): the top bar as the template "pagetop"
+// writes it: a "header" holding the link home ("Index"), named by the
+// project (the general record's ProjectName, else its DirectSourceName), and,
+// where current is not empty or the site has no scripts (the general record's
+// IncludeJS other than '1'), a "nav" of class "nav" labelled "Site" with the
+// links of the site's own pages, the one current names marked the current
+// page.
+void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 }  // namespace orl

@@ -384,7 +384,7 @@ TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& 
         if (line == 2 || item.empty() || item.size() > kMaxMarkLine) continue;
         std::string rel = Unescape(std::string(item));
         if (SafeParts(rel).empty() || rel == kSiteMarkName) continue;
-        Lines.push_back({std::move(rel)});
+        Lines.push_back({std::move(rel), false, {}});
         lastPath = Lines.back().Path.back() != '/';
     }
     return line >= 1 ? TSiteMarkState::Valid : damaged("is empty");

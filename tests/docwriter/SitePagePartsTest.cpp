@@ -1,6 +1,6 @@
-// The title, the facts list, the crumbs and the member rows of an element
-// page made by the site functions against the templates they replace in the
-// default templates:
+// The title, the facts list, the crumbs, the member rows and the top bar of
+// a page made by the site functions against the templates they replace in
+// the default templates:
 // the same bytes for every shape of record, in every kind of output.
 
 #include <gtest/gtest.h>
@@ -258,6 +258,56 @@ shape &amp; more.</Comments></Info></Item>
 <Item kind="Property"><Name>NoId</Name></Item>
 </Items>)X";
 
+// The template "pagetop" as it was, with the variables it reads.
+const char* const TemplatePageTop = R"X(
+  <xsl:variable name="general" select="/Items/*[1]"/>
+  <xsl:variable name="project">
+    <xsl:choose>
+      <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+  <xsl:template name="pagetop">
+    <xsl:param name="current"/>
+    <!-- The page's one header, and the link home its first link: the style
+         sheet and the scripts know them so, without a class on every page. -->
+    <header>
+      <a href="Index.{$extension}"><xsl:value-of select="$project"/></a>
+      <xsl:if test="$current != '' or $general/IncludeJS != '1'">
+        <!-- Written out rather than through "navlink": a call with its
+             parameters costs more than the rest of a small page. -->
+        <nav class="nav" aria-label="Site">
+          <a href="Index.{$extension}"><xsl:if test="$current = 'Index'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Home</a>
+          <a href="Contents.{$extension}"><xsl:if test="$current = 'Contents'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Contents</a>
+          <a href="Overview.{$extension}"><xsl:if test="$current = 'Overview'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Overview</a>
+          <a href="ModuleIndex.{$extension}"><xsl:if test="$current = 'ModuleIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Modules</a>
+          <a href="ClassIndex.{$extension}"><xsl:if test="$current = 'ClassIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Classes</a>
+          <a href="SubprogIndex.{$extension}"><xsl:if test="$current = 'SubprogIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Routines</a>
+          <a href="IdentifierIndex.{$extension}"><xsl:if test="$current = 'IdentifierIndex'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Identifiers</a>
+          <a href="Home.{$extension}"><xsl:if test="$current = 'Home'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>A-Z</a>
+          <a href="Settings.{$extension}"><xsl:if test="$current = 'Settings'"><xsl:attribute name="aria-current">page</xsl:attribute></xsl:if>Settings</a>
+        </nav>
+      </xsl:if>
+    </header>
+  </xsl:template>)X";
+
+const char* const FunctionPageTop = R"X(
+  <xsl:template name="pagetop">
+    <xsl:param name="current"/>
+    <xsl:copy-of select="site:pagetop(string($current), $extension)"/>
+  </xsl:template>)X";
+
+std::string PageTopSheet(const std::string& Output, const std::string& Parts) {
+    return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site">)X" +
+           Output + R"X(<xsl:variable name="extension" select="'htm'"/>)X" + Parts + R"X(
+  <xsl:template match="/"><html><body>
+    <xsl:call-template name="pagetop"/>
+    <xsl:for-each select="/Items/*[1]/*"><xsl:call-template name="pagetop"><xsl:with-param name="current" select="name()"/></xsl:call-template></xsl:for-each>
+    <xsl:call-template name="pagetop"><xsl:with-param name="current" select="'Settings'"/></xsl:call-template>
+  </body></html></xsl:template></xsl:stylesheet>)X";
+}
+
 std::size_t Occurrences(const std::string& Text, const std::string& Part) {
     std::size_t N = 0;
     for (std::size_t P = Text.find(Part); P != std::string::npos; P = Text.find(Part, P + 1)) ++N;
@@ -308,10 +358,36 @@ TEST(SitePageParts, MemberRowsAreThoseOfTheTemplate) {
         }
 }
 
+// The top bar for every general record the page can meet: named by the
+// project or the main file or nothing, with scripts or without (or with two
+// answers), for each page that can be the current one and for none; and no
+// general record at all.
+TEST(SitePageParts, TheTopBarIsTheTemplates) {
+    const std::vector<std::string> Exports = {
+        R"(<Items><General><ProjectName>P &amp; Q</ProjectName><DirectSourceName>Main.dpr</DirectSourceName><IncludeJS>1</IncludeJS></General><Item id="1"/></Items>)",
+        R"(<Items><General><DirectSourceName>Main&lt;1&gt;.dpr</DirectSourceName><IncludeJS>0</IncludeJS></General></Items>)",
+        R"(<Items><General><IncludeJS>1</IncludeJS><IncludeJS>0</IncludeJS><Index/><Home/></General></Items>)",
+        R"(<Items><General><ProjectName/></General></Items>)",
+        R"(<Other><General><ProjectName>Elsewhere</ProjectName></General></Other>)"};
+    const std::vector<std::pair<std::string, std::string>> Outputs = {
+        {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
+        {"XML", R"(<xsl:output method="xml" encoding="UTF-8" indent="no"/>)"}};
+    for (const std::string& Export : Exports)
+        for (const auto& [Name, Output] : Outputs) {
+            SCOPED_TRACE(Export + ", " + Name);
+            auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+            const std::string Expected =
+                TXslStylesheet::Compile(PageTopSheet(Output, TemplatePageTop), "/tmp/Old.xsl")->Transform(*Doc);
+            const std::string Made =
+                TXslStylesheet::Compile(PageTopSheet(Output, FunctionPageTop), "/tmp/New.xsl")->Transform(*Doc);
+            EXPECT_EQ(Made, Expected);
+        }
+}
+
 TEST(SitePageParts, AWrongCallFailsTheTransformation) {
     auto Doc = TXmlExportDocument::LoadFromMemory(FactsExport, "run.xml");
     for (const char* Call : {"site:facts(/Items/*[1])", "site:crumbs()", "site:facts(/Items/*[1], 'htm', 1)",
-                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')", "site:member-rows(/Items/*)", "site:member-rows(/Items/*, 'htm')"}) {
+                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')", "site:member-rows(/Items/*)", "site:member-rows(/Items/*, 'htm')", "site:pagetop('')"}) {
         SCOPED_TRACE(Call);
         const std::string Sheet = std::string(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:template match="/"><xsl:copy-of select=")X") +
