@@ -398,11 +398,14 @@
     <!-- The page as "page" makes it, with the parts below written in place:
          handed to "page" as its content they would be made as a tree of
          their own first and then copied into the page. -->
+    <!-- The parts made by site functions are called here without their
+         templates ("pagetop", "crumbs", "facts"), which add only a call's
+         cost on each of thousands of pages. -->
     <xsl:variable name="title" select="site:qualname($r)"/>
     <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
-    <xsl:call-template name="pagetop"/>
+    <xsl:copy-of select="site:pagetop('', $extension)"/>
     <main>
-      <xsl:call-template name="crumbs"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+      <xsl:copy-of select="site:crumbs($r, $extension)"/>
       <xsl:if test="$kind != ''"><p class="kind"><xsl:value-of select="$kind"/></p></xsl:if>
       <h1><xsl:value-of select="$title"/></h1>
       <!-- An element without a comment goes straight on to its declaration:
@@ -412,7 +415,7 @@
       <h2>Declaration</h2>
       <pre class="Code decl">{#Decl}</pre>
       <xsl:text>{#DeclLine}</xsl:text>
-      <xsl:call-template name="facts"><xsl:with-param name="r" select="$r"/></xsl:call-template>
+      <xsl:copy-of select="site:facts($r, $extension)"/>
       <xsl:choose>
         <xsl:when test="$inplace"><xsl:apply-templates select="/" mode="extra"/></xsl:when>
         <xsl:otherwise><xsl:copy-of select="$extra"/></xsl:otherwise>
