@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -629,7 +630,9 @@ TLeanTag LeanTagOf(const xmlChar* Name) {
         case 't': return Is("tr") || Is("td") || Is("th") ? TLeanTag::EndLeftOut : TLeanTag::None;
         case 'l': return Is("li") ? TLeanTag::EndLeftOut : TLeanTag::None;
         case 'd': return Is("dt") || Is("dd") ? TLeanTag::EndLeftOut : Is("dl") ? TLeanTag::EndKept : TLeanTag::None;
-        case 'a': case 'i': case 'b': return Name[1] == 0 ? TLeanTag::EndKept : Is("br") ? TLeanTag::Break : TLeanTag::None;
+        case 'a':
+        case 'i':
+        case 'b': return Name[1] == 0 ? TLeanTag::EndKept : Is("br") ? TLeanTag::Break : TLeanTag::None;
         case 'c': return Is("code") ? TLeanTag::EndKept : TLeanTag::None;
         case 's': return Is("span") ? TLeanTag::EndKept : TLeanTag::None;
         default: return TLeanTag::None;
@@ -921,7 +924,8 @@ private:
 };
 
 long LineNumberOf(std::string_view Text) {
-    if (Text.empty() || Text.size() > 9 || !std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
+    if (Text.empty() || Text.size() > 9 ||
+        !std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
         return -1;
     return std::stol(std::string(Text));
 }
@@ -988,6 +992,107 @@ private:
     std::string FModId;
 };
 
+// The reference rows written straight as the lean text AsPageText would make
+// of their nodes: a table of thousands of references made no tree first. The
+// rows of a module are kept until its last is known, for the rowspan of its
+// cell. A piece that is not plain (a text to escape, a link with a title)
+// goes through the lean writer as a node of its own, made and freed at once.
+class TLeanReferenceRows {
+public:
+    TLeanReferenceRows(TFragment& F, xsltTransformContextPtr T) : FF(F), FOut(T->output) {}
+
+    bool Ok() const { return FOut.Ok(); }
+
+    // A row of a new module: its cell holds what Cell writes.
+    template <class TCell> void NewModule(TCell&& Cell) {
+        Flush();
+        FCell.clear();
+        Cell(*this, FCell);
+        NewRow();
+    }
+    // Another row of the module.
+    void NewRow() { FRows.emplace_back(); }
+    std::string& Lines() { return FRows.back().Lines; }
+    std::string& In() { return FRows.back().In; }
+
+    // What AddLink writes into a cell.
+    void Link(std::string& Out, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
+              const std::string& Extension, bool Qualified, bool Titled) {
+        xmlNodePtr Holder = FF.Element(nullptr, "td");
+        AddLink(FF, Holder, Ctxt, Set, Extension, Qualified, Titled);
+        Children(Out, Holder);
+    }
+    // <a href="{id}.{extension}">text</a>, as TFragment::Link makes it.
+    void Anchor(std::string& Out, const std::string& Id, const std::string& Extension, const std::string& Text) {
+        const std::string Href = Id + "." + Extension;
+        if (!BareValue(BAD_CAST Href.c_str())) {
+            xmlNodePtr Holder = FF.Element(nullptr, "td");
+            FF.Link(Holder, Id, Extension, Text);
+            Children(Out, Holder);
+            return;
+        }
+        Out += "<a href=";
+        Out += Href;
+        Out += '>';
+        this->Text(Out, Text);
+        Out += "</a>";
+    }
+    void Text(std::string& Out, const std::string& Value) {
+        if (Value.empty()) return;
+        if (PlainTextLength(BAD_CAST Value.c_str()) == Value.size()) {
+            Out += Value;
+            return;
+        }
+        xmlNodePtr Holder = FF.Element(nullptr, "td");
+        FF.Text(Holder, Value);
+        Children(Out, Holder);
+    }
+
+    // The rows so far, and the module's cell before them.
+    void Flush() {
+        for (std::size_t I = 0; I < FRows.size(); ++I) {
+            FText += "<tr>";
+            if (I == 0) {
+                FText += "<td";
+                if (FRows.size() > 1) FText += " rowspan=" + std::to_string(FRows.size());
+                FText += '>';
+                FText += FCell;
+            }
+            FText += "<td>";
+            FText += FRows[I].Lines;
+            FText += "<td>";
+            FText += FRows[I].In;
+        }
+        FRows.clear();
+    }
+
+    // The text made, for the fragment's first node.
+    const std::string& Made() {
+        Flush();
+        return FText;
+    }
+
+private:
+    struct TRow {
+        std::string Lines, In;
+    };
+
+    // The lean text of the holder's children, the holder freed.
+    void Children(std::string& Out, xmlNodePtr Holder) {
+        const std::size_t From = FOut.Text().size();
+        for (xmlNodePtr C = Holder->children; C != nullptr && FOut.Ok(); C = C->next) FOut.Lean(C);
+        Out.append(FOut.Text(), From, std::string::npos);
+        FOut.Text().resize(From);
+        xmlUnlinkNode(Holder);
+        xmlFreeNode(Holder);
+    }
+
+    TFragment& FF;
+    TLeanWriter FOut;
+    std::string FCell, FText;
+    std::vector<TRow> FRows;
+};
+
 }  // namespace
 
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
@@ -1011,85 +1116,136 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     break;
                 }
     TFragment F(Ctxt);
-    std::size_t Rows = 0;
-    TMoreReferences More;
-    // References in a row of one module and one referring element share a
-    // row, their lines one after the other; the rows of one module share
-    // its cell. Each reference is still its line's link.
-    xmlNodePtr ModuleCell = nullptr, Lines = nullptr;
-    std::size_t ModuleRows = 0;
-    std::string RowModule, RowItemId;
-    bool RowHasItem = false;
-    TRowModule Module;
-    std::vector<const xmlNode*> Ids;
-    for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
-        for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
-            // preceding-sibling::Loc[1]: whether there is one, its @modid and
-            // @line (when it has them) and its item's id.
-            bool HasPrevious = false, PreviousHasBoth = false;
-            std::string PreviousModId, PreviousLine, PreviousItemId;
-            for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
-                // Item/@id, and its text: the first Item's that has one.
-                Ids.clear();
-                bool HasItem = false;
-                for (const xmlNode* Item = Loc->children; Item != nullptr; Item = Item->next)
-                    if (IsChildElement(Item, "Item")) {
-                        HasItem = true;
-                        if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(A);
+    // As the page's text, lean: an element's most referenced fields and
+    // routines list thousands of lines. Written so straight away, else (and
+    // should the text fail) made as nodes.
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    const bool Straight = F.Ok() && Lean && WrittenAsPlainHtml(T);
+    for (const bool AsText : {true, false}) {
+        if (AsText && !Straight) continue;
+        std::size_t Rows = 0;
+        TMoreReferences More;
+        std::optional<TLeanReferenceRows> Text;
+        if (AsText) Text.emplace(F, T);
+        bool HaveModule = false;
+        // References in a row of one module and one referring element share a
+        // row, their lines one after the other; the rows of one module share
+        // its cell. Each reference is still its line's link.
+        xmlNodePtr ModuleCell = nullptr, Lines = nullptr;
+        std::size_t ModuleRows = 0;
+        std::string RowModule, RowItemId;
+        bool RowHasItem = false;
+        TRowModule Module;
+        std::vector<const xmlNode*> Ids;
+        for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
+            for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
+                // preceding-sibling::Loc[1]: whether there is one, its @modid and
+                // @line (when it has them) and its item's id.
+                bool HasPrevious = false, PreviousHasBoth = false;
+                std::string PreviousModId, PreviousLine, PreviousItemId;
+                for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
+                    // Item/@id, and its text: the first Item's that has one.
+                    Ids.clear();
+                    bool HasItem = false;
+                    for (const xmlNode* Item = Loc->children; Item != nullptr; Item = Item->next)
+                        if (IsChildElement(Item, "Item")) {
+                            HasItem = true;
+                            if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(A);
+                        }
+                    const std::string ItemId = Ids.empty() ? std::string() : StringOf(Ids.front());
+                    const TLocFacts Facts(Loc);
+                    // A read and a write on one line are two references that
+                    // read the same: one line.
+                    const bool HasBoth = Facts.HasModId && Facts.HasLine;
+                    const bool Same = HasPrevious && HasBoth && PreviousHasBoth && Facts.ModId == PreviousModId &&
+                                      Facts.Line == PreviousLine && ItemId == PreviousItemId;
+                    HasPrevious = true;
+                    PreviousHasBoth = HasBoth;
+                    PreviousModId.assign(Facts.ModId);
+                    PreviousLine.assign(Facts.Line);
+                    PreviousItemId = ItemId;
+                    if (Same) continue;
+                    if (++Rows > MaxReferenceRows) {
+                        More.Add(Loc, std::string(Facts.ModId), Facts.HasLine ? LineNumberOf(Facts.Line) : -1);
+                        continue;
                     }
-                const std::string ItemId = Ids.empty() ? std::string() : StringOf(Ids.front());
-                const TLocFacts Facts(Loc);
-                // A read and a write on one line are two references that
-                // read the same: one line.
-                const bool HasBoth = Facts.HasModId && Facts.HasLine;
-                const bool Same = HasPrevious && HasBoth && PreviousHasBoth && Facts.ModId == PreviousModId &&
-                                  Facts.Line == PreviousLine && ItemId == PreviousItemId;
-                HasPrevious = true;
-                PreviousHasBoth = HasBoth;
-                PreviousModId.assign(Facts.ModId);
-                PreviousLine.assign(Facts.Line);
-                PreviousItemId = ItemId;
-                if (Same) continue;
-                if (++Rows > MaxReferenceRows) {
-                    More.Add(Loc, std::string(Facts.ModId), Facts.HasLine ? LineNumberOf(Facts.Line) : -1);
-                    continue;
-                }
-                Module.For(Loc, Facts);
-                const std::string_view ModuleId = Facts.ModId;
-                const bool SameModule = ModuleCell != nullptr && ModuleId == RowModule;
-                if (SameModule && ItemId == RowItemId && HasItem == RowHasItem) {
-                    F.Text(Lines, ", ");
-                } else {
-                    xmlNodePtr Tr = F.Element(nullptr, "tr");
-                    if (SameModule) {
-                        xmlSetProp(ModuleCell, BAD_CAST "rowspan", BAD_CAST std::to_string(++ModuleRows).c_str());
+                    Module.For(Loc, Facts);
+                    const std::string_view ModuleId = Facts.ModId;
+                    const bool SameModule = HaveModule && ModuleId == RowModule;
+                    if (SameModule && ItemId == RowItemId && HasItem == RowHasItem) {
+                        if (Text)
+                            Text->Lines() += ", ";
+                        else
+                            F.Text(Lines, ", ");
+                    } else if (Text) {
+                        if (SameModule)
+                            Text->NewRow();
+                        else
+                            Text->NewModule([&](TLeanReferenceRows& W, std::string& Cell) {
+                                W.Link(Cell, Ctxt, Module.Module, Extension, false, false);
+                            });
+                        if (HasItem)
+                            Text->Link(Text->In(), Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
                     } else {
-                        ModuleCell = F.Element(Tr, "td");
-                        ModuleRows = 1;
-                        AddLink(F, ModuleCell, Ctxt, Module.Module, Extension, false);
+                        xmlNodePtr Tr = F.Element(nullptr, "tr");
+                        if (SameModule) {
+                            xmlSetProp(ModuleCell, BAD_CAST "rowspan", BAD_CAST std::to_string(++ModuleRows).c_str());
+                        } else {
+                            ModuleCell = F.Element(Tr, "td");
+                            ModuleRows = 1;
+                            AddLink(F, ModuleCell, Ctxt, Module.Module, Extension, false);
+                        }
+                        Lines = F.Element(Tr, "td");
+                        xmlNodePtr In = F.Element(Tr, "td");
+                        if (HasItem)
+                            AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
                     }
-                    Lines = F.Element(Tr, "td");
-                    xmlNodePtr In = F.Element(Tr, "td");
-                    if (HasItem) AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
-                    RowModule.assign(ModuleId);
-                    RowItemId = ItemId;
-                    RowHasItem = HasItem;
+                    if (!(SameModule && ItemId == RowItemId && HasItem == RowHasItem)) {
+                        HaveModule = true;
+                        RowModule.assign(ModuleId);
+                        RowItemId = ItemId;
+                        RowHasItem = HasItem;
+                    }
+                    // The line, linked to it in the module's listing when the
+                    // module's page lists its source and the line is its own.
+                    const std::string Line(Facts.Line);
+                    const bool Linked = Listings && !Line.empty() && !Facts.Included && Module.Linked;
+                    if (Text && Linked)
+                        Text->Anchor(Text->Lines(), Module.FirstId, Extension + "#L" + Line, Line);
+                    else if (Text)
+                        Text->Text(Text->Lines(), Line);
+                    else if (Linked)
+                        F.Link(Lines, Module.FirstId, Extension + "#L" + Line, Line);
+                    else
+                        F.Text(Lines, Line);
                 }
-                // The line, linked to it in the module's listing when the
-                // module's page lists its source and the line is its own.
-                const std::string Line(Facts.Line);
-                if (Listings && !Line.empty() && !Facts.Included && Module.Linked)
-                    F.Link(Lines, Module.FirstId, Extension + "#L" + Line, Line);
-                else
-                    F.Text(Lines, Line);
             }
+        if (F.Ok() && Text) {
+            // The rows' text first, then the rows past the bound, made as nodes
+            // and written after it.
+            const std::string& Made = Text->Made();
+            const auto Length = static_cast<int>(std::min<std::size_t>(Made.size(), INT32_MAX));
+            xmlNodePtr Node = nullptr;
+            if (Text->Ok() && Made.size() < INT32_MAX &&
+                (Made.empty() || (Node = xmlNewDocTextLen(F.Document(), BAD_CAST Made.data(), Length)) != nullptr)) {
+                if (Node != nullptr) {
+                    Node->name = xmlStringTextNoenc;
+                    xmlAddChild(F.Root(), Node);
+                }
+                const xmlNode* Before = F.Root()->last;
+                More.AddRows(F, Ctxt, Extension);
+                if (F.Root()->last != Before) AsPageText(F, T);
+                break;
+            }
+            // The text could not be made: what was made goes, and the rows are
+            // made as nodes.
+            xmlNodePtr Made0 = F.Root()->children;
+            F.Root()->children = F.Root()->last = nullptr;
+            xmlFreeNodeList(Made0);
+        } else if (F.Ok()) {
+            More.AddRows(F, Ctxt, Extension);
+            if (Straight) AsPageText(F, T);
         }
-    if (F.Ok()) {
-        More.AddRows(F, Ctxt, Extension);
-        // As the page's text, lean: an element's most referenced fields and
-        // routines list thousands of lines.
-        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); Lean && WrittenAsPlainHtml(T))
-            AsPageText(F, T);
     }
     xmlXPathFreeNodeSet(Records);
     F.Push(Ctxt);

@@ -331,6 +331,42 @@ TEST(SiteRows, ReferenceRowsAreThoseOfTheTemplateGroupedByModuleAndReferrer) {
     EXPECT_EQ(orl::testing_site::HtmlErrors("<html><body>" + Lean + "</body></html>"), "");
 }
 
+// Written lean straight away, the rows are byte for byte the lean text their
+// nodes make: for every record of the tricky export, with titles on some
+// links (quoted, and a title that needs escaping) and names that need
+// escaping, lines that need it too, and past the bound, where the rest are
+// counted per module.
+TEST(SiteRows, LeanReferenceRowsAreTheLeanTextOfTheirNodes) {
+    const auto Page = [](const std::string& Export, const std::string& Rows) {
+        auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+        return TXslStylesheet::Compile(Sheet("<xsl:for-each select=\"/Items/*\"><table>" + Rows +
+                                             "</table></xsl:for-each></xsl:template><xsl:template name=\"unused\">"),
+                                       "/tmp/Index.xsl")
+            ->Transform(*Doc);
+    };
+    const std::string Straight = "<xsl:copy-of select=\"site:refby-rows(., $extension, true())\"/>";
+    const std::string OfNodes = "<xsl:copy-of select=\"site:lean(site:refby-rows(., $extension, false()))\"/>";
+    // A line that is no number, as a hand-made export could hold.
+    std::string Locs = "<Loc modid=\"1\" line=\"7 &amp; &lt;8&gt;\"><Item id=\"13\"/></Loc><Loc modid=\"2\" line=\"a&lt;b\"/>";
+    for (int Line = 1; Line <= static_cast<int>(MaxReferenceRows) + 40; ++Line)
+        Locs += "<Loc modid=\"" + std::to_string(1 + Line % 3) + "\" line=\"" + std::to_string(Line) + "\"><Item id=\"" +
+                std::to_string(13 + Line % 4) + "\"/></Loc>";
+    const std::string Many = std::string(TrickyExport).replace(std::string(TrickyExport).find("<Other/>"), 8, Locs);
+    for (const bool Titled : {false, true}) {
+        SCOPED_TRACE(Titled ? "with titles" : "without titles");
+        const TLinkTitlesScope Titles([Titled](std::string_view Id) {
+            return !Titled ? std::string() : Id == "13" ? std::string("Paint(\"a\" & <b>)") : Id == "14" ? "Draw" : "";
+        });
+        for (const std::string& Export : {std::string(TrickyExport), Many}) {
+            const std::string Made = Page(Export, Straight);
+            EXPECT_EQ(Made, Page(Export, OfNodes));
+            EXPECT_EQ(Made.find("</td>"), std::string::npos);
+            EXPECT_EQ(Made.find("{#"), std::string::npos);
+        }
+        EXPECT_NE(Page(Many, Straight).find("<tr class=more>"), std::string::npos);
+    }
+}
+
 // An element referenced from everywhere: the first MaxReferenceRows rows as
 // ever, then a row per module for the rest (its lines' range and count), and
 // past MaxReferenceModuleRows modules one row for all the others.
