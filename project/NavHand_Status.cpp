@@ -20,6 +20,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
 #include "project/NavHand.h"
+#include "project/SiteMark.h"
 #include "project/StatusWrap.h"
 #include "source/PredefinedSymbols.h"
 
@@ -250,6 +251,11 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
     // into the folder the run took.
     const std::string report = EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false);
     const std::string path = folder + "/_Status.txt";
+    // Rewritten in the site in place, the report changes under the size and
+    // time its mark holds (the documents recorded them): listed by name
+    // until the files are recorded again below, a run killed between the two
+    // leaves the report the program's, not a file of the user's.
+    if (!staged && !RunName().empty() && folder == FNativeOutputDir) ListByNameWhileRewritten(OutputFolderPath());
     if (folder == FNativeOutputDir && FOutputFolder.Fd() >= 0)
         ReplaceFileBytesAt(FOutputFolder.Fd(), "_Status.txt", report, path);
     else
