@@ -295,12 +295,8 @@ void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         xmlXPathSetArityError(Ctxt);
         return;
     }
-    xmlChar* Ext = xmlXPathPopString(Ctxt);
-    xmlChar* Cur = xmlXPathPopString(Ctxt);
-    const std::string Extension = Ext != nullptr ? reinterpret_cast<const char*>(Ext) : "";
-    const std::string Current = Cur != nullptr ? reinterpret_cast<const char*>(Cur) : "";
-    xmlFree(Ext);
-    xmlFree(Cur);
+    const std::string Extension = PopString(Ctxt);
+    const std::string Current = PopString(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK) return;
     // $general is read in the document transformed, wherever the call stands.
     xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
@@ -315,15 +311,9 @@ void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         xmlXPathSetArityError(Ctxt);
         return;
     }
-    const auto PopString = [Ctxt] {
-        xmlChar* Text = xmlXPathPopString(Ctxt);
-        std::string Result = Text != nullptr ? reinterpret_cast<const char*>(Text) : "";
-        xmlFree(Text);
-        return Result;
-    };
-    const std::string TagClose = PopString();
-    const std::string TagOpen = PopString();
-    const std::string Extension = PopString();
+    const std::string TagClose = PopString(Ctxt);
+    const std::string TagOpen = PopString(Ctxt);
+    const std::string Extension = PopString(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK) return;
     xmlNodeSetPtr Members = xmlXPathPopNodeSet(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK) {
@@ -364,13 +354,10 @@ void FactsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (F.Ok() && R != nullptr) {
         TFacts Facts(F, Ctxt, Extension);
         Facts.Write(R);
-        if (!Facts.Any()) {
-            xmlNodePtr Made = F.Root()->children;
-            F.Root()->children = F.Root()->last = nullptr;
-            xmlFreeNodeList(Made);
-        } else if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) {
+        if (!Facts.Any())
+            F.Clear();
+        else if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T))
             AsPageText(F, T);
-        }
     }
     F.Push(Ctxt);
 }

@@ -328,14 +328,19 @@ namespace site_nodes {
 
 // Checks the count of arguments and pops the last, the extension; false
 // after an error.
+std::string PopString(xmlXPathParserContextPtr Ctxt) {
+    xmlChar* Text = xmlXPathPopString(Ctxt);
+    std::string Result = Text != nullptr ? reinterpret_cast<const char*>(Text) : "";
+    xmlFree(Text);
+    return Result;
+}
+
 bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::string& Extension) {
     if (NArgs != Expected) {
         xmlXPathSetArityError(Ctxt);
         return false;
     }
-    xmlChar* Ext = xmlXPathPopString(Ctxt);
-    Extension = Ext ? reinterpret_cast<const char*>(Ext) : "";
-    xmlFree(Ext);
+    Extension = PopString(Ctxt);
     return Ctxt->error == XPATH_EXPRESSION_OK;
 }
 
@@ -778,9 +783,7 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T) {
                           : nullptr;
     if (Text == nullptr) return;
     Text->name = xmlStringTextNoenc;
-    xmlNodePtr Rows = Root->children;
-    Root->children = Root->last = nullptr;
-    xmlFreeNodeList(Rows);
+    F.Clear();
     xmlAddChild(Root, Text);
 }
 
@@ -1172,7 +1175,8 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     Module.For(Loc, Facts);
                     const std::string_view ModuleId = Facts.ModId;
                     const bool SameModule = HaveModule && ModuleId == RowModule;
-                    if (SameModule && ItemId == RowItemId && HasItem == RowHasItem) {
+                    const bool SameRow = SameModule && ItemId == RowItemId && HasItem == RowHasItem;
+                    if (SameRow) {
                         if (Text)
                             Text->Lines() += ", ";
                         else
@@ -1200,7 +1204,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                         if (HasItem)
                             AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
                     }
-                    if (!(SameModule && ItemId == RowItemId && HasItem == RowHasItem)) {
+                    if (!SameRow) {
                         HaveModule = true;
                         RowModule.assign(ModuleId);
                         RowItemId = ItemId;
@@ -1239,9 +1243,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
             }
             // The text could not be made: what was made goes, and the rows are
             // made as nodes.
-            xmlNodePtr Made0 = F.Root()->children;
-            F.Root()->children = F.Root()->last = nullptr;
-            xmlFreeNodeList(Made0);
+            F.Clear();
         } else if (F.Ok()) {
             More.AddRows(F, Ctxt, Extension);
             if (Straight) AsPageText(F, T);

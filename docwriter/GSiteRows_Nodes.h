@@ -58,6 +58,13 @@ public:
         if (FDoc != nullptr) xsltRegisterLocalRVT(T, FDoc);
     }
     bool Ok() const { return FDoc != nullptr; }
+    // Frees what was made so far: the fragment is empty again.
+    void Clear() {
+        if (FDoc == nullptr) return;
+        xmlNodePtr Made = FDoc->children;
+        FDoc->children = FDoc->last = nullptr;
+        xmlFreeNodeList(Made);
+    }
     xmlDocPtr Document() const { return FDoc; }
     xmlNodePtr Root() const { return reinterpret_cast<xmlNodePtr>(FDoc); }
 
@@ -91,6 +98,9 @@ public:
 private:
     xmlDocPtr FDoc = nullptr;
 };
+
+// Pops an argument as a string (string()); empty after an error.
+std::string PopString(xmlXPathParserContextPtr Ctxt);
 
 // Checks the count of arguments and pops the last, the extension; false
 // after an error.
