@@ -262,15 +262,26 @@ const xmlNode* GeneralRecord(xmlDocPtr Doc) {
 // The top bar as the template "pagetop" writes it: the link home, named
 // by the project; the site's links where "current" names one of the site's
 // pages, or the site has no scripts (IncludeJS other than '1').
+// $project: the general record's ProjectName, else its DirectSourceName.
+std::string ProjectOf(const xmlNode* General) {
+    if (General == nullptr) return {};
+    const xmlNode* Named = Child(General, "ProjectName");
+    return StringOf(Named != nullptr ? Named : Child(General, "DirectSourceName"));
+}
+
+// The document transformed, wherever the call stands (a global variable's
+// value, a variable's tree).
+xmlDocPtr TransformedDocument(xmlXPathParserContextPtr Ctxt) {
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    return T != nullptr && T->document != nullptr ? T->document->doc : DocumentOf(Ctxt);
+}
+
 void AddPageTop(TFragment& F, xmlDocPtr Doc, const std::string& Current, const std::string& Extension) {
     const xmlNode* General = GeneralRecord(Doc);
-    std::string Project;
+    const std::string Project = ProjectOf(General);
     bool NoScripts = false;
-    if (General != nullptr) {
-        const xmlNode* Named = Child(General, "ProjectName");
-        Project = StringOf(Named != nullptr ? Named : Child(General, "DirectSourceName"));
+    if (General != nullptr)
         for (const xmlNode* Js : Children(General, "IncludeJS")) NoScripts = NoScripts || StringOf(Js) != "1";
-    }
     xmlNodePtr Header = F.Element(nullptr, "header");
     F.Link(Header, "Index", Extension, Project);
     if (Current.empty() && !NoScripts) return;
@@ -298,12 +309,18 @@ void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     const std::string Extension = PopString(Ctxt);
     const std::string Current = PopString(Ctxt);
     if (Ctxt->error != XPATH_EXPRESSION_OK) return;
-    // $general is read in the document transformed, wherever the call stands.
-    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
-    xmlDocPtr Doc = T != nullptr && T->document != nullptr ? T->document->doc : DocumentOf(Ctxt);
     TFragment F(Ctxt);
-    if (F.Ok()) AddPageTop(F, Doc, Current, Extension);
+    if (F.Ok()) AddPageTop(F, TransformedDocument(Ctxt), Current, Extension);
     F.Push(Ctxt);
+}
+
+void ProjectFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 0) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const std::string Project = ProjectOf(GeneralRecord(TransformedDocument(Ctxt)));
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Project.c_str()));
 }
 
 void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {

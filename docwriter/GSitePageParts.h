@@ -54,4 +54,11 @@ void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // page.
 void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:project(): the project's name as the variable "project" of the default
+// templates had it, a string: the general record's (/Items/*[1]) first
+// ProjectName when it has one, else its first DirectSourceName. A global
+// variable is worked out for every page, and made as a tree of its own it
+// was a fiftieth of the documents' instructions.
+void ProjectFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 }  // namespace orl

@@ -404,6 +404,7 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "qualname", BAD_CAST SiteNamespace, QualifiedNameFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "member-rows", BAD_CAST SiteNamespace, MemberRowsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "pagetop", BAD_CAST SiteNamespace, PageTopFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "project", BAD_CAST SiteNamespace, ProjectFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

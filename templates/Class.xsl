@@ -5,7 +5,7 @@
     xmlns:site="urn:ortolane:site"
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
-  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="ext" select="'{#Extension}'"/>
   <xsl:param name="selfID"/>
   <xsl:param name="selfHasSource" select="'0'"/>
   <xsl:variable name="self" select="id($selfID)"/>

@@ -17,12 +17,11 @@
   <!-- The first child of the root, taken by position: a test by name would
        visit every record of the export in every document. -->
   <xsl:variable name="general" select="/Items/*[1]"/>
-  <xsl:variable name="project">
-    <xsl:choose>
-      <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
-    </xsl:choose>
-  </xsl:variable>
+  <!-- The project's name (ProjectName, else DirectSourceName): made by the
+       site function, a string; a global variable is worked out for every
+       page, and as a tree of its own this one was a fiftieth of the
+       documents' time. -->
+  <xsl:variable name="project" select="site:project()"/>
 
   <!-- The whole page: head, navigation, the content given, footer. With
        "inplace" true the content is rather what the including stylesheet's

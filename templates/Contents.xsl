@@ -5,7 +5,7 @@
     xmlns:site="urn:ortolane:site"
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
-  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="ext" select="'{#Extension}'"/>
   <!-- A module's records come from the export's index. -->
   <xsl:template match="/">
     <xsl:call-template name="page">

@@ -6,7 +6,7 @@
     xmlns:site="urn:ortolane:site"
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
-  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="ext" select="'{#Extension}'"/>
   <xsl:variable name="letters" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ_'"/>
   <!-- The records that have a document, by the first letter of their name
        (a-z as A-Z), and those whose name starts with none of the letters

@@ -6,7 +6,7 @@
     xmlns:site="urn:ortolane:site"
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
-  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="ext" select="'{#Extension}'"/>
   <xsl:template match="/">
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="$project"/>

@@ -5,7 +5,7 @@
     xmlns:site="urn:ortolane:site"
     exclude-result-prefixes="site">
   <xsl:include href="Common.xsl"/>
-  <xsl:variable name="ext">{#Extension}</xsl:variable>
+  <xsl:variable name="ext" select="'{#Extension}'"/>
   <!-- One row per kind that occurs; a fixed list. The records of a kind come
        from the export's index. -->
   <xsl:template name="figure">

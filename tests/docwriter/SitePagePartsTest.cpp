@@ -384,10 +384,45 @@ TEST(SitePageParts, TheTopBarIsTheTemplates) {
         }
 }
 
+// The project's name, as the variable made as a tree had it, for the same
+// general records, read where a page reads it: in the title, as a value
+// handed to a template, and as a test.
+TEST(SitePageParts, TheProjectIsTheVariablesAsItWas) {
+    const std::string Use = R"X(
+  <xsl:template name="show"><xsl:param name="title"/><b><xsl:value-of select="$title"/></b></xsl:template>
+  <xsl:template match="/"><html><head><title>Page - <xsl:value-of select="$project"/></title></head><body>
+    <xsl:call-template name="show"><xsl:with-param name="title" select="$project"/></xsl:call-template>
+    <xsl:if test="$project = ''"><i>none</i></xsl:if><xsl:if test="string-length($project) &gt; 3"><i>long</i></xsl:if>
+  </body></html></xsl:template></xsl:stylesheet>)X";
+    const std::string Head = R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:output method="html" encoding="UTF-8" indent="no"/>
+  <xsl:variable name="general" select="/Items/*[1]"/>)X";
+    const std::string Old = Head + R"X(
+  <xsl:variable name="project">
+    <xsl:choose>
+      <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>)X" + Use;
+    const std::string New = Head + R"X(<xsl:variable name="project" select="site:project()"/>)X" + Use;
+    for (const std::string Export :
+         {R"(<Items><General><ProjectName>P &amp; Q</ProjectName><DirectSourceName>Main.dpr</DirectSourceName></General></Items>)",
+          R"(<Items><General><DirectSourceName>Main&lt;1&gt;.dpr</DirectSourceName><DirectSourceName>Second</DirectSourceName></General></Items>)",
+          R"(<Items><General><ProjectName/><DirectSourceName>Main.dpr</DirectSourceName></General></Items>)",
+          R"(<Items><General><ProjectName>&#196;rger</ProjectName><ProjectName>Two</ProjectName></General></Items>)",
+          R"(<Items><General/></Items>)", R"(<Items/>)",
+          R"(<Other><General><ProjectName>Elsewhere</ProjectName></General></Other>)"}) {
+        SCOPED_TRACE(Export);
+        auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+        EXPECT_EQ(TXslStylesheet::Compile(New, "/tmp/New.xsl")->Transform(*Doc),
+                  TXslStylesheet::Compile(Old, "/tmp/Old.xsl")->Transform(*Doc));
+    }
+}
+
 TEST(SitePageParts, AWrongCallFailsTheTransformation) {
     auto Doc = TXmlExportDocument::LoadFromMemory(FactsExport, "run.xml");
     for (const char* Call : {"site:facts(/Items/*[1])", "site:crumbs()", "site:facts(/Items/*[1], 'htm', 1)",
-                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')", "site:member-rows(/Items/*)", "site:member-rows(/Items/*, 'htm')", "site:pagetop('')"}) {
+                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')", "site:member-rows(/Items/*)", "site:member-rows(/Items/*, 'htm')", "site:pagetop('')", "site:project('x')"}) {
         SCOPED_TRACE(Call);
         const std::string Sheet = std::string(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:template match="/"><xsl:copy-of select=")X") +
