@@ -1,5 +1,6 @@
 #include "docwriter/GSitePageParts.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxslt/extensions.h>
 
@@ -299,7 +300,71 @@ void AddPageTop(TFragment& F, xmlDocPtr Doc, const std::string& Current, const s
     }
 }
 
+// A text the page writes as it is, as xsl:text with output escaping
+// disabled makes it.
+void AddRawText(TFragment& F, const char* Text) {
+    xmlNodePtr Node = xmlNewDocText(F.Document(), BAD_CAST Text);
+    if (Node == nullptr) return;
+    Node->name = xmlStringTextNoenc;
+    xmlAddChild(F.Root(), Node);
+}
+
+void AddPageHead(TFragment& F, xmlDocPtr Doc, const std::string& Title) {
+    AddRawText(F, "<!DOCTYPE html>\n<html lang=en><meta charset=UTF-8>"
+                  "<meta name=viewport content=\"width=device-width,initial-scale=1\">");
+    F.Text(F.Element(nullptr, "title"), Title + " - " + ProjectOf(GeneralRecord(Doc)));
+    AddRawText(F, "<link rel=stylesheet href=site.css>");
+}
+
+// The first child of that name's text, and whether there is one.
+bool FirstChildText(const xmlNode* General, const char* Name, std::string& Text) {
+    const xmlNode* Found = General != nullptr ? Child(General, Name) : nullptr;
+    Text = StringOf(Found);
+    return Found != nullptr;
+}
+
+void AddPageFoot(TFragment& F, xmlDocPtr Doc, bool Colophon) {
+    const xmlNode* General = GeneralRecord(Doc);
+    if (Colophon) {
+        std::string Name, Version, When;
+        FirstChildText(General, "AppName", Name);
+        const bool HasVersion = FirstChildText(General, "AppVersion", Version);
+        FirstChildText(General, "DateTime", When);
+        xmlNodePtr Foot = F.Element(nullptr, "footer", "foot");
+        F.Text(Foot, "Made by " + Name + (HasVersion ? " " + Version : std::string()) + " on ");
+        F.Text(F.Element(Foot, "span", "date"), When);
+    }
+    bool Scripts = false;
+    if (General != nullptr)
+        for (const xmlNode* Js : Children(General, "IncludeJS")) Scripts = Scripts || StringOf(Js) == "1";
+    if (Scripts) xmlNewNsProp(F.Element(nullptr, "script"), nullptr, BAD_CAST "src", BAD_CAST "site.js");
+}
+
 }  // namespace
+
+void PageHeadFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const std::string Title = PopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) AddPageHead(F, TransformedDocument(Ctxt), Title);
+    F.Push(Ctxt);
+}
+
+void PageFootFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const bool Colophon = xmlXPathPopBoolean(Ctxt) != 0;
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) AddPageFoot(F, TransformedDocument(Ctxt), Colophon);
+    F.Push(Ctxt);
+}
 
 void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     if (NArgs != 2) {

@@ -54,6 +54,20 @@ void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // page.
 void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
+// site:pagehead(title): what the template "pagehead" writes: the document
+// type, the root's and the head's start and the character set and viewport
+// as text written as it is, then a "title" of the title given, " - " and the
+// project's name (see site:project), then the style sheet's link as such a
+// text.
+void PageHeadFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// site:pagefoot(colophon): what the template "pagefoot" writes: with
+// colophon true, a "footer" of class "foot" saying what made the site and
+// when ("Made by", the general record's AppName, its AppVersion when it has
+// one, "on" and its DateTime in a "span" of class "date"); then, where the
+// general record's IncludeJS is '1', the "script" of site.js.
+void PageFootFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 // site:project(): the project's name as the variable "project" of the default
 // templates had it, a string: the general record's (/Items/*[1]) first
 // ProjectName when it has one, else its first DirectSourceName. A global

@@ -405,6 +405,8 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "member-rows", BAD_CAST SiteNamespace, MemberRowsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "pagetop", BAD_CAST SiteNamespace, PageTopFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "project", BAD_CAST SiteNamespace, ProjectFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "pagehead", BAD_CAST SiteNamespace, PageHeadFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "pagefoot", BAD_CAST SiteNamespace, PageFootFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

@@ -56,10 +56,11 @@
        tags, on every one of a site's thousands of pages. -->
   <xsl:template name="pagehead">
     <xsl:param name="title"/>
-    <!-- Values HTML reads without quotes are written without them. -->
-    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;&lt;html lang=en&gt;&lt;meta charset=UTF-8&gt;&lt;meta name=viewport content="width=device-width,initial-scale=1"&gt;</xsl:text>
-    <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
-    <xsl:text disable-output-escaping="yes">&lt;link rel=stylesheet href=site.css&gt;</xsl:text>
+    <!-- Values HTML reads without quotes are written without them. The
+         document type and the tags around the title are texts written as
+         they are. Made by the site function: as a template here, on every
+         page, a fiftieth of the documents' time. -->
+    <xsl:copy-of select="site:pagehead(string($title))"/>
   </xsl:template>
 
   <!-- The top bar. The site's links are written out on the pages of the
@@ -81,15 +82,10 @@
        repeat the same line. -->
   <xsl:template name="pagefoot">
     <xsl:param name="colophon" select="true()"/>
-    <xsl:if test="$colophon">
-      <footer class="foot">
-        <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
-        <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
-        <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
-      </footer>
-    </xsl:if>
-    <!-- site.js loads search.js, which puts the search box into the top bar. -->
-    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
+    <!-- site.js loads search.js, which puts the search box into the top bar
+         (the script where IncludeJS is '1'). Made by the site function: as a
+         template here, on every page, a fortieth of the documents' time. -->
+    <xsl:copy-of select="site:pagefoot(boolean($colophon))"/>
   </xsl:template>
 
   <xsl:template name="navlink">
@@ -398,10 +394,10 @@
          handed to "page" as its content they would be made as a tree of
          their own first and then copied into the page. -->
     <!-- The parts made by site functions are called here without their
-         templates ("pagetop", "crumbs", "facts"), which add only a call's
-         cost on each of thousands of pages. -->
+         templates ("pagehead", "pagetop", "crumbs", "facts", "pagefoot"),
+         which add only a call's cost on each of thousands of pages. -->
     <xsl:variable name="title" select="site:qualname($r)"/>
-    <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$title"/></xsl:call-template>
+    <xsl:copy-of select="site:pagehead($title)"/>
     <xsl:copy-of select="site:pagetop('', $extension)"/>
     <main>
       <xsl:copy-of select="site:crumbs($r, $extension)"/>
@@ -409,8 +405,10 @@
       <h1><xsl:value-of select="$title"/></h1>
       <!-- An element without a comment goes straight on to its declaration:
            most have none, and a line saying so on each of thousands of
-           pages told no more than its absence does. -->
-      <xsl:call-template name="info"><xsl:with-param name="r" select="$r"/><xsl:with-param name="none" select="false()"/></xsl:call-template>
+           pages told no more than its absence does. The template is called
+           only for a record with a comment: its three tests and the call
+           cost a fortieth of the documents' time on the others. -->
+      <xsl:if test="$r/Info"><xsl:call-template name="info"><xsl:with-param name="r" select="$r"/><xsl:with-param name="none" select="false()"/></xsl:call-template></xsl:if>
       <h2>Declaration</h2>
       <pre class="Code decl">{#Decl}</pre>
       <xsl:text>{#DeclLine}</xsl:text>
@@ -424,7 +422,7 @@
       </xsl:if>
       <xsl:call-template name="refby"><xsl:with-param name="r" select="$r"/></xsl:call-template>
     </main>
-    <xsl:call-template name="pagefoot"><xsl:with-param name="colophon" select="false()"/></xsl:call-template>
+    <xsl:copy-of select="site:pagefoot(false())"/>
   </xsl:template>
 
   <!-- Where an element is: its module, the types (or the routine) it is

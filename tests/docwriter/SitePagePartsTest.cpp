@@ -419,10 +419,84 @@ TEST(SitePageParts, TheProjectIsTheVariablesAsItWas) {
     }
 }
 
+// The page's head and foot as the templates wrote them, for general records
+// with and without a version, scripts or a date, and none; titles with
+// markup and past ASCII; the colophon asked for and not.
+TEST(SitePageParts, TheHeadAndFootAreTheTemplates) {
+    const std::string OldParts = R"X(
+  <xsl:variable name="project">
+    <xsl:choose>
+      <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+  <xsl:template name="pagehead">
+    <xsl:param name="title"/>
+    <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;&lt;html lang=en&gt;&lt;meta charset=UTF-8&gt;&lt;meta name=viewport content="width=device-width,initial-scale=1"&gt;</xsl:text>
+    <title><xsl:value-of select="$title"/> - <xsl:value-of select="$project"/></title>
+    <xsl:text disable-output-escaping="yes">&lt;link rel=stylesheet href=site.css&gt;</xsl:text>
+  </xsl:template>
+  <xsl:template name="pagefoot">
+    <xsl:param name="colophon" select="true()"/>
+    <xsl:if test="$colophon">
+      <footer class="foot">
+        <xsl:text>Made by </xsl:text><xsl:value-of select="$general/AppName"/>
+        <xsl:if test="$general/AppVersion"><xsl:text> </xsl:text><xsl:value-of select="$general/AppVersion"/></xsl:if>
+        <xsl:text> on </xsl:text><span class="date"><xsl:value-of select="$general/DateTime"/></span>
+      </footer>
+    </xsl:if>
+    <xsl:if test="$general/IncludeJS = '1'"><script src="site.js"></script></xsl:if>
+  </xsl:template>)X";
+    const std::string NewParts = R"X(
+  <xsl:variable name="project" select="site:project()"/>
+  <xsl:template name="pagehead">
+    <xsl:param name="title"/>
+    <xsl:copy-of select="site:pagehead(string($title))"/>
+  </xsl:template>
+  <xsl:template name="pagefoot">
+    <xsl:param name="colophon" select="true()"/>
+    <xsl:copy-of select="site:pagefoot(boolean($colophon))"/>
+  </xsl:template>)X";
+    const auto Sheet = [](const std::string& Output, const std::string& Parts) {
+        return R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site">)X" +
+               Output + R"X(<xsl:variable name="general" select="/Items/*[1]"/>)X" + Parts + R"X(
+  <xsl:template match="/">
+    <xsl:for-each select="//Title">
+      <xsl:call-template name="pagehead"><xsl:with-param name="title" select="."/></xsl:call-template>
+      <main><p>Body</p></main>
+      <xsl:call-template name="pagefoot"><xsl:with-param name="colophon" select="position() mod 2 = 1"/></xsl:call-template>
+    </xsl:for-each>
+    <xsl:call-template name="pagehead"/><xsl:call-template name="pagefoot"/>
+  </xsl:template></xsl:stylesheet>)X";
+    };
+    const std::string Titles = R"(<Titles><Title>TShape.Paint</Title><Title>A &lt;b&gt; &amp; "q"</Title><Title>&#196;rger</Title><Title/></Titles>)";
+    const std::vector<std::string> Exports = {
+        R"(<Items><General><AppName>Ortolane</AppName><AppVersion>1.2</AppVersion><DateTime>2026-12-30 &amp; later</DateTime><ProjectName>P &lt;1&gt;</ProjectName><IncludeJS>1</IncludeJS></General>)" + Titles + "</Items>",
+        R"(<Items><General><AppName>A</AppName><AppVersion/><DirectSourceName>Main.dpr</DirectSourceName><IncludeJS>0</IncludeJS></General>)" + Titles + "</Items>",
+        R"(<Items><General><IncludeJS>0</IncludeJS><IncludeJS>1</IncludeJS></General>)" + Titles + "</Items>",
+        R"(<Items><General/>)" + Titles + "</Items>",
+        R"(<Other><General><AppName>Elsewhere</AppName><IncludeJS>1</IncludeJS></General>)" + Titles + "</Other>"};
+    const std::vector<std::pair<std::string, std::string>> Outputs = {
+        {"plain HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)"},
+        {"indented HTML", R"(<xsl:output method="html" encoding="UTF-8" indent="yes"/>)"},
+        {"HTML in Latin-1", R"(<xsl:output method="html" encoding="ISO-8859-1" indent="no"/>)"},
+        {"XML", R"(<xsl:output method="xml" encoding="UTF-8" indent="no"/>)"}};
+    for (const std::string& Export : Exports)
+        for (const auto& [Name, Output] : Outputs) {
+            SCOPED_TRACE(Export + ", " + Name);
+            auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+            const std::string Expected = TXslStylesheet::Compile(Sheet(Output, OldParts), "/tmp/Old.xsl")->Transform(*Doc);
+            const std::string Made = TXslStylesheet::Compile(Sheet(Output, NewParts), "/tmp/New.xsl")->Transform(*Doc);
+            EXPECT_EQ(Made, Expected);
+            EXPECT_EQ(Occurrences(Made, "<title>"), 5u);
+        }
+}
+
 TEST(SitePageParts, AWrongCallFailsTheTransformation) {
     auto Doc = TXmlExportDocument::LoadFromMemory(FactsExport, "run.xml");
     for (const char* Call : {"site:facts(/Items/*[1])", "site:crumbs()", "site:facts(/Items/*[1], 'htm', 1)",
-                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')", "site:member-rows(/Items/*)", "site:member-rows(/Items/*, 'htm')", "site:pagetop('')", "site:project('x')"}) {
+                             "site:qualname()", "site:qualname(/Items/*[1], 'htm')", "site:member-rows(/Items/*)", "site:member-rows(/Items/*, 'htm')", "site:pagetop('')", "site:project('x')", "site:pagehead()", "site:pagefoot(1, 2)"}) {
         SCOPED_TRACE(Call);
         const std::string Sheet = std::string(R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:template match="/"><xsl:copy-of select=")X") +
