@@ -35,8 +35,20 @@ namespace site_nodes {
 
 // What the templates' XPath reads of a record, with the same meaning.
 
+namespace {
+
+// xmlStrEqual, told by the first byte where it can: the records' children
+// are looked through by name for every fact and link of a page, and most
+// names differ at once.
+bool SameName(const xmlChar* Name, const char* Wanted) {
+    return Name != nullptr && Name[0] == static_cast<unsigned char>(Wanted[0]) &&
+           std::strcmp(reinterpret_cast<const char*>(Name), Wanted) == 0;
+}
+
+}  // namespace
+
 bool IsChildElement(const xmlNode* N, const char* Name) {
-    return N->type == XML_ELEMENT_NODE && N->ns == nullptr && xmlStrEqual(N->name, BAD_CAST Name);
+    return N->type == XML_ELEMENT_NODE && N->ns == nullptr && SameName(N->name, Name);
 }
 
 // The first child element of that name (child::Name).
@@ -68,7 +80,7 @@ std::string StringOf(const xmlNode* N) {
 // The attribute of that name (attribute::Name).
 const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
     for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
-        if (A->ns == nullptr && xmlStrEqual(A->name, BAD_CAST Name)) return reinterpret_cast<const xmlNode*>(A);
+        if (A->ns == nullptr && SameName(A->name, Name)) return reinterpret_cast<const xmlNode*>(A);
     return nullptr;
 }
 
