@@ -375,6 +375,7 @@ bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNod
 namespace site_nodes {
 
 thread_local const TLinkTitlesScope::TTitleFunc* CurrentLinkTitles = nullptr;
+thread_local TLinkTextMemo* CurrentLinkTextMemo = nullptr;
 
 // What the templates "link" and "qlink" write for the records of Set;
 // Titled: with the title the scope gives the element, if any.
@@ -1037,6 +1038,34 @@ public:
         AddLink(FF, Holder, Ctxt, Set, Extension, Qualified, Titled);
         Children(Out, Holder);
     }
+    // The "In" cell's link to the records of those ids (Item/@id nodes), as
+    // Link writes it qualified and titled; kept in the scope's memo, by the
+    // ids and the extension, where the ids are those of the document
+    // transformed.
+    void InLink(std::string& Out, xmlXPathParserContextPtr Ctxt, xsltTransformContextPtr T,
+                const std::vector<const xmlNode*>& Ids, const std::string& Extension) {
+        xmlDocPtr Doc = DocumentOf(Ctxt);
+        TLinkTextMemo* Memo = T != nullptr && T->document != nullptr && T->document->doc == Doc
+                                  ? CurrentLinkTextMemo
+                                  : nullptr;
+        if (Memo == nullptr) {
+            Link(Out, Ctxt, ElementsByIdsOf(Doc, Ids), Extension, true, true);
+            return;
+        }
+        std::string Key = Extension;
+        for (const xmlNode* Id : Ids) {
+            Key += '\n';
+            Key += StringOf(Id);
+        }
+        if (const std::string* Kept = Memo->Find(Key)) {
+            Out += *Kept;
+            return;
+        }
+        std::string Made;
+        Link(Made, Ctxt, ElementsByIdsOf(Doc, Ids), Extension, true, true);
+        if (FOut.Ok()) Memo->Keep(Key, Made);
+        Out += Made;
+    }
     // <a href="{id}.{extension}">text</a>, as TFragment::Link makes it.
     void Anchor(std::string& Out, const std::string& Id, const std::string& Extension, const std::string& Text) {
         const std::string Href = Id + "." + Extension;
@@ -1200,8 +1229,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                             Text->NewModule([&](TLeanReferenceRows& W, std::string& Cell) {
                                 W.Link(Cell, Ctxt, Module.Module, Extension, false, false);
                             });
-                        if (HasItem)
-                            Text->Link(Text->In(), Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
+                        if (HasItem) Text->InLink(Text->In(), Ctxt, T, Ids, Extension);
                     } else {
                         xmlNodePtr Tr = F.Element(nullptr, "tr");
                         if (SameModule) {
@@ -1265,11 +1293,25 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     F.Push(Ctxt);
 }
 
-TLinkTitlesScope::TLinkTitlesScope(TTitleFunc Title) : FTitle(std::move(Title)), FOuter(CurrentLinkTitles) {
+TLinkTitlesScope::TLinkTitlesScope(TTitleFunc Title, TLinkTextMemo* Memo)
+    : FTitle(std::move(Title)), FOuter(CurrentLinkTitles), FOuterMemo(CurrentLinkTextMemo) {
     CurrentLinkTitles = FTitle ? &FTitle : nullptr;
+    CurrentLinkTextMemo = Memo;
 }
 
-TLinkTitlesScope::~TLinkTitlesScope() { CurrentLinkTitles = FOuter; }
+TLinkTitlesScope::~TLinkTitlesScope() {
+    CurrentLinkTitles = FOuter;
+    CurrentLinkTextMemo = FOuterMemo;
+}
+
+const std::string* TLinkTextMemo::Find(const std::string& Key) const {
+    const auto It = FTexts.find(Key);
+    return It != FTexts.end() ? &It->second : nullptr;
+}
+
+void TLinkTextMemo::Keep(const std::string& Key, const std::string& Text) {
+    if (FTexts.size() < MaxTexts) FTexts.emplace(Key, Text);
+}
 
 std::string RecordShortDescription(const xmlNode* Record) {
     return Record != nullptr && Record->type == XML_ELEMENT_NODE ? ShortDescription(Record) : std::string();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace orl {
 
@@ -111,10 +112,28 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // leaves overloads alike (the "In" column of site:refby-rows), while one of
 // these lives on this thread; empty for no title. A transformation holds one
 // from start to end.
+// The lean texts of the reference rows' "In" links, kept across the
+// documents of one export and one title function: the routine a reference
+// is in is the same link on each of the pages it refers to (the links made
+// again on every page were a fiftieth of a site's documents). Held by what
+// transforms the documents of one export (a site's worker), lent to them by
+// a TLinkTitlesScope, and used only for the document transformed.
+class TLinkTextMemo {
+public:
+    const std::string* Find(const std::string& Key) const;
+    // Keeps at most MaxTexts: a library of many routines keeps those met
+    // first.
+    void Keep(const std::string& Key, const std::string& Text);
+    static constexpr std::size_t MaxTexts = 20000;
+
+private:
+    std::unordered_map<std::string, std::string> FTexts;
+};
+
 class TLinkTitlesScope {
 public:
     using TTitleFunc = std::function<std::string(std::string_view Id)>;
-    explicit TLinkTitlesScope(TTitleFunc Title);
+    explicit TLinkTitlesScope(TTitleFunc Title, TLinkTextMemo* Memo = nullptr);
     ~TLinkTitlesScope();
     TLinkTitlesScope(const TLinkTitlesScope&) = delete;
     TLinkTitlesScope& operator=(const TLinkTitlesScope&) = delete;
@@ -122,6 +141,7 @@ public:
 private:
     TTitleFunc FTitle;
     const TTitleFunc* FOuter;
+    TLinkTextMemo* FOuterMemo;
 };
 
 // site:shortdesc(record): the start of the record's description as the rows

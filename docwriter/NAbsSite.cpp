@@ -709,7 +709,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         if (Kept != W.SameForAll.end()) Kept->second.Style = Style;
     }
     std::string& Transformed = W.Transformed;
-    const TLinkTitlesScope LinkTitles([this](std::string_view Id) { return LinkTitleOf(Id); });
+    const TLinkTitlesScope LinkTitles([this](std::string_view Id) { return LinkTitleOf(Id); }, &W.LinkTexts);
     if (FExclusiveTransforms) {
         std::unique_lock Exclusive(FTransformLock);
         Style->TransformInto(Transformed, *FXMLDocument, Params, FTransformStop.get());

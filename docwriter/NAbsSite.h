@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "docwriter/GTagDoc.h"
+#include "docwriter/GSiteRows.h"
 #include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/NElementIds.h"
 #include "docwriter/NTimeLeft.h"
@@ -239,6 +240,8 @@ private:
         // kept with their memory from one page to the next.
         std::string Transformed;
         std::string Document;
+        // Links the pages of the one export share (see TLinkTextMemo).
+        TLinkTextMemo LinkTexts;
     };
     struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);

@@ -367,6 +367,71 @@ TEST(SiteRows, LeanReferenceRowsAreTheLeanTextOfTheirNodes) {
     }
 }
 
+// The "In" links kept across pages are those each page would make: for
+// pages of one export transformed one after the other with one memo, with
+// the extension and the titles of the scope, links with titles and names
+// that need escaping among them; the memo keeps them by ids and extension.
+TEST(SiteRows, InLinksKeptAcrossPagesAreThoseEachPageMakes) {
+    // Pages 20 ... 29, each referred to from Paint (linked, titled), Draw
+    // (not linked), Twice (two owners) and from both Paint and Draw at once.
+    std::string Export = R"X(<?xml version="1.0" encoding="utf-8"?>
+<Items><General><IncludeSourceCode>1</IncludeSourceCode></General>
+<Item kind="Module" id="1" link="1"><Name>UMain</Name></Item>
+<Item kind="Module" id="2"><Name>U&lt;2&gt;</Name></Item>
+<Item kind="Class" id="9" link="1" modid="1"><Name>Alpha &amp; Co</Name></Item>
+<Item kind="Procedure" id="13" link="1" modid="1"><Name>Paint</Name><OwnerTypeID>9</OwnerTypeID></Item>
+<Item kind="Procedure" id="14" modid="1"><Name>Draw</Name><OwnerTypeName>TExternal</OwnerTypeName></Item>
+<Item kind="Procedure" id="16" link="1" modid="2"><Name>Twice</Name><OwnerTypeID>2</OwnerTypeID><OwnerTypeID>9</OwnerTypeID></Item>
+)X";
+    for (int Page = 20; Page < 30; ++Page) {
+        Export += "<Item kind=\"Variable\" id=\"" + std::to_string(Page) + "\" link=\"1\" modid=\"1\"><Name>V" +
+                  std::to_string(Page) + "</Name><RefBy>";
+        for (int Line = 1; Line <= 12; ++Line) {
+            const int In = (Page + Line) % 4;
+            Export += "<Loc modid=\"" + std::to_string(1 + Line % 2) + "\" line=\"" + std::to_string(Line) + "\">" +
+                      (In == 0 ? "<Item id=\"13\"/>" : In == 1 ? "<Item id=\"14\"/>" : In == 2 ? "<Item id=\"16\"/>"
+                                                                               : "<Item id=\"13\"/><Item id=\"14\"/>") +
+                      "</Loc>";
+        }
+        Export += "</RefBy></Item>";
+    }
+    Export += "</Items>";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+    const auto Style = [](const std::string& Extension) {
+        return TXslStylesheet::Compile(
+            R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:output method="html" encoding="UTF-8" indent="no"/>
+  <xsl:param name="selfID"/>
+  <xsl:template match="/"><table><xsl:copy-of select="site:refby-rows(id($selfID), ')X" +
+                Extension + R"X(', true())"/></table></xsl:template></xsl:stylesheet>)X",
+            "/tmp/Element.xsl");
+    };
+    const auto Titles = [](std::string_view Id) { return Id == "13" ? std::string("Paint(\"a\" & <b>)") : ""; };
+    const auto Pages = [&](TLinkTextMemo* Memo, const std::string& Extension) {
+        const TLinkTitlesScope Scope(Titles, Memo);
+        const auto Sheet = Style(Extension);
+        std::string All;
+        for (const xmlNode* R = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc->Handle()))->children; R != nullptr;
+             R = R->next)
+            if (R->type == XML_ELEMENT_NODE)
+                if (xmlChar* Id = xmlGetProp(R, BAD_CAST "id")) {
+                    All += Sheet->Transform(*Doc, {{"selfID", reinterpret_cast<const char*>(Id)}}) + "\n";
+                    xmlFree(Id);
+                }
+        return All;
+    };
+    TLinkTextMemo Memo;
+    for (const std::string Extension : {"htm", "html"}) {
+        SCOPED_TRACE(Extension);
+        const std::string Expected = Pages(nullptr, Extension);
+        ASSERT_NE(Expected.find("title='Paint"), std::string::npos);
+        EXPECT_EQ(Pages(&Memo, Extension), Expected);
+        EXPECT_EQ(Pages(&Memo, Extension), Expected);
+    }
+    EXPECT_NE(Memo.Find("htm\n13"), nullptr);
+    EXPECT_NE(Memo.Find("html\n13"), nullptr);
+}
+
 // An element referenced from everywhere: the first MaxReferenceRows rows as
 // ever, then a row per module for the rest (its lines' range and count), and
 // past MaxReferenceModuleRows modules one row for all the others.
