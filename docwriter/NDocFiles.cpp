@@ -29,23 +29,24 @@ struct TDocumentPlace {
     const char* Name;
 };
 
-TDocumentPlace PlaceOf(const std::string& Path) {
+TDocumentPlace PlaceOf(const char* CPath) {
     static constexpr std::string_view Through = "/proc/self/fd/";
-    TDocumentPlace Place{AT_FDCWD, Path.c_str()};
-    if (Path.compare(0, Through.size(), Through) != 0) return Place;
+    const std::string_view Path(CPath);
+    TDocumentPlace Place{AT_FDCWD, CPath};
+    if (!Path.starts_with(Through)) return Place;
     std::size_t I = Through.size();
     int Fd = 0;
     for (; I < Path.size() && Path[I] >= '0' && Path[I] <= '9' && Fd < (1 << 24); ++I) Fd = Fd * 10 + (Path[I] - '0');
     if (I == Through.size() || I >= Path.size() || Path[I] != '/' || I + 1 == Path.size() ||
-        Path.find('/', I + 1) != std::string::npos)
+        Path.find('/', I + 1) != std::string_view::npos)
         return Place;
-    return {Fd, Path.c_str() + I + 1};
+    return {Fd, CPath + I + 1};
 }
 
 }  // namespace
 
 void WriteDocument(const std::string& Path, const std::string& Bytes) {
-    const TDocumentPlace At = PlaceOf(Path);
+    const TDocumentPlace At = PlaceOf(Path.c_str());
     // A file that is there already is opened without asking to create it:
     // that takes no lock of the folder. It is written over in place and cut
     // to the document's length only after, never to nothing first: the file
@@ -202,8 +203,11 @@ void TDocumentFilesAhead::Run() {
             const std::uint32_t Number = I < FNumbers.size() ? FNumbers[I] : 0;
             // Made by its id already (or found there), or no document.
             if ((Number == 0 || Number > ByNumber) && *FPaths.CStr(I) != '\0') {
-                // Never through a link, never over a file that is there.
-                const int Fd = open(FPaths.CStr(I), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                // Never through a link, never over a file that is there;
+                // relative to the folder a path through a descriptor names
+                // (the walk through /proc was a sixth of each file's making).
+                const TDocumentPlace At = PlaceOf(FPaths.CStr(I));
+                const int Fd = openat(At.Folder, At.Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
                 // Otherwise the document reports what is wrong, if anything.
                 if (Fd >= 0) {
                     close(Fd);
