@@ -260,9 +260,6 @@ const xmlNode* GeneralRecord(xmlDocPtr Doc) {
     return nullptr;
 }
 
-// The top bar as the template "pagetop" writes it: the link home, named
-// by the project; the site's links where "current" names one of the site's
-// pages, or the site has no scripts (IncludeJS other than '1').
 // $project: the general record's ProjectName, else its DirectSourceName.
 std::string ProjectOf(const xmlNode* General) {
     if (General == nullptr) return {};
@@ -277,6 +274,9 @@ xmlDocPtr TransformedDocument(xmlXPathParserContextPtr Ctxt) {
     return T != nullptr && T->document != nullptr ? T->document->doc : DocumentOf(Ctxt);
 }
 
+// The top bar as the template "pagetop" writes it: the link home, named
+// by the project; the site's links where "current" names one of the site's
+// pages, or the site has no scripts (IncludeJS other than '1').
 void AddPageTop(TFragment& F, xmlDocPtr Doc, const std::string& Current, const std::string& Extension) {
     const xmlNode* General = GeneralRecord(Doc);
     const std::string Project = ProjectOf(General);

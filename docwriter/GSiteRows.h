@@ -108,14 +108,10 @@ constexpr std::size_t MaxReferenceRows = 1000;
 constexpr std::size_t MaxReferenceModuleRows = 1000;
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
-// The title a link to an element of that id carries where its name alone
-// leaves overloads alike (the "In" column of site:refby-rows), while one of
-// these lives on this thread; empty for no title. A transformation holds one
-// from start to end.
 // The lean texts of the reference rows' "In" links, kept across the
 // documents of one export and one title function: the routine a reference
 // is in is the same link on each of the pages it refers to (the links made
-// again on every page were a fiftieth of a site's documents). Held by what
+// again on every page were a thirtieth of the documents' work). Held by what
 // transforms the documents of one export (a site's worker), lent to them by
 // a TLinkTitlesScope, and used only for the document transformed.
 class TLinkTextMemo {
@@ -130,6 +126,10 @@ private:
     std::unordered_map<std::string, std::string> FTexts;
 };
 
+// The title a link to an element of that id carries where its name alone
+// leaves overloads alike (the "In" column of site:refby-rows), while one of
+// these lives on this thread; empty for no title. A transformation holds one
+// from start to end, with the memo of links it may use, if any.
 class TLinkTitlesScope {
 public:
     using TTitleFunc = std::function<std::string(std::string_view Id)>;

@@ -36,8 +36,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "docwriter/GTagDoc.h"
 #include "docwriter/GSiteRows.h"
+#include "docwriter/GTagDoc.h"
 #include "docwriter/GTagDoc_Xslt.h"
 #include "docwriter/NElementIds.h"
 #include "docwriter/NTimeLeft.h"

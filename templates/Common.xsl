@@ -407,7 +407,7 @@
            most have none, and a line saying so on each of thousands of
            pages told no more than its absence does. The template is called
            only for a record with a comment: its three tests and the call
-           cost a fortieth of the documents' time on the others. -->
+           cost a hundredth of the documents' time on the others. -->
       <xsl:if test="$r/Info"><xsl:call-template name="info"><xsl:with-param name="r" select="$r"/><xsl:with-param name="none" select="false()"/></xsl:call-template></xsl:if>
       <h2>Declaration</h2>
       <pre class="Code decl">{#Decl}</pre>
