@@ -258,15 +258,18 @@ shape &amp; more.</Comments></Info></Item>
 <Item kind="Property"><Name>NoId</Name></Item>
 </Items>)X";
 
-// The template "pagetop" as it was, with the variables it reads.
-const char* const TemplatePageTop = R"X(
-  <xsl:variable name="general" select="/Items/*[1]"/>
+// The variable "project" as it was: a tree of its own.
+const std::string OldProjectVariable = R"X(
   <xsl:variable name="project">
     <xsl:choose>
       <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
       <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
     </xsl:choose>
-  </xsl:variable>
+  </xsl:variable>)X";
+
+// The template "pagetop" as it was, with the variables it reads.
+const std::string TemplatePageTop = R"X(
+  <xsl:variable name="general" select="/Items/*[1]"/>)X" + OldProjectVariable + R"X(
   <xsl:template name="pagetop">
     <xsl:param name="current"/>
     <!-- The page's one header, and the link home its first link: the style
@@ -397,13 +400,7 @@ TEST(SitePageParts, TheProjectIsTheVariablesAsItWas) {
     const std::string Head = R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:output method="html" encoding="UTF-8" indent="no"/>
   <xsl:variable name="general" select="/Items/*[1]"/>)X";
-    const std::string Old = Head + R"X(
-  <xsl:variable name="project">
-    <xsl:choose>
-      <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
-    </xsl:choose>
-  </xsl:variable>)X" + Use;
+    const std::string Old = Head + OldProjectVariable + Use;
     const std::string New = Head + R"X(<xsl:variable name="project" select="site:project()"/>)X" + Use;
     for (const std::string Export :
          {R"(<Items><General><ProjectName>P &amp; Q</ProjectName><DirectSourceName>Main.dpr</DirectSourceName></General></Items>)",
@@ -423,13 +420,7 @@ TEST(SitePageParts, TheProjectIsTheVariablesAsItWas) {
 // with and without a version, scripts or a date, and none; titles with
 // markup and past ASCII; the colophon asked for and not.
 TEST(SitePageParts, TheHeadAndFootAreTheTemplates) {
-    const std::string OldParts = R"X(
-  <xsl:variable name="project">
-    <xsl:choose>
-      <xsl:when test="$general/ProjectName"><xsl:value-of select="$general/ProjectName"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$general/DirectSourceName"/></xsl:otherwise>
-    </xsl:choose>
-  </xsl:variable>
+    const std::string OldParts = OldProjectVariable + R"X(
   <xsl:template name="pagehead">
     <xsl:param name="title"/>
     <xsl:text disable-output-escaping="yes">&lt;!DOCTYPE html&gt;&#10;&lt;html lang=en&gt;&lt;meta charset=UTF-8&gt;&lt;meta name=viewport content="width=device-width,initial-scale=1"&gt;</xsl:text>
