@@ -59,6 +59,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/ProcessHeap.h"
 #include "project/FolderEraser.h"
+#include "project/NavHand.h"
 
 using namespace orl;
 using orl::bench::Now;
@@ -69,7 +70,7 @@ namespace {
 
 struct TArgs {
     int Runs = 1;
-    int Workers = 0;  // document processes; 0: one per core, as the console
+    int Workers = 0;  // document processes; 0: as the console (DefaultDocumentProcesses)
     bool Indy = false;
     bool OnDisk = false;  // the old site written out before each run
     std::vector<std::string> Positional;
@@ -400,8 +401,7 @@ int main(int argc, char** argv) {
             std::vector<double> wall;
             for (const TFigures& f : docs->second) wall.push_back(f.Wall);
             const double w = Median(wall);
-            const unsigned workers =
-                args.Workers > 0 ? static_cast<unsigned>(args.Workers) : std::thread::hardware_concurrency();
+            const unsigned workers = static_cast<unsigned>(args.Workers > 0 ? args.Workers : DefaultDocumentProcesses());
             std::printf("documents: %ld in %.3f s, %.0f per second on %u worker process%s\n", documentCount, w,
                         w > 0 ? documentCount / w : 0.0, workers, workers == 1 ? "" : "es");
         }

@@ -125,10 +125,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     if (library) project->AddSettingWarnings(library->Warnings);
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by
-    // worker processes, one per core.
-    project->SetDocumentProcesses(Switches.DocumentProcesses > 0
-                                      ? Switches.DocumentProcesses
-                                      : static_cast<int>(std::thread::hardware_concurrency()));
+    // worker processes (see DefaultDocumentProcesses).
+    project->SetDocumentProcesses(Switches.DocumentProcesses > 0 ? Switches.DocumentProcesses
+                                                                 : DefaultDocumentProcesses());
     project->SetStepHook(StepHook);
     project->SetLeaveRunToExit(LeaveRunToExit);
     if (eraser != nullptr) project->SetOldSiteHandOver(eraser->HandOver());

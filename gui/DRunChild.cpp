@@ -195,8 +195,9 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         // The window saves the project; nothing here writes it.
         app.Options().AutoSave = false;
         // This process has one thread: the documents are made by worker
-        // processes, one per core, and the run's memory goes with the process.
-        project.SetDocumentProcesses(static_cast<int>(std::thread::hardware_concurrency()));
+        // processes (see DefaultDocumentProcesses), and the run's memory goes
+        // with the process.
+        project.SetDocumentProcesses(DefaultDocumentProcesses());
         project.SetLeaveRunToExit(true);
         // The tables of which element is named on which line serve readers
         // of the model after the run; here nothing reads it but the site

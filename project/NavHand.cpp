@@ -1,6 +1,7 @@
 #include "project/NavHand.h"
 
 #include <algorithm>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -206,6 +207,8 @@ std::string NoMainFileMessage(const std::string& ProjectPath) {
 }
 
 }  // namespace
+
+int DefaultDocumentProcesses() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
 
 void TQsProjectHandler::Parse() {
     const TStepScope step(*this, TRunStep::Parse);

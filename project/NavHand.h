@@ -45,6 +45,15 @@ const char* RunStepName(TRunStep Step);
 // when it fails; from the thread that drives the run.
 using TRunStepHook = std::function<void(TRunStep Step, bool Done)>;
 
+// The worker processes that make a run's documents unless asked otherwise
+// (SetDocumentProcesses): one per core, at most eight. The documents wait
+// for their files, which the file system makes one after another in the one
+// folder, some tens of microseconds each, and eight workers make documents
+// faster than that: more only wake and wait for them. On sixteen cores,
+// sixteen workers took 15-21 % more processor time than eight for the same
+// wall time (SynEdit, Indy, Virtual-TreeView).
+int DefaultDocumentProcesses();
+
 class TQsProjectHandler {
 public:
     // With a project path the options come from that project file; without
