@@ -50,8 +50,8 @@ using TRunStepHook = std::function<void(TRunStep Step, bool Done)>;
 // for their files, which the file system makes one after another in the one
 // folder, some tens of microseconds each, and eight workers make documents
 // faster than that: more only wake and wait for them. On sixteen cores,
-// sixteen workers took 15-21 % more processor time than eight for the same
-// wall time (SynEdit, Indy, Virtual-TreeView).
+// eight workers took 14-28 % less processor time than sixteen for the same
+// wall time (six libraries of 50,000 to a million lines).
 int DefaultDocumentProcesses();
 
 class TQsProjectHandler {
