@@ -208,7 +208,10 @@ std::string NoMainFileMessage(const std::string& ProjectPath) {
 
 }  // namespace
 
-int DefaultDocumentProcesses() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+int DefaultDocumentProcesses() {
+    // A count the system cannot tell leaves the documents to threads (0).
+    return static_cast<int>(std::min(std::thread::hardware_concurrency(), 8u));
+}
 
 void TQsProjectHandler::Parse() {
     const TStepScope step(*this, TRunStep::Parse);

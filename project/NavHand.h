@@ -46,12 +46,13 @@ const char* RunStepName(TRunStep Step);
 using TRunStepHook = std::function<void(TRunStep Step, bool Done)>;
 
 // The worker processes that make a run's documents unless asked otherwise
-// (SetDocumentProcesses): one per core, at most eight. The documents wait
-// for their files, which the file system makes one after another in the one
-// folder, some tens of microseconds each, and eight workers make documents
-// faster than that: more only wake and wait for them. On sixteen cores,
-// eight workers took 14-28 % less processor time than sixteen for the same
-// wall time (six libraries of 50,000 to a million lines).
+// (SetDocumentProcesses): one per core, at most eight; 0 (threads) where the
+// count of cores is not known. The documents wait for their files, which the
+// file system makes one after another in the one folder, some tens of
+// microseconds each, and eight workers make documents faster than that: more
+// only wake and wait for them. On sixteen cores, eight workers took 14-28 %
+// less processor time than sixteen for the same wall time (six libraries of
+// 50,000 to a million lines).
 int DefaultDocumentProcesses();
 
 class TQsProjectHandler {
