@@ -192,10 +192,14 @@ std::string MakeAnchor(std::string_view Href, std::string_view Text, bool Encode
     return A;
 }
 
+void AppendNbsp(std::string& Out, int Count) {
+    if (Count > 0) Out.reserve(Out.size() + static_cast<std::size_t>(Count) * 6);
+    for (int I = 0; I < Count; ++I) Out += "&nbsp;";
+}
+
 std::string NbspText(int Count) {
     std::string S;
-    if (Count > 0) S.reserve(static_cast<std::size_t>(Count) * 6);
-    for (int I = 0; I < Count; ++I) S += "&nbsp;";
+    AppendNbsp(S, Count);
     return S;
 }
 

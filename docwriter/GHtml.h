@@ -31,5 +31,7 @@ std::string MakeAnchor(std::string_view Href, std::string_view Text, bool Encode
 
 // Count times "&nbsp;"; empty for 0 or less.
 std::string NbspText(int Count);
+// The same, appended to Out.
+void AppendNbsp(std::string& Out, int Count);
 
 }  // namespace orl

@@ -28,12 +28,7 @@ bool StartsWithAt(const xmlNode* R) { return StringOf(Child(R, "Name")).starts_w
 
 // not(@kind = 'Interface' or @kind = 'Dispinterface'): an interface's owner
 // is its ancestor, no type it is a member of.
-bool IsMember(const xmlNode* R) {
-    const xmlNode* Kind = AttributeNode(R, "kind");
-    if (Kind == nullptr) return true;
-    const std::string Text = StringOf(Kind);
-    return Text != "Interface" && Text != "Dispinterface";
-}
+bool IsMember(const xmlNode* R) { return !IsInterface(R); }
 
 // id(OwnerTypeID[member] | SubProgOwnerID)[1]: where the record is declared.
 // The engine takes the first element of the ids as the union's nodes (in
@@ -280,9 +275,7 @@ xmlDocPtr TransformedDocument(xmlXPathParserContextPtr Ctxt) {
 void AddPageTop(TFragment& F, xmlDocPtr Doc, const std::string& Current, const std::string& Extension) {
     const xmlNode* General = GeneralRecord(Doc);
     const std::string Project = ProjectOf(General);
-    bool NoScripts = false;
-    if (General != nullptr)
-        for (const xmlNode* Js : Children(General, "IncludeJS")) NoScripts = NoScripts || StringOf(Js) != "1";
+    const bool NoScripts = SomeChildText(General, "IncludeJS", "1", false);
     xmlNodePtr Header = F.Element(nullptr, "header");
     F.Link(Header, "Index", Extension, Project);
     if (Current.empty() && !NoScripts) return;
@@ -334,10 +327,7 @@ void AddPageFoot(TFragment& F, xmlDocPtr Doc, bool Colophon) {
         F.Text(Foot, "Made by " + Name + (HasVersion ? " " + Version : std::string()) + " on ");
         F.Text(F.Element(Foot, "span", "date"), When);
     }
-    bool Scripts = false;
-    if (General != nullptr)
-        for (const xmlNode* Js : Children(General, "IncludeJS")) Scripts = Scripts || StringOf(Js) == "1";
-    if (Scripts) xmlNewNsProp(F.Element(nullptr, "script"), nullptr, BAD_CAST "src", BAD_CAST "site.js");
+    if (SomeChildText(General, "IncludeJS", "1", true)) xmlNewNsProp(F.Element(nullptr, "script"), nullptr, BAD_CAST "src", BAD_CAST "site.js");
 }
 
 }  // namespace

@@ -197,15 +197,25 @@ std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, cons
     return Children;
 }
 
+bool IsInterface(const xmlNode* E) {
+    const xmlNode* Kind = E != nullptr && E->type == XML_ELEMENT_NODE ? AttributeNode(E, "kind") : nullptr;
+    if (Kind == nullptr) return false;
+    const std::string Text = StringOf(Kind);
+    return Text == "Interface" || Text == "Dispinterface";
+}
+
+bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, bool Equal) {
+    if (E == nullptr) return false;
+    for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+        if (IsChildElement(N, Name) && (StringOf(N) == Value) == Equal) return true;
+    return false;
+}
+
 // The template "qualname" for the set: the owner type's name and a dot
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
 std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
     // An interface's owner is its ancestor: its title stands alone.
-    if (!Set.empty() && Set.front() != nullptr && Set.front()->type == XML_ELEMENT_NODE)
-        if (const xmlNode* Kind = AttributeNode(Set.front(), "kind")) {
-            const std::string Text = StringOf(Kind);
-            if (Text == "Interface" || Text == "Dispinterface") return TitleOf(Set);
-        }
+    if (!Set.empty() && IsInterface(Set.front())) return TitleOf(Set);
     std::string Result;
     const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
     if (!Owner.empty())

@@ -11,6 +11,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orl::site_nodes {
@@ -27,6 +28,12 @@ bool Attribute(const xmlNode* E, const char* Name, std::string& Value);
 std::string AttributeOr(const xmlNode* E, const char* Name);
 // @link = '1'
 bool LinkIsOne(const xmlNode* E);
+// @kind = 'Interface' or @kind = 'Dispinterface': a record whose owner is
+// its ancestor, no type it is a member of.
+bool IsInterface(const xmlNode* E);
+// $e/Name = 'Value' (Equal), or $e/Name != 'Value': some child of that name
+// whose text is, or is not, the value.
+bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, bool Equal);
 // id(Nodes) as the engine holds it before anything puts it in document
 // order: the elements of the ids in the order the nodes' texts list them,
 // each once. id(...)[1] is the first of these.

@@ -113,7 +113,7 @@ std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text,
         if (Buf.size() <= static_cast<std::size_t>(Gen)) Buf.resize(static_cast<std::size_t>(Gen) + 1);
         Buf[static_cast<std::size_t>(Gen)] = Followed[I];
         if (Up) {
-            for (std::size_t Pad = Width - std::min(Width, Used[I]); Pad > 0; --Pad) Result += "&nbsp;";
+            AppendNbsp(Result, static_cast<int>(Width - std::min(Width, Used[I])));
             Result += Texts[I];
             AppendHtmlUpTreeSuffix(Result, Gen, Buf);
         } else {
