@@ -65,7 +65,7 @@ TFigures Run(generated::TShape Shape, int N, const fs::path& Work) {
     const auto start = std::chrono::steady_clock::now();
     TQsProjectHandler handler(project.string(), std::string(), nullptr, nullptr, nullptr, nullptr, std::string());
     handler.PreAnalysis();
-    handler.Parse();
+    handler.Parse(true);
     handler.WriteSite();
     handler.PostAnalysis();
     F.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -178,7 +178,7 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         ThrowIfStopSignalled();
         project->PreAnalysis();
         ThrowIfStopSignalled();
-        project->Parse();
+        project->Parse(true);
         ThrowIfStopSignalled();
         project->WriteSite();
         ThrowIfStopSignalled();

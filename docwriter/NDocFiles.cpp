@@ -115,6 +115,17 @@ TDocumentFilesAhead::TDocumentFilesAhead(TDocumentPaths Paths)
 
 TDocumentFilesAhead::TDocumentFilesAhead(const std::string& Folder, std::string Extension, const TElementIds& Ids)
     : FFolderPath(Folder.ends_with('/') ? Folder : Folder + '/'), FExtension(std::move(Extension)), FIds(&Ids) {
+    FIdsOrStop = 1;
+    Start(Folder);
+}
+
+TDocumentFilesAhead::TDocumentFilesAhead(const std::string& Folder, std::string Extension, int OldSite)
+    : FFolderPath(Folder.ends_with('/') ? Folder : Folder + '/'), FExtension(std::move(Extension)) {
+    if (OldSite >= 0) FOldSite = fcntl(OldSite, F_DUPFD_CLOEXEC, 0);
+    Start(Folder);
+}
+
+void TDocumentFilesAhead::Start(const std::string& Folder) {
     FFolder = open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     try {
         FThread = std::thread([this] { Run(); });
@@ -125,15 +136,24 @@ TDocumentFilesAhead::TDocumentFilesAhead(const std::string& Folder, std::string 
     FStarted.wait(0);
 }
 
+void TDocumentFilesAhead::TakeIds(const TElementIds& Ids) {
+    const TElementIds* None = nullptr;
+    if (!FIds.compare_exchange_strong(None, &Ids, std::memory_order_release)) return;
+    FIdsOrStop.store(1, std::memory_order_release);
+    FIdsOrStop.notify_one();
+}
+
 TDocumentFilesAhead::~TDocumentFilesAhead() {
     Finish();
     // Not told which were written: only those still empty go.
     if (!FRemoved) RemoveUnwritten({}, true);
     if (FFolder >= 0) close(FFolder);
+    if (FOldSite >= 0) close(FOldSite);
 }
 
 void TDocumentFilesAhead::StopTakingIds() {
-    if (FIds != nullptr) FNumberLimit.store(FIds->GivenCount(), std::memory_order_release);
+    if (const TElementIds* Ids = FIds.load(std::memory_order_acquire))
+        FNumberLimit.store(Ids->GivenCount(), std::memory_order_release);
 }
 
 void TDocumentFilesAhead::MakeJobFiles(TDocumentPaths Paths, std::vector<std::uint32_t> Numbers) {
@@ -147,6 +167,8 @@ void TDocumentFilesAhead::MakeJobFiles(TDocumentPaths Paths, std::vector<std::ui
         return;
     }
     FJobsReady.store(1, std::memory_order_release);
+    FIdsOrStop.store(1, std::memory_order_release);
+    FIdsOrStop.notify_one();
     // Out of the part that may take the heap's locks before anything forks.
     FOnJobs.wait(0);
 }
@@ -154,6 +176,8 @@ void TDocumentFilesAhead::MakeJobFiles(TDocumentPaths Paths, std::vector<std::ui
 void TDocumentFilesAhead::Finish() {
     FStop = 1;
     FStop.notify_one();
+    FIdsOrStop.store(1, std::memory_order_release);
+    FIdsOrStop.notify_one();
     if (FThread.joinable()) FThread.join();
 }
 
@@ -164,21 +188,45 @@ void TDocumentFilesAhead::NameByNumber(std::uint32_t Number, std::string& Out) c
     Out += FExtension;
 }
 
-// While the export runs: the file of every id as it is given, until the
-// queue is handed over.
+bool TDocumentFilesAhead::OldSiteHas(const std::string& Name) const {
+    struct stat Info {};
+    return fstatat(FOldSite, Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Info.st_mode);
+}
+
+// Before the ids, the numbers of the old site's files; while the export
+// runs, the file of every id as it is given, until the queue is handed over.
 void TDocumentFilesAhead::MakeFilesByNumber() {
     if (FFolder < 0) return;
+    // A run of numbers the old site has no file of that ends the guess: ids
+    // that got no document leave gaps of a few.
+    constexpr std::uint32_t kGapEndingGuess = 64;
+    // Never more guessed than a site of this many documents could use.
+    constexpr std::uint32_t kMostGuessed = 1u << 22;
     std::string Name;
     Name.reserve(16 + FExtension.size());
     FMadeByNumber.reserve(1u << 15);
     std::uint32_t Number = 0;
+    // The last number looked up in the old site, and the last it has.
+    std::uint32_t Probed = 0, Had = 0;
     while (FStop.load(std::memory_order_relaxed) == 0 && FJobsReady.load(std::memory_order_acquire) == 0) {
-        const std::uint32_t Given = std::min(FIds->GivenCount(), FNumberLimit.load(std::memory_order_acquire));
-        if (Number >= Given) {
-            // The export gives ids faster than files are made: this waits
-            // only at its start and once the ids are all taken.
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-            continue;
+        if (const TElementIds* Ids = FIds.load(std::memory_order_acquire)) {
+            const std::uint32_t Given = std::min(Ids->GivenCount(), FNumberLimit.load(std::memory_order_acquire));
+            if (Number >= Given) {
+                // The export gives ids faster than files are made: this
+                // waits only at its start and once the ids are all taken.
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                continue;
+            }
+        } else {
+            // Made up to the old site's last number before a long gap.
+            while (FOldSite >= 0 && Had <= Number && Probed - Had < kGapEndingGuess && Probed < kMostGuessed) {
+                NameByNumber(++Probed, Name);
+                if (OldSiteHas(Name)) Had = Probed;
+            }
+            if (Number >= Had) {
+                FIdsOrStop.wait(0, std::memory_order_acquire);
+                continue;
+            }
         }
         NameByNumber(++Number, Name);
         const int Fd = openat(FFolder, Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -194,7 +242,7 @@ void TDocumentFilesAhead::MakeFilesByNumber() {
 void TDocumentFilesAhead::Run() {
     FStarted = 1;
     FStarted.notify_one();
-    if (FIds != nullptr) MakeFilesByNumber();
+    MakeFilesByNumber();
     FOnJobs = 1;
     FOnJobs.notify_one();
     if (FJobsReady.load(std::memory_order_acquire) != 0) {

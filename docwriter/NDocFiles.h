@@ -5,6 +5,9 @@
 // there, and on a busy folder a file then takes three times as long as one
 // made alone. So one thread of its own makes them all, ahead of the
 // documents, and a document then opens a file that is already there:
+//  - in a rerun, while the parse runs, the files of the numbers the old
+//    site has files of: ids are given in the order the export visits the
+//    records, so a rerun's are nearly all its last run's;
 //  - while the export runs, the files named by the ids as it gives them out
 //    (nearly every id of a record is a document's), in the order given;
 //  - once the documents' queue is known, those of its files still to make,
@@ -74,12 +77,20 @@ public:
     // Ids gives from now on, as it gives them; MakeJobFiles then goes on
     // with the queue. Ids must outlive this object.
     TDocumentFilesAhead(const std::string& Folder, std::string Extension, const TElementIds& Ids);
+    // Starts creating, in Folder, the file "<id>.<Extension>" of every
+    // number that OldSite (a folder open; it is only looked at) has such a
+    // file of, gaps of a few numbers included, before any id is given;
+    // TakeIds then goes on with the ids as they are given.
+    TDocumentFilesAhead(const std::string& Folder, std::string Extension, int OldSite);
     // Finishes; without RemoveUnwritten, removes the files made here that
     // are still empty.
     ~TDocumentFilesAhead();
     TDocumentFilesAhead(const TDocumentFilesAhead&) = delete;
     TDocumentFilesAhead& operator=(const TDocumentFilesAhead&) = delete;
 
+    // The ids, once the export starts giving them (for an object made
+    // with an old site; once). Ids must outlive this object.
+    void TakeIds(const TElementIds& Ids);
     // No id given from now on gets a file by its number (the ids of the
     // elements that documents only link to).
     void StopTakingIds();
@@ -111,16 +122,25 @@ public:
 
 private:
     void RemoveUnwritten(const std::vector<std::string>& Written, bool OnlyEmpty);
+    void Start(const std::string& Folder);
     void Run();
     void MakeFilesByNumber();
     // The name of id Number's file.
     void NameByNumber(std::uint32_t Number, std::string& Out) const;
 
-    // By id: the folder (-1: none), the extension and the ids.
+    // Whether the old site has the file of Number (named Name).
+    bool OldSiteHas(const std::string& Name) const;
+
+    // By id: the folder (-1: none), the extension, the old site (-1: none,
+    // owned) and the ids (null until given).
     int FFolder = -1;
     std::string FFolderPath;  // ends with "/"
     std::string FExtension;
-    const TElementIds* FIds = nullptr;
+    int FOldSite = -1;
+    std::atomic<const TElementIds*> FIds{nullptr};
+    // Set once the ids are given or the thread is to stop: woken from its
+    // wait for them.
+    std::atomic<int> FIdsOrStop{0};
     std::vector<char> FMadeByNumber;  // index = number - 1
     // The numbers the thread is done with (1 .. this); the last number it
     // takes (no limit until StopTakingIds).

@@ -140,7 +140,7 @@ void TQsAppHandler::BuildProject() {
             WriteLibraryMain(folder);
             project.AddSettingWarnings(folder.Warnings);
         }
-        project.Parse();
+        project.Parse(true);
         if (SwitchCaptions) SwitchCaptions(true);
         project.WriteSite();
         // A Stop that came while the help compiler ran, where no report

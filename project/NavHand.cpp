@@ -13,6 +13,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
+#include "docwriter/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
@@ -213,7 +214,7 @@ int DefaultDocumentProcesses() {
     return static_cast<int>(std::min(std::thread::hardware_concurrency(), 8u));
 }
 
-void TQsProjectHandler::Parse() {
+void TQsProjectHandler::Parse(bool SiteFollows) {
     const TStepScope step(*this, TRunStep::Parse);
     if (!FCodeHandler) PreAnalysis();
     // Settings read as defaults are told before the run goes by them.
@@ -241,6 +242,7 @@ void TQsProjectHandler::Parse() {
     }
 
     PrepareOutputFolder();
+    if (SiteFollows) StartFilesAhead();
     {
         // The output folder's listing is taken meanwhile: done before the
         // parse step ends, however it ends.
@@ -436,6 +438,8 @@ void TQsProjectHandler::TakeOutputFolder() {
 
 void TQsProjectHandler::DiscardStaging() {
     FSiteComplete = false;
+    // Its thread ends first: no file is made in the folder as it goes.
+    FFilesAhead.reset();
     // Removed only when it is still the folder the run made.
     if (!FStagingDir.empty() &&
         (FStagingFolder.Fd() < 0 || IsFolderAt(AT_FDCWD, FStagingDir.c_str(), FStagingFolder.Fd())))

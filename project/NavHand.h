@@ -27,6 +27,7 @@ namespace orl {
 
 class TCodeHandler;
 class TSiteBuilder;
+class TDocumentFilesAhead;
 class TIdList;
 
 // The steps of a run, as a caller that times them sees them.
@@ -70,8 +71,10 @@ public:
     void PreAnalysis();
     void PostAnalysis();
     // Checks the main file, prepares and erases the output folder, parses,
-    // then thins the element lists down to what is documented.
-    void Parse();
+    // then thins the element lists down to what is documented. With
+    // SiteFollows (WriteSite comes next), a rerun starts making its
+    // documents' files while it parses.
+    void Parse(bool SiteFollows = false);
     void RinseAll();
     void Rinse(TIdList& List);
     // XML export, documents, HTML Help project.
@@ -212,6 +215,11 @@ private:
     // The protected files and folders of the run, the templates folder.
     std::vector<TProtectedPath> ProtectedPaths() const;
     std::string TemplatesFolder() const;
+    // The folder the new site is built in beside the old one, made once.
+    void MakeStaging();
+    // In a rerun built beside the old site, the staging folder made and its
+    // documents' files started while the parse runs.
+    void StartFilesAhead();
     void DiscardStaging();
     // Adds what the run made in the output folder (writing in place, or
     // the error files of a failed run) to its mark; with Quiet, a failure
@@ -303,6 +311,9 @@ private:
     // The staging folder as it was made, once made: the site is written
     // through it (FBuildDir reaches it), and only it is put in place.
     TOpenFolder FStagingFolder;
+    // The documents' files being made in it since the parse, until the
+    // export takes them over (gone before the folder is).
+    std::unique_ptr<TDocumentFilesAhead> FFilesAhead;
     // What the run wrote in the output folder itself, relative to it.
     TSitePaths FWritten;
     bool FSiteComplete = false;

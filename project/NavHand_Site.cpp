@@ -58,6 +58,30 @@ void TQsProjectHandler::NoteBuilderFiles(const TSiteBuilder* Builder) {
     for (const std::string& path : Builder->CopiedFiles()) NoteWritten(path);
 }
 
+void TQsProjectHandler::MakeStaging() {
+    if (!FStagingDir.empty()) return;
+    // The new site is made beside the old one; a failure removes it and
+    // leaves the old site as it was.
+    // Beside it means on its file system: in the output root, or inside the
+    // output folder when that is a mount point (the new site is never
+    // copied over the old one).
+    const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
+    const bool mounted = IsMountPoint(FNativeOutputDir);
+    FStagingDir = MakeStagingFolder(mounted ? FNativeOutputDir : root, RunName(), &FStagingFolder,
+                                    mounted ? FOutputFolder.Fd() : FRootFolder.Fd());
+    const std::string through = PathThroughFolder(FStagingFolder.Fd());
+    FBuildDir = through.empty() ? FStagingDir : through;
+}
+
+void TQsProjectHandler::StartFilesAhead() {
+    // A staging folder inside the output folder (a mount point) would be
+    // made while the parse lists that folder as it was.
+    if (!FBuildBeside || !FStagingDir.empty() || FNativeOutputDir.empty() || IsMountPoint(FNativeOutputDir)) return;
+    MakeStaging();
+    FFilesAhead = std::make_unique<TDocumentFilesAhead>(FBuildDir, FOptionsHandler->ProjectOptions().FileExtension,
+                                                        FOutputFolder.Fd());
+}
+
 void TQsProjectHandler::WriteSite() {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const bool chm = po.CreateChmProjectFiles;
@@ -69,19 +93,7 @@ void TQsProjectHandler::WriteSite() {
     FCodeHandler->SortElements();
     const std::string outputDir = ExcludeTrailingPathDelimiter(GetOutputDir());
     if (FNativeOutputDir.empty()) FNativeOutputDir = FBuildDir = ToNativePath(outputDir);
-    // The new site is made beside the old one; a failure removes it and
-    // leaves the old site as it was.
-    // Beside it means on its file system: in the output root, or inside the
-    // output folder when that is a mount point (the new site is never
-    // copied over the old one).
-    if (FBuildBeside && FStagingDir.empty()) {
-        const std::string root = ToNativePath(ExcludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()));
-        const bool mounted = IsMountPoint(FNativeOutputDir);
-        FStagingDir = MakeStagingFolder(mounted ? FNativeOutputDir : root, RunName(), &FStagingFolder,
-                                        mounted ? FOutputFolder.Fd() : FRootFolder.Fd());
-        const std::string through = PathThroughFolder(FStagingFolder.Fd());
-        FBuildDir = through.empty() ? FStagingDir : through;
-    }
+    if (FBuildBeside) MakeStaging();
     // Written in place, the site's files change under their mark while the
     // run lasts.
     if (FStagingDir.empty() && !RunName().empty()) ListByNameWhileRewritten(FBuildDir);
@@ -106,9 +118,10 @@ void TQsProjectHandler::WriteSite() {
         // id that gets no document would be left as the user's. Gone (its
         // thread ended, the files no document took removed) before a
         // failure's staging folder is.
-        const auto filesAhead = FStagingDir.empty()
-                                    ? nullptr
-                                    : std::make_unique<TDocumentFilesAhead>(FBuildDir, po.FileExtension, ids);
+        std::unique_ptr<TDocumentFilesAhead> filesAhead = std::move(FFilesAhead);
+        if (filesAhead) filesAhead->TakeIds(ids);
+        else if (!FStagingDir.empty())
+            filesAhead = std::make_unique<TDocumentFilesAhead>(FBuildDir, po.FileExtension, ids);
         const TSiteRun run{*FCodeHandler,
                            *FOptionsHandler,
                            ProjectName(),

@@ -1227,5 +1227,38 @@ TEST_F(RunSafetyTest, ALeftoverListingANameNoFileCanHaveIsErasedAtOnce) {
     }
 }
 
+// A rerun makes its documents' files from its old site's numbers while it
+// parses: a site that shrank or grew since is the one a first run makes,
+// with no file left empty.
+TEST_F(RunSafetyTest, ARerunAfterTheSourcesShrankOrGrewMakesTheSiteAFirstRunMakes) {
+    const std::string big = Home.Root + "/big", small = Home.Root + "/small";
+    CopySample(big);
+    fs::create_directories(small + "/Lib");
+    WriteText(small + "/SampleApp.dpr", "program SampleApp;\nprocedure One;\nbegin\nend;\nbegin\n  One;\nend.\n");
+    // The names of a site's files; a file left empty is named as such.
+    const auto names = [](const std::string& Folder) {
+        std::set<std::string> found;
+        for (const auto& [name, text] : Snapshot(Folder)) found.insert(text.empty() ? "empty: " + name : name);
+        return found;
+    };
+    const std::vector<std::pair<std::string, std::string>> orders{{big, small}, {small, big}};
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const auto& [first, second] = orders[i];
+        SCOPED_TRACE(first + " then " + second);
+        const std::string fresh = Home.Root + "/Fresh" + std::to_string(i), again = Home.Root + "/Again" + std::to_string(i);
+        WriteProject(Home.Root + "/Run.orp", second, fresh);
+        TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        WriteProject(Home.Root + "/Run.orp", first, again);
+        r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        WriteProject(Home.Root + "/Run.orp", second, again);
+        r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(names(again + "/Run"), names(fresh + "/Run"));
+        EXPECT_TRUE(StagingFolders(again, "Run").empty());
+    }
+}
+
 }  // namespace
 }  // namespace orl::test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -234,6 +235,76 @@ TEST(DocumentFilesAhead, AnExportThatFailsLeavesNoneOfTheFilesMadeById) {
     EXPECT_EQ(left, std::vector<std::string>{"2.htm"});
     EXPECT_EQ(Text(dir / "2.htm"), "old");
     fs::remove_all(dir);
+}
+
+std::vector<std::string> Names(const fs::path& Dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A rerun: the files of the old site's numbers are made before any id is
+// given (short gaps included, nothing past a long one), the ids then go on
+// from there, and what no document took goes at the end.
+TEST(DocumentFilesAhead, ARerunsFilesFollowTheOldSiteUntilTheIdsComeAndTheUntakenGo) {
+    const fs::path base = fs::temp_directory_path() / ("orl-files-guessed-" + std::to_string(::getpid()));
+    const fs::path old = base / "old", dir = base / "new";
+    fs::remove_all(base);
+    fs::create_directories(old);
+    fs::create_directories(dir);
+    for (const char* name : {"1.htm", "2.htm", "3.htm", "4.htm", "5.htm", "8.htm", "C0.htm", "Home.htm"})
+        WriteDocument((old / name).string(), "old site");
+    // Not a file: no number of the old site's.
+    fs::create_directory(old / "9.htm");
+    WriteDocument((dir / "3.htm").string(), "not the run's");
+    const int oldFd = ::open(old.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(oldFd, 0);
+    TElementIds ids;
+    {
+        TDocumentFilesAhead files(dir.string(), "htm", oldFd);
+        std::vector<fs::path> guessed;
+        for (int n = 1; n <= 8; ++n) guessed.push_back(dir / (std::to_string(n) + ".htm"));
+        ASSERT_TRUE(AppearsWithin(guessed, std::chrono::seconds(20)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(Names(dir).size(), 8u) << "made past the old site's last number before a long gap";
+        files.TakeIds(ids);
+        for (int i = 0; i < 10; ++i) ids.IdOf(Element(i));
+        ASSERT_TRUE(AppearsWithin({dir / "9.htm", dir / "A.htm"}, std::chrono::seconds(20)));
+        files.StopTakingIds();
+        TDocumentPaths queue;
+        std::vector<std::uint32_t> numbers;
+        for (auto [name, number] : {std::pair<const char*, std::uint32_t>{"Home.htm", 0}, {"1.htm", 1}, {"2.htm", 2},
+                                    {"3.htm", 3}, {"9.htm", 9}}) {
+            queue.Add([&](std::string& out) { out += (dir / name).string(); });
+            numbers.push_back(number);
+        }
+        files.MakeJobFiles(std::move(queue), std::move(numbers));
+        std::vector<std::string> written;
+        for (const char* name : {"1.htm", "2.htm", "9.htm", "Home.htm"}) {
+            WriteDocument((dir / name).string(), name);
+            written.push_back((dir / name).string());
+        }
+        std::sort(written.begin(), written.end());
+        files.Finish();
+        files.RemoveUntaken(written);
+    }
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"1.htm", "2.htm", "3.htm", "9.htm", "Home.htm"}));
+    EXPECT_EQ(Text(dir / "3.htm"), "not the run's");
+    EXPECT_EQ(Text(dir / "9.htm"), "9.htm");
+
+    // A run that fails before its export: the thread, waiting for ids,
+    // ends, and only what was there before is left.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteDocument((dir / "3.htm").string(), "not the run's");
+    {
+        TDocumentFilesAhead files(dir.string(), "htm", oldFd);
+        ASSERT_TRUE(AppearsWithin({dir / "8.htm"}, std::chrono::seconds(20)));
+    }
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"3.htm"});
+    ::close(oldFd);
+    fs::remove_all(base);
 }
 
 TEST(DocumentFilesAhead, AProcessForkedOnceTheQueueIsHandedOverCanAllocate) {
