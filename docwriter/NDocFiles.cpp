@@ -200,8 +200,9 @@ void TDocumentFilesAhead::MakeFilesByNumber() {
     // A run of numbers the old site has no file of that ends the guess: ids
     // that got no document leave gaps of a few.
     constexpr std::uint32_t kGapEndingGuess = 64;
-    // Never more guessed than a site of this many documents could use.
-    constexpr std::uint32_t kMostGuessed = 1u << 22;
+    // Files planted in the old site make no more than this many here (each
+    // made and removed again); the largest sites measured have 35,000.
+    constexpr std::uint32_t kMostGuessed = 1u << 20;
     std::string Name;
     Name.reserve(16 + FExtension.size());
     FMadeByNumber.reserve(1u << 15);

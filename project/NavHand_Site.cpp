@@ -117,7 +117,7 @@ void TQsProjectHandler::WriteSite() {
         // the next run's erasing: in the output folder, a file made for an
         // id that gets no document would be left as the user's. Gone (its
         // thread ended, the files no document took removed) before a
-        // failure's staging folder is.
+        // failure's staging folder is. A rerun's were started with its parse.
         std::unique_ptr<TDocumentFilesAhead> filesAhead = std::move(FFilesAhead);
         if (filesAhead) filesAhead->TakeIds(ids);
         else if (!FStagingDir.empty())
