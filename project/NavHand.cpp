@@ -1,14 +1,14 @@
 #include "project/NavHand.h"
 
-#include <algorithm>
-#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "analysis/PManager.h"

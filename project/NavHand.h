@@ -48,12 +48,14 @@ using TRunStepHook = std::function<void(TRunStep Step, bool Done)>;
 
 // The worker processes that make a run's documents unless asked otherwise
 // (SetDocumentProcesses): one per core, at most eight; 0 (threads) where the
-// count of cores is not known. The documents wait for their files, which the
-// file system makes one after another in the one folder, some tens of
-// microseconds each, and eight workers make documents faster than that: more
-// only wake and wait for them. On sixteen cores, eight workers took 14-28 %
-// less processor time than sixteen for the same wall time (six libraries of
-// 50,000 to a million lines).
+// count of cores is not known. A first run's documents wait for their files,
+// which the file system makes one after another in the one folder, some tens
+// of microseconds each, and eight workers make documents faster than that:
+// more only wake and wait for them. On sixteen cores, eight workers took
+// 14-28 % less processor time than sixteen for the same wall time (six
+// libraries of 50,000 to a million lines). A rerun's files are made while it
+// parses: there twelve workers took a tenth less wall time than eight, for a
+// fifth more processor time.
 int DefaultDocumentProcesses();
 
 class TQsProjectHandler {
