@@ -1,15 +1,18 @@
 #include "docwriter/NDocFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "docwriter/NElementIds.h"
 #include "foundation/FileErrors.h"
@@ -188,9 +191,52 @@ void TDocumentFilesAhead::NameByNumber(std::uint32_t Number, std::string& Out) c
     Out += FExtension;
 }
 
-bool TDocumentFilesAhead::OldSiteHas(const std::string& Name) const {
-    struct stat Info {};
-    return fstatat(FOldSite, Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Info.st_mode);
+std::uint32_t TDocumentFilesAhead::OldSiteLastNumber(std::uint32_t GapEndingGuess, std::uint32_t MostGuessed) const {
+    // One listing of the old site, not a look-up of each number: a call for
+    // every file of a site of sixteen thousand pages, each a tenth of the
+    // time this thread takes to make a file.
+    const int ListFd = openat(FOldSite, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* Dir = ListFd < 0 ? nullptr : fdopendir(ListFd);
+    if (Dir == nullptr) {
+        if (ListFd >= 0) close(ListFd);
+        return 0;
+    }
+    // A folder of many more entries than guesses (files planted there) is
+    // read no further than this.
+    const std::size_t MostRead = std::size_t{4} * MostGuessed;
+    std::vector<std::uint32_t> Numbers;
+    std::string Name;
+    const std::string Suffix = "." + FExtension;
+    std::size_t Read = 0;
+    while (const dirent* E = readdir(Dir)) {
+        if (++Read > MostRead || (Read % 4096 == 0 && FStop.load(std::memory_order_relaxed) != 0)) break;
+        const std::string_view Entry(E->d_name);
+        if (!Entry.ends_with(Suffix) || Entry.size() == Suffix.size() || Entry.size() > Suffix.size() + 8) continue;
+        std::uint32_t Number = 0;
+        const std::string_view Stem = Entry.substr(0, Entry.size() - Suffix.size());
+        const auto [End, Error] = std::from_chars(Stem.data(), Stem.data() + Stem.size(), Number, 16);
+        if (Error != std::errc() || End != Stem.data() + Stem.size() || Number == 0 || Number > MostGuessed) continue;
+        // Only the name the number's file has: no other spelling of it.
+        NameByNumber(Number, Name);
+        if (Name != Entry) continue;
+        // A plain file, not a folder or a link of that name.
+        bool Plain = E->d_type == DT_REG;
+        if (E->d_type == DT_UNKNOWN) {
+            struct stat Info {};
+            Plain = fstatat(FOldSite, E->d_name, &Info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(Info.st_mode);
+        }
+        if (Plain) Numbers.push_back(Number);
+    }
+    closedir(Dir);
+    std::sort(Numbers.begin(), Numbers.end());
+    // The numbers from 1 on, until GapEndingGuess numbers in a row have no
+    // file.
+    std::uint32_t Last = 0;
+    for (const std::uint32_t Number : Numbers) {
+        if (Number - Last > GapEndingGuess) break;
+        Last = Number;
+    }
+    return Last;
 }
 
 // Before the ids, the numbers of the old site's files; while the export
@@ -207,8 +253,8 @@ void TDocumentFilesAhead::MakeFilesByNumber() {
     Name.reserve(16 + FExtension.size());
     FMadeByNumber.reserve(1u << 15);
     std::uint32_t Number = 0;
-    // The last number looked up in the old site, and the last it has.
-    std::uint32_t Probed = 0, Had = 0;
+    // The old site's last number before a long gap.
+    const std::uint32_t Had = FOldSite >= 0 ? OldSiteLastNumber(kGapEndingGuess, kMostGuessed) : 0;
     while (FStop.load(std::memory_order_relaxed) == 0 && FJobsReady.load(std::memory_order_acquire) == 0) {
         if (const TElementIds* Ids = FIds.load(std::memory_order_acquire)) {
             const std::uint32_t Given = std::min(Ids->GivenCount(), FNumberLimit.load(std::memory_order_acquire));
@@ -220,10 +266,6 @@ void TDocumentFilesAhead::MakeFilesByNumber() {
             }
         } else {
             // Made up to the old site's last number before a long gap.
-            while (FOldSite >= 0 && Had <= Number && Probed - Had < kGapEndingGuess && Probed < kMostGuessed) {
-                NameByNumber(++Probed, Name);
-                if (OldSiteHas(Name)) Had = Probed;
-            }
             if (Number >= Had) {
                 FIdsOrStop.wait(0, std::memory_order_acquire);
                 continue;

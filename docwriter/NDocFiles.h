@@ -128,8 +128,10 @@ private:
     // The name of id Number's file.
     void NameByNumber(std::uint32_t Number, std::string& Out) const;
 
-    // Whether the old site has the file of Number (named Name).
-    bool OldSiteHas(const std::string& Name) const;
+    // The last number of 1, 2 ... that the old site has a plain file of,
+    // before GapEndingGuess numbers in a row without one, and no further
+    // than MostGuessed; 0 for none.
+    std::uint32_t OldSiteLastNumber(std::uint32_t GapEndingGuess, std::uint32_t MostGuessed) const;
 
     // By id: the folder (-1: none), the extension, the old site (-1: none,
     // owned) and the ids (null until given).

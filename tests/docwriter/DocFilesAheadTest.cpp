@@ -255,8 +255,11 @@ TEST(DocumentFilesAhead, ARerunsFilesFollowTheOldSiteUntilTheIdsComeAndTheUntake
     fs::create_directories(dir);
     for (const char* name : {"1.htm", "2.htm", "3.htm", "4.htm", "5.htm", "8.htm", "C0.htm", "Home.htm"})
         WriteDocument((old / name).string(), "old site");
-    // Not a file: no number of the old site's.
+    // Not a file, or not the name a number's file has: no number of the old
+    // site's (each would carry the guess on past 8).
     fs::create_directory(old / "9.htm");
+    fs::create_symlink("1.htm", old / "40.htm");
+    for (const char* name : {"041.htm", "4a.htm", "42.html", ".htm"}) WriteDocument((old / name).string(), "other");
     WriteDocument((dir / "3.htm").string(), "not the run's");
     const int oldFd = ::open(old.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(oldFd, 0);
