@@ -63,6 +63,10 @@ constexpr std::size_t kMinDocsInFlight = 2;
 constexpr std::size_t kMaxDocsInFlight = 16;
 constexpr std::size_t kHeavyDocsInFlight = 2;
 
+// Answers a worker gathers at most before it sends them (see
+// WorkerProcessMain); fewer than the documents a worker is given at once.
+constexpr std::size_t kAnswersGathered = 4;
+
 enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
 
 template <typename T>
@@ -75,6 +79,19 @@ T Get(const std::string& In, std::size_t At) {
     T Value;
     std::memcpy(&Value, In.data() + At, sizeof Value);
     return Value;
+}
+
+// How many whole messages of jobs In holds from At, two at most.
+int WholeJobsIn(const std::string& In, std::size_t At) {
+    int Count = 0;
+    while (Count < 2 && In.size() - At >= 13) {
+        std::uint32_t Length;
+        std::memcpy(&Length, In.data() + At + 9, sizeof Length);
+        if (In.size() - At - 13 < Length) break;
+        At += 13 + Length;
+        ++Count;
+    }
+    return Count;
 }
 
 // Appends what the socket holds; false at its end or on an error.
@@ -152,6 +169,7 @@ struct TAbsSiteBuilder::TChild {
     std::deque<TJob> Sent;
     std::deque<std::string> Paths;  // the documents of Sent
     std::string In;
+    std::string Out;  // jobs given, not yet sent
 };
 
 void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
@@ -164,6 +182,9 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     FUpdateCounterProc = nullptr;
     std::string In;
     std::size_t At = 0;
+    // Answers not yet sent, and how many documents they tell of.
+    std::string Answer;
+    std::size_t Untold = 0;
     for (;;) {
         while (In.size() - At >= 13) {
             TAbsElement* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(In, At + 1));
@@ -172,12 +193,12 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
             const std::string FileName = In.substr(At + 13, Length);
             At += 13 + Length;
             FNewObjs.clear();
-            std::string Answer;
             try {
                 ProduceDocument(W, Obj, FileName);
                 Put(Answer, 'D');
                 Put(Answer, static_cast<std::uint32_t>(FNewObjs.size()));
                 for (TAbsElement* E : FNewObjs) Put(Answer, reinterpret_cast<std::uint64_t>(E));
+                ++Untold;
             } catch (...) {
                 const TFailure Failure{std::current_exception(), Obj, FileName, W.CurrentDocPath, LastOnPostTag,
                                        LastOnPostObj};
@@ -211,7 +232,14 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
                 SendAll(Fd, Answer);
                 ::_exit(0);
             }
+            // Told a few at a time while the next two documents are here
+            // already: each message wakes the parent. A worker with fewer
+            // documents in hand (the run's last) tells of each at once, and
+            // gets the next while it makes the one after.
+            if (Untold < kAnswersGathered && WholeJobsIn(In, At) >= 2) continue;
             if (!SendAll(Fd, Answer)) ::_exit(0);
+            Answer.clear();
+            Untold = 0;
         }
         In.erase(0, At);
         At = 0;
@@ -221,6 +249,20 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
 }
 
 bool TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
+    // A worker's jobs go in one message, however this ends: one that tells
+    // of several documents done gets as many new ones at once. (A job in
+    // Sent is answered, and waited for, only once it is sent.)
+    struct TSendOnLeaving {
+        std::vector<TChild>& Children;
+        ~TSendOnLeaving() {
+            for (TChild& C : Children)
+                if (!C.Out.empty()) {
+                    // A worker that is gone shows when its socket is read.
+                    if (C.Fd >= 0) SendAll(C.Fd, C.Out);
+                    C.Out.clear();
+                }
+        }
+    } SendOnLeaving{Children};
     while (FNextJob < FJobs.size()) {
         // The worker with the fewest documents under way gets the next one:
         // the first documents, the heaviest (see Process), go to different
@@ -253,15 +295,12 @@ bool TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         } else {
             Caption("Creating " + Path.substr(FOutputDir.size()));
         }
-        std::string Message;
-        Put(Message, 'J');
-        Put(Message, reinterpret_cast<std::uint64_t>(Job.Obj));
-        Put(Message, static_cast<std::uint32_t>(Job.FileName.size()));
-        Message += Job.FileName;
+        Put(C.Out, 'J');
+        Put(C.Out, reinterpret_cast<std::uint64_t>(Job.Obj));
+        Put(C.Out, static_cast<std::uint32_t>(Job.FileName.size()));
+        C.Out += Job.FileName;
         C.Sent.push_back(std::move(Job));
         C.Paths.push_back(std::move(Path));
-        // A worker that is gone shows when its socket is read.
-        SendAll(C.Fd, Message);
     }
     return true;
 }

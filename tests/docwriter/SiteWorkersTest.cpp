@@ -28,6 +28,9 @@ public:
     using TSiteBuilder::TSiteBuilder;
     int Signal = 0;
     int ExitCode = 0;
+    int Expanded = 0;
+    std::string MadeBefore;
+    std::string MadeBeforeFailing;  // where a failing worker names them (its id after)
 
 protected:
     void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override {
@@ -43,6 +46,15 @@ protected:
             ::_exit(ExitCode);
         }
         if (TagString == "FailHere") throw Exception("Tag failed");
+        // Each worker process counts its own (it has its own copy), and
+        // the fourth routine's page fails after naming the three before.
+        if (TagString == "FailAtFourth") {
+            if (++Expanded == 4) {
+                WriteFileBytes(MadeBeforeFailing + std::to_string(::getpid()), MadeBefore);
+                throw Exception("Fourth failed");
+            }
+            MadeBefore += Sender.DocPath + "\n";
+        }
         TSiteBuilder::DoDocTag(Sender, TagString, ReplaceText);
     }
 };
@@ -74,9 +86,9 @@ bool NoChildLeft() {
     return ::waitpid(-1, &Status, WNOHANG) < 0 && errno == ECHILD;
 }
 
-void AddToTemplate(const std::string& Path, const std::string& Text) {
+void AddToTemplate(const std::string& Path, const std::string& Text,
+                   const std::string& Anchor = "<dl class=\"facts\">") {
     std::string T = ReadFileBytes(Path);
-    const std::string Anchor = "<dl class=\"facts\">";
     const std::size_t At = T.find(Anchor);
     ASSERT_NE(At, std::string::npos) << Path;
     T.insert(At + Anchor.size(), Text);
@@ -193,6 +205,49 @@ TEST(SiteWorkers, FailuresInAWorkerGiveTheMessagesOfOneThread) {
             << M;
     }
     EXPECT_NE(ReadFileBytes(T.Site + "_ErrorTemp.txt").find("<xsl:stylesheet"), std::string::npos);
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// A worker tells of the documents it made a few at a time: the ones it made
+// before it fails are counted and kept all the same, and a run that fails
+// in one of them keeps no document it did not count.
+TEST(SiteWorkers, AWorkerThatFailsCountsEveryDocumentItMadeBefore) {
+    TSiteRun S("worker_fails_late");
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    // On every routine's page.
+    AddToTemplate(S.Templates + "Subprog.xsl", "{#FailAtFourth}", "<h2>Calls</h2>");
+    auto B = EndingBuilder(S);
+    B->MadeBeforeFailing = S.Root + "made_before_failing_";
+    B->SetNumProcesses(2);
+    B->LoadTemplates();
+    try {
+        B->BuildSite();
+        FAIL() << "no error";
+    } catch (const Exception& E) {
+        const std::string M = E.what();
+        ASSERT_EQ(M.rfind("Fourth failed.", 0), 0u) << M;
+        const std::size_t At = M.rfind("Documents produced: ");
+        ASSERT_NE(At, std::string::npos) << M;
+        EXPECT_EQ(std::stoi(M.substr(At + 20)), B->NumProduced()) << M;
+    }
+    // The pages of the documents counted are there, the others are not:
+    // among them the three each failing worker made before (the other
+    // worker finishes what it has in hand, and may fail too).
+    const std::map<std::string, std::string> Pages = S.Pages();
+    EXPECT_EQ(Pages.size(), static_cast<std::size_t>(B->NumProduced()));
+    int Failed = 0;
+    for (const auto& E : fs::directory_iterator(S.Root)) {
+        if (E.path().filename().string().rfind("made_before_failing_", 0) != 0) continue;
+        ++Failed;
+        const std::string Made = ReadFileBytes(E.path().string());
+        int Named = 0;
+        for (std::size_t From = 0, To; (To = Made.find('\n', From)) != std::string::npos; From = To + 1, ++Named) {
+            const std::string Path = Made.substr(From, To - From);
+            EXPECT_EQ(Pages.count(Path.substr(Path.rfind('/') + 1)), 1u) << Path;
+        }
+        EXPECT_EQ(Named, 3);
+    }
+    EXPECT_GE(Failed, 1);
     EXPECT_TRUE(NoChildLeft());
 }
 
