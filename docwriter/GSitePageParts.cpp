@@ -327,7 +327,8 @@ void AddPageFoot(TFragment& F, xmlDocPtr Doc, bool Colophon) {
         F.Text(Foot, "Made by " + Name + (HasVersion ? " " + Version : std::string()) + " on ");
         F.Text(F.Element(Foot, "span", "date"), When);
     }
-    if (SomeChildText(General, "IncludeJS", "1", true)) xmlNewNsProp(F.Element(nullptr, "script"), nullptr, BAD_CAST "src", BAD_CAST "site.js");
+    if (SomeChildText(General, "IncludeJS", "1", true))
+        xmlNewNsProp(F.Element(nullptr, "script"), nullptr, BAD_CAST "src", BAD_CAST "site.js");
 }
 
 }  // namespace

@@ -81,16 +81,22 @@ T Get(const std::string& In, std::size_t At) {
     return Value;
 }
 
+// A job's message: 'J', the element (8 bytes), the length of the file name
+// (4 bytes), then the name.
+constexpr std::size_t kJobHead = 13;
+
+// The length of the whole message of the job at At in In; 0 while In does
+// not hold all of it.
+std::size_t WholeJobAt(const std::string& In, std::size_t At) {
+    if (In.size() - At < kJobHead) return 0;
+    const std::uint32_t Length = Get<std::uint32_t>(In, At + 9);
+    return In.size() - At - kJobHead < Length ? 0 : kJobHead + Length;
+}
+
 // How many whole messages of jobs In holds from At, two at most.
 int WholeJobsIn(const std::string& In, std::size_t At) {
     int Count = 0;
-    while (Count < 2 && In.size() - At >= 13) {
-        std::uint32_t Length;
-        std::memcpy(&Length, In.data() + At + 9, sizeof Length);
-        if (In.size() - At - 13 < Length) break;
-        At += 13 + Length;
-        ++Count;
-    }
+    for (std::size_t Size; Count < 2 && (Size = WholeJobAt(In, At)) > 0; At += Size) ++Count;
     return Count;
 }
 
@@ -186,12 +192,10 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     std::string Answer;
     std::size_t Untold = 0;
     for (;;) {
-        while (In.size() - At >= 13) {
+        for (std::size_t Size; (Size = WholeJobAt(In, At)) > 0;) {
             TAbsElement* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(In, At + 1));
-            const std::uint32_t Length = Get<std::uint32_t>(In, At + 9);
-            if (In.size() - At - 13 < Length) break;
-            const std::string FileName = In.substr(At + 13, Length);
-            At += 13 + Length;
+            const std::string FileName = In.substr(At + kJobHead, Size - kJobHead);
+            At += Size;
             FNewObjs.clear();
             try {
                 ProduceDocument(W, Obj, FileName);
