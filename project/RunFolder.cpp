@@ -179,10 +179,71 @@ pid_t NamedProcess(const std::string& Text) {
     return pid > 0 ? static_cast<pid_t>(pid) : 0;
 }
 
-// Whether the process a lock text names still runs.
+// The first few kilobytes of a file of the system's (under /proc); empty
+// when it cannot be read.
+std::string ReadSmallFile(const std::string& Path) {
+    std::string text;
+    const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; text.size() < 16 * sizeof buffer && (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+// When the lock a text tells of was taken ("… started 2024-05-01 10:00:00
+// UTC"); -1 when it says no time.
+std::time_t LockTakenAt(const std::string& Text) {
+    const size_t at = Text.find(", started ");
+    std::tm utc{};
+    if (at == std::string::npos ||
+        std::sscanf(Text.c_str() + at + 10, "%d-%d-%d %d:%d:%d UTC", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+                    &utc.tm_hour, &utc.tm_min, &utc.tm_sec) != 6)
+        return -1;
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    return timegm(&utc);
+}
+
+// When the process Pid started, in seconds since the epoch; -1 when the
+// system does not tell.
+std::time_t ProcessStartedAt(pid_t Pid) {
+    const std::string stat = ReadSmallFile("/proc/" + std::to_string(Pid) + "/stat");
+    const std::string all = ReadSmallFile("/proc/stat");
+    // The fields after the command's name, which may hold blanks and
+    // parentheses: the start is the 20th of them (the 22nd of the line).
+    const size_t close = stat.rfind(')');
+    const size_t boot = all.find("\nbtime ");
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (close == std::string::npos || boot == std::string::npos || ticks <= 0) return -1;
+    const char* p = stat.c_str() + close + 1;
+    for (int field = 0; field < 19 && *p != 0; ++field) {
+        while (*p == ' ') ++p;
+        while (*p != ' ' && *p != 0) ++p;
+    }
+    char* end = nullptr;
+    const unsigned long long since = std::strtoull(p, &end, 10);
+    const long long booted = std::strtoll(all.c_str() + boot + 7, nullptr, 10);
+    if (end == p || booted <= 0) return -1;
+    return static_cast<std::time_t>(booted + static_cast<long long>(since / static_cast<unsigned long long>(ticks)));
+}
+
+// Whether the process a lock text names still runs. A process of that
+// number started after the lock was taken is another one, which got the
+// number of the run that ended (two seconds allowed for the rounding of
+// either time).
 bool NamedProcessLives(const std::string& Text) {
     const pid_t pid = NamedProcess(Text);
-    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+    if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM)) return false;
+    const std::time_t taken = LockTakenAt(Text);
+    const std::time_t started = ProcessStartedAt(pid);
+    return taken < 0 || started < 0 || started <= taken + 2;
 }
 
 // Who holds a taken lock, as the message says it. A run writes its name
@@ -200,10 +261,7 @@ std::string LockHolder(int Fd) {
 }
 
 // Whether the run a lock file names has ended; false when it names none.
-bool HolderHasEnded(const std::string& Text) {
-    const pid_t pid = NamedProcess(Text);
-    return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
-}
+bool HolderHasEnded(const std::string& Text) { return NamedProcess(Text) > 0 && !NamedProcessLives(Text); }
 
 }  // namespace
 

@@ -983,22 +983,27 @@ TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
     ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
     const std::string lock = root + "/.Run.lock";
     EXPECT_FALSE(fs::exists(lock));  // the run that held it removed it
-    // A process that has ended, named by the file; the lock held by this test.
+    // A process that has ended, named by the file; the lock held by this
+    // test. So is a process that runs but started after the lock was taken:
+    // it got the number of the run that ended (this test's own process).
     const pid_t ended = fork();
     if (ended == 0) _exit(0);
     ASSERT_GT(ended, 0);
     waitpid(ended, nullptr, 0);
-    const std::string stale = "ORLCMD, process " + std::to_string(ended) + ", started 2020-01-01 00:00:00 UTC";
-    WriteText(lock, stale + "\n");
-    const int fd = open(lock.c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
-    close(fd);
-    EXPECT_EQ(r.ExitCode, 99);
-    EXPECT_EQ(r.Output, "Another run is writing into the output folder " + root +
-                            "/Run (not known: the lock file names " + stale +
-                            ", which has ended); this run stops. Run again when that one has ended.\n");
+    for (const pid_t named : {ended, getpid()}) {
+        const std::string stale = "ORLCMD, process " + std::to_string(named) + ", started 2020-01-01 00:00:00 UTC";
+        SCOPED_TRACE(stale);
+        WriteText(lock, stale + "\n");
+        const int fd = open(lock.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        close(fd);
+        EXPECT_EQ(r.ExitCode, 99);
+        EXPECT_EQ(r.Output, "Another run is writing into the output folder " + root +
+                                "/Run (not known: the lock file names " + stale +
+                                ", which has ended); this run stops. Run again when that one has ended.\n");
+    }
 }
 
 // When the program ends, so has everything of its run: its document
