@@ -195,6 +195,14 @@ bool TQsProjectHandler::WouldEraseOldFiles() const {
 
 namespace {
 
+// Written by the worker processes, which do not say so: taken for the run's
+// when the run left them new or changed. Of what the output folder held at
+// the start, only these need their stamps.
+const std::vector<std::string>& WorkerErrorFiles() {
+    static const std::vector<std::string> Names{"_ErrorPars.txt", "_ErrorTemp.txt"};
+    return Names;
+}
+
 // Why a project names no main file: what is wrong with the project file.
 std::string NoMainFileMessage(const std::string& ProjectPath) {
     if (ProjectPath.empty()) return "No main source file is given";
@@ -368,9 +376,10 @@ void TQsProjectHandler::PrepareOutputFolder() {
     if (!RunName().empty()) {
         const std::string folder = OutputFolderPath();
         try {
-            FBeforeTaking = std::async(std::launch::async, [folder] { return TakeFolderState(folder); });
+            FBeforeTaking =
+                std::async(std::launch::async, [folder] { return TakeFolderState(folder, WorkerErrorFiles()); });
         } catch (const std::system_error&) {
-            FBefore = TakeFolderState(folder);  // no thread to be had
+            FBefore = TakeFolderState(folder, WorkerErrorFiles());  // no thread to be had
         }
     }
     // With erasing on, the new site is built beside the old one and put in
@@ -466,7 +475,7 @@ void TQsProjectHandler::EraseOutputFolder(const std::string& OutputDir, const st
     };
     ReportOldSiteErase(EraseMarkedFiles(folder, keep));
     (void)Before();  // no listing of before the erase left to come
-    FBefore = TakeFolderState(folder);
+    FBefore = TakeFolderState(folder, WorkerErrorFiles());
     FOutputErased = true;
 }
 
@@ -491,9 +500,7 @@ void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
         // A mark written through a link would list another folder's files.
         CheckOutputFolderKept();
         TSitePaths written = FWritten;
-        // Written by the worker processes too, which do not say so: taken
-        // for the run's when the run left them new or changed.
-        for (const char* name : {"_ErrorPars.txt", "_ErrorTemp.txt"})
+        for (const std::string& name : WorkerErrorFiles())
             if (ChangedSince(Before(), OutputFolderPath(), name)) written.insert(name);
         RecordSiteFiles(OutputFolderPath(), Before(), &written);
     } catch (...) {

@@ -508,13 +508,17 @@ bool FileChanged(const TFolderState& Before, const std::string& Rel, const TEntr
 // Adds what the open folder Fd holds to Entries, by path below Prefix;
 // folders are gone into from Fd, never through a link.
 void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top,
-                    std::vector<std::pair<std::string, TEntryStamp>>& Entries) {
+                    std::vector<std::pair<std::string, TEntryStamp>>& Entries,
+                    const std::vector<std::string>* StampedOnly = nullptr) {
     for (TFolderEntry& e : ListFolderAt(Fd)) {
         if (Top && (e.Name == kSiteMarkName || e.Name == kBuildingMarkName || e.Name == kSwapJournalName ||
                     IsStagingName(e.Name)))
             continue;
         TEntryStamp s;
-        if (Stamps) {
+        const bool stamped = Stamps && (StampedOnly == nullptr ||
+                                        (Top && std::find(StampedOnly->begin(), StampedOnly->end(), e.Name) !=
+                                                    StampedOnly->end()));
+        if (stamped) {
             struct stat st {};
             if (::fstatat(Fd, e.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             s = StampOf(st);
@@ -527,7 +531,7 @@ void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top,
         if (s.IsFolder) {
             const TOpenFolder sub(OpenFolderAt(Fd, e.Name.c_str()));
             Entries.emplace_back(rel, s);
-            if (sub.Fd() >= 0) ListFolderInto(sub.Fd(), rel + "/", Stamps, false, Entries);
+            if (sub.Fd() >= 0) ListFolderInto(sub.Fd(), rel + "/", Stamps, false, Entries, StampedOnly);
         } else {
             Entries.emplace_back(std::move(rel), s);
         }
@@ -538,12 +542,12 @@ void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top,
 // a folder (no call to the file system per entry: a site of ten thousand
 // files is listed in a few milliseconds). A folder that cannot be read adds
 // nothing.
-TFolderState ListFolder(const std::string& Folder, bool Stamps) {
+TFolderState ListFolder(const std::string& Folder, bool Stamps, const std::vector<std::string>* StampedOnly = nullptr) {
     std::vector<std::pair<std::string, TEntryStamp>> entries;
     // The folder itself as its name leads, a link followed, as the folder
     // the run writes into is found.
     const TOpenFolder root(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.Fd() >= 0) ListFolderInto(root.Fd(), std::string(), Stamps, true, entries);
+    if (root.Fd() >= 0) ListFolderInto(root.Fd(), std::string(), Stamps, true, entries, StampedOnly);
     // In order, for a map made in one pass.
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return TFolderState(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
@@ -552,6 +556,10 @@ TFolderState ListFolder(const std::string& Folder, bool Stamps) {
 }  // namespace
 
 TFolderState TakeFolderState(const std::string& Folder) { return ListFolder(Folder, true); }
+
+TFolderState TakeFolderState(const std::string& Folder, const std::vector<std::string>& Stamped) {
+    return ListFolder(Folder, true, &Stamped);
+}
 
 bool ChangedSince(const TFolderState& Before, const std::string& Folder, const std::string& Rel) {
     struct stat st {};

@@ -81,6 +81,11 @@ struct TEntryStamp {
 };
 using TFolderState = std::map<std::string, TEntryStamp>;
 TFolderState TakeFolderState(const std::string& Folder);
+// The same with the stamps of the files Stamped names at Folder's top only:
+// every other entry says only whether it is a folder, as the listing gives
+// it (no call to the file system for each of a site's files). Enough for
+// RecordSiteFiles with Written, and for ChangedSince of the files named.
+TFolderState TakeFolderState(const std::string& Folder, const std::vector<std::string>& Stamped);
 
 // Whether the file Rel of Folder is there and new or changed since Before
 // was taken.

@@ -345,23 +345,55 @@ TEST_F(SiteMarkTest, RecordedAreTheFilesMadeOrRewrittenAndTheNewFolders) {
 // Told what the run wrote, the mark lists just that (and what it listed
 // before): what someone else added meanwhile, new folders of theirs too, is
 // not the run's, and a folder of theirs that the run wrote into stays theirs.
+// The same from a listing of before that stamps no file (as a run takes it).
 TEST_F(SiteMarkTest, ToldWhatTheRunWroteOnlyThatIsRecorded) {
+    for (const bool stampsAll : {true, false}) {
+        SCOPED_TRACE(stampsAll ? "every file stamped before" : "no file stamped before");
+        const std::string name = stampsAll ? "site/" : "site2/";
+        const std::string site = Dir / name.substr(0, name.size() - 1);
+        Dir.Write(name + "Old.htm", "old");
+        Dir.Write(name + "theirs/Notes.txt", "notes");
+        WriteSiteMark(site, {"Old.htm", "Vanished.htm"});
+        const TFolderState before = stampsAll ? TakeFolderState(site) : TakeFolderState(site, {});
+        Dir.Write(name + "New.htm", "made by the run");
+        Dir.Write(name + "img/a.png", "made by the run");
+        Dir.Write(name + "theirs/b.css", "made by the run");
+        Dir.Write(name + "Added.txt", "added meanwhile");
+        Dir.Write(name + "added/c.txt", "added meanwhile");
+        Dir.Write(name + "img/d.png", "added meanwhile");
+        const TSitePaths written{"New.htm", "img/a.png", "theirs/b.css", "Never.htm"};
+        RecordSiteFiles(site, before, &written);
+        TSitePaths listed;
+        ASSERT_EQ(ReadSiteMark(site, listed), TSiteMarkState::Valid);
+        EXPECT_EQ(listed, (TSitePaths{"New.htm", "Old.htm", "img/", "img/a.png", "theirs/b.css"}));
+    }
+}
+
+// A listing that stamps only the files it names still tells folders from
+// files and links, and what became of a named file.
+TEST_F(SiteMarkTest, AListingStampingOnlyNamedFilesTellsTheirChanges) {
     const std::string site = Dir / "site";
-    Dir.Write("site/Old.htm", "old");
-    Dir.Write("site/theirs/Notes.txt", "notes");
-    WriteSiteMark(site, {"Old.htm", "Vanished.htm"});
-    const TFolderState before = TakeFolderState(site);
-    Dir.Write("site/New.htm", "made by the run");
-    Dir.Write("site/img/a.png", "made by the run");
-    Dir.Write("site/theirs/b.css", "made by the run");
-    Dir.Write("site/Added.txt", "added meanwhile");
-    Dir.Write("site/added/c.txt", "added meanwhile");
-    Dir.Write("site/img/d.png", "added meanwhile");
-    const TSitePaths written{"New.htm", "img/a.png", "theirs/b.css", "Never.htm"};
-    RecordSiteFiles(site, before, &written);
-    TSitePaths listed;
-    ASSERT_EQ(ReadSiteMark(site, listed), TSiteMarkState::Valid);
-    EXPECT_EQ(listed, (TSitePaths{"New.htm", "Old.htm", "img/", "img/a.png", "theirs/b.css"}));
+    Dir.Write("site/Kept.txt", "same");
+    Dir.Write("site/Rewritten.txt", "old text");
+    Dir.Write("site/Page.htm", "page");
+    Dir.Write("site/sub/Kept.txt", "below");
+    Dir.Write("outside/x.txt", "x");
+    fs::create_directory_symlink(Dir / "outside", Dir / "site/link");
+    const TFolderState before = TakeFolderState(site, {"Kept.txt", "Rewritten.txt", "Absent.txt"});
+    std::vector<std::string> listed;
+    for (const auto& [path, stamp] : before) listed.push_back(path + (stamp.IsFolder ? "/" : ""));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Kept.txt", "Page.htm", "Rewritten.txt", "link", "sub/",
+                                                "sub/Kept.txt"}));
+    EXPECT_EQ(before.at("Kept.txt").Size, 4);
+    EXPECT_NE(before.at("Kept.txt").Ino, 0u);
+    EXPECT_EQ(before.at("Page.htm").Ino, 0u);      // not stamped
+    EXPECT_EQ(before.at("sub/Kept.txt").Ino, 0u);  // named at the top only
+    fs::remove(site + "/Rewritten.txt");
+    Dir.Write("site/Rewritten.txt", "new text");  // the same size, another file
+    Dir.Write("site/Absent.txt", "made");
+    EXPECT_FALSE(ChangedSince(before, site, "Kept.txt"));
+    EXPECT_TRUE(ChangedSince(before, site, "Rewritten.txt"));
+    EXPECT_TRUE(ChangedSince(before, site, "Absent.txt"));
 }
 
 // A run killed while it replaced a file leaves the new one beside it under a
