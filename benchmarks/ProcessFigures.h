@@ -1,11 +1,17 @@
 #pragma once
-// Figures of a process the benchmark programs read: the time now and the
-// memory figures of /proc/<pid>/status.
+// Figures of a process the benchmark programs read: the time now, the
+// memory figures of /proc/<pid>/status and the processor time of
+// /proc/<pid>/stat.
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace orl::bench {
 
@@ -22,6 +28,28 @@ inline long StatusKB(const char* Key, const std::string& Pid = "self") {
     while (std::getline(in, line))
         if (line.compare(0, n, Key) == 0) return std::atol(line.c_str() + n + 1);
     return 0;
+}
+
+// The processor time of the process Pid and its threads so far, in
+// seconds, as its own children are not counted until they are waited for;
+// 0 for a process gone.
+inline double ProcessCpuSeconds(pid_t Pid) {
+    if (Pid <= 0) return 0;
+    std::ifstream in("/proc/" + std::to_string(Pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // utime and stime: the 12th and 13th fields after the command's name,
+    // which may hold blanks and parentheses.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i == 12) utime = std::strtoull(field.c_str(), nullptr, 10);
+        if (i == 13) stime = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? double(utime + stime) / double(ticks) : 0;
 }
 
 }  // namespace orl::bench

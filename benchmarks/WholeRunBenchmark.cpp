@@ -63,6 +63,7 @@
 
 using namespace orl;
 using orl::bench::Now;
+using orl::bench::ProcessCpuSeconds;
 using orl::bench::StatusKB;
 namespace fs = std::filesystem;
 
@@ -307,11 +308,22 @@ int main(int argc, char** argv) {
         TResidentSampler sampler;
         std::map<TRunStep, std::vector<TFigures>> steps;
         std::vector<TFigures> wholes;
+        // The console waits for the old site's erase before it ends, with
+        // its model left to the process's end. Here the run waits for it
+        // where the release of its model starts: the wait and the eraser's
+        // processor time are shown apart, the whole run's figures without.
+        std::vector<TFigures> erases, withErase;
         std::string lastLines;
         long documentCount = 0;
         for (int run = 0; run < args.Runs; ++run) {
             TFigures start;
+            TFigures erase;
             const auto hook = [&](TRunStep step, bool done) {
+                if (step == TRunStep::Release && !done) {
+                    const double waited0 = Now();
+                    eraser.WaitErased(600000);
+                    erase.Wall = Now() - waited0;
+                }
                 if (!done) {
                     if (peakPerStep) ResetPeak();
                     sampler.Restart();
@@ -332,9 +344,16 @@ int main(int argc, char** argv) {
             const long startKB = ResidentKB();
             if (peakPerStep) ResetPeak();
             sampler.Restart();
-            const double wall0 = Now(), cpu0 = CpuSeconds();
+            const double wall0 = Now(), cpu0 = CpuSeconds(), eraserCpu0 = ProcessCpuSeconds(eraser.Pid());
             RunConsoleProject(project, switches, out, hook, run + 1 == args.Runs, &eraser);
-            TFigures whole{Now() - wall0, CpuSeconds() - cpu0, 0};
+            // Without the wait for the erase, as before the erase was waited for.
+            TFigures whole{Now() - wall0 - erase.Wall, CpuSeconds() - cpu0, 0};
+            // A run that did not get as far waits here.
+            const double waited0 = Now();
+            eraser.WaitErased(600000);
+            erase.Wall += Now() - waited0;
+            erase.Cpu = ProcessCpuSeconds(eraser.Pid()) - eraserCpu0;
+            erases.push_back(erase);
             for (auto& [step, figures] : steps)
                 if (figures.back().PeakKB > whole.PeakKB) {
                     whole.PeakKB = figures.back().PeakKB;
@@ -342,6 +361,8 @@ int main(int argc, char** argv) {
                 }
             whole.PeakKB = std::max({whole.PeakKB, sampler.MaxKB(), peakPerStep ? StatusKB("VmHWM:") : 0});
             wholes.push_back(whole);
+            withErase.push_back({whole.Wall + erases.back().Wall, whole.Cpu + erases.back().Cpu, whole.PeakKB,
+                                 whole.WorkersKB});
             // What the run started with: what earlier runs left in memory.
             std::printf("run %d: %.3f s wall, %.3f s processor, %.0f MB peak (parse %.0f MB), %.0f MB at its start\n",
                         run + 1, whole.Wall, whole.Cpu, whole.PeakKB / 1024.0,
@@ -377,7 +398,7 @@ int main(int argc, char** argv) {
                 workers.push_back(x.WorkersKB);
             }
             const double w = Median(wall), c = Median(cpu);
-            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f %9.0f %9.0f\n", name, w, c, w > 0 ? c / w : 0,
+            std::printf("%-20s %9.3f %9.3f %9.2f %9.0f %9.0f %9.0f %9.0f\n", name, w, c, w >= 0.0005 ? c / w : 0,
                         Median(peak) / 1024.0, Median(workers) / 1024.0, f.empty() ? 0.0 : f.front().PeakKB / 1024.0,
                         f.empty() ? 0.0 : f.front().WorkersKB / 1024.0);
         };
@@ -393,6 +414,8 @@ int main(int argc, char** argv) {
         }
         row("between the steps", between);
         row("whole run", wholes);
+        row("old site's erase", erases);
+        row("whole, with erase", withErase);
         const auto release = steps.find(TRunStep::Release);
         if (args.Runs > 1 && release != steps.end() && !release->second.empty())
             std::printf("release of the last run, its model left to the process's end as by the console: %.3f s\n",
