@@ -179,22 +179,13 @@ pid_t NamedProcess(const std::string& Text) {
     return pid > 0 ? static_cast<pid_t>(pid) : 0;
 }
 
-// The first few kilobytes of a file of the system's (under /proc); empty
-// when it cannot be read.
-std::string ReadSmallFile(const std::string& Path) {
-    std::string text;
-    const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char buffer[4096];
-    for (ssize_t n; text.size() < 16 * sizeof buffer && (n = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
+// A file of the system's (under /proc); empty when it cannot be read.
+std::string SystemFileText(const std::string& Path) {
+    try {
+        return ReadFileBytes(Path);
+    } catch (const std::exception&) {
+        return {};
     }
-    close(fd);
-    return text;
 }
 
 // When the lock a text tells of was taken ("… started 2024-05-01 10:00:00
@@ -214,8 +205,8 @@ std::time_t LockTakenAt(const std::string& Text) {
 // When the process Pid started, in seconds since the epoch; -1 when the
 // system does not tell.
 std::time_t ProcessStartedAt(pid_t Pid) {
-    const std::string stat = ReadSmallFile("/proc/" + std::to_string(Pid) + "/stat");
-    const std::string all = ReadSmallFile("/proc/stat");
+    const std::string stat = SystemFileText("/proc/" + std::to_string(Pid) + "/stat");
+    const std::string all = SystemFileText("/proc/stat");
     // The fields after the command's name, which may hold blanks and
     // parentheses: the start is the 20th of them (the 22nd of the line).
     const size_t close = stat.rfind(')');
