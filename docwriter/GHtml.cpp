@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "docwriter/PAbstractCodeStream.h"
 #include "foundation/TextEncoding.h"
 
 namespace orl {
@@ -9,42 +10,22 @@ namespace orl {
 namespace {
 
 // Links and names are written for every reference of every document: the
-// encoders append to the text being built instead of making one each.
-void AppendHtmlEncoded(std::string& Out, std::string_view Text) {
-    std::size_t From = 0;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        const char* Entity;
-        switch (Text[I]) {
-            case '&': Entity = "&amp;"; break;
-            case '<': Entity = "&lt;"; break;
-            case '>': Entity = "&gt;"; break;
-            case '"': Entity = "&quot;"; break;
-            default: continue;
-        }
-        Out.append(Text.data() + From, I - From);
-        Out += Entity;
-        From = I + 1;
-    }
-    Out.append(Text.data() + From, Text.size() - From);
-}
+// encoders append to the text being built instead of making one each. The
+// texts come from sources, comments and file names, so they go through the
+// code streams' checked escaping: a control character (but TAB, LF and CR)
+// or a byte that is no UTF-8 becomes U+FFFD, as in a listing, and no page
+// holds a character HTML forbids.
+void AppendHtmlEncoded(std::string& Out, std::string_view Text) { AppendHtmlEscaped(Out, Text); }
 
 void AppendHtmlAttrEncoded(std::string& Out, std::string_view Value) {
-    std::size_t From = 0;
-    for (std::size_t I = 0; I < Value.size(); ++I) {
-        const char* Entity;
-        switch (Value[I]) {
-            case '\'': Entity = "&#39;"; break;
-            case '&': Entity = "&amp;"; break;
-            case '<': Entity = "&lt;"; break;
-            case '>': Entity = "&gt;"; break;
-            case '"': Entity = "&quot;"; break;
-            default: continue;
-        }
-        Out.append(Value.data() + From, I - From);
-        Out += Entity;
-        From = I + 1;
+    // The apostrophe is ASCII: no UTF-8 sequence is cut where it stands.
+    for (std::size_t From = 0;;) {
+        const std::size_t Quote = Value.find('\'', From);
+        AppendHtmlEscaped(Out, Value.substr(From, Quote == std::string_view::npos ? Quote : Quote - From));
+        if (Quote == std::string_view::npos) return;
+        Out += "&#39;";
+        From = Quote + 1;
     }
-    Out.append(Value.data() + From, Value.size() - From);
 }
 
 // A text as the body of a JavaScript string in apostrophes: the characters

@@ -86,6 +86,11 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     lib.Name = root.filename().string();
     if (lib.Name.empty()) lib.Name = "Library";
     if (!fs::is_directory(root, ec)) throw EOwnHandledError("Cannot read the folder " + lib.Folder);
+    // Its units would all be passed over (their paths stand in the lines of
+    // the run's program and project), and the run would say it found none.
+    if (HasControlCharacter(lib.Folder))
+        throw EOwnHandledError("Cannot document the folder " + lib.Folder +
+                               ": its path holds a control character, which the lines of its project cannot hold");
 
     std::vector<TLibraryUnit> found;
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);

@@ -117,7 +117,12 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
               "{ " + Long + " <#CODE>cut := 1;</#CODE> }\r\nprocedure P1;\r\n"
               "{ The second: <#CODE>P2;</#CODE> }\r\nprocedure P2;\r\n"
               "{ The third }\r\nprocedure P3;\r\n\r\n"
-              "const\r\n  Evil = '{#Source}</script><script>alert(1)</script>'; // {#DocPath} ]]>\r\n\r\n"
+              "const\r\n  Evil = '{#Source}</script><script>alert(1)</script>'; // {#DocPath} ]]>\r\n"
+              // Control characters in code: in values, declarations and
+              // the excerpts and value columns made of them.
+              "  Ctl = 'a\x16b\x01';\r\n  Sum = 1 +\x16 2;\r\n  Pair: array[0..1] of Integer = (1,\x0B 2);\r\n\r\n"
+              "type\r\n  TOrder = (orFirst, orSecond =\x16 5, orThird);\r\n\r\n"
+              "var\r\n  Level:\x01 Integer;\r\n\r\n"
               "implementation\r\n\r\n"
               "procedure TEvil.Run;\r\nbegin\r\n  (* {#Source} in code *) P1;\r\nend;\r\n\r\n"
               "procedure P1;\r\nbegin\r\nend;\r\n\r\nprocedure P2;\r\nbegin\r\n  P1;\r\nend;\r\n\r\n"
@@ -128,9 +133,12 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
                                      "(* Bytes: \xC3\x28 \xFF\xFE \xE2\x82 {#Source} \xF0\x9F\x98 *)\r\n"
                                      "procedure Strange;\r\n\r\nimplementation\r\n\r\nprocedure Strange;\r\nbegin\r\nend;\r\n\r\n"
                                      "end.\r\n");
+    // A control character in a file's name.
+    WriteText(Dir + "Odd\x16.pas", "unit Odd;\r\n\r\ninterface\r\n\r\nprocedure Even;\r\n\r\nimplementation\r\n\r\n"
+                                       "procedure Even;\r\nbegin\r\nend;\r\n\r\nend.\r\n");
     WriteText(Dir + "App{#IdName}.dpr", "(* Program: " + kHostile + " *)\r\nprogram App;\r\n\r\n"
-                                        "uses Hostile in 'Hostile{#Decl}.pas', Broken in 'Broken<i>.pas';\r\n\r\n"
-                                        "begin\r\n  TEvil.Create.Run;\r\n  P3;\r\n  Strange;\r\nend.\r\n");
+                                        "uses Hostile in 'Hostile{#Decl}.pas', Broken in 'Broken<i>.pas', Odd in 'Odd\x16.pas';\r\n\r\n"
+                                        "begin\r\n  TEvil.Create.Run;\r\n  P3;\r\n  Strange;\r\n  Even;\r\nend.\r\n");
     const std::string OutputRoot = Home.Root + "/Out";
     WriteText(Dir + ProjectName + ".orp", "[General]\nDescription=" + kHostile.substr(0, kHostile.size() - 3) +
                                               "\nOutputRootDir=" + OutputRoot + "\n[Project]\nPath=App{#IdName}.dpr\n");
@@ -144,6 +152,12 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
             const std::string Html = ReadFileBytes(E.path().string());
             // No "{#" at all: no tag was left, and no text can be read as one.
             EXPECT_EQ(Html.find("{#"), std::string::npos) << E.path().filename();
+            // No control character but TAB, LF and CR: a page holds no byte
+            // that HTML forbids, wherever the source put one.
+            const std::size_t Control = Html.find_first_of(std::string_view("\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F"
+                                                                             "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F"));
+            EXPECT_EQ(Control, std::string::npos)
+                << E.path().filename() << ": " << Html.substr(Control == std::string::npos ? 0 : Control - std::min<std::size_t>(Control, 60), 80);
             Pages[E.path().filename().string()] = Parse(Html);
         }
     ASSERT_GT(Pages.size(), 10u);
@@ -165,7 +179,7 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
     EXPECT_NE(AllText.find("click"), std::string::npos);
     // The routine index keeps every row after a description cut in a pair.
     const TParsedPage& Routines = Pages["SubprogIndex.htm"];
-    for (const char* Row : {"P1", "P2", "P3", "Run", "Strange"}) EXPECT_NE(Routines.Text.find(Row), std::string::npos) << Row;
+    for (const char* Row : {"P1", "P2", "P3", "Run", "Strange", "Even"}) EXPECT_NE(Routines.Text.find(Row), std::string::npos) << Row;
     EXPECT_NE(Routines.Text.find("The third"), std::string::npos) << Routines.Text;
     // The file whose name is no UTF-8 has its page, its bytes replaced.
     EXPECT_NE(AllText.find("Broken<i>"), std::string::npos);

@@ -211,6 +211,8 @@ TEST_F(OutputRaceTest, AProjectFileIsRefusedForWhatItIs) {
     fs::create_directories(dir);
     fs::copy_file(Home.Root + "/Run.orp", dir + "/A\\B.orp");
     fs::copy_file(Home.Root + "/Run.orp", dir + "/C:Proj.orp");
+    // A line break in the name would add lines to the run's line-based files.
+    fs::copy_file(Home.Root + "/Run.orp", dir + "/Evil\nDefault topic=x.orp");
     ASSERT_EQ(mkfifo((dir + "/Pipe.orp").c_str(), 0600), 0);
     const struct {
         std::string Given;
@@ -221,6 +223,7 @@ TEST_F(OutputRaceTest, AProjectFileIsRefusedForWhatItIs) {
          "Refusing the project file " + dir + "/C:Proj.orp: the run's name \"C:Proj\" begins with a drive letter"},
         {dir + "/C:Proj.orp",
          "Refusing the project file " + dir + "/C:Proj.orp: the run's name \"C:Proj\" begins with a drive letter"},
+        {"Evil\nDefault topic=x.orp", "the run's name \"Evil\\x0ADefault topic=x\" holds a control character"},
         {"Pipe.orp", "The project file " + dir + "/Pipe.orp is not a regular file"},
         {"Missing.orp", "Cannot find " + dir + "/Missing.orp"},
     };

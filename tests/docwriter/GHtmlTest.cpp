@@ -54,6 +54,31 @@ TEST(MakeAnchor, PiecesInOrderAndEveryTextEncoded) {
             << c.Text << " / " << c.StatusText;
 }
 
+// Text from a source or a file name may hold any byte: a control character
+// HTML forbids, or a byte that is no UTF-8, becomes U+FFFD in text and in
+// attribute values alike; TAB, LF and CR and every valid character stay.
+TEST(HtmlEncode, ControlCharactersAndBrokenBytesBecomeTheReplacementCharacter) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct TCase {
+        std::string In, Text, Attr;
+    };
+    const TCase cases[] = {
+        {"a\x16" "5", "a" + R + "5", "a" + R + "5"},
+        {std::string("\x00\x01\x1F", 3), R + R + R, R + R + R},
+        {"t\tl\nc\r", "t\tl\nc\r", "t\tl\nc\r"},
+        {"O'<\x0B>&\"", "O'&lt;" + R + "&gt;&amp;&quot;", "O&#39;&lt;" + R + "&gt;&amp;&quot;"},
+        {"\xFF'\xC3\x28", R + "'" + R + "(", R + "&#39;" + R + "("},
+        {"\xC3\xA9\xE2\x82\xAC'\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC'\xF0\x9F\x98\x80",
+         "\xC3\xA9\xE2\x82\xAC&#39;\xF0\x9F\x98\x80"},
+        {"''", "''", "&#39;&#39;"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(HtmlEncode(c.In), c.Text) << c.In;
+        EXPECT_EQ(HtmlAttrEncode(c.In), c.Attr) << c.In;
+    }
+    EXPECT_EQ(MakeAnchor("A.htm", "x\x16", true, {}, "t\x01"), "<a href=\"A.htm\" title=\"t" + R + "\">x" + R + "</a>");
+}
+
 TEST(MakeAnchor, StatusTextSurvivesTheAttributeAsOneScriptString) {
     const std::string text = "it's \\' \"q\" </a> ' + alert(1) + '";
     const std::string a = MakeAnchor("A.htm", "A", true, {}, {}, text);

@@ -65,6 +65,19 @@ TEST_F(LibraryFolderScanTest, TheProgramNamesEveryUnitWithItsFile) {
     EXPECT_EQ(fs::path(LibraryProjectPath(lib)).filename(), name + ".orp");
 }
 
+// A line break in the folder's path is said to be why, not that no unit
+// was found.
+TEST_F(LibraryFolderScanTest, AFolderWhosePathHoldsAControlCharacterIsNamedForIt) {
+    Write("Odd\nLib/U.pas");
+    try {
+        ScanLibraryFolder(Root + "/Odd\nLib");
+        FAIL() << "no error";
+    } catch (const EOwnHandledError& e) {
+        EXPECT_EQ(e.Message(), "Cannot document the folder " + Root + "/Odd\nLib" +
+                                   ": its path holds a control character, which the lines of its project cannot hold");
+    }
+}
+
 TEST_F(LibraryFolderScanTest, AProgramNameTakenByAUnitIsNumbered) {
     const std::string name = fs::path(Root).filename().string();
     std::string ident = name;

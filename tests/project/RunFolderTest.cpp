@@ -276,6 +276,10 @@ TEST(RunNameTest, NamesThatReachAnotherFolderAreRefused) {
         {"../Run", "holds a path delimiter"},
         {"C:", "begins with a drive letter"},
         {"c:Run", "begins with a drive letter"},
+        {"Evil\nDefault topic=x", "the run's name \"Evil\\x0ADefault topic=x\" holds a control character"},
+        {"Tab\tRun", "holds a control character"},
+        {"Del\x7F", "\"Del\\x7F\" holds a control character"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
