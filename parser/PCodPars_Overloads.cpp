@@ -753,6 +753,45 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
+    // A var or out parameter takes a variable of its own type only: an
+    // argument of a type known here only by name (TMemoryStream, its unit not
+    // in the run) is a variable of a type of another name (var AnsiString,
+    // var IGpBuffer) only where that unit made the one an alias of the other.
+    // Where a candidate takes the argument by value as a class (TStream,
+    // which a descendant fits), that one is meant. Scalar types are what
+    // units rename (DWORD, THandle, HWND for Cardinal, NativeUInt, Pointer):
+    // a var parameter of one keeps its chance.
+    for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        const TPascalType* argType = arg.ResultingType();
+        if (arg.DataType() != tpIdentifier || argType == nullptr || argType->Declared() ||
+            argType->PasTypeKind() != ktUnknown)
+            continue;
+        const auto asClass = [&](const TAbsSubprog* Sub) {
+            if (i >= Sub->NumParameters()) return false;
+            const TPascalParameter* param = Sub->GetParam(i);
+            if (param->AnyVarOrOut() || param->IsUntyped()) return false;
+            const TPascalKindOfType kind = KindOf(param);
+            return kind == ktClass || kind == ktClassUndefined;
+        };
+        const auto varOfOtherName = [&](const TAbsSubprog* Sub) {
+            if (i >= Sub->NumParameters()) return false;
+            const TPascalParameter* param = Sub->GetParam(i);
+            if (!param->AnyVarOrOut() || param->IsUntyped()) return false;
+            const TPascalKindOfType kind = KindOf(param);
+            if (IsIntegerKind(kind) || IsRealKind(kind) || IsCharKind(kind) || IsPointerKind(kind) ||
+                kind == ktBoolean || kind == ktByteBool || kind == ktWordBool || kind == ktLongBool || kind == ktEnum ||
+                kind == ktSubRange || kind == ktSimple || kind == ktUnknown)
+                return false;
+            const TPascalType* type = Unaliased(param->PasType());
+            return type != nullptr && type != argType && !SameTextAscii(type->Name(), argType->Name());
+        };
+        if (std::none_of(candidates.begin(), candidates.end(), asClass)) continue;
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (varOfOtherName(candidates[c])) Drop(candidates, left, c);
+        Pack(candidates, left);
+    }
+
     // A value of a type not in the run whose kind is known (an object made
     // by X.Create) goes to parameters of that kind only.
     if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) {

@@ -218,6 +218,45 @@ end.
 )",
      {{"Load", "d2", "u2"}, {"!Load", "d1", "u2"}, {"Load", "d1", "u3"}, {"!Load", "d2", "u3"},
       {"Load", "d4", "u4"}, {"Load", "d3", "u5"}}},
+    // A var parameter takes a variable of its own type only: an object of a
+    // class known by name (TMemoryStream) goes to the overload that takes
+    // it by value as a class (TStream), not to a var parameter of a string
+    // or an interface.
+    {"AVarParameterOfAnotherTypeTakesNoObjectOfAClassKnownByName",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  IBuf = interface
+  end;
+  TWindow = class(TStream)
+  end;
+function ReadIt(const Name: string; Data: TStream): Boolean; overload; {d1}
+function ReadIt(const Name: string; var Data: AnsiString): Boolean; overload; {d2}
+function ReadIt(const Name: string; var Buffer: IBuf): Boolean; overload; {d3}
+implementation
+function ReadIt(const Name: string; Data: TStream): Boolean; begin Result := True; end;
+function ReadIt(const Name: string; var Data: AnsiString): Boolean;
+var
+  Stream: TMemoryStream;
+begin
+  Stream := TMemoryStream.Create;
+  Result := ReadIt(Name, Stream); {u1}
+  Result := ReadIt(Name, Data); {u2}
+end;
+function ReadIt(const Name: string; var Buffer: IBuf): Boolean;
+var
+  Stream: TMemoryStream;
+begin
+  Stream := TMemoryStream.Create;
+  Result := ReadIt(Name, Stream); {u3}
+  Result := ReadIt(Name, Buffer); {u4}
+end;
+end.
+)",
+     {{"ReadIt", "d1", "u1"}, {"!ReadIt", "d2", "u1"}, {"ReadIt", "d2", "u2"}, {"ReadIt", "d1", "u3"},
+      {"!ReadIt", "d3", "u3"}, {"ReadIt", "d3", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(NamesNotFoundAmongOverloads, BindingArgumentTypes,
                          ::testing::ValuesIn(kNamesNotFoundAmongOverloads),
