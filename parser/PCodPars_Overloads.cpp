@@ -879,6 +879,31 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         scratch.Pack(candidates, left);
     }
 
+    // An integer argument goes into an integer parameter at least as large
+    // where some candidate has one for each: Min(I, I64) calls the Int64
+    // overload, not the Integer one that would cut I64 down, whichever of
+    // the two arguments comes first.
+    if (candidates.size() > 1) {
+        const auto narrows = [&](const TAbsSubprog* Sub) {
+            const int n = std::min(Sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
+                const TPascalKindOfType argKind = ArgumentKind(arg);
+                const TPascalKindOfType paramKind = KindOf(Sub->GetParam(i));
+                if (IsIntegerKind(argKind) && IsIntegerKind(paramKind) &&
+                    KindSizeInBytes(paramKind, Target()) < KindSizeInBytes(argKind, Target()))
+                    return true;
+            }
+            return false;
+        };
+        if (std::any_of(candidates.begin(), candidates.end(),
+                        [&](const TAbsSubprog* Sub) { return Sub != nullptr && !narrows(Sub); }))
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (candidates[c] != nullptr && narrows(candidates[c])) Drop(candidates, left, c);
+        scratch.Pack(candidates, left);
+    }
+
     // Similar sizes.
     if (candidates.size() > 1) {
         for (int i = 0; i < numArgs; ++i) {

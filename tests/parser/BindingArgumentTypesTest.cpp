@@ -262,6 +262,41 @@ INSTANTIATE_TEST_SUITE_P(NamesNotFoundAmongOverloads, BindingArgumentTypes,
                          ::testing::ValuesIn(kNamesNotFoundAmongOverloads),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// Integer arguments among overloads of integer parameters of several sizes.
+const TBindCase kIntegerSizesAmongOverloads[] = {
+    // An integer goes into a parameter at least as large where an overload
+    // has one for each argument, whichever argument comes first: an Int64
+    // is never cut down to an Integer for the sake of an Integer beside it.
+    {"AnIntegerArgumentIsNotCutDownWhereAnOverloadTakesItWhole",
+     {},
+     R"(unit Main;
+interface
+type
+  TSize = Int64;
+function Least(const A, B: Int64): Int64; overload; {d1}
+function Least(const A, B: Int32): Int32; overload; {d2}
+function Least(const A, B: UInt16): UInt16; overload; {d3}
+implementation
+function Least(const A, B: Int64): Int64; begin Result := A; end;
+function Least(const A, B: Int32): Int32; begin Result := A; end;
+function Least(const A, B: UInt16): UInt16; begin Result := A; end;
+procedure Run(I: Integer; L: TSize; W: Word);
+begin
+  I := Least(I, L); {u1}
+  I := Least(L, I); {u2}
+  I := Least(I, I); {u3}
+  W := Least(W, W); {u4}
+  I := Least(I, 255); {u5}
+end;
+end.
+)",
+     {{"Least", "d1", "u1"}, {"!Least", "d2", "u1"}, {"Least", "d1", "u2"}, {"Least", "d2", "u3"},
+      {"Least", "d3", "u4"}, {"Least", "d2", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(IntegerSizesAmongOverloads, BindingArgumentTypes,
+                         ::testing::ValuesIn(kIntegerSizesAmongOverloads),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // A static array of a type of no name, or an open array parameter passed
 // on, goes to an open array parameter, never to one of a dynamic array type
 // (TBytes of a unit not parsed, TArray<Byte>, one of the unit); a dynamic
