@@ -879,6 +879,58 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         scratch.Pack(candidates, left);
     }
 
+    // An object of a class whose line of ancestors leaves the run (THeaders
+    // = class(TStringList), or a TStringList itself) may descend from any
+    // class not in the run: where the candidates that the kinds of the
+    // arguments left take it as different such classes (TStrings, TStream)
+    // and none as a class of its known line, nothing decides, and none of
+    // them is chosen rather than a wrong one.
+    if (candidates.size() > 1) {
+        for (int i = 0; i < numArgs; ++i) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+            if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
+            std::vector<const TPascalType*> line;
+            bool leaves = false;
+            const TAbsTypedElement* t = arg.ResultingType();
+            for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < MaxOwnerChain; ++depth) {
+                const auto* type = static_cast<const TPascalType*>(t);
+                const TPascalKindOfType kind = type->PasTypeKind();
+                if (!type->Declared()) {
+                    leaves = !type->HasFlag(efPredefined) &&
+                             (kind == ktUnknown || kind == ktClass || kind == ktClassUndefined);
+                    line.push_back(type);
+                    break;
+                }
+                if (kind != ktClass) break;
+                line.push_back(type);
+                t = type->Owner();
+            }
+            if (!leaves) continue;
+            const auto outside = [](const TPascalType* Type) {
+                const TPascalKindOfType kind = Type->PasTypeKind();
+                return !Type->Declared() && !Type->HasFlag(efPredefined) &&
+                       (kind == ktUnknown || kind == ktClass || kind == ktClassUndefined);
+            };
+            bool known = false;
+            std::vector<const TPascalType*> others;
+            for (const TAbsSubprog* sub : candidates) {
+                if (i >= sub->NumParameters()) continue;
+                const TPascalParameter* param = sub->GetParam(i);
+                if (param->AnyVarOrOut() || param->IsUntyped()) continue;
+                const TPascalType* type = Unaliased(param->PasType());
+                if (type == nullptr) continue;
+                if (std::any_of(line.begin(), line.end(), [&](const TPascalType* L) {
+                        return L == type || SameTypeByName(L, type) || SameTextAscii(L->Name(), type->Name());
+                    })) {
+                    known = true;
+                    break;
+                }
+                if (outside(type) && std::find(others.begin(), others.end(), type) == others.end()) others.push_back(type);
+            }
+            if (!known && others.size() > 1) return nullptr;
+        }
+    }
+
     // An integer argument goes into an integer parameter at least as large
     // where some candidate has one for each: Min(I, I64) calls the Int64
     // overload, not the Integer one that would cut I64 down, whichever of

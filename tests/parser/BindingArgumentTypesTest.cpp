@@ -257,6 +257,43 @@ end.
 )",
      {{"ReadIt", "d1", "u1"}, {"!ReadIt", "d2", "u1"}, {"ReadIt", "d2", "u2"}, {"ReadIt", "d1", "u3"},
       {"!ReadIt", "d3", "u3"}, {"ReadIt", "d3", "u4"}}},
+    // An object whose line of ancestors leaves the run (a TStringList, or
+    // a class of the unit descending from one) may descend from TStrings or
+    // from TStream: where the overloads left take one each, nothing here
+    // decides, and neither is chosen; its known line, a type of the same
+    // name, or another argument decides.
+    {"AnObjectOfAnAncestryOutsideTheRunDecidesNoOverloadOfClassesOutsideIt",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  THeaders = class(TStringList)
+  end;
+  TMine = class(TStream)
+  end;
+  THandler = class
+  public
+    procedure Write(AValue: TStrings; ACount: Boolean = False); overload; {d1}
+    procedure Write(AValue: Byte); overload; {d2}
+    procedure Write(AStream: TStream; ASize: Int64 = 0); overload; {d3}
+  end;
+implementation
+procedure THandler.Write(AValue: TStrings; ACount: Boolean); begin end;
+procedure THandler.Write(AValue: Byte); begin end;
+procedure THandler.Write(AStream: TStream; ASize: Int64); begin end;
+procedure Run(H: THandler; Headers: THeaders; M: TMine; L: TStringList; S: TStrings; B: TMemoryStream; N: Integer);
+begin
+  H.Write(Headers); {u1}
+  H.Write(L); {u2}
+  H.Write(M); {u3}
+  H.Write(S); {u4}
+  H.Write(B, N); {u5}
+end;
+end.
+)",
+     {{"!Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"!Write", "d3", "u1"}, {"!Write", "d1", "u2"},
+      {"!Write", "d3", "u2"}, {"Write", "d3", "u3"}, {"Write", "d1", "u4"}, {"Write", "d3", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(NamesNotFoundAmongOverloads, BindingArgumentTypes,
                          ::testing::ValuesIn(kNamesNotFoundAmongOverloads),
