@@ -194,6 +194,98 @@ bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
 
 bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || Kind == ktPWideChar; }
 
+// A var or out parameter takes a variable of its own type only: an object
+// of a class known here only by name (TMemoryStream, its unit not in the
+// run) is a variable of a type of another name (var AnsiString, var
+// IGpBuffer) only where that unit made the one an alias of the other.
+// Where a candidate takes the argument by value as a class (TStream, which
+// a descendant fits), that one is meant. Scalar types are what units rename
+// (DWORD, THandle, HWND for Cardinal, NativeUInt, Pointer): a var parameter
+// of one keeps its chance.
+bool TakesObjectOfOutsideClass(const TAbsSubprog* Sub, int I) {
+    if (I >= Sub->NumParameters()) return false;
+    const TPascalParameter* param = Sub->GetParam(I);
+    if (param->AnyVarOrOut() || param->IsUntyped()) return false;
+    const TPascalKindOfType kind = KindOf(param);
+    return kind == ktClass || kind == ktClassUndefined;
+}
+
+bool IsRenamedScalarKind(TPascalKindOfType Kind) {
+    return IsIntegerKind(Kind) || IsRealKind(Kind) || IsCharKind(Kind) || IsPointerKind(Kind) ||
+           Kind == ktBoolean || Kind == ktByteBool || Kind == ktWordBool || Kind == ktLongBool || Kind == ktEnum ||
+           Kind == ktSubRange || Kind == ktSimple || Kind == ktUnknown;
+}
+
+bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType* ArgType) {
+    if (I >= Sub->NumParameters()) return false;
+    const TPascalParameter* param = Sub->GetParam(I);
+    if (!param->AnyVarOrOut() || param->IsUntyped() || IsRenamedScalarKind(KindOf(param))) return false;
+    const TPascalType* type = Unaliased(param->PasType());
+    return type != nullptr && type != ArgType && !SameTextAscii(type->Name(), ArgType->Name());
+}
+
+// A type of no unit in the run that may be a class (TStringList, TStream).
+bool MayBeOutsideClass(const TPascalType* Type) {
+    const TPascalKindOfType kind = Type->PasTypeKind();
+    return !Type->Declared() && !Type->HasFlag(efPredefined) &&
+           (kind == ktUnknown || kind == ktClass || kind == ktClassUndefined);
+}
+
+// An object of a class whose line of ancestors leaves the run (THeaders =
+// class(TStringList), or a TStringList itself) may descend from any class
+// not in the run: where the candidates that the kinds of the arguments left
+// take it as different such classes (TStrings, TStream) and none as a class
+// of its known line, nothing decides, and none of them is to be chosen
+// rather than a wrong one.
+bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::vector<TAbsSubprog*>& Candidates) {
+    if (Arg.DataType() != tpIdentifier || Arg.ResultingType() == nullptr) return false;
+    std::vector<const TPascalType*> line;  // the class and its ancestors up to the first outside the run
+    bool leaves = false;
+    const TAbsTypedElement* t = Arg.ResultingType();
+    for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < MaxOwnerChain; ++depth) {
+        const auto* type = static_cast<const TPascalType*>(t);
+        if (!type->Declared()) {
+            leaves = MayBeOutsideClass(type);
+            line.push_back(type);
+            break;
+        }
+        if (type->PasTypeKind() != ktClass) break;
+        line.push_back(type);
+        t = type->Owner();
+    }
+    if (!leaves) return false;
+    std::vector<const TPascalType*> outside;
+    for (const TAbsSubprog* sub : Candidates) {
+        if (I >= sub->NumParameters()) continue;
+        const TPascalParameter* param = sub->GetParam(I);
+        if (param->AnyVarOrOut() || param->IsUntyped()) continue;
+        const TPascalType* type = Unaliased(param->PasType());
+        if (type == nullptr) continue;
+        if (std::any_of(line.begin(), line.end(),
+                        [&](const TPascalType* L) { return L == type || SameTextAscii(L->Name(), type->Name()); }))
+            return false;
+        if (MayBeOutsideClass(type) && std::find(outside.begin(), outside.end(), type) == outside.end())
+            outside.push_back(type);
+    }
+    return outside.size() > 1;
+}
+
+// Whether an integer argument would go into a smaller integer parameter.
+bool NarrowsAnInteger(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params,
+                      TCompilerVersion Target) {
+    const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
+    for (int i = 0; i < n; ++i) {
+        const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+        if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
+        const TPascalKindOfType argKind = ArgumentKind(arg);
+        const TPascalKindOfType paramKind = KindOf(Sub->GetParam(i));
+        if (IsIntegerKind(argKind) && IsIntegerKind(paramKind) &&
+            KindSizeInBytes(paramKind, Target) < KindSizeInBytes(argKind, Target))
+            return true;
+    }
+    return false;
+}
+
 // An open array parameter (array of Byte) has no type of its own; a
 // parameter of a dynamic array type (TBytes, TArray<T>) has one.
 bool IsOpenArray(const TAbsTypedElement* Element) {
@@ -753,42 +845,19 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
-    // A var or out parameter takes a variable of its own type only: an
-    // argument of a type known here only by name (TMemoryStream, its unit not
-    // in the run) is a variable of a type of another name (var AnsiString,
-    // var IGpBuffer) only where that unit made the one an alias of the other.
-    // Where a candidate takes the argument by value as a class (TStream,
-    // which a descendant fits), that one is meant. Scalar types are what
-    // units rename (DWORD, THandle, HWND for Cardinal, NativeUInt, Pointer):
-    // a var parameter of one keeps its chance.
+    // A var or out parameter of another type than an object's of a class
+    // known only by name (see TakesObjectOfOutsideClass).
     for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
         const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
         const TPascalType* argType = arg.ResultingType();
         if (arg.DataType() != tpIdentifier || argType == nullptr || argType->Declared() ||
             argType->PasTypeKind() != ktUnknown)
             continue;
-        const auto asClass = [&](const TAbsSubprog* Sub) {
-            if (i >= Sub->NumParameters()) return false;
-            const TPascalParameter* param = Sub->GetParam(i);
-            if (param->AnyVarOrOut() || param->IsUntyped()) return false;
-            const TPascalKindOfType kind = KindOf(param);
-            return kind == ktClass || kind == ktClassUndefined;
-        };
-        const auto varOfOtherName = [&](const TAbsSubprog* Sub) {
-            if (i >= Sub->NumParameters()) return false;
-            const TPascalParameter* param = Sub->GetParam(i);
-            if (!param->AnyVarOrOut() || param->IsUntyped()) return false;
-            const TPascalKindOfType kind = KindOf(param);
-            if (IsIntegerKind(kind) || IsRealKind(kind) || IsCharKind(kind) || IsPointerKind(kind) ||
-                kind == ktBoolean || kind == ktByteBool || kind == ktWordBool || kind == ktLongBool || kind == ktEnum ||
-                kind == ktSubRange || kind == ktSimple || kind == ktUnknown)
-                return false;
-            const TPascalType* type = Unaliased(param->PasType());
-            return type != nullptr && type != argType && !SameTextAscii(type->Name(), argType->Name());
-        };
-        if (std::none_of(candidates.begin(), candidates.end(), asClass)) continue;
+        if (std::none_of(candidates.begin(), candidates.end(),
+                         [&](const TAbsSubprog* Sub) { return TakesObjectOfOutsideClass(Sub, i); }))
+            continue;
         for (std::size_t c = 0; c < candidates.size(); ++c)
-            if (varOfOtherName(candidates[c])) Drop(candidates, left, c);
+            if (VarOfAnotherStructuredType(candidates[c], i, argType)) Drop(candidates, left, c);
         Pack(candidates, left);
     }
 
@@ -879,76 +948,18 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         scratch.Pack(candidates, left);
     }
 
-    // An object of a class whose line of ancestors leaves the run (THeaders
-    // = class(TStringList), or a TStringList itself) may descend from any
-    // class not in the run: where the candidates that the kinds of the
-    // arguments left take it as different such classes (TStrings, TStream)
-    // and none as a class of its known line, nothing decides, and none of
-    // them is chosen rather than a wrong one.
-    if (candidates.size() > 1) {
-        for (int i = 0; i < numArgs; ++i) {
-            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-            if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
-            std::vector<const TPascalType*> line;
-            bool leaves = false;
-            const TAbsTypedElement* t = arg.ResultingType();
-            for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < MaxOwnerChain; ++depth) {
-                const auto* type = static_cast<const TPascalType*>(t);
-                const TPascalKindOfType kind = type->PasTypeKind();
-                if (!type->Declared()) {
-                    leaves = !type->HasFlag(efPredefined) &&
-                             (kind == ktUnknown || kind == ktClass || kind == ktClassUndefined);
-                    line.push_back(type);
-                    break;
-                }
-                if (kind != ktClass) break;
-                line.push_back(type);
-                t = type->Owner();
-            }
-            if (!leaves) continue;
-            const auto outside = [](const TPascalType* Type) {
-                const TPascalKindOfType kind = Type->PasTypeKind();
-                return !Type->Declared() && !Type->HasFlag(efPredefined) &&
-                       (kind == ktUnknown || kind == ktClass || kind == ktClassUndefined);
-            };
-            bool known = false;
-            std::vector<const TPascalType*> others;
-            for (const TAbsSubprog* sub : candidates) {
-                if (i >= sub->NumParameters()) continue;
-                const TPascalParameter* param = sub->GetParam(i);
-                if (param->AnyVarOrOut() || param->IsUntyped()) continue;
-                const TPascalType* type = Unaliased(param->PasType());
-                if (type == nullptr) continue;
-                if (std::any_of(line.begin(), line.end(), [&](const TPascalType* L) {
-                        return L == type || SameTypeByName(L, type) || SameTextAscii(L->Name(), type->Name());
-                    })) {
-                    known = true;
-                    break;
-                }
-                if (outside(type) && std::find(others.begin(), others.end(), type) == others.end()) others.push_back(type);
-            }
-            if (!known && others.size() > 1) return nullptr;
-        }
-    }
+    // An object whose line of ancestors leaves the run, among overloads of
+    // different classes outside it (see OutsideLineDecidesNothing).
+    if (candidates.size() > 1)
+        for (int i = 0; i < numArgs; ++i)
+            if (OutsideLineDecidesNothing(*params[static_cast<std::size_t>(i)], i, candidates)) return nullptr;
 
     // An integer argument goes into an integer parameter at least as large
     // where some candidate has one for each: Min(I, I64) calls the Int64
     // overload, not the Integer one that would cut I64 down, whichever of
     // the two arguments comes first.
     if (candidates.size() > 1) {
-        const auto narrows = [&](const TAbsSubprog* Sub) {
-            const int n = std::min(Sub->NumParameters(), numArgs);
-            for (int i = 0; i < n; ++i) {
-                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
-                const TPascalKindOfType argKind = ArgumentKind(arg);
-                const TPascalKindOfType paramKind = KindOf(Sub->GetParam(i));
-                if (IsIntegerKind(argKind) && IsIntegerKind(paramKind) &&
-                    KindSizeInBytes(paramKind, Target()) < KindSizeInBytes(argKind, Target()))
-                    return true;
-            }
-            return false;
-        };
+        const auto narrows = [&](const TAbsSubprog* Sub) { return NarrowsAnInteger(Sub, params, Target()); };
         if (std::any_of(candidates.begin(), candidates.end(),
                         [&](const TAbsSubprog* Sub) { return Sub != nullptr && !narrows(Sub); }))
             for (std::size_t c = 0; c < candidates.size(); ++c)
