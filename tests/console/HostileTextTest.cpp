@@ -120,7 +120,7 @@ TEST(HostileText, EveryPageParsesRunsNoScriptOfTheTextAndExpandsOnlyTemplateTags
               "const\r\n  Evil = '{#Source}</script><script>alert(1)</script>'; // {#DocPath} ]]>\r\n"
               // Control characters in code: in values, declarations and
               // the excerpts and value columns made of them.
-              "  Ctl = 'a\x16b\x01';\r\n  Sum = 1 +\x16 2;\r\n  Pair: array[0..1] of Integer = (1,\x0B 2);\r\n\r\n"
+              "  Ctl = 'a\x16" "b\x01';\r\n  Sum = 1 +\x16 2;\r\n  Pair: array[0..1] of Integer = (1,\x0B 2);\r\n\r\n"
               "type\r\n  TOrder = (orFirst, orSecond =\x16 5, orThird);\r\n\r\n"
               "var\r\n  Level:\x01 Integer;\r\n\r\n"
               "implementation\r\n\r\n"
