@@ -280,6 +280,27 @@ bool HasNonAsciiChar(std::string_view S) noexcept {
 
 bool IsAscii(std::string_view S) noexcept { return !HasNonAsciiChar(S); }
 
+namespace {
+constexpr bool IsControlChar(char C) noexcept { return static_cast<unsigned char>(C) < 0x20 || C == 0x7F; }
+}  // namespace
+
+bool HasControlChar(std::string_view S) noexcept { return std::any_of(S.begin(), S.end(), IsControlChar); }
+
+std::string ControlCharsAsHex(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    for (const char c : S) {
+        if (!IsControlChar(c)) {
+            out += c;
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+        out += code;
+    }
+    return out;
+}
+
 std::string RemoveDuplicateItems(std::string_view S) {
     TStringList list;
     AddTrimmedUniqueItems(S, list);

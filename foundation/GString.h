@@ -74,6 +74,11 @@ void TrimFrom(std::string& S, std::size_t From);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits.
 bool IsGUID(std::string_view S) noexcept;
 bool HasNonAsciiChar(std::string_view S) noexcept;
+// True when S holds a control character: a code below 32, or 127.
+bool HasControlChar(std::string_view S) noexcept;
+// S with each control character written as \xNN, for a message that names
+// the text on one line.
+std::string ControlCharsAsHex(std::string_view S);
 // True when every character is below 128 (true for the empty text).
 bool IsAscii(std::string_view S) noexcept;
 // The ";"-separated items of S, each trimmed, later case-insensitive

@@ -194,15 +194,8 @@ bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
 
 bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || Kind == ktPWideChar; }
 
-// A var or out parameter takes a variable of its own type only: an object
-// of a class known here only by name (TMemoryStream, its unit not in the
-// run) is a variable of a type of another name (var AnsiString, var
-// IGpBuffer) only where that unit made the one an alias of the other.
-// Where a candidate takes the argument by value as a class (TStream, which
-// a descendant fits), that one is meant. Scalar types are what units rename
-// (DWORD, THandle, HWND for Cardinal, NativeUInt, Pointer): a var parameter
-// of one keeps its chance.
-bool TakesObjectOfOutsideClass(const TAbsSubprog* Sub, int I) {
+// Whether the candidate takes argument I by value as a class.
+bool TakesClassByValue(const TAbsSubprog* Sub, int I) {
     if (I >= Sub->NumParameters()) return false;
     const TPascalParameter* param = Sub->GetParam(I);
     if (param->AnyVarOrOut() || param->IsUntyped()) return false;
@@ -216,6 +209,12 @@ bool IsRenamedScalarKind(TPascalKindOfType Kind) {
            Kind == ktSubRange || Kind == ktSimple || Kind == ktUnknown;
 }
 
+// A var or out parameter takes a variable of its own type only: an object
+// of a class known here only by name (TMemoryStream, its unit not in the
+// run) is a variable of a type of another name (var AnsiString, var
+// IGpBuffer) only where that unit made the one an alias of the other.
+// Scalar types are what units rename (DWORD, THandle, HWND for Cardinal,
+// NativeUInt, Pointer): a var parameter of one is not ruled out so.
 bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType* ArgType) {
     if (I >= Sub->NumParameters()) return false;
     const TPascalParameter* param = Sub->GetParam(I);
@@ -845,8 +844,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
-    // A var or out parameter of another type than an object's of a class
-    // known only by name (see TakesObjectOfOutsideClass).
+    // An argument of a type known only by name that a candidate takes by
+    // value as a class (TStream, which a descendant fits) goes to none of a
+    // var parameter of another type (see VarOfAnotherStructuredType).
     for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
         const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
         const TPascalType* argType = arg.ResultingType();
@@ -854,7 +854,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             argType->PasTypeKind() != ktUnknown)
             continue;
         if (std::none_of(candidates.begin(), candidates.end(),
-                         [&](const TAbsSubprog* Sub) { return TakesObjectOfOutsideClass(Sub, i); }))
+                         [&](const TAbsSubprog* Sub) { return TakesClassByValue(Sub, i); }))
             continue;
         for (std::size_t c = 0; c < candidates.size(); ++c)
             if (VarOfAnotherStructuredType(candidates[c], i, argType)) Drop(candidates, left, c);

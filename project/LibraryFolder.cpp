@@ -11,6 +11,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/GString.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -50,10 +51,6 @@ std::string ProgramIdent(const std::string& Name) {
     return id;
 }
 
-bool HasControlCharacter(const std::string& Text) {
-    return std::any_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
 std::string Hex64(std::uint64_t V) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(V));
@@ -88,7 +85,7 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     if (!fs::is_directory(root, ec)) throw EOwnHandledError("Cannot read the folder " + lib.Folder);
     // Its units would all be passed over (their paths stand in the lines of
     // the run's program and project), and the run would say it found none.
-    if (HasControlCharacter(lib.Folder))
+    if (HasControlChar(lib.Folder))
         throw EOwnHandledError("Cannot document the folder " + lib.Folder +
                                ": its path holds a control character, which the lines of its project cannot hold");
 
@@ -120,7 +117,7 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     });
     std::unordered_map<std::string, std::size_t> byName;  // upper-cased unit name to its unit
     for (TLibraryUnit& u : found) {
-        if (!IsUnitName(u.Name) || HasControlCharacter(u.Path)) {
+        if (!IsUnitName(u.Name) || HasControlChar(u.Path)) {
             lib.Warnings.push_back("No unit name, passed over: " + u.RelativePath);
             continue;
         }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
+#include "foundation/GString.h"
 #include "foundation/MountPoint.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -118,22 +119,7 @@ std::string WhyNotARunName(const std::string& Name) {
     // No Windows file name holds one, and the name stands in line-based
     // files of the run (the HTML Help project's keys, the status report): a
     // line break there would add lines of the name's own making.
-    const auto Control = std::find_if(Name.begin(), Name.end(), [](char C) {
-        return static_cast<unsigned char>(C) < 0x20 || C == 0x7F;
-    });
-    if (Control != Name.end()) {
-        std::string Shown;
-        for (const char C : Name) {
-            if (static_cast<unsigned char>(C) >= 0x20 && C != 0x7F) {
-                Shown += C;
-                continue;
-            }
-            char Code[8];
-            std::snprintf(Code, sizeof Code, "\\x%02X", static_cast<unsigned char>(C));
-            Shown += Code;
-        }
-        return "the run's name \"" + Shown + "\" holds a control character";
-    }
+    if (HasControlChar(Name)) return "the run's name \"" + ControlCharsAsHex(Name) + "\" holds a control character";
     // The folder a new site is built in beside the old one is named
     // "." + Name + ".new-XXXXXX"; a file system's names have 255 bytes at most.
     constexpr std::size_t kLongest = 255 - std::char_traits<char>::length("..new-XXXXXX");

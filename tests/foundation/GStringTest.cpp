@@ -172,6 +172,27 @@ TEST(GString, IsGUID) {
     for (const auto& c : cases) EXPECT_EQ(IsGUID(c.s), c.guid) << c.s;
 }
 
+// Control characters are the codes below 32 and 127; every other byte,
+// those of UTF-8 sequences among them, is text.
+TEST(GString, ControlCharactersAreFoundAndShownAsHex) {
+    const struct {
+        std::string s;
+        bool has;
+        std::string shown;
+    } cases[] = {
+        {"", false, ""},
+        {"Run 1.x", false, "Run 1.x"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", false, "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {"a\nb", true, "a\\x0Ab"},
+        {std::string("\x00\t\x1F", 3), true, "\\x00\\x09\\x1F"},
+        {"Del\x7F", true, "Del\\x7F"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasControlChar(c.s), c.has) << c.shown;
+        EXPECT_EQ(ControlCharsAsHex(c.s), c.shown);
+    }
+}
+
 TEST(GString, IsAsciiTestsEveryCharacter) {
     struct Case {
         const char* s;
