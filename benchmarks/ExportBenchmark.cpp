@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "analysis/PManager.h"
-#include "docwriter/GTagDoc_Xslt.h"
-#include "docwriter/GXmlStrm.h"
-#include "docwriter/NXML.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
+#include "docwriter/xml/GXmlStrm.h"
+#include "docwriter/export/NXML.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ProcessHeap.h"
 #include "project/ExportFeed.h"

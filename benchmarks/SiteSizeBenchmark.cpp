@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "benchmarks/GeneratedProjects.h"
-#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/site/NDefaultTemplates.h"
 #include "project/NavHand.h"
 
 using namespace orl;

@@ -24,8 +24,8 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
-#include "docwriter/NElementIds.h"
-#include "docwriter/NSiteBui_Source.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/listings/NSiteBui_Source.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 

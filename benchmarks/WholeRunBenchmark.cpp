@@ -55,7 +55,7 @@
 #include "benchmarks/ProcessFigures.h"
 #include "console/CompilerCodes.h"
 #include "console/ConsoleRun.h"
-#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/site/NDefaultTemplates.h"
 #include "foundation/Exceptions.h"
 #include "foundation/ProcessHeap.h"
 #include "project/FolderEraser.h"

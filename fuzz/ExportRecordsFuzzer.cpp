@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 
 namespace {

@@ -48,7 +48,7 @@
 #include <signal.h>
 
 #include "analysis/PProgress.h"
-#include "docwriter/NUtils.h"
+#include "docwriter/base/NUtils.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GVcl.h"
 #include "foundation/MemIniFile.h"

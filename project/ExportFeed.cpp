@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 
 namespace orl {
 

@@ -13,7 +13,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
-#include "docwriter/NDocFiles.h"
+#include "docwriter/site/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"

@@ -13,9 +13,9 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
-#include "docwriter/GTagDoc_Xslt.h"
-#include "docwriter/NSiteBui.h"
-#include "docwriter/Virelan.ChmProducer.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
+#include "docwriter/site/NSiteBui.h"
+#include "docwriter/help/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
@@ -27,7 +27,7 @@
 #include "project/FolderAt.h"
 #include "project/NavHand.h"
 #include "project/SiteMark.h"
-#include "docwriter/NDocFiles.h"
+#include "docwriter/site/NDocFiles.h"
 #include "project/SiteSteps.h"
 
 namespace orl {

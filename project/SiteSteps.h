@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/NElementIds.h"
-#include "docwriter/NXML.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/export/NXML.h"
 #include "model/PAnalysisGlobals.h"
 #include "project/NavHand.h"
 

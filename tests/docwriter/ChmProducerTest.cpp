@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "docwriter/Virelan.ChmProducer.h"
+#include "docwriter/help/Virelan.ChmProducer.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 

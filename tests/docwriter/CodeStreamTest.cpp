@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "docwriter/PHtmlCodestream.h"
+#include "docwriter/listings/PHtmlCodestream.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 
 namespace orl {
@@ -158,7 +158,7 @@ TEST(CodeStream, MultiLineStringOpensStrOnEachOfItsLines) {
 // control characters, bytes that are not UTF-8) stay well-formed.
 #include <random>
 
-#include "docwriter/PSrcList.h"
+#include "docwriter/listings/PSrcList.h"
 #include "source/PKeyword.h"
 
 namespace orl {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/site/NDefaultTemplates.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/docwriter/SiteTestSupport.h"
 

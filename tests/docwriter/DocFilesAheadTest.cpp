@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "docwriter/NDocFiles.h"
-#include "docwriter/NElementIds.h"
+#include "docwriter/site/NDocFiles.h"
+#include "docwriter/base/NElementIds.h"
 
 namespace orl::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "docwriter/NSiteBui_Enums.h"
+#include "docwriter/site/NSiteBui_Enums.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "docwriter/NXML.h"
+#include "docwriter/export/NXML.h"
 #include "foundation/TextEncoding.h"
 
 namespace orl {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GTagDoc.h"
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "tests/docwriter/ExportTestSupport.h"
 

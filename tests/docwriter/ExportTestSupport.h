@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GTagDoc_Xslt.h"
-#include "docwriter/GXmlStrm.h"
-#include "docwriter/NXML.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
+#include "docwriter/xml/GXmlStrm.h"
+#include "docwriter/export/NXML.h"
 #include "tests/analysis/DriverTestSupport.h"
 
 namespace orl::testing_export {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GHtml.h"
-#include "docwriter/NUtils.h"
-#include "docwriter/PHier.h"
+#include "docwriter/base/GHtml.h"
+#include "docwriter/base/NUtils.h"
+#include "docwriter/hier/PHier.h"
 
 namespace orl {
 namespace {

@@ -1,5 +1,5 @@
-#include "docwriter/GTagDoc.h"
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/site/NDefaultTemplates.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/docwriter/ExportTestSupport.h"
 

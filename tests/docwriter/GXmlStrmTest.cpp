@@ -1,4 +1,4 @@
-#include "docwriter/GXmlStrm.h"
+#include "docwriter/xml/GXmlStrm.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

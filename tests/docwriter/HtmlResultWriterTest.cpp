@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GTagDoc_Engine.h"
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc_Engine.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 
 using namespace orl;
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "docwriter/NLinkMemo.h"
+#include "docwriter/site/NLinkMemo.h"
 
 namespace orl {
 namespace {

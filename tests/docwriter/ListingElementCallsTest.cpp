@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "docwriter/NElementIds.h"
-#include "docwriter/NSiteBui_Source.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/listings/NSiteBui_Source.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "tests/analysis/DriverTestSupport.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docwriter/PAbstractCodeStream.h"
+#include "docwriter/listings/PAbstractCodeStream.h"
 #include "foundation/TextEncoding.h"
 
 namespace orl::testing_listing {

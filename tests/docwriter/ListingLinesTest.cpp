@@ -9,8 +9,8 @@
 #include <regex>
 #include <string>
 
-#include "docwriter/NElementIds.h"
-#include "docwriter/NSiteBui_Source.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/listings/NSiteBui_Source.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/NElementIds.h"
-#include "docwriter/NSiteBui_Source.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/listings/NSiteBui_Source.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"

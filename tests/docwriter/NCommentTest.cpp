@@ -1,12 +1,12 @@
-#include "docwriter/NComment.h"
+#include "docwriter/comments/NComment.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "docwriter/NElementBits.h"
-#include "docwriter/NElementIds.h"
+#include "docwriter/site/NElementBits.h"
+#include "docwriter/base/NElementIds.h"
 #include "foundation/GString.h"
 #include "model/PCodElem.h"
 #include "tests/docwriter/ExportTestSupport.h"

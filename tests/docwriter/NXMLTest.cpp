@@ -1,4 +1,4 @@
-#include "docwriter/NXML.h"
+#include "docwriter/export/NXML.h"
 
 #include <gtest/gtest.h>
 

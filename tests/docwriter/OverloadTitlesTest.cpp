@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "docwriter/NSignature.h"
+#include "docwriter/site/NSignature.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GTagDoc_Index.h"
+#include "docwriter/xml/GTagDoc_Index.h"
 
 namespace orl {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 
 namespace orl {
 namespace {

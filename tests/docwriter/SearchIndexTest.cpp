@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/NSearchIndex.h"
+#include "docwriter/site/NSearchIndex.h"
 
 using namespace orl;
 

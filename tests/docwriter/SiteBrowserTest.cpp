@@ -14,7 +14,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "benchmarks/GeneratedProjects.h"
-#include "docwriter/NSearchIndex.h"
+#include "docwriter/site/NSearchIndex.h"
 #include "tests/HeadlessBrowser.h"
 #include "tests/docwriter/SiteTestSupport.h"
 #include "tests/TestRun.h"

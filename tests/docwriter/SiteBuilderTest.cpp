@@ -6,11 +6,11 @@
 #include <map>
 #include <regex>
 
-#include "docwriter/GHtml.h"
+#include "docwriter/base/GHtml.h"
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
 #include "analysis/PSrcMod.h"
-#include "docwriter/PHier.h"
+#include "docwriter/hier/PHier.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"

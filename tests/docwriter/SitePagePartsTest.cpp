@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "docwriter/GTagDoc.h"
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 
 using namespace orl;
 

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "docwriter/GSiteRows.h"
-#include "docwriter/GTagDoc.h"
-#include "docwriter/GTagDoc_Xslt.h"
-#include "docwriter/NDefaultTemplates.h"
+#include "docwriter/site/GSiteRows.h"
+#include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
+#include "docwriter/site/NDefaultTemplates.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
 using namespace orl;

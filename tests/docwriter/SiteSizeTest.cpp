@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "benchmarks/GeneratedProjects.h"
-#include "docwriter/GSiteRows.h"
+#include "docwriter/site/GSiteRows.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"

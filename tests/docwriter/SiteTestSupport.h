@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "analysis/PModuleQueries.h"
-#include "docwriter/NDefaultTemplates.h"
-#include "docwriter/NSiteBui.h"
+#include "docwriter/site/NDefaultTemplates.h"
+#include "docwriter/site/NSiteBui.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "options/NOptions.h"
 #include "tests/docwriter/ExportTestSupport.h"

@@ -10,10 +10,10 @@
 #include <regex>
 
 #include "analysis/PSrcMod.h"
-#include "docwriter/NElementIds.h"
-#include "docwriter/NSiteBui_Source.h"
-#include "docwriter/PHtmlCodestream.h"
-#include "docwriter/PSrcList.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/listings/NSiteBui_Source.h"
+#include "docwriter/listings/PHtmlCodestream.h"
+#include "docwriter/listings/PSrcList.h"
 #include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "docwriter/NTimeLeft.h"
+#include "docwriter/site/NTimeLeft.h"
 
 namespace orl {
 namespace {

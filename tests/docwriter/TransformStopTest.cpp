@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 
 namespace orl {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "docwriter/NDocFiles.h"
+#include "docwriter/site/NDocFiles.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace orl::test {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "docwriter/GTagDoc_Export.h"
-#include "docwriter/GTagDoc_Xslt.h"
-#include "docwriter/GXmlHeap.h"
+#include "docwriter/xml/GTagDoc_Export.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
+#include "docwriter/xml/GXmlHeap.h"
 
 namespace orl {
 namespace {

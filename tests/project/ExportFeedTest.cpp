@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "options/NOptions.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "docwriter/GTagDoc_Xslt.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "project/NavHand.h"

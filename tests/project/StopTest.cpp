@@ -12,11 +12,11 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
-#include "docwriter/GTagDoc_Xslt.h"
-#include "docwriter/GXmlStrm.h"
-#include "docwriter/NDefaultTemplates.h"
-#include "docwriter/NElementIds.h"
-#include "docwriter/NXML.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
+#include "docwriter/xml/GXmlStrm.h"
+#include "docwriter/site/NDefaultTemplates.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/export/NXML.h"
 #include "foundation/Exceptions.h"
 #include "project/NavHand.h"
 

@@ -1,0 +1,159 @@
+#include "docwriter/base/NElementIds.h"
+
+namespace orl {
+
+void AppendIdText(std::uint32_t Number, std::string& Out) {
+    static const char Digits[] = "0123456789ABCDEF";
+    char Buffer[8];
+    int Length = 0;
+    do {
+        Buffer[Length++] = Digits[Number & 0xF];
+        Number >>= 4;
+    } while (Number != 0);
+    while (Length > 0) Out += Buffer[--Length];
+}
+
+namespace {
+std::string HexText(std::uint32_t Number) {
+    std::string Text;
+    AppendIdText(Number, Text);
+    return Text;
+}
+
+std::size_t SlotHash(const TAbsElement* Elem) {
+    const auto Bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Elem));
+    return static_cast<std::size_t>((Bits >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
+}  // namespace
+
+TElementIds::TElementIds(TElementIds&& Other) noexcept
+    : FSlots(std::move(Other.FSlots)), FElements(std::move(Other.FElements)), FTexts(std::move(Other.FTexts)) {
+    FGiven.store(static_cast<std::uint32_t>(FElements.size()));
+    Other.FGiven.store(0);
+}
+
+TElementIds& TElementIds::operator=(TElementIds&& Other) noexcept {
+    FSlots = std::move(Other.FSlots);
+    FElements = std::move(Other.FElements);
+    FTexts = std::move(Other.FTexts);
+    FGiven.store(static_cast<std::uint32_t>(FElements.size()));
+    Other.FGiven.store(0);
+    return *this;
+}
+
+std::size_t TElementIds::FindSlot(const TAbsElement* Elem) const {
+    const std::size_t Mask = FSlots.size() - 1;
+    std::size_t I = SlotHash(Elem) & Mask;
+    while (FSlots[I].Elem != Elem && FSlots[I].Elem != nullptr) I = (I + 1) & Mask;
+    return I;
+}
+
+void TElementIds::Grow() {
+    std::vector<TSlot> Old = std::move(FSlots);
+    FSlots.assign(Old.empty() ? 1024 : Old.size() * 2, TSlot{});
+    for (const TSlot& S : Old)
+        if (S.Elem != nullptr) FSlots[FindSlot(S.Elem)] = S;
+}
+
+void TElementIds::Append(const TAbsElement* Elem, std::string Text) {
+    // At most half full, so that probes stay short.
+    if ((FElements.size() + 1) * 2 > FSlots.size()) Grow();
+    TSlot& Slot = FSlots[FindSlot(Elem)];
+    Slot.Elem = Elem;
+    Slot.Number = static_cast<std::uint32_t>(FElements.size() + 1);
+    FElements.push_back(Elem);
+    FTexts.push_back(std::move(Text));
+    FGiven.store(static_cast<std::uint32_t>(FElements.size()), std::memory_order_release);
+}
+
+const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
+    static const std::string Zero = "0";
+    if (!Elem) return Zero;
+    if (!FSlots.empty()) {
+        const TSlot& Slot = FSlots[FindSlot(Elem)];
+        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
+    }
+    if (!FConcurrent) {
+        Append(Elem, HexText(static_cast<std::uint32_t>(FElements.size() + 1)));
+        return FTexts.back();
+    }
+    std::lock_guard Lock(FLateLock);
+    auto [It, Added] = FLateNumbers.try_emplace(Elem, 0);
+    if (Added) {
+        It->second = static_cast<std::uint32_t>(FElements.size() + FLateElements.size() + 1);
+        FLateElements.push_back(Elem);
+        FLateTexts.push_back(HexText(It->second));
+    }
+    return FLateTexts[It->second - FElements.size() - 1];
+}
+
+std::uint32_t TElementIds::LateNumber(const TAbsElement* Elem) const {
+    if (!FConcurrent) return 0;
+    std::lock_guard Lock(FLateLock);
+    auto It = FLateNumbers.find(Elem);
+    return It == FLateNumbers.end() ? 0 : It->second;
+}
+
+std::string TElementIds::FindId(const TAbsElement* Elem) const {
+    if (Elem == nullptr) return "0";
+    if (!FSlots.empty()) {
+        const TSlot& Slot = FSlots[FindSlot(Elem)];
+        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
+    }
+    const std::uint32_t Late = LateNumber(Elem);
+    return Late == 0 ? std::string("0") : HexText(Late);
+}
+
+std::uint32_t TElementIds::NumberOf(const TAbsElement* Elem) const {
+    if (Elem == nullptr || FSlots.empty()) return 0;
+    const TSlot& Slot = FSlots[FindSlot(Elem)];
+    return Slot.Elem != nullptr ? Slot.Number : 0;
+}
+
+TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
+    if (Id.empty() || Id.size() > 8) return nullptr;
+    std::uint32_t Number = 0;
+    for (char C : Id) {
+        int Digit;
+        if (C >= '0' && C <= '9') Digit = C - '0';
+        else if (C >= 'A' && C <= 'F') Digit = C - 'A' + 10;
+        else if (C >= 'a' && C <= 'f') Digit = C - 'a' + 10;
+        else return nullptr;
+        Number = Number * 16 + static_cast<std::uint32_t>(Digit);
+    }
+    if (Number == 0) return nullptr;
+    if (Number <= FElements.size()) return const_cast<TAbsElement*>(FElements[Number - 1]);
+    if (!FConcurrent) return nullptr;
+    std::lock_guard Lock(FLateLock);
+    const std::size_t Late = Number - FElements.size() - 1;
+    return Late < FLateElements.size() ? const_cast<TAbsElement*>(FLateElements[Late]) : nullptr;
+}
+
+std::size_t TElementIds::Count() const {
+    if (!FConcurrent) return FElements.size();
+    std::lock_guard Lock(FLateLock);
+    return FElements.size() + FLateElements.size();
+}
+
+void TElementIds::BeginConcurrentUse() { FConcurrent = true; }
+
+void TElementIds::EndConcurrentUse() {
+    FConcurrent = false;
+    for (std::size_t I = 0; I < FLateElements.size(); ++I) Append(FLateElements[I], std::move(FLateTexts[I]));
+    FLateNumbers.clear();
+    FLateElements.clear();
+    FLateTexts.clear();
+}
+
+void TElementIds::Clear() {
+    FSlots.clear();
+    FElements.clear();
+    FTexts.clear();
+    FGiven.store(0);
+    FLateNumbers.clear();
+    FLateElements.clear();
+    FLateTexts.clear();
+    FConcurrent = false;
+}
+
+}  // namespace orl

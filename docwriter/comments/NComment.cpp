@@ -1,0 +1,362 @@
+#include "docwriter/comments/NComment.h"
+
+#include <algorithm>
+
+#include "analysis/PSrcMod.h"
+#include "analysis/PUtilSub_Queries.h"
+#include "docwriter/xml/GXmlStrm.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+
+namespace orl {
+
+namespace {
+
+struct TMarkup {
+    std::string_view From;
+    std::string_view To;
+};
+
+constexpr TMarkup ImageMarkup[] = {{"<#IMG>", "{#IMGON}"}, {"</#IMG>", "{#IMGOFF}"}};
+constexpr TMarkup CodeMarkup[] = {{"<#CODE>", "{#CODEON}"}, {"</#CODE>", "{#CODEOFF}"}};
+constexpr TMarkup UrlMarkup[] = {
+    {"<#URLA>", "{#URLAON}"}, {"</#URLA>", "{#URLAOFF}"}, {"<#URLB>", "{#URLBON}"}, {"</#URLB>", "{#URLBOFF}"}};
+
+// Every occurrence of `from`, letter case ignored, replaced by `to`.
+std::string ReplaceAllNoCase(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t hit = std::string_view::npos;
+        for (std::size_t i = text.find('<', pos); i != std::string_view::npos; i = text.find('<', i + 1)) {
+            if (SameTextAscii(text.substr(i, from.size()), from)) {
+                hit = i;
+                break;
+            }
+        }
+        if (hit == std::string_view::npos) break;
+        out.append(text.substr(pos, hit - pos));
+        out.append(to);
+        pos = hit + from.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+template <std::size_t N>
+std::string Convert(std::string_view text, const TMarkup (&table)[N]) {
+    std::string out(text);
+    if (text.find("<#") == std::string_view::npos && text.find("</#") == std::string_view::npos) return out;
+    for (const TMarkup& m : table) out = ReplaceAllNoCase(out, m.From, m.To);
+    return out;
+}
+
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Banner characters around a marker ("//=== { TFoo } ===", "{ TFoo }"):
+// everything that can be part of no type name.
+bool IsBannerChar(char c) { return !IsNameChar(c) && c != '<' && c != '>' && c != '.' && c != ','; }
+
+// The name the type of a marker text has in the model: its last dotted part
+// (outside a generic parameter list), "TList<T>" counted as "TList<1>";
+// empty when the text is not a type name with optional qualifiers and
+// generic parameters.
+std::string MarkerTypeName(std::string_view text) {
+    if (text.empty() || text.size() > 512) return {};
+    std::string last;
+    bool start = true;  // at the start of an identifier
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (start) return {};
+            start = true;
+            last.clear();
+        } else if (c == '<') {
+            if (start) return {};
+            // The parameters up to the matching '>', counted at its level.
+            int depth = 1, count = 1;
+            std::size_t j = i + 1;
+            for (; j < text.size() && depth > 0; ++j) {
+                if (text[j] == '<') ++depth;
+                else if (text[j] == '>') --depth;
+                else if (text[j] == ',' && depth == 1) ++count;
+                else if (!IsNameChar(text[j]) && text[j] != '.' && text[j] != ' ') return {};
+            }
+            if (depth != 0) return {};
+            last += '<' + std::to_string(count) + '>';
+            i = j - 1;
+            start = false;
+            // Only a dot may follow a parameter list.
+            if (j < text.size() && text[j] != '.') return {};
+        } else if (IsNameChar(c) && !(start && c >= '0' && c <= '9')) {
+            last += c;
+            start = false;
+        } else {
+            return {};
+        }
+    }
+    return start ? std::string() : last;
+}
+
+// Whether every dotted part of a marker's name is written as a type's name
+// is: T, E or I, a capital and a small letter later (TFoo, TOuter.TInner;
+// not Self.Items, nor an abbreviation such as ID or EOF).
+bool AllPartsTypeShaped(std::string_view written) {
+    // Generic parameter lists are no part of the names.
+    std::string name;
+    int depth = 0;
+    for (const char c : written) {
+        if (c == '<') ++depth;
+        if (depth == 0) name += c;
+        if (c == '>' && depth > 0) --depth;
+    }
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t dot = name.find('.', from);
+        const std::string_view part =
+            std::string_view(name).substr(from, dot == std::string_view::npos ? dot : dot - from);
+        if (part.size() < 3 || (part[0] != 'T' && part[0] != 'E' && part[0] != 'I') || part[1] < 'A' || part[1] > 'Z')
+            return false;
+        if (std::none_of(part.begin() + 2, part.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return false;
+        if (dot == std::string_view::npos) return true;
+        from = dot + 1;
+    }
+}
+
+// Whether a comment line is only the name of a type, as the editor writes
+// it above a class's method implementations ("{ TFoo }", "{ TOuter.TFoo }",
+// "{ TList<T> }", also inside a banner: "//=== { TFoo } ==="): a marker that
+// describes no element, whatever follows it.
+bool IsTypeMarker(std::string_view line, const TAbsElement* elem, const TIdList& types) {
+    while (!line.empty() && IsBannerChar(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsBannerChar(line.back())) line.remove_suffix(1);
+    const std::string name = MarkerTypeName(line);
+    if (name.empty()) return false;
+    // A name written as a type's ("{ TOuter.TInner }", "{ TList<T> }") is
+    // one even where the type was renamed since.
+    if (AllPartsTypeShaped(line)) return true;
+    std::string scratch;
+    const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
+    if (sub != nullptr && sub->Owner() != nullptr && SameTextAscii(sub->Owner()->NameView(scratch), name)) return true;
+    const TAbsElement* type =
+        elem != nullptr && elem->Run() != nullptr ? types.FindByNameKey(elem->Run()->StringTable(), name) : nullptr;
+    return type != nullptr && type->IsExactlyType();
+}
+
+// Drops the marker lines that open the text from From on, with the blank
+// lines after them.
+void DropTypeMarkers(std::string& out, std::size_t from, const TAbsElement* elem, const TIdList& types) {
+    std::size_t at = from;
+    while (at < out.size()) {
+        std::size_t eol = out.find('\n', at);
+        if (eol == std::string::npos) eol = out.size();
+        const std::string_view line = TrimView(std::string_view(out).substr(at, eol - at));
+        if (!line.empty() && !IsTypeMarker(line, elem, types)) break;
+        at = eol == out.size() ? eol : eol + 1;
+    }
+    if (at != from) out.erase(from, at - from);
+}
+
+// Whether a comment line is a ruler drawn with -, =, *, #, ~, _, +, /, \,
+// | or ^ or with box-drawing characters (U+2500 to U+257F), blanks between:
+// "// ------", "{ ====== }", "(*****)". It describes nothing.
+bool IsRuleLine(std::string_view line) {
+    bool drawn = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        if (std::string_view("-=*#~_+/\\|^").find(static_cast<char>(c)) != std::string_view::npos) {
+            drawn = true;
+            continue;
+        }
+        if (c == 0xE2 && i + 2 < line.size() && (static_cast<unsigned char>(line[i + 1]) == 0x94 ||
+                                                 static_cast<unsigned char>(line[i + 1]) == 0x95)) {
+            drawn = true;
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return drawn;
+}
+
+// Drops the ruler lines that open or close the text from From on, with the
+// blank lines beside them: a comment of rulers alone is none.
+void DropRuleLines(std::string& out, std::size_t from) {
+    auto lineEnd = [&](std::size_t at) {
+        const std::size_t eol = out.find('\n', at);
+        return eol == std::string::npos ? out.size() : eol;
+    };
+    std::size_t at = from;
+    while (at < out.size()) {
+        const std::size_t eol = lineEnd(at);
+        const std::string_view line = TrimView(std::string_view(out).substr(at, eol - at));
+        if (!line.empty() && !IsRuleLine(line)) break;
+        at = eol == out.size() ? eol : eol + 1;
+    }
+    if (at != from) out.erase(from, at - from);
+    // From the end: the last line, while it is blank or a ruler.
+    for (;;) {
+        std::size_t end = out.size();
+        while (end > from && (out[end - 1] == '\n' || out[end - 1] == '\r' || out[end - 1] == ' ' ||
+                              out[end - 1] == '\t'))
+            --end;
+        if (end == from) {
+            out.erase(from);
+            return;
+        }
+        const std::size_t nl = out.rfind('\n', end - 1);
+        const std::size_t start = nl == std::string::npos || nl < from ? from : nl + 1;
+        if (!IsRuleLine(std::string_view(out).substr(start, end - start))) return;
+        out.erase(start);
+    }
+}
+
+// The type markers and rulers around the text from From on, in any order
+// ("{ ==== }", "{ TFoo }", "{ ==== }").
+void DropNonDescriptions(std::string& out, std::size_t from, const TAbsElement* elem, const TIdList& types) {
+    for (std::size_t size = std::string::npos; size != out.size();) {
+        size = out.size();
+        DropTypeMarkers(out, from, elem, types);
+        DropRuleLines(out, from);
+    }
+}
+
+}  // namespace
+
+TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module) {
+    TCommentOptions c;
+    c.UpperFirst = options.CommentsUpperFirst;
+    c.CollectMode = options.CommentsCollectMode;
+    c.HtmlEncode = options.HtmlEncode;
+    c.ShowFromIncludes = options.ShowCommentsFromIncludes;
+    c.SubprogMode = options.CommentsSubprogMode;
+    c.AlsoOver = module ? options.CommentsAlsoOverModule : options.CommentsAlsoOverElement;
+    c.AlsoUnder = module ? options.CommentsAlsoUnderModule : options.CommentsAlsoUnderElement;
+    c.FirstCharUpper = options.CommentsUpperFirst;
+    c.TrimChars = options.CommentsTrimChars;
+    c.SkipWords = options.CommentsSkipWords;
+    return c;
+}
+
+std::string ConvertImageTags(std::string_view text) { return Convert(text, ImageMarkup); }
+std::string ConvertCodeTags(std::string_view text) { return Convert(text, CodeMarkup); }
+std::string ConvertUrlTags(std::string_view text) { return Convert(text, UrlMarkup); }
+
+std::string GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options) {
+    std::string result;
+    GetCommentText(modules, elem, options, result);
+    return result;
+}
+
+void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                    std::string& out) {
+    out.clear();
+    if (elem == nullptr || !elem->Declared()) return;
+    const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
+    const TIdList& types = *modules.Run().AllIds().TypesList;
+
+    // Each part is trimmed where it was appended.
+    if (sub == nullptr || options.SubprogMode != TCommentSubProgMode::spImplementation) {
+        const TLoc start = elem->DeclarationBeginsLoc();
+        // A class's comment belongs to its header line, never to its members;
+        // nor is an enumeration's the comments of its values.
+        const bool classHeader =
+            elem->IsExactlyType() && (elem->TypeKind() == ktClass || elem->TypeKind() == ktEnum);
+        const TExpandedLine endLine = classHeader ? start.Line : elem->DeclarationEndsLine();
+        modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
+                                      options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords);
+        DropNonDescriptions(out, 0, elem, types);
+        TrimFrom(out, 0);
+    }
+
+    if (sub != nullptr && !(sub->ImplementationBeginsLoc() == sub->DeclarationBeginsLoc()) &&
+        options.SubprogMode != TCommentSubProgMode::spDeclaration) {
+        const TLoc start = sub->ImplementationBeginsLoc();
+        TExpandedLine endLine = sub->CodeBeginsLoc().Line - 1;
+        if (sub->NumLocalSubprogs() != 0) {
+            if (const TAbsSubprog* nested = FirstNestedSubprog(modules.Run(), sub))
+                endLine = nested->DeclarationBeginsLine() - 1;
+        }
+        if (!out.empty()) out += "\r\n";
+        if (!start.IsUndefined() && start.Line != -1 && endLine != -1) {
+            const std::size_t from = out.size();
+            modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
+                                          options.AlsoOver, false, options.TrimChars, options.SkipWords);
+            DropNonDescriptions(out, from, elem, types);
+            TrimFrom(out, from);
+        }
+    }
+
+    TrimFrom(out, 0);
+    // Most elements have no comment, and most comments no markup.
+    if (out.find('#') == std::string::npos) return;
+    out = ConvertUrlTags(ConvertCodeTags(ConvertImageTags(out)));
+}
+
+std::string GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem,
+                              const TCommentOptions& options) {
+    std::string text, encoded;
+    GetCommentXmlText(modules, elem, options, text, encoded);
+    return encoded;
+}
+
+void GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                       std::string& text, std::string& out) {
+    GetCommentText(modules, elem, options, text);
+    static constexpr std::string_view Open = "<summary>";
+    static constexpr std::string_view Close = "</summary>";
+    std::string_view shown = text;
+    std::string summary;
+    if (shown.size() > 18 && shown.substr(0, Open.size()) == Open) {
+        shown.remove_prefix(Open.size());
+        const std::size_t close = shown.find(Close);
+        if (close != std::string_view::npos && close + Close.size() == shown.size()) {
+            // The rulers that open or close a summary describe nothing.
+            summary = shown.substr(0, close);
+            DropRuleLines(summary, 0);
+            shown = TrimView(summary);
+        }
+    }
+    out.clear();
+    TXmlStreamWriter::AppendXmlEncodedValue(out, shown);
+    if (options.UpperFirst && !out.empty() && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = static_cast<char>(out[0] - 'a' + 'A');
+}
+
+namespace {
+
+// The rulers that open or close the text of each element (<summary> //
+// </summary>) describe nothing, as in a plain comment.
+bool SplitDescribingElements(const std::string& text, std::vector<std::string>& names,
+                             std::vector<std::string>& values) {
+    if (!SplitXmlElements(text, names, values)) return false;
+    for (std::string& value : values) DropRuleLines(value, 0);
+    return true;
+}
+
+}  // namespace
+
+bool GetCommentXmlElements(const TSourceModuleList& modules, const TAbsElement* elem, const TCommentOptions& options,
+                           std::vector<std::string>& names, std::vector<std::string>& values) {
+    if (SplitDescribingElements(GetCommentText(modules, elem, options), names, values)) return true;
+    // A plain comment above the implementation ("// TList<T>") spoils no
+    // documentation comment of the declaration: that one stays alone.
+    if (options.SubprogMode != TCommentSubProgMode::spBoth || ElemCast<TAbsSubprog>(elem) == nullptr) return false;
+    TCommentOptions declaration = options;
+    declaration.SubprogMode = TCommentSubProgMode::spDeclaration;
+    const std::string text = GetCommentText(modules, elem, declaration);
+    std::vector<std::string> declNames, declValues;
+    if (text.empty() || !SplitDescribingElements(text, declNames, declValues)) return false;
+    names = std::move(declNames);
+    values = std::move(declValues);
+    return true;
+}
+
+}  // namespace orl

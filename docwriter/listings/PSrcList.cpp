@@ -1,0 +1,585 @@
+#include "docwriter/listings/PSrcList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+
+#include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
+#include "analysis/PSrcMod.h"
+#include "docwriter/base/NElementIds.h"
+#include "docwriter/listings/PHtmlCodestream.h"
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "foundation/GString.h"
+#include "model/PCodElem.h"
+#include "source/PCodTok.h"
+#include "source/PKeyword.h"
+
+namespace orl {
+namespace {
+
+bool Is(std::string_view Word, std::string_view Lower) { return SameTextAscii(Word, Lower); }
+
+// The listed text for the tokenizer: the lines with CR LF between them (a
+// break after the last line would list a line that is not there).
+std::string ListedText(const std::vector<std::string>& Lines) {
+    std::size_t size = 0;
+    for (const std::string& line : Lines) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : Lines) {
+        if (&line != &Lines.front()) text.append("\r\n");
+        text.append(line);
+    }
+    return text;
+}
+
+// A NUL byte would end the tokenizer's text, so it becomes U+FFFD and the
+// rest of the line is still listed.
+void ReplaceNul(std::string& Text) {
+    for (std::size_t i = Text.find('\0'); i != std::string::npos; i = Text.find('\0', i + 3))
+        Text.replace(i, 1, "\xEF\xBF\xBD");
+}
+
+// Comments written in the Def span rather than as "Cmt".
+bool IsDefComment(std::string_view S) {
+    const std::string_view t = TrimView(S);
+    return t.starts_with("{*") || t.starts_with("(*$");
+}
+
+// A link shows the identifier as the source spells it, whatever spelling
+// the element was declared with: the text of a finished link (after its
+// opening tag) or a plain text is replaced by Written (escaped).
+void SpellAsWritten(std::string& Link, const std::string& Written) {
+    constexpr std::string_view close = "</a>";
+    if (Link.starts_with("<a ") && Link.ends_with(close)) {
+        // The opening tag ends at its first '>': its attributes are escaped.
+        const std::size_t textEnd = Link.size() - close.size();
+        const std::size_t open = Link.find('>');
+        if (open == std::string::npos || open >= textEnd) return;
+        if (Link.compare(open + 1, textEnd - open - 1, Written) != 0)
+            Link.replace(open + 1, textEnd - open - 1, Written);
+        return;
+    }
+    if (Link.find('<') == std::string::npos) Link = Written;
+}
+
+// A compiler directive: a brace or parenthesis-star comment opened with $.
+bool IsDirective(std::string_view S) {
+    const std::string_view t = TrimView(S);
+    return t.starts_with("{$") || t.starts_with("(*$");
+}
+
+// The ID attribute of an element: ID="I" and its id number in decimal.
+std::string IdAttribute(TElementIds& Ids, const TAbsElement* Elem) {
+    const std::string& hex = Ids.IdOf(Elem);
+    std::uint64_t number = 0;
+    std::from_chars(hex.data(), hex.data() + hex.size(), number, 16);
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, number);
+    std::string attr = "ID=\"I";
+    attr.append(digits, res.ptr - digits);
+    attr.push_back('"');
+    return attr;
+}
+
+// What stands before a token, whitespace and comments passed over.
+struct TTrail {
+    bool AfterDot = false;           // a '.'
+    bool QualifiedByName = false;    // ... with an identifier right before it
+    bool QualifiedByIndex = false;   // ... with an index right before it (A[I].M)
+    bool AfterIndex = false;         // a ']'
+    int Nesting = 0;                 // parentheses and brackets open before it
+    bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
+    bool AfterIdentifier = false;    // an identifier (while the token itself is read)
+    bool AfterTypeStart = false;     // '=' or packed: a class word after it starts a class type
+    bool AfterInherited = false;     // the word inherited
+    std::string_view Rest;           // the text after the token (set for identifiers)
+};
+
+// The dotted names that follow a name in the text from From on (".Core.TX"
+// after Lib), blanks around the dots passed over; empty when none.
+std::string_view DottedNamesAt(std::string_view Text, std::size_t From) {
+    const auto blank = [](char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; };
+    const auto nameChar = [](char C) {
+        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' ||
+               static_cast<unsigned char>(C) >= 0x80;
+    };
+    std::size_t End = From;
+    for (std::size_t P = From;;) {
+        while (P < Text.size() && blank(Text[P])) ++P;
+        if (P >= Text.size() || Text[P] != '.') break;
+        ++P;
+        while (P < Text.size() && blank(Text[P])) ++P;
+        const std::size_t Start = P;
+        while (P < Text.size() && nameChar(Text[P])) ++P;
+        if (P == Start) break;
+        End = P;
+    }
+    return Text.substr(From, End - From);
+}
+
+bool IsHeadingWord(std::string_view Word) {
+    for (std::string_view w : {"procedure", "function", "constructor", "destructor", "property"})
+        if (Is(Word, w)) return true;
+    return false;
+}
+
+// The tokens of a listing with the context rules; Identifier handles every
+// name that is not a keyword where it stands, with what stands before it,
+// and returns how much of the text after the name it wrote with it (the rest
+// of a dotted unit name, linked as one).
+template <class F, class B>
+void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& Stream, TListingContext Context,
+                int& TokenLine, F&& Identifier, B&& BeforeToken, const std::function<bool()>& Stopped = {}) {
+    auto tokenizer = CreateDisplayTokenizer();
+    ReplaceNul(text);
+    // Listings come out at about six times the size of their source.
+    Stream.Reserve(Stream.Text().size() + text.size() * 6 + 64);
+    tokenizer->Initialize(std::move(text), Keywords);
+    TToken token = toNone;
+    TCodeKind keyword = sNone;
+    std::string s;
+    unsigned tokens = 0;
+    TTrail trail;
+    // Between uses (contains, requires) or a module's heading word and ';'.
+    bool inUses = false;
+    int nesting = 0;  // open parentheses and brackets
+    // After "class": a declaration without a body (TFoo = class; E =
+    // class(Exception); TFooClass = class of TFoo) puts the context back.
+    enum { kNoClass, kAfterClass, kInAncestors, kAfterAncestors } classStep = kNoClass;
+    int ancestorParens = 0;
+    TListingContext beforeClass = Context;
+    for (;;) {
+        const int startLine = tokenizer->SourceLine();
+        tokenizer->NextToken(token, keyword, s);
+        if (token == toEndOfFile) break;
+        if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
+        TokenLine = tokenizer->SourceLine();
+        BeforeToken(token, s, startLine);
+        const bool significant = token != toWhitespace && token != toComment && token != toSlashComment;
+        if (classStep != kNoClass && significant) {
+            const std::string_view t = TrimView(s);
+            const bool semicolon = token != toSymbol && t == ";";
+            if (classStep == kInAncestors) {
+                if (token != toSymbol && t == "(") ++ancestorParens;
+                if (token != toSymbol && t == ")" && --ancestorParens == 0) classStep = kAfterAncestors;
+            } else if (semicolon || (classStep == kAfterClass && token == toSymbol && Is(t, "of"))) {
+                Context = beforeClass;
+                classStep = kNoClass;
+            } else if (classStep == kAfterClass && token != toSymbol && t == "(") {
+                classStep = kInAncestors;
+                ancestorParens = 1;
+            } else {
+                classStep = kNoClass;
+            }
+        }
+        TTrail next;  // what the next token finds before it
+        switch (token) {
+            case toWhitespace:
+                Stream.WriteWhitespace(s);
+                next = trail;
+                break;
+            case toSymbol: {
+                if (keyword != sNone) {
+                    const std::string_view word = TrimView(s);
+                    Stream.WriteKeyword(s);
+                    // "= class" starts a type; one without a body puts the
+                    // context back (above).
+                    if (Is(word, "class") && classStep == kNoClass && trail.AfterTypeStart) {
+                        beforeClass = Context;
+                        classStep = kAfterClass;
+                    }
+                    // Outside a class type, "class" that starts no type heads a class
+                    // method in code: its parameters and locals are no class members.
+                    if (Is(word, "class") && Context != lcClass && !trail.AfterTypeStart)
+                        Context = lcRoutine;
+                    else if (trail.AfterTypeStart && (Is(word, "interface") || Is(word, "dispinterface")))
+                        Context = lcClass;  // its properties' specifiers are as a class's
+                    else
+                        UpdateListingContext(word, Context);
+                    next.AfterHeadingWord = IsHeadingWord(word);
+                    if (Is(word, "uses") || Is(word, "unit") || Is(word, "program") || Is(word, "library") ||
+                        Is(word, "package"))
+                        inUses = true;
+                    next.AfterTypeStart = Is(word, "packed");
+                    next.AfterInherited = Is(word, "inherited");
+                    // Parentheses left open by conditional code end with the block.
+                    if (Is(word, "begin") || Is(word, "end")) nesting = 0;
+                    break;
+                }
+                if (s.empty()) {
+                    next = trail;
+                    break;
+                }
+                const std::string_view word = TrimView(s);
+                // A directive word that names what a heading declares, or a
+                // member after a dot, is a name (a method Write).
+                if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context) &&
+                    !trail.AfterDot && !trail.AfterHeadingWord && nesting == 0) {
+                    if (Is(word, "contains") || Is(word, "requires") || Is(word, "library") || Is(word, "package"))
+                        inUses = true;
+                    Stream.WriteKeyword(s);
+                    break;
+                }
+                const auto restFrom = static_cast<std::size_t>(tokenizer->CurrentStreamOffset());
+                trail.Rest = tokenizer->Text().substr(restFrom);
+                const std::size_t written = Identifier(s, trail, inUses);
+                // The dots and names written with the name are passed over.
+                while (written > 0 && static_cast<std::size_t>(tokenizer->CurrentStreamOffset()) < restFrom + written) {
+                    TToken passed = toNone;
+                    TCodeKind passedKeyword = sNone;
+                    std::string passedText;
+                    tokenizer->NextToken(passed, passedKeyword, passedText);
+                    if (passed == toEndOfFile) break;
+                }
+                next.AfterIdentifier = true;
+                break;
+            }
+            case toAnsiString:
+            case toUnicodeString:
+                Stream.WriteSymbol(s);
+                break;
+            case toInteger:
+            case toFloat:
+                Stream.WriteNumeric(s);
+                break;
+            case toComment:
+                if (IsDefComment(s))
+                    Stream.WriteDefComment(s);
+                else
+                    Stream.WriteComment(s);
+                next = trail;
+                break;
+            case toSlashComment:
+                Stream.WriteComment(s);
+                next = trail;
+                break;
+            default:
+                Stream.WriteUnhandled(s);
+                if (TrimView(s) == ".") {
+                    next.AfterDot = true;
+                    next.QualifiedByName = trail.AfterIdentifier;
+                    next.QualifiedByIndex = trail.AfterIndex;
+                }
+                if (TrimView(s) == ";") inUses = false;
+                next.AfterIndex = token == toRightBrack;
+                if (token == toEquals) next.AfterTypeStart = true;
+                // Within parentheses and brackets (parameters, array indexes)
+                // directive words are names.
+                if (token == toLeftPar || token == toLeftBrack) ++nesting;
+                if ((token == toRightPar || token == toRightBrack) && nesting > 0) --nesting;
+                break;
+        }
+        next.Nesting = nesting;
+        trail = next;
+    }
+    Stream.Finish();
+}
+
+}  // namespace
+
+bool NamesUnitHere(const TIdentifierSite& Site) {
+    if (Site.InUses) return true;
+    const std::string_view rest = Site.Rest;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        const char c = rest[i];
+        if (IsBlank(c)) {
+            ++i;
+        } else if (c == '{') {
+            const std::size_t end = rest.find('}', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else if (c == '(' && i + 1 < rest.size() && rest[i + 1] == '*') {
+            const std::size_t end = rest.find("*)", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else if (c == '/' && i + 1 < rest.size() && rest[i + 1] == '/') {
+            const std::size_t end = rest.find('\n', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else {
+            // A '.', not the '..' of a range.
+            return c == '.' && (i + 1 >= rest.size() || rest[i + 1] != '.');
+        }
+    }
+    return false;
+}
+
+bool IsContextKeyword(std::string_view Word, TListingContext Context) {
+    if (Word.empty() || Word.size() > 11) return false;
+    for (std::string_view w : {"contains", "library", "package", "requires"})
+        if (Is(Word, w)) return true;
+    for (std::string_view w : {"abstract", "default", "dispid", "override", "private", "protected", "public",
+                               "published", "read", "reintroduce", "virtual", "write"})
+        if (Is(Word, w)) return Context == lcClass;
+    for (std::string_view w : {"cdecl", "pascal", "register", "safecall", "stdcall"})
+        if (Is(Word, w)) return Context == lcClass || Context == lcRoutine;
+    if (Is(Word, "index")) return Context == lcClass || Context == lcExports;
+    if (Is(Word, "name")) return Context == lcExports;
+    if (Is(Word, "absolute")) return Context == lcRoutine;
+    return false;
+}
+
+void UpdateListingContext(std::string_view Word, TListingContext& Context) {
+    if (Is(Word, "class"))
+        Context = lcClass;
+    else if (Is(Word, "exports"))
+        Context = lcExports;
+    else if (Is(Word, "begin"))
+        Context = lcBlock;
+    // A class without a body (E = class(Exception);) ends with no "end":
+    // the next section ends it.
+    else if (Is(Word, "implementation") || Is(Word, "initialization") || Is(Word, "finalization"))
+        Context = lcNone;
+    else if (Is(Word, "end")) {
+        if (Context == lcClass) Context = lcNone;
+    } else if (Is(Word, "var") || Is(Word, "const")) {
+        if (Context != lcClass) Context = lcDeclSection;
+    } else if (Is(Word, "label"))
+        Context = lcDeclSection;
+    else if (Is(Word, "function") || Is(Word, "procedure")) {
+        if (Context != lcClass) Context = lcRoutine;
+    }
+}
+
+void WriteSourceListing(TCodeHandler& Handler, const std::vector<std::string>& Lines, const TAbsElement* Elem,
+                        THtmlCodeStream& Stream, const TIdentifierLinkProc& LinkProc,
+                        const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
+                        const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
+                        TExpandedLine FirstExpandedLine) {
+    WriteSourceListingText(Handler, ListedText(Lines), Elem, Stream, LinkProc, SrcModule, ModuleIndex, StartLine,
+                           Options, InitialContext, Ids, FirstExpandedLine);
+}
+
+void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsElement* Elem,
+                            THtmlCodeStream& Stream, const TIdentifierLinkProc& LinkProc,
+                            const TSourceModule* SrcModule, TModIndex ModuleIndex, int StartLine,
+                            const TListingOptions& Options, TListingContext InitialContext, TElementIds* Ids,
+                            TExpandedLine FirstExpandedLine) {
+    Stream.Initialize(StartLine);
+    const bool isModule = Elem != nullptr && Elem->IsExactlyModule();
+    const TModIndex elemModule = Elem != nullptr ? Elem->GetModuleIndex() : -1;
+    const TExpandedLine firstLine =
+        FirstExpandedLine >= 0 ? FirstExpandedLine : (Elem != nullptr ? Elem->GetSourceStart().Line : -1);
+    const TCodeLineStatusArray* status = SrcModule != nullptr ? &SrcModule->LineStatusArray() : nullptr;
+    const TExpandedLine implementationLine = SrcModule != nullptr ? SrcModule->ImplementationLine() : -1;
+    // Whether an interfaced element may be used by modules that were not
+    // parsed. Asked only for unused names: counting the loaded modules walks
+    // them all, a cost per listing and declaration.
+    const bool single = Options.HiLiUnused && (Options.FilesParsed == TFilesParsed::fpOnlyMainFile ||
+                                               Handler.SrcModules().NumLoaded() == 1);
+
+    // The report checks of an element, asked once per listing: bit 2n says
+    // check n was made, bit 2n+1 its answer.
+    std::unordered_map<const TAbsBaseElement*, std::uint8_t> checks;
+    enum { kNotUsed, kIsExposed, kIsExposedMember };
+    auto check = [&checks](const TAbsBaseElement* Base, int Which) {
+        std::uint8_t& bits = checks[Base];
+        const std::uint8_t made = static_cast<std::uint8_t>(1u << (2 * Which));
+        const std::uint8_t yes = static_cast<std::uint8_t>(made << 1);
+        if ((bits & made) == 0) {
+            const bool answer = Which == kNotUsed    ? Base->REDU1_NotUsed()
+                                : Which == kIsExposed ? Base->WARN1_IsExposed()
+                                                      : Base->WARN2_IsExposedMember();
+            bits |= made;
+            if (answer) bits |= yes;
+        }
+        return (bits & yes) != 0;
+    };
+
+    TExpandedLineCursor moduleLines(SrcModule != nullptr ? &SrcModule->CodeLines() : nullptr, 0);
+    int tokenLine = 0;
+    std::string link;
+    std::string name;
+    std::string attr;
+    // The names met on the current line and how often (letter case
+    // ignored): in all, and outside excluded code.
+    struct TLineName {
+        std::string Name;
+        int Seen = 0;
+        int Active = 0;
+    };
+    int namesLine = -1;
+    std::vector<TLineName> lineNames;
+    const TAbsElement* lastFound = nullptr;  // of the identifier before
+    // The last identifier's element at each depth of brackets: after A[I].
+    // the one before the brackets qualifies the name.
+    std::vector<const TAbsElement*> foundAtDepth;
+    bool tokenExcluded = false;  // in an excluded part of a partly excluded line
+    auto identifier = [&](const std::string& S, const TTrail& Trail, bool InUses) -> std::size_t {
+        TLoc loc;
+        if (isModule) {
+            const TExpandedLine line = moduleLines.Find(tokenLine);
+            loc = line >= 0 ? TLoc{ModuleIndex, line} : UndefinedLoc;
+        } else {
+            loc = TLoc{elemModule, firstLine >= 0 ? firstLine + tokenLine : -1};
+        }
+        TAbsElement* found = nullptr;
+        link.clear();
+        // The rest of a dotted unit name written without blanks (.Own.Tools
+        // after My): the link covers the whole name.
+        std::string_view unitRest;
+        if (LinkProc) {
+            name.clear();
+            AppendHtmlEscaped(name, TrimView(S));
+            TIdentifierSite site;
+            site.AfterDot = Trail.AfterDot;
+            site.AfterInherited = Trail.AfterInherited;
+            site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
+            site.InUses = InUses;
+            site.Rest = Trail.Rest;
+            if (Trail.AfterDot && Trail.QualifiedByIndex && Trail.Nesting >= 0 &&
+                static_cast<std::size_t>(Trail.Nesting) < foundAtDepth.size())
+                site.Qualifier = foundAtDepth[static_cast<std::size_t>(Trail.Nesting)];
+            if (tokenLine != namesLine) {
+                namesLine = tokenLine;
+                lineNames.clear();
+            }
+            auto seen = std::find_if(lineNames.begin(), lineNames.end(),
+                                     [&](const TLineName& N) { return SameTextAscii(N.Name, name); });
+            if (seen == lineNames.end()) seen = lineNames.insert(lineNames.end(), TLineName{name});
+            site.Occurrence = seen->Seen++;
+            // The parser reads no excluded code: its names are not counted.
+            if (!tokenExcluded) site.Column = ++seen->Active;
+            LinkProc(link, name, Elem, found, loc, site);
+            // A name that names a unit or nothing, and starts the dotted name
+            // of a unit of the run (Lib.Core.TX with the units Lib and
+            // Lib.Core), names the longest such unit.
+            for (std::string_view rest = Trail.AfterDot ? std::string_view() : DottedNamesAt(Trail.Rest, 0);
+                 rest.find('.') != std::string_view::npos && (found == nullptr || found->IsExactlyModule());) {
+                std::string unit(TrimView(S));
+                for (const char C : rest)
+                    if (C != ' ' && C != '\t' && C != '\r' && C != '\n') unit += C;
+                if (Handler.SrcModules().IndexOf(unit) >= 0) {
+                    std::string unitLink;
+                    TAbsElement* unitFound = nullptr;
+                    TIdentifierSite unitSite;
+                    unitSite.InUses = true;  // a dotted unit name: a unit stands here
+                    LinkProc(unitLink, unit, Elem, unitFound, loc, unitSite);
+                    if (unitFound != nullptr && unitFound->IsExactlyModule()) {
+                        link = std::move(unitLink);
+                        found = unitFound;
+                        if (rest.find_first_of(" \t\r\n") == std::string_view::npos && S == TrimView(S)) {
+                            unitRest = rest;
+                            AppendHtmlEscaped(name, rest);
+                        }
+                        break;
+                    }
+                }
+                rest = rest.substr(0, rest.find_last_of('.'));
+            }
+            if (!link.empty()) SpellAsWritten(link, name);
+        }
+        lastFound = found;
+        if (Trail.Nesting >= 0) {
+            if (foundAtDepth.size() <= static_cast<std::size_t>(Trail.Nesting))
+                foundAtDepth.resize(static_cast<std::size_t>(Trail.Nesting) + 1);
+            foundAtDepth[static_cast<std::size_t>(Trail.Nesting)] = found;
+        }
+        const bool excluded = tokenExcluded || (loc.Line >= 0 && status != nullptr &&
+                                                static_cast<std::size_t>(loc.Line) < status->size() &&
+                                                (*status)[loc.Line] == stInvalid);
+        if (excluded) link.clear();
+
+        bool needed = true;
+        bool exposed = false;
+        if (found != nullptr) {
+            const bool foundModule = found->IsExactlyModule();
+            if (foundModule && (!found->Declared() || found->DeclarationBeginsLoc() != loc)) {
+                const std::uint8_t use = SrcModule != nullptr ? ModuleIsUsedBy(found->GetModuleIndex(), *SrcModule) : 1;
+                needed = use != 0;
+                exposed = loc.Line <= implementationLine && use == 2;
+            } else if (!foundModule) {
+                auto* base = found->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(found) : nullptr;
+                bool checkExposed = true;
+                if (Options.HiLiUnused) {
+                    if (single && base != nullptr && base->IsInterfaced()) {
+                        needed = true;
+                    } else {
+                        needed = base != nullptr && !check(base, kNotUsed);
+                        if (!needed && !Options.HiLiExposedUnused && found->IsInterfaced()) {
+                            needed = true;
+                            checkExposed = false;
+                        }
+                    }
+                }
+                if (checkExposed && Options.HiLiExposed && needed && base != nullptr) {
+                    exposed = loc.Line <= implementationLine && check(base, kIsExposed);
+                    if (!exposed)
+                        exposed = found->Declared() && found->DeclarationBeginsLoc() == loc &&
+                                  check(base, kIsExposedMember);
+                }
+            }
+        }
+
+        if (!link.empty()) {
+            Stream.WriteIdentifierURL(unitRest.empty() ? S : S + std::string(unitRest), link, needed, exposed);
+            return unitRest.size();
+        }
+        attr.clear();
+        if (found != nullptr && Options.WriteIds && Ids != nullptr) attr = IdAttribute(*Ids, found);
+        if (found != nullptr && found->ElemClass() == TElementClass::PascalConstant)
+            Stream.WriteConstant(S, attr, needed, exposed);
+        else
+            Stream.WriteIdentifier(S, attr, needed, exposed);
+        return 0;
+    };
+    // Lines partly excluded by conditional compilation (their status may
+    // say code, not partly excluded): the pass noted whether code is active
+    // at their start and after each directive.
+    const TCodeLines* codeLines = SrcModule != nullptr ? &SrcModule->CodeLines() : nullptr;
+    TExpandedLineCursor partLines(codeLines, 0);
+    int partLine = -1;          // listed line the state is for
+    bool partKnown = false;     // the line is partly excluded and its notes known
+    bool partActive = true;
+    std::uint32_t partAfter = 0;
+    int partCount = 0, partDirectives = 0;
+    auto beforeToken = [&](TToken Token, const std::string& S, int StartLine) {
+        if (StartLine != partLine) {
+            partLine = StartLine;
+            partKnown = false;
+            const TExpandedLine line =
+                isModule ? partLines.Find(StartLine) : (firstLine >= 0 ? firstLine + StartLine : -1);
+            // A wholly excluded line is shaded whole by the stream.
+            if (line >= 0 && status != nullptr && static_cast<std::size_t>(line) < status->size() &&
+                (*status)[line] != stInvalid && codeLines != nullptr)
+                partKnown = codeLines->DirectiveActivity(line, partActive, partAfter, partCount);
+            partDirectives = 0;
+        }
+        if (!partKnown) {
+            tokenExcluded = false;
+            Stream.SetTokensExcluded(false);
+            return;
+        }
+        if (Token == toComment && IsDirective(S)) {
+            // The directive itself is listed as one; what follows it is
+            // active as the pass found.
+            tokenExcluded = false;
+            if (partDirectives < partCount) partActive = (partAfter >> partDirectives) & 1u;
+            ++partDirectives;
+        } else {
+            tokenExcluded = !partActive;
+        }
+        Stream.SetTokensExcluded(tokenExcluded);
+    };
+    ListTokens(RunKeywords(Handler.Globals()), std::move(Text), Stream, InitialContext, tokenLine, identifier,
+               beforeToken, Options.Stopped);
+    Stream.SetTokensExcluded(false);
+}
+
+void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string>& Lines, THtmlCodeStream& Stream) {
+    Stream.Initialize(0);
+    int tokenLine = 0;
+    ListTokens(
+        Keywords, ListedText(Lines), Stream, lcNone, tokenLine,
+        [&](const std::string& S, const TTrail&, bool) -> std::size_t {
+            Stream.WriteIdentifier(S, {}, true, false);
+            return 0;
+        },
+        [](TToken, const std::string&, int) {});
+}
+
+}  // namespace orl

@@ -1,0 +1,447 @@
+#include "docwriter/site/GSitePageParts.h"
+
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxslt/extensions.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "docwriter/site/GSiteRows.h"
+#include "docwriter/site/GSiteRows_Nodes.h"
+
+namespace orl {
+
+using namespace site_nodes;
+
+namespace {
+
+// The separator of the crumbs' steps: " › ".
+constexpr const char* kStep = " \xE2\x80\xBA ";
+
+// The children of that name of a record, in order.
+std::vector<const xmlNode*> Children(const xmlNode* R, const char* Name) { return ChildrenOf({&R, 1}, Name); }
+
+bool StartsWithAt(const xmlNode* R) { return StringOf(Child(R, "Name")).starts_with('@'); }
+
+// not(@kind = 'Interface' or @kind = 'Dispinterface'): an interface's owner
+// is its ancestor, no type it is a member of.
+bool IsMember(const xmlNode* R) { return !IsInterface(R); }
+
+// id(OwnerTypeID[member] | SubProgOwnerID)[1]: where the record is declared.
+// The engine takes the first element of the ids as the union's nodes (in
+// document order) list them, not the first in document order.
+const xmlNode* UpOf(xmlDocPtr Doc, const xmlNode* R) {
+    const bool Member = IsMember(R);
+    std::vector<const xmlNode*> Ids;
+    for (const xmlNode* N = R->children; N != nullptr; N = N->next)
+        if ((Member && IsChildElement(N, "OwnerTypeID")) || IsChildElement(N, "SubProgOwnerID")) Ids.push_back(N);
+    const std::vector<const xmlNode*> Up = ElementsByIdsAsListed(Doc, Ids);
+    return Up.empty() ? nullptr : Up.front();
+}
+
+// $a/@id = $b: whether the element's id is the text of one of the nodes.
+bool IdIsOneOf(const xmlNode* E, const std::vector<const xmlNode*>& Nodes) {
+    const xmlNode* Id = E != nullptr ? AttributeNode(E, "id") : nullptr;
+    if (Id == nullptr) return false;
+    const std::string Text = StringOf(Id);
+    for (const xmlNode* N : Nodes)
+        if (StringOf(N) == Text) return true;
+    return false;
+}
+
+// The record of the set, as the templates take $r: the first in document
+// order (an element; nil for anything else).
+const xmlNode* RecordOf(xmlNodeSetPtr Set) {
+    if (Set == nullptr || Set->nodeNr == 0) return nullptr;
+    xmlXPathNodeSetSort(Set);
+    const xmlNode* R = Set->nodeTab[0];
+    return R != nullptr && R->type == XML_ELEMENT_NODE ? R : nullptr;
+}
+
+// Pops (record, extension); false after an error.
+bool PopRecord(xmlXPathParserContextPtr Ctxt, int NArgs, const xmlNode*& R, std::string& Extension) {
+    if (!PopExtension(Ctxt, NArgs, 2, Extension)) return false;
+    xmlNodeSetPtr Set = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) {
+        xmlXPathFreeNodeSet(Set);
+        return false;
+    }
+    R = RecordOf(Set);
+    xmlXPathFreeNodeSet(Set);
+    return true;
+}
+
+class TFacts {
+public:
+    TFacts(TFragment& F, xmlXPathParserContextPtr Ctxt, const std::string& Extension)
+        : FF(F), FCtxt(Ctxt), FExtension(Extension), FDoc(DocumentOf(Ctxt)) {}
+
+    void Write(const xmlNode* R) {
+        const bool Member = IsMember(R);
+        const std::vector<const xmlNode*> OwnerTypeIds = Children(R, "OwnerTypeID");
+        const std::vector<const xmlNode*> SubProgOwnerIds = Children(R, "SubProgOwnerID");
+        // The step of the crumbs next to the element's own name.
+        const xmlNode* Crumb = UpOf(FDoc, R);
+        if (Crumb != nullptr && StartsWithAt(Crumb)) Crumb = nullptr;
+        FList = FF.Element(nullptr, "dl", "facts");
+        if ((!OwnerTypeIds.empty() || Child(R, "OwnerTypeName") != nullptr) && Member &&
+            !IdIsOneOf(Crumb, OwnerTypeIds))
+            LinkOrName(Fact("Member of"), OwnerTypeIds, Child(R, "OwnerTypeName"));
+        if (Child(R, "TypeName") != nullptr || Child(R, "TypeID") != nullptr) Type(R);
+        if (Child(R, "HelpsID") != nullptr || Child(R, "HelpsName") != nullptr)
+            LinkOrName(Fact("Helper for"), Children(R, "HelpsID"), Child(R, "HelpsName"));
+        if (const xmlNode* Scope = Child(R, "Scope")) FF.Text(Fact("Scope"), StringOf(Scope));
+        if (const xmlNode* Scope = Child(R, "ClaScope")) FF.Text(Fact("Visibility"), StringOf(Scope));
+        if (!SubProgOwnerIds.empty() && !IdIsOneOf(Crumb, SubProgOwnerIds))
+            AddLink(FF, Fact("Declared in"), FCtxt, ElementsByIdsOf(FDoc, SubProgOwnerIds), FExtension, false);
+        const std::vector<const xmlNode*> Directives = ChildrenOf(Children(R, "Directives"), "Item");
+        if (!Directives.empty()) {
+            xmlNodePtr Dd = Fact("Directives");
+            for (std::size_t I = 0; I < Directives.size(); ++I) {
+                if (I > 0) FF.Text(Dd, ", ");
+                FF.Text(Dd, StringOf(Directives[I]));
+            }
+        }
+        if (const xmlNode* Form = Child(R, "OwnerFormName")) FF.Text(Fact("Form"), StringOf(Form));
+        if (const xmlNode* Parent = Child(R, "ParentControlName")) FF.Text(Fact("Parent control"), StringOf(Parent));
+    }
+
+    // Whether the list holds a fact (each has its term, a text).
+    bool Any() const { return FList != nullptr && FList->children != nullptr; }
+
+private:
+    // A term, and its description to fill.
+    xmlNodePtr Fact(const char* Term) {
+        FF.Text(FF.Element(FList, "dt"), Term);
+        return FF.Element(FList, "dd");
+    }
+
+    // The template "link" for the ids, else the name's text.
+    void LinkOrName(xmlNodePtr Dd, const std::vector<const xmlNode*>& Ids, const xmlNode* Name) {
+        if (!Ids.empty())
+            AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
+        else
+            FF.Text(Dd, StringOf(Name));
+    }
+
+    // A type the run named for itself (a record or enumeration written in
+    // the declaration, "@T0") has no name to show: its kind stands for it,
+    // linked to its page, which lists its fields or values.
+    void Type(const xmlNode* R) {
+        xmlNodePtr Dd = Fact("Type");
+        const std::vector<const xmlNode*> TypeIds = Children(R, "TypeID");
+        std::vector<const xmlNode*> Anonymous = ElementsByIdsOf(FDoc, TypeIds);
+        std::erase_if(Anonymous, [](const xmlNode* E) { return !StartsWithAt(E); });
+        if (!Anonymous.empty()) {
+            // $anonymous/@id and $anonymous/TypeName: the first there is.
+            std::string Id, Kind;
+            for (const xmlNode* E : Anonymous)
+                if (Attribute(E, "id", Id)) break;
+            if (const xmlNode* TypeName = FirstChildOf(Anonymous, "TypeName")) Kind = StringOf(TypeName);
+            if (std::any_of(Anonymous.begin(), Anonymous.end(), LinkIsOne))
+                FF.Link(Dd, Id, FExtension, Kind);
+            else
+                FF.Text(Dd, Kind);
+            return;
+        }
+        LinkOrName(Dd, TypeIds, Child(R, "TypeName"));
+    }
+
+    TFragment& FF;
+    xmlXPathParserContextPtr FCtxt;
+    const std::string& FExtension;
+    xmlDocPtr FDoc;
+    xmlNodePtr FList = nullptr;
+};
+
+class TCrumbs {
+public:
+    TCrumbs(TFragment& F, xmlXPathParserContextPtr Ctxt, const std::string& Extension)
+        : FF(F), FCtxt(Ctxt), FExtension(Extension), FDoc(DocumentOf(Ctxt)) {}
+
+    void Write(const xmlNode* R) {
+        FNav = FF.Element(nullptr, "nav");
+        xmlNewNsProp(FNav, nullptr, BAD_CAST "aria-label", BAD_CAST "Where");
+        const xmlNode* ModId = AttributeNode(R, "modid");
+        AddLink(FF, FNav, FCtxt,
+                ModId != nullptr ? ElementsByIdsOf(FDoc, {&ModId, 1}) : std::vector<const xmlNode*>(), FExtension,
+                false);
+        Steps(R, 0);
+        FF.Text(FNav, kStep);
+        xmlNodePtr Span = FF.Element(FNav, "span");
+        xmlNewNsProp(Span, nullptr, BAD_CAST "aria-current", BAD_CAST "page");
+        FF.Text(Span, Title(R));
+    }
+
+private:
+    // The steps between the module and the element, outermost first, at
+    // most twelve; a type the run named ("@T0") is left out.
+    void Steps(const xmlNode* R, int Depth) {
+        const xmlNode* Up = UpOf(FDoc, R);
+        if (Up == nullptr || Depth >= 12) return;
+        Steps(Up, Depth + 1);
+        if (StartsWithAt(Up)) return;
+        FF.Text(FNav, kStep);
+        // The template "recordlink".
+        if (LinkIsOne(Up))
+            FF.Link(FNav, AttributeOr(Up, "id"), FExtension, Title(Up));
+        else
+            FF.Text(FNav, Title(Up));
+    }
+
+    TFragment& FF;
+    xmlXPathParserContextPtr FCtxt;
+    const std::string& FExtension;
+    xmlDocPtr FDoc;
+    xmlNodePtr FNav = nullptr;
+};
+
+// The template "qualname": the owner type's name and a dot (from
+// id(OwnerTypeID), else OwnerTypeName), but for an interface, then the
+// record's own name.
+std::string QualifiedName(xmlDocPtr Doc, const xmlNode* R) {
+    if (R == nullptr) return {};
+    std::string Name;
+    if (IsMember(R)) {
+        const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, Children(R, "OwnerTypeID"));
+        if (!Owner.empty())
+            Name = TitleOf(Owner) + ".";
+        else if (const xmlNode* Named = Child(R, "OwnerTypeName"))
+            Name = StringOf(Named) + ".";
+    }
+    return Name + Title(R);
+}
+
+// One row of a type's members, as the template "members" writes it: the
+// name (linked when the member has a document), the kind ("Operator" for an
+// empty one), the visibility, and the cell of the declaration's tag and the
+// start of the description.
+void AddMemberRow(TFragment& F, const xmlNode* M, const std::string& Extension, const std::string& TagOpen,
+                  const std::string& TagClose) {
+    const bool Element = M != nullptr && M->type == XML_ELEMENT_NODE;
+    xmlNodePtr Tr = F.Element(nullptr, "tr");
+    xmlNodePtr Name = F.Element(Tr, "td");
+    xmlNodePtr Kind = F.Element(Tr, "td");
+    xmlNodePtr Scope = F.Element(Tr, "td");
+    xmlNodePtr Decl = F.Element(Tr, "td");
+    const std::string Id = Element ? AttributeOr(M, "id") : std::string();
+    xmlNodePtr Code = F.Element(Decl, "code", "sig");
+    F.Text(Code, TagOpen + Id + TagClose);
+    if (!Element) return;
+    if (LinkIsOne(M))
+        F.Link(Name, Id, Extension, Title(M));
+    else
+        F.Text(Name, Title(M));
+    if (const xmlNode* K = AttributeNode(M, "kind")) {
+        const std::string Text = StringOf(K);
+        F.Text(Kind, Text.empty() ? std::string("Operator") : Text);
+    }
+    F.Text(Scope, StringOf(Child(M, "ClaScope")));
+    if (const std::string Description = RecordShortDescription(M); !Description.empty()) {
+        F.Element(Decl, "br");
+        F.Text(Decl, Description);
+    }
+}
+
+// $general: /Items/*[1], the export's general record; nil without one.
+const xmlNode* GeneralRecord(xmlDocPtr Doc) {
+    const xmlNode* Root = Doc != nullptr ? xmlDocGetRootElement(Doc) : nullptr;
+    if (Root == nullptr || !IsChildElement(Root, "Items")) return nullptr;
+    for (const xmlNode* N = Root->children; N != nullptr; N = N->next)
+        if (N->type == XML_ELEMENT_NODE) return N;
+    return nullptr;
+}
+
+// $project: the general record's ProjectName, else its DirectSourceName.
+std::string ProjectOf(const xmlNode* General) {
+    if (General == nullptr) return {};
+    const xmlNode* Named = Child(General, "ProjectName");
+    return StringOf(Named != nullptr ? Named : Child(General, "DirectSourceName"));
+}
+
+// The document transformed, wherever the call stands (a global variable's
+// value, a variable's tree).
+xmlDocPtr TransformedDocument(xmlXPathParserContextPtr Ctxt) {
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    return T != nullptr && T->document != nullptr ? T->document->doc : DocumentOf(Ctxt);
+}
+
+// The top bar as the template "pagetop" writes it: the link home, named
+// by the project; the site's links where "current" names one of the site's
+// pages, or the site has no scripts (IncludeJS other than '1').
+void AddPageTop(TFragment& F, xmlDocPtr Doc, const std::string& Current, const std::string& Extension) {
+    const xmlNode* General = GeneralRecord(Doc);
+    const std::string Project = ProjectOf(General);
+    const bool NoScripts = SomeChildText(General, "IncludeJS", "1", false);
+    xmlNodePtr Header = F.Element(nullptr, "header");
+    F.Link(Header, "Index", Extension, Project);
+    if (Current.empty() && !NoScripts) return;
+    static constexpr std::pair<const char*, const char*> kPages[] = {
+        {"Index", "Home"},           {"Contents", "Contents"}, {"Overview", "Overview"},
+        {"ModuleIndex", "Modules"},  {"ClassIndex", "Classes"}, {"SubprogIndex", "Routines"},
+        {"IdentifierIndex", "Identifiers"}, {"Home", "A-Z"},   {"Settings", "Settings"}};
+    xmlNodePtr Nav = F.Element(Header, "nav", "nav");
+    xmlNewNsProp(Nav, nullptr, BAD_CAST "aria-label", BAD_CAST "Site");
+    for (const auto& [Page, Text] : kPages) {
+        xmlNodePtr A = F.Element(Nav, "a");
+        xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST(std::string(Page) + "." + Extension).c_str());
+        if (Current == Page) xmlNewNsProp(A, nullptr, BAD_CAST "aria-current", BAD_CAST "page");
+        F.Text(A, Text);
+    }
+}
+
+// A text the page writes as it is, as xsl:text with output escaping
+// disabled makes it.
+void AddRawText(TFragment& F, const char* Text) {
+    xmlNodePtr Node = xmlNewDocText(F.Document(), BAD_CAST Text);
+    if (Node == nullptr) return;
+    Node->name = xmlStringTextNoenc;
+    xmlAddChild(F.Root(), Node);
+}
+
+void AddPageHead(TFragment& F, xmlDocPtr Doc, const std::string& Title) {
+    AddRawText(F, "<!DOCTYPE html>\n<html lang=en><meta charset=UTF-8>"
+                  "<meta name=viewport content=\"width=device-width,initial-scale=1\">");
+    F.Text(F.Element(nullptr, "title"), Title + " - " + ProjectOf(GeneralRecord(Doc)));
+    AddRawText(F, "<link rel=stylesheet href=site.css>");
+}
+
+// The first child of that name's text, and whether there is one.
+bool FirstChildText(const xmlNode* General, const char* Name, std::string& Text) {
+    const xmlNode* Found = General != nullptr ? Child(General, Name) : nullptr;
+    Text = StringOf(Found);
+    return Found != nullptr;
+}
+
+void AddPageFoot(TFragment& F, xmlDocPtr Doc, bool Colophon) {
+    const xmlNode* General = GeneralRecord(Doc);
+    if (Colophon) {
+        std::string Name, Version, When;
+        FirstChildText(General, "AppName", Name);
+        const bool HasVersion = FirstChildText(General, "AppVersion", Version);
+        FirstChildText(General, "DateTime", When);
+        xmlNodePtr Foot = F.Element(nullptr, "footer", "foot");
+        F.Text(Foot, "Made by " + Name + (HasVersion ? " " + Version : std::string()) + " on ");
+        F.Text(F.Element(Foot, "span", "date"), When);
+    }
+    if (SomeChildText(General, "IncludeJS", "1", true))
+        xmlNewNsProp(F.Element(nullptr, "script"), nullptr, BAD_CAST "src", BAD_CAST "site.js");
+}
+
+}  // namespace
+
+void PageHeadFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const std::string Title = PopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) AddPageHead(F, TransformedDocument(Ctxt), Title);
+    F.Push(Ctxt);
+}
+
+void PageFootFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const bool Colophon = xmlXPathPopBoolean(Ctxt) != 0;
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) AddPageFoot(F, TransformedDocument(Ctxt), Colophon);
+    F.Push(Ctxt);
+}
+
+void PageTopFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const std::string Extension = PopString(Ctxt);
+    const std::string Current = PopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    TFragment F(Ctxt);
+    if (F.Ok()) AddPageTop(F, TransformedDocument(Ctxt), Current, Extension);
+    F.Push(Ctxt);
+}
+
+void ProjectFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 0) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const std::string Project = ProjectOf(GeneralRecord(TransformedDocument(Ctxt)));
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Project.c_str()));
+}
+
+void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 4) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const std::string TagClose = PopString(Ctxt);
+    const std::string TagOpen = PopString(Ctxt);
+    const std::string Extension = PopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    xmlNodeSetPtr Members = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) {
+        xmlXPathFreeNodeSet(Members);
+        return;
+    }
+    TFragment F(Ctxt);
+    if (F.Ok() && Members != nullptr) {
+        // In the set's order, as xsl:for-each takes a set given to it.
+        for (int I = 0; I < Members->nodeNr; ++I)
+            AddMemberRow(F, Members->nodeTab[I], Extension, TagOpen, TagClose);
+        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+    }
+    xmlXPathFreeNodeSet(Members);
+    F.Push(Ctxt);
+}
+
+void QualifiedNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlNodeSetPtr Set = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) {
+        xmlXPathFreeNodeSet(Set);
+        return;
+    }
+    const std::string Name = QualifiedName(DocumentOf(Ctxt), RecordOf(Set));
+    xmlXPathFreeNodeSet(Set);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Name.c_str()));
+}
+
+void FactsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    const xmlNode* R = nullptr;
+    std::string Extension;
+    if (!PopRecord(Ctxt, NArgs, R, Extension)) return;
+    TFragment F(Ctxt);
+    if (F.Ok() && R != nullptr) {
+        TFacts Facts(F, Ctxt, Extension);
+        Facts.Write(R);
+        if (!Facts.Any())
+            F.Clear();
+        else if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T))
+            AsPageText(F, T);
+    }
+    F.Push(Ctxt);
+}
+
+void CrumbsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    const xmlNode* R = nullptr;
+    std::string Extension;
+    if (!PopRecord(Ctxt, NArgs, R, Extension)) return;
+    TFragment F(Ctxt);
+    if (F.Ok() && R != nullptr) TCrumbs(F, Ctxt, Extension).Write(R);
+    F.Push(Ctxt);
+}
+
+}  // namespace orl

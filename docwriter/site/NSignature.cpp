@@ -1,0 +1,49 @@
+#include "docwriter/site/NSignature.h"
+
+#include "model/PCodElem.h"
+
+namespace orl {
+
+namespace {
+
+const char* KindWord(TElementFlags Kind) {
+    switch (Kind) {
+    case efConst_Param:
+    case efUntypedConst_Param: return "const ";
+    case efVar_Param:
+    case efUntypedVar_Param: return "var ";
+    case efOut_Param:
+    case efUntypedOut_Param: return "out ";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+bool MeetsOverloads(const TAbsElement* Elem) {
+    if (Elem == nullptr || !Elem->IsSubprog()) return false;
+    const auto* S = static_cast<const TAbsSubprog*>(Elem);
+    return S->IsOverloaded() || S->Overloads() != nullptr || S->OverloadedBy() != nullptr;
+}
+
+std::string OverloadSignature(const TAbsElement* Elem) {
+    if (!MeetsOverloads(Elem)) return {};
+    const auto* S = static_cast<const TAbsSubprog*>(Elem);
+    std::string Text = "(";
+    if (const std::vector<TPascalParameter*>* Params = S->ParamsOrNull())
+        for (const TPascalParameter* P : *Params) {
+            if (P == nullptr) continue;
+            if (Text.size() > 1) Text += "; ";
+            Text += KindWord(P->ParamType());
+            if (const TPascalType* T = P->PasType()) {
+                const std::string Name = T->Name();
+                // A type the run named for itself (an open array) reads as
+                // what it is.
+                Text += !Name.empty() && Name[0] == '@' ? std::string("array") : Name;
+            }
+            if (Text.back() == ' ') Text.pop_back();
+        }
+    return Text + ")";
+}
+
+}  // namespace orl

@@ -1,0 +1,54 @@
+#pragma once
+// What the files of the XSLT side share and nothing else includes: the
+// engine's one-time set-up, its messages, the record indexes of the loaded
+// exports that the extension functions read, and the parse options.
+
+#include <libxml/parser.h>
+
+#include <cstdint>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+#include "docwriter/xml/GTagDoc_Index.h"
+#include "docwriter/xml/GTagDoc_Xslt.h"
+
+namespace orl::tagdoc_engine {
+
+// Sets up libxml2 and libxslt once (security, the loader without network,
+// the site's extension functions) and this thread's error handler.
+void InitEngine();
+
+// A number no stylesheet or export of this process had before: what a
+// thread keeps for one of them is not taken for another made later at the
+// same address.
+std::uint64_t NewEngineSerial();
+
+// Messages of libxml2 and libxslt, collected for the thread that caused them.
+extern thread_local std::string EngineMessages;
+void CollectMessage(void*, const char* Format, ...);
+// The parser's last error with its line, else the collected messages.
+std::string ParserMessage(xmlParserCtxtPtr Ctxt);
+std::string FileNameOf(const std::string& Url);
+
+// The result of an HTML transformation without indenting, its meta tag in
+// place, written over Output as the engine's HTML writer writes it; false,
+// with Output left as it was, for a tree left to that writer.
+bool WriteHtmlResult(std::string& Output, xmlDocPtr Result);
+
+// The record index of each loaded export, by its document.
+extern std::shared_mutex IndexLock;
+extern std::unordered_map<const void*, const TRecordIndex*> Indexes;
+
+// The include filter of the stylesheet being compiled on this thread.
+extern thread_local const TXslStylesheet::TIncludeFilter* IncludeFilter;
+
+constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+// The export is never changed after loading: short texts are kept inside
+// their nodes, which saves an allocation each when loading and freeing it.
+// (Stylesheets are changed by their compilation and are read without.) The
+// blanks that indent its elements are no text of the model and are not
+// kept: a node each, a quarter of the loaded export.
+constexpr int ExportParseOptions = ParseOptions | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
+
+}  // namespace orl::tagdoc_engine

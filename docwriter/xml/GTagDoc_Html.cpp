@@ -1,0 +1,336 @@
+// The result tree of an HTML transformation written straight into a string:
+// the bytes libxml2's HTML writer gives for it (no indenting), without the
+// engine's buffer of a kilobyte made and freed for every text node and every
+// attribute value, and without its copy of each value joined before quoting.
+// A tree with parts this writer does not know (namespaced elements, a
+// document type) is left to the engine's own writer.
+
+#include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "docwriter/xml/GTagDoc_Engine.h"
+
+namespace orl::tagdoc_engine {
+
+namespace {
+
+// What a byte of text turns into: kept, an entity, or dropped (control
+// characters other than tab, line feed and carriage return).
+enum : unsigned char { kKeep, kLt, kGt, kAmp, kDrop };
+
+struct TTextTable {
+    unsigned char Of[256];
+    constexpr TTextTable() : Of() {
+        for (int C = 0; C < 256; ++C) Of[C] = C < 0x20 && C != '\t' && C != '\n' && C != '\r' ? kDrop : kKeep;
+        Of[static_cast<unsigned char>('<')] = kLt;
+        Of[static_cast<unsigned char>('>')] = kGt;
+        Of[static_cast<unsigned char>('&')] = kAmp;
+    }
+};
+constexpr TTextTable TextTable;
+
+// Text as the engine's entity encoder writes it into an HTML document. In an
+// attribute value a server-side include (<!-- ... -->) and an HTML 4 script
+// macro (&{ ... }) pass as they are.
+void AppendEncoded(std::string& Out, const unsigned char* Text, bool Attribute) {
+    const unsigned char* Run = Text;
+    const unsigned char* P = Text;
+    for (;;) {
+        while (*P != 0 && TextTable.Of[*P] == kKeep) ++P;
+        Out.append(reinterpret_cast<const char*>(Run), static_cast<std::size_t>(P - Run));
+        if (*P == 0) return;
+        const unsigned char Kind = TextTable.Of[*P];
+        if (Attribute && *P == '<' && P[1] == '!' && P[2] == '-' && P[3] == '-') {
+            if (const char* End = std::strstr(reinterpret_cast<const char*>(P), "-->")) {
+                const auto* After = reinterpret_cast<const unsigned char*>(End) + 3;
+                Out.append(reinterpret_cast<const char*>(P), static_cast<std::size_t>(After - P));
+                Run = P = After;
+                continue;
+            }
+        }
+        if (Attribute && *P == '&' && P[1] == '{') {
+            if (const char* End = std::strchr(reinterpret_cast<const char*>(P), '}')) {
+                const auto* After = reinterpret_cast<const unsigned char*>(End) + 1;
+                Out.append(reinterpret_cast<const char*>(P), static_cast<std::size_t>(After - P));
+                Run = P = After;
+                continue;
+            }
+        }
+        switch (Kind) {
+        case kLt: Out.append("&lt;", 4); break;
+        case kGt: Out.append("&gt;", 4); break;
+        case kAmp: Out.append("&amp;", 5); break;
+        default: break;  // dropped
+        }
+        Run = ++P;
+    }
+}
+
+bool IsBlank(unsigned char C) { return C == 0x20 || C == 0x09 || C == 0x0A || C == 0x0D; }
+
+// A byte of a link's value written as it is: letters, digits, the URI marks,
+// and the separators the engine leaves unescaped.
+struct TUriTable {
+    bool Keep[256];
+    constexpr TUriTable() : Keep() {
+        for (int C = 0; C < 256; ++C)
+            Keep[C] = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9');
+        for (const char* P = "-_.!~*'()@/:=?;#%&,+<>"; *P != 0; ++P) Keep[static_cast<unsigned char>(*P)] = true;
+    }
+};
+constexpr TUriTable UriTable;
+
+void AppendUriEscaped(std::string& Out, std::string_view Value) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::size_t Run = 0;
+    for (std::size_t I = 0; I < Value.size(); ++I) {
+        const auto C = static_cast<unsigned char>(Value[I]);
+        if (UriTable.Keep[C]) continue;
+        Out.append(Value.data() + Run, I - Run);
+        const char Escaped[3] = {'%', Hex[C >> 4], Hex[C & 0xF]};
+        Out.append(Escaped, 3);
+        Run = I + 1;
+    }
+    Out.append(Value.data() + Run, Value.size() - Run);
+}
+
+// A value in the quotes the engine chooses: double, single when the value
+// holds double quotes only, double with &quot; when it holds both.
+void AppendQuoted(std::string& Out, std::string_view Value) {
+    if (Value.find('"') == std::string_view::npos) {
+        Out += '"';
+        Out += Value;
+        Out += '"';
+    } else if (Value.find('\'') == std::string_view::npos) {
+        Out += '\'';
+        Out += Value;
+        Out += '\'';
+    } else {
+        Out += '"';
+        for (char C : Value) {
+            if (C == '"') Out.append("&quot;", 6);
+            else Out += C;
+        }
+        Out += '"';
+    }
+}
+
+// Whether Name is one of Names, ignoring case; the first letter tested
+// first, as most names match none.
+bool IsOneOf(const xmlChar* Name, std::initializer_list<const char*> Names) {
+    if (Name == nullptr) return false;
+    const int First = Name[0] | 0x20;
+    for (const char* N : Names)
+        if (N[0] == First && xmlStrcasecmp(BAD_CAST N, Name) == 0) return true;
+    return false;
+}
+
+bool IsBooleanAttribute(const xmlChar* Name) {
+    return IsOneOf(Name, {"checked", "compact", "declare", "defer", "disabled", "ismap", "multiple", "nohref",
+                          "noresize", "noshade", "nowrap", "readonly", "selected"});
+}
+
+bool IsLinkAttribute(const xmlAttr* A) {
+    if (A->ns != nullptr || A->parent == nullptr || A->parent->ns != nullptr) return false;
+    return IsOneOf(A->name, {"href", "action", "src"}) ||
+           (IsOneOf(A->name, {"name"}) && IsOneOf(A->parent->name, {"a"}));
+}
+
+// Text in these is written as it is.
+bool IsRawTextElement(const xmlNodePtr E) { return E != nullptr && IsOneOf(E->name, {"script", "style"}); }
+
+class THtmlWriter {
+public:
+    explicit THtmlWriter(std::string& Out) : FOut(Out) {}
+
+    // False, with nothing written, when the tree holds what is left to the
+    // engine.
+    bool Write(xmlDocPtr Doc) {
+        if (Doc->intSubset != nullptr || !Supported(reinterpret_cast<xmlNodePtr>(Doc))) return false;
+        FOut.clear();
+        WriteTree(reinterpret_cast<xmlNodePtr>(Doc));
+        return true;
+    }
+
+private:
+    static bool Supported(xmlNodePtr Root) {
+        for (xmlNodePtr N = Root->children; N != nullptr;) {
+            if (N->type == XML_ELEMENT_NODE) {
+                if (N->ns != nullptr || N->nsDef != nullptr) return false;
+                if (N->children != nullptr) {
+                    N = N->children;
+                    continue;
+                }
+            }
+            while (N != Root && N->next == nullptr) N = N->parent;
+            if (N == Root) break;
+            N = N->next;
+        }
+        return true;
+    }
+
+    const htmlElemDesc* TagOf(const xmlChar* Name) {
+        // A page has a few element names, each interned once.
+        for (const auto& [Known, Desc] : FTags)
+            if (Known == Name) return Desc;
+        const htmlElemDesc* Desc = htmlTagLookup(Name);
+        if (FTags.size() < 64) FTags.emplace_back(Name, Desc);
+        return Desc;
+    }
+
+    void WriteAttribute(xmlAttrPtr A) {
+        FOut += ' ';
+        if (A->ns != nullptr && A->ns->prefix != nullptr) {
+            FOut += reinterpret_cast<const char*>(A->ns->prefix);
+            FOut += ':';
+        }
+        FOut += reinterpret_cast<const char*>(A->name);
+        if (A->children == nullptr || IsBooleanAttribute(A->name)) return;
+        // The value as the engine joins it: each text encoded, entity
+        // references kept as references.
+        FValue.clear();
+        bool Any = false;
+        for (xmlNodePtr C = A->children; C != nullptr; C = C->next) {
+            if (C->type == XML_TEXT_NODE || C->type == XML_CDATA_SECTION_NODE) {
+                if (C->content == nullptr) continue;
+                AppendEncoded(FValue, C->content, true);
+                Any = true;
+            } else if (C->type == XML_ENTITY_REF_NODE) {
+                FValue += '&';
+                FValue += reinterpret_cast<const char*>(C->name);
+                FValue += ';';
+                Any = true;
+            }
+        }
+        if (!Any) {
+            FOut.append("=\"\"", 3);
+            return;
+        }
+        FOut += '=';
+        if (IsLinkAttribute(A)) {
+            std::size_t Start = 0;
+            while (Start < FValue.size() && IsBlank(static_cast<unsigned char>(FValue[Start]))) ++Start;
+            FOut += '"';
+            AppendUriEscaped(FOut, std::string_view(FValue).substr(Start));
+            FOut += '"';
+        } else {
+            AppendQuoted(FOut, FValue);
+        }
+    }
+
+    void WriteEndTag(xmlNodePtr N) {
+        FOut.append("</", 2);
+        FOut += reinterpret_cast<const char*>(N->name);
+        FOut += '>';
+    }
+
+    void WriteNode(xmlNodePtr N, xmlNodePtr Parent) {
+        switch (N->type) {
+        case XML_TEXT_NODE:
+            if (N->content == nullptr) break;
+            if (N->name != xmlStringTextNoenc && !IsRawTextElement(Parent))
+                AppendEncoded(FOut, N->content, false);
+            else
+                FOut += reinterpret_cast<const char*>(N->content);
+            break;
+        case XML_COMMENT_NODE:
+            if (N->content == nullptr) break;
+            FOut.append("<!--", 4);
+            FOut += reinterpret_cast<const char*>(N->content);
+            FOut.append("-->", 3);
+            break;
+        case XML_PI_NODE:
+            if (N->name == nullptr) break;
+            FOut.append("<?", 2);
+            FOut += reinterpret_cast<const char*>(N->name);
+            if (N->content != nullptr) {
+                FOut += ' ';
+                FOut += reinterpret_cast<const char*>(N->content);
+            }
+            FOut += '>';
+            break;
+        case XML_ENTITY_REF_NODE:
+            FOut += '&';
+            FOut += reinterpret_cast<const char*>(N->name);
+            FOut += ';';
+            break;
+        case XML_CDATA_SECTION_NODE:
+            if (N->content != nullptr) FOut += reinterpret_cast<const char*>(N->content);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Walks the tree without recursion, as deep as the result is.
+    void WriteTree(xmlNodePtr Root) {
+        xmlNodePtr Parent = Root;
+        xmlNodePtr N = Root->children;
+        if (N == nullptr) {
+            FOut += '\n';
+            return;
+        }
+        for (;;) {
+            bool Descended = false;
+            if (N->type == XML_ELEMENT_NODE) {
+                const htmlElemDesc* Info = TagOf(N->name);
+                FOut += '<';
+                FOut += reinterpret_cast<const char*>(N->name);
+                for (xmlAttrPtr A = N->properties; A != nullptr; A = A->next) WriteAttribute(A);
+                if (Info != nullptr && Info->empty) {
+                    FOut += '>';
+                } else if (N->children == nullptr) {
+                    if (Info != nullptr && Info->saveEndTag != 0 && std::strcmp(Info->name, "html") != 0 &&
+                        std::strcmp(Info->name, "body") != 0) {
+                        FOut += '>';
+                    } else {
+                        FOut += '>';
+                        WriteEndTag(N);
+                    }
+                } else {
+                    FOut += '>';
+                    Parent = N;
+                    N = N->children;
+                    Descended = true;
+                }
+            } else {
+                WriteNode(N, Parent);
+            }
+            if (Descended) continue;
+            for (;;) {
+                if (N->next != nullptr) {
+                    N = N->next;
+                    break;
+                }
+                N = Parent;
+                Parent = N->parent;
+                if (N == Root) {
+                    FOut += '\n';
+                    return;
+                }
+                WriteEndTag(N);
+            }
+        }
+    }
+
+    std::string& FOut;
+    std::string FValue;
+    std::vector<std::pair<const xmlChar*, const htmlElemDesc*>> FTags;
+};
+
+}  // namespace
+
+bool WriteHtmlResult(std::string& Output, xmlDocPtr Result) {
+    THtmlWriter Writer(Output);
+    return Writer.Write(Result);
+}
+
+}  // namespace orl::tagdoc_engine

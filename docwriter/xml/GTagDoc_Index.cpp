@@ -1,0 +1,182 @@
+#include "docwriter/xml/GTagDoc_Index.h"
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+
+#include "docwriter/xml/GTagDoc_Ids.h"
+
+namespace orl {
+
+bool IsRecord(xmlNodePtr Node) { return Node->type == XML_ELEMENT_NODE && xmlStrEqual(Node->name, BAD_CAST "Item"); }
+
+bool IsItemsRoot(xmlNodePtr Root) { return Root && Root->ns == nullptr && xmlStrEqual(Root->name, BAD_CAST "Items"); }
+
+namespace {
+
+std::string_view View(const xmlChar* Text) { return reinterpret_cast<const char*>(Text); }
+
+}  // namespace
+
+std::string_view TRecordFactsList::Text(xmlNodePtr Node) {
+    if (const xmlChar* In = InPlaceText(Node)) return View(In);
+    xmlChar* Copy = Node->type == XML_ATTRIBUTE_NODE ? xmlNodeListGetString(Node->doc, Node->children, 1)
+                                                     : xmlNodeGetContent(Node);
+    std::string& Kept = FTexts.emplace_back(Copy ? reinterpret_cast<const char*>(Copy) : "");
+    xmlFree(Copy);
+    return Kept;
+}
+
+void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
+    if (FSize == FBlocks.size() * BlockSize) FBlocks.push_back(std::make_unique<TRecordFacts[]>(BlockSize));
+    TRecordFacts& F = FBlocks[FSize / BlockSize][FSize % BlockSize];
+    F = TRecordFacts{};
+    F.Record = Record;
+    ++FSize;
+
+    F.IdAttr = xmlHasProp(Record, BAD_CAST "id");
+    if (F.IdAttr != nullptr) {
+        ++FNumIdAttrs;
+        F.Line = xmlGetLineNo(Record);
+        if (const xmlChar* In = InPlaceText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
+            F.Id = In;
+        } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
+            F.Id = BAD_CAST FTexts.emplace_back(reinterpret_cast<const char*>(Copy)).c_str();
+            xmlFree(Copy);
+        }
+        xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
+        const std::string KindText(Kind == nullptr ? std::string_view() : Text(reinterpret_cast<xmlNodePtr>(Kind)));
+        F.InModule = Kind == nullptr || KindText != "Module";
+        if (F.InModule) {
+            xmlAttrPtr Module = xmlHasProp(Record, BAD_CAST "modid");
+            if (Module != nullptr) F.ModuleId = Text(reinterpret_cast<xmlNodePtr>(Module));
+        }
+        // An interface's owner is its ancestor: it is no member of it.
+        const bool Ancestor = KindText == "Interface" || KindText == "Dispinterface";
+        for (xmlNodePtr Child = Record->children; Child && !Ancestor; Child = Child->next)
+            if (Child->type == XML_ELEMENT_NODE && xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) {
+                F.HasOwner = true;
+                F.Owner = Text(Child);
+                break;
+            }
+    }
+
+    if (!ItemsRoot || Record->ns != nullptr) return;
+    F.Listed = true;
+    for (xmlAttrPtr Attr = Record->properties; Attr; Attr = Attr->next)
+        if (Attr->ns == nullptr && xmlStrEqual(Attr->name, BAD_CAST "kind")) {
+            F.HasKind = true;
+            F.Kind = Text(reinterpret_cast<xmlNodePtr>(Attr));
+            break;
+        }
+    for (xmlNodePtr Child = Record->children; Child && !F.Routine; Child = Child->next)
+        F.Routine = Child->type == XML_ELEMENT_NODE && Child->ns == nullptr &&
+                    (xmlStrEqual(Child->name, BAD_CAST "Calls") || xmlStrEqual(Child->name, BAD_CAST "CalledBy"));
+    if (F.HasKind) {
+        static const std::string_view RoutineKinds[] = {"Procedure", "Function",       "Constructor",  "Destructor",
+                                                        "",          "Main Block",     "Initialization", "Finalization"};
+        F.Routine = F.Routine || std::find(std::begin(RoutineKinds), std::end(RoutineKinds), F.Kind) !=
+                                     std::end(RoutineKinds);
+    }
+
+    for (xmlNodePtr Child = Record->children; Child; Child = Child->next)
+        if (Child->type == XML_ELEMENT_NODE && Child->ns == nullptr && xmlStrEqual(Child->name, BAD_CAST "Name")) {
+            F.HasName = true;
+            F.Name = Text(Child);
+            break;
+        }
+    F.MadeByRun = !F.Name.empty() && F.Name[0] == '@';
+
+    xmlAttrPtr Link = xmlHasNsProp(Record, BAD_CAST "link", nullptr);
+    if (Link == nullptr || Text(reinterpret_cast<xmlNodePtr>(Link)) != "1") return;
+    F.Linked = true;
+    const std::string_view Name = F.Name;
+    // A character, as substring() counts them.
+    const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
+    F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
+    static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (F.First.size() == 1 && F.First[0] >= 'a' && F.First[0] <= 'z')
+        F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
+}
+
+std::string CrefNameKey(std::string_view Name) {
+    std::string Key;
+    Key.reserve(Name.size() + 2);
+    std::size_t I = 0;
+    for (; I < Name.size() && Name[I] != '<' && Name[I] != '{'; ++I) {
+        const char C = Name[I];
+        Key += C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+    }
+    if (I == Name.size()) return Key;
+    // The parameter list: a count as the export writes it, or the names.
+    const std::string_view List = Name.substr(I + 1, Name.find_first_of(">}", I + 1) - I - 1);
+    const bool Counted = !List.empty() && List.find_first_not_of("0123456789") == std::string_view::npos;
+    const std::size_t Count = Counted ? std::stoul(std::string(List.substr(0, 9)))
+                                      : static_cast<std::size_t>(std::count(List.begin(), List.end(), ',')) + 1;
+    return Key + "<" + std::to_string(Count) + ">";
+}
+
+std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
+    std::size_t NumIds = 0;
+    Facts.ForEach([&](const TRecordFacts& F) {
+        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr, F.Line)) ++NumIds;
+    });
+    return NumIds;
+}
+
+void TRecordGroups::Add(std::string_view Key, xmlNodePtr Record) {
+    FPairs.push_back({FKeys.size(), Key.size(), Record});
+    FKeys.append(Key);
+}
+
+void TRecordGroups::Seal() {
+    // Stable: each key's records stay in the order they came, the document's.
+    std::stable_sort(FPairs.begin(), FPairs.end(), [this](const TPair& A, const TPair& B) {
+        return KeyOf(A.KeyAt, A.KeyLength) < KeyOf(B.KeyAt, B.KeyLength);
+    });
+    FRecords.reserve(FPairs.size());
+    for (const TPair& P : FPairs) {
+        if (FGroups.empty() || KeyOf(FGroups.back().KeyAt, FGroups.back().KeyLength) != KeyOf(P.KeyAt, P.KeyLength))
+            FGroups.push_back({P.KeyAt, P.KeyLength, FRecords.size(), FRecords.size()});
+        FRecords.push_back(P.Record);
+        FGroups.back().End = FRecords.size();
+    }
+    std::vector<TPair>().swap(FPairs);
+}
+
+std::span<const xmlNodePtr> TRecordGroups::Find(std::string_view Key) const {
+    const auto It = std::lower_bound(FGroups.begin(), FGroups.end(), Key, [this](const TGroup& G, std::string_view K) {
+        return KeyOf(G.KeyAt, G.KeyLength) < K;
+    });
+    if (It == FGroups.end() || KeyOf(It->KeyAt, It->KeyLength) != Key) return {};
+    return std::span<const xmlNodePtr>(FRecords).subspan(It->Begin, It->End - It->Begin);
+}
+
+void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
+    for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members}) Groups->Reserve(Facts.Size());
+    Facts.ForEach([&](const TRecordFacts& F) {
+        // Names the run made for itself ("@T0" of a type declared in place)
+        // are no reader's: the index pages list none of them.
+        if (F.Listed && F.MadeByRun) {
+            if (F.HasKind) Index.Kinds.Add(F.Kind, F.Record);
+        } else if (F.Listed) {
+            if (F.HasKind) Index.Kinds.Add(F.Kind, F.Record);
+            if (F.Routine) Index.Routines.push_back(F.Record);
+            else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);
+            if (F.Linked) {
+                Index.LinkedByFirst.Add(F.First, F.Record);
+                Index.Linked.emplace_back(F.Record, std::string(F.First));
+                Index.LinkedByName.Add(CrefNameKey(F.Name), F.Record);
+            }
+        }
+        if (F.IdAttr != nullptr) {
+            if (F.InModule) Index.ModuleRecords.Add(F.ModuleId, F.Record);
+            if (F.HasOwner) Index.Members.Add(F.Owner, F.Record);
+        }
+    });
+    for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members, &Index.LinkedByFirst,
+                                  &Index.LinkedByName})
+        Groups->Seal();
+}
+
+}  // namespace orl

@@ -1,0 +1,782 @@
+// The XSLT engine: libxslt set up once with templates that write nothing and
+// read no network, the site's extension functions over the loaded export,
+// and stylesheets compiled once and run by any number of threads.
+
+#include "docwriter/xml/GTagDoc_Xslt.h"
+
+#include <libxml/HTMLtree.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/uri.h>
+#include <libxml/parserInternals.h>
+#include <libxml/valid.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/variables.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <libxslt/documents.h>
+#include <libxslt/imports.h>
+#include <libxslt/extensions.h>
+#include <libxslt/extra.h>
+#include <libxml/xpathInternals.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <shared_mutex>
+#include <unordered_map>
+#include <vector>
+#include <cstdarg>
+#include <climits>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "docwriter/site/GSitePageParts.h"
+#include "docwriter/site/GSiteRows.h"
+#include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Cref.h"
+#include "docwriter/xml/GTagDoc_Engine.h"
+#include "docwriter/xml/GTagDoc_Export.h"
+#include "docwriter/xml/GTagDoc_Ids.h"
+#include "docwriter/xml/GTagDoc_Index.h"
+#include "foundation/GString.h"
+#include "foundation/Virelan.FileUtils.h"
+
+namespace orl {
+
+using namespace tagdoc_engine;
+
+// ---------------------------------------------------------------------------
+// XSLT
+
+namespace {
+
+std::atomic<bool> ReorderEachTransformation{false};
+std::atomic<bool> HtmlResultWriter{true};
+
+}  // namespace
+
+// Messages of libxml2 and libxslt go to the thread that caused them.
+thread_local std::string tagdoc_engine::EngineMessages;
+
+void tagdoc_engine::CollectMessage(void*, const char* Format, ...) {
+    char Buffer[1024];
+    va_list Args;
+    va_start(Args, Format);
+    int Length = std::vsnprintf(Buffer, sizeof Buffer, Format, Args);
+    va_end(Args);
+    if (Length > 0) EngineMessages.append(Buffer, std::min<std::size_t>(static_cast<std::size_t>(Length), sizeof Buffer - 1));
+}
+
+std::shared_mutex tagdoc_engine::IndexLock;
+std::unordered_map<const void*, const TRecordIndex*> tagdoc_engine::Indexes;
+
+namespace {
+
+const char* const SiteNamespace = "urn:ortolane:site";
+
+const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    const void* Doc = T && T->document ? static_cast<const void*>(T->document->doc) : nullptr;
+    auto It = Indexes.find(Doc);
+    return It == Indexes.end() ? nullptr : It->second;
+}
+
+// The index's lists hold each record once: the nodes go in without the
+// engine's test for a duplicate, which reads the whole set for each node.
+void PushNodes(xmlXPathParserContextPtr Ctxt, std::span<const xmlNodePtr> Nodes) {
+    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
+    for (xmlNodePtr Node : Nodes) xmlXPathNodeSetAddUnique(Set, Node);
+    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+}
+
+// site:members(id) and site:module-records(id): node sets taken from the
+// index, so that a type's or a module's document never scans the export.
+void ReturnIndexed(xmlXPathParserContextPtr Ctxt, int NArgs, bool ModuleRecords) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Id = xmlXPathPopString(Ctxt);
+    std::shared_lock Lock(IndexLock);
+    std::span<const xmlNodePtr> Nodes;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Id)
+        Nodes = (ModuleRecords ? Index->ModuleRecords : Index->Members).Find(reinterpret_cast<const char*>(Id));
+    xmlFree(Id);
+    PushNodes(Ctxt, Nodes);
+}
+
+void MembersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, false); }
+
+// site:cref(cref, context id): the id of the linked record a documentation
+// comment's cref names, empty when none (ResolveCref).
+void CrefFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Context = xmlXPathPopString(Ctxt);
+    xmlChar* Cref = xmlXPathPopString(Ctxt);
+    std::string Id;
+    if (Ctxt->error == XPATH_EXPRESSION_OK && Cref != nullptr) {
+        std::shared_lock Lock(IndexLock);
+        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+        if (const TRecordIndex* Index = IndexOf(Ctxt); Index && T && T->document)
+            Id = ResolveCref(*Index, T->document->doc, reinterpret_cast<const char*>(Cref),
+                             Context ? reinterpret_cast<const char*>(Context) : "");
+    }
+    xmlFree(Context);
+    xmlFree(Cref);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Id.c_str()));
+}
+
+// site:cref-text(cref): the cref as readers know the name (CrefShownText).
+void CrefTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Cref = xmlXPathPopString(Ctxt);
+    const std::string Shown = Cref ? CrefShownText(reinterpret_cast<const char*>(Cref)) : std::string();
+    xmlFree(Cref);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST Shown.c_str()));
+}
+
+// Pops one text and pushes the records the index lists under it in the
+// groups Which; none for a document without the index.
+void ReturnByKey(xmlXPathParserContextPtr Ctxt, int NArgs, TRecordGroups TRecordIndex::*Which) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Key = xmlXPathPopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    std::shared_lock Lock(IndexLock);
+    std::span<const xmlNodePtr> Nodes;
+    if (const TRecordIndex* Index = IndexOf(Ctxt); Index && Key) Nodes = (Index->*Which).Find(reinterpret_cast<const char*>(Key));
+    xmlFree(Key);
+    PushNodes(Ctxt, Nodes);
+}
+
+// site:kind-records(kind): what /Items/Item[@kind = kind] selects.
+void KindRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnByKey(Ctxt, NArgs, &TRecordIndex::Kinds); }
+
+// site:routines(): what /Items/Item[Calls or CalledBy or @kind = 'Procedure'
+// or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor' or
+// @kind = '' or @kind = 'Main Block' or @kind = 'Initialization' or
+// @kind = 'Finalization'] selects; site:identifiers(): the records with a
+// kind other than 'Module' that are none of these.
+void ReturnListed(xmlXPathParserContextPtr Ctxt, int NArgs, bool Routines) {
+    if (NArgs != 0) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    std::shared_lock Lock(IndexLock);
+    const TRecordIndex* Index = IndexOf(Ctxt);
+    if (Index == nullptr) PushNodes(Ctxt, {});
+    else PushNodes(Ctxt, Routines ? Index->Routines : Index->Identifiers);
+}
+void RoutinesFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, true); }
+void IdentifiersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, false); }
+
+// site:index-letter(c): what /Items/Item[@link = '1'][translate(substring(
+// Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') =
+// c] selects; site:index-others(letters): the same records whose first
+// character so taken is none of the letters (and not nothing: a record
+// without a name is in neither).
+void IndexLetterFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    ReturnByKey(Ctxt, NArgs, &TRecordIndex::LinkedByFirst);
+}
+
+void IndexOthersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Raw = xmlXPathPopString(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    const std::string Letters = Raw ? reinterpret_cast<const char*>(Raw) : "";
+    xmlFree(Raw);
+    std::vector<xmlNodePtr> Others;
+    {
+        std::shared_lock Lock(IndexLock);
+        if (const TRecordIndex* Index = IndexOf(Ctxt))
+            for (const auto& [Node, First] : Index->Linked)
+                if (!First.empty() && Letters.find(First) == std::string::npos) Others.push_back(Node);
+    }
+    PushNodes(Ctxt, Others);
+}
+
+// site:cut(text, n): the first n characters of a text, as substring() gives
+// them, but never ending inside a tag of the comment markup or between the
+// two tags of a pair: the cut moves back before that tag or pair, so that a
+// shortened description never leaves a code, picture or address open.
+void CutFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const double Count = xmlXPathPopNumber(Ctxt);
+    xmlChar* Raw = xmlXPathPopString(Ctxt);
+    const std::string Text = Raw ? reinterpret_cast<const char*>(Raw) : "";
+    xmlFree(Raw);
+    valuePush(Ctxt, xmlXPathNewString(BAD_CAST CutOutsideTagPairs(Text, Count > 0 ? static_cast<std::size_t>(Count) : 0).c_str()));
+}
+void ModuleRecordsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnIndexed(Ctxt, NArgs, true); }
+
+// site:block(node, n): the first node of the set given and the elements of
+// its name that follow it as siblings, n nodes in all at most; what
+// ". | following-sibling::tr[position() < n]" selects for a tr. Long lists
+// made by a stylesheet (the contents page's, and the tables of templates
+// from before site:rows-block) are cut into blocks so: the engine's axis
+// walks every following sibling for each block, which grows with the square
+// of the rows.
+void BlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    const double Count = xmlXPathPopNumber(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    xmlNodeSetPtr Given = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
+    if (Given && Given->nodeNr > 0 && Count >= 1) {
+        // The sets the engine hands over are in document order.
+        xmlNodePtr First = Given->nodeTab[0];
+        std::size_t Left = static_cast<std::size_t>(Count < 1e9 ? Count : 1e9);
+        xmlXPathNodeSetAddUnique(Set, First);
+        --Left;
+        if (First->type == XML_ELEMENT_NODE)
+            for (xmlNodePtr N = First->next; N != nullptr && Left > 0; N = N->next)
+                if (N->type == XML_ELEMENT_NODE && xmlStrEqual(N->name, First->name) &&
+                    (N->ns == First->ns ||
+                     (N->ns != nullptr && First->ns != nullptr && xmlStrEqual(N->ns->href, First->ns->href)))) {
+                    xmlXPathNodeSetAddUnique(Set, N);
+                    --Left;
+                }
+    }
+    xmlXPathFreeNodeSet(Given);
+    valuePush(Ctxt, xmlXPathWrapNodeSet(Set));
+}
+
+void ApplyReorderSetting() {
+    // libxslt re-orders the whole input document for every new transformation
+    // context, but only while no debugger status is set; with a status set and
+    // no debugger callbacks registered it changes nothing else. The document is
+    // ordered once when loaded, so the per-document cost no longer grows with
+    // the export. (XSLT_DEBUG_QUIT and RUN_RESTART would stop processing.)
+    xslDebugStatus = ReorderEachTransformation ? XSLT_DEBUG_NONE : XSLT_DEBUG_CONT;
+}
+
+// Templates make documents, nothing else: no files written, no network. The
+// same rules hold while a stylesheet is compiled (xsl:import, xsl:include) and
+// while it transforms (document()).
+xsltSecurityPrefsPtr NewSecurityPrefs() {
+    xsltSecurityPrefsPtr Sec = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    return Sec;
+}
+
+xsltDocLoaderFunc EngineLoader = nullptr;
+}  // namespace
+thread_local const TXslStylesheet::TIncludeFilter* tagdoc_engine::IncludeFilter = nullptr;
+namespace {
+
+// The local file a URI names; empty for any other URI.
+std::string LocalPath(const xmlChar* URI) {
+    std::string Text = reinterpret_cast<const char*>(URI);
+    if (Text.rfind("file://", 0) == 0) {
+        Text.erase(0, 7);
+        if (char* Unescaped = xmlURIUnescapeString(Text.c_str(), 0, nullptr)) {
+            Text = Unescaped;
+            xmlFree(Unescaped);
+        }
+        return Text;
+    }
+    xmlURIPtr Parsed = xmlParseURI(Text.c_str());
+    const bool Plain = Parsed == nullptr || Parsed->scheme == nullptr;
+    if (Parsed) xmlFreeURI(Parsed);
+    return Plain ? Text : std::string();
+}
+
+// A stylesheet read from a local file, its text given to the include filter
+// first; parsed as the engine parses stylesheets (its dictionary, its
+// options), without network access.
+xmlDocPtr LoadFilteredStylesheet(const std::string& Path, const xmlChar* URI, xmlDictPtr Dict, int Options) {
+    std::string Text;
+    try {
+        Text = (*IncludeFilter)(ReadFileBytes(Path));
+    } catch (const Exception& E) {
+        CollectMessage(nullptr, "%s\n", E.what());
+        return nullptr;
+    }
+    xmlParserCtxtPtr P = xmlCreateMemoryParserCtxt(Text.data(), static_cast<int>(Text.size()));
+    if (P == nullptr) return nullptr;
+    if (Dict) {
+        if (P->dict) xmlDictFree(P->dict);
+        P->dict = Dict;
+        xmlDictReference(Dict);
+    }
+    xmlCtxtUseOptions(P, Options | XML_PARSE_NONET);
+    // Nested includes and DTDs resolve against the file's own place.
+    if (P->input && P->input->filename == nullptr)
+        P->input->filename = reinterpret_cast<char*>(xmlStrdup(URI));
+    if (P->directory == nullptr) P->directory = xmlParserGetDirectory(Path.c_str());
+    xmlParseDocument(P);
+    xmlDocPtr Doc = nullptr;
+    if (P->wellFormed) {
+        Doc = P->myDoc;
+    } else if (P->myDoc) {
+        xmlFreeDoc(P->myDoc);
+    }
+    P->myDoc = nullptr;
+    xmlFreeParserCtxt(P);
+    if (Doc && Doc->URL == nullptr) Doc->URL = xmlStrdup(URI);
+    return Doc;
+}
+
+// Every document the engine reads for a stylesheet (imported stylesheets,
+// their DTDs, document()) is parsed without network access; local files stay
+// readable.
+xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void* Ctxt, xsltLoadType Type) {
+    if (Type == XSLT_LOAD_STYLESHEET && IncludeFilter != nullptr && URI != nullptr) {
+        const std::string Path = LocalPath(URI);
+        if (!Path.empty()) return LoadFilteredStylesheet(Path, URI, Dict, Options);
+    }
+    return EngineLoader(URI, Dict, Options | XML_PARSE_NONET, Ctxt, Type);
+}
+
+}  // namespace
+
+void tagdoc_engine::InitEngine() {
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+        xmlInitParser();
+        xsltInit();
+        xsltSetDefaultSecurityPrefs(NewSecurityPrefs());
+        EngineLoader = xsltDocDefaultLoader;
+        xsltSetLoaderFunc(NoNetworkLoader);
+        xsltSetGenericErrorFunc(nullptr, CollectMessage);
+        xmlThrDefSetGenericErrorFunc(nullptr, CollectMessage);
+        ApplyReorderSetting();
+        // libxslt's node-set(), which the default templates use to read the
+        // items of a long list in blocks.
+        xsltRegisterAllExtras();
+        xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cref", BAD_CAST SiteNamespace, CrefFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "shortdesc", BAD_CAST SiteNamespace, ShortDescFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cref-text", BAD_CAST SiteNamespace, CrefTextFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "block", BAD_CAST SiteNamespace, BlockFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "kind-records", BAD_CAST SiteNamespace, KindRecordsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "routines", BAD_CAST SiteNamespace, RoutinesFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "record-rows", BAD_CAST SiteNamespace, RecordRowsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-items", BAD_CAST SiteNamespace, IndexItemsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "record-blocks", BAD_CAST SiteNamespace, RecordBlocksFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-blocks", BAD_CAST SiteNamespace, IndexBlocksFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "rows-block", BAD_CAST SiteNamespace, RowsBlockFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-letter", BAD_CAST SiteNamespace, IndexLetterFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "index-others", BAD_CAST SiteNamespace, IndexOthersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "link", BAD_CAST SiteNamespace, LinkFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "qlink", BAD_CAST SiteNamespace, QualifiedLinkFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "refby-rows", BAD_CAST SiteNamespace, RefByRowsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "lean", BAD_CAST SiteNamespace, LeanFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "facts", BAD_CAST SiteNamespace, FactsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "crumbs", BAD_CAST SiteNamespace, CrumbsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "qualname", BAD_CAST SiteNamespace, QualifiedNameFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "member-rows", BAD_CAST SiteNamespace, MemberRowsFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "pagetop", BAD_CAST SiteNamespace, PageTopFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "project", BAD_CAST SiteNamespace, ProjectFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "pagehead", BAD_CAST SiteNamespace, PageHeadFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "pagefoot", BAD_CAST SiteNamespace, PageFootFunction);
+    });
+    // libxml2 keeps its error handler per thread.
+    thread_local bool ThreadReady = false;
+    if (!ThreadReady) {
+        xmlSetGenericErrorFunc(nullptr, CollectMessage);
+        ThreadReady = true;
+    }
+}
+
+std::string tagdoc_engine::ParserMessage(xmlParserCtxtPtr Ctxt) {
+    std::string Message;
+    const xmlError* Err = Ctxt ? xmlCtxtGetLastError(Ctxt) : nullptr;
+    if (Err && Err->message) {
+        if (Err->line > 0) Message = "line " + std::to_string(Err->line) + ": ";
+        Message += Trim(Err->message);
+    }
+    if (Message.empty()) Message = Trim(EngineMessages);
+    if (Message.empty()) Message = "the document is not well-formed";
+    return Message;
+}
+
+
+std::string tagdoc_engine::FileNameOf(const std::string& Url) {
+    auto Slash = Url.find_last_of("/\\");
+    return Slash == std::string::npos ? Url : Url.substr(Slash + 1);
+}
+
+void SetXsltOwnHtmlWriter(bool Value) { HtmlResultWriter = Value; }
+
+void SetXsltReorderEachTransformation(bool Value) {
+    InitEngine();
+    ReorderEachTransformation = Value;
+    ApplyReorderSetting();
+}
+std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string& StylesheetText,
+                                                               const std::string& BaseUrl,
+                                                               const TIncludeFilter* Filter) {
+    InitEngine();
+    struct TFilterScope {
+        explicit TFilterScope(const TIncludeFilter* F) { IncludeFilter = F; }
+        ~TFilterScope() { IncludeFilter = nullptr; }
+    } FilterScope(Filter);
+    EngineMessages.clear();
+    std::string Name = FileNameOf(BaseUrl);
+
+    xmlParserCtxtPtr PCtxt = xmlNewParserCtxt();
+    xmlDocPtr StyleDoc = PCtxt ? xmlCtxtReadMemory(PCtxt, StylesheetText.data(), static_cast<int>(StylesheetText.size()),
+                                                   BaseUrl.c_str(), nullptr, ParseOptions)
+                               : nullptr;
+    if (!StyleDoc) {
+        std::string Message = "The XSL template " + Name + " cannot be loaded: " + ParserMessage(PCtxt);
+        xmlFreeParserCtxt(PCtxt);
+        throw EXsltError(Message);
+    }
+    xmlFreeParserCtxt(PCtxt);
+
+    xsltStylesheetPtr Style = xsltParseStylesheetDoc(StyleDoc);
+    if (!Style || Style->errors > 0) {
+        std::string Message = "The XSL template " + Name + " does not compile: ";
+        std::string Details = Trim(EngineMessages);
+        Message += Details.empty() ? std::string("it is no valid stylesheet") : Details;
+        if (Style) xsltFreeStylesheet(Style);  // frees StyleDoc too
+        else xmlFreeDoc(StyleDoc);
+        throw EXsltError(Message);
+    }
+    return std::shared_ptr<const TXslStylesheet>(new TXslStylesheet(Style, std::move(Name)));
+}
+
+std::uint64_t tagdoc_engine::NewEngineSerial() {
+    static std::atomic<std::uint64_t> Last{0};
+    return ++Last;
+}
+
+TXslStylesheet::TXslStylesheet(void* Style, std::string Name)
+    : FStyle(Style), FName(std::move(Name)), FSerial(NewEngineSerial()) {}
+
+TXslStylesheet::~TXslStylesheet() { xsltFreeStylesheet(static_cast<xsltStylesheetPtr>(FStyle)); }
+
+void TTransformStop::Stop() {
+    std::lock_guard Guard(FLock);
+    FStopped = true;
+    // The engine has no way to be asked from outside; its own stop (the one
+    // an extension function uses) is its context's state, which it tests as
+    // it goes from instruction to instruction. The contexts stay registered,
+    // and so alive, until their transformation has left.
+    for (void* Context : FContexts)
+        __atomic_store_n(&static_cast<xsltTransformContextPtr>(Context)->state, XSLT_STATE_STOPPED, __ATOMIC_RELAXED);
+}
+
+bool TTransformStop::Stopped() const {
+    std::lock_guard Guard(FLock);
+    return FStopped;
+}
+
+int TTransformStop::Running() const {
+    std::lock_guard Guard(FLock);
+    return static_cast<int>(FContexts.size());
+}
+
+bool TTransformStop::Enter(void* Context) {
+    std::lock_guard Guard(FLock);
+    if (FStopped) return false;
+    FContexts.push_back(Context);
+    return true;
+}
+
+void TTransformStop::Leave(void* Context) {
+    std::lock_guard Guard(FLock);
+    FContexts.erase(std::find(FContexts.begin(), FContexts.end(), Context));
+}
+
+namespace {
+
+// The engine's cache of XPath objects, kept on each thread from one
+// transformation to the next: each transformation context makes one and
+// frees the hundreds of objects it gathered, a tenth of a small document's
+// time, to make them again in the next. The cache holds only emptied objects
+// (no node, no text of any document) and is made by the engine for every
+// context alike.
+class TKeptXPathCache {
+public:
+    ~TKeptXPathCache() {
+        if (FCache == nullptr) return;
+        if (xmlXPathContextPtr Holder = xmlXPathNewContext(nullptr)) {
+            xmlXPathContextSetCache(Holder, 0, -1, 0);
+            Holder->cache = FCache;
+            xmlXPathFreeContext(Holder);  // frees the cache
+        }
+    }
+    // The kept cache in place of the one the context was made with.
+    void Lend(xsltTransformContextPtr Ctxt) {
+        if (FCache == nullptr || Ctxt->xpathCtxt == nullptr) return;
+        xmlXPathContextSetCache(Ctxt->xpathCtxt, 0, -1, 0);
+        Ctxt->xpathCtxt->cache = std::exchange(FCache, nullptr);
+    }
+    // The context's cache kept, then the context freed.
+    void FreeContext(xsltTransformContextPtr Ctxt) {
+        if (FCache == nullptr && Ctxt->xpathCtxt != nullptr)
+            FCache = std::exchange(Ctxt->xpathCtxt->cache, nullptr);
+        xsltFreeTransformContext(Ctxt);
+    }
+
+private:
+    void* FCache = nullptr;
+};
+
+thread_local TKeptXPathCache KeptXPathCache;
+
+// The thread's last transformation contexts, one of each stylesheet (of the
+// four used last), kept for its next transformation with that stylesheet of
+// the same document: a new
+// context makes a hash of the engine's instructions, one of XPath's
+// functions and a dictionary, and frees them again, some 70,000
+// instructions a document. What a transformation leaves in its context (its
+// global variables, tree fragments, what patterns remember, the last text
+// written, its count of generated ids) is reset as a new context has it.
+// The context of a transformation that failed or was stopped, read other
+// documents or computed keys is freed instead.
+class TKeptContext {
+public:
+    // At the thread's end, without the XPath cache, which may be gone.
+    ~TKeptContext() {
+        for (const TKept& K : FKept) xsltFreeTransformContext(K.Ctxt);
+    }
+
+    // A context for Style over Doc (their serials StyleSerial and
+    // DocSerial): the one kept, or a new one.
+    xsltTransformContextPtr Take(xsltStylesheetPtr Style, std::uint64_t StyleSerial, xmlDocPtr Doc,
+                                 std::uint64_t DocSerial) {
+        for (auto It = FKept.begin(); It != FKept.end(); ++It)
+            if (It->StyleSerial == StyleSerial && It->DocSerial == DocSerial) {
+                xsltTransformContextPtr Ctxt = It->Ctxt;
+                FKept.erase(It);
+                return Ctxt;
+            }
+        xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
+        if (Ctxt != nullptr) KeptXPathCache.Lend(Ctxt);
+        return Ctxt;
+    }
+
+    // The context back after its transformation, kept for the next one if
+    // it can serve it as a new one would.
+    void Give(xsltTransformContextPtr Ctxt, std::uint64_t StyleSerial, std::uint64_t DocSerial) {
+        if (!Reusable(Ctxt)) {
+            KeptXPathCache.FreeContext(Ctxt);
+            return;
+        }
+        Reset(Ctxt);
+        if (FKept.size() == MaxKept) {
+            KeptXPathCache.FreeContext(FKept.front().Ctxt);
+            FKept.erase(FKept.begin());
+        }
+        FKept.push_back({Ctxt, StyleSerial, DocSerial});
+    }
+
+    // The context freed as after a failed transformation.
+    static void Free(xsltTransformContextPtr Ctxt) { KeptXPathCache.FreeContext(Ctxt); }
+
+private:
+    static bool Reusable(xsltTransformContextPtr Ctxt) {
+        return Ctxt->state == XSLT_STATE_OK && Ctxt->nbKeys == 0 && Ctxt->styleList == nullptr &&
+               Ctxt->docList == Ctxt->document && Ctxt->document != nullptr && Ctxt->document->next == nullptr &&
+               Ctxt->document->keys == nullptr && Ctxt->templNr == 0 && Ctxt->varsNr == 0 && Ctxt->depth == 0;
+    }
+
+    static void Reset(xsltTransformContextPtr Ctxt) {
+        // Variables first: a global's value may be one of the fragments.
+        xsltFreeGlobalVariables(Ctxt);
+        Ctxt->globalVars = nullptr;
+        xsltFreeRVTs(Ctxt);
+        for (int I = 0; I < Ctxt->extrasNr; ++I) {
+            xsltRuntimeExtra& Extra = Ctxt->extras[I];
+            if (Extra.deallocate != nullptr && Extra.info != nullptr) Extra.deallocate(Extra.info);
+            Extra.info = nullptr;
+            Extra.deallocate = nullptr;
+            Extra.val.ptr = nullptr;
+        }
+        Ctxt->templ = nullptr;
+        Ctxt->vars = nullptr;
+        Ctxt->varsBase = 0;
+        Ctxt->mode = nullptr;
+        Ctxt->modeURI = nullptr;
+        Ctxt->node = nullptr;
+        Ctxt->nodeList = nullptr;
+        Ctxt->output = nullptr;
+        Ctxt->insert = nullptr;
+        Ctxt->inst = nullptr;
+        Ctxt->outputFile = nullptr;
+        // It points into the freed result: a new text at its place would
+        // be taken for it.
+        Ctxt->lasttext = nullptr;
+        Ctxt->lasttsize = 0;
+        Ctxt->lasttuse = 0;
+        Ctxt->currentTemplateRule = nullptr;
+        Ctxt->initialContextNode = nullptr;
+        Ctxt->initialContextDoc = nullptr;
+        Ctxt->contextVariable = nullptr;
+        Ctxt->keyInitLevel = 0;
+        Ctxt->opCount = 0;
+        Ctxt->sourceDocDirty = 0;
+        // generate-id() counts from the start in each transformation.
+        Ctxt->currentId = 0;
+        // The extension modules' data, freed as the transformation ended,
+        // made again as for a new context.
+        xsltInitCtxtExts(Ctxt);
+    }
+
+    // The templates of a site's pages are some fifteen; a thread's
+    // documents come of a few at a time. Four make one context in forty
+    // documents (eight: one in a few hundred), and each holds some hundred
+    // kilobytes of caches.
+    static constexpr std::size_t MaxKept = 4;
+    // By serial: a context of a stylesheet or an export that is gone is
+    // never taken (only freed, which reads neither).
+    struct TKept {
+        xsltTransformContextPtr Ctxt;
+        std::uint64_t StyleSerial;
+        std::uint64_t DocSerial;
+    };
+    std::vector<TKept> FKept;  // the one given back last at the end
+};
+
+thread_local TKeptContext KeptContext;
+
+}  // namespace
+
+namespace {
+
+// An HTML result without indenting, written in UTF-8 by this program's own
+// writer: the engine's would give the same bytes at many times the cost. The
+// same steps as the engine's: the meta tag of the encoding put in, then the
+// tree written.
+bool WrittenHere(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style, const xmlChar* Encoding) {
+    if (Style->methodURI != nullptr || Result->type != XML_HTML_DOCUMENT_NODE) return false;
+    if (Result->children->type == XML_DTD_NODE && Result->children->next == nullptr) return false;
+    const xmlChar* Method = nullptr;
+    int Indent = -1;
+    for (xsltStylesheetPtr S = Style; S != nullptr && Method == nullptr; S = xsltNextImport(S)) Method = S->method;
+    for (xsltStylesheetPtr S = Style; S != nullptr && Indent == -1; S = xsltNextImport(S)) Indent = S->indent;
+    if (Method != nullptr && !xmlStrEqual(Method, BAD_CAST "html")) return false;
+    if (Indent != 0 || !HtmlResultWriter) return false;
+    // Whatever the tree, the meta tag goes in as the engine puts it, so that
+    // its own writer, when the tree is left to it, writes the same.
+    htmlSetMetaEncoding(Result, Encoding != nullptr ? Encoding : BAD_CAST "UTF-8");
+    return WriteHtmlResult(Output, Result);
+}
+
+// The serialised result written over a string, as xsltSaveResultToString
+// would give it (the stylesheet's output encoding, UTF-8 written as it is),
+// without the engine's copy of the whole page made for it and freed again.
+bool SaveResult(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style) {
+    if (Result->children == nullptr) return true;
+    const xmlChar* Encoding = nullptr;
+    for (xsltStylesheetPtr S = Style; S != nullptr && Encoding == nullptr; S = xsltNextImport(S)) Encoding = S->encoding;
+    xmlCharEncodingHandlerPtr Encoder = nullptr;
+    if (Encoding != nullptr) {
+        Encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(Encoding));
+        if (Encoder != nullptr && xmlStrEqual(BAD_CAST Encoder->name, BAD_CAST "UTF-8")) Encoder = nullptr;
+    }
+    if (Encoder == nullptr && WrittenHere(Output, Result, Style, Encoding)) return true;
+    xmlOutputBufferPtr Buffer = xmlAllocOutputBuffer(Encoder);
+    if (Buffer == nullptr) return false;
+    xsltSaveResultTo(Buffer, Result, Style);
+    xmlBufPtr Bytes = Buffer->conv != nullptr ? Buffer->conv : Buffer->buffer;
+    Output.assign(reinterpret_cast<const char*>(xmlBufContent(Bytes)), xmlBufUse(Bytes));
+    xmlOutputBufferClose(Buffer);
+    return true;
+}
+
+}  // namespace
+
+std::string TXslStylesheet::Transform(const TXmlExportDocument& XmlDocument, const TParams& Params,
+                                      TTransformStop* Stop) const {
+    std::string Output;
+    TransformInto(Output, XmlDocument, Params, Stop);
+    return Output;
+}
+
+void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument& XmlDocument, const TParams& Params,
+                                   TTransformStop* Stop) const {
+    Output.clear();
+    InitEngine();
+    EngineMessages.clear();
+    auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
+    auto* Doc = static_cast<xmlDocPtr>(XmlDocument.Handle());
+    xsltTransformContextPtr Ctxt = KeptContext.Take(Style, FSerial, Doc, XmlDocument.Serial());
+    if (Ctxt == nullptr) throw EXsltError("The transformation with the XSL template " + FName + " failed: no context");
+    // The rules are only read while transforming: one set serves every
+    // transformation on every thread.
+    static const xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
+    xsltSetCtxtSecurityPrefs(Sec, Ctxt);
+    xsltSetTransformErrorFunc(Ctxt, nullptr, CollectMessage);
+    for (const auto& [Key, Value] : Params)
+        xsltQuoteOneUserParam(Ctxt, BAD_CAST Key.c_str(), BAD_CAST Value.c_str());
+
+    // What the fragments of row blocks made by this transformation stand for,
+    // forgotten when it returns or throws.
+    const TRowBlocksScope RowBlocks;
+    xmlDocPtr Result = nullptr;
+    bool Cancelled = false;
+    if (Stop == nullptr) {
+        Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
+    } else if (Stop->Enter(Ctxt)) {
+        Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
+        Stop->Leave(Ctxt);
+        Cancelled = Stop->Stopped() && __atomic_load_n(&Ctxt->state, __ATOMIC_RELAXED) == XSLT_STATE_STOPPED;
+    } else {
+        Cancelled = true;
+    }
+    if (Cancelled) {
+        if (Result) xmlFreeDoc(Result);
+        TKeptContext::Free(Ctxt);
+        throw ECancelled();
+    }
+    bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
+    if (!Failed && !SaveResult(Output, Result, Style)) Failed = true;
+    std::string Details = Trim(EngineMessages);
+    if (Result) xmlFreeDoc(Result);
+    if (Failed) TKeptContext::Free(Ctxt);
+    else KeptContext.Give(Ctxt, FSerial, XmlDocument.Serial());
+    if (Failed) {
+        Output.clear();
+        throw EXsltError("The transformation with the XSL template " + FName + " failed: " +
+                         (Details.empty() ? std::string("no output") : Details));
+    }
+}
+
+std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::string& StylesheetText,
+                          const std::string& BaseUrl) {
+    return TXslStylesheet::Compile(StylesheetText, BaseUrl)->Transform(XmlDocument);
+}
+
+}  // namespace orl

@@ -1,0 +1,262 @@
+#include "docwriter/xml/GXmlHeap.h"
+
+#include <libxml/xmlmemory.h>
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace orl {
+
+namespace {
+
+// Classes of 16 bytes each, the process heap's alignment, up to the largest
+// block.
+constexpr std::size_t Granule = 16;
+constexpr std::size_t NumClasses = XmlHeapLargestBlock / Granule;
+
+// The range is cut into spans, each of one class; a span's class is kept in
+// a table by its number.
+constexpr std::size_t SpanBytes = 64 * 1024;
+// Address space only: what is not in use costs nothing but its place in the
+// table (a byte a span).
+constexpr std::size_t RangeBytes = std::size_t{16} << 30;
+constexpr std::size_t NumSpans = RangeBytes / SpanBytes;
+// The range is made usable in steps as spans are taken.
+constexpr std::size_t CommitStep = 4 * 1024 * 1024;
+
+// The range; both 0 while there is none, so that no address is in it.
+std::uintptr_t RangeStart = 0;
+std::uintptr_t RangeSize = 0;
+// Each span's class plus one; 0 for a span not yet taken.
+unsigned char* SpanClass = nullptr;
+
+// What the threads share: the next span, and the lists of threads that
+// ended. Made once and never freed, for threads that end after the
+// process's static objects are gone.
+struct TShared {
+    std::mutex Lock;
+    std::size_t SpansTaken = 0;
+    std::size_t BytesUsable = 0;
+    void* Left[NumClasses] = {};
+};
+TShared* Shared = nullptr;
+
+constexpr std::size_t ClassBytes(std::size_t Class) { return (Class + 1) * Granule; }
+
+void*& NextOf(void* Block) { return *static_cast<void**>(Block); }
+
+bool InRange(const void* Block) { return reinterpret_cast<std::uintptr_t>(Block) - RangeStart < RangeSize; }
+
+std::size_t ClassOf(const void* Block) {
+    return SpanClass[(reinterpret_cast<std::uintptr_t>(Block) - RangeStart) / SpanBytes] - 1u;
+}
+
+// One thread's free lists, and for each class the rest of its newest span
+// not yet handed out. Plain data, so that a thread reaches its own without a
+// test for its construction; the thread's end is seen through a key.
+struct TThreadLists {
+    void* Free[NumClasses];
+    char* Next[NumClasses];
+    char* End[NumClasses];
+    // New (its key not yet set), Live, or Ended: what an ending thread frees
+    // goes to the others.
+    unsigned char State;
+};
+
+constexpr unsigned char New = 0, Live = 1, Ended = 2;
+
+constinit thread_local TThreadLists Lists{};
+
+pthread_key_t ThreadEnd;
+
+// What an ending thread freed serves the threads after it; the rest of its
+// spans is lost, a span a class at most.
+void HandOver(void* Data) {
+    auto& L = *static_cast<TThreadLists*>(Data);
+    std::lock_guard Guard(Shared->Lock);
+    for (std::size_t C = 0; C < NumClasses; ++C) {
+        while (void* Block = L.Free[C]) {
+            L.Free[C] = NextOf(Block);
+            NextOf(Block) = Shared->Left[C];
+            Shared->Left[C] = Block;
+        }
+        L.Next[C] = L.End[C] = nullptr;
+    }
+    L.State = Ended;
+}
+
+void SeeThread(TThreadLists& L) {
+    L.State = Live;
+    ::pthread_setspecific(ThreadEnd, &L);
+}
+
+// A block of Class when the thread's list and span are used up: the lists
+// of ended threads, else a new span; nullptr when the range is full.
+void* Refill(TThreadLists& L, std::size_t Class) {
+    std::lock_guard Guard(Shared->Lock);
+    if (void* Block = Shared->Left[Class]) {
+        Shared->Left[Class] = nullptr;
+        L.Free[Class] = NextOf(Block);
+        return Block;
+    }
+    if (Shared->SpansTaken == NumSpans) return nullptr;
+    const std::size_t Offset = Shared->SpansTaken * SpanBytes;
+    if (Offset + SpanBytes > Shared->BytesUsable) {
+        if (::mprotect(reinterpret_cast<void*>(RangeStart + Shared->BytesUsable), CommitStep,
+                       PROT_READ | PROT_WRITE) != 0)
+            return nullptr;
+        Shared->BytesUsable += CommitStep;
+    }
+    SpanClass[Shared->SpansTaken++] = static_cast<unsigned char>(Class + 1);
+    char* Span = reinterpret_cast<char*>(RangeStart + Offset);
+    const std::size_t Bytes = ClassBytes(Class);
+    L.Next[Class] = Span + Bytes;
+    L.End[Class] = Span + SpanBytes / Bytes * Bytes;
+    return Span;
+}
+
+// Forks come while other threads may hold the lock: the child gets it free.
+void LockForFork() { Shared->Lock.lock(); }
+void UnlockAfterFork() { Shared->Lock.unlock(); }
+
+bool ReserveRange() {
+    void* Range = ::mmap(nullptr, RangeBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (Range == MAP_FAILED) return false;
+    void* Table = ::mmap(nullptr, NumSpans, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (Table == MAP_FAILED) {
+        ::munmap(Range, RangeBytes);
+        return false;
+    }
+    // Spans are counted from the range's start, on a page as every mapping:
+    // each block is aligned as the class's size, on 16 bytes at least.
+    if (::pthread_key_create(&ThreadEnd, HandOver) != 0) {
+        ::munmap(Table, NumSpans);
+        ::munmap(Range, RangeBytes);
+        return false;
+    }
+    SpanClass = static_cast<unsigned char*>(Table);
+    Shared = new TShared;
+    ::pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork);
+    RangeStart = reinterpret_cast<std::uintptr_t>(Range);
+    RangeSize = RangeBytes;
+    return true;
+}
+
+bool InUse = false;
+
+// A block when the thread's list of its class is empty: from the class's
+// newest span, the lists of ended threads or a new span; from the process's
+// heap for any other request, and when the range is full or there is none.
+[[gnu::noinline]] void* MallocSlowly(std::size_t Bytes) {
+    if (Bytes == 0) return XmlHeapMalloc(1);
+    if (Bytes > XmlHeapLargestBlock || RangeSize == 0) return std::malloc(Bytes);
+    const std::size_t Class = (Bytes - 1) / Granule;
+    TThreadLists& L = Lists;
+    if (L.Next[Class] != L.End[Class]) {
+        char* Block = L.Next[Class];
+        L.Next[Class] = Block + ClassBytes(Class);
+        return Block;
+    }
+    if (L.State == Ended) return std::malloc(Bytes);
+    if (L.State == New) SeeThread(L);
+    if (void* Block = Refill(L, Class)) return Block;
+    return std::malloc(Bytes);
+}
+
+}  // namespace
+
+void* XmlHeapMalloc(std::size_t Bytes) {
+    // Bytes - 1 wraps for 0, which takes the slow way to the first class.
+    const std::size_t Class = (Bytes - 1) / Granule;
+    if (Class < NumClasses) [[likely]] {
+        TThreadLists& L = Lists;
+        if (void* Block = L.Free[Class]) {
+            L.Free[Class] = NextOf(Block);
+            return Block;
+        }
+    }
+    return MallocSlowly(Bytes);
+}
+
+namespace {
+
+// A block freed by a thread whose lists are not yet known to its end, or
+// whose end is under way.
+[[gnu::noinline]] void FreeSlowly(void* Block, std::size_t Class) {
+    TThreadLists& L = Lists;
+    if (L.State == Ended) {
+        std::lock_guard Guard(Shared->Lock);
+        NextOf(Block) = Shared->Left[Class];
+        Shared->Left[Class] = Block;
+        return;
+    }
+    SeeThread(L);
+    NextOf(Block) = L.Free[Class];
+    L.Free[Class] = Block;
+}
+
+}  // namespace
+
+void XmlHeapFree(void* Block) {
+    if (!InRange(Block)) {
+        std::free(Block);
+        return;
+    }
+    const std::size_t Class = ClassOf(Block);
+    TThreadLists& L = Lists;
+    if (L.State != Live) [[unlikely]] {
+        FreeSlowly(Block, Class);
+        return;
+    }
+    NextOf(Block) = L.Free[Class];
+    L.Free[Class] = Block;
+}
+
+void* XmlHeapRealloc(void* Block, std::size_t Bytes) {
+    if (Block == nullptr) return XmlHeapMalloc(Bytes);
+    // A block of the process's heap stays one.
+    if (!InRange(Block)) return std::realloc(Block, Bytes);
+    const std::size_t Has = ClassBytes(ClassOf(Block));
+    if (Bytes <= Has) return Block;
+    void* Moved = XmlHeapMalloc(Bytes);
+    if (Moved == nullptr) return nullptr;
+    std::memcpy(Moved, Block, Has);
+    XmlHeapFree(Block);
+    return Moved;
+}
+
+char* XmlHeapStrdup(const char* Text) {
+    const std::size_t Bytes = std::strlen(Text) + 1;
+    auto* Copy = static_cast<char*>(XmlHeapMalloc(Bytes));
+    if (Copy != nullptr) std::memcpy(Copy, Text, Bytes);
+    return Copy;
+}
+
+bool InXmlHeap(const void* Block) { return InRange(Block); }
+
+std::size_t XmlHeapBlockBytes(const void* Block) { return InRange(Block) ? ClassBytes(ClassOf(Block)) : 0; }
+
+void UseXmlHeap() {
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+        return;
+#endif
+#endif
+        if (!ReserveRange()) return;
+        // Blocks the libraries have already are the process heap's, and go
+        // back to it when freed.
+        if (xmlMemSetup(XmlHeapFree, XmlHeapMalloc, XmlHeapRealloc, XmlHeapStrdup) == 0) InUse = true;
+    });
+}
+
+bool XmlHeapInUse() { return InUse; }
+
+}  // namespace orl
