@@ -21,6 +21,7 @@
 
 #include "analysis/PProgress.h"
 #include "docwriter/base/GHtml.h"
+#include "docwriter/site/GSiteFunctions.h"
 #include "docwriter/site/GSiteRows.h"
 #include "docwriter/xml/GXmlHeap.h"
 #include "docwriter/site/NDocFiles.h"
@@ -103,6 +104,7 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
       FUpdateProc(std::move(AnUpdateCaptionProc)),
       FUpdateCounterProc(std::move(AnUpdateCounterProc)),
       FUseDefaultPrimaryTemplates(AUseDefaultPrimaryTemplates) {
+    AddSiteFunctions();
     static std::atomic<std::uint64_t> Serials{0};
     FSerial = ++Serials;
     {

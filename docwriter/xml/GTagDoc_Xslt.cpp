@@ -43,8 +43,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "docwriter/site/GSitePageParts.h"
-#include "docwriter/site/GSiteRows.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 #include "docwriter/xml/GTagDoc_Engine.h"
@@ -86,6 +84,10 @@ std::unordered_map<const void*, const TRecordIndex*> tagdoc_engine::Indexes;
 namespace {
 
 const char* const SiteNamespace = "urn:ortolane:site";
+
+// The scopes of the functions added from above (AddXsltExtensions).
+std::shared_mutex ExtensionsLock;
+std::vector<std::unique_ptr<TXsltExtensions::TScope> (*)()> ExtensionScopes;
 
 const TRecordIndex* IndexOf(xmlXPathParserContextPtr Ctxt) {
     xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
@@ -380,7 +382,6 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterAllExtras();
         xsltRegisterExtModuleFunction(BAD_CAST "members", BAD_CAST SiteNamespace, MembersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cref", BAD_CAST SiteNamespace, CrefFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "shortdesc", BAD_CAST SiteNamespace, ShortDescFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cref-text", BAD_CAST SiteNamespace, CrefTextFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "module-records", BAD_CAST SiteNamespace, ModuleRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "cut", BAD_CAST SiteNamespace, CutFunction);
@@ -388,25 +389,8 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "kind-records", BAD_CAST SiteNamespace, KindRecordsFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "routines", BAD_CAST SiteNamespace, RoutinesFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "record-rows", BAD_CAST SiteNamespace, RecordRowsFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "index-items", BAD_CAST SiteNamespace, IndexItemsFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "record-blocks", BAD_CAST SiteNamespace, RecordBlocksFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "index-blocks", BAD_CAST SiteNamespace, IndexBlocksFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "rows-block", BAD_CAST SiteNamespace, RowsBlockFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-letter", BAD_CAST SiteNamespace, IndexLetterFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-others", BAD_CAST SiteNamespace, IndexOthersFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "link", BAD_CAST SiteNamespace, LinkFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "qlink", BAD_CAST SiteNamespace, QualifiedLinkFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "refby-rows", BAD_CAST SiteNamespace, RefByRowsFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "lean", BAD_CAST SiteNamespace, LeanFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "facts", BAD_CAST SiteNamespace, FactsFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "crumbs", BAD_CAST SiteNamespace, CrumbsFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "qualname", BAD_CAST SiteNamespace, QualifiedNameFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "member-rows", BAD_CAST SiteNamespace, MemberRowsFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "pagetop", BAD_CAST SiteNamespace, PageTopFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "project", BAD_CAST SiteNamespace, ProjectFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "pagehead", BAD_CAST SiteNamespace, PageHeadFunction);
-        xsltRegisterExtModuleFunction(BAD_CAST "pagefoot", BAD_CAST SiteNamespace, PageFootFunction);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;
@@ -432,6 +416,14 @@ std::string tagdoc_engine::ParserMessage(xmlParserCtxtPtr Ctxt) {
 std::string tagdoc_engine::FileNameOf(const std::string& Url) {
     auto Slash = Url.find_last_of("/\\");
     return Slash == std::string::npos ? Url : Url.substr(Slash + 1);
+}
+
+void AddXsltExtensions(const TXsltExtensions& Extensions) {
+    InitEngine();
+    const std::unique_lock Lock(ExtensionsLock);
+    for (const auto& F : Extensions.Functions)
+        xsltRegisterExtModuleFunction(BAD_CAST F.Name, BAD_CAST SiteNamespace, F.Function);
+    if (Extensions.Scope != nullptr) ExtensionScopes.push_back(Extensions.Scope);
 }
 
 void SetXsltOwnHtmlWriter(bool Value) { HtmlResultWriter = Value; }
@@ -742,9 +734,13 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     for (const auto& [Key, Value] : Params)
         xsltQuoteOneUserParam(Ctxt, BAD_CAST Key.c_str(), BAD_CAST Value.c_str());
 
-    // What the fragments of row blocks made by this transformation stand for,
-    // forgotten when it returns or throws.
-    const TRowBlocksScope RowBlocks;
+    // What the added functions keep for this transformation, forgotten when
+    // it returns or throws.
+    std::vector<std::unique_ptr<TXsltExtensions::TScope>> Scopes;
+    {
+        const std::shared_lock Lock(ExtensionsLock);
+        for (auto* Make : ExtensionScopes) Scopes.push_back(Make());
+    }
     xmlDocPtr Result = nullptr;
     bool Cancelled = false;
     if (Stop == nullptr) {

@@ -16,6 +16,8 @@
 
 #include "foundation/Exceptions.h"
 
+struct _xmlXPathParserContext;
+
 namespace orl {
 
 class TExportIdTable;
@@ -183,6 +185,28 @@ private:
 // parse or compile or the transformation fails.
 std::string XsltTransform(const TXmlExportDocument& XmlDocument, const std::string& StylesheetText,
                           const std::string& BaseUrl);
+
+// Functions that a layer above the engine adds to the site functions'
+// namespace ("urn:ortolane:site"): the page parts and rows the default
+// templates call, which know what a page of the site holds where the engine
+// knows only the export. Scope, when given, is made at the start of each
+// transformation and destroyed at its end on every way out (errors and stops
+// too): the state those functions keep for one transformation. Added once per
+// process, before a stylesheet calling them is compiled; every later
+// transformation on every thread sees them.
+struct TXsltExtensions {
+    struct TFunction {
+        const char* Name;
+        void (*Function)(_xmlXPathParserContext* Ctxt, int NArgs);
+    };
+    class TScope {
+    public:
+        virtual ~TScope() = default;
+    };
+    std::vector<TFunction> Functions;
+    std::unique_ptr<TScope> (*Scope)() = nullptr;
+};
+void AddXsltExtensions(const TXsltExtensions& Extensions);
 
 // Whether the per-transformation re-ordering of the export is kept from
 // running (the default). Tests switch it off to compare the output.

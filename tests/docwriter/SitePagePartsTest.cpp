@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/site/GSiteFunctions.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 
 using namespace orl;
 
 namespace {
+
+// The stylesheets call the site functions without a site builder.
+[[maybe_unused]] const bool SiteFunctionsAdded = (AddSiteFunctions(), true);
 
 // Records of every shape the two tell apart: an interface (its owner is no
 // type it is a member of), an owner that is the crumbs' last step or not, one

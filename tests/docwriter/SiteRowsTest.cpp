@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "docwriter/site/GSiteRows.h"
+#include "docwriter/site/GSiteFunctions.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "docwriter/site/NDefaultTemplates.h"
@@ -20,6 +21,9 @@ using namespace orl;
 using orl::testing_site::AsRead;
 
 namespace {
+
+// The stylesheets call the site functions without a site builder.
+[[maybe_unused]] const bool SiteFunctionsAdded = (AddSiteFunctions(), true);
 
 // Records of every shape the loops tell apart: names that sort only by their
 // case, by their id (numerically, or missing), past ASCII, empty or missing;
