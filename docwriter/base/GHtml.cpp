@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "docwriter/listings/PAbstractCodeStream.h"
+#include "docwriter/base/HtmlEscape.h"
 #include "foundation/TextEncoding.h"
 
 namespace orl {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "docwriter/base/GHtml.h"
 #include "foundation/Exceptions.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -23,20 +24,7 @@ void SaveAnsiCrLf(const std::string& Path, const std::vector<std::string>& Lines
 
 }  // namespace
 
-std::string EscapeSitemapValue(const std::string& Text) {
-    std::string out;
-    out.reserve(Text.size());
-    for (const char c : Text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string EscapeSitemapValue(const std::string& Text) { return HtmlEncode(Text); }
 
 TChmProducer::TChmProducer(const std::string& Name, const std::string& Dir) : FDir(Dir), FName(Name) {
     if (FDir.empty() || (FDir.back() != '/' && FDir.back() != '\\')) FDir += '/';

@@ -8,6 +8,7 @@
 #include <limits>
 #include <thread>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/base/GHtml.h"

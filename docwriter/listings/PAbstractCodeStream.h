@@ -115,14 +115,5 @@ private:
     void WriteWhiteRun(std::string_view S, std::size_t From, std::size_t To);
 };
 
-// HTML escaping of source text as the streams do it (& < > " only; bytes
-// that are not valid UTF-8 and control characters other than TAB, LF and CR
-// become U+FFFD). The pointer forms write at Out, which has room for six
-// bytes per byte of S (escaped) or three (safe), and return the new end.
-char* WriteHtmlEscaped(char* Out, std::string_view S);
-char* WriteSafeText(char* Out, std::string_view S);
-void AppendHtmlEscaped(std::string& Out, std::string_view S);
-// The same without escaping.
-void AppendSafeText(std::string& Out, std::string_view S);
 
 }  // namespace orl

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "analysis/PSrcMod.h"
 #include "foundation/GString.h"
 

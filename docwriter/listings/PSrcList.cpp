@@ -4,6 +4,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
 #include "analysis/PSrcMod.h"

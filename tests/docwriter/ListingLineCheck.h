@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "docwriter/listings/PAbstractCodeStream.h"
 #include "foundation/TextEncoding.h"
 

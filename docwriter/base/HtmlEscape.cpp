@@ -1,0 +1,112 @@
+#include "docwriter/base/HtmlEscape.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace orl {
+namespace {
+
+constexpr std::string_view kReplacement = kReplacementChar;
+
+// 0: copied as is; 1: escaped (& < > "); 2: control character that XML
+// cannot hold; 3: a byte of 128 or more (checked as UTF-8).
+constexpr std::array<std::uint8_t, 256> MakeKinds() {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 32; ++c) t[c] = 2;
+    t['\t'] = t['\n'] = t['\r'] = 0;
+    t['&'] = t['<'] = t['>'] = t['"'] = 1;
+    for (int c = 128; c < 256; ++c) t[c] = 3;
+    return t;
+}
+constexpr auto kKinds = MakeKinds();
+
+// Length of the valid UTF-8 sequence at S[i] (lead byte of 128 or more); 0
+// when the bytes are no valid sequence (overlong forms and surrogates
+// included).
+std::size_t Utf8SequenceLength(std::string_view S, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(S[k]); };
+    const unsigned char c = b(i);
+    const std::size_t left = S.size() - i;
+    auto cont = [&](std::size_t k) { return i + k < S.size() && (b(i + k) & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (left < 3 || !cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;
+        if (c == 0xED && b(i + 1) >= 0xA0) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && b(i + 1) < 0x90) return 0;
+        if (c == 0xF4 && b(i + 1) >= 0x90) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+template <bool Escape>
+char* WriteChecked(char* p, std::string_view S) {
+    const std::size_t n = S.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = S[i];
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
+        if (kind == 0 || (kind == 1 && !Escape)) {
+            *p++ = c;
+            ++i;
+            continue;
+        }
+        if (kind == 3) {
+            const std::size_t len = Utf8SequenceLength(S, i);
+            if (len != 0) {
+                for (std::size_t k = 0; k < len; ++k) *p++ = S[i + k];
+                i += len;
+                continue;
+            }
+        }
+        std::string_view with = kReplacement;
+        if (kind == 1) {
+            switch (c) {
+                case '&': with = "&amp;"; break;
+                case '<': with = "&lt;"; break;
+                case '>': with = "&gt;"; break;
+                default: with = "&quot;"; break;
+            }
+        }
+        std::memcpy(p, with.data(), with.size());
+        p += with.size();
+        ++i;
+    }
+    return p;
+}
+
+template <bool Escape>
+void AppendChecked(std::string& Out, std::string_view S) {
+    // Most names and tokens need no change at all.
+    bool plain = true;
+    for (const char c : S) {
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
+        if (kind != 0 && !(kind == 1 && !Escape)) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        Out.append(S);
+        return;
+    }
+    const std::size_t old = Out.size();
+    Out.resize(old + S.size() * (Escape ? 6 : 3));
+    char* end = WriteChecked<Escape>(Out.data() + old, S);
+    Out.resize(static_cast<std::size_t>(end - Out.data()));
+}
+
+}  // namespace
+
+void AppendHtmlEscaped(std::string& Out, std::string_view S) { AppendChecked<true>(Out, S); }
+void AppendSafeText(std::string& Out, std::string_view S) { AppendChecked<false>(Out, S); }
+char* WriteHtmlEscaped(char* Out, std::string_view S) { return WriteChecked<true>(Out, S); }
+char* WriteSafeText(char* Out, std::string_view S) { return WriteChecked<false>(Out, S); }
+
+}  // namespace orl
