@@ -33,7 +33,12 @@ bool TNamespaceHandler::IsNameSpace(const std::string& Symbol) const {
 }
 
 int TNamespaceHandler::ModuleIndexOf(const std::string& Name) const {
-    if (FModuleList != nullptr) return FModuleList->IndexOf(Name);
+    if (FModuleList != nullptr) {
+        for (; FIndexedModules < FModuleList->Count(); ++FIndexedModules)
+            FModuleIndex.try_emplace(ascii::Upper(FModuleList->Get(FIndexedModules)), FIndexedModules);
+        const auto it = FModuleIndex.find(ascii::Upper(Name));
+        return it != FModuleIndex.end() ? it->second : -1;
+    }
     return FRun != nullptr ? FRun->ModuleIndexOf(Name) : -1;
 }
 
