@@ -347,7 +347,11 @@ TEST(RunTest, AMainDocumentThatCannotBeOpenedIsReported) {
         ASSERT_EQ(asked.size(), 1) << opens;
         const QString said = "Could not open " + asked[0];
         EXPECT_EQ(window.ReportViewer()->toPlainText().contains(said), !opens) << opens;
-        EXPECT_EQ(QString::fromStdString(FileText(home.Output() + "/_Status.txt")).contains(said), !opens);
+        // The report stays as the site's mark recorded it.
+        EXPECT_FALSE(QString::fromStdString(FileText(home.Output() + "/_Status.txt")).contains(said));
+        TSitePaths listed;
+        ASSERT_EQ(ReadSiteMark(home.Output(), listed), TSiteMarkState::Valid);
+        EXPECT_EQ(listed.count("_Status.txt"), 1u) << opens;
         EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
     }
 }
