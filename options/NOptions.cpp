@@ -159,8 +159,8 @@ std::string FirstNulValue(const TMemIniFile& ini) {
             if (key.find('\0') == std::string::npos && value.find('\0') == std::string::npos &&
                 section.find('\0') == std::string::npos)
                 continue;
-            return "The setting " + ControlCharsAsHex(key) + "=" + ControlCharsAsHex(value) + " in section [" +
-                   ControlCharsAsHex(section) + "] of " + ini.FileName() + " holds a NUL; the run stops";
+            return ControlCharsAsHex(key) + "=" + ControlCharsAsHex(value) + " in section [" +
+                   ControlCharsAsHex(section) + "]";
         }
     return {};
 }

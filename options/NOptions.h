@@ -135,10 +135,10 @@ public:
     // a sentence naming the key, the value and the file; none once the
     // options are written to the file (WriteOptions without an ini).
     const std::vector<std::string>& SettingWarnings() const { return FSettingWarnings; }
-    // The first key of the file read last whose value holds a NUL, as a
-    // sentence naming the key, its section and the file; empty when none
-    // does. No file name, path or text of this system holds one, and the
-    // system's calls would take the value as cut at it.
+    // The first key of the file read last whose value holds a NUL, as
+    // "Key=Value in section [Section]" with the NUL written \x00; empty when
+    // none does. No file name, path or text of this system holds one, and
+    // the system's calls would take the value as cut at it.
     const std::string& NulValue() const { return FNulValue; }
 
 private:

@@ -233,7 +233,9 @@ void TQsProjectHandler::Parse(bool SiteFollows) {
     // other than the one named): nothing is searched, made or written.
     if (const std::string& nul = FOptionsHandler->NulValue(); !nul.empty()) {
         FOutputForbidden = true;
-        throw EOwnHandledError(nul);
+        // The project file, not a copy of its options a run was given.
+        const std::string& file = FProjectPath.empty() ? FOptionsHandler->Path() : FProjectPath;
+        throw EOwnHandledError("The setting " + nul + " of " + file + " holds a NUL; the run stops");
     }
     TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
     std::string buildConfig = parserOptions.BuildConfig;
