@@ -23,6 +23,7 @@ public:
         FModuleList = ModuleList;
         FModuleIndex.clear();
         FIndexedModules = 0;
+        FLastIndexed.clear();
     }
 
     // Symbol equals (letter case ignored) the current unit's namespace or an
@@ -61,10 +62,11 @@ private:
     // The modules of FModuleList by name (ASCII letter case folded, as the
     // list compares), the first position of each: every unit name is tried
     // under each unit scope, and a search of the list for each would cost
-    // the run the square of its modules. The list only grows; the entries
-    // added since the last lookup are taken in at the next one.
+    // the run the square of its modules. A run's list only grows: the
+    // entries added since the last lookup are taken in at the next one.
     mutable std::unordered_map<std::string, int> FModuleIndex;
     mutable int FIndexedModules = 0;
+    mutable std::string FLastIndexed;  // the entry indexed last, as it was
 };
 
 // Whether Name holds a '.'.
