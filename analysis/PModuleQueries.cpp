@@ -42,10 +42,9 @@ TAbsElement* GetModuleElement(const TAnalysisGlobals& Run, TModIndex ModuleIndex
 }
 
 TAbsElement* FindModuleNamedElement(const TSourceModule& Module, const TIdList& List) {
-    const std::int32_t key = Module.Run().StringTable().GetKey(Module.Name());
-    for (TAbsElement* e : List.Items())
-        if (e != nullptr && e->NameKey() == key) return e;
-    return nullptr;
+    // The list's index by name key gives the first element of the key, as a
+    // walk of the list would: each module asked walked every module.
+    return List.FindByKey(Module.Run().StringTable().GetKey(Module.Name()));
 }
 
 bool ModuleHasMainBlock(const TAnalysisGlobals& Run, const TAbsElement* Module) {
@@ -115,9 +114,7 @@ std::uint8_t ModuleIsUsedBy(TModIndex M, const TSourceModule& S) {
 
 std::string SearchFoldersText(const std::string& Text) {
     std::string result;
-    const int n = Text.empty() ? 0 : CountDelimitedItems(Text, ';');
-    for (int k = 1; k <= n; ++k) {
-        std::string item = GetNthDelimitedItem(k, Text, ';');
+    for (std::string item : GetAllNthDelimitedItems(Text, ';')) {
         const size_t mark = item.find("<+>");
         if (mark != std::string::npos) item = item.substr(0, mark) + " (and subfolders)";
         result += item + ";";

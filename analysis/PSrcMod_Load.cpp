@@ -15,6 +15,7 @@
 #include "foundation/GString.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/WindowsPath.h"
 #include "model/PAnalysisGlobals.h"
 #include "source/PGlobals.h"
 #include "source/PIncludeFileCache.h"
@@ -266,6 +267,13 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             bool excluded = false;
             const bool addPas = ExtractFileExt(fileName).empty();
             if (!FindFile(fileName, baseFolder, found, false, addPas, excluded)) {
+                // A name without extension that is a device or a pipe as
+                // given (/dev/zero) is refused as the file would be when
+                // read, not taken for a missing "zero.pas".
+                std::string asGiven;
+                bool asGivenExcluded = false;
+                if (addPas && FindFile(fileName, baseFolder, asGiven, false, false, asGivenExcluded))
+                    CheckNotASpecialFile(ToNativePath(asGiven));
                 FFilesNotFound.push_back({fileName, Lines().Count(), Path, i + 1, excluded});
                 if (!excluded) Lines().AddLine(directive, F, i, indent);
             } else if (SameTextUnicode(found, Path)) {

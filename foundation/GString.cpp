@@ -194,6 +194,22 @@ std::string GetNthDelimitedItem(int N, std::string_view S, char Delim) {
     return text.substr(begin, end == npos ? npos : end - begin);
 }
 
+std::vector<std::string> GetAllNthDelimitedItems(std::string_view S, char Delim) {
+    const int count = CountDelimitedItems(S, Delim);
+    std::vector<std::string> items;
+    if (count <= 0) return items;
+    items.reserve(static_cast<std::size_t>(count));
+    const std::string text = Trim(S);
+    std::size_t begin = 0;
+    for (int item = 1; item <= count; ++item) {
+        const std::size_t end = text.find(Delim, begin);
+        items.push_back(text.substr(begin, end == npos ? npos : end - begin));
+        // Past the last item every further one is the last again.
+        if (end != npos) begin = end + 1;
+    }
+    return items;
+}
+
 std::vector<std::string> SplitDelimitedItems(std::string_view S, char Delim) {
     std::vector<std::string> items;
     std::size_t begin = 0;

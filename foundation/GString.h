@@ -43,6 +43,9 @@ int CountDelimitedItems(std::string_view S, char Delim) noexcept;
 std::string ExtractDelimitedItem(std::string_view S, char Delim, int N);
 // The N-th item (from 1) of Trim(S); its last item when it has fewer; empty for N < 1.
 std::string GetNthDelimitedItem(int N, std::string_view S, char Delim);
+// GetNthDelimitedItem(N, S, Delim) for N = 1 .. CountDelimitedItems(S, Delim),
+// the text read once (a loop over N reads it N times).
+std::vector<std::string> GetAllNthDelimitedItems(std::string_view S, char Delim);
 // The items of a delimited text: a delimiter at the very end adds no empty
 // item, an empty text has none.
 std::vector<std::string> SplitDelimitedItems(std::string_view S, char Delim);

@@ -47,6 +47,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Reason(int error) { return std::strerror(error); }
 
+const char* const NotARegularFile = "It is not a regular file.";
+
 // Only a regular file is read: a pipe would wait for a writer forever and a
 // device may never end. The file is opened without blocking (a pipe with no
 // writer would stop the open itself) and tested on what was opened, so it
@@ -63,7 +65,7 @@ FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EFOpenError(fileName, S_ISDIR(st.st_mode) ? Reason(EISDIR) : "It is not a regular file.");
+        throw EFOpenError(fileName, S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotARegularFile);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FilePtr f(::fdopen(fd, "rb"));
@@ -218,6 +220,13 @@ bool IsSameOrBelow(const fs::path& inner, const fs::path& outer) {
 }
 
 }  // namespace
+
+void CheckNotASpecialFile(const std::string& fileName) {
+    const std::string opened = ResolveExistingPath(fileName);
+    struct stat st {};
+    if (::stat(opened.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return;
+    throw EFOpenError(fileName, NotARegularFile);
+}
 
 std::string ReadFileBytes(const std::string& fileName) {
     std::string opened;

@@ -27,6 +27,10 @@ class TAutoStringList;
 // The whole content of a file. Raises EFOpenError (or EFileError when it
 // cannot be read to its end).
 std::string ReadFileBytes(const std::string& fileName);
+// Raises the EFOpenError a read of fileName would (the same words) when it
+// names an existing entry, links followed, that is neither a regular file
+// nor a folder: a device, a pipe or a socket. Nothing for any other path.
+void CheckNotASpecialFile(const std::string& fileName);
 
 // Creates or replaces a file with `bytes`. Raises EFCreateError (or
 // EFileError when it cannot be written to its end).

@@ -183,9 +183,9 @@ void TMF::Message(const QString& Text, const QString& Title) {
         return;
     }
     if (Title == QStringLiteral("Application Error"))
-        QMessageBox::critical(this, Title, Text);
+        PlainCritical(this, Title, Text);
     else
-        QMessageBox::information(this, Title, Text);
+        PlainInformation(this, Title, Text);
 }
 
 void TMF::ErrorMessage(const QString& Text) {
@@ -193,7 +193,7 @@ void TMF::ErrorMessage(const QString& Text) {
         Message(Text);
         return;
     }
-    QMessageBox::critical(this, QStringLiteral("ORL"), Text);
+    PlainCritical(this, QStringLiteral("ORL"), Text);
 }
 
 void TMF::LoadStatusReport() {
@@ -305,7 +305,7 @@ bool TMF::CheckSaveChanges(bool AllowAutoSave) {
         return true;
     }
     const std::string& path = FAppHandler->Options().CurrentProjectPath;
-    const auto answer = QMessageBox::question(
+    const auto answer = PlainQuestion(
         this, QStringLiteral("Confirm"), QStringLiteral("Want to save changes to ") + (path.empty() ? NoName : Q(path)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
@@ -408,7 +408,7 @@ void TMF::acBuildRunExecute() {
 void TMF::StartRunProcess() {
     FRun = new TRunParent(this);
     FRun->AskErase = [this](const std::string& OutputDir) {
-        return QMessageBox::question(this, QStringLiteral("Message"), EraseQuestion(OutputDir),
+        return PlainQuestion(this, QStringLiteral("Message"), EraseQuestion(OutputDir),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     connect(FRun, &TRunParent::Caption, this, &TMF::WMUpdateCaption);
@@ -532,7 +532,7 @@ bool TMF::AskEraseOnWindowThread(const std::string& OutputDir) {
     QMetaObject::invokeMethod(
         this,
         [this, text, &yes] {
-            yes = QMessageBox::question(this, QStringLiteral("Message"), text, QMessageBox::Yes | QMessageBox::No) ==
+            yes = PlainQuestion(this, QStringLiteral("Message"), text, QMessageBox::Yes | QMessageBox::No) ==
                   QMessageBox::Yes;
         },
         Qt::BlockingQueuedConnection);

@@ -188,14 +188,11 @@ bool TMF::OpenMainDocument(bool AfterRun) {
     text += OpenDocumentError.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + OpenDocumentError;
     FStatusPane->SetCaption(text);
     if (AfterRun) {
-        // The run's report says it, so that it is still read after the
-        // status bar has moved on.
-        QFile report(Q(FAppHandler->GetStatusReportPath()));
-        if (report.open(QIODevice::Append)) {
-            report.write((text + QStringLiteral("\r\n")).toUtf8());
-            report.close();
-            LoadStatusReport();
-        }
+        // Shown below the run's report, so that it is still read after the
+        // status bar has moved on. Not written into the report: the site's
+        // mark recorded that file as the run left it, and a file changed
+        // since is no longer the program's.
+        ShowEraseWarnings(text);
     } else {
         ErrorMessage(text);
     }
@@ -222,7 +219,7 @@ void TMF::acOptionsProjectPropertiesExecute() {
 void TMF::acOptionsSetAsDefaultExecute() {
     TQsProjectHandler* project = FAppHandler->ProjectHandler();
     if (!project) return;
-    if (QMessageBox::question(this, QStringLiteral("Message"),
+    if (PlainQuestion(this, QStringLiteral("Message"),
                               QStringLiteral("Do you want to set as template for new projects?"),
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
@@ -315,7 +312,7 @@ void TMF::ShowNewVersionNotice() {
     if (!own.isEmpty() && version.at(0) != own.at(0)) {
         ShowNewVersionDialog(version, QStringLiteral("ORL"), QStringLiteral("Ortolane"));
     } else {
-        QMessageBox::information(this, QStringLiteral("Information"),
+        PlainInformation(this, QStringLiteral("Information"),
                                  QStringLiteral("There is a newer version %1 available at our web site.\nYour current version is %2")
                                      .arg(version, own));
     }
@@ -336,13 +333,13 @@ void TMF::acCheckNewerVersionExecute() {
         } restore;
         FNewVersion = CheckForNewerVersion(url, own, true);
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, QStringLiteral("Error"), Q(e.what()));
+        PlainCritical(this, QStringLiteral("Error"), Q(e.what()));
         return;
     }
     if (!FNewVersion.isEmpty())
         ShowNewVersionNotice();
     else
-        QMessageBox::information(this, QStringLiteral("Information"),
+        PlainInformation(this, QStringLiteral("Information"),
                                  QStringLiteral("Your version %1 is the current one").arg(own));
 }
 

@@ -59,6 +59,7 @@
 #include "gui/GFont.h"
 #include "gui/GDesktopOpen.h"
 #include "gui/GHelp.h"
+#include "gui/GPlainMessageBox.h"
 #include "gui/GStatusPane.h"
 #include "gui/NOptDlg.h"
 #include "gui/PLineCounter.h"

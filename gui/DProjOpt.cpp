@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+
+#include "gui/GPlainMessageBox.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -414,13 +416,13 @@ void TProjectOptionsDialog::UpdateStatus() {
 bool TProjectOptionsDialog::CheckOK() {
     bool ok = true;
     if (txtOutputRootDir->text().trimmed().isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("\"Output root folder\" cannot be left blank"));
+        PlainWarning(this, windowTitle(), QStringLiteral("\"Output root folder\" cannot be left blank"));
         FPages->setCurrentIndex(0);
         txtOutputRootDir->setFocus();
         ok = false;
     }
     if (!Check("UseDefaultTemplates")->isChecked() && lstTemplates->count() == 0) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("No primary templates selected"));
+        PlainWarning(this, windowTitle(), QStringLiteral("No primary templates selected"));
         FPages->setCurrentIndex(1);
         CmdAddTemplate->setFocus();
         ok = false;

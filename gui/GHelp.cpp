@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "gui/GPlainMessageBox.h"
+
 #include "foundation/Virelan.AppInfo.h"
 #include "gui/GDesktopOpen.h"
 
@@ -15,11 +17,11 @@ bool ShowHelp(QWidget* Parent, int HelpContext) {
         if (!QFileInfo(path).isFile()) continue;
         QString why;
         if (OpenWithDesktop(path, &why)) return true;
-        QMessageBox::critical(Parent, QStringLiteral("Help"),
+        PlainCritical(Parent, QStringLiteral("Help"),
                               QStringLiteral("Could not open ") + path + QStringLiteral(": ") + why);
         return false;
     }
-    QMessageBox::information(Parent, QStringLiteral("Help"), QStringLiteral("No help file is installed."));
+    PlainInformation(Parent, QStringLiteral("Help"), QStringLiteral("No help file is installed."));
     return false;
 }
 

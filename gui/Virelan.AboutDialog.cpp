@@ -93,6 +93,8 @@ TAppAboutBox::TAppAboutBox(QWidget* Parent, const QString& Copyright, const QStr
 
     auto label = [this](const QString& text, int x, int y, int w, int h) {
         auto* l = new QLabel(text, this);
+        // Its links open on a click of their own (below), not as markup.
+        l->setTextFormat(Qt::PlainText);
         l->setGeometry(x, y, w, h);
         return l;
     };

@@ -34,6 +34,8 @@ TNewVerDialog::TNewVerDialog(QWidget* AnOwner, const QString& AVersion, const QS
                              QStringLiteral("\nGet more information at our web site."),
                          this);
     lblText->setObjectName(QStringLiteral("lblText"));
+    // The version is the host's text: shown as it is.
+    lblText->setTextFormat(Qt::PlainText);
     lblText->setWordWrap(true);
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblText->setGeometry(28, 24, 333, 49);

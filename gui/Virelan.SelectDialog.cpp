@@ -32,6 +32,13 @@ bool ListHolds(const QListWidget* List, const QString& Text) {
     return false;
 }
 
+// A label whose text is shown as it is, never read as markup.
+QLabel* PlainLabel(const QString& Text, QWidget* Parent) {
+    auto* label = new QLabel(Text, Parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QPushButton* SmallButton(const QString& Caption, QWidget* Parent) {
     auto* b = new QPushButton(Caption, Parent);
     QFont f = b->font();
@@ -70,7 +77,7 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(Header, frame), 0, 0, 1, 4);
+    grid->addWidget(PlainLabel(Header, frame), 0, 0, 1, 4);
     FList = new QListWidget(frame);
     FList->setObjectName(QStringLiteral("LbItems"));
     grid->addWidget(FList, 1, 0, 3, 4);
@@ -84,7 +91,7 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
     grid->addWidget(FUp, 1, 4);
     grid->addWidget(FDown, 2, 4);
     grid->setColumnStretch(0, 1);
-    auto* hint = new QLabel(Hint, frame);
+    auto* hint = PlainLabel(Hint, frame);
     hint->setVisible(Check && !Hint.isEmpty());
     grid->addWidget(hint, 4, 0, 1, 4);
     FEdit = new QLineEdit(frame);
@@ -275,7 +282,7 @@ TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, co
     auto* outer = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
     auto* v = new QVBoxLayout(frame);
-    v->addWidget(new QLabel(Header, frame));
+    v->addWidget(PlainLabel(Header, frame));
     FList = new QListWidget(frame);
     FList->setSortingEnabled(true);
     v->addWidget(FList);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/GString.h"
 #include "foundation/MemIniFile.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/Virelan.IniFile.h"
@@ -149,8 +150,26 @@ void TQsProjectOptionsHandler::ReadOptions() {
     ReadOptions(ini);
 }
 
+namespace {
+
+std::string FirstNulValue(const TMemIniFile& ini) {
+    for (const std::string& section : ini.ReadSections())
+        for (const std::string& key : ini.ReadSection(section)) {
+            const std::string value = ini.ReadString(section, key, std::string());
+            if (key.find('\0') == std::string::npos && value.find('\0') == std::string::npos &&
+                section.find('\0') == std::string::npos)
+                continue;
+            return ControlCharsAsHex(key) + "=" + ControlCharsAsHex(value) + " in section [" +
+                   ControlCharsAsHex(section) + "]";
+        }
+    return {};
+}
+
+}  // namespace
+
 void TQsProjectOptionsHandler::ReadOptions(const TMemIniFile& ini) {
     const std::size_t notedBefore = ini.UnreadValues().size();
+    FNulValue = FirstNulValue(ini);
     SetDefaults();
     FParserOptions.ReadFromIni(ini, !FUsedAsTemplate);
 

@@ -135,6 +135,11 @@ public:
     // a sentence naming the key, the value and the file; none once the
     // options are written to the file (WriteOptions without an ini).
     const std::vector<std::string>& SettingWarnings() const { return FSettingWarnings; }
+    // The first key of the file read last whose value holds a NUL, as
+    // "Key=Value in section [Section]" with the NUL written \x00; empty when
+    // none does. No file name, path or text of this system holds one, and
+    // the system's calls would take the value as cut at it.
+    const std::string& NulValue() const { return FNulValue; }
 
 private:
     TQsProjectOptions FProjectOptions;
@@ -142,6 +147,7 @@ private:
     std::string FPath;
     bool FUsedAsTemplate;
     std::vector<std::string> FSettingWarnings;
+    std::string FNulValue;
 };
 
 // Reads "<prefix>1", "<prefix>2" … of a section until the first missing or

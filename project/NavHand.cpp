@@ -13,6 +13,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
+#include "docwriter/xml/GTagDoc.h"
 #include "docwriter/site/NDocFiles.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -228,6 +229,14 @@ void TQsProjectHandler::Parse(bool SiteFollows) {
     // Settings read as defaults are told before the run goes by them.
     for (const std::string& w : SettingWarnings())
         if (FUpdateCaptionProc) FUpdateCaptionProc("Warning: ", w);
+    // A value the system's calls would take as cut at its NUL (a folder
+    // other than the one named): nothing is searched, made or written.
+    if (const std::string& nul = FOptionsHandler->NulValue(); !nul.empty()) {
+        FOutputForbidden = true;
+        // The project file, not a copy of its options a run was given.
+        const std::string& file = FProjectPath.empty() ? FOptionsHandler->Path() : FProjectPath;
+        throw EOwnHandledError("The setting " + nul + " of " + file + " holds a NUL; the run stops");
+    }
     TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
     std::string buildConfig = parserOptions.BuildConfig;
     FCodeHandler->BeforeWork(FProjectPath, buildConfig, parserOptions, true, false, std::string());
@@ -330,6 +339,10 @@ void TQsProjectHandler::CheckOutputFolder() {
                   ": " + why;
     if (bad.empty()) bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
     if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
+    // The templates write the extension into XPath string literals.
+    if (const std::string code = TemplateCodeChars(po.FileExtension); bad.empty() && !code.empty())
+        bad = "The setting FileExtension=" + po.FileExtension + " holds " + code +
+              ", which the templates would read as part of their code; the run stops";
     for (size_t i = 0; bad.empty() && i < po.PrimaryTemplates.size(); ++i)
         bad = WhyNotASiteName("PrimaryTemplates" + std::to_string(i + 1), po.PrimaryTemplates[i]);
     if (!bad.empty()) {

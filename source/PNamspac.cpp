@@ -33,7 +33,20 @@ bool TNamespaceHandler::IsNameSpace(const std::string& Symbol) const {
 }
 
 int TNamespaceHandler::ModuleIndexOf(const std::string& Name) const {
-    if (FModuleList != nullptr) return FModuleList->IndexOf(Name);
+    if (FModuleList != nullptr) {
+        // A list that was emptied and filled again since is indexed anew.
+        if (FModuleList->Count() < FIndexedModules ||
+            (FIndexedModules > 0 && FModuleList->Get(FIndexedModules - 1) != FLastIndexed)) {
+            FModuleIndex.clear();
+            FIndexedModules = 0;
+        }
+        for (; FIndexedModules < FModuleList->Count(); ++FIndexedModules) {
+            FLastIndexed = FModuleList->Get(FIndexedModules);
+            FModuleIndex.try_emplace(ascii::Upper(FLastIndexed), FIndexedModules);
+        }
+        const auto it = FModuleIndex.find(ascii::Upper(Name));
+        return it != FModuleIndex.end() ? it->second : -1;
+    }
     return FRun != nullptr ? FRun->ModuleIndexOf(Name) : -1;
 }
 

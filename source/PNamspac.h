@@ -3,6 +3,7 @@
 // clause, the full names it may stand for (Forms -> Vcl.Forms ...).
 
 #include <string>
+#include <unordered_map>
 
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -18,7 +19,12 @@ public:
     // without either no module is known.
     explicit TNamespaceHandler(const TStringList* ModuleList = nullptr, const TSourceRun* Run = nullptr);
 
-    void SetModuleList(const TStringList* ModuleList) { FModuleList = ModuleList; }
+    void SetModuleList(const TStringList* ModuleList) {
+        FModuleList = ModuleList;
+        FModuleIndex.clear();
+        FIndexedModules = 0;
+        FLastIndexed.clear();
+    }
 
     // Symbol equals (letter case ignored) the current unit's namespace or an
     // entry of the project's, the declared or the options' namespaces.
@@ -53,6 +59,14 @@ private:
     IAutoStringList FProjectDefaultNamespaces = TAutoStringList::Create();
     const TStringList* FModuleList;
     const TSourceRun* FRun;
+    // The modules of FModuleList by name (ASCII letter case folded, as the
+    // list compares), the first position of each: every unit name is tried
+    // under each unit scope, and a search of the list for each would cost
+    // the run the square of its modules. A run's list only grows: the
+    // entries added since the last lookup are taken in at the next one.
+    mutable std::unordered_map<std::string, int> FModuleIndex;
+    mutable int FIndexedModules = 0;
+    mutable std::string FLastIndexed;  // the entry indexed last, as it was
 };
 
 // Whether Name holds a '.'.

@@ -174,8 +174,7 @@ const std::string& TXmlExport::ModIdOf(TModIndex index) {
 
 void TXmlExport::WriteDelimitedList(const std::string& text, const char* listName) {
     FWriter.BeginElement(listName);
-    const int count = CountDelimitedItems(text, ';');
-    for (int n = 1; n <= count; ++n) FWriter.AddElement("Item", GetNthDelimitedItem(n, text, ';'));
+    for (const std::string& item : GetAllNthDelimitedItems(text, ';')) FWriter.AddElement("Item", item);
     FWriter.EndElement();
 }
 

@@ -212,7 +212,20 @@ TModuleUsers CollectModuleUsers(TCodeHandler& Handler) {
         Add(S->UsesImpl(), S->StatusUsesImpl());
         Users.ElementOf[S] = FindModuleNamedElement(*S, *Handler.Globals().AllIds().ModulesList);
     }
+    for (TAbsElement* E : Handler.Globals().AllIds().ModulesList->Items()) {
+        if (E == nullptr || E->ModuleIndex() < 0) continue;
+        const auto At = static_cast<std::size_t>(E->ModuleIndex());
+        if (At >= Users.ElementAt.size()) Users.ElementAt.resize(At + 1, nullptr);
+        if (Users.ElementAt[At] == nullptr) Users.ElementAt[At] = E;
+    }
+    Users.Made = true;
     return Users;
+}
+
+TAbsElement* TModuleUsers::ModuleElement(const TAnalysisGlobals& Run, TModIndex Index) const {
+    if (!Made || Index < 0) return GetModuleElement(Run, Index);
+    const auto At = static_cast<std::size_t>(Index);
+    return At < ElementAt.size() ? ElementAt[At] : nullptr;
 }
 
 namespace {

@@ -24,10 +24,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/PSrcLoc.h"
+
 namespace orl {
 
 class TAbsElement;
 class TAbsSubprog;
+class TAnalysisGlobals;
 class TCodeHandler;
 class TSourceModule;
 
@@ -49,10 +52,15 @@ using TElementLinkFunc = std::function<std::string(TAbsElement*)>;
 
 // What a used-by tree asks of every module for every node, made once: for
 // each module index the modules whose uses clauses name it (by a use that was
-// taken), in module order; and the element of each module.
+// taken), in module order; the element of each module; and the first
+// element of the modules list with each module index (GetModuleElement).
 struct TModuleUsers {
     std::unordered_map<int, std::vector<const TSourceModule*>> UsersOf;
     std::unordered_map<const TSourceModule*, TAbsElement*> ElementOf;
+    std::vector<TAbsElement*> ElementAt;
+    bool Made = false;
+    // GetModuleElement(Run, Index) without a walk of every module once made.
+    TAbsElement* ModuleElement(const TAnalysisGlobals& Run, TModIndex Index) const;
 };
 TModuleUsers CollectModuleUsers(TCodeHandler& Handler);
 

@@ -273,8 +273,18 @@ void TAbsSiteBuilder::DoTemplateTag(TTaggedDocProducer&, const std::string& TagS
     ReplaceText.clear();
     // Both go into the template's XML text: a name or an option must neither
     // break it nor become a tag.
-    if (SameTextAscii(TagString, "Template")) ReplaceText = NoTagText(HtmlEncode(FCurrentTemplateFile));
-    else if (SameTextAscii(TagString, "Extension")) ReplaceText = NoTagText(HtmlEncode(FFileExtension));
+    // Either may stand in an XPath string literal, where a quote would end
+    // the literal and make the rest code: such a value is refused, as no
+    // escape inside a literal exists.
+    const auto Value = [&](const std::string& What, const std::string& Text) {
+        if (const std::string Code = TemplateCodeChars(Text); !Code.empty())
+            throw EOwnHandledError("The template " + FCurrentTemplateFile + " has the tag {#" + TagString +
+                                   "}, and its value " + What + " \"" + Text + "\" holds " + Code +
+                                   ", which the template would read as part of its code");
+        return NoTagText(HtmlEncode(Text));
+    };
+    if (SameTextAscii(TagString, "Template")) ReplaceText = Value("(the template's file name)", FCurrentTemplateFile);
+    else if (SameTextAscii(TagString, "Extension")) ReplaceText = Value("(the file extension)", FFileExtension);
 }
 
 const std::string* TAbsSiteBuilder::FindTemplate(const std::string& Name) const {

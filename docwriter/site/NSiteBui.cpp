@@ -542,7 +542,7 @@ std::string TSiteBuilder::ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement
     if (E->SourceStart().Line < 0 || E->SourceStop().Line < 0 || Src->CodeLines().GetFileIndex(E->SourceStart().Line) != 0 ||
         Src->CodeLines().GetFileIndex(E->SourceStop().Line) != 0 || Src->SourcePaths().empty())
         return Inline();
-    TAbsElement* Module = GetModuleElement(FCodeHandler.Globals(), M);
+    TAbsElement* Module = FModuleUsers.ModuleElement(FCodeHandler.Globals(), M);
     if (Module == nullptr || !IsHyperlinked(Module, O, FCodeHandler)) return Inline();
     const int First = Src->Line2RealLine(E->SourceStart().Line);
     const int Last = Src->Line2RealLine(E->SourceStop().Line);
@@ -568,7 +568,7 @@ std::string TSiteBuilder::DeclLine(TAbsElement* E) {
     const std::size_t File = static_cast<std::size_t>(Src->CodeLines().GetFileIndex(Start.Line));
     const std::string Text = "line " + std::to_string(Line);
     std::string Where = Text;
-    TAbsElement* Module = GetModuleElement(FCodeHandler.Globals(), Start.Module);
+    TAbsElement* Module = FModuleUsers.ModuleElement(FCodeHandler.Globals(), Start.Module);
     if (File == 0 && FOrlOptionsHandler.ProjectOptions().IncludeSourceCode && Module != nullptr &&
         IsHyperlinked(Module, FOrlOptionsHandler.ProjectOptions(), FCodeHandler)) {
         AddToPendingList(Module);

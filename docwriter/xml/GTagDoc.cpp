@@ -140,6 +140,14 @@ std::string NoTagText(std::string_view Text) {
     return Out;
 }
 
+std::string TemplateCodeChars(std::string_view Text) {
+    std::string Found;
+    for (const char C : std::string_view("'\"{}"))
+        if (Text.find(C) != std::string_view::npos)
+            Found += (Found.empty() ? "\"" : " and \"") + std::string(1, C) + "\"";
+    return Found;
+}
+
 void TTaggedDocProducer::Run(std::string& Out) {
     std::string FileText;
     if (FTemplateDoc) {

@@ -124,6 +124,13 @@ bool MarkTextBraces(std::string_view Text, std::string& Out);
 // "&#123;": HTML that shows the same and that no pass reads as a tag.
 std::string NoTagText(std::string_view Text);
 
+// The characters of Text that a template would read as code where a tag of
+// the template load stands: the quotes that end the XPath string literal
+// the tag is written in (select="'{#Extension}'"), and the braces of an
+// attribute value template, each in double quotes ("'" and "{"). Empty when
+// it holds none.
+std::string TemplateCodeChars(std::string_view Text);
+
 // The first MaxChars characters (UTF-8) of a text, cut back so that no tag
 // of the comment markup and no pair of them (CODEON to CODEOFF, IMGON to
 // IMGOFF, URLAON to URLBOFF) is cut in two. The XSLT function site:cut.

@@ -22,6 +22,12 @@
 
 namespace orl::export_tree {
 
+// Drops the element Loc just closed when it is a reference of a RefBy list
+// repeating the one before it, which no page shows apart (see its
+// definition); both ways of loading the export call it, so that their trees
+// stay the same.
+void DropRepeatedReference(xmlNodePtr Loc);
+
 // Equal attribute values of the export share one text node: the 460,000
 // attributes of a large library's export hold 40,000 distinct values, and a
 // text node costs more than its attribute. XPath never reaches the text
@@ -160,6 +166,16 @@ public:
             ++FNumRecords;
     }
 
+    // The parser's end of an element: a repeated reference goes at once.
+    static void EndElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri) {
+        auto* Ctxt = static_cast<xmlParserCtxtPtr>(Ctx);
+        const xmlNodePtr Closed = Ctxt->node;
+        xmlSAX2EndElementNs(Ctx, LocalName, Prefix, Uri);
+        if (Ctxt->_private != nullptr && Closed != nullptr && Closed != Ctxt->node &&
+            Closed->type == XML_ELEMENT_NODE && Closed->parent == Ctxt->node && Ctxt->wellFormed)
+            DropRepeatedReference(Closed);
+    }
+
     std::size_t NumRecords() const { return FNumRecords; }
 
     // The shared text node of a value of the attribute Name (a name of the
@@ -176,13 +192,17 @@ public:
     void Attach(xmlParserCtxtPtr Ctxt) {
         Ctxt->_private = this;
         FNames.Use(Ctxt->dict);
-        if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) Ctxt->sax->startElementNs = StartElement;
+        if (Ctxt->sax != nullptr && Ctxt->sax->initialized == XML_SAX2_MAGIC) {
+            Ctxt->sax->startElementNs = StartElement;
+            Ctxt->sax->endElementNs = EndElement;
+        }
     }
     static void Detach(xmlParserCtxtPtr Ctxt) {
         if (Ctxt == nullptr) return;
         Ctxt->_private = nullptr;
         if (Ctxt->sax != nullptr && Ctxt->sax->startElementNs == StartElement)
             Ctxt->sax->startElementNs = xmlSAX2StartElementNs;
+        if (Ctxt->sax != nullptr && Ctxt->sax->endElementNs == EndElement) Ctxt->sax->endElementNs = xmlSAX2EndElementNs;
     }
 
 private:

@@ -419,9 +419,11 @@ public:
                 std::size_t J = I + 2;
                 while (FText[J] != '>') CountLine(J++);
                 I = J + 1;
-                Parent = Open.back().first->parent;
+                const xmlNodePtr Closed = Open.back().first;
+                Parent = Closed->parent;
                 Open.pop_back();
                 HadText = Open.empty() ? false : Open.back().second;
+                DropRepeatedReference(Closed);
                 continue;
             }
             bool Empty = false;
@@ -738,6 +740,60 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+bool SameValue(const xmlAttr* A, const xmlAttr* B) {
+    if (!xmlStrEqual(A->name, B->name)) return false;
+    const xmlNode* X = A->children;
+    const xmlNode* Y = B->children;
+    if (X == nullptr || Y == nullptr) return X == Y;
+    return X->next == nullptr && Y->next == nullptr && X->type == XML_TEXT_NODE && Y->type == XML_TEXT_NODE &&
+           xmlStrEqual(X->content, Y->content);
+}
+bool SameTree(const xmlNode* A, const xmlNode* B) {
+    if (A->type != B->type) return false;
+    if (A->type == XML_TEXT_NODE) return xmlStrEqual(A->content, B->content);
+    if (A->type != XML_ELEMENT_NODE || !xmlStrEqual(A->name, B->name) || A->ns != B->ns) return false;
+    const xmlAttr* X = A->properties;
+    const xmlAttr* Y = B->properties;
+    for (; X != nullptr && Y != nullptr; X = X->next, Y = Y->next)
+        if (!SameValue(X, Y)) return false;
+    if (X != nullptr || Y != nullptr) return false;
+    const xmlNode* C = A->children;
+    const xmlNode* D = B->children;
+    for (; C != nullptr && D != nullptr; C = C->next, D = D->next)
+        if (!SameTree(C, D)) return false;
+    return C == nullptr && D == nullptr;
+}
+void ReleaseSharedValues(xmlNodePtr Node) {
+    if (Node->type != XML_ELEMENT_NODE) return;
+    for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next)
+        if (Attr->children != nullptr && Attr->children->parent == SharedValueParent())
+            Attr->children = Attr->last = nullptr;
+    for (xmlNodePtr Child = Node->children; Child != nullptr; Child = Child->next) ReleaseSharedValues(Child);
+}
+
+}  // namespace
+
+// A reference of a RefBy list that repeats the one before it in every
+// attribute and child (the read and the write of "x := x + 1", each
+// statement of a line that repeats one) shows as no row of its own on
+// any page (site:refby-rows passes over a reference of the module, line
+// and item of the one before it): kept once, a line of a million such
+// statements holds one. Only references with a module and a line, the
+// ones the rows pass over; the export's file keeps every one.
+void DropRepeatedReference(xmlNodePtr Loc) {
+    const xmlNodePtr Before = Loc->prev;
+    if (Before == nullptr || !xmlStrEqual(Loc->name, BAD_CAST "Loc") || Loc->parent == nullptr ||
+        !xmlStrEqual(Loc->parent->name, BAD_CAST "RefBy") || !xmlHasProp(Loc, BAD_CAST "modid") ||
+        !xmlHasProp(Loc, BAD_CAST "line") || !SameTree(Before, Loc))
+        return;
+    xmlUnlinkNode(Loc);
+    // Shared attribute values are the document's, freed with it.
+    ReleaseSharedValues(Loc);
+    xmlFreeNode(Loc);
+}
 
 void BuildRecord(xmlParserCtxtPtr Ctxt, TExportBuilder& Builder, std::string_view Text, int& Line) {
     TRecordBuilder B(Ctxt, Builder, Text, Line);

@@ -63,6 +63,34 @@ TEST_F(BadInputFilesTest, FilesThatAreNotRegularFilesAreRefusedByName) {
     }
 }
 
+// A device named as it is, not through a link of the sources' own: an
+// include directive's name without extension is no missing "zero.pas", and
+// every way of naming it gets the one answer a device gets.
+TEST_F(BadInputFilesTest, ADeviceIsRefusedAsSuchHoweverItIsNamed) {
+    const struct {
+        const char* Name;
+        const char* Main;     // the main file's text
+        const char* Special;  // the path the answer names
+    } cases[] = {
+        {"IncludeZero", "program Main;\n{$I /dev/zero}\nbegin\nend.\n", "/dev/zero"},
+        {"IncludeNull", "program Main;\n{$I /dev/null}\nbegin\nend.\n", "/dev/null"},
+        {"IncludeLinkWithoutExtension", "program Main;\n{$I Zero}\nbegin\nend.\n", "/Zero"},
+        {"UsesIn", "program Main;\nuses Z in '/dev/zero';\nbegin\nend.\n", "/dev/zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/" + c.Name;
+        WriteText(dir + "/Main.dpr", c.Main);
+        fs::create_symlink("/dev/zero", dir + "/Zero");
+        const TProgramResult r = Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs);
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_NE(r.ExitCode, 128 + 9) << "killed after waiting";
+        EXPECT_TRUE(Contains(r.Output, c.Special)) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "It is not a regular file.")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+    }
+}
+
 // A missing include file and a file that includes itself are warnings: the
 // run goes on, the console names each with the file and line of its
 // directive, and so does the status report. An empty used unit is no error.

@@ -273,3 +273,37 @@ TEST(ExportRecords, EveryTextOfALargeExportIsMarkedOnce) {
         Check(*Loader.Finish());
     }
 }
+
+// A reference repeating the one before it in a RefBy list (the read and the
+// write of "x := x + 1") is kept once in the loaded tree, whichever way the
+// record is read; one without a line, or differing in anything, stays.
+TEST(ExportRecords, RepeatedReferencesAreKeptOnce) {
+    const auto Loc = [](const std::string& Attrs, const std::string& Id) {
+        return "<Loc " + Attrs + "><Item id=\"" + Id + "\"/></Loc>";
+    };
+    const std::string Line4 = Loc("type=\"\" modid=\"1\" line=\"4\"", "2");
+    std::string Refs;
+    for (int I = 0; I < 1000; ++I) Refs += Line4;                  // one statement repeated on a line: one
+    Refs += Loc("type=\"w\" modid=\"1\" line=\"4\"", "2");          // another type: kept
+    Refs += Loc("type=\"\" modid=\"1\" line=\"4\"", "3") + Line4;  // another item, then the first again: both
+    Refs += Loc("type=\"\" modid=\"1\"", "2") + Loc("type=\"\" modid=\"1\"", "2");  // no line: both
+    Refs += Loc("type=\"\" modid=\"1\" line=\"5\"", "2") + Loc("type=\"\" modid=\"1\" line=\"5\"", "2");
+    const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Refs +
+                                    "</RefBy></Item>\r\n<Item kind=\"Other\" id=\"2\"><Calls>" + Line4 + Line4 +
+                                    "</Calls></Item>\r\n");
+    const auto Count = [](const std::string& Tree, const std::string& What) {
+        std::size_t N = 0;
+        for (std::size_t At = Tree.find(What); At != std::string::npos; At = Tree.find(What, At + 1)) ++N;
+        return N;
+    };
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{13}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const TLoaded Got = ByLoader(Text, Piece, ReadRecords);
+            // 1 + 1 + 2 + 2 + 1 in the list; both outside a RefBy list.
+            EXPECT_EQ(Count(Got.Tree, "<Loc"), 9u) << Got.Tree.substr(0, 2000);
+            EXPECT_EQ(Count(Got.Tree, "line=\"4\""), 6u);
+            EXPECT_EQ(Count(Got.Tree, "line=\"5\""), 1u);
+        }
+    EXPECT_EQ(ByLoader(Text, 13, true).Tree, ByLoader(Text, Text.size(), false).Tree);
+}

@@ -90,6 +90,13 @@ TEST(GString, DelimitedItems) {
     EXPECT_EQ(GetNthDelimitedItem(2, " abc ", ';'), "abc");
     EXPECT_EQ(GetNthDelimitedItem(0, "x;y", ';'), "");
 
+    // All the items at once, as one call for each gives them.
+    for (const char* text : {"", "x", ";", "x;", ";x", "  x ;y ;", " a;;b ; c  ", ";;", "a;b;c", " ; "}) {
+        std::vector<std::string> each;
+        for (int n = 1; n <= CountDelimitedItems(text, ';'); ++n) each.push_back(GetNthDelimitedItem(n, text, ';'));
+        EXPECT_EQ(GetAllNthDelimitedItems(text, ';'), each) << '"' << text << '"';
+    }
+
     EXPECT_EQ(SplitDelimitedItems(";a;;b;", ';'), (std::vector<std::string>{"", "a", "", "b"}));
     EXPECT_TRUE(SplitDelimitedItems("", ';').empty());
 }

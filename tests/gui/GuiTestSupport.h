@@ -61,6 +61,7 @@ public:
                 if (auto* box = qobject_cast<QMessageBox*>(w)) {
                     if (BeforeClose) BeforeClose();
                     Texts.append(box->text());
+                    Formats.append(box->textFormat());
                     box->reject();
                 } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
                     // A dialog of its own with a text to tell (the new-version notice).
@@ -73,6 +74,8 @@ public:
         FTimer.start(20);
     }
     QStringList Texts;
+    // The text format of each box closed, in order.
+    QList<Qt::TextFormat> Formats;
     // Called while a message box is up, before it is closed.
     std::function<void()> BeforeClose;
     // The classes of the other dialogs closed, in order.

@@ -130,6 +130,21 @@ TEST(AutoRunTest, FailureEndsWithoutABox) {
     EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Root + "/none.orp", "/AUTO"}), 1);
 }
 
+// A project value holding a NUL is refused naming its key and the file, as
+// the console program refuses it; nothing is made at the path cut at it.
+TEST(AutoRunTest, AValueHoldingANulIsRefused) {
+    TSampleHome home;
+    std::ofstream(home.Project(), std::ios::binary)
+        << "[General]\nOutputRootDir=" << home.Root << "/ou" << '\0' << "t\n[Project]\nPath=SampleApp.dpr\n";
+    EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Project(), "/AUTO"}), 1);
+    const std::string said = FileText(home.Root + "/.stdout");
+    EXPECT_NE(said.find("The setting OutputRootDir=" + home.Root + "/ou\\x00t in section [General] of " + home.Project() +
+                        " holds a NUL; the run stops"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(home.Root + "/ou"));
+}
+
 // A run refused for its output folder (here the project's own folder)
 // writes nothing there, not even the report of its failure.
 TEST(AutoRunTest, ARefusedOutputFolderGetsNoStatusReport) {
@@ -347,7 +362,11 @@ TEST(RunTest, AMainDocumentThatCannotBeOpenedIsReported) {
         ASSERT_EQ(asked.size(), 1) << opens;
         const QString said = "Could not open " + asked[0];
         EXPECT_EQ(window.ReportViewer()->toPlainText().contains(said), !opens) << opens;
-        EXPECT_EQ(QString::fromStdString(FileText(home.Output() + "/_Status.txt")).contains(said), !opens);
+        // The report stays as the site's mark recorded it.
+        EXPECT_FALSE(QString::fromStdString(FileText(home.Output() + "/_Status.txt")).contains(said));
+        TSitePaths listed;
+        ASSERT_EQ(ReadSiteMark(home.Output(), listed), TSiteMarkState::Valid);
+        EXPECT_EQ(listed.count("_Status.txt"), 1u) << opens;
         EXPECT_TRUE(closer.Texts.isEmpty()) << closer.Texts.join(';').toStdString();
     }
 }

@@ -57,6 +57,27 @@ TEST_F(NamespaceHandlerTest, ListedModulesAnswerSkip) {
     EXPECT_FALSE(skip_);
 }
 
+// Modules are looked up through an index of the list: a module listed after
+// a lookup is found by the next one, letter case is ignored as the list
+// ignores it (ASCII), and of two modules of one name the first answers.
+TEST_F(NamespaceHandlerTest, ModulesListedLaterAreFoundAndTheFirstOfANameAnswers) {
+    modules_.Add("Main");
+    handler_.LoadPossibleNamespaces("Forms", skip_, index_);
+    EXPECT_FALSE(skip_);
+    modules_.Add("VCL.forms");
+    modules_.Add("Vcl.Forms");
+    handler_.LoadPossibleNamespaces("Forms", skip_, index_);
+    EXPECT_TRUE(skip_);
+    EXPECT_EQ(index_, 1);
+    // Letters beyond ASCII are compared as they are.
+    modules_.Add("Vcl.\xC3\x84rger");
+    handler_.LoadPossibleNamespaces("\xC3\xA4rger", skip_, index_);
+    EXPECT_FALSE(skip_);
+    handler_.LoadPossibleNamespaces("\xC3\x84rger", skip_, index_);
+    EXPECT_TRUE(skip_);
+    EXPECT_EQ(index_, 3);
+}
+
 TEST_F(NamespaceHandlerTest, NamespaceQuestionsAndTexts) {
     EXPECT_TRUE(handler_.IsNameSpace("vcl"));
     EXPECT_FALSE(handler_.IsNameSpace("Forms"));

@@ -1,0 +1,161 @@
+// Whole runs of the console program over generated projects of growing size:
+// the processor time of the run and of every process it waits for (the
+// document workers, the old site's erase) and its peak memory, each size
+// twice the one before, with the log-log slope between each two sizes. A run
+// that costs in proportion to its input has slopes near 1.
+//
+//   bench_run_scaling [--runs N] [shape ...]
+//
+// The shapes (all by default):
+//   units     a program using N units of one routine each, each routine
+//             called once from the main program (1,600 to 12,800)
+//   missing   a program whose uses list names N units that are nowhere
+//             (5,000 to 20,000), each tried under every unit scope
+//   folders   a program of one line searched along N folders that do not
+//             exist (5,000 to 20,000), each named in the warnings, the
+//             status report and the export
+// With --runs N each size runs N times and the least processor time is kept.
+// The projects are written into $TMPDIR/ortolane_bench_run_scaling.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TShape {
+    const char* Name;
+    std::vector<int> Sizes;
+};
+
+void Write(const fs::path& Path, const std::string& Text) {
+    std::ofstream out(Path, std::ios::binary);
+    out << Text;
+}
+
+// The project of Shape at size N in Folder; its project file's path.
+std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder) {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    std::string main = "program M;\n", search;
+    if (Shape == "units") {
+        main += "uses\n";
+        for (int i = 0; i < N; ++i) {
+            const std::string n = std::to_string(i);
+            Write(Folder / ("U" + n + ".pas"), "unit U" + n + ";\ninterface\nprocedure P" + n +
+                                                   ";\nimplementation\nprocedure P" + n + ";\nbegin\nend;\nend.\n");
+            main += "  U" + n + (i + 1 < N ? ",\n" : ";\n");
+        }
+        main += "begin\n";
+        for (int i = 0; i < N; ++i) main += "  P" + std::to_string(i) + ";\n";
+        main += "end.\n";
+    } else if (Shape == "missing") {
+        main += "uses\n";
+        for (int i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
+        main += "begin\nend.\n";
+    } else {
+        main += "begin\nend.\n";
+        for (int i = 0; i < N; ++i) search += (i > 0 ? ";" : "") + (Folder / "none" / std::to_string(i)).string();
+    }
+    Write(Folder / "M.dpr", main);
+    const fs::path project = Folder / "M.orp";
+    // A target with unit scopes: every missing name is tried under each.
+    Write(project, "[General]\nOutputRootDir=" + (Folder / "out").string() +
+                       "\nCreateChmProjectFiles=0\nCompileChmProject=0\n[Parser]\nCompiler=118\n[Project]\nPath=M.dpr\n"
+                       "SearchDirs=" + search + "\n");
+    return project.string();
+}
+
+struct TFigures {
+    double Seconds = 0;  // processor time, user and system, of the run and its waited-for processes
+    long PeakKB = 0;     // the largest resident set among them
+    int Exit = -1;
+};
+
+TFigures RunConsole(const std::string& Project) {
+    TFigures f;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, Project.c_str(), "/Q", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return f;
+    f.Seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                usage.ru_stime.tv_usec / 1e6;
+    f.PeakKB = usage.ru_maxrss;
+    f.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 1;
+    std::vector<TShape> shapes;
+    const std::vector<TShape> all = {{"units", {1600, 3200, 6400, 12800}},
+                                     {"missing", {5000, 10000, 20000}},
+                                     {"folders", {5000, 10000, 20000}}};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+            continue;
+        }
+        bool known = false;
+        for (const TShape& s : all)
+            if (s.Name == std::string(argv[i])) {
+                shapes.push_back(s);
+                known = true;
+            }
+        if (!known) {
+            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [units|missing|folders ...]\n");
+            return 2;
+        }
+    }
+    if (shapes.empty()) shapes = all;
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path root = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_run_scaling";
+    int failed = 0;
+    for (const TShape& s : shapes) {
+        std::printf("%s\n%10s %12s %12s %8s\n", s.Name, "N", "cpu s", "peak MB", "slope");
+        double lastN = 0, lastSeconds = 0;
+        for (const int n : s.Sizes) {
+            const std::string project = MakeProject(s.Name, n, root / (std::string(s.Name) + std::to_string(n)));
+            TFigures best;
+            for (int r = 0; r < runs; ++r) {
+                const TFigures f = RunConsole(project);
+                if (f.Exit != 0) {
+                    std::fprintf(stderr, "%s %d: exit %d\n", s.Name, n, f.Exit);
+                    ++failed;
+                }
+                if (r == 0 || f.Seconds < best.Seconds) best = f;
+            }
+            char slope[16] = "";
+            if (lastN > 0 && lastSeconds > 0 && best.Seconds > 0)
+                std::snprintf(slope, sizeof slope, "%.2f", std::log(best.Seconds / lastSeconds) / std::log(n / lastN));
+            std::printf("%10d %12.2f %12.1f %8s\n", n, best.Seconds, best.PeakKB / 1024.0, slope);
+            std::fflush(stdout);
+            lastN = n;
+            lastSeconds = best.Seconds;
+        }
+        fs::remove_all(root);
+    }
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+// Values of a project file are data wherever they go: one that holds a NUL
+// is refused naming its key and the file (a system call would read it as
+// cut there), and one that the templates would read as XPath code (a quote
+// that ends the string literal a tag stands in) is refused naming its key,
+// before anything is made.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr long long kTimeLimitMs = 60000;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+class ProjectValuesAsDataTest : public ::testing::Test {
+public:
+    ProjectValuesAsDataTest() { WriteText(Home.Root + "/src/P.dpr", "program P;\nbegin\nend.\n"); }
+    std::string Project() const { return Home.Root + "/src/P.orp"; }
+    std::string Out() const { return Home.Root + "/out"; }
+    // General holds the [General] keys (the output root is Out() unless
+    // they give one), ProjectKeys the [Project] keys.
+    TProgramResult RunWith(const std::string& General, const std::string& ProjectKeys = "Path=P.dpr\n") {
+        const std::string root = General.find("OutputRootDir=") == std::string::npos ? "OutputRootDir=" + Out() + "\n" : "";
+        WriteText(Project(), "[General]\n" + root + General + "[Project]\n" + ProjectKeys);
+        return Home.Run({Project(), "/Q"}, {}, kTimeLimitMs);
+    }
+    TConsoleHome Home;
+};
+
+TEST_F(ProjectValuesAsDataTest, AValueHoldingANulIsRefusedNamingItsKeyAndTheFile) {
+    const struct {
+        std::string General;
+        std::string ProjectKeys;
+        std::string Shown;  // the key and value as the message shows them
+    } cases[] = {
+        {"OutputRootDir=" + Home.Root + "/ou\0t\n"s, "Path=P.dpr\n", "OutputRootDir=" + Home.Root + "/ou\\x00t"},
+        {"FileExtension=h\0tm\n"s, "Path=P.dpr\n", "FileExtension=h\\x00tm"},
+        {"Description=a\0b\n"s, "Path=P.dpr\n", "Description=a\\x00b"},
+        {"TemplatesDir=" + Home.Root + "/T\0x\n"s, "Path=P.dpr\n", "TemplatesDir=" + Home.Root + "/T\\x00x"},
+        {"", "Path=P.dpr\0.x\n"s, "Path=P.dpr\\x00.x"},
+        {"", "Path=P.dpr\nSearchDirs=" + Home.Root + "/s\0rc\n"s, "SearchDirs=" + Home.Root + "/s\\x00rc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        const TProgramResult r = RunWith(c.General, c.ProjectKeys);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "The setting " + c.Shown + " in section [")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "of " + Project() + " holds a NUL; the run stops")) << r.Output;
+        // Nothing made: not the folder named up to the NUL, nor the output root.
+        EXPECT_FALSE(fs::exists(Home.Root + "/ou"));
+        EXPECT_FALSE(fs::exists(Out()));
+    }
+}
+
+TEST_F(ProjectValuesAsDataTest, AFileExtensionTheTemplatesWouldReadAsCodeIsRefused) {
+    const struct {
+        const char* Extension;
+        const char* Holds;
+    } cases[] = {
+        {"htm' or 'x", "\"'\""},
+        {"htm'><svg onload=alert(1)>", "\"'\""},
+        {"htm\"x", "\"\"\""},
+        {"h{name(.)}", "\"{\" and \"}\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Extension);
+        const TProgramResult r = RunWith("FileExtension="s + c.Extension + "\n");
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "The setting FileExtension="s + c.Extension + " holds " + c.Holds +
+                                           ", which the templates would read as part of their code; the run stops"))
+            << r.Output;
+        EXPECT_FALSE(fs::exists(Out()));
+    }
+    // An extension of other characters is written into the templates as the
+    // text it is: every link of the site ends with it.
+    ASSERT_EQ(RunWith("FileExtension=h&tm\n").ExitCode, 0);
+    EXPECT_TRUE(fs::exists(Out() + "/P/Index.h&tm"));
+}
+
+// The template's own file name, which its tag {#Template} gives, is refused
+// the same way when a template that holds the tag has a quote in its name.
+TEST_F(ProjectValuesAsDataTest, ATemplateNameTheTemplateWouldReadAsCodeIsRefused) {
+    const std::string templates = Home.Root + "/Templates";
+    fs::copy(std::string(ORTOLANE_SOURCE_DIR) + "/templates", templates, fs::copy_options::recursive);
+    WriteText(templates + "/It's.xsl",
+              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+              "  <xsl:variable name=\"self\" select=\"'{#Template}'\"/>\n</xsl:stylesheet>\n");
+    const TProgramResult r = RunWith("UseDefaultTemplates=0\nTemplatesDir=" + templates + "\nPrimaryTemplates1=Home.xsl\n");
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "The template It's.xsl has the tag {#Template}, and its value (the template's file "
+                                   "name) \"It's.xsl\" holds \"'\", which the template would read as part of its code"))
+        << r.Output;
+}
+
+}  // namespace
+}  // namespace orl::test

@@ -1,0 +1,104 @@
+// Text from sources and paths shown in the window's boxes is data: a box
+// shows it as it is, never as rich text (where a link in it would be live).
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QEventLoop>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/DMainFrm.h"
+#include "gui/GPlainMessageBox.h"
+#include "project/SiteMark.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLink = "<a href=\"https://example.com/\">click me</a>";
+
+struct TTagHome {
+    TTagHome() {
+        char pattern[] = "/tmp/orl-plain-XXXXXX";
+        Root = mkdtemp(pattern);
+    }
+    ~TTagHome() {
+        std::error_code ec;
+        fs::remove_all(Root, ec);
+    }
+    std::string Root;
+};
+
+void RunToEnd(TMF& Window) {
+    QEventLoop loop;
+    QObject::connect(&Window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+    Window.acBuildRunExecute();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TMainWindowStart StartIn(const TGuiHome& Settings, const std::string& Home) {
+    setenv("HOME", Home.c_str(), 1);
+    TMainWindowStart start;
+    start.SettingsPath = Settings.Settings();
+    return start;
+}
+
+// A syntax error on a line with a string constant that holds a link: the
+// error box, which quotes the line, shows its characters, tags and all.
+TEST(PlainTextBoxTest, ASyntaxErrorsTokenIsShownAsItIs) {
+    TGuiHome settings;
+    TTagHome home;
+    std::ofstream(home.Root + "/P.dpr") << "program P;\nbegin\n  if then := '" << kLink << "';\nend.\n";
+    std::ofstream(home.Root + "/P.orp") << "[General]\nOpenInApp=0\nAskBeforeErase=0\nOutputRootDir=" << home.Root
+                                        << "/out\n[Project]\nPath=P.dpr\n";
+    TMF window(StartIn(settings, home.Root));
+    window.AppHandler().OpenProject(home.Root + "/P.orp");
+    TModalCloser closer;
+    RunToEnd(window);
+    ASSERT_NE(window.AppHandler().LastError(), "");
+    ASSERT_EQ(closer.Texts.size(), 1);
+    EXPECT_TRUE(closer.Texts[0].contains(QString::fromStdString(kLink))) << closer.Texts[0].toStdString();
+    EXPECT_EQ(closer.Formats, QList<Qt::TextFormat>{Qt::PlainText});
+}
+
+// The erase question names the output folder, whose name may hold tags.
+TEST(PlainTextBoxTest, TheEraseQuestionShowsAFolderNameAsItIs) {
+    TGuiHome settings;
+    TTagHome home;
+    const std::string root = home.Root + "/<b>out<i>";
+    std::ofstream(home.Root + "/P.dpr") << "program P;\nbegin\nend.\n";
+    std::ofstream(home.Root + "/P.orp") << "[General]\nOpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n"
+                                        << "OutputRootDir=" << root << "\n[Project]\nPath=P.dpr\n";
+    fs::create_directories(root + "/P");
+    std::ofstream(root + "/P/old.txt") << "old";
+    WriteSiteMark(root + "/P", {"old.txt"});
+    TMF window(StartIn(settings, home.Root));
+    window.AppHandler().OpenProject(home.Root + "/P.orp");
+    TModalCloser closer;  // answers No
+    RunToEnd(window);
+    ASSERT_EQ(closer.Texts.size(), 1) << closer.Texts.join(';').toStdString();
+    EXPECT_TRUE(closer.Texts[0].contains("<b>out<i>")) << closer.Texts[0].toStdString();
+    EXPECT_EQ(closer.Formats, QList<Qt::TextFormat>{Qt::PlainText});
+}
+
+// Every kind of box the window opens.
+TEST(PlainTextBoxTest, EveryKindOfBoxIsPlainText) {
+    TGuiHome settings;
+    TModalCloser closer;
+    const QString text = QString::fromStdString(kLink);
+    PlainInformation(nullptr, "t", text);
+    PlainCritical(nullptr, "t", text);
+    PlainWarning(nullptr, "t", text);
+    // Closed without an answer: not Yes.
+    EXPECT_NE(PlainQuestion(nullptr, "t", text, QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes);
+    EXPECT_EQ(closer.Texts, QStringList(4, text));
+    EXPECT_EQ(closer.Formats, QList<Qt::TextFormat>(4, Qt::PlainText));
+}
+
+}  // namespace
+}  // namespace orl::test
