@@ -905,6 +905,7 @@ TEST_F(RunSafetyTest, DotDotAfterADriveLetterStaysOnTheDrive) {
     WriteText(dpr, text);
     WriteText(Home.Root + "/Run.orp",
               "[General]\nOutputRootDir=C:\\..\\..\\..\\esc\nUseDefaultTemplates=0\nTemplatesDir=C:\\..\\..\\T\n"
+              "PrimaryTemplates1=Home.xsl\n"
               "[Project]\nPath=C:\\..\\..\\src\\SampleApp.dpr\nSearchDirs=C:\\..\\..\\..\\src\\Lib\n");
     setenv("WINEPREFIX", (Home.Root + "/wine").c_str(), 1);
     const TProgramResult r = Home.Run({Home.Root + "/Run.orp"}, Home.Root);
@@ -986,7 +987,7 @@ TEST_F(RunSafetyTest, WithoutListedPrimaryTemplatesNoFixedPagesAreMade) {
 TEST_F(RunSafetyTest, RelativeFoldersResolveAgainstTheProjectsFolder) {
     const std::string projectDir = Home.Root + "/work/proj";
     CopyDefaultTemplates(projectDir + "/tpl");
-    WriteProject(projectDir + "/Run.orp", kSampleDir, "../out", "UseDefaultTemplates=0\nTemplatesDir=../tpl");
+    WriteProject(projectDir + "/Run.orp", kSampleDir, "../out", "UseDefaultTemplates=0\nTemplatesDir=../tpl\nPrimaryTemplates1=Home.xsl");
     const std::string elsewhere = Home.Root + "/elsewhere";
     fs::create_directories(elsewhere);
     const TProgramResult r = Home.Run({projectDir + "/Run.orp", "/Q"}, elsewhere);
