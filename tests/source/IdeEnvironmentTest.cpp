@@ -82,7 +82,7 @@ TEST_F(IdeEnvironment, VariablesOfRsvars) {
     }
 }
 
-TEST_F(IdeEnvironment, ExpandsMacrosAndLogsEachOnce) {
+TEST_F(IdeEnvironment, ExpandsMacrosLoggingFoundOnesOnceAndMissingOnesEachTime) {
     setenv("Config", "Debug", 1);
     const IAutoStringList log = TAutoStringList::Create();
     // Config is also an IDE variable of Delphi 12, so ask Delphi 11 (not installed).
