@@ -416,6 +416,17 @@ private:
     throw EOwnHandledError("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath());
 }
 
+// Whether User's interface uses clause names Used: the two units then name
+// each other, and the one whose interface is parsed first reports them.
+bool InterfaceNames(const TSourceModuleList& List, const TSourceModule& User, const TSourceModule& Used) {
+    const IAutoStringList& names = User.UsesIntf();
+    for (int j = 0; j < names->Count(); ++j) {
+        const std::string& name = names->Get(j);
+        if (List.GetSrcModule(List.IndexOf(name)) == &Used || SameTextUnicode(name, Used.Name())) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TSourceModule::Examine() {
@@ -512,7 +523,14 @@ void TSourceModule::Examine() {
             bool created = false;
             TSourceModule* used = UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
             if (!created && used->FCodeLoaded) {
-                if (!used->FIntfDone && list.InInterfaceChain(used)) CircularReference(*used, *this);
+                // Two units naming each other are reported as the one whose
+                // interface is parsed first reports them (the unit it uses
+                // first); a longer cycle names the unit it closes on. (A
+                // lookup by name would miss a unit renamed by its namespace.)
+                if (!used->FIntfDone && list.InInterfaceChain(used)) {
+                    if (InterfaceNames(list, *used, *this)) CircularReference(*this, *used);
+                    CircularReference(*used, *this);
+                }
                 used->ParseIntfUses();
                 used->ParseInterfacePart();
             }
@@ -625,11 +643,7 @@ void TSourceModule::ParseInterfacePart() {
             continue;
         }
         if (!used->FCodeLoaded || used->FIntfDone) continue;
-        for (int j = 0; j < used->Uses().UsesIntf->Count(); ++j) {
-            const std::string& name = used->Uses().UsesIntf->Get(j);
-            if (list.GetSrcModule(list.IndexOf(name)) != this && !SameTextUnicode(name, FName)) continue;
-            CircularReference(*used, *this);
-        }
+        if (InterfaceNames(list, *used, *this)) CircularReference(*used, *this);
         // A longer cycle of interface uses meets a unit still waiting.
         if (list.InInterfaceChain(used)) CircularReference(*used, *this);
         used->ParseIntfUses();

@@ -407,6 +407,8 @@ public:
     TExpandedLine ImplementationLine(TModIndex index) const override;
     int LinesOfCode(TModIndex index, TExpandedLine startLine, TExpandedLine stopLine) const override;
     bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) const override;
+    std::vector<TModIndex> UsedModules(TModIndex index, bool interfaceList) const override;
+    bool ModuleLoaded(TModIndex index) const override { return GetSrcModuleLoaded(index); }
 
     // The run's modules as the parser sees them (the driver installs them
     // for the time of the parse).

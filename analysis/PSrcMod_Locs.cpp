@@ -192,6 +192,16 @@ int TSourceModuleList::GrandTotalCharsPerLOC() const {
 
 std::string TSourceModuleList::ModuleName(TModIndex index) const { return GetModuleNameByIndex(index); }
 
+std::vector<TModIndex> TSourceModuleList::UsedModules(TModIndex index, bool interfaceList) const {
+    std::vector<TModIndex> Result;
+    const TSourceModule* m = GetSrcModule(index);
+    if (m == nullptr) return Result;
+    const IAutoStringList& Names = interfaceList ? m->UsesIntf() : m->UsesImpl();
+    Result.reserve(static_cast<size_t>(Names->Count()));
+    for (int i = 0; i < Names->Count(); ++i) Result.push_back(ObjectToModIndex(Names->GetObject(i)));
+    return Result;
+}
+
 std::string TSourceModuleList::LocPath(const TLoc& loc) const {
     const TSourceModule* m = GetSrcModule(loc.Module);
     return m != nullptr ? m->Loc2Path(loc.Line) : std::string("???");

@@ -39,10 +39,8 @@ TCompilerVersion CompilerFromSwitchCode(std::string_view Code) {
     const std::string upper = AsciiUpperCase(std::string(Code));
     for (const TCompilerCode& row : CompilerCodes())
         if (row.Code == upper) return row.Target;
-    // The code given is named, and where the valid ones are listed.
-    throw EOwnHandledError("Invalid switch /C" + std::string(Code) +
-                           (Code.empty() ? " (no compiler code given" : " (no such compiler code") +
-                           "; ORLCMD without arguments lists the codes)");
+    // The usage text lists the valid codes.
+    throw EOwnHandledError("Invalid switch /C");
 }
 
 void WriteCompilerCodeTable(std::ostream& Out, int Indent, int ColumnWidth) {

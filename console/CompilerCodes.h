@@ -23,8 +23,7 @@ struct TCompilerCode {
 const std::vector<TCompilerCode>& CompilerCodes();
 
 // The target of a code, letter case ignored. Raises EOwnHandledError
-// "Invalid switch /C" followed by the code given and where the codes are
-// listed, for an unknown or empty code.
+// "Invalid switch /C" (the code not repeated) for an unknown or empty code.
 TCompilerVersion CompilerFromSwitchCode(std::string_view Code);
 
 // The listed codes, one line each: Indent blanks, "/C" and the code, blanks

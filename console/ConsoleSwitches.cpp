@@ -47,7 +47,7 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             s.Compiler = CompilerFromSwitchCode(arg.substr(2));
             s.CompilerGiven = true;
         }
-        // A letter too many or a letter of no value is a mistyped switch:
+        // A form-mode letter too many or of no value is a mistyped switch:
         // going on without it would document what was not asked for.
         if (StartsWithNoCase(arg, "/A")) {
             const char c = arg.size() == 3 ? arg[2] : '\0';
@@ -59,16 +59,15 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
                 throw EOwnHandledError("Invalid switch " + arg);
             s.FormModeGiven = true;
         }
+        // The third character chooses; any other leaves the project's choice.
         if (StartsWithNoCase(arg, "/F")) {
-            const char c = arg.size() == 3 ? AsciiUpperCase(arg.substr(2, 1))[0] : '\0';
+            const char c = arg.size() >= 3 ? AsciiUpperCase(arg.substr(2, 1))[0] : '\0';
             if (c == 'A')
                 s.FilesParsed = 0;
             else if (c == 'R')
                 s.FilesParsed = 1;
             else if (c == 'M')
                 s.FilesParsed = 2;
-            else
-                throw EOwnHandledError("Invalid switch " + arg);
             s.FilesParsedGiven = true;
         }
         if (StartsWithNoCase(arg, "/PRIO=")) {
@@ -83,10 +82,8 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             s.BuildConfig = arg.substr(7);
             s.BuildConfigGiven = true;
         }
-        if (StartsWithNoCase(arg, "/Q")) {
-            if (arg.size() != 2) throw EOwnHandledError("Invalid switch " + arg);
-            s.Quiet = true;
-        }
+        // "/QUIET" and the like are quiet too.
+        if (StartsWithNoCase(arg, "/Q")) s.Quiet = true;
     }
     return s;
 }

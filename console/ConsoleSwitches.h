@@ -32,12 +32,13 @@ struct TConsoleSwitches {
 };
 
 // Parses Args[1..] in order (Args[0] is the project or source path); an
-// argument that is no switch is ignored and named in Ignored. Raises
-// EOwnHandledError "Invalid switch /C" + the code (see
-// CompilerFromSwitchCode), or "Invalid switch " + the argument for a "/A",
-// "/F" or "/Q" that is not one of "/A+", "/A-", "/FA", "/FR", "/FM", "/Q"
-// and for a "/PRIO=" value that is no number. A valid "/PRIO=" is handed to
-// ApplyPriority at once when given.
+// argument that is no switch is ignored and named in Ignored. Every argument
+// beginning with "/Q" is quiet; a "/F" whose third character is not A, R or M
+// (or that has none) leaves the files parsed as they are. Raises
+// EOwnHandledError "Invalid switch /C" for an unknown compiler code (see
+// CompilerFromSwitchCode), or "Invalid switch " + the argument for a "/A"
+// that is not "/A+" or "/A-" and for a "/PRIO=" value that is no number. A
+// valid "/PRIO=" is handed to ApplyPriority at once when given.
 TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args,
                                       void (*ApplyPriority)(std::int32_t) = nullptr);
 

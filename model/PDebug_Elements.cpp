@@ -105,6 +105,22 @@ void DfmObjectLines(const TDfmObject& D, TStringList& SL, const std::string& I) 
     SL.Add(I + "Width=" + std::to_string(D.Width()));
 }
 
+// The used modules of each uses list, those bound to a module, with their
+// position in the list.
+void ModuleLines(const TModule& M, TStringList& SL, const std::string& I) {
+    if (M.ModuleIndex() == -1) return;
+    for (const bool Intf : {true, false}) {
+        const std::vector<TModIndex> Used = GetUsedModules(M.Run(), M.ModuleIndex(), Intf);
+        for (size_t K = 0; K < Used.size(); ++K) {
+            const TModIndex Idx = Used[K];
+            if (Idx == -1) continue;
+            SL.Add(I + (Intf ? "UsedIntf[" : "UsedImpl[") + std::to_string(K) + "]=" +
+                   GetModuleNameByIndex(M.Run(), Idx) + " ModIdx=" + std::to_string(Idx) +
+                   " Loaded=" + (GetModuleLoaded(M.Run(), Idx) ? "1" : "0"));
+        }
+    }
+}
+
 }  // namespace
 
 void DebugDisplay(const TAbsElement& Elem, TStringList& SL, int Indent) {
@@ -112,6 +128,10 @@ void DebugDisplay(const TAbsElement& Elem, TStringList& SL, int Indent) {
     ElementLines(Elem, SL, I);
     if (const auto* Dfm = ElemCast<TDfmObject>(&Elem)) {
         DfmObjectLines(*Dfm, SL, I);
+        return;
+    }
+    if (const auto* Module = ElemCast<TModule>(&Elem)) {
+        ModuleLines(*Module, SL, I);
         return;
     }
     const auto* Base = ElemCast<TAbsBaseElement>(&Elem);

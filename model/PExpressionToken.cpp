@@ -123,9 +123,9 @@ TExprToken StrToExprToken(TAnalysisGlobals* Run, std::string_view S) {
     static constexpr TWord kWords[] = {
         {"and", etAnd}, {"div", etIntegerDiv}, {"in", etIn},   {"is", etIs},       {"nil", etNil},
         {"not", etNot}, {"or", etOr},          {"shl", etShl}, {"shr", etShr},     {"xor", etXor},
-        {"true", etConstBoolean}, {"false", etConstBoolean},
-        // The two operator words that would otherwise pass for plain keywords.
-        {"mod", etModulus}, {"as", etAs}};
+        // mod and as are reserved words like any other: they stay keywords
+        // (and keep their blanks when the expression is written back).
+        {"true", etConstBoolean}, {"false", etConstBoolean}};
     for (const TWord& W : kWords)
         if (SameTextAscii(S, W.Text)) return W.Token;
     if (S.size() > 1 && S.front() == '\'' && S.back() == '\'') return etConstString;

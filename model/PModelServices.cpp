@@ -99,6 +99,16 @@ std::string GetModuleNameByIndex(const TAnalysisGlobals* run, TModIndex index) {
     return m != nullptr ? m->ModuleName(index) : std::string();
 }
 
+std::vector<TModIndex> GetUsedModules(const TAnalysisGlobals* run, TModIndex index, bool interfaceList) {
+    const ISrcModuleList* m = Modules(run);
+    return m != nullptr ? m->UsedModules(index, interfaceList) : std::vector<TModIndex>{};
+}
+
+bool GetModuleLoaded(const TAnalysisGlobals* run, TModIndex index) {
+    const ISrcModuleList* m = Modules(run);
+    return m != nullptr && m->ModuleLoaded(index);
+}
+
 bool LocIsSuppressed(const TAnalysisGlobals* run, const TLoc& loc, TZelReport report, TZelReportSection section) {
     if (loc.Module == -1 || loc.Line == -1 || loc.Module == 1) return true;
     const ISrcModuleList* m = Modules(run);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/PCodElem_Flags.h"
 #include "model/PGlobals_Model.h"
@@ -52,6 +53,18 @@ public:
     // The suppression test of a location (undefined, System, unreported
     // modules and totally suppressed lines count as suppressed).
     virtual bool LocIsSuppressed(const TLoc& loc, TZelReport report, TZelReportSection section) const = 0;
+    // Module index of each entry of the module's interface (or implementation)
+    // uses list, in list order; -1 for an entry bound to no module.
+    virtual std::vector<TModIndex> UsedModules(TModIndex index, bool interfaceList) const {
+        (void)index;
+        (void)interfaceList;
+        return {};
+    }
+    // Whether the module's code has been loaded.
+    virtual bool ModuleLoaded(TModIndex index) const {
+        (void)index;
+        return false;
+    }
 };
 
 // Well-known elements of the run's predefined environment; compared by
@@ -117,6 +130,10 @@ std::string Loc2Text(const TAnalysisGlobals* run, const TLoc& loc);
 std::string Loc2UnitName(const TAnalysisGlobals* run, const TLoc& loc);
 int Loc2RealLine(const TAnalysisGlobals* run, const TLoc& loc);
 std::string GetModuleNameByIndex(const TAnalysisGlobals* run, TModIndex index);
+// The used-module indexes of a module's uses list and whether a module is
+// loaded, through the run's source-module list (none, false without one).
+std::vector<TModIndex> GetUsedModules(const TAnalysisGlobals* run, TModIndex index, bool interfaceList);
+bool GetModuleLoaded(const TAnalysisGlobals* run, TModIndex index);
 bool LocIsSuppressed(const TAnalysisGlobals* run, const TLoc& loc, TZelReport report, TZelReportSection section);
 // Through the element's run.
 bool ElemSectionIsSuppressed(const TAbsElement* elem, TZelReport report, TZelReportSection section);

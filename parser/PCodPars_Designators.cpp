@@ -242,7 +242,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
             // After generic arguments the result is the generic type or its
             // instance; its bare name names nothing (TBase<Integer>, ISink).
-            if (!st.AfterGenericArgs && !keepBareCall()) resolve();
+            // A name resolved already (Q^, a routine called bare) stays the
+            // result, as before a closing bracket.
+            if (!st.AfterGenericArgs && !ctx.CurrSymbol().empty()) resolve();
             ctx.SetReadNextToken(false);
             done = true;
             break;

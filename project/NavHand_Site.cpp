@@ -241,26 +241,20 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
 
     producer->AddTocHeader("General");
     producer->BeginIndentedTocItems();
+    // The start page is the one every page's "Home" link leads to (Index);
+    // Home is the A-Z list.
+    const std::string startPage = "Index";
     if (po.UseDefaultTemplates) {
         for (const auto& [caption, file] :
-             {std::pair<const char*, const char*>{"Start Page", "Home"}, {"Overview", "Overview"},
+             {std::pair<const char*, const char*>{"Start Page", startPage.c_str()}, {"Overview", "Overview"},
               {"Settings", "Settings"}, {"Module Index", "ModuleIndex"}, {"Class Index", "ClassIndex"},
               {"Subprogram Index", "SubprogIndex"}, {"Identifier Index", "IdentifierIndex"}})
             producer->AddTocItem(caption, std::string(file) + ext);
-    } else if (!po.PrimaryTemplates.empty()) {
+    } else {
         for (const std::string& t : po.PrimaryTemplates) {
             const std::string base = ExtractFileNameWithoutExt(t);
             producer->AddTocItem(base, base + ext);
         }
-    } else {
-        // No primary template listed: the site has those of the fixed ones
-        // that the templates folder has.
-        std::error_code ec;
-        for (const auto& [caption, file] :
-             {std::pair<const char*, const char*>{"Start Page", "Home"}, {"Overview", "Overview"},
-              {"Settings", "Settings"}, {"Module Index", "ModuleIndex"}, {"Class Index", "ClassIndex"},
-              {"Subprogram Index", "SubprogIndex"}, {"Identifier Index", "IdentifierIndex"}})
-            if (std::filesystem::exists(OutputDir + "/" + file + ext, ec)) producer->AddTocItem(caption, file + ext);
     }
     producer->EndIndentedTocItems();
     if (!MainModuleEntry.empty()) {
@@ -283,7 +277,7 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
         if (!caption.empty()) producer->AddIndexItem(caption, id + ext);
     const std::string logName = name + ".log";
     for (const char* made : {".hhp", ".hhc", ".hhk", ".chm", ".log"}) NoteWritten(OutputDir + "/" + name + made);
-    producer->ProduceProjectFiles("Home" + ext, true, logName);
+    producer->ProduceProjectFiles(startPage + ext, true, logName);
 
     step.reset();
     if (!po.CompileChmProject) return;

@@ -220,13 +220,17 @@ std::string ExpandEnvironmentMacros(std::string_view text, TCompilerVersion vers
             result.append("$()");
             continue;
         }
+        // A macro found is logged once (its value replaces every occurrence);
+        // one not found stays in the text, and each occurrence is logged.
         auto it = seen.find(name);
-        if (it == seen.end()) {
+        const bool first = it == seen.end();
+        if (first) {
             Lookup lookup{false, {}};
             lookup.found = GetMacroValue(name, lookup.value, version, variables);
-            if (log) log->Add(lookup.found ? "$(" + name + ")=" + lookup.value : "Not found: $(" + name + ")");
             it = seen.emplace(name, std::move(lookup)).first;
         }
+        if (log && (first || !it->second.found))
+            log->Add(it->second.found ? "$(" + name + ")=" + it->second.value : "Not found: $(" + name + ")");
         if (it->second.found) result.append(it->second.value);
         else result.append(text.substr(open, close + 1 - open));
     }

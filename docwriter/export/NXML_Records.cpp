@@ -9,7 +9,6 @@
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
 #include "docwriter/xml/GXmlStrm.h"
-#include "foundation/AsciiCase.h"
 #include "docwriter/base/NUtils.h"
 #include "docwriter/export/NXML_Export.h"
 #include "model/PCodElem.h"
@@ -204,25 +203,11 @@ void TXmlExport::WriteInheritedBy(const TPascalType* t) {
     if (it == FChildClasses.end()) return;
     const std::vector<const TPascalType*>& children = it->second;
     if (std::none_of(children.begin(), children.end(), [this](const TPascalType* c) { return Documented(c); })) return;
-    // Children of one name declared in several modules read apart by their
-    // module.
-    std::unordered_map<std::string, TModIndex> firstModule;  // of a name; -2 once several modules declare it
-    for (const TPascalType* child : children) {
-        if (!Documented(child)) continue;
-        const auto [at, added] = firstModule.try_emplace(AsciiLowerCase(child->Name()), child->ModuleIndex());
-        if (!added && at->second != child->ModuleIndex()) at->second = -2;
-    }
-    auto sharesName = [&](const TPascalType* child) { return firstModule[AsciiLowerCase(child->Name())] == -2; };
     FWriter.BeginElement("InheritedBy");
     for (const TPascalType* child : children) {
         if (!Documented(child)) continue;
         BeginItem(child);
-        if (sharesName(child)) {
-            FWriter.AddElement("Name", NameWithGenericCount(*child, FName));
-            FWriter.AddElement("DisplayName", FCodeHandler.GetModuleName(child) + "." + child->Name());
-        } else {
-            WriteName(child);
-        }
+        WriteName(child);
         FWriter.EndElement();
     }
     FWriter.EndElement();

@@ -350,31 +350,14 @@ void TAbsSiteBuilder::Process() {
                                                      "Overview.xsl",    "ClassIndex.xsl",   "IdentifierIndex.xsl",
                                                      "ModuleIndex.xsl", "SubprogIndex.xsl", "Settings.xsl"};
     // The fixed list (not one the user gave, whose order is kept).
-    bool Fixed = FUseDefaultPrimaryTemplates;
+    const bool Fixed = FUseDefaultPrimaryTemplates;
     if (FUseDefaultPrimaryTemplates) {
         for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
     } else {
+        // A project of its own templates lists its primary pages; with none
+        // listed it has none.
         for (const std::string& Name : FPrimaryTemplates)
             if (!Name.empty()) Primary.push_back({nullptr, Name});
-        if (Primary.empty()) {
-            Fixed = true;
-            // Every page links to Home and the indexes: with no primary
-            // template listed, those of the fixed ones that the templates
-            // folder has are made, and the caption says what is missing.
-            std::string Made, Missing;
-            for (const char* Name : DefaultPrimary) {
-                const bool Found = FindTemplate(Name) != nullptr;
-                std::string& List = Found ? Made : Missing;
-                List += (List.empty() ? "" : ", ") + std::string(Name);
-                if (Found) Primary.push_back({nullptr, Name});
-            }
-            if (Made.empty())
-                Caption("No primary templates are listed and " + FTemplateDir + " has none of " + Missing +
-                        ": no Home or index pages are made");
-            else
-                Caption("No primary templates are listed: made from " + FTemplateDir + ": " + Made +
-                        (Missing.empty() ? std::string() : "; missing: " + Missing));
-        }
     }
     if (Fixed) {
         // The indexes of the whole model are the longest documents of all:

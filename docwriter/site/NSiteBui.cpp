@@ -657,7 +657,6 @@ void TSiteBuilder::PreloadClassTree() {
     FClassGenerations.clear();
     FClassParents.clear();
     FClassNodes.clear();
-    FClassNamesShared.clear();
     FNumClassGenerations = 0;
     FRootClass = PredefinedSlots(FCodeHandler.Globals()).RootClassType;
     if (FRootClass == nullptr) FRootClass = FCodeHandler.FindPredefinedIdentifier("TObject");
@@ -745,17 +744,6 @@ void TSiteBuilder::PreloadClassTree() {
         if (It == Children.end()) continue;
         for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, V.Gen + 1, Index});
     }
-    // Classes of one name in several modules read apart by their module. A
-    // class the run only names (an ancestor it has no declaration of) has
-    // no module to be told by: it reads as its name.
-    std::unordered_map<std::string, std::vector<const TAbsElement*>> ByName;
-    for (const TAbsElement* C : FClasses)
-        if (C->Declared() && !FCodeHandler.GetModuleName(C).empty()) ByName[AsciiLowerCase(C->Name())].push_back(C);
-    for (const auto& [Name, Named] : ByName)
-        for (const TAbsElement* C : Named)
-            if (std::any_of(Named.begin(), Named.end(),
-                            [C](const TAbsElement* O) { return O->ModuleIndex() != C->ModuleIndex(); }))
-                FClassNamesShared.insert(C);
 }
 
 std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree) {
@@ -837,14 +825,13 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
         [&](const THierarchyRec& N) {
             TAbsElement* C = N.Elem;
             if (C == nullptr) return std::string("...");
-            const std::string Unit =
-                FClassNamesShared.count(C) != 0 ? HtmlEncode(FCodeHandler.GetModuleName(C)) + "." : std::string();
+            // Classes of one name are told apart by their links' titles.
             std::string Text;
-            if (C == Elem) Text = Emphasized(Unit + HtmlEncode(C->Name()));
+            if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
             // A class of no record (an instance of a generic class outside
             // the run, TList<T>) has no page to link to.
-            else if (FCodeHandler.ObjIsReported(C) && HasRecord(C)) Text = Unit + LinkToElement(C);
-            else Text = Unit + HtmlEncode(C->Name());
+            else if (FCodeHandler.ObjIsReported(C) && HasRecord(C)) Text = LinkToElement(C);
+            else Text = HtmlEncode(C->Name());
             if (N.Cut) Text += "...";
             return Text;
         },

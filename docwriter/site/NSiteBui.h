@@ -195,8 +195,6 @@ private:
     // The node of every class of the tree: itself, or the one class that
     // stands for all undeclared classes of its name.
     std::unordered_map<const TAbsElement*, TAbsElement*> FClassNodes;
-    // Classes of the tree whose name another module's class of the tree has.
-    std::unordered_set<const TAbsElement*> FClassNamesShared;
     int FNumClassGenerations = 0;
     // The values of each enumeration, in declared order; made before the
     // documents, only read by them.

@@ -90,6 +90,27 @@ TEST(UsesChains, AChainLongerThanTheStackHoldsEndsInAnErrorNamingTheFiles) {
     }
 }
 
+// Two units that name each other: the unit whose interface is parsed first
+// (the one the program reaches first) reports, naming the unit it uses first.
+TEST(InterfaceCycles, TwoUnitsAreNamedUsedUnitFirst) {
+    struct Case {
+        const char* ProgramUses;
+        const char* First;
+        const char* Second;
+    };
+    for (const Case& c : {Case{"A", "B", "A"}, Case{"B", "A", "B"}, Case{"A, B", "B", "A"}}) {
+        TempFolder dir;
+        dir.Write("A.pas", Unit("A", "B"));
+        dir.Write("B.pas", Unit("B", "A"));
+        dir.Write("Main.dpr", Program(c.ProgramUses));
+        TDriverRun run(dir / "Main.dpr");
+        ASSERT_FALSE(run.Run()) << c.ProgramUses;
+        EXPECT_EQ(run.Error, "Circular reference between " + (dir / (std::string(c.First) + ".pas")) + " and " +
+                                 (dir / (std::string(c.Second) + ".pas")))
+            << c.ProgramUses;
+    }
+}
+
 TEST(InterfaceCycles, ACycleThroughAnImplementationUsesClauseParses) {
     TempFolder dir;
     dir.Write("U1.pas", Unit("U1", "U2"));

@@ -113,12 +113,8 @@ TEST(CompilerCodes, UnknownCodesAreInvalidSwitches) {
             CompilerFromSwitchCode(code);
             ADD_FAILURE() << code;
         } catch (const EOwnHandledError& e) {
-            // The code given is named, and where the valid ones are.
-            const std::string given = code;
-            EXPECT_EQ(e.what(), "Invalid switch /C" + given +
-                                    (given.empty() ? " (no compiler code given" : " (no such compiler code") +
-                                    "; ORLCMD without arguments lists the codes)")
-                << code;
+            // The code is not repeated: the usage text lists the valid ones.
+            EXPECT_STREQ(e.what(), "Invalid switch /C") << code;
         }
     }
 }
@@ -180,16 +176,31 @@ TEST(ConsoleSwitches, LaterValuesWin) {
     EXPECT_EQ(s.Compiler, TCompilerVersion::BP7);
 }
 
+// Any argument beginning with /Q is quiet; /F with no letter, or a letter
+// other than A, R or M, keeps the value it had, and neither is an error.
+TEST(ConsoleSwitches, QuietAndFilesParsedForms) {
+    for (const char* quiet : {"/Q", "/QUIET", "/Qx", "/q-", "/QQ"})
+        EXPECT_TRUE(ParseConsoleSwitches(Args({quiet})).Quiet) << quiet;
+    const std::pair<std::vector<const char*>, std::int32_t> cases[] = {
+        {{"/FX"}, -1}, {{"/F"}, -1}, {{"/FR", "/FX"}, 1}, {{"/FM", "/f"}, 2}, {{"/frm"}, 1}, {{"/FAM"}, 0},
+    };
+    for (const auto& [switches, value] : cases) {
+        std::vector<std::string> a{"Project.orp"};
+        a.insert(a.end(), switches.begin(), switches.end());
+        const TConsoleSwitches s = ParseConsoleSwitches(a);
+        EXPECT_EQ(s.FilesParsed, value) << switches.back();
+        EXPECT_TRUE(s.FilesParsedGiven) << switches.back();
+        EXPECT_TRUE(s.Ignored.empty()) << switches.back();
+    }
+}
+
 TEST(ConsoleSwitches, BadSwitchesNameThemselves) {
     const std::pair<const char*, const char*> cases[] = {
         {"/A", "Invalid switch /A"},       {"/A?", "Invalid switch /A?"},
         {"/PRIO=x", "Invalid switch /PRIO=x"}, {"/PRIO=", "Invalid switch /PRIO="},
         {"/prio=$G1", "Invalid switch /prio=$G1"}, {"/PRIO=99999999999", "Invalid switch /PRIO=99999999999"},
-        {"/CD15", "Invalid switch /CD15 (no such compiler code; ORLCMD without arguments lists the codes)"},
-        {"/C", "Invalid switch /C (no compiler code given; ORLCMD without arguments lists the codes)"},
-        {"/QQ", "Invalid switch /QQ"},     {"/q-", "Invalid switch /q-"},
-        {"/FX", "Invalid switch /FX"},     {"/F", "Invalid switch /F"},
-        {"/frm", "Invalid switch /frm"},   {"/A--", "Invalid switch /A--"},
+        {"/CD15", "Invalid switch /C"},   {"/C", "Invalid switch /C"},
+        {"/cxe9", "Invalid switch /C"},   {"/A--", "Invalid switch /A--"},
     };
     for (const auto& [arg, message] : cases) {
         try {

@@ -148,7 +148,7 @@ TEST_F(OutputSafetyTest, HtmlHelpProjectIsWrittenAndCompiled) {
     EXPECT_NE(hhp.find("Error log file=Help.log\r\n"), std::string::npos);
     const std::string hhc = ReadFileBytes(dir + "Help.hhc");
     EXPECT_NE(hhc.find("<param name=\"Name\" value=\"All Modules\">"), std::string::npos);
-    EXPECT_NE(hhc.find("<param name=\"Local\" value=\"Home.htm\">"), std::string::npos);
+    EXPECT_NE(hhc.find("<param name=\"Local\" value=\"Index.htm\">"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir + "Help.hhk"));
     EXPECT_TRUE(fs::exists(dir + "Help.log"));
     EXPECT_GT(fs::file_size(dir + "Help.chm"), 0u) << ReadFileBytes(dir + "Help.log");

@@ -38,17 +38,13 @@ TEST(ConsoleProgram, WithoutArgumentsPrintsTheUsageAndEndsWithZero) {
 TEST(ConsoleProgram, BadSwitchesPrintOnlyTheirMessageAndEndWith99) {
     TConsoleHome home;
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"x.orp", "/CD15"}, "Invalid switch /CD15 (no such compiler code; ORLCMD without arguments lists the codes)"},
-        {{"x.orp", "/C"}, "Invalid switch /C (no compiler code given; ORLCMD without arguments lists the codes)"},
+        // An unknown compiler code is not repeated.
+        {{"x.orp", "/CD15"}, "Invalid switch /C"},
+        {{"x.orp", "/C"}, "Invalid switch /C"},
         {{"x.orp", "/Q", "/A?"}, "Invalid switch /A?"},
         {{"x.orp", "/PRIO=x"}, "Invalid switch /PRIO=x"},
         {{"-TESTERROR"}, "Exception to test error handled by app itself"},
-        // A letter too many, or one that means nothing, is a mistyped switch.
-        {{"x.orp", "/QQ"}, "Invalid switch /QQ"},
-        {{"x.orp", "/quiet"}, "Invalid switch /quiet"},
-        {{"x.orp", "/FX"}, "Invalid switch /FX"},
-        {{"x.orp", "/F"}, "Invalid switch /F"},
-        {{"x.orp", "/FAM"}, "Invalid switch /FAM"},
+        // A form-mode letter too many is a mistyped switch.
         {{"x.orp", "/A+x"}, "Invalid switch /A+x"},
     };
     for (const auto& [args, message] : cases) {
@@ -61,6 +57,19 @@ TEST(ConsoleProgram, BadSwitchesPrintOnlyTheirMessageAndEndWith99) {
         EXPECT_EQ(apart.ExitCode, 99) << message;
         EXPECT_EQ(apart.Output, "") << message;
         EXPECT_EQ(errors, message + "\n");
+    }
+}
+
+// Every argument beginning with /Q is quiet, and a /F of no letter or of
+// another letter changes nothing: the run goes on, silent, to its own error.
+TEST(ConsoleProgram, QuietFormsAndIdleFilesParsedSwitchesAreNoErrors) {
+    TConsoleHome home;
+    const std::string project = home.Root + "/Missing.orp";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{project, "/QUIET"}, {project, "/Qx"}, {project, "/FX", "/Q"}, {project, "/F", "/q"}}) {
+        const TProgramResult r = home.Run(args);
+        EXPECT_EQ(r.ExitCode, 99) << args[1];
+        EXPECT_EQ(r.Output, "Cannot find " + project + "\n") << args[1];
     }
 }
 

@@ -905,6 +905,7 @@ TEST_F(RunSafetyTest, DotDotAfterADriveLetterStaysOnTheDrive) {
     WriteText(dpr, text);
     WriteText(Home.Root + "/Run.orp",
               "[General]\nOutputRootDir=C:\\..\\..\\..\\esc\nUseDefaultTemplates=0\nTemplatesDir=C:\\..\\..\\T\n"
+              "PrimaryTemplates1=Home.xsl\n"
               "[Project]\nPath=C:\\..\\..\\src\\SampleApp.dpr\nSearchDirs=C:\\..\\..\\..\\src\\Lib\n");
     setenv("WINEPREFIX", (Home.Root + "/wine").c_str(), 1);
     const TProgramResult r = Home.Run({Home.Root + "/Run.orp"}, Home.Root);
@@ -941,22 +942,42 @@ TEST_F(RunSafetyTest, AProjectFileWithoutAMainFileIsNamed) {
     }
 }
 
-// Own templates and no primary template listed: the fixed primary pages that
-// the templates folder has are made, so that the navigation links lead
-// somewhere.
-TEST_F(RunSafetyTest, WithoutListedPrimaryTemplatesTheFixedOnesAreMade) {
+// The help project opens on the page every page's "Home" link leads to, and
+// names it "Start Page"; the A-Z list (Home) is not the start page.
+TEST_F(RunSafetyTest, TheHelpProjectStartsOnTheSitesFirstPage) {
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "CreateChmProjectFiles=1\nCompileChmProject=0");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string dir = root + "/Run/";
+    EXPECT_TRUE(Contains(ReadFileBytes(dir + "Run.hhp"), "\r\nDefault topic=Index.htm\r\n"));
+    EXPECT_TRUE(Contains(ReadFileBytes(dir + "Run.hhc"), "<param name=\"Name\" value=\"Start Page\">\r\n"
+                                                          "<param name=\"Local\" value=\"Index.htm\">"));
+    EXPECT_TRUE(Contains(ReadFileBytes(dir + "Index.htm"), "<a href=\"Index.htm\""));
+}
+
+// Own templates and no primary template listed: the project has no primary
+// pages, none of the fixed ones is made; the elements' pages are.
+TEST_F(RunSafetyTest, WithoutListedPrimaryTemplatesNoFixedPagesAreMade) {
     const std::string templates = Home.Root + "/T";
     CopyDefaultTemplates(templates);
-    fs::remove(templates + "/Contents.xsl");
     const std::string root = Home.Root + "/Out";
-    WriteProject(Home.Root + "/Run.orp", kSampleDir, root, "UseDefaultTemplates=0\nTemplatesDir=" + templates);
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root,
+                 "UseDefaultTemplates=0\nTemplatesDir=" + templates + "\nCreateChmProjectFiles=1\nCompileChmProject=0");
     const TProgramResult r = Home.Run({Home.Root + "/Run.orp"});
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
-    for (const char* page : {"Home.htm", "Index.htm", "ModuleIndex.htm", "ClassIndex.htm", "Settings.htm"})
-        EXPECT_TRUE(fs::exists(root + "/Run/" + page)) << page;
-    EXPECT_TRUE(Contains(r.Output, "No primary templates are listed: made from " + templates + "/: Home.xsl, "))
-        << r.Output;
-    EXPECT_TRUE(Contains(r.Output, "; missing: Contents.xsl")) << r.Output;
+    for (const char* page : {"Home.htm", "Contents.htm", "Index.htm", "Overview.htm", "ClassIndex.htm",
+                             "IdentifierIndex.htm", "ModuleIndex.htm", "SubprogIndex.htm", "Settings.htm"})
+        EXPECT_FALSE(fs::exists(root + "/Run/" + page)) << page;
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(root + "/Run"))
+        if (entry.path().extension() == ".htm") ++pages;
+    EXPECT_GT(pages, 0);
+    EXPECT_FALSE(Contains(r.Output, "No primary templates are listed")) << r.Output;
+    // Nor does the help project's contents name one.
+    const std::string hhc = ReadFileBytes(root + "/Run/Run.hhc");
+    EXPECT_FALSE(Contains(hhc, "Start Page")) << hhc;
+    EXPECT_FALSE(Contains(hhc, "Home.htm")) << hhc;
 }
 
 // Relative folders of a project file are the project's, wherever the program
@@ -966,7 +987,7 @@ TEST_F(RunSafetyTest, WithoutListedPrimaryTemplatesTheFixedOnesAreMade) {
 TEST_F(RunSafetyTest, RelativeFoldersResolveAgainstTheProjectsFolder) {
     const std::string projectDir = Home.Root + "/work/proj";
     CopyDefaultTemplates(projectDir + "/tpl");
-    WriteProject(projectDir + "/Run.orp", kSampleDir, "../out", "UseDefaultTemplates=0\nTemplatesDir=../tpl");
+    WriteProject(projectDir + "/Run.orp", kSampleDir, "../out", "UseDefaultTemplates=0\nTemplatesDir=../tpl\nPrimaryTemplates1=Home.xsl");
     const std::string elsewhere = Home.Root + "/elsewhere";
     fs::create_directories(elsewhere);
     const TProgramResult r = Home.Run({projectDir + "/Run.orp", "/Q"}, elsewhere);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "tests/HeadlessBrowser.h"
@@ -440,11 +441,12 @@ TEST(CallTreeLinks, LinksAreTitledByModuleAndQualifiedName) {
 
 namespace {
 
-// Classes of one name declared in several units read apart by their unit
-// in "Inherited by" and in the class trees; a name only one unit declares
-// stays as it is, and so does an ancestor a unit names without seeing its
-// declaration (Blind's TOnly): it has no unit to be told by.
-TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
+// Classes of one name declared in several units are written by their name
+// alone in "Inherited by" and in the class trees, each linked to its own
+// page; in the trees a line is the prefix and the link, titled with the
+// unit's name (Left.TChild), and nothing else. An ancestor a unit names
+// without seeing its declaration (Blind's TOnly) is its name.
+TEST(InheritedBy, ClassesOfOneNameAreWrittenByTheirNameAndLinkedApart) {
     const std::string Folder = FreshFolder("inherited_by_src");
     const std::map<std::string, std::string> Files = {
         {"Kin.dpr", "program Kin;\nuses Base, Left, Right, Blind;\nbegin\nend.\n"},
@@ -464,8 +466,8 @@ TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
         const char* Heading;
         const char* Shown;  // "Inherited by" as read
     } Cases[] = {
-        {"TBase", " Left.TBox<T> , Right.TBox<T> , Left.TChild , Right.TChild , TOnly"},
-        {"TGen&lt;T&gt;", " Left.TMine , Right.TMine"},
+        {"TBase", " TBox<T> , TBox<T> , TChild , TChild , TOnly"},
+        {"TGen&lt;T&gt;", " TMine , TMine"},
     };
     for (const auto& C : Cases) {
         const std::string Name = PageHeaded(Pages, C.Heading);
@@ -475,17 +477,27 @@ TEST(InheritedBy, ClassesOfOneNameAreToldApartByTheirUnit) {
         ASSERT_NE(At, std::string::npos) << Text;
         const std::string Facts = Text.substr(At + 13, Text.find(" Ancestors ", At) - At - 13);
         EXPECT_EQ(Facts, C.Shown) << C.Heading;
+        // Each of one name leads to a page of its own.
+        const std::string& P = Pages.at(Name);
+        const std::size_t Dd = P.find("Inherited by");
+        ASSERT_NE(Dd, std::string::npos) << C.Heading;
+        const std::string Dl = P.substr(Dd, P.find("</dl>", Dd) - Dd);
+        std::set<std::string> Targets;
+        const std::regex Href("href=\"?([0-9A-F]+\\.htm)");
+        for (auto It = std::sregex_iterator(Dl.begin(), Dl.end(), Href); It != std::sregex_iterator(); ++It)
+            Targets.insert((*It)[1]);
+        EXPECT_EQ(Targets.size(), std::string(C.Heading) == "TBase" ? 5u : 2u) << Dl;
     }
     const struct {
         const char* Heading;  // the page
         const char* Tree;     // "Ancestors" or "Descendants"
         const char* Line;     // a line of the tree (a regular expression)
     } Trees[] = {
-        {"TBase", "Descendants", "[;>]Left\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TChild\">TChild</a>\r\n"},
-        {"TBase", "Descendants", "[;>]Right\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TChild\">TChild</a>\r\n"},
-        {"TBase", "Descendants", "[;>]<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TOnly\">TOnly</a>\r\n"},
-        {"TGen&lt;T&gt;", "Descendants", "[;>]Right\\.<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TMine\">TMine</a>\r\n"},
-        {"Left.TChild", "Ancestors", "<font class=\"HierIdEmp\">Left\\.TChild</font>"},
+        {"TBase", "Descendants", ";<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TChild\">TChild</a>\r\n"},
+        {"TBase", "Descendants", ";<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TChild\">TChild</a>\r\n"},
+        {"TBase", "Descendants", ";<a href=\"[0-9A-F]+\\.htm\" title=\"Left\\.TOnly\">TOnly</a>\r\n"},
+        {"TGen&lt;T&gt;", "Descendants", ";<a href=\"[0-9A-F]+\\.htm\" title=\"Right\\.TMine\">TMine</a>\r\n"},
+        {"Left.TChild", "Ancestors", "<font class=\"HierIdEmp\">TChild</font>"},
         {"TBlind", "Ancestors", "[;>]TOnly\r\n"},
     };
     for (const auto& T : Trees) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include "docwriter/base/GHtml.h"
@@ -378,8 +380,23 @@ TEST(SiteBuilder, TheLongestIndexPagesStartFirst) {
     // The indexes of the whole model are the longest documents: the largest
     // of the fixed ones start before the others, and before every element's
     // document. (A list the user gave keeps its order: see
-    // FailuresGiveTheirMessagesAndErrorFiles.)
+    // FailuresGiveTheirMessagesAndErrorFiles.) The fixed list is the default
+    // templates': their folder is below a home of the test's own.
     TSiteRun S("longest_index_first");
+    struct THome {
+        std::optional<std::string> Home, Config;
+        explicit THome(const std::string& Folder) {
+            if (const char* H = std::getenv("HOME")) Home = H;
+            if (const char* C = std::getenv("XDG_CONFIG_HOME")) Config = C;
+            setenv("HOME", Folder.c_str(), 1);
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        ~THome() {
+            if (Home) setenv("HOME", Home->c_str(), 1); else unsetenv("HOME");
+            if (Config) setenv("XDG_CONFIG_HOME", Config->c_str(), 1);
+        }
+    } Home(S.Root + "home");
+    S.OptionsHandler.ProjectOptions().UseDefaultTemplates = true;
     S.OptionsHandler.ProjectOptions().PrimaryTemplates.clear();
     ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
     S.Build(1);
@@ -392,6 +409,21 @@ TEST(SiteBuilder, TheLongestIndexPagesStartFirst) {
                                                "ModuleIndex.htm",     "Index.htm",       "Settings.htm"};
     ASSERT_GT(Started.size(), Expected.size());
     EXPECT_EQ(std::vector<std::string>(Started.begin(), Started.begin() + Expected.size()), Expected);
+}
+
+// Own templates with no primary template listed: no fixed page is made,
+// the elements' documents are.
+TEST(SiteBuilder, OwnTemplatesWithoutPrimaryTemplatesMakeNoFixedPages) {
+    TSiteRun S("no_primary_templates");
+    S.OptionsHandler.ProjectOptions().PrimaryTemplates.clear();
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build(1);
+    const std::map<std::string, std::string> Pages = S.Pages();
+    for (const char* Fixed : {"Home.htm", "Contents.htm", "Index.htm", "Overview.htm", "ClassIndex.htm",
+                              "IdentifierIndex.htm", "ModuleIndex.htm", "SubprogIndex.htm", "Settings.htm"})
+        EXPECT_EQ(Pages.count(Fixed), 0u) << Fixed;
+    EXPECT_FALSE(Pages.empty());
+    for (const std::string& C : S.Captions) EXPECT_EQ(C.find("primary templates"), std::string::npos) << C;
 }
 
 TEST(SiteBuilder, FailuresGiveTheirMessagesAndErrorFiles) {

@@ -27,6 +27,9 @@ public:
     std::map<TModIndex, TExpandedLine> ImplementationLines;
     std::set<std::pair<TModIndex, TExpandedLine>> Suppressed;
     std::set<TModIndex> Unreported;
+    std::map<TModIndex, std::vector<TModIndex>> UsedIntf;
+    std::map<TModIndex, std::vector<TModIndex>> UsedImpl;
+    std::set<TModIndex> Loaded;
 
     int Count() const override { return static_cast<int>(Names.size()) + 2; }
     std::string ModuleName(TModIndex index) const override {
@@ -49,6 +52,12 @@ public:
         if (Unreported.count(loc.Module) != 0 || Names.count(loc.Module) == 0) return true;
         return Suppressed.count({loc.Module, loc.Line}) != 0;
     }
+    std::vector<TModIndex> UsedModules(TModIndex index, bool interfaceList) const override {
+        const auto& Lists = interfaceList ? UsedIntf : UsedImpl;
+        auto it = Lists.find(index);
+        return it != Lists.end() ? it->second : std::vector<TModIndex>{};
+    }
+    bool ModuleLoaded(TModIndex index) const override { return Loaded.count(index) != 0; }
 };
 
 class TFakeContext : public IParserContext {

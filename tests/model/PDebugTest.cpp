@@ -111,6 +111,26 @@ TEST_F(DebugRun, ElementDisplays) {
     EXPECT_TRUE(HasLineStarting(Lines(*V), "R[0]="));
 }
 
+// A module lists the modules its uses lists are bound to, by position in the
+// list, the interface list first; unbound entries are left out.
+TEST_F(DebugRun, ModuleShowsItsUsedModules) {
+    Modules->Names[5] = "UnitC";
+    Modules->Names[6] = "UnitD";
+    Modules->Names[7] = "UnitE";
+    Modules->UsedIntf[5] = {1, -1, 6};
+    Modules->UsedImpl[5] = {7};
+    Modules->Loaded = {1, 6};
+    TModule* M = NewPooledModule(*TestRun, "UnitC", TLoc{5, 0}, efUnit_Module);
+    const auto L = Lines(*M, 1);
+    const std::vector<std::string> Used(L.end() - 3, L.end());
+    EXPECT_EQ(Used, (std::vector<std::string>{" UsedIntf[0]=System ModIdx=1 Loaded=1",
+                                              " UsedIntf[2]=UnitD ModIdx=6 Loaded=1",
+                                              " UsedImpl[0]=UnitE ModIdx=7 Loaded=0"}));
+
+    TModule Undeclared;
+    EXPECT_FALSE(HasLineStarting(Lines(Undeclared), "UsedIntf["));
+}
+
 TEST_F(DebugRun, OneLineElementText) {
     auto* Sub = NewPooledProcedure(*TestRun, "DoIt", TLoc{3, 4}, efInterfaced_Scope);
     auto* P = NewPooledParameter(*TestRun, "Value", TLoc{3, 4}, efLocal_Scope, efVar_Param);

@@ -57,10 +57,11 @@ struct TokenCase {
 const TokenCase kTokenCases[] = {
     {"(", etUnkLeftParen}, {">", etUnkRightChevron}, {",", etComma},       {"$1F", etConstHexInteger},
     {"12", etConstInteger}, {"1.5", etConstFloat},   {"1e5", etConstInteger}, {"AND", etAnd},
-    {"div", etIntegerDiv}, {"mod", etModulus},       {"TRUE", etConstBoolean}, {"'x'", etConstString},
+    {"div", etIntegerDiv}, {"mod", etKeyword},       {"TRUE", etConstBoolean}, {"'x'", etConstString},
     {"'", etSymbol},       {"E", etSymbol},          {";", etSemicolon},       {"begin", etKeyword},
     {"Sqrt", etMathFunc},  {"abs", etMathFunc},      {"foo", etSymbol},        {"@", etAddressOf},
-    {"/", etDiv},          {"$G", etSymbol},
+    {"/", etDiv},          {"$G", etSymbol},         {"MOD", etKeyword},       {"as", etKeyword},
+    {"shl", etShl},        {"Xor", etXor},           {"nil", etNil},           {"is", etIs},
 };
 
 TEST_F(ExpressionRun, RawTokenClassification) {
@@ -125,6 +126,13 @@ TEST_F(ExpressionRun, PartsAreClassifiedAndMerged) {
     auto Hex = Make({"$1F"});
     EXPECT_EQ(Hex->RawTokens(), (TExprTokenArray{etConstInteger}));
     EXPECT_EQ(Texts(*Hex)[0], "31");
+
+    // The operator words that are plain keywords keep their blanks.
+    auto Mod = Make({"a", "mod", "b"});
+    EXPECT_EQ(Mod->RawTokens(), (TExprTokenArray{etSymbol, etKeyword, etSymbol}));
+    EXPECT_EQ(Mod->RawStringsToString(), "a mod b");
+    auto As = Make({"x", "as", "T"});
+    EXPECT_EQ(As->RawStringsToString(), "x as T");
 
     auto Str = Make({"s", ":", "string"});
     EXPECT_EQ(Str->RawTokens()[2], etType);

@@ -55,7 +55,7 @@ std::vector<TRawFormatCall> RecordedCalls(const std::string& Statements) {
     run.AddUnit("SysUtils.pas", kSysUtils);
     run.ParseMain("Fmt.dpr",
                   "program Fmt;\nuses SysUtils;\nconst Pattern = '%s: %d';\nvar S: string; Count: Integer; "
-                  "P: PChar; X: Double;\nbegin\n" +
+                  "P: PChar; X: Double; Q: ^Integer; D: ^Double;\nbegin\n" +
                       Statements + "\nend.\n");
     EXPECT_EQ(run.Error(), "");
     return FormatCalls(run.Globals());
@@ -77,6 +77,28 @@ TEST(FormatRecording, ConstantFormatAndArgumentKinds) {
     EXPECT_EQ(calls[0].Args[0].Typ, atString);
     EXPECT_EQ(calls[0].Args[1].Typ, atInteger);
     EXPECT_EQ(calls[0].Args[2].Typ, atFloat);
+}
+
+// A dereference takes the kind of what the pointer points to wherever it
+// stands in the array, not only as its last element.
+TEST(FormatRecording, ADereferenceHasItsKindAnywhereInTheArray) {
+    const struct {
+        const char* Args;
+        std::vector<TFormatArgType> Kinds;
+    } cases[] = {
+        {"[Q^]", {atInteger}},
+        {"[Q^, D^]", {atInteger, atFloat}},
+        {"[D^, Count, Q^, S]", {atFloat, atInteger, atInteger, atString}},
+        {"[P^, Q^]", {atString, atInteger}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TRawFormatCall> calls = RecordedCalls(std::string("S := Format(Pattern, ") + c.Args + ");");
+        ASSERT_EQ(calls.size(), 1u) << c.Args;
+        std::vector<int> kinds, expected;
+        for (const TFormatArg& a : calls[0].Args) kinds.push_back(a.Typ);
+        for (const TFormatArgType k : c.Kinds) expected.push_back(k);
+        EXPECT_EQ(kinds, expected) << c.Args;
+    }
 }
 
 }  // namespace

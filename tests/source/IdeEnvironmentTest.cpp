@@ -82,7 +82,7 @@ TEST_F(IdeEnvironment, VariablesOfRsvars) {
     }
 }
 
-TEST_F(IdeEnvironment, ExpandsMacrosAndLogsEachOnce) {
+TEST_F(IdeEnvironment, ExpandsMacrosLoggingFoundOnesOnceAndMissingOnesEachTime) {
     setenv("Config", "Debug", 1);
     const IAutoStringList log = TAutoStringList::Create();
     // Config is also an IDE variable of Delphi 12, so ask Delphi 11 (not installed).
@@ -92,7 +92,12 @@ TEST_F(IdeEnvironment, ExpandsMacrosAndLogsEachOnce) {
     log->Clear();
     EXPECT_EQ(ExpandEnvironmentMacros("$(BDS);$(bds)\\bin;$(Nope);$(NOPE)", V::D12Win64, nullptr, log),
               "C:\\Studio\\23.0;C:\\Studio\\23.0\\bin;$(Nope);$(NOPE)");
-    EXPECT_EQ(LinesOf(log), (std::vector<std::string>{"$(BDS)=C:\\Studio\\23.0", "Not found: $(Nope)"}));
+    // A macro not found stays, and is logged for each time it is written.
+    EXPECT_EQ(LinesOf(log), (std::vector<std::string>{"$(BDS)=C:\\Studio\\23.0", "Not found: $(Nope)",
+                                                      "Not found: $(NOPE)"}));
+    log->Clear();
+    EXPECT_EQ(ExpandEnvironmentMacros("$(Nope)\\a;$(Nope)\\b", V::D12Win64, nullptr, log), "$(Nope)\\a;$(Nope)\\b");
+    EXPECT_EQ(LinesOf(log), (std::vector<std::string>{"Not found: $(Nope)", "Not found: $(Nope)"}));
 
     const std::pair<const char*, const char*> unchanged[] = {
         {"$(BDS", "$(BDS"}, {"a$()b", "a$()b"}, {"no macros", "no macros"}, {"", ""}, {"$(", "$("},
