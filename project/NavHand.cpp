@@ -26,6 +26,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "project/FolderAt.h"
+#include "project/LibraryFolder.h"
 #include "project/SwapJournal.h"
 
 namespace orl {
@@ -55,6 +56,7 @@ TQsProjectHandler::TQsProjectHandler(const std::string& ProjectPath, const std::
 TQsProjectHandler::~TQsProjectHandler() {
     try {
         DiscardStaging();
+        RemoveOutputFolderOfNothing();
     } catch (...) {
     }
     WaitForOldSiteErased();
@@ -153,10 +155,12 @@ void TQsProjectHandler::PostAnalysis() {
         }
     } catch (...) {
         DiscardStaging();
+        RemoveOutputFolderOfNothing();
         FLock.reset();
         throw;
     }
     DiscardStaging();
+    RemoveOutputFolderOfNothing();
     // The old site may still be being erased: the run is done all the same
     // (the windowed program is ready for the next), and the next run, or the
     // end of this handler, waits for it. A run that takes the lock meanwhile
@@ -223,6 +227,16 @@ int DefaultDocumentProcesses() {
 }
 
 void TQsProjectHandler::Parse(bool SiteFollows) {
+    try {
+        ParseSteps(SiteFollows);
+    } catch (...) {
+        // A file of the output folder is named where the user looks for it,
+        // not through the folder the run opened.
+        RethrowNamedAsGiven();
+    }
+}
+
+void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     const TStepScope step(*this, TRunStep::Parse);
     if (!FCodeHandler) PreAnalysis();
     // Settings read as defaults are told before the run goes by them.
@@ -245,8 +259,16 @@ void TQsProjectHandler::Parse(bool SiteFollows) {
         throw EOwnHandledError(message);
     }
     if (FindExistingPath(mainPath, TPathKind::File).empty()) {
-        FCodeHandler->SetLastError("Cannot find " + mainPath);
-        throw EOwnHandledError("Cannot find " + mainPath);
+        // A folder named as the main file is there, and is no main file.
+        const std::string folder = FindExistingPath(mainPath, TPathKind::Directory);
+        const std::string message =
+            folder.empty() ? "Cannot find " + mainPath
+                           : "The main source file " + mainPath +
+                                 " is a folder: the main file is the program, package or unit (.dpr, .dpk, .pas) "
+                                 "whose units are documented. To document every unit of a folder, run ORLCMD " +
+                                 folder + " (in ORL: File > Document Folder)";
+        FCodeHandler->SetLastError(message);
+        throw EOwnHandledError(message);
     }
 
     PrepareOutputFolder();
@@ -347,6 +369,9 @@ void TQsProjectHandler::CheckOutputFolder() {
     // A run writes only into a folder of its own: one with its mark, or an
     // empty one (with no run name the output root, which is never erased).
     if (why.empty() && !RunName().empty()) why = WhyNotASiteFolder(ToNativePath(outputDir));
+    // Nor the site of another library folder of the same name.
+    if (why.empty() && !LibraryFolderOfProject(FProjectPath, FOptionsHandler->ParserOptions().SearchDirs).empty())
+        why = WhyNotThisLibrarysSite(ToNativePath(outputDir), FProjectPath);
     if (!why.empty()) {
         FOutputForbidden = true;
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
@@ -402,6 +427,7 @@ void TQsProjectHandler::TakeOutputFolder() {
         FOutputForbidden = true;
         throw;
     }
+    FMadeOutputFolder = !fs::exists(fs::symlink_status(native, ec));
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
     FRootFolder.Reset(OpenFolderAt(AT_FDCWD, root.c_str()));
@@ -443,6 +469,19 @@ void TQsProjectHandler::TakeOutputFolder() {
         ReportOldSiteErase(CompleteInterruptedSwap(native));
     }
     ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
+}
+
+void TQsProjectHandler::RemoveOutputFolderOfNothing() {
+    if (!FMadeOutputFolder || !FLock || RunName().empty() || FOutputFolder.Fd() < 0 || FRootFolder.Fd() < 0) return;
+    FMadeOutputFolder = false;
+    const std::vector<TFolderEntry> entries = ListFolderAt(FOutputFolder.Fd());
+    if (entries.size() != 1 || entries[0].IsFolder || entries[0].Name != kSiteMarkName) return;
+    TSitePaths listed;
+    if (ReadSiteMark(OutputFolderPath(), listed) != TSiteMarkState::Valid || !listed.empty()) return;
+    // Removed only while the name is still the folder the run made.
+    if (!IsFolderAt(FRootFolder.Fd(), RunName().c_str(), FOutputFolder.Fd())) return;
+    if (::unlinkat(FOutputFolder.Fd(), kSiteMarkName, 0) != 0) return;
+    (void)::unlinkat(FRootFolder.Fd(), RunName().c_str(), AT_REMOVEDIR);
 }
 
 void TQsProjectHandler::DiscardStaging() {
