@@ -179,5 +179,58 @@ TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
     EXPECT_TRUE(after == before);
 }
 
+// The run's process held by its test hook just before and just after its
+// point of no return (the new site's mark written): a signal there either
+// stops the run, the old site kept, or changes nothing, the new site in
+// place and the run finished. The program's exit code says which.
+TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
+    ASSERT_TRUE(Reaping);
+    WriteProject(false);
+    ASSERT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    const std::string site = OutputRoot() + "/SampleApp";
+    const std::string hold = Root + "/hold";
+    setenv("ORTOLANE_HOLD_AT_NO_RETURN", hold.c_str(), 1);
+    for (const bool after : {false, true}) {
+        SCOPED_TRACE(after ? "after the point" : "before the point");
+        const auto old = Snapshot(site);
+        std::error_code ec;
+        fs::remove_all(hold, ec);
+        fs::create_directories(hold);
+        const pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        const std::string at = hold + (after ? "/after" : "/before");
+        const auto waitFor = [&](const std::string& Path) {
+            while (!fs::exists(Path, ec)) {
+                if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
+                ::usleep(2000);
+            }
+            return true;
+        };
+        if (after) {
+            ASSERT_TRUE(waitFor(hold + "/before"));
+            std::ofstream(hold + "/go-before");
+        }
+        ASSERT_TRUE(waitFor(at));
+        // The signal goes to the run's process, which wrote its id there.
+        const pid_t run = std::stoi(FileText(at));
+        ::kill(run, SIGTERM);
+        std::ofstream(hold + (after ? "/go-after" : "/go-before"));
+        if (!after) std::ofstream(hold + "/go-after");
+        const int code = RunToEnd(pid);
+        EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
+        EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
+        const std::string report = FileText(site + "/_Status.txt");
+        if (after) {
+            EXPECT_EQ(code, 0) << FileText(Root + "/.out");
+            EXPECT_EQ(report.find("Error:"), std::string::npos) << report;
+            EXPECT_NE(Snapshot(site)["_Status.txt"], old.at("_Status.txt"));
+        } else {
+            EXPECT_NE(code, 0) << FileText(Root + "/.out");
+            EXPECT_EQ(Snapshot(site), old);
+        }
+    }
+    unsetenv("ORTOLANE_HOLD_AT_NO_RETURN");
+}
+
 }  // namespace
 }  // namespace orl::test
