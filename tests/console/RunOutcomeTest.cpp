@@ -8,12 +8,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -247,6 +250,21 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsTheSystemsErrorIsNamed) {
     // What a run could not remove without descriptors, the next one does.
     ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
     EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
+}
+
+// A folder that cannot be written is named as the user gave it, never as
+// the descriptor the run reached it through.
+TEST_F(RunOutcomeTest, AFolderThatCannotBeWrittenIsNamedAsGiven) {
+    WriteProject(1);
+    fs::create_directories(Site());
+    if (::mount("tmpfs", Site().c_str(), "tmpfs", MS_RDONLY, "size=1m") != 0)
+        GTEST_SKIP() << "mounting is not allowed here (" << strerror(errno) << ")";
+    const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"});
+    ::umount2(Site().c_str(), MNT_DETACH);
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "/proc/self/fd/")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, Site() + "/_Ortolane.site")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Read-only file system")) << r.Output;
 }
 
 // A deep library read with few descriptors: every unit is documented, or
