@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     start.Arguments = QApplication::arguments().mid(1);
     start.RunProgram = QApplication::applicationFilePath();
     int code = 0;
+    bool finishedAnyway = false;
     // A stop signal closes the window, which stops the run under way and
     // waits for its process (~TMF) before the program ends.
     orl::TStopSignals stops([] { QApplication::exit(0); });
@@ -87,7 +88,12 @@ int main(int argc, char** argv) {
         window.show();
         code = QApplication::exec();
         if (window.AutoMode()) code = window.ExitCode();
+        // A run past its point of no return finishes whatever the signal,
+        // and one may have ended before the signal was taken: the program
+        // then says how the run ended.
+        if (stops.Signal() != 0)
+            finishedAnyway = (window.AutoMode() && window.RunEnded()) || window.AbandonRun();
     }
-    if (stops.Signal() != 0) code = 128 + stops.Signal();
+    if (stops.Signal() != 0 && !finishedAnyway) code = 128 + stops.Signal();
     return code;
 }

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,9 +191,18 @@ TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
     const std::string site = OutputRoot() + "/SampleApp";
     const std::string hold = Root + "/hold";
     setenv("ORTOLANE_HOLD_AT_NO_RETURN", hold.c_str(), 1);
-    for (const bool after : {false, true}) {
-        SCOPED_TRACE(after ? "after the point" : "before the point");
+    const struct {
+        bool After;
+        bool ToWindow;  // to the window, which stops its run; else to the run's process
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        const bool after = c.After;
+        SCOPED_TRACE(std::string(after ? "after the point" : "before the point") +
+                     (c.ToWindow ? ", to the window" : ", to the run"));
         const auto old = Snapshot(site);
+        // The new site is the folder it was built in: another folder.
+        struct stat oldFolder {};
+        ASSERT_EQ(::stat(site.c_str(), &oldFolder), 0);
         std::error_code ec;
         fs::remove_all(hold, ec);
         fs::create_directories(hold);
@@ -213,7 +223,7 @@ TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
         ASSERT_TRUE(waitFor(at));
         // The signal goes to the run's process, which wrote its id there.
         const pid_t run = std::stoi(FileText(at));
-        ::kill(run, SIGTERM);
+        ::kill(c.ToWindow ? pid : run, SIGTERM);
         std::ofstream(hold + (after ? "/go-after" : "/go-before"));
         if (!after) std::ofstream(hold + "/go-after");
         const int code = RunToEnd(pid);
@@ -223,10 +233,15 @@ TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
         if (after) {
             EXPECT_EQ(code, 0) << FileText(Root + "/.out");
             EXPECT_EQ(report.find("Error:"), std::string::npos) << report;
-            EXPECT_NE(Snapshot(site)["_Status.txt"], old.at("_Status.txt"));
+            struct stat newFolder {};
+            ASSERT_EQ(::stat(site.c_str(), &newFolder), 0);
+            EXPECT_NE(newFolder.st_ino, oldFolder.st_ino);
         } else {
             EXPECT_NE(code, 0) << FileText(Root + "/.out");
             EXPECT_EQ(Snapshot(site), old);
+            struct stat folder {};
+            ASSERT_EQ(::stat(site.c_str(), &folder), 0);
+            EXPECT_EQ(folder.st_ino, oldFolder.st_ino);
         }
     }
     unsetenv("ORTOLANE_HOLD_AT_NO_RETURN");
