@@ -290,7 +290,7 @@ std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::st
     return LibraryProjectPath(library) == ProjectPath ? library.Folder : std::string();
 }
 
-std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath) {
+std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath, std::string* Notice) {
     // The status report names the project that made the site.
     std::string report;
     try {
@@ -323,6 +323,14 @@ std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::stri
         return {};
     }
     if (folder.empty()) return {};
+    // A library moved elsewhere (or gone) has no site to keep apart: its
+    // site is this one's now, and the run says so.
+    if (std::error_code ec; !fs::is_directory(folder, ec)) {
+        if (Notice != nullptr)
+            *Notice = "The site " + OutputDir + " documented the folder " + folder +
+                      ", which is no longer there: it is replaced by the site of " + ProjectPath;
+        return {};
+    }
     return "it holds the site of the folder " + folder +
            ", another library of the same name, which this run would replace: delete that site, or give one of "
            "the two libraries another OutputRootDir in its project (" + ProjectPath + " or " + other + ")";

@@ -79,9 +79,12 @@ std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::st
 
 // Why a run of the library whose project is ProjectPath must not write its
 // site into OutputDir: the site there documents another library folder (of
-// the same name). Empty when it is this library's site, a site of any other
-// project, or no site.
-std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath);
+// the same name), which its status report names. Empty when it is this
+// library's site, a site of any other project, or no site; and when the
+// other library's folder is no longer there, Notice (when given) then says
+// that its site is replaced.
+std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath,
+                                   std::string* Notice = nullptr);
 
 class TQsProjectOptionsHandler;
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);

@@ -370,8 +370,13 @@ void TQsProjectHandler::CheckOutputFolder() {
     // empty one (with no run name the output root, which is never erased).
     if (why.empty() && !RunName().empty()) why = WhyNotASiteFolder(ToNativePath(outputDir));
     // Nor the site of another library folder of the same name.
+    std::string replaced;
     if (why.empty() && !LibraryFolderOfProject(FProjectPath, FOptionsHandler->ParserOptions().SearchDirs).empty())
-        why = WhyNotThisLibrarysSite(ToNativePath(outputDir), FProjectPath);
+        why = WhyNotThisLibrarysSite(ToNativePath(outputDir), FProjectPath, &replaced);
+    if (why.empty() && !replaced.empty()) {
+        AddSettingWarnings({replaced});
+        if (FUpdateCaptionProc) FUpdateCaptionProc("Warning: ", replaced);
+    }
     if (!why.empty()) {
         FOutputForbidden = true;
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);

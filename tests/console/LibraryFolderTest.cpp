@@ -228,6 +228,14 @@ TEST_F(LibraryFolderTest, LibrariesDocumentedThroughTheirSourceFoldersKeepApart)
     // The first is run again as before.
     r = Home.Run({first, "/Q"}, {}, kTimeLimitMs);
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    // Once the first library is gone, the second takes its site, and says so.
+    fs::remove_all(Home.Root + "/a");
+    r = Home.Run({second}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: The site " + Site("MyLib") + " documented the folder " + first +
+                                       ", which is no longer there"))
+        << r.Output;
+    EXPECT_TRUE(Contains(ReadFileBytes(Site("MyLib") + "/ModuleIndex.htm"), "Second"));
 }
 
 // Names Linux allows that a project would read otherwise are refused,
