@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -443,9 +444,14 @@ void TQsProjectHandler::TakeOutputFolder() {
     TOpenFolder folder(OpenFolderAt(AT_FDCWD, native.c_str()));
     if (folder.Fd() < 0 && RunName().empty()) folder.Reset(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Fd() < 0) {
+        const int error = errno;
         FOutputForbidden = true;
+        // Out of descriptors or memory: the system's error, not the folder's.
+        if (error == EMFILE || error == ENFILE || error == ENOMEM)
+            throw EOwnHandledError("Cannot open the output folder " + outputDir + ": " +
+                                   std::error_code(error, std::generic_category()).message());
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": it cannot be opened as a folder: " +
-                               std::error_code(errno, std::generic_category()).message());
+                               std::error_code(error, std::generic_category()).message());
     }
     HoldOutputFolder(std::move(folder));
     FNativeOutputDir = native;

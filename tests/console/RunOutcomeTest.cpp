@@ -242,8 +242,7 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsTheSystemsErrorIsNamed) {
         EXPECT_FALSE(Contains(r.Output, "not a mark this program wrote")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "was replaced as soon as it was made")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "/proc/self/fd/")) << r.Output;
-        if (Contains(r.Output, "_Ortolane.site") || Contains(r.Output, "new site"))
-            EXPECT_TRUE(Contains(r.Output, "Too many open files")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Too many open files")) << r.Output;
         EXPECT_EQ(Snapshot(Site()), site);
     }
     EXPECT_TRUE(failed);
