@@ -380,7 +380,7 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         const int openedFd = OpenFolderAt(parent, (parent == AT_FDCWD ? pattern : name).c_str());
         const int error = errno;
         Opened->Reset(openedFd);
-        if (openedFd < 0 && error != ENOENT && error != ENOTDIR && error != ELOOP) {
+        if (openedFd < 0 && (error == EMFILE || error == ENFILE || error == ENOMEM)) {
             // Not replaced: the system would not open it (out of descriptors).
             (void)unlinkat(parent, (parent == AT_FDCWD ? pattern : name).c_str(), AT_REMOVEDIR);
             throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " +

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -138,11 +138,12 @@ TEST_F(RunOutcomeTest, AStopEndsARunWhoseOutputIsNotRead) {
         ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
         const pid_t pid = StartOrlcmd(Home, {Orp()}, ends[1]);
         ASSERT_GT(pid, 0);
-        // Full: the program is at a write that cannot go on.
-        for (;;) {
-            pollfd p{ends[1], POLLOUT, 0};
-            if (::poll(&p, 1, 0) == 0) break;
+        // Full, or as good as full: the program is at a write that cannot
+        // go on (it writes more than the room left, a line at least).
+        for (int queued = 0; queued < 3584;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_EQ(::ioctl(ends[0], FIONREAD, &queued), 0);
+            ASSERT_NE(::waitpid(pid, nullptr, WNOHANG), pid) << "ended before its output filled the pipe";
         }
         ASSERT_EQ(::kill(pid, signal), 0);
         // Never ending would fail the test rather than hang it.
