@@ -197,6 +197,16 @@ TEST_F(RunOutcomeTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
             const pid_t pid = StartOrlcmd(Home, {Orp(), "/Q"}, fd, 0, {"ORTOLANE_HOLD_AT_NO_RETURN=" + hold});
             ::close(fd);
             ASSERT_GT(pid, 0);
+            // A test that fails midway lets the run go on, never waiting.
+            struct TRelease {
+                std::string Hold;
+                ~TRelease() {
+                    WriteText(Hold + "/go-before", "");
+                    WriteText(Hold + "/go-after", "");
+                }
+            } release{hold};
+            // A run that went on past the point would not wait there.
+            if (!after) WriteText(hold + "/go-after", "");
             ASSERT_TRUE(WaitForFile(hold + "/before", pid)) << ReadFileBytes(out);
             if (!after) ::kill(pid, signal);
             WriteText(hold + "/go-before", "");

@@ -206,6 +206,16 @@ TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
         std::error_code ec;
         fs::remove_all(hold, ec);
         fs::create_directories(hold);
+        // A test that fails midway lets the run go on, never waiting.
+        struct TRelease {
+            std::string Hold;
+            ~TRelease() {
+                std::ofstream(Hold + "/go-before");
+                std::ofstream(Hold + "/go-after");
+            }
+        } release{hold};
+        // A run that went on past the point would not wait there.
+        if (!after) std::ofstream(hold + "/go-after");
         const pid_t pid = Start();
         ASSERT_GT(pid, 0);
         const std::string at = hold + (after ? "/after" : "/before");
@@ -225,7 +235,6 @@ TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
         const pid_t run = std::stoi(FileText(at));
         ::kill(c.ToWindow ? pid : run, SIGTERM);
         std::ofstream(hold + (after ? "/go-after" : "/go-before"));
-        if (!after) std::ofstream(hold + "/go-after");
         const int code = RunToEnd(pid);
         EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
         EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
