@@ -104,6 +104,22 @@ TEST_F(LibraryFolderScanTest, AFolderGoneWhileItIsReadIsNamed) {
     EXPECT_EQ(lib.Warnings, std::vector<std::string>{"Folder gone while the library was read, passed over: b"});
 }
 
+// A unit whose path its project would misread, or could not hold, is passed
+// over and named, never taken for another file.
+TEST_F(LibraryFolderScanTest, AUnitWhosePathAProjectWouldMisreadIsPassedOver) {
+    Write("Good.pas");
+    Write("back\\slash/Odd.pas");
+    Write("Caf\xE9.pas");
+    const TLibraryFolder lib = ScanLibraryFolder(Root);
+    ASSERT_EQ(lib.Units.size(), 1u);
+    EXPECT_EQ(lib.Units[0].Name, "Good");
+    ASSERT_EQ(lib.Warnings.size(), 2u);
+    EXPECT_EQ(lib.Warnings[0], "Passed over: back\\slash/Odd.pas: its path holds a \"\\\", which the paths of a project "
+                               "read as a folder delimiter");
+    EXPECT_EQ(lib.Warnings[1], "Passed over: Caf\xE9.pas: its path holds bytes that are not UTF-8, and its project and "
+                               "program are UTF-8 text");
+}
+
 // A folder named as sources are ("Source", "src", "lib", any letter case)
 // gives its library the name of the folder above.
 TEST_F(LibraryFolderScanTest, ASourcesFolderIsNamedAfterItsLibrary) {
