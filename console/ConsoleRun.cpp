@@ -97,8 +97,12 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // used them all, through a project of its own (kept in the user's cache).
     std::optional<TLibraryFolder> library;
     std::string libraryProject;
-    if (std::error_code dirEc; !GivenPath.empty() && std::filesystem::is_directory(Path, dirEc)) {
-        library = ScanLibraryFolder(Path);
+    // The folder as given first: a "\\" in a folder's name is part of that
+    // name (and refused as such), never a delimiter that names another.
+    std::error_code dirEc;
+    const bool folderAsGiven = !GivenPath.empty() && std::filesystem::is_directory(GivenPath, dirEc);
+    if (folderAsGiven || (!GivenPath.empty() && std::filesystem::is_directory(Path, dirEc))) {
+        library = ScanLibraryFolder(folderAsGiven ? GivenPath : Path);
         TQsProjectOptionsHandler newProjects(settingsPath, true);
         newProjects.ReadOptions();
         libraryProject = Path = WriteLibraryProject(*library, newProjects);
@@ -163,10 +167,10 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     // What the run did not find is told once, as one warning block, also
     // when the run fails after its parse.
     bool missingTold = false;
-    const auto tellMissing = [&] {
+    const auto tellMissing = [&](bool failed) {
         if (!caption || missingTold) return;
         missingTold = true;
-        const std::vector<std::string> lines = project->MissingFilesLines();
+        const std::vector<std::string> lines = project->MissingFilesLines(failed);
         if (lines.empty()) return;
         std::string block = lines[0];
         for (size_t i = 1; i < lines.size(); ++i) block += "\n  " + lines[i];
@@ -183,11 +187,12 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         project->WriteSite();
         ThrowIfStopSignalled();
         project->WriteStatusReport(std::string());
+        FinishOrStop();
     } catch (...) {
-        tellMissing();
+        tellMissing(true);
         throw;
     }
-    tellMissing();
+    tellMissing(false);
     if (!quiet) {
         Out << project->GetParseSpeedInfo(false) << '\n';
         Out << project->GetBuildSpeedInfo(false) << '\n';

@@ -5,18 +5,19 @@
 
 #include "analysis/PProgress.h"
 #include "foundation/Exceptions.h"
+#include "foundation/StopState.h"
 
 namespace orl {
 
 namespace {
 
 // Lock-free atomics alone are touched by the handler.
-std::atomic<int> Signalled{0};
+std::atomic<bool> Asked{false};
 
 extern "C" void OnStopSignal(int Signal) {
-    int none = 0;
-    Signalled.compare_exchange_strong(none, Signal);
-    CancelRequested = true;
+    Asked = true;
+    // Past the point of no return the run finishes: the new site is going in.
+    if (NoteStop(Signal)) CancelRequested = true;
 }
 
 }  // namespace
@@ -29,7 +30,9 @@ void InstallStopSignals() {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &stop, nullptr);
 }
 
-int StopSignal() { return Signalled.load(); }
+int StopSignal() { return StopNoted(); }
+
+const std::atomic<bool>& StopAsked() { return Asked; }
 
 std::string StopSignalName(int Signal) {
     switch (Signal) {
@@ -41,11 +44,15 @@ std::string StopSignalName(int Signal) {
 }
 
 void KeepStopRequest() {
-    if (Signalled.load(std::memory_order_relaxed) != 0) CancelRequested = true;
+    if (StopNoted() != 0) CancelRequested = true;
 }
 
 void ThrowIfStopSignalled() {
-    if (Signalled.load() != 0) throw ECancelled();
+    if (StopNoted() != 0) throw ECancelled();
+}
+
+void FinishOrStop() {
+    if (!PassPointOfNoReturn()) throw ECancelled();
 }
 
 }  // namespace orl

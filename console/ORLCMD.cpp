@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ConsoleOutput.h"
 #include "console/ConsoleRun.h"
 #include "console/ConsoleSignals.h"
 #include "console/ConsoleSwitches.h"
@@ -102,16 +103,18 @@ int main(int argc, char** argv) {
     // characters escaped; each stream gets its own buffer back before its
     // filter goes. The progress and the usage go to standard output, errors
     // and warnings to standard error (which flushes standard output first).
+    // Neither waits for a reader that does not read once a stop came.
     struct TEscapedOutput {
         std::ostream& Stream;
         std::streambuf* Own = Stream.rdbuf();
-        TControlEscapingBuf Filter{Own};
-        explicit TEscapedOutput(std::ostream& S) : Stream(S) { Stream.rdbuf(&Filter); }
+        TConsoleOutputBuf Raw;
+        TControlEscapingBuf Filter{&Raw};
+        TEscapedOutput(std::ostream& S, int Fd) : Stream(S), Raw(Fd, StopAsked()) { Stream.rdbuf(&Filter); }
         ~TEscapedOutput() {
             Stream.flush();
             Stream.rdbuf(Own);
         }
-    } escapedOutput{std::cout}, escapedErrors{std::cerr};
+    } escapedOutput{std::cout, 1}, escapedErrors{std::cerr, 2};
     std::vector<std::string> args(argv + 1, argv + argc);
     // A run a stop signal ended says so in place of the failure it caused.
     const auto failed = [](const std::string& Message, int Code) {

@@ -105,6 +105,14 @@ TMF::TMF(const TMainWindowStart& Start, QWidget* Parent) : QMainWindow(Parent), 
     UpdateActions();
 }
 
+bool TMF::AbandonRun() {
+    if (FRun == nullptr || FWorker) return false;
+    const bool finished = FRun->Abandon();
+    delete FRun;
+    FRun = nullptr;
+    return finished;
+}
+
 TMF::~TMF() {
     if (FWorker) {
         CancelRequested = true;
@@ -474,6 +482,7 @@ void TMF::AfterRun() {
     FStatusPane->SetCaption(QStringLiteral("-"));
     FStatusPane->repaint();
     QApplication::restoreOverrideCursor();
+    FRunEnded = true;
     emit RunFinished();
     if (FAutoMode) QApplication::exit(FExitCode);
 }

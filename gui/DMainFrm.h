@@ -58,6 +58,11 @@ public:
     bool Building() const { return FBuilding; }
     bool AutoMode() const { return FAutoMode; }
     int ExitCode() const { return FExitCode; }
+    // Ends the run under way as closing the window does (a stop signal);
+    // true when it finished all the same, its new site in place.
+    bool AbandonRun();
+    // A run of this window ended by itself, its outcome shown.
+    bool RunEnded() const { return FRunEnded; }
     QMenu* ReopenMenu() const { return FReopenMenuItem; }
     QPlainTextEdit* ReportViewer() const { return FReportViewer; }
     TVirStatusPane* StatusPane() const { return FStatusPane; }
@@ -176,6 +181,7 @@ private:
     bool FBuilding = false;
     int FCurrOptionPage = 0;
     int FExitCode = 0;
+    bool FRunEnded = false;
     TVirStatusPane* FElapsedTimePane = nullptr;
     QString FNewVersion;
     TLineCounterPane* FParserPosPane = nullptr;

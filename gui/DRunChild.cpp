@@ -15,6 +15,7 @@
 
 #include "analysis/PProgress.h"
 #include "foundation/MemIniFile.h"
+#include "foundation/StopState.h"
 #include "foundation/WriteAll.h"
 #include "gui/DAppHand.h"
 #include "gui/DRunProtocol.h"
@@ -36,6 +37,8 @@ std::atomic<bool> StopSeen{false};
 std::atomic<int> EndedBy{0};
 
 extern "C" void StopRequested(int Signal) {
+    // Past the point of no return the run finishes: the new site is going in.
+    if (!NoteStop(Signal)) return;
     if (Signal != SIGUSR1) {
         int none = 0;
         EndedBy.compare_exchange_strong(none, Signal);

@@ -87,8 +87,8 @@ void TRunParent::Stop() {
     if (FProcess && FListening && FProcess->processId() > 0) ::kill(FProcess->processId(), SIGUSR1);
 }
 
-void TRunParent::Abandon() {
-    if (FProcess == nullptr) return;
+bool TRunParent::Abandon() {
+    if (FProcess == nullptr) return false;
     disconnect();
     FProcess->disconnect(this);
     // A window closed at once (a stop signal) may not have read yet that
@@ -99,8 +99,20 @@ void TRunParent::Abandon() {
         ::kill(FProcess->processId(), SIGUSR1);
     else
         FProcess->kill();
-    if (!FProcess->waitForFinished(30000)) FProcess->kill();
-    FProcess->waitForFinished(5000);
+    if (!FProcess->waitForFinished(30000)) {
+        FProcess->kill();
+        FProcess->waitForFinished(5000);
+        return false;
+    }
+    // Its outcome, the last line it wrote: finished, or not.
+    FOutput += FProcess->readAllStandardOutput();
+    for (qsizetype from = 0, end; (end = FOutput.indexOf('\n', from)) >= 0; from = end + 1) {
+        char kind = 0;
+        std::vector<std::string> fields;
+        if (ParseRunLine(FOutput.mid(from, end - from).toStdString(), kind, fields) && kind == 'R')
+            FFinished = !fields.empty() && fields[0].empty();
+    }
+    return FFinished;
 }
 
 bool TRunParent::SaidListening() {
@@ -165,6 +177,7 @@ void TRunParent::HandleLine(const std::string& Line) {
         }
         case 'R':
             FReported = true;
+            FFinished = first.empty();
             emit Reported(first);
             break;
         default: break;

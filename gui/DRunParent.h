@@ -40,8 +40,9 @@ public:
     void Stop();
     bool Running() const { return FProcess != nullptr; }
     // For a window that closes: stops the run as Stop does and waits for its
-    // process to end, telling nothing more.
-    void Abandon();
+    // process to end, telling nothing more. True when the run finished all
+    // the same (the Stop came once its new site was going in place).
+    bool Abandon();
 
     // Answers the run's question whether the old site may be erased; no
     // answer is no.
@@ -71,6 +72,7 @@ private:
     QByteArray FOutput;  // what it wrote that is not a whole line yet
     std::unique_ptr<QTemporaryDir> FFolder;  // its copy of the project's options
     bool FReported = false;  // it told the outcome
+    bool FFinished = false;  // the outcome it told: finished, no error
     bool FListening = false;  // it takes Stop (SIGUSR1) yet
     bool FStopRequested = false;
     bool FReading = false;

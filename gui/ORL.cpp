@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iostream>
+#include <string>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
 
+#include "console/ConsoleUsage.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -28,9 +31,27 @@ void InitializeFolders() {
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
 }
 
+// "--help" (or "-h", "-?") and "--version" are answered on standard output
+// as the console program answers them, without a window; -1 for any other
+// command line.
+int AnswerInfoRequest(int argc, char** argv) {
+    bool help = false, version = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        help = help || arg == "--help" || arg == "-h" || arg == "-?";
+        version = version || arg == "--version";
+    }
+    if (!help && !version) return -1;
+    std::cout << orl::ConsoleBanner() << '\n';
+    if (help) orl::WriteConsoleUsage(std::cout);
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int answered = AnswerInfoRequest(argc, argv); answered >= 0) return answered;
     orl::TRunChildArgs run;
     if (orl::ParseRunChildArgs(argc, argv, run)) {
         // A run for the window: its reports go out on what was standard
@@ -58,6 +79,7 @@ int main(int argc, char** argv) {
     start.Arguments = QApplication::arguments().mid(1);
     start.RunProgram = QApplication::applicationFilePath();
     int code = 0;
+    bool finishedAnyway = false;
     // A stop signal closes the window, which stops the run under way and
     // waits for its process (~TMF) before the program ends.
     orl::TStopSignals stops([] { QApplication::exit(0); });
@@ -66,7 +88,12 @@ int main(int argc, char** argv) {
         window.show();
         code = QApplication::exec();
         if (window.AutoMode()) code = window.ExitCode();
+        // A run past its point of no return finishes whatever the signal,
+        // and one may have ended before the signal was taken: the program
+        // then says how the run ended.
+        if (stops.Signal() != 0)
+            finishedAnyway = (window.AutoMode() && window.RunEnded()) || window.AbandonRun();
     }
-    if (stops.Signal() != 0) code = 128 + stops.Signal();
+    if (stops.Signal() != 0 && !finishedAnyway) code = 128 + stops.Signal();
     return code;
 }

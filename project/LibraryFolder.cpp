@@ -12,6 +12,8 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GString.h"
+#include "foundation/MemIniFile.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -66,6 +68,40 @@ std::uint64_t Fnv1a(const std::string& Text) {
     return h;
 }
 
+// Why the path of a library folder, or of a unit in it, cannot stand in the
+// lines of the library's project and program; empty when it can. Macros
+// ("$(") are expanded only in the project's folders, so MacrosToo is for
+// the library's folder.
+std::string WhyNotInProject(const std::string& Path, bool MacrosToo) {
+    if (HasControlChar(Path))
+        return "its path holds a control character, which the lines of its project cannot hold";
+    if (!IsValidUtf8(Path))
+        return "its path holds bytes that are not UTF-8, and its project and program are UTF-8 text";
+    if (Path.find('\\') != std::string::npos)
+        return "its path holds a \"\\\", which the paths of a project read as a folder delimiter";
+    if (MacrosToo && Path.find("$(") != std::string::npos)
+        return "its path holds \"$(\", which the folders of a project read as the start of a variable";
+    return {};
+}
+
+// Folders that hold the sources of a library under a name of no library:
+// such a library is named after the folder above.
+bool IsSourcesFolderName(const std::string& Name) {
+    for (const char* generic : {"Source", "Sources", "src", "lib"})
+        if (SameTextAscii(Name, generic)) return true;
+    return false;
+}
+
+// The name of the library in Folder (full, normal, no trailing delimiter).
+std::string LibraryNameOf(const fs::path& Folder) {
+    std::string name = Folder.filename().string();
+    if (IsSourcesFolderName(name) && Folder.has_parent_path() && Folder.parent_path() != Folder) {
+        const std::string above = Folder.parent_path().filename().string();
+        if (!above.empty() && !IsSourcesFolderName(above)) name = above;
+    }
+    return name;
+}
+
 std::string CacheFolder() {
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/') return cache;
     const std::string home = GetHomeFolder();
@@ -74,42 +110,80 @@ std::string CacheFolder() {
 
 }  // namespace
 
-TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries) {
+TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries,
+                                 const std::function<void(const std::string&)>& BeforeReading) {
     TLibraryFolder lib;
     std::error_code ec;
     fs::path root = fs::absolute(fs::path(Folder), ec).lexically_normal();
     if (!root.has_filename() && root.has_parent_path() && root != root.root_path()) root = root.parent_path();
     lib.Folder = root.string();
-    lib.Name = root.filename().string();
+    lib.Name = LibraryNameOf(root);
     if (lib.Name.empty()) lib.Name = "Library";
     if (!fs::is_directory(root, ec)) throw EOwnHandledError("Cannot read the folder " + lib.Folder);
     // Its units would all be passed over (their paths stand in the lines of
-    // the run's program and project), and the run would say it found none.
-    if (HasControlChar(lib.Folder))
-        throw EOwnHandledError("Cannot document the folder " + lib.Folder +
-                               ": its path holds a control character, which the lines of its project cannot hold");
+    // the run's program and project), and the run would say it found none;
+    // a path the project reads otherwise would be another folder's.
+    if (const std::string why = WhyNotInProject(lib.Folder, true); !why.empty())
+        throw EOwnHandledError("Cannot document the folder " + lib.Folder + ": " + why);
 
     std::vector<TLibraryUnit> found;
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
-    if (ec) throw EOwnHandledError("Cannot read the folder " + lib.Folder + ": " + ec.message());
+    // Folder by folder, each read whole and closed before the next is
+    // opened: a deep tree holds no more descriptors than a flat one. A
+    // folder or an entry that cannot be read is passed over and named, or
+    // the scan fails naming it: what is documented is never a part of the
+    // library taken for all of it.
+    std::vector<fs::path> pending{root};
     std::size_t entries = 0;
-    for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) break;
-        if (++entries > MaxEntries)
-            throw EOwnHandledError("The folder " + lib.Folder + " holds more than " + std::to_string(MaxEntries) +
-                                   " files and folders: give the folder of the library");
-        const fs::directory_entry& e = *it;
-        const std::string name = e.path().filename().string();
-        std::error_code ignored;
-        if (e.is_directory(ignored)) {
-            // As the search folders below a folder: hidden ones are passed
-            // over; a link to a folder is not followed.
-            if (name.starts_with(".") || e.is_symlink(ignored)) it.disable_recursion_pending();
+    while (!pending.empty()) {
+        const fs::path dir = std::move(pending.back());
+        pending.pop_back();
+        const bool top = dir == root;
+        const std::string shown = top ? lib.Folder : dir.lexically_relative(root).generic_string();
+        if (BeforeReading) BeforeReading(dir.string());
+        std::vector<fs::directory_entry> listed;
+        fs::directory_iterator it(dir, ec);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) listed.push_back(*it);
+        if (ec) {
+            const std::error_condition why = ec.default_error_condition();
+            if (top) throw EOwnHandledError("Cannot read the folder " + lib.Folder + ": " + ec.message());
+            if (why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory)
+                lib.Warnings.push_back("Folder gone while the library was read, passed over: " + shown);
+            else if (why == std::errc::permission_denied || why == std::errc::operation_not_permitted)
+                lib.Warnings.push_back("Folder that cannot be read, passed over: " + shown + " (" + ec.message() + ")");
+            else
+                // Out of descriptors or memory, an error of the disk: nothing
+                // tells what the rest of the library holds.
+                throw EOwnHandledError("Cannot read the folder " + dir.string() + " of the library " + lib.Folder +
+                                       ": " + ec.message());
+            ec.clear();
             continue;
         }
-        if (!e.is_regular_file(ignored) || !SameTextAscii(e.path().extension().string(), ".pas")) continue;
-        const std::string relative = e.path().lexically_relative(root).generic_string();
-        found.push_back({e.path().stem().string(), e.path().string(), relative});
+        for (const fs::directory_entry& e : listed) {
+            if (++entries > MaxEntries)
+                throw EOwnHandledError("The folder " + lib.Folder + " holds more than " + std::to_string(MaxEntries) +
+                                       " files and folders: give the folder of the library");
+            const std::string name = e.path().filename().string();
+            const std::string relative = e.path().lexically_relative(root).generic_string();
+            std::error_code typeEc;
+            const fs::file_status status = e.symlink_status(typeEc);
+            if (typeEc) {
+                const std::error_condition why = typeEc.default_error_condition();
+                if (why != std::errc::no_such_file_or_directory)
+                    lib.Warnings.push_back("Cannot be read, passed over: " + relative + " (" + typeEc.message() + ")");
+                else if (SameTextAscii(e.path().extension().string(), ".pas"))
+                    lib.Warnings.push_back("File gone while the library was read, passed over: " + relative);
+                continue;
+            }
+            // As the search folders below a folder: hidden ones are passed
+            // over; a link to a folder is not followed.
+            if (fs::is_directory(status)) {
+                if (!name.starts_with(".")) pending.push_back(e.path());
+                continue;
+            }
+            std::error_code ignored;
+            if (!e.is_regular_file(ignored) || !SameTextAscii(e.path().extension().string(), ".pas")) continue;
+            found.push_back({e.path().stem().string(), e.path().string(), relative});
+        }
     }
     std::sort(found.begin(), found.end(), [](const TLibraryUnit& a, const TLibraryUnit& b) {
         const std::string la = AsciiLowerCase(a.RelativePath), lb = AsciiLowerCase(b.RelativePath);
@@ -119,6 +193,10 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     for (TLibraryUnit& u : found) {
         if (!IsUnitName(u.Name) || HasControlChar(u.Path)) {
             lib.Warnings.push_back("No unit name, passed over: " + u.RelativePath);
+            continue;
+        }
+        if (const std::string why = WhyNotInProject(u.Path, false); !why.empty()) {
+            lib.Warnings.push_back("Passed over: " + u.RelativePath + ": " + why);
             continue;
         }
         const auto [at, first] = byName.try_emplace(UnicodeUpperCase(u.Name), lib.Units.size());
@@ -207,9 +285,55 @@ std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::st
     if (ProjectPath.empty() || !first.ends_with(subfolders)) return {};
     TLibraryFolder library;
     library.Folder = first.substr(0, first.size() - subfolders.size());
-    library.Name = fs::path(library.Folder).filename().string();
+    library.Name = LibraryNameOf(fs::path(library.Folder));
     if (library.Name.empty()) return {};
     return LibraryProjectPath(library) == ProjectPath ? library.Folder : std::string();
+}
+
+std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath, std::string* Notice) {
+    // The status report names the project that made the site.
+    std::string report;
+    try {
+        std::error_code ec;
+        const std::string path = (fs::path(OutputDir) / "_Status.txt").string();
+        if (!fs::is_regular_file(fs::symlink_status(path, ec))) return {};
+        report = ReadFileBytes(path);
+    } catch (const std::exception&) {
+        return {};
+    }
+    constexpr std::string_view label = "Project:";
+    std::string other;
+    for (size_t start = 0; start < report.size();) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        const std::string_view line(report.data() + start, end - start);
+        start = end + 1;
+        if (!line.starts_with(label)) continue;
+        other = Trim(std::string(line.substr(label.size())));
+        break;
+    }
+    if (other.empty() || other == ProjectPath) return {};
+    // Only another library's: a site of a project of the same name is
+    // that project's to replace, as it always was.
+    std::string folder;
+    try {
+        const TMemIniFile project(other);
+        folder = LibraryFolderOfProject(other, project.ReadString("Project", "SearchDirs", ""));
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (folder.empty()) return {};
+    // A library moved elsewhere (or gone) has no site to keep apart: its
+    // site is this one's now, and the run says so.
+    if (std::error_code ec; !fs::is_directory(folder, ec)) {
+        if (Notice != nullptr)
+            *Notice = "The site " + OutputDir + " documented the folder " + folder +
+                      ", which is no longer there: it is replaced by the site of " + ProjectPath;
+        return {};
+    }
+    return "it holds the site of the folder " + folder +
+           ", another library of the same name, which this run would replace: delete that site, or give one of "
+           "the two libraries another OutputRootDir in its project (" + ProjectPath + " or " + other + ")";
 }
 
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template) {

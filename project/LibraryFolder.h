@@ -5,6 +5,7 @@
 // is named after the folder.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ struct TLibraryUnit {
 
 struct TLibraryFolder {
     std::string Folder;  // full, without a trailing delimiter
-    std::string Name;    // the folder's own name, the project's
+    // The project's: the folder's own name, or the name of the folder above
+    // for a folder named "Source", "Sources", "src" or "lib" (letter case
+    // aside), so that libraries documented through their sources' folders
+    // keep apart.
+    std::string Name;
     // By relative path (letter case aside, then as spelled): the first of
     // two units of one name is the one documented.
     std::vector<TLibraryUnit> Units;
@@ -32,9 +37,14 @@ struct TLibraryFolder {
 // and so are programs and packages (".dpr", ".dpk"). Raises
 // EOwnHandledError when the folder cannot be read or holds no unit, and
 // when it holds more than MaxEntries files and folders (a home folder or the
-// root given by mistake is not read to its end).
+// root given by mistake is not read to its end). A subfolder that is gone
+// by the time it is read, or that may not be read, is passed over and named
+// in Warnings; any other failure to read one (out of descriptors, an error
+// of the disk) raises EOwnHandledError naming it and why. BeforeReading,
+// for tests, is called with each folder's path just before it is read.
 constexpr std::size_t kLibraryFolderMaxEntries = 200000;
-TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries = kLibraryFolderMaxEntries);
+TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries = kLibraryFolderMaxEntries,
+                                 const std::function<void(const std::string&)>& BeforeReading = {});
 
 // The program that uses every unit, each with its file.
 std::string LibraryMainText(const TLibraryFolder& Library);
@@ -66,6 +76,15 @@ std::string LibrarySearchDirs(const TLibraryFolder& Library);
 // SearchDirs, with its subfolders, when its project is kept at that path;
 // empty for any other project.
 std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::string& SearchDirs);
+
+// Why a run of the library whose project is ProjectPath must not write its
+// site into OutputDir: the site there documents another library folder (of
+// the same name), which its status report names. Empty when it is this
+// library's site, a site of any other project, or no site; and when the
+// other library's folder is no longer there, Notice (when given) then says
+// that its site is replaced.
+std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath,
+                                   std::string* Notice = nullptr);
 
 class TQsProjectOptionsHandler;
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);

@@ -59,7 +59,7 @@ std::string CountsText(const std::array<std::size_t, 3>& PerKind) {
 
 }  // namespace
 
-std::vector<std::string> MissingFilesLines(const std::vector<TMissingFile>& Files) {
+std::vector<std::string> MissingFilesLines(const std::vector<TMissingFile>& Files, bool RunFailed) {
     if (Files.empty()) return {};
     std::vector<const TMissingFile*> sorted;
     for (const TMissingFile& f : Files) sorted.push_back(&f);
@@ -69,7 +69,8 @@ std::vector<std::string> MissingFilesLines(const std::vector<TMissingFile>& File
     });
     std::array<std::size_t, 3> perKind{};
     for (const TMissingFile* f : sorted) ++perKind[static_cast<std::size_t>(f->Kind)];
-    std::vector<std::string> lines{CountsText(perKind) + " not found; the run went on without them"};
+    std::vector<std::string> lines{CountsText(perKind) +
+                                   (RunFailed ? " not found before the run failed" : " not found; the run went on without them")};
     const std::size_t named = std::min(sorted.size(), kMissingFilesNamed);
     for (std::size_t i = 0; i < named; ++i) lines.push_back(FileLine(*sorted[i]));
     if (named < sorted.size()) {
@@ -81,9 +82,9 @@ std::vector<std::string> MissingFilesLines(const std::vector<TMissingFile>& File
     return lines;
 }
 
-std::vector<std::string> TQsProjectHandler::MissingFilesLines() const {
+std::vector<std::string> TQsProjectHandler::MissingFilesLines(bool RunFailed) const {
     if (!FCodeHandler) return {};
-    return orl::MissingFilesLines(FCodeHandler->MissingFiles());
+    return orl::MissingFilesLines(FCodeHandler->MissingFiles(), RunFailed);
 }
 
 }  // namespace orl

@@ -18,7 +18,9 @@ constexpr std::size_t kMissingWantersNamed = 3;
 
 // The block's lines: a first line that counts the files by kind, then a
 // line per file, units first, each kind by name (letter case aside); none
-// when nothing was missed.
-std::vector<std::string> MissingFilesLines(const std::vector<TCodeHandler::TMissingFile>& Files);
+// when nothing was missed. For a run that failed, the first line says they
+// were missed before it failed (the run did not go on).
+std::vector<std::string> MissingFilesLines(const std::vector<TCodeHandler::TMissingFile>& Files,
+                                           bool RunFailed = false);
 
 }  // namespace orl

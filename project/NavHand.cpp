@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "project/FolderAt.h"
+#include "project/LibraryFolder.h"
 #include "project/SwapJournal.h"
 
 namespace orl {
@@ -56,6 +58,7 @@ TQsProjectHandler::TQsProjectHandler(const std::string& ProjectPath, const std::
 TQsProjectHandler::~TQsProjectHandler() {
     try {
         DiscardStaging();
+        RemoveOutputFolderOfNothing();
     } catch (...) {
     }
     WaitForOldSiteErased();
@@ -154,10 +157,12 @@ void TQsProjectHandler::PostAnalysis() {
         }
     } catch (...) {
         DiscardStaging();
+        RemoveOutputFolderOfNothing();
         FLock.reset();
         throw;
     }
     DiscardStaging();
+    RemoveOutputFolderOfNothing();
     // The old site may still be being erased: the run is done all the same
     // (the windowed program is ready for the next), and the next run, or the
     // end of this handler, waits for it. A run that takes the lock meanwhile
@@ -224,6 +229,16 @@ int DefaultDocumentProcesses() {
 }
 
 void TQsProjectHandler::Parse(bool SiteFollows) {
+    try {
+        ParseSteps(SiteFollows);
+    } catch (...) {
+        // A file of the output folder is named where the user looks for it,
+        // not through the folder the run opened.
+        RethrowNamedAsGiven();
+    }
+}
+
+void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     const TStepScope step(*this, TRunStep::Parse);
     if (!FCodeHandler) PreAnalysis();
     // Settings read as defaults are told before the run goes by them.
@@ -254,8 +269,16 @@ void TQsProjectHandler::Parse(bool SiteFollows) {
         throw EOwnHandledError(message);
     }
     if (FindExistingPath(mainPath, TPathKind::File).empty()) {
-        FCodeHandler->SetLastError("Cannot find " + mainPath);
-        throw EOwnHandledError("Cannot find " + mainPath);
+        // A folder named as the main file is there, and is no main file.
+        const std::string folder = FindExistingPath(mainPath, TPathKind::Directory);
+        const std::string message =
+            folder.empty() ? "Cannot find " + mainPath
+                           : "The main source file " + mainPath +
+                                 " is a folder: the main file is the program, package or unit (.dpr, .dpk, .pas) "
+                                 "whose units are documented. To document every unit of a folder, run ORLCMD " +
+                                 folder + " (in ORL: File > Document Folder)";
+        FCodeHandler->SetLastError(message);
+        throw EOwnHandledError(message);
     }
 
     PrepareOutputFolder();
@@ -360,6 +383,14 @@ void TQsProjectHandler::CheckOutputFolder() {
     // A run writes only into a folder of its own: one with its mark, or an
     // empty one (with no run name the output root, which is never erased).
     if (why.empty() && !RunName().empty()) why = WhyNotASiteFolder(ToNativePath(outputDir));
+    // Nor the site of another library folder of the same name.
+    std::string replaced;
+    if (why.empty() && !LibraryFolderOfProject(FProjectPath, FOptionsHandler->ParserOptions().SearchDirs).empty())
+        why = WhyNotThisLibrarysSite(ToNativePath(outputDir), FProjectPath, &replaced);
+    if (why.empty() && !replaced.empty()) {
+        AddSettingWarnings({replaced});
+        if (FUpdateCaptionProc) FUpdateCaptionProc("Warning: ", replaced);
+    }
     if (!why.empty()) {
         FOutputForbidden = true;
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
@@ -415,6 +446,7 @@ void TQsProjectHandler::TakeOutputFolder() {
         FOutputForbidden = true;
         throw;
     }
+    FMadeOutputFolder = !fs::exists(fs::symlink_status(native, ec));
     fs::create_directories(native, ec);
     if (ec) throw EOwnHandledError("Cannot create the output folder " + outputDir + ": " + ec.message());
     FRootFolder.Reset(OpenFolderAt(AT_FDCWD, root.c_str()));
@@ -425,9 +457,14 @@ void TQsProjectHandler::TakeOutputFolder() {
     TOpenFolder folder(OpenFolderAt(AT_FDCWD, native.c_str()));
     if (folder.Fd() < 0 && RunName().empty()) folder.Reset(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Fd() < 0) {
+        const int error = errno;
         FOutputForbidden = true;
+        // Out of descriptors or memory: the system's error, not the folder's.
+        if (error == EMFILE || error == ENFILE || error == ENOMEM)
+            throw EOwnHandledError("Cannot open the output folder " + outputDir + ": " +
+                                   std::error_code(error, std::generic_category()).message());
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": it cannot be opened as a folder: " +
-                               std::error_code(errno, std::generic_category()).message());
+                               std::error_code(error, std::generic_category()).message());
     }
     HoldOutputFolder(std::move(folder));
     FNativeOutputDir = native;
@@ -456,6 +493,19 @@ void TQsProjectHandler::TakeOutputFolder() {
         ReportOldSiteErase(CompleteInterruptedSwap(native));
     }
     ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
+}
+
+void TQsProjectHandler::RemoveOutputFolderOfNothing() {
+    if (!FMadeOutputFolder || !FLock || RunName().empty() || FOutputFolder.Fd() < 0 || FRootFolder.Fd() < 0) return;
+    FMadeOutputFolder = false;
+    const std::vector<TFolderEntry> entries = ListFolderAt(FOutputFolder.Fd());
+    if (entries.size() != 1 || entries[0].IsFolder || entries[0].Name != kSiteMarkName) return;
+    TSitePaths listed;
+    if (ReadSiteMark(OutputFolderPath(), listed) != TSiteMarkState::Valid || !listed.empty()) return;
+    // Removed only while the name is still the folder the run made.
+    if (!IsFolderAt(FRootFolder.Fd(), RunName().c_str(), FOutputFolder.Fd())) return;
+    if (::unlinkat(FOutputFolder.Fd(), kSiteMarkName, 0) != 0) return;
+    (void)::unlinkat(FRootFolder.Fd(), RunName().c_str(), AT_REMOVEDIR);
 }
 
 void TQsProjectHandler::DiscardStaging() {

@@ -89,8 +89,9 @@ public:
 
     // The used units, include files and form files the run did not find,
     // with the modules that wanted each (see MissingFilesLines); none
-    // before a parse or when all were found.
-    std::vector<std::string> MissingFilesLines() const;
+    // before a parse or when all were found. RunFailed: see
+    // orl::MissingFilesLines.
+    std::vector<std::string> MissingFilesLines(bool RunFailed = false) const;
 
     std::string GetParseSpeedInfo(bool Padded) const;
     std::string GetBuildSpeedInfo(bool Padded) const;
@@ -223,6 +224,10 @@ private:
     // documents' files started while the parse runs.
     void StartFilesAhead();
     void DiscardStaging();
+    // The output folder this run made, when it holds nothing but an empty
+    // mark (a failed first run): removed, so that no site of nothing is left.
+    void RemoveOutputFolderOfNothing();
+    void ParseSteps(bool SiteFollows);
     // Adds what the run made in the output folder (writing in place, or
     // the error files of a failed run) to its mark; with Quiet, a failure
     // to is ignored.
@@ -289,6 +294,7 @@ private:
     std::string FNativeOutputDir;
     std::string FBuildDir;
     bool FBuildBeside = false;
+    bool FMadeOutputFolder = false;  // it was not there before this run
     std::string FStagingDir;
     // What the output folder held when the run took it, to tell what the run
     // made there; whether the site in the staging folder is complete and

@@ -20,6 +20,7 @@
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StopState.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "project/RunFolder.h"
 #include "foundation/WindowsPath.h"
@@ -195,6 +196,12 @@ void TQsProjectHandler::PublishSite() {
     // Everything in the staging folder is the run's; the mark goes in with
     // the site, so the folder is never without one.
     RecordSiteFiles(FBuildDir, TFolderState());
+    // A stop that came until now ends the run with the old site in place; one
+    // that comes from now on changes nothing: the new site goes in, and the
+    // run says it finished.
+    HoldForTestAt("before");
+    if (!PassPointOfNoReturn()) throw ECancelled();
+    HoldForTestAt("after");
     // From here a kill leaves a folder its mark lists whole, erased as such.
     if (::unlinkat(FStagingFolder.Fd(), kBuildingMarkName, 0) != 0 && errno != ENOENT)
         throw EOwnHandledError("Cannot put the new site in place of " + FNativeOutputDir + ": " +

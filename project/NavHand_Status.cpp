@@ -10,6 +10,7 @@
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/ControlText.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
@@ -219,7 +220,7 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
             lines.push_back((i == 0 ? L("Warnings:") : std::string(kLabelWidth, ' ')) + warnings[i]);
         if (!warnings.empty()) lines.push_back("");
         // The files not found, all in one block.
-        const std::vector<std::string> missing = MissingFilesLines();
+        const std::vector<std::string> missing = MissingFilesLines(!ErrorText.empty());
         for (size_t i = 0; i < missing.size(); ++i)
             lines.push_back((i == 0 ? L("Missing:") : std::string(kLabelWidth, ' ')) + missing[i]);
         if (!missing.empty()) lines.push_back("");
@@ -249,7 +250,22 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
     // UTF-8, so that a description or a path in any script is kept as it is;
     // under its own name (a "_status.txt" of the user's is another file),
     // into the folder the run took.
-    const std::string report = EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8, false);
+    // Text of sources and file names in it shows its control characters
+    // escaped, as the console shows them: `cat _Status.txt` gives the
+    // terminal no command. A line with line breaks in it (a description)
+    // becomes as many lines, each ended alike.
+    std::vector<std::string> shown;
+    shown.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const std::string escaped = EscapeControlCharacters(line);
+        for (size_t start = 0;;) {
+            const size_t end = escaped.find('\n', start);
+            shown.push_back(escaped.substr(start, end == std::string::npos ? end : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    const std::string report = EncodeText(JoinLinesCrLf(shown), TTextEncoding::Utf8, false);
     const std::string path = folder + "/_Status.txt";
     // Rewritten in the site in place, the report changes under the size and
     // time its mark holds (the documents recorded them): listed by name

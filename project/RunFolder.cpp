@@ -377,7 +377,15 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         // someone else's put there meanwhile is not the one just made: the
         // owner's alone and empty.
         const std::string name = fs::path(pattern).filename().string();
-        Opened->Reset(OpenFolderAt(parent, (parent == AT_FDCWD ? pattern : name).c_str()));
+        const int openedFd = OpenFolderAt(parent, (parent == AT_FDCWD ? pattern : name).c_str());
+        const int error = errno;
+        Opened->Reset(openedFd);
+        if (openedFd < 0 && (error == EMFILE || error == ENFILE || error == ENOMEM)) {
+            // Not replaced: the system would not open it (out of descriptors).
+            (void)unlinkat(parent, (parent == AT_FDCWD ? pattern : name).c_str(), AT_REMOVEDIR);
+            throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " +
+                                   std::error_code(error, std::generic_category()).message());
+        }
         struct stat st {};
         if (Opened->Fd() < 0 || ::fstat(Opened->Fd(), &st) != 0 || st.st_uid != geteuid() ||
             (st.st_mode & 077) != 0 || !ListFolderAt(Opened->Fd()).empty()) {
@@ -390,6 +398,9 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
     if (!MarkAsBuilding(through)) {
         const std::error_code e(errno, std::generic_category());
         RemoveStagingFolder(pattern);
+        // Still empty, it goes without a descriptor (there may be none to have).
+        (void)unlinkat(parent, (parent == AT_FDCWD ? pattern : fs::path(pattern).filename().string()).c_str(),
+                       AT_REMOVEDIR);
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
     return pattern;

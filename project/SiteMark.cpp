@@ -321,7 +321,7 @@ namespace {
 // The lines of the mark of Folder, unlooked at.
 TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& Lines, std::string* Why) {
     Lines.clear();
-    const auto damaged = [Why](const char* Reason) {
+    const auto damaged = [Why](const std::string& Reason) {
         if (Why != nullptr) *Why = Reason;
         return TSiteMarkState::Damaged;
     };
@@ -330,7 +330,9 @@ TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& 
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return TSiteMarkState::None;
-        return damaged(errno == ELOOP ? "is a symbolic link" : "cannot be read");
+        if (errno == ELOOP) return damaged("is a symbolic link");
+        // Out of descriptors, say: the system's error, not the mark's.
+        return damaged("cannot be read (" + std::error_code(errno, std::generic_category()).message() + ")");
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -347,8 +349,9 @@ TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& 
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int error = errno;
             ::close(fd);
-            return damaged("cannot be read");
+            return damaged("cannot be read (" + std::error_code(error, std::generic_category()).message() + ")");
         }
         text.append(buffer, static_cast<size_t>(n));
         if (text.size() > kMaxSiteMarkBytes) {
@@ -473,6 +476,9 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
     switch (ReadMarkLines(Folder, lines, &damage)) {
         case TSiteMarkState::Valid: return {};
         case TSiteMarkState::Damaged:
+            // One the system would not let be read may well be a good mark.
+            if (damage.starts_with("cannot be read ("))
+                return std::string("its ") + kSiteMarkName + " " + damage;
             return std::string("its ") + kSiteMarkName + " " + damage +
                    (damage == "is not a mark this program wrote" ? "" : ": it is not a mark this program wrote") +
                    ", so the files in it may not be this program's";

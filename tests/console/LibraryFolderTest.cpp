@@ -168,15 +168,15 @@ TEST_F(LibraryFolderTest, WhatARunDidNotFindIsNamedOnceWithWhoWantedIt) {
     EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/App/_Status.txt"), "unit Gone, used by App and Here"));
 }
 
-// A run that fails after its parse still names what it did not find, before
-// the error.
+// A run that fails in its parse still names what it did not find until
+// then, before the error, and does not say it went on without it.
 TEST_F(LibraryFolderTest, AFailedRunStillNamesWhatItDidNotFind) {
     const std::string dir = Home.Root + "/src/failing";
     WriteText(dir + "/A.pas", Unit("A", "Gone"));
     WriteText(dir + "/B.pas", "unit B;\ninterface\nuses A;\nimplementation\nprocedure P;\nbegin\n  X.Y = 1;\nend;\nend.\n");
     const TProgramResult r = Home.Run({dir}, {}, kTimeLimitMs);
     EXPECT_EQ(r.ExitCode, 99) << r.Output;
-    const std::size_t block = r.Output.find("Warning: 1 unit not found; the run went on without them\n  unit Gone, used by A\n");
+    const std::size_t block = r.Output.find("Warning: 1 unit not found before the run failed\n  unit Gone, used by A\n");
     const std::size_t error = r.Output.find("Syntax error");
     ASSERT_NE(block, std::string::npos) << r.Output;
     ASSERT_NE(error, std::string::npos) << r.Output;
@@ -198,6 +198,69 @@ TEST_F(LibraryFolderTest, AManyFilesNotFoundBlockIsBounded) {
     EXPECT_TRUE(Contains(r.Output, "  unit Gone139, used by U0, U1, U2 and 2 more\n  and 20 more (20 units)\n"))
         << r.Output;
     EXPECT_FALSE(Contains(r.Output, "Gone140")) << r.Output;
+}
+
+// Libraries documented through their folders of sources are named after
+// the folder above; two of one name never replace each other's site in
+// silence.
+TEST_F(LibraryFolderTest, LibrariesDocumentedThroughTheirSourceFoldersKeepApart) {
+    const std::string first = Home.Root + "/a/MyLib/Source", second = Home.Root + "/b/MyLib/Source",
+                      other = Home.Root + "/c/Other/src";
+    WriteText(first + "/First.pas", Unit("First"));
+    WriteText(second + "/Second.pas", Unit("Second"));
+    WriteText(other + "/Third.pas", Unit("Third"));
+    TProgramResult r = Home.Run({first, "/Q"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    ASSERT_TRUE(Contains(ReadFileBytes(Site("MyLib") + "/ModuleIndex.htm"), "First"));
+    r = Home.Run({other, "/Q"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(ReadFileBytes(Site("Other") + "/ModuleIndex.htm"), "Third"));
+    EXPECT_FALSE(fs::exists(Site("Source")));
+    EXPECT_FALSE(fs::exists(Site("src")));
+    // The second MyLib would replace the first one's site: refused, named.
+    const auto before = Snapshot(Site("MyLib"));
+    r = Home.Run({second, "/Q"}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Refusing the output folder " + Site("MyLib") + ": it holds the site of the folder " +
+                                       first + ", another library of the same name"))
+        << r.Output;
+    EXPECT_EQ(Snapshot(Site("MyLib")), before);
+    // The first is run again as before.
+    r = Home.Run({first, "/Q"}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    // Once the first library is gone, the second takes its site, and says so.
+    fs::remove_all(Home.Root + "/a");
+    r = Home.Run({second}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: The site " + Site("MyLib") + " documented the folder " + first +
+                                       ", which is no longer there"))
+        << r.Output;
+    EXPECT_TRUE(Contains(ReadFileBytes(Site("MyLib") + "/ModuleIndex.htm"), "Second"));
+}
+
+// Names Linux allows that a project would read otherwise are refused,
+// naming the folder and why, and never taken for another folder.
+TEST_F(LibraryFolderTest, AFolderNameAProjectWouldMisreadIsRefusedForIt) {
+    const struct {
+        std::string Name;
+        std::string Why;
+    } cases[] = {{"back\\slash", "which the paths of a project read as a folder delimiter"},
+                 {"$(HOME)", "which the folders of a project read as the start of a variable"},
+                 {"caf\xE9", "bytes that are not UTF-8"}};
+    // The folder a "\\" would name otherwise is there too.
+    WriteText(Home.Root + "/src/back/slash/Other.pas", Unit("Other"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Home.Root + "/src/" + c.Name;
+        WriteText(folder + "/U.pas", Unit("U"));
+        const TProgramResult r = Home.Run({folder}, {}, kTimeLimitMs);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Cannot document the folder " + Home.Root + "/src/")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Why)) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Invalid UTF-8")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Analyzing")) << r.Output;
+        EXPECT_FALSE(fs::exists(Site("slash")));
+    }
 }
 
 }  // namespace

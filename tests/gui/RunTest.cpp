@@ -116,6 +116,28 @@ TEST(AutoRunTest, RunsAndEndsByItselfWithTheConsoleProgramsFiles) {
 // An unattended run that fails ends with a failure code and no box, and
 // leaves the status report of its failure, also when the main file is
 // missing and no output folder was there before.
+// "--help" and "--version" are answered as the console program answers
+// them, on standard output, and no window opens (none could: no display).
+TEST(AutoRunTest, HelpAndVersionAreAnsweredWithoutAWindow) {
+    TSampleHome home;
+    for (const char* ask : {"--help", "--version", "-h"}) {
+        SCOPED_TRACE(ask);
+        setenv("HOME", home.Root.c_str(), 1);
+        unsetenv("QT_QPA_PLATFORM");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        int gui = -1, console = -1;
+        ExecuteAndWait(ORTOLANE_ORL, home.Root, {ask}, home.Root + "/.gui", gui, 60000);
+        ExecuteAndWait(ORTOLANE_ORLCMD, home.Root, {ask}, home.Root + "/.console", console, 60000);
+        EXPECT_EQ(gui, 0);
+        EXPECT_EQ(console, 0);
+        const std::string text = FileText(home.Root + "/.gui");
+        EXPECT_EQ(text, FileText(home.Root + "/.console"));
+        EXPECT_EQ(text.rfind("Ortolane (64-bits) version ", 0), 0u) << text;
+        EXPECT_EQ(text.find("Syntax: ORLCMD") != std::string::npos, std::string(ask) != "--version") << text;
+    }
+}
+
 TEST(AutoRunTest, FailureEndsWithoutABox) {
     TSampleHome home;
     std::ofstream(home.Project()) << "[Project]\nPath=Missing.dpr\n";

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,82 @@ TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
     EXPECT_EQ(orl::testing::MarkListing(after["_Ortolane.site"]), orl::testing::MarkListing(before["_Ortolane.site"]));
     after["_Ortolane.site"] = before["_Ortolane.site"];
     EXPECT_TRUE(after == before);
+}
+
+// The run's process held by its test hook just before and just after its
+// point of no return (the new site's mark written): a signal there either
+// stops the run, the old site kept, or changes nothing, the new site in
+// place and the run finished. The program's exit code says which.
+TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
+    ASSERT_TRUE(Reaping);
+    WriteProject(false);
+    ASSERT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    const std::string site = OutputRoot() + "/SampleApp";
+    const std::string hold = Root + "/hold";
+    setenv("ORTOLANE_HOLD_AT_NO_RETURN", hold.c_str(), 1);
+    const struct {
+        bool After;
+        bool ToWindow;  // to the window, which stops its run; else to the run's process
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        const bool after = c.After;
+        SCOPED_TRACE(std::string(after ? "after the point" : "before the point") +
+                     (c.ToWindow ? ", to the window" : ", to the run"));
+        const auto old = Snapshot(site);
+        // The new site is the folder it was built in: another folder.
+        struct stat oldFolder {};
+        ASSERT_EQ(::stat(site.c_str(), &oldFolder), 0);
+        std::error_code ec;
+        fs::remove_all(hold, ec);
+        fs::create_directories(hold);
+        // A test that fails midway lets the run go on, never waiting.
+        struct TRelease {
+            std::string Hold;
+            ~TRelease() {
+                std::ofstream(Hold + "/go-before");
+                std::ofstream(Hold + "/go-after");
+            }
+        } release{hold};
+        // A run that went on past the point would not wait there.
+        if (!after) std::ofstream(hold + "/go-after");
+        const pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        const std::string at = hold + (after ? "/after" : "/before");
+        const auto waitFor = [&](const std::string& Path) {
+            while (!fs::exists(Path, ec)) {
+                if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
+                ::usleep(2000);
+            }
+            return true;
+        };
+        if (after) {
+            ASSERT_TRUE(waitFor(hold + "/before"));
+            std::ofstream(hold + "/go-before");
+        }
+        ASSERT_TRUE(waitFor(at));
+        // The signal goes to the run's process, which wrote its id there.
+        const pid_t run = std::stoi(FileText(at));
+        ::kill(c.ToWindow ? pid : run, SIGTERM);
+        std::ofstream(hold + (after ? "/go-after" : "/go-before"));
+        const int code = RunToEnd(pid);
+        EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
+        EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
+        const std::string report = FileText(site + "/_Status.txt");
+        if (after) {
+            EXPECT_EQ(code, 0) << FileText(Root + "/.out");
+            EXPECT_EQ(report.find("Error:"), std::string::npos) << report;
+            struct stat newFolder {};
+            ASSERT_EQ(::stat(site.c_str(), &newFolder), 0);
+            EXPECT_NE(newFolder.st_ino, oldFolder.st_ino);
+        } else {
+            EXPECT_NE(code, 0) << FileText(Root + "/.out");
+            EXPECT_EQ(Snapshot(site), old);
+            struct stat folder {};
+            ASSERT_EQ(::stat(site.c_str(), &folder), 0);
+            EXPECT_EQ(folder.st_ino, oldFolder.st_ino);
+        }
+    }
+    unsetenv("ORTOLANE_HOLD_AT_NO_RETURN");
 }
 
 }  // namespace

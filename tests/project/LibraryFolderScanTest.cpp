@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/Exceptions.h"
 #include "project/LibraryFolder.h"
@@ -86,6 +87,56 @@ TEST_F(LibraryFolderScanTest, AProgramNameTakenByAUnitIsNumbered) {
     Write(ident + "_Library.pas");
     const TLibraryFolder lib = ScanLibraryFolder(Root);
     EXPECT_NE(LibraryMainText(lib).find("program " + ident + "_Library2;"), std::string::npos);
+}
+
+// A subfolder gone by the time the scan reads it is passed over and named:
+// the library is never taken whole without it.
+TEST_F(LibraryFolderScanTest, AFolderGoneWhileItIsReadIsNamed) {
+    Write("a/A1.pas");
+    Write("b/B1.pas");
+    Write("c/C1.pas");
+    const TLibraryFolder lib = ScanLibraryFolder(Root, kLibraryFolderMaxEntries, [this](const std::string& Folder) {
+        if (Folder == Root + "/b") fs::remove_all(Folder);
+    });
+    ASSERT_EQ(lib.Units.size(), 2u);
+    EXPECT_EQ(lib.Units[0].Name, "A1");
+    EXPECT_EQ(lib.Units[1].Name, "C1");
+    EXPECT_EQ(lib.Warnings, std::vector<std::string>{"Folder gone while the library was read, passed over: b"});
+}
+
+// A unit whose path its project would misread, or could not hold, is passed
+// over and named, never taken for another file.
+TEST_F(LibraryFolderScanTest, AUnitWhosePathAProjectWouldMisreadIsPassedOver) {
+    Write("Good.pas");
+    Write("back\\slash/Odd.pas");
+    Write("Caf\xE9.pas");
+    const TLibraryFolder lib = ScanLibraryFolder(Root);
+    ASSERT_EQ(lib.Units.size(), 1u);
+    EXPECT_EQ(lib.Units[0].Name, "Good");
+    ASSERT_EQ(lib.Warnings.size(), 2u);
+    EXPECT_EQ(lib.Warnings[0], "Passed over: back\\slash/Odd.pas: its path holds a \"\\\", which the paths of a project "
+                               "read as a folder delimiter");
+    EXPECT_EQ(lib.Warnings[1], "Passed over: Caf\xE9.pas: its path holds bytes that are not UTF-8, and its project and "
+                               "program are UTF-8 text");
+}
+
+// A folder named as sources are ("Source", "src", "lib", any letter case)
+// gives its library the name of the folder above.
+TEST_F(LibraryFolderScanTest, ASourcesFolderIsNamedAfterItsLibrary) {
+    const struct {
+        const char* Folder;
+        const char* Name;
+    } cases[] = {{"MyLib/Source", "MyLib"}, {"MyLib/SRC", "MyLib"},   {"MyLib/lib", "MyLib"},
+                 {"MyLib/Sources", "MyLib"}, {"MyLib", "MyLib"},       {"MyLib/Core", "Core"},
+                 {"src/Source", "Source"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        Write(std::string(c.Folder) + "/U.pas");
+        const TLibraryFolder lib = ScanLibraryFolder(Root + "/" + c.Folder);
+        EXPECT_EQ(lib.Name, c.Name);
+        EXPECT_EQ(fs::path(LibraryProjectPath(lib)).filename(), std::string(c.Name) + ".orp");
+        EXPECT_EQ(LibraryFolderOfProject(LibraryProjectPath(lib), LibrarySearchDirs(lib)), lib.Folder);
+    }
 }
 
 }  // namespace

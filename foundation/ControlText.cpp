@@ -1,4 +1,4 @@
-#include "console/ConsoleText.h"
+#include "foundation/ControlText.h"
 
 #include <cstdio>
 #include <sstream>
