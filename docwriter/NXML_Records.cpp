@@ -37,6 +37,18 @@ std::string OneLineTag(std::string_view tag) {
     return out;
 }
 
+// A generic instance's name as a declaration writes it: its arguments
+// apart ("IMap<string, Boolean>").
+std::string InstanceText(std::string_view name) {
+    std::string out;
+    out.reserve(name.size() + 4);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        out += name[i];
+        if (name[i] == ',' && i + 1 < name.size() && name[i + 1] != ' ') out += ' ';
+    }
+    return out;
+}
+
 }  // namespace
 
 bool TXmlExport::Written(const TAbsElement* e, bool localsWritten) const {
@@ -133,9 +145,12 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     } else if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
         const TAbsElement* type = DocumentedElement(declaredType);
-        if (Documented(type))
+        if (Documented(type)) {
             FWriter.AddElement("TypeID", IdOf(type));
-        else
+            // The instance is what the declaration names: readers are shown
+            // it, linked to the generic's page.
+            if (type != declaredType) FWriter.AddElement("TypeInstance", InstanceText(declaredType->NameView(FName)));
+        } else
             FWriter.AddElement("TypeName", declaredType->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
         // A constant whose value names only what lies outside the run
@@ -491,7 +506,8 @@ void TXmlExport::BuildContainerIndex() {
     // properties come last, as lines of the type they are members of.
     for (const TIdList* list : {l.ProcsList.get(), l.FuncsList.get(), l.ModuleBlocksList.get(), l.StrucProcsList.get(),
                                 l.StrucFuncsList.get(), l.ConstructorsList.get(), l.DestructorsList.get(),
-                                l.TypesList.get(), l.VarsList.get(), l.FieldsList.get(), l.PropsList.get()}) {
+                                l.OperatorsList.get(), l.TypesList.get(), l.VarsList.get(), l.FieldsList.get(),
+                                l.PropsList.get()}) {
         const bool members = list == l.FieldsList.get() || list == l.PropsList.get();
         for (const TAbsElement* e : list->Items()) {
             // Copies stand where their instance was made; a signature routine

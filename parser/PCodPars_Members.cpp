@@ -212,6 +212,9 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             ExpectSemicolon();
         }
     };
+    // Directives on the lines after the heading (inline; deprecated;) are
+    // part of the declaration.
+    auto extendToDirective = [&] { ExtendDeclarationToHere(Routine); };
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toLeftBrack) {
@@ -224,6 +227,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::InlineTooEarlyInMethodHeading);
             AddDirective(Routine, pdNewInline);
             ExpectSemicolon();
+            extendToDirective();
             GetNextToken();
             continue;
         }
@@ -364,6 +368,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             break;
         }
         if (expectSemicolon) ExpectSemicolon();
+        extendToDirective();
         GetNextToken();
     }
 }

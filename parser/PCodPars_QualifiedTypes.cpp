@@ -15,8 +15,15 @@
 namespace orl {
 namespace {
 
+// Whole ends with "." and Tail (System.Classes, Classes).
+bool EndsWithDottedName(std::string_view Whole, std::string_view Tail) {
+    return Whole.size() > Tail.size() && Whole[Whole.size() - Tail.size() - 1] == '.' &&
+           SameTextAscii(Whole.substr(Whole.size() - Tail.size()), Tail);
+}
+
 // The uses lists name a unit without source that Qualifier stands for: its
-// whole name, or the end of it after a dot (the unit scope left out).
+// whole name, or the end of it after a dot (the unit scope left out), or
+// the whole name with a unit scope in front (System.Classes for Classes).
 bool NamesUnitWithoutSource(TAnalysisGlobals& Run, const IAutoStringList& Uses, const std::string& Qualifier) {
     IParserServices* services = ParserServices(Run);
     if (!Uses || services == nullptr) return false;
@@ -26,9 +33,7 @@ bool NamesUnitWithoutSource(TAnalysisGlobals& Run, const IAutoStringList& Uses, 
         IParserSourceModule* module = services->GetSrcModuleByIndex(index);
         if (module == nullptr || module->CodeLoaded()) continue;
         const std::string_view name = module->Name();
-        if (SameTextAscii(name, Qualifier)) return true;
-        if (name.size() > Qualifier.size() && name[name.size() - Qualifier.size() - 1] == '.' &&
-            SameTextAscii(name.substr(name.size() - Qualifier.size()), Qualifier))
+        if (SameTextAscii(name, Qualifier) || EndsWithDottedName(name, Qualifier) || EndsWithDottedName(Qualifier, name))
             return true;
     }
     return false;
