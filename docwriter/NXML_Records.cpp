@@ -37,6 +37,25 @@ std::string OneLineTag(std::string_view tag) {
     return out;
 }
 
+// An override has the parameter list of the method it overrides: as many
+// parameters, each passed alike and of the same type (the same element, or
+// one named alike: a generic's parameter T and its instance's stand for one
+// another).
+bool SameOverrideParameters(const TAbsSubprog* m, const TAbsSubprog* base) {
+    if (m->NumParameters() != base->NumParameters() || m->IsAnyFunction() != base->IsAnyFunction()) return false;
+    for (int i = 0; i < m->NumParameters(); ++i) {
+        const TPascalParameter* p = m->GetParam(i);
+        const TPascalParameter* q = base->GetParam(i);
+        if (p == nullptr || q == nullptr || p->ParamType() != q->ParamType()) return false;
+        const TPascalType* a = p->PasType();
+        const TPascalType* b = q->PasType();
+        if (a == b) continue;
+        if (a == nullptr || b == nullptr || (a->NameKey() != b->NameKey() && DocumentedElement(a) != DocumentedElement(b)))
+            return false;
+    }
+    return true;
+}
+
 // A generic instance's name as a declaration writes it: its arguments
 // apart ("IMap<string, Boolean>").
 std::string InstanceText(std::string_view name) {
@@ -269,13 +288,25 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
         std::vector<TAbsTypedElement*>& chain = FOwnerChain;
         chain.clear();
         CollectOwnerChain(method->Owner(), chain);
-        TAbsTypedElement* foundType = nullptr;
-        const TAbsBaseElement* overridden = FindSameNamedMemberInTypes(e, chain, 1, foundType);
-        // Class methods live in the types' class member lists.
-        for (std::size_t i = 1; overridden == nullptr && method->ClassMethod() && i < chain.size(); ++i) {
+        // The nearest ancestor's virtual or dynamic method of the name and
+        // parameter list: an overload of the name with another list (a
+        // static Create(const Source)) is not what is overridden. Class
+        // methods live in the types' class member lists.
+        const TAbsBaseElement* overridden = nullptr;
+        for (std::size_t i = 1; overridden == nullptr && i < chain.size(); ++i) {
             const auto* t = ElemCast<TPascalType>(chain[i]);
-            TAbsBaseElement* m = nullptr;
-            if (t != nullptr && t->ClassMembers().GetMember(e->NameKey(), m, ikUnknown, -1, true)) overridden = m;
+            if (t == nullptr) continue;
+            for (const TMembers* members : {&t->Members(), &t->ClassMembers()}) {
+                for (const TAbsBaseElement* m : members->Items()) {
+                    const auto* sub = ElemCast<TAbsSubprog>(m);
+                    if (sub != nullptr && sub != method && sub->NameKey() == e->NameKey() &&
+                        (sub->IsVirtual() || sub->IsOverriding()) && SameOverrideParameters(method, sub)) {
+                        overridden = m;
+                        break;
+                    }
+                }
+                if (overridden != nullptr) break;
+            }
         }
         if (overridden != nullptr) overridden = static_cast<const TAbsBaseElement*>(DocumentedElement(overridden));
         if (overridden != nullptr && Documented(overridden)) {
@@ -298,6 +329,7 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
     FWriter.BeginElement("OverriddenBy");
     ForgetRoutinesSeen();
     for (const TAbsSubprog* m : overriding) {
+        if (!SameOverrideParameters(m, method)) continue;
         // The overriding methods of generic instances are those of their
         // generic types: each is listed once.
         const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(m));
@@ -637,8 +669,10 @@ void TXmlExport::WriteElement(const TAbsElement* e) {
     WriteName(e);
     WriteDirectives(e);
     if (e->IsClassType()) FWriter.AddElement("IsFormClass", IsFormClassType(static_cast<const TPascalType*>(e)) ? "1" : "0");
-    // A nested type is a member of its outer type, with its visibility.
-    const bool member = e->IsStrucMember() || (e->IsExactlyType() && e->HasFlag(efNestedType));
+    // A nested type or constant is a member of its outer type, with the
+    // visibility of its section.
+    const bool member = e->IsStrucMember() || (e->IsExactlyType() && e->HasFlag(efNestedType)) ||
+                        (e->IsExactlyConstant() && e->HasFlag(efNestedConstant));
     if (member) FWriter.AddElement("ClaScope", ElementClassScopeStr(e));
     WriteTypeFacts(e);
     if (e->IsClassType()) WriteInheritedBy(static_cast<const TPascalType*>(e));
