@@ -156,6 +156,9 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
         SyntaxError(syntax_error::NoRoutineNameInDeclaration);
     std::string name = ctx.CurrTokenString();
+    // A routine declared here alone is declared where its name stands, not
+    // where its parameter list begins (on a line of its own, maybe).
+    const TLoc nameLoc = Location();
 
     TAbsSubprog* routine = nullptr;
     if (IsLocal) {
@@ -170,9 +173,9 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     }
     if (routine == nullptr) {
         if (Kind == ikFunc)
-            routine = FObjectHandler->AddFunc(name, Location());
+            routine = FObjectHandler->AddFunc(name, nameLoc);
         else if (Kind == ikProc)
-            routine = FObjectHandler->AddProc(name, Location());
+            routine = FObjectHandler->AddProc(name, nameLoc);
         else
             SyntaxError(syntax_error::UndeclaredSpecialRoutine);
         if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {

@@ -54,6 +54,10 @@ std::string LibraryProjectPath(const TLibraryFolder& Library);
 // its path. Raises EOwnHandledError when it cannot.
 std::string WriteLibraryMain(const TLibraryFolder& Library);
 
+// Whether the library documents its API with XML comments ("/// <summary>",
+// "/// <param ...>"): a tenth of its units, or ten of them, hold one.
+bool LibraryUsesXmlComments(const TLibraryFolder& Library);
+
 // The project's search folders: the library folder with its subfolders.
 std::string LibrarySearchDirs(const TLibraryFolder& Library);
 
@@ -68,6 +72,8 @@ std::string LibrarySearchDirs(const TLibraryFolder& Library);
 std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::string& SearchDirs);
 
 class TQsProjectOptionsHandler;
+// The project made for a library whose units document their API with XML
+// comments (LibraryUsesXmlComments) reads its comments as XML tags.
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);
 
 }  // namespace orl
