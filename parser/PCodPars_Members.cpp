@@ -153,6 +153,8 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
         } else if (token == toLeftChevron) {
             ParseGenericParams(routine, true);
         } else if (token == toSemicolon) {
+            // A result type on a line of its own is part of the declaration.
+            ExtendDeclarationToHere(routine);
             toDirectives = true;
             break;
         } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
