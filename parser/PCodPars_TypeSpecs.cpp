@@ -298,11 +298,18 @@ void TCodeParser::ParseSetType(TAbsElement* Declared) {
     // The type the run made for a set written in a field's or variable's
     // declaration (Skip: set of TKind) waits with the names for its kind and
     // element type, as a declared set type does.
-    const IVirList& pending = FContext->PendingIds();
-    const bool direct = Declared != nullptr && Declared->IsExactlyType() && pending && pending->IndexOf(Declared) < 0;
-    if (direct) pending->Add(Declared);
+    // (An enumeration written there gives the set its kind itself.)
     SetPendingTypeKind(ktSet);
     ExpectKeyword(sOf);
+    const IVirList& pending = FContext->PendingIds();
+    TToken next = toNone;
+    FStatementBuf->PeekNext(next);
+    const bool direct = Declared != nullptr && Declared->IsExactlyType() && pending && next != toLeftPar &&
+                        pending->IndexOf(Declared) < 0;
+    if (direct) {
+        pending->Add(Declared);
+        static_cast<TAbsTypedElement*>(Declared)->SetPasTypeKind(ktSet);
+    }
     ParseTypeDenoter(Declared, false, true);
     if (direct)
         if (const std::int64_t at = pending->IndexOf(Declared); at >= 0) pending->Delete(at);

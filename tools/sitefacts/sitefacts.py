@@ -100,9 +100,10 @@ CRUMBS = re.compile(r'<nav (?:class="crumbs" )?aria-label="Where">(.*?)</nav>', 
 # A comment in a declaration's text: its words are no code.
 CODE_COMMENT = re.compile(r"//[^\n]*|\{[^}]*\}|\(\*.*?\*\)", re.S)
 # Directives a declaration need not write: an override's overload, the
-# section a member stands in.
-IMPLIED = {"overload", "automated", "private", "protected", "public", "published", "operator", "forward",
-           "external", "name", "inline (code)", "inline (macro)", "exports", "library", "local", "index"}
+# section a member stands in, what the implementation's heading adds
+# (inline, assembler) or the parser infers.
+IMPLIED = {"overload", "inline", "assembler", "automated", "private", "protected", "public", "published", "operator",
+           "forward", "external", "name", "inline (code)", "inline (macro)", "exports", "library", "local", "index"}
 ROUTINE_KINDS = ("Procedure", "Function", "Constructor", "Destructor", "Operator")
 INTEGER_KINDS = [("Signed 8-bit Integer", -0x80, 0x7F), ("Unsigned 8-bit Integer", 0, 0xFF),
                  ("Signed 16-bit Integer", -0x8000, 0x7FFF), ("Unsigned 16-bit Integer", 0, 0xFFFF),
@@ -320,8 +321,8 @@ class Site:
                 shown = text_of(facts["Type"]).strip()
                 target = self.link_of(facts["Type"])
                 if "<" in shown and target in self.pages and self.pages[target][1] == shown:
-                    squeezed = re.sub(r"\s+", "", decl)
-                    if re.sub(r"\s+", "", shown) not in squeezed:
+                    squeezed = re.sub(r"\s+", "", decl).lower()
+                    if re.sub(r"\s+", "", shown).lower() not in squeezed:
                         self.hit("generic-row", "%s %s Type %s" % (f, name, shown))
             # decl-cut
             if kind in ROUTINE_KINDS + ("Property",) and decl:
@@ -383,6 +384,7 @@ class Site:
                 if "File" in facts:
                     files[f[:-4]] = text_of(facts["File"]).strip()
         bodies = {}
+        headings = {re.sub(r"<[^>]*>", "", n).replace(" ", "").lower() for _, n, _ in self.pages.values()}
 
         def body_lines(modid):
             if modid in bodies:
@@ -399,8 +401,12 @@ class Site:
                 start = None
                 for i in range(impl, len(text)):
                     l = text[i]
-                    if re.match(r"^(?:class\s+)?(?:procedure|function|constructor|destructor|operator)\s+[\w.<>, ]+[(;:]", l, re.I):
-                        start = i
+                    h = re.match(r"^(?:class\s+)?(?:procedure|function|constructor|destructor|operator)\s+([\w.<>, ]+?)\s*[(;:]", l, re.I)
+                    if h:
+                        # A routine of no element (a method its class does
+                        # not declare) has nothing to be in.
+                        own = re.sub(r"<[^>]*>", "", h.group(1)).replace(" ", "").lower()
+                        start = i if own in headings else None
                     elif start is not None and re.match(r"^end;", l, re.I):
                         lines.update(range(start + 1, i + 2))
                         start = None
