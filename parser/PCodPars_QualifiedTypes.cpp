@@ -68,8 +68,25 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     ctx.PeekNextTokenNoFill(after, ahead);
     // System's types are the predefined ones (System.UTF8String).
     if (SameTextAscii(qualifier, "System")) return nullptr;
-    if (!NamesUnitWithoutSource(FRun, FUsesIntf, qualifier) && !NamesUnitWithoutSource(FRun, FUsesImpl, qualifier))
-        return nullptr;
+    const auto unitWithoutSource = [&](const std::string& Name) {
+        return NamesUnitWithoutSource(FRun, FUsesIntf, Name) || NamesUnitWithoutSource(FRun, FUsesImpl, Name);
+    };
+    // A type nested in a class of such a unit (Vcl.ComCtrls.TTreeView.TKind),
+    // or in a class the run knows by its name alone (TTreeView.TKind), is
+    // known by its own name as well.
+    bool outside = unitWithoutSource(qualifier);
+    for (std::size_t dot = qualifier.rfind('.'); !outside && dot != std::string::npos && dot > 0;
+         dot = qualifier.rfind('.', dot - 1))
+        outside = unitWithoutSource(qualifier.substr(0, dot));
+    if (!outside) {
+        // Not a unit of the run, nor one of its types: a name nothing here
+        // declares.
+        const std::string firstWord = qualifier.substr(0, qualifier.find('.'));
+        const TAbsElement* first = FSymbolFinder->SymbolTable().GetSymbol(ctx.CurrStringKey());
+        outside = first == nullptr ? GetUnitModIndex(firstWord) == -1
+                                   : first->IsExactlyType() && !first->Declared() && first->TypeKind() == ktUnknown;
+    }
+    if (!outside) return nullptr;
     for (int i = 0; i < ahead; ++i) GetNextToken();
     // A generic (Generics.Collections.TList<T>): its last part is read with
     // its arguments as a generic named without the unit is.

@@ -121,6 +121,8 @@ TEST_F(SourceFacts, AncestorsNamedWithTheirUnitAreThatUnitsClasses) {
 
 // A subrange or set written as a field's or variable's type is named by its
 // kind, as a declared subrange or set type is; none is of an unknown kind.
+// A type nested in a class outside the run is named by its own name, not
+// by its class's or its unit's.
 TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
     const struct {
         const char* Heading;
@@ -131,6 +133,8 @@ TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
         {"TShape.FKinds", "Field", "Set"},          {"TShape.FButtons", "Field", "Set"},
         {"GlobalLevel", "Variable", "Subrange"},    {"GlobalKinds", "Variable", "Set"},
         {"TShape.FCorner", "Field", "TCorner"},     {"TShape.FItems", "Field", "Array (static)"},
+        // Types nested in classes of units without source.
+        {"TShape.FAlign", "Field", "TAlignKind"},   {"TShape.FMenuKind", "Field", "TMenuKind"},
     };
     for (const auto& C : Cases) EXPECT_EQ(Fact(Page(C.Heading, *Plain, C.Kind), "Type"), C.Type) << C.Heading;
     for (const auto& [Name, P] : Plain->Pages) EXPECT_EQ(P.find("(unknown)"), std::string::npos) << Name;
@@ -170,7 +174,7 @@ TEST_F(SourceFacts, DeclarationsOverSeveralLinesAreShownWhole) {
     };
     for (const auto& C : Cases) EXPECT_EQ(Declaration(Page(C.Heading)), C.Declaration) << C.Heading;
     const std::string Track = Page("Track");
-    EXPECT_NE(Track.find("Declared at <a href=\"" + IdOf("Shapes.Core") + "#L100\">line 100</a>"), std::string::npos)
+    EXPECT_NE(Track.find("Declared at <a href=\"" + IdOf("Shapes.Core") + "#L102\">line 102</a>"), std::string::npos)
         << Track;
 }
 
