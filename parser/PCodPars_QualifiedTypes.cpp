@@ -79,12 +79,17 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
          dot = qualifier.rfind('.', dot - 1))
         outside = unitWithoutSource(qualifier.substr(0, dot));
     if (!outside) {
-        // Not a unit of the run, nor one of its types: a name nothing here
-        // declares.
-        const std::string firstWord = qualifier.substr(0, qualifier.find('.'));
+        // Not a unit of the run (My.Own.Tools), nor one of its types: a name
+        // nothing here declares.
         const TAbsElement* first = FSymbolFinder->SymbolTable().GetSymbol(ctx.CurrStringKey());
-        outside = first == nullptr ? GetUnitModIndex(firstWord) == -1
-                                   : first->IsExactlyType() && !first->Declared() && first->TypeKind() == ktUnknown;
+        if (first == nullptr) {
+            outside = true;
+            for (std::size_t dot = qualifier.size(); outside && dot != std::string::npos && dot > 0;
+                 dot = qualifier.rfind('.', dot - 1))
+                outside = GetUnitModIndex(qualifier.substr(0, dot)) == -1;
+        } else {
+            outside = first->IsExactlyType() && !first->Declared() && first->TypeKind() == ktUnknown;
+        }
     }
     if (!outside) return nullptr;
     for (int i = 0; i < ahead; ++i) GetNextToken();
