@@ -37,6 +37,16 @@ std::string OneLineTag(std::string_view tag) {
     return out;
 }
 
+// The type another name stands for (TWebString = string).
+const TPascalType* Renamed(const TPascalType* t) {
+    for (int step = 0; t != nullptr && step < 16; ++step) {
+        const TPascalType* renamed = t->PasType();
+        if (renamed == nullptr || renamed == t || !t->IsExactlyType()) break;
+        t = renamed;
+    }
+    return t;
+}
+
 // An override has the parameter list of the method it overrides: as many
 // parameters, each passed alike and of the same type (the same element, or
 // one named alike: a generic's parameter T and its instance's stand for one
@@ -47,24 +57,34 @@ bool SameOverrideParameters(const TAbsSubprog* m, const TAbsSubprog* base) {
         const TPascalParameter* p = m->GetParam(i);
         const TPascalParameter* q = base->GetParam(i);
         if (p == nullptr || q == nullptr || p->ParamType() != q->ParamType()) return false;
-        const TPascalType* a = p->PasType();
-        const TPascalType* b = q->PasType();
+        const TPascalType* a = Renamed(p->PasType());
+        const TPascalType* b = Renamed(q->PasType());
         if (a == b) continue;
-        if (a == nullptr || b == nullptr || (a->NameKey() != b->NameKey() && DocumentedElement(a) != DocumentedElement(b)))
+        if (a == nullptr || b == nullptr) return false;
+        // A type nothing here declares may be either.
+        const auto unknown = [](const TPascalType* t) { return !t->Declared() && t->PasTypeKind() == ktUnknown; };
+        if (a->NameKey() != b->NameKey() && DocumentedElement(a) != DocumentedElement(b) && !unknown(a) && !unknown(b))
             return false;
     }
     return true;
 }
 
-// A generic instance's name as a declaration writes it: its arguments
-// apart ("IMap<string, Boolean>").
-std::string InstanceText(std::string_view name) {
-    std::string out;
-    out.reserve(name.size() + 4);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        out += name[i];
-        if (name[i] == ',' && i + 1 < name.size() && name[i + 1] != ' ') out += ' ';
+// A generic instance's name as a declaration writes it: its arguments by
+// their names as declared, apart ("IMap<string, TList<T>>"), nested
+// instances alike.
+std::string InstanceText(const TAbsElement* type, int depth = 0) {
+    std::string scratch;
+    const std::string_view name = type->NameView(scratch);
+    const auto* base = ElemCast<TAbsBaseElement>(type);
+    const std::vector<TPascalType*>* args = base != nullptr ? base->GenericArgs() : nullptr;
+    if (args == nullptr || args->empty() || depth > 8) return std::string(name);
+    std::string out(name.substr(0, name.find('<')));
+    out += '<';
+    for (std::size_t i = 0; i < args->size(); ++i) {
+        if (i > 0) out += ", ";
+        out += (*args)[i] != nullptr ? InstanceText((*args)[i], depth + 1) : std::string("?");
     }
+    out += '>';
     return out;
 }
 
@@ -168,7 +188,7 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
             FWriter.AddElement("TypeID", IdOf(type));
             // The instance is what the declaration names: readers are shown
             // it, linked to the generic's page.
-            if (type != declaredType) FWriter.AddElement("TypeInstance", InstanceText(declaredType->NameView(FName)));
+            if (type != declaredType) FWriter.AddElement("TypeInstance", InstanceText(declaredType));
         } else
             FWriter.AddElement("TypeName", declaredType->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {

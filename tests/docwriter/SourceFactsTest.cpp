@@ -151,6 +151,7 @@ TEST_F(SourceFacts, GenericInstancesAreNamedAsDeclaredAndLinkTheirGeneric) {
         {"TShapeIndex.fPrimaryKeys", "IShapeMap<UnicodeString, Boolean>"},
         {"TShapeIndex.Keys", "IShapeMap<UnicodeString, Boolean>"},
         {"TShapeIndex.fNames", "IShapeMap<Integer, TShapeStack<UnicodeString>>"},
+        {"TShapeStack&lt;T&gt;.FIndex", "IShapeMap<T, TShapeStack<T>>"},
     };
     for (const auto& C : Cases) {
         const std::string P = Page(C.Heading);
@@ -228,9 +229,9 @@ TEST_F(SourceFacts, ClassConstantsCarryTheirSectionsVisibility) {
     EXPECT_NE(Members.find("Tolerance Constant Protected"), std::string::npos) << Members;
 }
 
-// An override links the inherited virtual method of its parameter list,
-// not an overload of the name with another, and the overridden method
-// lists only its own overrides.
+// An override links the inherited virtual method of its parameter list
+// (its types maybe named otherwise), not an overload of the name with
+// another, and the overridden method lists only its own overrides.
 TEST_F(SourceFacts, OverridesLinkTheMethodOfTheirParameterList) {
     const std::string Stack = "TShapeStack&lt;T&gt;", Objects = "TObjectShapeStack&lt;T&gt;";
     // Of a name's overloads, the one whose declaration is given.
@@ -245,6 +246,8 @@ TEST_F(SourceFacts, OverridesLinkTheMethodOfTheirParameterList) {
     EXPECT_EQ(FactLink(Page(Objects + ".Create"), "Overrides"), Create);
     EXPECT_EQ(FactLink(Page(Objects + ".Clear"), "Overrides"), ClearKeep);
     EXPECT_EQ(FactLink(Page(Objects + ".Push"), "Overrides"), IdOf(Stack + ".Push"));
+    // Parameters of two names of one type.
+    EXPECT_EQ(FactLink(Page(Objects + ".Rename"), "Overrides"), IdOf(Stack + ".Rename"));
     EXPECT_EQ(FactLink(Plain->Pages.at(ClearKeep), "Overridden by"), IdOf(Objects + ".Clear"));
     EXPECT_EQ(Fact(Plain->Pages.at(Clear), "Overridden by"), "(none)");
 }
@@ -266,9 +269,9 @@ TEST_F(SourceFacts, ConstantsOfLiteralArithmeticAreTypedByTheirValue) {
 // A reference in the body of a class operator is in that operator.
 TEST_F(SourceFacts, ReferencesInAnOperatorAreInTheOperator) {
     const std::string Added = ShownText(Page("Added"));
-    EXPECT_NE(Added.find("Referenced Module Line In Shapes.Lists 88 TVector.Add"), std::string::npos) << Added;
+    EXPECT_NE(Added.find("Referenced Module Line In Shapes.Lists 103 TVector.Add"), std::string::npos) << Added;
     const std::string X = ShownSection(ShownText(Page("TVector.X")), "Referenced", "");
-    EXPECT_NE(X.find("86 TVector.Add"), std::string::npos) << X;
+    EXPECT_NE(X.find("101 TVector.Add"), std::string::npos) << X;
 }
 
 }  // namespace
