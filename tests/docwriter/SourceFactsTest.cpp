@@ -151,7 +151,7 @@ TEST_F(SourceFacts, GenericInstancesAreNamedAsDeclaredAndLinkTheirGeneric) {
         {"TShapeIndex.fPrimaryKeys", "IShapeMap<UnicodeString, Boolean>"},
         {"TShapeIndex.Keys", "IShapeMap<UnicodeString, Boolean>"},
         {"TShapeIndex.fNames", "IShapeMap<Integer, TShapeStack<UnicodeString>>"},
-        {"TShapeStack&lt;T&gt;.FIndex", "IShapeMap<T, TShapeStack<T>>"},
+        {"TObjectShapeStack&lt;T&gt;.Groups", "IShapeMap<Integer, TShapeStack<T>>"},
     };
     for (const auto& C : Cases) {
         const std::string P = Page(C.Heading);
@@ -269,9 +269,9 @@ TEST_F(SourceFacts, ConstantsOfLiteralArithmeticAreTypedByTheirValue) {
 // A reference in the body of a class operator is in that operator.
 TEST_F(SourceFacts, ReferencesInAnOperatorAreInTheOperator) {
     const std::string Added = ShownText(Page("Added"));
-    EXPECT_NE(Added.find("Referenced Module Line In Shapes.Lists 103 TVector.Add"), std::string::npos) << Added;
+    EXPECT_NE(Added.find("Referenced Module Line In Shapes.Lists 107 TVector.Add"), std::string::npos) << Added;
     const std::string X = ShownSection(ShownText(Page("TVector.X")), "Referenced", "");
-    EXPECT_NE(X.find("101 TVector.Add"), std::string::npos) << X;
+    EXPECT_NE(X.find("105 TVector.Add"), std::string::npos) << X;
 }
 
 }  // namespace
