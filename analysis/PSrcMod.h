@@ -250,9 +250,11 @@ public:
     std::string GetCommentsForElem(int Start, int Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
                                    bool AlsoUnder, const std::string& TrimChars,
                                    const std::string& SkipWords) const;
-    // The same text appended to Out.
+    // The same text appended to Out. Without StartLine the comment that
+    // shares the first line with code is left out (it is another element's).
     void AppendCommentsForElem(std::string& Out, int Start, int Stop, bool AlsoFromIncludeFiles, bool AlsoOver,
-                               bool AlsoUnder, std::string_view TrimChars, std::string_view SkipWords) const;
+                               bool AlsoUnder, std::string_view TrimChars, std::string_view SkipWords,
+                               bool StartLine = true) const;
 
 private:
     friend class TSourceModuleList;
@@ -434,7 +436,7 @@ public:
     // The same text appended to Out.
     void AppendCommentsBetween(std::string& Out, const TLoc& Start, const TLoc& Stop, bool AlsoFromIncludeFiles,
                                bool AlsoOver, bool AlsoUnder, std::string_view TrimChars,
-                               std::string_view SkipWords) const;
+                               std::string_view SkipWords, bool StartLine = true) const;
 
 private:
     class TParserView;

@@ -80,7 +80,7 @@ std::string TSourceModule::GetCommentsForElem(int Start, int Stop, bool AlsoFrom
 
 void TSourceModule::AppendCommentsForElem(std::string& Out, int Start, int Stop, bool AlsoFromIncludeFiles,
                                           bool AlsoOver, bool AlsoUnder, std::string_view TrimChars,
-                                          std::string_view SkipWords) const {
+                                          std::string_view SkipWords, bool StartLine) const {
     const TCodeLines& L = ReadLines();
     const std::size_t from = Out.size();
     // A line's comment is read in place: the export reads every element's.
@@ -108,7 +108,7 @@ void TSourceModule::AppendCommentsForElem(std::string& Out, int Start, int Stop,
             for (int line = first; line < Start; ++line) AppendCommentLine(line);
     }
     if (Out.size() != from) Out += "\r\n";
-    if (L.IsPartCommentLine(Start)) AppendLine(Start);
+    if (StartLine && L.IsPartCommentLine(Start)) AppendLine(Start);
     for (int line = Start + 1; line <= Stop && line < L.Count(); ++line)
         if (L.IsCommentLine(line)) AppendLine(line);
     if (AlsoUnder) {
@@ -283,11 +283,12 @@ std::string TSourceModuleList::CommentsBetween(const TLoc& Start, const TLoc& St
 
 void TSourceModuleList::AppendCommentsBetween(std::string& Out, const TLoc& Start, const TLoc& Stop,
                                               bool AlsoFromIncludeFiles, bool AlsoOver, bool AlsoUnder,
-                                              std::string_view TrimChars, std::string_view SkipWords) const {
+                                              std::string_view TrimChars, std::string_view SkipWords,
+                                              bool StartLine) const {
     const TSourceModule* m = Start.Module != -1 ? GetSrcModule(Start.Module) : nullptr;
     if (m != nullptr)
         m->AppendCommentsForElem(Out, Start.Line, Stop.Line, AlsoFromIncludeFiles, AlsoOver, AlsoUnder, TrimChars,
-                                 SkipWords);
+                                 SkipWords, StartLine);
 }
 
 }  // namespace orl

@@ -448,6 +448,8 @@ protected:
     bool ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, const std::string& IntfName);
     void ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind, TPascalType* Owner);
     void ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner);
+    // The element's declaration runs at least to the current token's line.
+    void ExtendDeclarationToHere(TAbsElement* Element);
     void ParseInterfaceGuid();
     void ParseVariantFields(TPascalType* Owner, int BranchIndex);
     bool ParseVariantFieldTail();

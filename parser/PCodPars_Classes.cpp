@@ -272,7 +272,9 @@ TPascalType* TCodeParser::ParseReferencedType(TPascalKindOfType Kind, bool IsCla
     TParserContext& ctx = *FContext;
     GetNextToken();
     if (ctx.CurrToken() != toSymbol) return nullptr;
-    TAbsElement* found = ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+    // An ancestor of a unit without source (Vcl.Menus.TPopupMenu) is known
+    // by its own name, as a field's type is.
+    TAbsElement* found = ParseHeadingTypeName();
     if (auto* typ = ElemCast<TPascalType>(found); typ != nullptr && typ->IsExactlyType()) {
         if (typ->PasTypeKind() == ktUnknown && !typ->Declared()) typ->SetPasTypeKind(IsClassRef ? ktClassRef : Kind);
         if (IsClassRef && !typ->Declared()) {

@@ -2,10 +2,15 @@
 // inline ones), constant expressions with the value text of a constant, and
 // enumerated types.
 
+#include <cctype>
+#include <cmath>
+#include <string>
+
 #include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/Virelan.NumEvaluator.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
@@ -15,6 +20,35 @@
 namespace orl {
 
 namespace {
+
+// The kind of an untyped constant whose value is an expression of integer
+// literals, by its value: "1 shl 20" needs 32 bits, "64 * 8" 16; a quotient
+// ("/") is a real. ktUnknown where the text is no such expression (it names
+// a constant, calls a routine).
+TPascalKindOfType KindOfLiteralExpression(const std::string& Text) {
+    // Hexadecimal literals are read as the decimal numbers they are.
+    std::string decimal;
+    for (std::size_t i = 0; i < Text.size();) {
+        if (Text[i] != '$') {
+            decimal += Text[i++];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[end]))) ++end;
+        if (end == i + 1 || end - i - 1 > 15) return ktUnknown;
+        decimal += std::to_string(std::stoull(Text.substr(i + 1, end - i - 1), nullptr, 16));
+        i = end;
+    }
+    TNumEvaluator evaluator;
+    evaluator.SetExpression(decimal);
+    const double value = evaluator.AsFloat();
+    if (evaluator.LastError() != 0 || !std::isfinite(value)) return ktUnknown;
+    if (decimal.find('/') != std::string::npos) return ktFloat;
+    // Beyond 2^53 a double no longer holds every integer: the first
+    // literal's kind stays.
+    if (value != std::floor(value) || std::fabs(value) > 9007199254740992.0) return ktUnknown;
+    return GetIntegerLiteralKind(std::to_string(static_cast<std::int64_t>(value)));
+}
 
 bool IsPassedReservedWord(TCodeKind Kind) {
     switch (Kind) {
@@ -295,6 +329,10 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
     // that designator's text ends.
     TPascalType* valueType = nullptr;
     std::size_t valueEnd = 0;
+    // The value's text up to the integer literal that gave the constant its
+    // kind.
+    bool kindOfLiteral = false;
+    std::string literalText;
 
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
@@ -389,9 +427,11 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
             break;
         }
         case toInteger:
-            if (unknownKind())
+            kindOfLiteral = unknownKind();
+            if (kindOfLiteral)
                 Constant->SetPasTypeKind(GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
             value.AddOperand(ctx.CurrTokenString());
+            if (kindOfLiteral) literalText = value.Text();
             break;
         case toFloat:
             if (unknownKind()) Constant->SetPasTypeKind(ktFloat);
@@ -478,6 +518,12 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
         if (done) break;
         if (ctx.ReadNextToken()) GetNextToken();
     }
+    // An expression of literals (1 shl 20, 64 * 8) is of the type its value
+    // needs, as the compiler types it, not of its first literal's.
+    if (Constant != nullptr && !literalText.empty() && value.Text() != literalText &&
+        IsIntegerKind(Constant->PasTypeKind()))
+        if (const TPascalKindOfType kind = KindOfLiteralExpression(value.Text()); kind != ktUnknown)
+            Constant->SetPasTypeKind(kind);
     if (Constant != nullptr) Constant->SetValueKey(FRun.StringTableCS().AddString(value.Text()));
     // A value that is one name alone, or a typecast, is of that name's type:
     // DefaultMode = mB is a TMode, clRed = TColor($FF) a TColor.

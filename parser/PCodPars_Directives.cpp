@@ -128,12 +128,20 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
     const TLoc headingLoc = Location();
     GetNextToken();
 
+    // The declaration runs to the last semicolon of the heading's directives,
+    // whatever lines they stand on ("cdecl; external ..." on the next line),
+    // not into the sections after it.
+    bool inHeading = true;
+    const auto extendHeading = [&] {
+        if (inHeading && ctx.CurrToken() == toSemicolon) ExtendDeclarationToHere(routine);
+    };
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) return;
         ctx.SetReadNextToken(true);
         const TCodeKind keyword = ctx.CurrKeyword();
         if (token == toSymbol && IsKeywordExceptAsInIsOn(keyword) && keyword != sLibrary) {
+            if (keyword != sInline) inHeading = false;
             switch (keyword) {
             case sConst:
             case sResourceString:
@@ -180,11 +188,13 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                 break;  // not reached: the error ends the parse
             case TDirectiveOutcome::Forward:
                 PassSemicolon();
+                extendHeading();
                 return;
             case TDirectiveOutcome::External:
                 FRefRegistrator->AddImplementationBegins(headingLoc, routine);
                 routine->SetCodeBeginsLoc(UndefinedLoc);
                 ParseExternalDirective(routine);
+                extendHeading();
                 return;
             case TDirectiveOutcome::Plain:
                 break;
@@ -199,6 +209,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
         } else if (token != toSemicolon) {
             SyntaxError(syntax_error::BadTokenAfterRoutineHeading);
         }
+        extendHeading();
         if (ctx.ReadNextToken()) GetNextToken();
     }
 }

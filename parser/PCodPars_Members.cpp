@@ -153,6 +153,8 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
         } else if (token == toLeftChevron) {
             ParseGenericParams(routine, true);
         } else if (token == toSemicolon) {
+            // A result type on a line of its own is part of the declaration.
+            ExtendDeclarationToHere(routine);
             toDirectives = true;
             break;
         } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
@@ -212,6 +214,9 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             ExpectSemicolon();
         }
     };
+    // Directives on the lines after the heading (inline; deprecated;) are
+    // part of the declaration.
+    auto extendToDirective = [&] { ExtendDeclarationToHere(Routine); };
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toLeftBrack) {
@@ -224,6 +229,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::InlineTooEarlyInMethodHeading);
             AddDirective(Routine, pdNewInline);
             ExpectSemicolon();
+            extendToDirective();
             GetNextToken();
             continue;
         }
@@ -364,6 +370,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             break;
         }
         if (expectSemicolon) ExpectSemicolon();
+        extendToDirective();
         GetNextToken();
     }
 }

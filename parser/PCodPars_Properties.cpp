@@ -17,9 +17,14 @@ void TCodeParser::ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner
         AddDirective(Prop, pdDefaultProp);
         if (Owner != nullptr) Owner->SetDefaultProperty(Prop);
         ExpectSemicolon();
+        ExtendDeclarationToHere(Prop);
         return;
     }
     ctx.SetReadNextToken(false);
+}
+
+void TCodeParser::ExtendDeclarationToHere(TAbsElement* Element) {
+    if (FContext->CurrLine() > Element->DeclarationEndsLine()) Element->SetDeclarationEndsLine(FContext->CurrLine());
 }
 
 void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner) {
@@ -115,6 +120,8 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInProperty);
         ctx.SetReadNextToken(true);
         if (token == toSemicolon) {
+            // The declaration runs over the lines of its specifiers.
+            ExtendDeclarationToHere(prop);
             GetNextToken();
             ParsePropertyDefault(prop, Owner);
             ClearPendingIds();

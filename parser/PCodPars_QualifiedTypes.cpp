@@ -15,8 +15,15 @@
 namespace orl {
 namespace {
 
+// Whole ends with "." and Tail (System.Classes, Classes).
+bool EndsWithDottedName(std::string_view Whole, std::string_view Tail) {
+    return Whole.size() > Tail.size() && Whole[Whole.size() - Tail.size() - 1] == '.' &&
+           SameTextAscii(Whole.substr(Whole.size() - Tail.size()), Tail);
+}
+
 // The uses lists name a unit without source that Qualifier stands for: its
-// whole name, or the end of it after a dot (the unit scope left out).
+// whole name, or the end of it after a dot (the unit scope left out), or
+// the whole name with a unit scope in front (System.Classes for Classes).
 bool NamesUnitWithoutSource(TAnalysisGlobals& Run, const IAutoStringList& Uses, const std::string& Qualifier) {
     IParserServices* services = ParserServices(Run);
     if (!Uses || services == nullptr) return false;
@@ -26,9 +33,7 @@ bool NamesUnitWithoutSource(TAnalysisGlobals& Run, const IAutoStringList& Uses, 
         IParserSourceModule* module = services->GetSrcModuleByIndex(index);
         if (module == nullptr || module->CodeLoaded()) continue;
         const std::string_view name = module->Name();
-        if (SameTextAscii(name, Qualifier)) return true;
-        if (name.size() > Qualifier.size() && name[name.size() - Qualifier.size() - 1] == '.' &&
-            SameTextAscii(name.substr(name.size() - Qualifier.size()), Qualifier))
+        if (SameTextAscii(name, Qualifier) || EndsWithDottedName(name, Qualifier) || EndsWithDottedName(Qualifier, name))
             return true;
     }
     return false;
@@ -63,8 +68,30 @@ TPascalType* TCodeParser::ParseTypeOfUnitWithoutSource() {
     ctx.PeekNextTokenNoFill(after, ahead);
     // System's types are the predefined ones (System.UTF8String).
     if (SameTextAscii(qualifier, "System")) return nullptr;
-    if (!NamesUnitWithoutSource(FRun, FUsesIntf, qualifier) && !NamesUnitWithoutSource(FRun, FUsesImpl, qualifier))
-        return nullptr;
+    const auto unitWithoutSource = [&](const std::string& Name) {
+        return NamesUnitWithoutSource(FRun, FUsesIntf, Name) || NamesUnitWithoutSource(FRun, FUsesImpl, Name);
+    };
+    // A type nested in a class of such a unit (Vcl.ComCtrls.TTreeView.TKind),
+    // or in a class the run knows by its name alone (TTreeView.TKind), is
+    // known by its own name as well.
+    bool outside = unitWithoutSource(qualifier);
+    for (std::size_t dot = qualifier.rfind('.'); !outside && dot != std::string::npos && dot > 0;
+         dot = qualifier.rfind('.', dot - 1))
+        outside = unitWithoutSource(qualifier.substr(0, dot));
+    if (!outside) {
+        // Not a unit of the run (My.Own.Tools), nor one of its types: a name
+        // nothing here declares.
+        const TAbsElement* first = FSymbolFinder->SymbolTable().GetSymbol(ctx.CurrStringKey());
+        if (first == nullptr) {
+            outside = true;
+            for (std::size_t dot = qualifier.size(); outside && dot != std::string::npos && dot > 0;
+                 dot = qualifier.rfind('.', dot - 1))
+                outside = GetUnitModIndex(qualifier.substr(0, dot)) == -1;
+        } else {
+            outside = first->IsExactlyType() && !first->Declared() && first->TypeKind() == ktUnknown;
+        }
+    }
+    if (!outside) return nullptr;
     for (int i = 0; i < ahead; ++i) GetNextToken();
     // A generic (Generics.Collections.TList<T>): its last part is read with
     // its arguments as a generic named without the unit is.

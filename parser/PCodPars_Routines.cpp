@@ -156,6 +156,9 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
         SyntaxError(syntax_error::NoRoutineNameInDeclaration);
     std::string name = ctx.CurrTokenString();
+    // A routine declared here alone is declared where its name stands, not
+    // where its parameter list begins (on a line of its own, maybe).
+    const TLoc nameLoc = Location();
 
     TAbsSubprog* routine = nullptr;
     if (IsLocal) {
@@ -168,11 +171,12 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         routine = ParseImplementedRoutineName(Kind);
         name = FImplementedName;
     }
+    const bool madeHere = routine == nullptr;
     if (routine == nullptr) {
         if (Kind == ikFunc)
-            routine = FObjectHandler->AddFunc(name, Location());
+            routine = FObjectHandler->AddFunc(name, nameLoc);
         else if (Kind == ikProc)
-            routine = FObjectHandler->AddProc(name, Location());
+            routine = FObjectHandler->AddProc(name, nameLoc);
         else
             SyntaxError(syntax_error::UndeclaredSpecialRoutine);
         if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {
@@ -207,11 +211,21 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         }
     const TLoc headingLoc = Location();
 
+    // A routine declared here alone is declared by its heading: up to the
+    // last semicolon of its directives, whatever lines they stand on (the
+    // result type or "inline;" on the next line), not into its local
+    // declarations.
+    TAbsSubprog* const declaredHere = madeHere ? routine : nullptr;
+    bool inHeading = true;
+    const auto extendHeading = [&] {
+        if (inHeading && routine == declaredHere && ctx.CurrToken() == toSemicolon) ExtendDeclarationToHere(routine);
+    };
     bool firstSemicolon = true;
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            if (ctx.CurrKeyword() != sInline) inHeading = false;
             switch (ctx.CurrKeyword()) {
             case sAsm:
                 if (IsDotNet(Target())) SyntaxError(syntax_error::AsmRoutineOnDotNet);
@@ -264,6 +278,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             if (outcome == TDirectiveOutcome::NotADirective) SyntaxError(syntax_error::NoDirective);
             if (outcome == TDirectiveOutcome::Forward) {
                 PassSemicolon();
+                extendHeading();
                 PopSubProg(true);
                 finish();
                 return;
@@ -272,6 +287,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 FRefRegistrator->AddImplementationBegins(headingLoc, routine);
                 routine->SetCodeBeginsLoc(UndefinedLoc);
                 ParseExternalDirective(routine);
+                extendHeading();
                 finish();
                 return;
             }
@@ -302,6 +318,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 ParseAttribute();
                 break;
             case toSemicolon:
+                extendHeading();
                 if (firstSemicolon && Ordinal(Target()) >= Ordinal(TCompilerVersion::D4)) {
                     firstSemicolon = false;
                     if (HasOverloadSibling(routine)) {

@@ -295,9 +295,24 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
 }
 
 void TCodeParser::ParseSetType(TAbsElement* Declared) {
+    // The type the run made for a set written in a field's or variable's
+    // declaration (Skip: set of TKind) waits with the names for its kind and
+    // element type, as a declared set type does.
+    // (An enumeration written there gives the set its kind itself.)
     SetPendingTypeKind(ktSet);
     ExpectKeyword(sOf);
+    const IVirList& pending = FContext->PendingIds();
+    TToken next = toNone;
+    FStatementBuf->PeekNext(next);
+    const bool direct = Declared != nullptr && Declared->IsExactlyType() && pending && next != toLeftPar &&
+                        pending->IndexOf(Declared) < 0;
+    if (direct) {
+        pending->Add(Declared);
+        static_cast<TAbsTypedElement*>(Declared)->SetPasTypeKind(ktSet);
+    }
     ParseTypeDenoter(Declared, false, true);
+    if (direct)
+        if (const std::int64_t at = pending->IndexOf(Declared); at >= 0) pending->Delete(at);
 }
 
 TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
@@ -439,8 +454,19 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
 
 void TCodeParser::MarkSubrangeType(TAbsElement* Declared, bool InSetOf) {
     // A type declared as a subrange (TLevel = 0..9) is of that kind, not of
-    // an unknown one; what a set's or an array's bounds are stays theirs.
-    if (InSetOf || Declared == nullptr || !Declared->IsExactlyType()) return;
+    // an unknown one; so are the names declared of a subrange written in
+    // their declaration (Level: 0..9). What a set's or an array's bounds are
+    // stays theirs.
+    if (InSetOf) return;
+    if (Declared == nullptr) {
+        ForEachPending(FContext->PendingIds(), [](TAbsElement* e) {
+            if (!e->IsTyped()) return;
+            auto* t = static_cast<TAbsTypedElement*>(e);
+            if (t->PasTypeKind() == ktUnknown && t->PasType() == nullptr) t->SetPasTypeKind(ktSubRange);
+        });
+        return;
+    }
+    if (!Declared->IsExactlyType()) return;
     auto* type = static_cast<TPascalType*>(Declared);
     if (type->PasTypeKind() == ktUnknown && type->PasType() == nullptr) type->SetPasTypeKind(ktSubRange);
 }

@@ -336,6 +336,37 @@ std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::stri
            "the two libraries another OutputRootDir in its project (" + ProjectPath + " or " + other + ")";
 }
 
+namespace {
+
+// Whether a unit's text holds an XML documentation comment: "///" and then
+// one of the tags such comments are made of.
+bool HoldsXmlDocComment(const std::string& Text) {
+    for (std::size_t at = Text.find("///"); at != std::string::npos; at = Text.find("///", at + 3)) {
+        std::size_t tag = at + 3;
+        while (tag < Text.size() && (Text[tag] == ' ' || Text[tag] == '\t')) ++tag;
+        for (const std::string_view name : {"<summary", "<param ", "<returns", "<remarks"})
+            if (SameTextAscii(std::string_view(Text).substr(tag, name.size()), name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LibraryUsesXmlComments(const TLibraryFolder& Library) {
+    // A tenth of the units, or ten of them, written so: the library's API is
+    // documented in XML, whatever its other units say.
+    std::size_t holding = 0;
+    for (const TLibraryUnit& u : Library.Units) {
+        try {
+            if (HoldsXmlDocComment(ReadFileBytes(u.Path))) ++holding;
+        } catch (const Exception&) {
+            continue;  // the parse says what it cannot read
+        }
+        if (holding >= 10) return true;
+    }
+    return holding > 0 && holding * 10 >= Library.Units.size();
+}
+
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template) {
     const std::string main = WriteLibraryMain(Library);
     const std::string path = LibraryProjectPath(Library);
@@ -347,6 +378,8 @@ std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectO
     options.SetMainSourcePath(main);
     std::string& dirs = options.ParserOptions().SearchDirs;
     dirs = dirs.empty() ? LibrarySearchDirs(Library) : LibrarySearchDirs(Library) + ";" + dirs;
+    // The comments are read as the library writes them.
+    if (LibraryUsesXmlComments(Library)) options.ProjectOptions().CommentsCollectMode = TCommentCollectMode::cmTags;
     try {
         options.WriteOptions();
     } catch (const Exception& e) {

@@ -64,6 +64,10 @@ std::string LibraryProjectPath(const TLibraryFolder& Library);
 // its path. Raises EOwnHandledError when it cannot.
 std::string WriteLibraryMain(const TLibraryFolder& Library);
 
+// Whether the library documents its API with XML comments ("/// <summary>",
+// "/// <param ...>"): a tenth of its units, or ten of them, hold one.
+bool LibraryUsesXmlComments(const TLibraryFolder& Library);
+
 // The project's search folders: the library folder with its subfolders.
 std::string LibrarySearchDirs(const TLibraryFolder& Library);
 
@@ -87,6 +91,8 @@ std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::stri
                                    std::string* Notice = nullptr);
 
 class TQsProjectOptionsHandler;
+// The project made for a library whose units document their API with XML
+// comments (LibraryUsesXmlComments) reads its comments as XML tags.
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);
 
 }  // namespace orl

@@ -161,6 +161,7 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
         for (size_t i = 0; i < po.PrimaryTemplates.size(); ++i)
             lines.push_back(L("Primary template " + std::to_string(i + 1) + ":") + po.PrimaryTemplates[i]);
     lines.push_back(L("Output folder:") + GetOutputDir());
+    lines.push_back(L("Comment type:") + (po.CommentsCollectMode == TCommentCollectMode::cmTags ? "XML tags" : "Normal"));
     lines.push_back("");
     lines.push_back(L("Create CHM project files:") + BoolToYesNo(po.CreateChmProjectFiles));
     lines.push_back(L("Compile CHM project:") + BoolToYesNo(po.CompileChmProject));

@@ -218,14 +218,113 @@ void DropRuleLines(std::string& out, std::size_t from) {
     }
 }
 
-// The type markers and rulers around the text from From on, in any order
-// ("{ ==== }", "{ TFoo }", "{ ==== }").
+// The lines of the text from From on: where each begins and ends.
+std::vector<std::pair<std::size_t, std::size_t>> LinesFrom(const std::string& out, std::size_t from) {
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    for (std::size_t at = from; at < out.size();) {
+        std::size_t eol = out.find('\n', at);
+        if (eol == std::string::npos) eol = out.size();
+        lines.emplace_back(at, eol);
+        at = eol == out.size() ? eol : eol + 1;
+    }
+    return lines;
+}
+
+// A banner above the element's own comment ("{----", "  FLOATS", " ----}"
+// and then "{ Rounds it. }") heads a part of the file: a text that opens
+// with a ruler and has another ruler before more text loses everything up
+// to that ruler, banner after banner.
+void DropBanners(std::string& out, std::size_t from) {
+    for (int banners = 0; banners < 64; ++banners) {
+        const auto lines = LinesFrom(out, from);
+        auto text = [&](std::size_t i) {
+            return TrimView(std::string_view(out).substr(lines[i].first, lines[i].second - lines[i].first));
+        };
+        std::size_t first = 0;
+        while (first < lines.size() && text(first).empty()) ++first;
+        if (first == lines.size() || !IsRuleLine(text(first))) return;
+        // The ruler that closes the banner: the first after its text.
+        std::size_t close = first + 1;
+        while (close < lines.size() && (text(close).empty() || IsRuleLine(text(close)))) ++close;
+        while (close < lines.size() && !IsRuleLine(text(close))) ++close;
+        if (close == lines.size()) return;
+        std::size_t after = close + 1;
+        while (after < lines.size() && (text(after).empty() || IsRuleLine(text(after)))) ++after;
+        if (after == lines.size()) return;  // the banner is the element's own comment
+        out.erase(from, lines[after].first - from);
+    }
+}
+
+// A ruler inside the text separates nothing a reader needs: it goes, as the
+// rulers around the text do.
+void DropInnerRuleLines(std::string& out, std::size_t from) {
+    const auto lines = LinesFrom(out, from);
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        const std::string_view line = TrimView(std::string_view(out).substr(lines[i].first, lines[i].second - lines[i].first));
+        if (!IsRuleLine(line)) continue;
+        const std::size_t end = lines[i].second < out.size() ? lines[i].second + 1 : lines[i].second;
+        out.erase(lines[i].first, end - lines[i].first);
+    }
+}
+
+// The type markers, banners and rulers of the text from From on, the
+// markers and rulers around it in any order ("{ ==== }", "{ TFoo }",
+// "{ ==== }").
 void DropNonDescriptions(std::string& out, std::size_t from, const TAbsElement* elem, const TIdList& types) {
+    DropBanners(out, from);
     for (std::size_t size = std::string::npos; size != out.size();) {
         size = out.size();
         DropTypeMarkers(out, from, elem, types);
         DropRuleLines(out, from);
     }
+    DropInnerRuleLines(out, from);
+}
+
+// Which comments of its lines an element of an enumeration shares with
+// the other: the comment above "TBorder = (bTop, bLeft);" is the type's,
+// not its first value's; "TSide = (sLeft, // the left side" on the first of
+// the type's lines gives the comment after it to sLeft, not to the type.
+struct TEnumCommentShare {
+    bool Over = true;       // the comment lines above the element
+    bool StartLine = true;  // the comment after code on its first line
+};
+
+TEnumCommentShare EnumCommentShare(const TSourceModuleList& modules, const TAbsElement* elem) {
+    TEnumCommentShare share;
+    const TAbsElement* type = nullptr;
+    const TAbsElement* value = nullptr;
+    if (const auto* c = ElemCast<TPascalConstant>(elem); c != nullptr && c->IsEnumerated()) {
+        type = c->PasType();
+        value = elem;
+    } else if (elem->IsExactlyType() && elem->TypeKind() == ktEnum) {
+        type = elem;
+    }
+    if (type == nullptr || !type->IsExactlyType() || type->TypeKind() != ktEnum) return share;
+    const TLoc typeStart = type->DeclarationBeginsLoc();
+    const bool severalLines = type->DeclarationEndsLine() > typeStart.Line;
+    if (value != nullptr) {
+        if (value->DeclarationBeginsLoc().Module != typeStart.Module || value->DeclarationBeginsLine() != typeStart.Line)
+            return share;
+        // A value on the type's own line: what is above is the type's, and so
+        // is the comment after a type written on one line.
+        share.Over = false;
+        share.StartLine = severalLines;
+        return share;
+    }
+    // The type: the comment after its first line is its first value's when
+    // the values run on over further lines and the first stands there.
+    if (!severalLines) return share;
+    // The first value: the one of ordinal 0 owned by the type (the list is
+    // in the order of the names by now).
+    const TIdList& consts = *modules.Run().AllIds().ConstsList;
+    for (const TAbsElement* e : consts.Items()) {
+        const auto* c = ElemCast<TPascalConstant>(e);
+        if (c == nullptr || !c->IsEnumerated() || c->EnumOrdinal() != 0 || (c->Owner() != type && c->PasType() != type))
+            continue;
+        share.StartLine = !(c->DeclarationBeginsLine() == typeStart.Line && c->DeclarationBeginsLoc().Module == typeStart.Module);
+        break;
+    }
+    return share;
 }
 
 }  // namespace
@@ -270,8 +369,10 @@ void GetCommentText(const TSourceModuleList& modules, const TAbsElement* elem, c
         const bool classHeader =
             elem->IsExactlyType() && (elem->TypeKind() == ktClass || elem->TypeKind() == ktEnum);
         const TExpandedLine endLine = classHeader ? start.Line : elem->DeclarationEndsLine();
+        const TEnumCommentShare share = EnumCommentShare(modules, elem);
         modules.AppendCommentsBetween(out, start, MakeLoc(start.Module, endLine), options.ShowFromIncludes,
-                                      options.AlsoOver, options.AlsoUnder, options.TrimChars, options.SkipWords);
+                                      options.AlsoOver && share.Over, options.AlsoUnder, options.TrimChars,
+                                      options.SkipWords, share.StartLine);
         DropNonDescriptions(out, 0, elem, types);
         TrimFrom(out, 0);
     }
@@ -321,6 +422,7 @@ void GetCommentXmlText(const TSourceModuleList& modules, const TAbsElement* elem
             // The rulers that open or close a summary describe nothing.
             summary = shown.substr(0, close);
             DropRuleLines(summary, 0);
+            DropInnerRuleLines(summary, 0);
             shown = TrimView(summary);
         }
     }
@@ -337,7 +439,10 @@ namespace {
 bool SplitDescribingElements(const std::string& text, std::vector<std::string>& names,
                              std::vector<std::string>& values) {
     if (!SplitXmlElements(text, names, values)) return false;
-    for (std::string& value : values) DropRuleLines(value, 0);
+    for (std::string& value : values) {
+        DropRuleLines(value, 0);
+        DropInnerRuleLines(value, 0);
+    }
     return true;
 }
 

@@ -36,6 +36,57 @@ std::string OneLineTag(std::string_view tag) {
     return out;
 }
 
+// The type another name stands for (TWebString = string).
+const TPascalType* Renamed(const TPascalType* t) {
+    for (int step = 0; t != nullptr && step < 16; ++step) {
+        const TPascalType* renamed = t->PasType();
+        if (renamed == nullptr || renamed == t || !t->IsExactlyType()) break;
+        t = renamed;
+    }
+    return t;
+}
+
+// An override has the parameter list of the method it overrides: as many
+// parameters, each passed alike and of the same type (the same element, or
+// one named alike: a generic's parameter T and its instance's stand for one
+// another).
+bool SameOverrideParameters(const TAbsSubprog* m, const TAbsSubprog* base) {
+    if (m->NumParameters() != base->NumParameters() || m->IsAnyFunction() != base->IsAnyFunction()) return false;
+    for (int i = 0; i < m->NumParameters(); ++i) {
+        const TPascalParameter* p = m->GetParam(i);
+        const TPascalParameter* q = base->GetParam(i);
+        if (p == nullptr || q == nullptr || p->ParamType() != q->ParamType()) return false;
+        const TPascalType* a = Renamed(p->PasType());
+        const TPascalType* b = Renamed(q->PasType());
+        if (a == b) continue;
+        if (a == nullptr || b == nullptr) return false;
+        // A type nothing here declares may be either.
+        const auto unknown = [](const TPascalType* t) { return !t->Declared() && t->PasTypeKind() == ktUnknown; };
+        if (a->NameKey() != b->NameKey() && DocumentedElement(a) != DocumentedElement(b) && !unknown(a) && !unknown(b))
+            return false;
+    }
+    return true;
+}
+
+// A generic instance's name as a declaration writes it: its arguments by
+// their names as declared, apart ("IMap<string, TList<T>>"), nested
+// instances alike.
+std::string InstanceText(const TAbsElement* type, int depth = 0) {
+    std::string scratch;
+    const std::string_view name = type->NameView(scratch);
+    const auto* base = ElemCast<TAbsBaseElement>(type);
+    const std::vector<TPascalType*>* args = base != nullptr ? base->GenericArgs() : nullptr;
+    if (args == nullptr || args->empty() || depth > 8) return std::string(name);
+    std::string out(name.substr(0, name.find('<')));
+    out += '<';
+    for (std::size_t i = 0; i < args->size(); ++i) {
+        if (i > 0) out += ", ";
+        out += (*args)[i] != nullptr ? InstanceText((*args)[i], depth + 1) : std::string("?");
+    }
+    out += '>';
+    return out;
+}
+
 }  // namespace
 
 bool TXmlExport::Written(const TAbsElement* e, bool localsWritten) const {
@@ -132,9 +183,12 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     } else if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
         const TAbsElement* type = DocumentedElement(declaredType);
-        if (Documented(type))
+        if (Documented(type)) {
             FWriter.AddElement("TypeID", IdOf(type));
-        else
+            // The instance is what the declaration names: readers are shown
+            // it, linked to the generic's page.
+            if (type != declaredType) FWriter.AddElement("TypeInstance", InstanceText(declaredType));
+        } else
             FWriter.AddElement("TypeName", declaredType->NameView(FName));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
         // A constant whose value names only what lies outside the run
@@ -239,13 +293,25 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
         std::vector<TAbsTypedElement*>& chain = FOwnerChain;
         chain.clear();
         CollectOwnerChain(method->Owner(), chain);
-        TAbsTypedElement* foundType = nullptr;
-        const TAbsBaseElement* overridden = FindSameNamedMemberInTypes(e, chain, 1, foundType);
-        // Class methods live in the types' class member lists.
-        for (std::size_t i = 1; overridden == nullptr && method->ClassMethod() && i < chain.size(); ++i) {
+        // The nearest ancestor's virtual or dynamic method of the name and
+        // parameter list: an overload of the name with another list (a
+        // static Create(const Source)) is not what is overridden. Class
+        // methods live in the types' class member lists.
+        const TAbsBaseElement* overridden = nullptr;
+        for (std::size_t i = 1; overridden == nullptr && i < chain.size(); ++i) {
             const auto* t = ElemCast<TPascalType>(chain[i]);
-            TAbsBaseElement* m = nullptr;
-            if (t != nullptr && t->ClassMembers().GetMember(e->NameKey(), m, ikUnknown, -1, true)) overridden = m;
+            if (t == nullptr) continue;
+            for (const TMembers* members : {&t->Members(), &t->ClassMembers()}) {
+                for (const TAbsBaseElement* m : members->Items()) {
+                    const auto* sub = ElemCast<TAbsSubprog>(m);
+                    if (sub != nullptr && sub != method && sub->NameKey() == e->NameKey() &&
+                        (sub->IsVirtual() || sub->IsOverriding()) && SameOverrideParameters(method, sub)) {
+                        overridden = m;
+                        break;
+                    }
+                }
+                if (overridden != nullptr) break;
+            }
         }
         if (overridden != nullptr) overridden = static_cast<const TAbsBaseElement*>(DocumentedElement(overridden));
         if (overridden != nullptr && Documented(overridden)) {
@@ -268,6 +334,7 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
     FWriter.BeginElement("OverriddenBy");
     ForgetRoutinesSeen();
     for (const TAbsSubprog* m : overriding) {
+        if (!SameOverrideParameters(m, method)) continue;
         // The overriding methods of generic instances are those of their
         // generic types: each is listed once.
         const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(m));
@@ -476,7 +543,8 @@ void TXmlExport::BuildContainerIndex() {
     // properties come last, as lines of the type they are members of.
     for (const TIdList* list : {l.ProcsList.get(), l.FuncsList.get(), l.ModuleBlocksList.get(), l.StrucProcsList.get(),
                                 l.StrucFuncsList.get(), l.ConstructorsList.get(), l.DestructorsList.get(),
-                                l.TypesList.get(), l.VarsList.get(), l.FieldsList.get(), l.PropsList.get()}) {
+                                l.OperatorsList.get(), l.TypesList.get(), l.VarsList.get(), l.FieldsList.get(),
+                                l.PropsList.get()}) {
         const bool members = list == l.FieldsList.get() || list == l.PropsList.get();
         for (const TAbsElement* e : list->Items()) {
             // Copies stand where their instance was made; a signature routine
@@ -606,8 +674,10 @@ void TXmlExport::WriteElement(const TAbsElement* e) {
     WriteName(e);
     WriteDirectives(e);
     if (e->IsClassType()) FWriter.AddElement("IsFormClass", IsFormClassType(static_cast<const TPascalType*>(e)) ? "1" : "0");
-    // A nested type is a member of its outer type, with its visibility.
-    const bool member = e->IsStrucMember() || (e->IsExactlyType() && e->HasFlag(efNestedType));
+    // A nested type or constant is a member of its outer type, with the
+    // visibility of its section.
+    const bool member = e->IsStrucMember() || (e->IsExactlyType() && e->HasFlag(efNestedType)) ||
+                        (e->IsExactlyConstant() && e->HasFlag(efNestedConstant));
     if (member) FWriter.AddElement("ClaScope", ElementClassScopeStr(e));
     WriteTypeFacts(e);
     if (e->IsClassType()) WriteInheritedBy(static_cast<const TPascalType*>(e));

@@ -147,6 +147,17 @@ private:
                 FF.Text(Dd, Kind);
             return;
         }
+        // A generic instance is named as declared, linked to its generic.
+        const xmlNode* Instance = Child(R, "TypeInstance");
+        if (Instance != nullptr && TypeIds.size() == 1) {
+            const std::vector<const xmlNode*> Generic = ElementsByIdsOf(FDoc, TypeIds);
+            std::string Id;
+            if (Generic.size() == 1 && LinkIsOne(Generic.front()) && Attribute(Generic.front(), "id", Id))
+                FF.Link(Dd, Id, FExtension, StringOf(Instance));
+            else
+                FF.Text(Dd, StringOf(Instance));
+            return;
+        }
         LinkOrName(Dd, TypeIds, Child(R, "TypeName"));
     }
 

@@ -128,6 +128,39 @@ TEST_F(LibraryFolderTest, TwoRunsOfAFolderGiveTheSameDocuments) {
     EXPECT_EQ(first, second);
 }
 
+// A library that documents its API with XML comments is read so: the
+// summary is text, its references links, and the status report says which
+// comment type the run read; one written in plain comments stays plain.
+TEST_F(LibraryFolderTest, AFolderRunReadsTheCommentTypeItsUnitsAreWrittenIn) {
+    WriteText(Lib() + "/Doc.Core.pas",
+              Unit("Doc.Core", "",
+                   "type\n  TWidget = class\n  public\n"
+                   "    /// <summary>Draws the widget; see <see cref=\"TGadget\"/>.</summary>\n"
+                   "    /// <param name=\"Scale\">How large.</param>\n"
+                   "    procedure Draw(Scale: Integer);\n  end;\n"
+                   "  /// <summary>A gadget.</summary>\n  TGadget = class\n  end;\n"));
+    WriteText(Lib() + "/Doc.Extra.pas", Unit("Doc.Extra", "", "{ Plain here: <b> is text. }\nprocedure Extra;\n"));
+    const TProgramResult r = Home.Run({Lib(), "/Q"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string status = ReadFileBytes(Site("MyLib") + "/_Status.txt");
+    EXPECT_TRUE(Contains(status, "Comment type:             XML tags\r\n")) << status;
+    std::string draw;
+    for (const auto& e : fs::directory_iterator(Site("MyLib")))
+        if (const std::string page = ReadFileBytes(e.path().string()); Contains(page, "<h1>TWidget.Draw</h1>")) draw = page;
+    ASSERT_FALSE(draw.empty());
+    EXPECT_TRUE(Contains(draw, "Draws the widget; see ")) << draw;
+    EXPECT_FALSE(Contains(draw, "&lt;see")) << draw;
+    EXPECT_FALSE(Contains(draw, "&lt;summary")) << draw;
+
+    // Plain comments: the plain type, in a library of its own.
+    TConsoleHome plainHome;
+    const std::string plain = plainHome.Root + "/src/Plain";
+    WriteText(plain + "/Plain.Core.pas", Unit("Plain.Core", "", "{ Draws it. }\nprocedure Draw;\n"));
+    ASSERT_EQ(plainHome.Run({plain, "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    const std::string plainStatus = ReadFileBytes(plainHome.OutputRoot() + "/Plain/_Status.txt");
+    EXPECT_TRUE(Contains(plainStatus, "Comment type:             Normal\r\n")) << plainStatus;
+}
+
 TEST_F(LibraryFolderTest, AFolderWithoutUnitsIsAClearError) {
     WriteText(Lib() + "/readme.txt", "no units here\n");
     WriteText(Lib() + "/App.dpr", "program App;\nbegin\nend.\n");

@@ -297,7 +297,8 @@ private:
 
 // A comment drawn only of ruler characters is no description, in any
 // comment form and with any of those characters; rulers that open or close
-// a description go, rulers inside it and text between ruler marks stay.
+// a description go, and so do rulers inside it; text between ruler marks
+// stays.
 TEST(CommentText, RulersAreNoDescription) {
     const struct {
         const char* Comment;
@@ -313,7 +314,7 @@ TEST(CommentText, RulersAreNoDescription) {
         {"//-----\r\n// Opens the file.\r\n//\r\n//-----", "Opens the file."},
         {"(* Opens the file. *)\r\n(* ------ *)", "Opens the file."},
         {"{ ===== }\r\n{ TRuled }\r\n{ ===== }\r\n{ Opens the file. }", "Opens the file."},
-        {"// Opens\r\n// ----\r\n// the file.", "Opens\r\n ----\r\n the file."},
+        {"// Opens\r\n// ----\r\n// the file.", "Opens\r\n the file."},
         {"// ---- Files ----", "---- Files ----"},
         {"// a-b = c", "a-b = c"},
     };

@@ -21,9 +21,26 @@ The kinds (see README.md):
   dead-link        a link to a page of the site that does not exist
   tree-link        a node of a call or class tree that is nameless, or a link
                    to a blank page
-  rule-desc        a description that is, begins or ends with a rule line
+  rule-desc        a description that holds a rule line (anywhere in it)
   index-unlinked   an Identifiers index row without a link whose element has
                    a page of its own
+  ancestor-unit    a class or interface whose "Inherits from" names a unit
+                   qualifier of the ancestor its declaration writes
+                   (class(Vcl.Menus.TPopupMenu) -> "Vcl")
+  generic-row      a Type row that names a generic with its own parameters
+                   where the declaration names an instance of it
+  decl-cut         a declaration shown short of its end: a routine or
+                   property whose directive is missing from its text, or
+                   whose text does not begin at its name or end at ";"
+  enum-comment     an enumeration value that shows its type's description,
+                   or a type that shows its first value's
+  const-visibility a constant declared in a class or record without a
+                   Visibility fact
+  override-params  an "Overrides" link to a method of another parameter list
+  const-literal    an untyped constant of literal arithmetic (1 shl 20)
+                   whose Type is not the type its value needs
+  ref-no-in        a reference inside a routine's body (an operator's too)
+                   whose "In" cell is empty
 Not counted as faults, shown for information:
   prop-unknown     a property page whose Type reads "unknown" (a property
                    re-published from an ancestor outside the run may be so)
@@ -36,7 +53,8 @@ import re
 import sys
 
 KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-unknown", "blank", "dead-link", "tree-link",
-         "rule-desc", "index-unlinked"]
+         "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
+         "override-params", "const-literal", "ref-no-in"]
 INFO = ["prop-unknown"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -74,8 +92,94 @@ def is_rule_line(line):
 
 
 def rule_description(text):
-    lines = [l for l in text.splitlines() if l.strip()]
-    return bool(lines) and (is_rule_line(lines[0]) or is_rule_line(lines[-1]))
+    return any(is_rule_line(l) for l in text.splitlines())
+
+
+DECL = re.compile(r'<pre class="Code decl">(.*?)</pre>', re.S)
+CRUMBS = re.compile(r'<nav (?:class="crumbs" )?aria-label="Where">(.*?)</nav>', re.S)
+# A comment in a declaration's text: its words are no code.
+CODE_COMMENT = re.compile(r"//[^\n]*|\{[^}]*\}|\(\*.*?\*\)", re.S)
+# Directives a declaration need not write: an override's overload, the
+# section a member stands in, what the implementation's heading adds
+# (inline, assembler) or the parser infers.
+IMPLIED = {"overload", "inline", "assembler", "automated", "private", "protected", "public", "published", "operator",
+           "forward", "external", "name", "inline (code)", "inline (macro)", "exports", "library", "local", "index"}
+ROUTINE_KINDS = ("Procedure", "Function", "Constructor", "Destructor", "Operator")
+INTEGER_KINDS = [("Signed 8-bit Integer", -0x80, 0x7F), ("Unsigned 8-bit Integer", 0, 0xFF),
+                 ("Signed 16-bit Integer", -0x8000, 0x7FFF), ("Unsigned 16-bit Integer", 0, 0xFFFF),
+                 ("Signed 32-bit Integer", -0x80000000, 0x7FFFFFFF), ("Unsigned 32-bit Integer", 0, 0xFFFFFFFF),
+                 ("Signed 64-bit Integer", -0x8000000000000000, 0x7FFFFFFFFFFFFFFF)]
+LITERAL_EXPR = re.compile(r"^[\s0-9$A-Fa-f()+\-*/]*(?:\b(?:shl|shr|div|mod|and|or|xor)\b[\s0-9$A-Fa-f()+\-*/]*)*$", re.I)
+
+
+def declaration_text(main):
+    d = DECL.search(main)
+    return text_of(d.group(1)).replace("\r", "").strip() if d else ""
+
+
+def code_of(decl):
+    return CODE_COMMENT.sub(" ", decl)
+
+
+def literal_value(expr):
+    """The value of an expression of integer literals, None when it is none."""
+    e = expr.strip()
+    if not e or not LITERAL_EXPR.match(e) or not re.search(r"[0-9]", e):
+        return None
+    if not re.search(r"\b(?:shl|shr|div|mod|and|or|xor)\b|[+*/]|\d\s*-", e, re.I):
+        return None  # a literal alone
+    py = re.sub(r"\$([0-9A-Fa-f]+)", lambda m: str(int(m.group(1), 16)), e)
+    for word, op in (("shl", "<<"), ("shr", ">>"), ("div", "//"), ("mod", "%"), ("and", "&"), ("or", "|"),
+                     ("xor", "^")):
+        py = re.sub(r"\b%s\b" % word, op, py, flags=re.I)
+    if re.search(r"[A-Za-z_]", py):
+        return None
+    try:
+        v = eval(py, {"__builtins__": {}}, {})
+    except Exception:
+        return None
+    return v
+
+
+def kind_of_value(v):
+    if isinstance(v, float):
+        return "Float"
+    for name, lo, hi in INTEGER_KINDS:
+        if lo <= v <= hi:
+            return name
+    return "Unsigned 64-bit Integer"
+
+
+def parameter_types(decl):
+    """The passing and type of each parameter of a routine's declaration,
+    names left out: "const A, B: T; var C" gives [("const","t")]*2 + [("var","")]."""
+    code = code_of(decl)
+    at = code.find("(")
+    if at < 0 or re.match(r"^\s*(?:class\s+)?(?:procedure|function|constructor|destructor|operator)\s+[\w.<>, ]+\s*$",
+                          code[:at], re.I) is None:
+        return []
+    depth, end = 0, -1
+    for i in range(at, len(code)):
+        if code[i] == "(":
+            depth += 1
+        elif code[i] == ")":
+            depth -= 1
+            if depth == 0:
+                end = i
+                break
+    if end < 0:
+        return None
+    result = []
+    for group in code[at + 1:end].split(";"):
+        group = group.split("=")[0]
+        if not group.strip():
+            continue
+        names, _, typ = group.partition(":")
+        words = names.split()
+        passing = words[0].lower() if words and words[0].lower() in ("const", "var", "out", "constref") else ""
+        count = len([n for n in " ".join(words[1:] if passing else words).split(",") if n.strip()])
+        result += [(passing, re.sub(r"\s+", "", typ).lower())] * max(count, 1)
+    return result
 
 
 def operator_has_result(main):
@@ -138,6 +242,7 @@ class Site:
             self.check_links(f, h, blank)
         for f, (kind, name, main) in self.pages.items():
             self.check_page(f, kind, name, main)
+        self.check_source_facts()
         self.check_export()
         if "IdentifierIndex.htm" in texts:
             self.check_index(texts["IdentifierIndex.htm"])
@@ -183,6 +288,136 @@ class Site:
         c = COMMENT.search(main)
         if c and rule_description(text_of(c.group(1))):
             self.hit("rule-desc", "%s %s" % (f, name))
+
+    def facts_of(self, main):
+        facts = {}
+        for dt, dd in FACT.findall(main):
+            facts.setdefault(dt, dd)
+        return facts
+
+    def link_of(self, dd):
+        m = HREF.search(dd)
+        return local_target(m.group(1)) if m else None
+
+    def check_source_facts(self):
+        enum_values = {}  # enumeration type page -> [(value page, description)]
+        descriptions = {}
+        for f, (kind, name, main) in self.pages.items():
+            facts = self.facts_of(main)
+            decl = declaration_text(main)
+            c = COMMENT.search(main)
+            descriptions[f] = text_of(c.group(1)).strip() if c else ""
+            # ancestor-unit
+            inherits = text_of(facts.get("Inherits from", "")).strip()
+            m = re.search(r"=\s*(?:packed\s+)?(?:class|interface|object|dispinterface)\s*(?:abstract|sealed)?\s*\(\s*([\w.]+)",
+                          code_of(decl), re.I)
+            if inherits and m:
+                parts = m.group(1).split(".")
+                base = inherits.split("<")[0]
+                if len(parts) > 1 and base != parts[-1] and base in parts[:-1]:
+                    self.hit("ancestor-unit", "%s %s inherits from %s" % (f, name, inherits))
+            # generic-row: the Type row shows the generic the declaration instantiates
+            if "Type" in facts:
+                shown = text_of(facts["Type"]).strip()
+                target = self.link_of(facts["Type"])
+                if "<" in shown and target in self.pages and self.pages[target][1] == shown:
+                    squeezed = re.sub(r"\s+", "", decl).lower()
+                    if re.sub(r"\s+", "", shown).lower() not in squeezed:
+                        self.hit("generic-row", "%s %s Type %s" % (f, name, shown))
+            # decl-cut
+            if kind in ROUTINE_KINDS + ("Property",) and decl:
+                code = code_of(decl)
+                words = {w.lower() for w in re.findall(r"[A-Za-z_]\w*", code)}
+                for item in re.findall(r"[^,]+", text_of(facts.get("Directives", ""))):
+                    item = item.strip().lower()
+                    word = item.split(" ")[0]
+                    if item and item not in IMPLIED and word not in IMPLIED and word not in words:
+                        self.hit("decl-cut", "%s %s lacks %s" % (f, name, item))
+                        break
+                own = name.split(".")[-1].split("<")[0].split("&")[0]
+                first = code.strip().split("\n")[0]
+                if own and not re.search(r"\b%s\b" % re.escape(own), first, re.I) and kind != "Operator":
+                    self.hit("decl-cut", "%s %s begins at %r" % (f, name, first))
+                elif not code.rstrip().endswith(";") and not code.rstrip().endswith("end"):
+                    self.hit("decl-cut", "%s %s ends at %r" % (f, name, code.strip().split("\n")[-1]))
+            # const-visibility
+            if kind in ("Constant", "Typed Constant") and "Visibility" not in facts and not re.match(r"^\w+ \(", decl):
+                crumbs = CRUMBS.search(main)
+                steps = [local_target(h) for h in HREF.findall(crumbs.group(1))][1:] if crumbs else []
+                owners = [self.pages[t][0] for t in steps if t in self.pages]
+                if any(k in ("Class", "Record", "Object", "Interface", "Class helper", "Record helper") for k in owners):
+                    self.hit("const-visibility", "%s %s" % (f, name))
+            # enum values by their type
+            if kind == "Constant" and re.match(r"^\w+ \(", decl) and "Type" in facts:
+                t = self.link_of(facts["Type"])
+                if t:
+                    enum_values.setdefault(t, []).append(f)
+            # override-params
+            if "Overrides" in facts:
+                target = self.link_of(facts["Overrides"])
+                if target in self.pages:
+                    mine = parameter_types(decl)
+                    theirs = parameter_types(declaration_text(self.pages[target][2]))
+                    if mine is not None and theirs is not None and len(mine) != len(theirs):
+                        self.hit("override-params", "%s %s -> %s" % (f, name, target))
+            # const-literal
+            if kind == "Constant" and "Type" in facts:
+                m = re.match(r"^\s*\w+\s*=\s*(.*?);?\s*$", code_of(decl), re.S)
+                v = literal_value(m.group(1).rstrip(";")) if m else None
+                shown = text_of(facts["Type"]).strip()
+                if v is not None and (isinstance(v, float) or shown.endswith("Integer")) and shown != kind_of_value(v):
+                    self.hit("const-literal", "%s %s is %s, its value %s" % (f, name, shown, v))
+        for t, values in enum_values.items():
+            own = descriptions.get(t, "")
+            for v in values:
+                if descriptions[v] and descriptions[v] == own:
+                    self.hit("enum-comment", "%s value %s shares its type's description" % (t, v))
+        self.check_refs_in_bodies()
+
+    def check_refs_in_bodies(self):
+        """References whose line lies in the body of a routine of the
+        implementation, with no element they are in."""
+        files = {}  # module id -> source path
+        for f, (kind, name, main) in self.pages.items():
+            if kind == "Module":
+                facts = self.facts_of(main)
+                if "File" in facts:
+                    files[f[:-4]] = text_of(facts["File"]).strip()
+        bodies = {}
+        headings = {re.sub(r"<[^>]*>", "", n).replace(" ", "").lower() for _, n, _ in self.pages.values()}
+
+        def body_lines(modid):
+            if modid in bodies:
+                return bodies[modid]
+            lines = set()
+            path = files.get(modid)
+            try:
+                with open(path, encoding="utf-8-sig", errors="replace") as fh:
+                    text = fh.read().splitlines()
+            except (OSError, TypeError):
+                text = []
+            impl = next((i for i, l in enumerate(text) if re.match(r"^\s*implementation\b", l, re.I)), None)
+            if impl is not None:
+                start = None
+                for i in range(impl, len(text)):
+                    l = text[i]
+                    h = re.match(r"^(?:class\s+)?(?:procedure|function|constructor|destructor|operator)\s+([\w.<>, ]+?)\s*[(;:]", l, re.I)
+                    if h:
+                        # A routine of no element (a method its class does
+                        # not declare) has nothing to be in.
+                        own = re.sub(r"<[^>]*>", "", h.group(1)).replace(" ", "").lower()
+                        start = i if own in headings else None
+                    elif start is not None and re.match(r"^end;", l, re.I):
+                        lines.update(range(start + 1, i + 2))
+                        start = None
+            bodies[modid] = lines
+            return lines
+
+        for x in (f for f in self.files if f.lower().endswith(".xml")):
+            for kind, ident, body in xml_records(os.path.join(self.folder, x)):
+                for loc in re.finditer(r'<Loc type="[^"]*" modid="([0-9A-F]+)" line="(\d+)"[^>]*?(/?)>', body):
+                    if loc.group(3) == "/" and int(loc.group(2)) in body_lines(loc.group(1)):
+                        self.hit("ref-no-in", "%s id %s line %s of module %s" % (x, ident, loc.group(2), loc.group(1)))
 
     def check_export(self):
         xmls = [f for f in self.files if f.lower().endswith(".xml")]
