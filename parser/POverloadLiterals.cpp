@@ -22,69 +22,6 @@ constexpr int kLiteralFar = 100;
 
 bool IsVariantKind(TPascalKindOfType Kind) { return Kind == ktVariant || Kind == ktOleVariant; }
 
-// How far an integer value lies outside the range of an integer kind: 0
-// inside it; the most for a kind that is no integer's.
-std::uint64_t IntegerRangeOverflow(std::int64_t Value, TPascalKindOfType Kind) {
-    std::int64_t low = 0, high = 0;
-    switch (Kind) {
-    case ktInt8: low = INT8_MIN; high = INT8_MAX; break;
-    case ktInt16: low = INT16_MIN; high = INT16_MAX; break;
-    case ktInt32: low = INT32_MIN; high = INT32_MAX; break;
-    case ktInt64: return 0;
-    case ktUInt8: high = UINT8_MAX; break;
-    case ktUInt16: high = UINT16_MAX; break;
-    case ktUInt32: high = UINT32_MAX; break;
-    case ktUInt64: low = 0; high = INT64_MAX; break;
-    default: return UINT64_MAX;
-    }
-    if (Value < low) return static_cast<std::uint64_t>(low) - static_cast<std::uint64_t>(Value);
-    if (Value > high) return static_cast<std::uint64_t>(Value) - static_cast<std::uint64_t>(high);
-    return 0;
-}
-
-// Drops the candidates that misfit their literal arguments. When every one
-// does, only the one whose integer parameters lie nearest to the integer
-// literals' values stays (the earlier on a tie), or, where no integer
-// literal tells them apart, the last one.
-template <class CountFn, class MisfitFn>
-void DropLiteralMisfits(std::vector<TAbsSubprog*>& List, std::size_t& Left,
-                        const std::vector<std::unique_ptr<TOverloadCallParam>>& Params, CountFn Count,
-                        MisfitFn Misfits) {
-    const auto misfits = [&](const TAbsSubprog* Sub) {
-        const int n = Count(Sub);
-        for (int i = 0; i < n; ++i)
-            if (Misfits(Sub, i)) return true;
-        return false;
-    };
-    bool allMisfit = List.size() > 1;
-    for (std::size_t c = 0; c < List.size() && allMisfit; ++c) allMisfit = misfits(List[c]);
-    if (!allMisfit) {
-        DropMisfits(List, Left, Count, Misfits);
-        return;
-    }
-    std::size_t best = List.size() - 1;
-    std::uint64_t bestFar = UINT64_MAX;
-    for (std::size_t c = 0; c < List.size(); ++c) {
-        const TAbsSubprog* sub = List[c];
-        std::uint64_t far = 0;
-        for (int i = 0, n = Count(sub); i < n; ++i) {
-            if (!Misfits(sub, i)) continue;
-            const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
-            const std::uint64_t over = arg.DataType() == tpInteger
-                                           ? IntegerRangeOverflow(arg.IntValue(), KindOf(sub->GetParam(i)))
-                                           : UINT64_MAX;
-            far = over > UINT64_MAX - far ? UINT64_MAX : far + over;
-        }
-        if (far < bestFar) {
-            bestFar = far;
-            best = c;
-        }
-    }
-    TAbsSubprog* kept = List[best];
-    List.assign(1, kept);
-    Left = 1;
-}
-
 // The real types share one kind; their names tell them apart.
 int RealDistance(const TPascalParameter* Param) {
     if (!IsRealKind(KindOf(Param))) return -1;
@@ -157,10 +94,9 @@ void DropByLiteralArguments(std::vector<TAbsSubprog*>& candidates, std::size_t& 
                 return false;
             }
         };
-        // A literal no candidate takes (Q(300) of Q(Byte) and Q(ShortInt))
-        // goes to the one whose range lies nearest, not to the one the
-        // order of declaration leaves last.
-        DropLiteralMisfits(candidates, left, params, givenArgs, literalMisfits);
+        // Each candidate a literal misfits is dropped in turn while another
+        // is left: of Q(Byte) and Q(ShortInt), Q(300) keeps the last one.
+        DropMisfits(candidates, left, givenArgs, literalMisfits);
         // Of the overloads a literal fits, the nearest, among those the
         // other arguments fit too: the declaration order plays no part.
         std::vector<int> fit;
