@@ -304,8 +304,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 bool matches = false;
                 if (arg.ResultingType() != nullptr || kind != ktUnknown) {
                     const TPascalKindOfType paramKind = KindOf(param);
-                    scratch.Score[c] +=
-                        std::abs(KindSizeInBytes(kind, Target()) - KindSizeInBytes(paramKind, Target()));
+                    // An integer goes to an integer type before a real one
+                    // of as many bytes (a Cardinal to an Int64, not a Double).
+                    scratch.Score[c] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), Target()) -
+                                                 ValueSizeInBytes(paramKind, param->PasType(), Target())) +
+                                        (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0);
                     if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {
                         dropped = true;
                         break;

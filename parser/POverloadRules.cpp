@@ -447,6 +447,17 @@ bool ArgumentTypeMatches(const TOverloadCallParam& Arg, const TPascalParameter* 
     return argType == paramType;
 }
 
+int ValueSizeInBytes(TPascalKindOfType Kind, const TPascalType* Type, TCompilerVersion Target) {
+    const int size = KindSizeInBytes(Kind, Target);
+    if (size >= 0 || !IsRealKind(Kind)) return size;
+    const TPascalType* type = Unaliased(Type);
+    const std::string name = type != nullptr ? type->Name() : std::string();
+    if (SameTextAscii(name, "Single")) return KindSizeInBytes(ktSingle, Target);
+    if (SameTextAscii(name, "Extended")) return KindSizeInBytes(ktExtended, Target);
+    if (SameTextAscii(name, "Real48")) return KindSizeInBytes(ktReal48, Target);
+    return KindSizeInBytes(ktDouble, Target);
+}
+
 }  // namespace orl::overload
 
 namespace orl {

@@ -80,6 +80,9 @@ void DescendantsFirst(std::vector<TAbsSubprog*>& List);
 bool IsProcedureByName(const TOverloadCallParam& Arg);
 const TPascalType* DynArrayElement(const TAbsTypedElement* Element);
 const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg);
+// The size of a value of the kind; the real types of the shared real kind
+// by their names (Single, Double, Extended).
+int ValueSizeInBytes(TPascalKindOfType Kind, const TPascalType* Type, TCompilerVersion Target);
 bool ArgumentTypeMatches(const TOverloadCallParam& Arg, const TPascalParameter* Param, bool& SameSize);
 
 // The literal arguments' pass: drops the overloads a literal misfits, then
