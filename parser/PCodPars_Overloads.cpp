@@ -17,6 +17,7 @@
 #include "model/PUtilSub.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
+#include "parser/PSymbolFinder.h"
 #include "parser/POverloadMatch.h"
 #include "parser/POverloadRules.h"
 #include "predefined/PBufferFuncs.h"
@@ -100,6 +101,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (candidates.size() == 1) return finish(candidates[0]);
     DropHiddenRedeclarations(candidates);
     DropHiddenByOwnUnit(candidates, FModIndex);
+    DropOutOfSight(candidates, FModIndex, Finder().UsesList());
     if (candidates.size() == 1) return finish(candidates[0]);
 
     std::size_t left = 0;

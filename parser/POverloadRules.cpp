@@ -390,6 +390,33 @@ void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
     Pack(List, left);
 }
 
+void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const std::vector<TModIndex>& Uses) {
+    // The place of a unit in the uses lists, the unit itself last of all;
+    // -1 for a unit out of sight.
+    const auto place = [&](TModIndex Module) -> long {
+        if (Module == Own) return static_cast<long>(Uses.size());
+        for (std::size_t i = Uses.size(); i-- > 0;)
+            if (Uses[i] == Module) return static_cast<long>(i);
+        return -1;
+    };
+    const auto unitLevel = [](const TAbsSubprog* Sub) { return Sub->Owner() == nullptr && !Sub->PreDefined(); };
+    std::size_t left = List.size();
+    for (std::size_t c = 0; c < List.size(); ++c)
+        if (unitLevel(List[c]) && place(List[c]->GetModuleIndex()) < 0) Drop(List, left, c);
+    Pack(List, left);
+    for (std::size_t a = 0; a < List.size(); ++a) {
+        if (List[a] == nullptr || !unitLevel(List[a])) continue;
+        const long at = place(List[a]->GetModuleIndex());
+        for (const TAbsSubprog* b : List)
+            if (b != nullptr && b != List[a] && unitLevel(b) && place(b->GetModuleIndex()) > at &&
+                b->NumParameters() == List[a]->NumParameters() && SameParameters(List[a], b, false)) {
+                Drop(List, left, a);
+                break;
+            }
+    }
+    Pack(List, left);
+}
+
 // Candidates of classes of one line of descent, the descendant's first: of
 // overloads that take the arguments equally well the compiler calls the one
 // of the class deepest in the hierarchy (TKid.Create(Multi: Boolean = False)

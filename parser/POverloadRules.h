@@ -76,6 +76,11 @@ int IntegerDistance(TPascalKindOfType Kind);
 int IdentifierFit(const TAbsSubprog* Sub, const TOverloadArgs& Params);
 void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List);
 void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own);
+// Routines of units the unit being parsed does not use (Own, Uses: its
+// uses lists in their order, System among them) are no candidates; of two
+// with the same parameters in units it uses, the unit listed later hides
+// the other.
+void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const std::vector<TModIndex>& Uses);
 void DescendantsFirst(std::vector<TAbsSubprog*>& List);
 bool IsProcedureByName(const TOverloadCallParam& Arg);
 const TPascalType* DynArrayElement(const TAbsTypedElement* Element);

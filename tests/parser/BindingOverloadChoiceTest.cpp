@@ -91,5 +91,66 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(IntegerArithmetic, BindingOverloadChoice, ::testing::ValuesIn(kIntegerArithmetic), TitleOf);
 
+// Only the units a unit uses (and System) give it overloads: a unit that
+// another one parsed earlier uses is out of its sight, and of two units it
+// uses that declare the same overload, the one listed later hides the other.
+const TBindCase kUnitsInSight[] = {
+    {"OverloadsOfAUnitNotUsed",
+     {{"A.pas", R"(unit A;
+interface
+uses Classes;
+function HasHeader(S: TStream): Boolean; overload; {d1}
+function HasHeader(const F: string): Boolean; overload; {d2}
+implementation
+function HasHeader(S: TStream): Boolean; begin Result := False; end;
+function HasHeader(const F: string): Boolean; begin Result := False; end;
+end.
+)"},
+      {"B.pas", R"(unit B;
+interface
+uses Classes;
+function HasHeader(S: TStream): Boolean; overload; {d3}
+function HasHeader(const F: string): Boolean; overload; {d4}
+implementation
+function HasHeader(S: TStream): Boolean; begin Result := True; end;
+function HasHeader(const F: string): Boolean; begin Result := True; end;
+end.
+)"},
+      {"C.pas", R"(unit C;
+interface
+uses B;
+function Check(const F: string): Boolean;
+implementation
+uses Classes;
+function Check(const F: string): Boolean;
+begin
+  Result := HasHeader(F); {u1}
+  Result := HasHeader('x.dat') or Result; {u2}
+end;
+end.
+)"},
+      {"D.pas", R"(unit D;
+interface
+implementation
+uses A, B;
+procedure Probe(const F: string);
+begin
+  if HasHeader(F) then {u3}
+    Exit;
+end;
+end.
+)"}},
+     R"(program Main;
+uses A, C, D;
+begin
+  if HasHeader('y') then {u4}
+    Check('z');
+end.
+)",
+     {{"HasHeader", "d4", "u1"}, {"!HasHeader", "d2", "u1"}, {"HasHeader", "d4", "u2"}, {"!HasHeader", "d2", "u2"},
+      {"HasHeader", "d4", "u3"}, {"!HasHeader", "d2", "u3"}, {"HasHeader", "d2", "u4"}, {"!HasHeader", "d4", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(UnitsInSight, BindingOverloadChoice, ::testing::ValuesIn(kUnitsInSight), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
