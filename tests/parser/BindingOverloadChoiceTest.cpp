@@ -152,5 +152,46 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(UnitsInSight, BindingOverloadChoice, ::testing::ValuesIn(kUnitsInSight), TitleOf);
 
+// A method named as an argument of a routine that is not overloaded, where
+// the parameter's procedural type comes from a unit not in the run, is
+// passed as a value: a reference of the method.
+const TBindCase kMethodsPassedOn[] = {
+    {"ToParametersOfOutsideTypes",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  TMenu = class
+    procedure AddItem(const Caption: string; E: TNotifyEvent);
+    procedure SortBy(Compare: TListSortCompare);
+  end;
+  TMainForm = class
+    procedure ActionHome(Sender: TObject); {d1}
+    procedure Build(M: TMenu);
+  end;
+procedure Hook(E: TNotifyEvent);
+function CompareNames(A, B: Pointer): Integer; {d2}
+implementation
+procedure TMenu.AddItem(const Caption: string; E: TNotifyEvent); begin end;
+procedure TMenu.SortBy(Compare: TListSortCompare); begin end;
+procedure Hook(E: TNotifyEvent); begin end;
+function CompareNames(A, B: Pointer): Integer; begin Result := 0; end;
+procedure TMainForm.ActionHome(Sender: TObject); begin end;
+procedure TMainForm.Build(M: TMenu);
+begin
+  M.AddItem('Home', ActionHome); {u1}
+  Hook(ActionHome); {u2}
+  Hook(Self.ActionHome); {u3}
+  M.SortBy(CompareNames); {u4}
+  M.AddItem('Again', Self.ActionHome); {u5}
+end;
+end.
+)",
+     {{"ActionHome", "d1", "u1"}, {"ActionHome", "d1", "u2"}, {"ActionHome", "d1", "u3"}, {"CompareNames", "d2", "u4"},
+      {"ActionHome", "d1", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MethodsPassedOn, BindingOverloadChoice, ::testing::ValuesIn(kMethodsPassedOn), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
