@@ -458,7 +458,12 @@ const TPascalType* DynArrayElement(const TAbsTypedElement* Element) {
 // The element type of an array passed by its name; nil for any other argument.
 const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg) {
     if (Arg.DataType() != tpIdentifier || Arg.Objs().empty() || !Arg.Objs().back()->IsTyped()) return nullptr;
-    return DynArrayElement(static_cast<const TAbsTypedElement*>(Arg.Objs().back()));
+    const auto* named = static_cast<const TAbsTypedElement*>(Arg.Objs().back());
+    // An element of the array named (Paths[I] of an array of arrays), or a
+    // cast of it, is of its own type.
+    if (Arg.ResultingType() != nullptr && Arg.ResultingType() != named->PasType())
+        return DynArrayElement(Arg.ResultingType());
+    return DynArrayElement(named);
 }
 
 // Whether an argument of a known type matches its parameter's type: it is

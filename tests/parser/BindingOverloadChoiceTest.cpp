@@ -193,5 +193,149 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(MethodsPassedOn, BindingOverloadChoice, ::testing::ValuesIn(kMethodsPassedOn), TitleOf);
 
+// Arguments whose types the run knows by their declarations: constants of
+// no declared type are of their value's type, System's types are what
+// System declares, a function's value is of its declared result.
+const TBindCase kDeclaredArgumentTypes[] = {
+    {"ConstantsSystemTypesAndResults",
+     {},
+     R"(unit Main;
+interface
+const
+  cCount = 10;
+  cFactor = 1.5;
+  cName = 'Home';
+  cMask = $FF;
+function Scale(V: Integer): Integer; overload; {d1}
+function Scale(V: Double): Double; overload; {d2}
+function Scale(const V: string): string; overload; {d3}
+function Elapsed: TDateTime;
+function Count: Cardinal;
+implementation
+function Scale(V: Integer): Integer; begin Result := V; end;
+function Scale(V: Double): Double; begin Result := V; end;
+function Scale(const V: string): string; begin Result := V; end;
+function Elapsed: TDateTime; begin Result := 0; end;
+function Count: Cardinal; begin Result := 0; end;
+procedure Run(N: NativeInt; D: TDateTime; C: Char);
+begin
+  Scale(cCount); {u1}
+  Scale(cFactor); {u2}
+  Scale(cName); {u3}
+  Scale(cMask); {u4}
+  Scale(N); {u5}
+  Scale(D); {u6}
+  Scale(Elapsed); {u7}
+  Scale(Count); {u8}
+  Scale(System.MaxInt); {u9}
+end;
+end.
+)",
+     {{"Scale", "d1", "u1"}, {"!Scale", "d2", "u1"}, {"!Scale", "d3", "u1"},
+      {"Scale", "d2", "u2"}, {"!Scale", "d1", "u2"}, {"!Scale", "d3", "u2"},
+      {"Scale", "d3", "u3"}, {"!Scale", "d1", "u3"}, {"!Scale", "d2", "u3"},
+      {"Scale", "d1", "u4"}, {"!Scale", "d2", "u4"}, {"!Scale", "d3", "u4"},
+      {"Scale", "d1", "u5"}, {"!Scale", "d2", "u5"}, {"!Scale", "d3", "u5"},
+      {"Scale", "d2", "u6"}, {"!Scale", "d1", "u6"}, {"!Scale", "d3", "u6"},
+      {"Scale", "d2", "u7"}, {"!Scale", "d1", "u7"}, {"!Scale", "d3", "u7"},
+      {"Scale", "d1", "u8"}, {"!Scale", "d2", "u8"}, {"!Scale", "d3", "u8"},
+      {"Scale", "d1", "u9"}, {"!Scale", "d2", "u9"}, {"!Scale", "d3", "u9"}}},
+    // Of a value the run knows nothing of, only what every overload left
+    // would take alike decides; else none is linked.
+    {"ValuesOfUnitsNotInTheRun",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Graphics, Dialogs, ShlObj;
+function GetSpecialFolder(Folder: Integer): string; overload; {d1}
+function GetSpecialFolder(const Name: string; Create: Boolean): string; overload; {d2}
+procedure Apply(F: TFont); overload; {d3}
+procedure Apply(const Name: string); overload; {d4}
+procedure Apply(Size: Integer); overload; {d5}
+implementation
+function GetSpecialFolder(Folder: Integer): string; begin Result := ''; end;
+function GetSpecialFolder(const Name: string; Create: Boolean): string; begin Result := Name; end;
+procedure Apply(F: TFont); begin end;
+procedure Apply(const Name: string); begin end;
+procedure Apply(Size: Integer); begin end;
+procedure Run(Dialog: TFontDialog);
+begin
+  GetSpecialFolder(CSIDL_APPDATA); {u1}
+  Apply(Dialog.Font); {u2}
+end;
+end.
+)",
+     {{"GetSpecialFolder", "d1", "u1"}, {"!GetSpecialFolder", "d2", "u1"},
+      {"!Apply", "d4", "u2"}, {"!Apply", "d5", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(DeclaredArgumentTypes, BindingOverloadChoice, ::testing::ValuesIn(kDeclaredArgumentTypes),
+                         TitleOf);
+
+// Overloads chosen by arguments read through an index, a member, a cast or
+// a routine named as a value.
+const TBindCase kDesignatedArguments[] = {
+    {"IndexesMembersAndClassArguments",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Types;
+type
+  TPathPoints = TArray<TPoint>;
+  TPaths = TArray<TPathPoints>;
+  TRunner = class
+    constructor CreateOwned(AOwner: TObject; Kind: Integer; Done: TNotifyEvent); overload; {d5}
+    constructor CreateOwned(AOwner: TObject; const Name: string); overload; {d6}
+    procedure RunDone(Sender: TObject); {d7}
+    procedure Start;
+  end;
+  PClass = ^TClass;
+procedure Draw(const Path: TPathPoints); overload; {d1}
+procedure Draw(const Paths: TPaths); overload; {d2}
+procedure CopyData(Source, Dest: TStream; Count: Int64); overload; {d3}
+procedure CopyData(const Source, Dest: string; Count: Int64); overload; {d4}
+procedure Register(AClass: TClass); overload; {d8}
+procedure Register(const Name: string); overload; {d9}
+procedure Place(X: Integer); overload; {d10}
+procedure Place(const S: string); overload; {d11}
+procedure Place(X: Double; Y: Double); overload;
+implementation
+procedure Place(X: Integer); begin end;
+procedure Place(const S: string); begin end;
+procedure Place(X: Double; Y: Double); begin end;
+procedure Draw(const Path: TPathPoints); begin end;
+procedure Draw(const Paths: TPaths); begin end;
+procedure CopyData(Source, Dest: TStream; Count: Int64); begin end;
+procedure CopyData(const Source, Dest: string; Count: Int64); begin end;
+procedure Register(AClass: TClass); begin end;
+procedure Register(const Name: string); begin end;
+constructor TRunner.CreateOwned(AOwner: TObject; Kind: Integer; Done: TNotifyEvent); begin end;
+constructor TRunner.CreateOwned(AOwner: TObject; const Name: string); begin end;
+procedure TRunner.RunDone(Sender: TObject); begin end;
+procedure TRunner.Start;
+var
+  Paths: TPaths;
+  I: Integer;
+  Mem: TCustomMemoryStream;
+  Target: TStream;
+  A: Pointer;
+  Pt: TPoint;
+begin
+  Place(Pt.X); {u6}
+  Draw(Paths[I]); {u1}
+  Draw(Paths); {u2}
+  CopyData(Mem, Target, 0); {u3}
+  TRunner.CreateOwned(Self, 1, RunDone); {u4}
+  Register(PClass(A)^); {u5}
+end;
+end.
+)",
+     {{"Draw", "d1", "u1"}, {"!Draw", "d2", "u1"}, {"Draw", "d2", "u2"}, {"!Draw", "d1", "u2"},
+      {"CopyData", "d3", "u3"}, {"!CopyData", "d4", "u3"},
+      {"CreateOwned", "d5", "u4"}, {"!CreateOwned", "d6", "u4"}, {"RunDone", "d7", "u4"},
+      {"Register", "d8", "u5"}, {"!Register", "d9", "u5"}, {"!Place", "d11", "u6"}}},
+};
+INSTANTIATE_TEST_SUITE_P(DesignatedArguments, BindingOverloadChoice, ::testing::ValuesIn(kDesignatedArguments),
+                         TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
