@@ -40,7 +40,19 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();
-    if (ctx.CurrToken() == toLeftBrack && !FOverloadCalls.Empty()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
+    // A literal is an argument of the pending overloaded call only where
+    // this expression is one of that call's arguments: not inside a call of
+    // another routine, known or not (ToBytes(DupeString(S, 2))).
+    // (A generic method's instance stands for the method the call names.)
+    const auto literalOfPendingCall = [&]() {
+        if (FOverloadCalls.Empty() || CallTarget == nullptr) return false;
+        const TAbsSubprog* pending = FOverloadCalls.Peek()->CalledSub();
+        if (pending == CallTarget) return true;
+        if (pending == nullptr) return false;
+        const auto bare = [](const std::string& Name) { return std::string_view(Name).substr(0, Name.find('<')); };
+        return SameTextAscii(bare(pending->Name()), bare(CallTarget->Name()));
+    };
+    if (ctx.CurrToken() == toLeftBrack && literalOfPendingCall()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
@@ -277,7 +289,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             case sNil:
                 arithmetic.Refuse();
-                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
+                if (literalOfPendingCall()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 break;
             case sFunction:
             case sProcedure:
@@ -286,7 +298,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                                                   : syntax_error::AnonymousProcedureTooEarlyInExpression);
                 arithmetic.Refuse();
                 // An argument of an overloaded call, noted before the calls inside the method note theirs.
-                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
+                if (literalOfPendingCall()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 ParseAnonymousMethod(kind == sFunction);
                 break;
             case sTry:
@@ -309,7 +321,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             afterOperand = false;
             lastElement = nullptr;
             arithmetic.Refuse();
-            if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
+            if (literalOfPendingCall()) AddLiteralOverloadParam(token, ParamIndex);
             noteOperand(true);
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
@@ -345,7 +357,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 }
             }
             afterOperand = false;
-            if ((token == toInteger || token == toFloat) && !FOverloadCalls.Empty())
+            if ((token == toInteger || token == toFloat) && literalOfPendingCall())
                 AddLiteralOverloadParam(token, ParamIndex);
             if (token == toInteger || token == toFloat) {
                 // N / 2: the name's designator read the operator.

@@ -240,6 +240,41 @@ end.
       {"Scale", "d2", "u7"}, {"!Scale", "d1", "u7"}, {"!Scale", "d3", "u7"},
       {"Scale", "d1", "u8"}, {"!Scale", "d2", "u8"}, {"!Scale", "d3", "u8"},
       {"Scale", "d1", "u9"}, {"!Scale", "d2", "u9"}, {"!Scale", "d3", "u9"}}},
+    // A routine of a run-time library unit the run does not hold, called by
+    // its name alone, gives the result it is declared with there.
+    {"ResultsOfLibraryRoutinesNotInTheRun",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils, DateUtils;
+function ToBytes(const AValue: string): TBytes; overload; {d1}
+function ToBytes(const AValue: Char): TBytes; overload; {d2}
+function ToBytes(const AValue: Int64): TBytes; overload; {d3}
+procedure SubSecs(Msec: Word); overload; {d4}
+procedure SubSecs(const Text: string); overload; {d5}
+implementation
+uses StrUtils;
+function ToBytes(const AValue: string): TBytes; begin end;
+function ToBytes(const AValue: Char): TBytes; begin end;
+function ToBytes(const AValue: Int64): TBytes; begin end;
+procedure SubSecs(Msec: Word); begin end;
+procedure SubSecs(const Text: string); begin end;
+procedure Run(const Host: string; N: Integer; T: TDateTime);
+var B: TBytes;
+begin
+  B := ToBytes(UpperCase(Host)); {u1}
+  B := ToBytes(IntToStr(N)); {u2}
+  B := ToBytes(DupeString(Host, 2)); {u3}
+  SubSecs(MilliSecondOf(T)); {u4}
+  B := ToBytes(StrToInt64(Host)); {u5}
+  B := ToBytes(NotALibraryRoutine(Host)); {u6}
+end;
+end.
+)",
+     {{"ToBytes", "d1", "u1"}, {"!ToBytes", "d2", "u1"}, {"ToBytes", "d1", "u2"}, {"!ToBytes", "d2", "u2"},
+      {"ToBytes", "d1", "u3"}, {"!ToBytes", "d2", "u3"}, {"SubSecs", "d4", "u4"}, {"!SubSecs", "d5", "u4"},
+      {"ToBytes", "d3", "u5"}, {"!ToBytes", "d1", "u5"}, {"!ToBytes", "d1", "u6"}, {"!ToBytes", "d2", "u6"},
+      {"!ToBytes", "d3", "u6"}}},
     // Of a value the run knows nothing of, only what every overload left
     // would take alike decides; else none is linked.
     {"ValuesOfUnitsNotInTheRun",
