@@ -2,11 +2,14 @@
 
 #include <charconv>
 
+#include "model/PCodElem.h"
+
 namespace orl {
 
-void TArgumentArithmetic::Operand(TPascalKindOfType Kind) {
+void TArgumentArithmetic::Operand(const TPascalType* Type) {
     FNamed = true;
-    switch (Kind) {
+    FTypes.push_back(Type);
+    switch (Type->PasTypeKind()) {
     case ktInt8: case ktInt16: case ktInt32: FSigned = true; break;
     case ktInt64: FSigned64 = true; break;
     case ktUInt8: case ktUInt16: break;
@@ -44,6 +47,12 @@ TPascalKindOfType TArgumentArithmetic::ResultKind() const {
     if (FSigned64 || FUnsigned64) return ktInt64;
     if (FUnsigned32) return FSigned ? ktInt64 : ktUInt32;
     return ktInt32;
+}
+
+const TPascalType* TArgumentArithmetic::OperandTypeOf(TPascalKindOfType Kind) const {
+    for (const TPascalType* type : FTypes)
+        if (type->PasTypeKind() == Kind) return type;
+    return nullptr;
 }
 
 }  // namespace orl

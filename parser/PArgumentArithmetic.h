@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "model/PGlobals_Model.h"
 
 namespace orl {
+
+class TPascalType;
 
 class TArgumentArithmetic {
 public:
@@ -19,8 +22,8 @@ public:
     // integer computed from integers (a real, a comparison, a string, a
     // name of no known type): nothing is concluded.
     void Refuse() { FRefused = true; }
-    // An operand that names something, of that kind.
-    void Operand(TPascalKindOfType Kind);
+    // An operand that names something of that type.
+    void Operand(const TPascalType* Type);
     // A constant of no declared type, whose value is of that kind.
     void UntypedConstant(TPascalKindOfType Kind);
     // An integer literal, as written.
@@ -28,6 +31,9 @@ public:
     // The kind of the value, or ktUnknown where the argument is no integer
     // arithmetic with a named operand.
     TPascalKindOfType ResultKind() const;
+    // The first operand's type of the result's kind (NativeInt - NativeInt
+    // is a NativeInt), nil where none is.
+    const TPascalType* OperandTypeOf(TPascalKindOfType Kind) const;
 
 private:
     bool FArithmetic = false;
@@ -37,6 +43,7 @@ private:
     bool FUnsigned32 = false; // a Cardinal
     bool FSigned64 = false;
     bool FUnsigned64 = false;
+    std::vector<const TPascalType*> FTypes;
 };
 
 }  // namespace orl

@@ -217,7 +217,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             arg == nullptr || afterAt || arg->Unresolved() || arg->Objs().size() <= objsBefore)
             arithmetic.Refuse();
         else if (arg->ResultingType() != nullptr)
-            arithmetic.Operand(arg->ResultingType()->PasTypeKind());
+            arithmetic.Operand(arg->ResultingType());
         else if (const TAbsBaseElement* named = arg->Objs().back();
                  named->IsExactlyConstant() && named->PasType() == nullptr)
             arithmetic.UntypedConstant(static_cast<const TPascalConstant*>(named)->PasTypeKind());
@@ -469,10 +469,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     }
     if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && !arg->OperatorTyped())
         if (const TPascalKindOfType kind = arithmetic.ResultKind(); kind != ktUnknown)
-            if (TPascalType* typ = BasicType(FRun, kind == ktInt64    ? btInt64
-                                                   : kind == ktUInt32 ? btCardinal
-                                                   : kind == ktUInt64 ? btUInt64
-                                                                      : btInteger)) {
+            if (TPascalType* typ = const_cast<TPascalType*>(arithmetic.OperandTypeOf(kind));
+                typ != nullptr || (typ = BasicType(FRun, kind == ktInt64    ? btInt64
+                                                         : kind == ktUInt32 ? btCardinal
+                                                         : kind == ktUInt64 ? btUInt64
+                                                                            : btInteger)) != nullptr) {
                 arg->SetDataType(tpIdentifier);
                 arg->SetResultingType(typ);
                 arg->SetOperatorTyped(true);
