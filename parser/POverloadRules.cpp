@@ -475,6 +475,11 @@ bool ArgumentTypeMatches(const TOverloadCallParam& Arg, const TPascalParameter* 
     const TPascalType* argType = Unaliased(Arg.ResultingType());
     const TPascalType* paramType = Unaliased(Param->PasType());
     if (Arg.ResultingType() == Param->PasType() || SameTypeByName(argType, paramType)) return true;
+    // The run-time library's integer types of one size and sign are one
+    // type under several names (NativeInt is Integer on a 32-bit target).
+    if (argType != nullptr && paramType != nullptr && argType->PreDefined() && paramType->PreDefined() &&
+        IsIntegerKind(argType->PasTypeKind()) && argType->PasTypeKind() == paramType->PasTypeKind())
+        return true;
     SameSize = paramType != nullptr && SameIntegerSize(argType, paramType);
     return argType == paramType;
 }

@@ -67,12 +67,18 @@ interface
 procedure Store(V: Integer); overload; {d1}
 procedure Store(V: Int64); overload; {d2}
 procedure Store(V: Double); overload; {d3}
+function ToNative(const V: NativeInt): NativeInt; overload; {d4}
+function ToNative(const V: NativeUInt): NativeInt; overload; {d5}
 implementation
 procedure Store(V: Integer); begin end;
 procedure Store(V: Int64); begin end;
 procedure Store(V: Double); begin end;
-procedure Run(B: Byte; I: Integer; N: Int64; C: Cardinal);
+function ToNative(const V: NativeInt): NativeInt; begin Result := V; end;
+function ToNative(const V: NativeUInt): NativeInt; begin Result := V; end;
+procedure Run(B: Byte; I: Integer; N: Int64; C: Cardinal; Strings: TArray<string>; From: NativeInt);
 begin
+  ToNative(Length(Strings) - From); {u7}
+  ToNative(From - 1); {u8}
   Store(B + I); {u1}
   Store(N - B); {u2}
   Store(B * N); {u3}
@@ -87,7 +93,8 @@ end.
       {"Store", "d2", "u3"}, {"!Store", "d1", "u3"}, {"!Store", "d3", "u3"},
       {"Store", "d2", "u4"}, {"!Store", "d1", "u4"}, {"!Store", "d3", "u4"},
       {"Store", "d1", "u5"}, {"!Store", "d2", "u5"}, {"!Store", "d3", "u5"},
-      {"Store", "d2", "u6"}, {"!Store", "d1", "u6"}, {"!Store", "d3", "u6"}}},
+      {"Store", "d2", "u6"}, {"!Store", "d1", "u6"}, {"!Store", "d3", "u6"},
+      {"ToNative", "d4", "u7"}, {"!ToNative", "d5", "u7"}, {"ToNative", "d4", "u8"}, {"!ToNative", "d5", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(IntegerArithmetic, BindingOverloadChoice, ::testing::ValuesIn(kIntegerArithmetic), TitleOf);
 
