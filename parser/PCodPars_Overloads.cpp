@@ -338,11 +338,15 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // An integer argument goes into an integer parameter at least as large
     // where some candidate has one for each: Min(I, I64) calls the Int64
     // overload, not the Integer one that would cut I64 down, whichever of
-    // the two arguments comes first.
+    // the two arguments comes first. Only an overload that takes them as
+    // integers is the other choice (Append(Byte(B) or $80) still calls
+    // Append(Byte), not Append(TBytes)).
     if (candidates.size() > 1) {
         const auto narrows = [&](const TAbsSubprog* Sub) { return NarrowsAnInteger(Sub, params, Target()); };
         if (std::any_of(candidates.begin(), candidates.end(),
-                        [&](const TAbsSubprog* Sub) { return Sub != nullptr && !narrows(Sub); }))
+                        [&](const TAbsSubprog* Sub) {
+                            return Sub != nullptr && !narrows(Sub) && TakesIntegersAsIntegers(Sub, params);
+                        }))
             for (std::size_t c = 0; c < candidates.size(); ++c)
                 if (candidates[c] != nullptr && narrows(candidates[c])) Drop(candidates, left, c);
         scratch.Pack(candidates, left);

@@ -253,6 +253,16 @@ bool NarrowsAnInteger(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<
     return false;
 }
 
+bool TakesIntegersAsIntegers(const TAbsSubprog* Sub, const TOverloadArgs& Params) {
+    const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
+    for (int i = 0; i < n; ++i) {
+        const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+        if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
+        if (IsIntegerKind(ArgumentKind(arg)) && !IsIntegerKind(KindOf(Sub->GetParam(i)))) return false;
+    }
+    return true;
+}
+
 // An open array parameter (array of Byte) has no type of its own; a
 // parameter of a dynamic array type (TBytes, TArray<T>) has one.
 bool IsOpenArray(const TAbsTypedElement* Element) {

@@ -67,6 +67,8 @@ bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType
 bool MayBeOutsideClass(const TPascalType* Type);
 bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::vector<TAbsSubprog*>& Candidates);
 bool NarrowsAnInteger(const TAbsSubprog* Sub, const TOverloadArgs& Params, TCompilerVersion Target);
+// Whether each integer argument of a known type goes to an integer parameter.
+bool TakesIntegersAsIntegers(const TAbsSubprog* Sub, const TOverloadArgs& Params);
 bool IsOpenArray(const TAbsTypedElement* Element);
 const TAbsTypedElement* ArrayNamed(const TOverloadCallParam& Arg);
 bool ArrayMisfitsNamedType(const TOverloadCallParam& Arg, const TPascalParameter* Param);

@@ -69,7 +69,13 @@ procedure Store(V: Int64); overload; {d2}
 procedure Store(V: Double); overload; {d3}
 function ToNative(const V: NativeInt): NativeInt; overload; {d4}
 function ToNative(const V: NativeUInt): NativeInt; overload; {d5}
+procedure Append(const AByte: Byte); overload; {d6}
+procedure Append(const ABytes: TBytes); overload; {d7}
+procedure Append(const ABytes: array of Byte); overload; {d8}
 implementation
+procedure Append(const AByte: Byte); begin end;
+procedure Append(const ABytes: TBytes); begin end;
+procedure Append(const ABytes: array of Byte); begin end;
 procedure Store(V: Integer); begin end;
 procedure Store(V: Int64); begin end;
 procedure Store(V: Double); begin end;
@@ -79,6 +85,7 @@ procedure Run(B: Byte; I: Integer; N: Int64; C: Cardinal; Strings: TArray<string
 begin
   ToNative(Length(Strings) - From); {u7}
   ToNative(From - 1); {u8}
+  Append(Byte(I) or $80); {u9}
   Store(B + I); {u1}
   Store(N - B); {u2}
   Store(B * N); {u3}
@@ -94,7 +101,8 @@ end.
       {"Store", "d2", "u4"}, {"!Store", "d1", "u4"}, {"!Store", "d3", "u4"},
       {"Store", "d1", "u5"}, {"!Store", "d2", "u5"}, {"!Store", "d3", "u5"},
       {"Store", "d2", "u6"}, {"!Store", "d1", "u6"}, {"!Store", "d3", "u6"},
-      {"ToNative", "d4", "u7"}, {"!ToNative", "d5", "u7"}, {"ToNative", "d4", "u8"}, {"!ToNative", "d5", "u8"}}},
+      {"ToNative", "d4", "u7"}, {"!ToNative", "d5", "u7"}, {"ToNative", "d4", "u8"}, {"!ToNative", "d5", "u8"},
+      {"Append", "d6", "u9"}, {"!Append", "d7", "u9"}, {"!Append", "d8", "u9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(IntegerArithmetic, BindingOverloadChoice, ::testing::ValuesIn(kIntegerArithmetic), TitleOf);
 
