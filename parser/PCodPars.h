@@ -199,6 +199,9 @@ public:
     // Argument data of the innermost pending overloaded call (the
     // expression and designator parsers describe each argument).
     void AddLiteralOverloadParam(TToken Token, int ParamIndex);
+    // The type of what a routine of a run-time library unit not in the run
+    // returns, by its name; nil where that is not known.
+    TPascalType* OutsideResultType(const std::string& Name);
     void AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType);
     // An indexed argument (S[1], A[I]) of a pending overloaded call: its
     // type is the element's, not the indexed variable's.

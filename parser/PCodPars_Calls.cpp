@@ -11,6 +11,7 @@
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/POutsideRoutines.h"
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
 #include "predefined/PPreDef.h"
@@ -260,6 +261,35 @@ TPascalType* ValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
 }
 }  // namespace
 
+TPascalType* TCodeParser::OutsideResultType(const std::string& Name) {
+    const auto named = [&](const IAutoStringList& List, std::string_view Unit) {
+        for (int i = 0; i < List->Count(); ++i) {
+            const std::string& entry = List->Get(i);
+            if (SameTextAscii(entry, Unit) ||
+                (entry.size() > Unit.size() && entry[entry.size() - Unit.size() - 1] == '.' &&
+                 SameTextAscii(std::string_view(entry).substr(entry.size() - Unit.size()), Unit)))
+                return true;
+        }
+        return false;
+    };
+    const std::optional<TOutsideResult> result = OutsideRoutineResult(
+        Name, [&](std::string_view Unit) { return named(UsesIntf(), Unit) || named(UsesImpl(), Unit); });
+    if (!result) return nullptr;
+    switch (result->Form) {
+    case TOutsideResult::String: {
+        const TPascalType* nativeChar = BasicType(FRun, btChar);
+        return BasicType(FRun, nativeChar != nullptr && nativeChar->PasTypeKind() == ktWideChar ? btUnicodeString
+                                                                                                : btAnsiString);
+    }
+    case TOutsideResult::DateTime:
+        if (TAbsElement* e = PredefinedByName(FRun, "TDateTime"); e != nullptr && e->IsExactlyType())
+            return static_cast<TPascalType*>(e);
+        return BasicType(FRun, btDouble);
+    case TOutsideResult::Basic: break;
+    }
+    return BasicType(FRun, result->Type);
+}
+
 void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType) {
     TOverloadCall* call = FOverloadCalls.Peek();
     if (call == nullptr || ParamIndex < 0) return;
@@ -291,6 +321,11 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
                                                                          : ValueTypeOf(FRun, Element));
     }
     if (booleanSoFar || param->CastTo() || param->OperatorTyped()) return;
+    // A routine of a run-time library unit the run does not hold, called
+    // by its name alone (IntToStr(N)), is of the result it is declared with.
+    if (Element == nullptr && ResultType == nullptr && !FContext->InMinorCodeType(mtAfterAt) &&
+        FContext->PrevToken() != toDot && FContext->CurrToken() == toLeftPar)
+        ResultType = OutsideResultType(FContext->CurrSymbol());
     if (Element == nullptr && ResultType == nullptr && !FContext->InMinorCodeType(mtAfterAt) &&
         (FContext->PrevToken() == toDot || FContext->CurrToken() == toLeftPar)) {
         // A member not found (R.Left of a record of a unit not parsed), or a

@@ -8,6 +8,7 @@
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PRefList.h"
+#include "parser/PArgumentArithmetic.h"
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
@@ -39,7 +40,19 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     TParserContext& ctx = *FContext;
     ctx.PokeCallParamIndexStack(ParamIndex);
     GetNextToken();
-    if (ctx.CurrToken() == toLeftBrack && !FOverloadCalls.Empty()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
+    // A literal is an argument of the pending overloaded call only where
+    // this expression is one of that call's arguments: not inside a call of
+    // another routine, known or not (ToBytes(DupeString(S, 2))).
+    // (A generic method's instance stands for the method the call names.)
+    const auto literalOfPendingCall = [&]() {
+        if (FOverloadCalls.Empty() || CallTarget == nullptr) return false;
+        const TAbsSubprog* pending = FOverloadCalls.Peek()->CalledSub();
+        if (pending == CallTarget) return true;
+        if (pending == nullptr) return false;
+        const auto bare = [](const std::string& Name) { return std::string_view(Name).substr(0, Name.find('<')); };
+        return SameTextAscii(bare(pending->Name()), bare(CallTarget->Name()));
+    };
+    if (ctx.CurrToken() == toLeftBrack && literalOfPendingCall()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
@@ -149,9 +162,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             typeByOperator(arg, btNativeInt);
     };
 
+    // What integer arithmetic makes of the argument (R - P.Smear of two
+    // Bytes is an Integer), once all of it is read.
+    TArgumentArithmetic arithmetic;
     auto operand = [&]() {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
+        const TOverloadCallParam* before = trackedArgument();
+        const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
         const std::size_t segmentLength = FSegment.Tokens.size();
         TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, formatArgs);
         ctx.PopMinorCodeType(mtAfterAt);
@@ -191,6 +209,20 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             }
         }
         lastElement = element;
+        // The operand's type is what its designator left the argument: it
+        // named something of a type known here, or nothing is concluded.
+        // A constant of no declared type (Bias = 16) is of its value's
+        // type, as a literal is.
+        if (const TOverloadCallParam* arg = trackedArgument();
+            arg == nullptr || afterAt || arg->Unresolved() || arg->Objs().size() <= objsBefore)
+            arithmetic.Refuse();
+        else if (arg->ResultingType() != nullptr)
+            arithmetic.Operand(arg->ResultingType());
+        else if (const TAbsBaseElement* named = arg->Objs().back();
+                 named->IsExactlyConstant() && named->PasType() == nullptr)
+            arithmetic.UntypedConstant(static_cast<const TPascalConstant*>(named)->PasTypeKind());
+        else
+            arithmetic.Refuse();
         noteOperand(false);
         // N / 2: the designator read the operator and the literal after it.
         if (ctx.CurrToken() == toInteger && ctx.PrevToken() == toDiv) noteOperator(toDiv);
@@ -211,11 +243,16 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             switch (kind) {
             case sAnd: case sAs: case sDiv: case sIn: case sMod: case sOr: case sShl: case sShr: case sXor:
                 operatorMet();
+                if (kind == sAs || kind == sIn)
+                    arithmetic.Refuse();
+                else
+                    arithmetic.Operator();
                 break;
             case sFile: case sIf: case sInherited: case sNot: case sOn:
                 break;
             case sIs:
                 operatorMet();
+                arithmetic.Refuse();
                 if (BeforeTarget(FRun, TCompilerVersion::D13Win32)) {
                     TToken next = toNone;
                     TCodeKind nextKind = sNone;
@@ -251,15 +288,17 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 operand();
                 break;
             case sNil:
-                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
+                arithmetic.Refuse();
+                if (literalOfPendingCall()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 break;
             case sFunction:
             case sProcedure:
                 if (BeforeTarget(FRun, TCompilerVersion::D2009Win))
                     SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
                                                   : syntax_error::AnonymousProcedureTooEarlyInExpression);
+                arithmetic.Refuse();
                 // An argument of an overloaded call, noted before the calls inside the method note theirs.
-                if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(toSymbol, ParamIndex);
+                if (literalOfPendingCall()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 ParseAnonymousMethod(kind == sFunction);
                 break;
             case sTry:
@@ -281,12 +320,24 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
-            if (!FOverloadCalls.Empty()) AddLiteralOverloadParam(token, ParamIndex);
+            arithmetic.Refuse();
+            if (literalOfPendingCall()) AddLiteralOverloadParam(token, ParamIndex);
             noteOperand(true);
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             if (token != toInteger && token != toFloat && token != toDot && token != toDoubleDot) operatorMet();
+            if (token == toPlus || token == toMinus || token == toMultiply) {
+                arithmetic.Operator();
+            } else if (token == toInteger) {
+                arithmetic.Literal(ctx.CurrTokenString());
+                // R - 1: the name's designator read the operator.
+                const TToken before = ctx.PrevToken();
+                if (before == toPlus || before == toMinus || before == toMultiply) arithmetic.Operator();
+                if (before == toDiv) arithmetic.Refuse();
+            } else {
+                arithmetic.Refuse();
+            }
             if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
             // An arithmetic operator after a name reaches the segment
             // through the name's designator; after a literal or a closing
@@ -306,7 +357,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 }
             }
             afterOperand = false;
-            if ((token == toInteger || token == toFloat) && !FOverloadCalls.Empty())
+            if ((token == toInteger || token == toFloat) && literalOfPendingCall())
                 AddLiteralOverloadParam(token, ParamIndex);
             if (token == toInteger || token == toFloat) {
                 // N / 2: the name's designator read the operator.
@@ -321,6 +372,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             break;
         case toLeftPar:
             if (afterOperand) {
+                arithmetic.Refuse();
                 ParseCallTail(nullptr);
                 // F(X)[I]: what the call returns is indexed.
                 afterOperand = ctx.NextToken() == toLeftBrack;
@@ -339,6 +391,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             --parens;
             break;
         case toLeftBrack:
+            arithmetic.Refuse();
             if (afterOperand) {
                 // An element of what a call returned (F(X)[I].Name): of its
                 // array type or default property, whose members follow.
@@ -380,6 +433,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             done = true;
             break;
         case toCaret:
+            arithmetic.Refuse();
             if (formatArgs) appendToSegment(toCaret, nullptr);
             afterOperand = false;
             if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
@@ -404,6 +458,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (EndMode == 1 && parens == 0 && brackets == 0) done = true;
             break;
         case toAt:
+            arithmetic.Refuse();
             ctx.PushMinorCodeType(mtAfterAt);
             break;
         default:
@@ -412,6 +467,17 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         if (done) break;
         if (ctx.ReadNextToken()) GetNextToken();
     }
+    if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && !arg->OperatorTyped())
+        if (const TPascalKindOfType kind = arithmetic.ResultKind(); kind != ktUnknown)
+            if (TPascalType* typ = const_cast<TPascalType*>(arithmetic.OperandTypeOf(kind));
+                typ != nullptr || (typ = BasicType(FRun, kind == ktInt64    ? btInt64
+                                                         : kind == ktUInt32 ? btCardinal
+                                                         : kind == ktUInt64 ? btUInt64
+                                                                            : btInteger)) != nullptr) {
+                arg->SetDataType(tpIdentifier);
+                arg->SetResultingType(typ);
+                arg->SetOperatorTyped(true);
+            }
     ctx.PopMinorCodeType(mtInExpression);
     if (RecordSegments && FSegmentNo >= 0) FSegment.SetFormatArgType(FRun, FSegmentNo);
 }

@@ -174,7 +174,7 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
             std::uint32_t access = 0;
             const auto& knowledge = ArgumentKnowledge(FRun);
             if (knowledge.GetIntrinsicArgumentAccess != nullptr &&
-                knowledge.GetIntrinsicArgumentAccess(Result, Index, access)) {
+                knowledge.GetIntrinsicArgumentAccess(FRun, Result, Index, access)) {
                 const bool readBefore = (access & 0x800) != 0, written = (access & 0x40) != 0,
                            read = (access & 0x400) != 0;
                 if (readBefore && written) {

@@ -12,17 +12,26 @@
 #include "model/PIdentifiers.h"
 #include "model/PModelServices.h"
 #include "model/PUtilSub.h"
+#include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
 #include "parser/POverloadMatch.h"
 
 namespace orl {
 namespace {
 
+// The run-time library's integer types of one kind are one type (see
+// ArgumentTypeMatches): the index keys them as the basic type of the kind.
+const TPascalType* IndexedType(const TPascalType* Type) {
+    if (Type == nullptr || !Type->PreDefined() || !IsIntegerKind(Type->PasTypeKind())) return Type;
+    const TPascalType* basic = BasicTypeOfKindFor(Type, Type->PasTypeKind());
+    return basic != nullptr ? basic : Type;
+}
+
 // The first parameter's type as the index keys on it: an argument of a type
 // of known kind matches a parameter exactly only with the same unaliased
 // type, or by name one of unknown kind.
 TOverloadCallIndex::TFirstParam FirstParamKey(const TAbsSubprog* Sub) {
-    const TPascalType* type = UnaliasedOverloadType(Sub->GetParam(0)->PasType());
+    const TPascalType* type = IndexedType(UnaliasedOverloadType(Sub->GetParam(0)->PasType()));
     if (type == nullptr) return {};
     if (type->PasTypeKind() == ktUnknown) return {nullptr, true};
     return {type, false};
@@ -63,7 +72,7 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     // An exact match that a var parameter would still refuse is left to
     // the full scoring.
     const auto varRefuses = [&](const TAbsSubprog* Sub) { return OverloadVarRefuses(Sub, params); };
-    const TPascalType* firstType = UnaliasedOverloadType(params[0]->ResultingType());
+    const TPascalType* firstType = IndexedType(UnaliasedOverloadType(params[0]->ResultingType()));
     std::vector<int> found;
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;

@@ -321,6 +321,9 @@ int TParserContext::ExpectedNumCallParams() const {
         if (index != -1 && index < sub->NumParameters()) {
             const TPascalParameter* param = sub->GetParam(index);
             proceduralArgument = param != nullptr && param->TypeKind() == ktProceduralType;
+            // A parameter of a type not known here (TNotifyEvent of a unit
+            // not in the run) may be a procedural one.
+            argumentOfUnknown = param != nullptr && param->TypeKind() == ktUnknown;
         }
     } else if (!FCallStack.empty()) {
         argumentOfUnknown = !FCallParamIndexStack.empty() && FCallParamIndexStack.back() != -1;
@@ -336,8 +339,9 @@ int TParserContext::ExpectedNumCallParams() const {
     bool cut = false;
     const int count = FStatBuf->GetNumCallParams(&cut);
     // A name alone among the arguments of a routine nothing is known of
-    // (SubscribeToMessage(TMessage, Handler)) may be a routine passed as a
-    // value, whatever parameters it takes.
+    // (SubscribeToMessage(TMessage, Handler)), or in the place of a
+    // parameter of such a type, may be a routine passed as a value,
+    // whatever parameters it takes.
     if (argumentOfUnknown && count == 0) return -1;
     return cut ? -1 : count;
 }

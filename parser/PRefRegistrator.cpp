@@ -8,12 +8,20 @@
 #include "parser/PContext.h"
 #include "parser/PParserServices.h"
 #include "predefined/PBufferFuncs.h"
+#include "predefined/intrinsics/PFuncs.h"
 #include "source/PCodTok.h"
 #include "source/PKeyword.h"
 
 namespace orl {
 
 TArgumentKnowledge& ArgumentKnowledge(TAnalysisGlobals& Run) { return Run.Parts().Get<TArgumentKnowledge>(); }
+
+bool IntrinsicTableArgumentAccess(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Index, std::uint32_t& Access) {
+    TRefListsUsageSet usage = 0;
+    if (!GetIntrinsicArgumentAccess(Run, Sub, Index, usage)) return false;
+    Access = usage;
+    return true;
+}
 
 namespace {
 
@@ -238,7 +246,7 @@ void TRefRegistrator::AddParamRef(const TLoc& Loc, TAbsBaseElement* Arg, TPascal
         kinds = {kfSet, kfVarParam};
         std::uint32_t access = 0;
         if (routine != nullptr && knowledge.GetIntrinsicArgumentAccess != nullptr &&
-            knowledge.GetIntrinsicArgumentAccess(routine, ParamNum, access)) {
+            knowledge.GetIntrinsicArgumentAccess(FContext.Run(), routine, ParamNum, access)) {
             const bool written = (access & 0x40u) != 0;
             if (written && (access & 0x800u) != 0) {
                 kinds = {kfRead, kfAssignSource, kfVarParam, kfParamHandled};

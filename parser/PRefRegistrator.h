@@ -48,12 +48,16 @@ public:
     virtual void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) = 0;
 };
 
-// What the intrinsic tables know of routine arguments; installed by them.
-// Without it every var argument is an ordinary var pass.
+// The access word of an intrinsic routine's argument (0x40 written, 0x400
+// read, 0x800 read before written), as the run's intrinsic tables give it.
+bool IntrinsicTableArgumentAccess(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Index, std::uint32_t& Access);
+
+// What is known of how routines use their arguments. Every run asks the
+// intrinsic tables; a test may put another source in their place. Without
+// one every var argument is an ordinary var pass.
 struct TArgumentKnowledge {
-    // The access word of an intrinsic routine's argument: 0x40 written,
-    // 0x400 read, 0x800 read before written.
-    bool (*GetIntrinsicArgumentAccess)(const TAbsSubprog* Sub, int Index, std::uint32_t& Access) = nullptr;
+    bool (*GetIntrinsicArgumentAccess)(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Index,
+                                       std::uint32_t& Access) = IntrinsicTableArgumentAccess;
 };
 TArgumentKnowledge& ArgumentKnowledge(TAnalysisGlobals& Run);
 

@@ -582,7 +582,7 @@ end.
 )",
      {{"Clamp", "d2", "u1"}, {"!Clamp", "d1", "u1"}, {"Clamp", "d2", "u2"}, {"!Clamp", "d1", "u2"},
       {"Twice", "d4", "u3"}, {"!Twice", "d3", "u3"}, {"Twice", "d4", "u4"}, {"!Twice", "d3", "u4"}}},
-    {"LiteralRangeWhateverTheOrder",
+    {"LiteralRangeThenTheLastCandidate",
      {},
      R"(unit Main;
 interface
@@ -623,9 +623,13 @@ end.
 )",
      {{"Q", "d1", "u1"}, {"!Q", "d2", "u1"}, {"R", "d4", "u2"}, {"!R", "d3", "u2"},
       {"Q", "d2", "u3"}, {"!Q", "d1", "u3"}, {"R", "d3", "u4"}, {"!R", "d4", "u4"},
-      {"Q", "d1", "u5"}, {"!Q", "d2", "u5"}, {"R", "d4", "u6"}, {"!R", "d3", "u6"},
-      {"W", "d6", "u7"}, {"!W", "d5", "u7"}, {"W", "d5", "u8"}, {"!W", "d6", "u8"},
-      {"Put", "d8", "u9"}, {"!Put", "d7", "u9"}, {"Put", "d7", "u10"}, {"!Put", "d8", "u10"}}},
+      // A literal that no overload takes (300 for a ShortInt or a Byte,
+      // 70000 for a SmallInt or a Word) drops each candidate in turn while
+      // another is left: the last candidate, the routine the name lookup
+      // found, is called.
+      {"Q", "d1", "u5"}, {"!Q", "d2", "u5"}, {"R", "d3", "u6"}, {"!R", "d4", "u6"},
+      {"W", "d5", "u7"}, {"!W", "d6", "u7"}, {"W", "d5", "u8"}, {"!W", "d6", "u8"},
+      {"Put", "d8", "u9"}, {"!Put", "d7", "u9"}, {"Put", "d8", "u10"}, {"!Put", "d7", "u10"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OverloadsByPlaceAndRange, BindingOfValues, ::testing::ValuesIn(kOverloadsByPlaceAndRange),
                          [](const auto& info) { return std::string(info.param.Title); });

@@ -9,6 +9,7 @@
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PRefList.h"
 #include "predefined/intrinsics/PFuncs.h"
 #include "tests/parser/ParserHarness.h"
 #include "tests/TestRun.h"
@@ -89,6 +90,78 @@ TEST(IntrinsicCalls, HiLoAndInitializeResolveOnEveryTableKind) {
         const std::vector<TAbsSubprog*>& calls = p->Calls();
         for (TAbsSubprog* callee : {hi[0], lo[0], init[0], init[1]})
             EXPECT_NE(std::find(calls.begin(), calls.end(), callee), calls.end()) << callee->Name();
+    }
+}
+
+// A run knows from its intrinsic tables how each intrinsic uses a var
+// argument: Inc reads and then writes it (a read and a set), Include
+// writes its set, SetLength and Eof (overloaded, so told once the overload
+// is chosen) write and read theirs; an ordinary routine's var parameter is
+// a plain var pass.
+const char* const kArgumentAccessUnit =
+    "unit U;\n"
+    "interface\n"
+    "implementation\n"
+    "procedure Own(var V: Integer);\n"
+    "begin\n"
+    "end;\n"
+    "procedure P;\n"
+    "var\n"
+    "  I, J, K: Integer;\n"
+    "  Bits: set of 0..7;\n"
+    "  S: string;\n"
+    "  F: TextFile;\n"
+    "begin\n"
+    "  Inc(I);\n"            // line 13
+    "  Dec(J, 2);\n"         // 14
+    "  Include(Bits, 3);\n"  // 15
+    "  SetLength(S, 4);\n"   // 16
+    "  if Eof(F) then\n"     // 17
+    "    Own(K);\n"          // 18
+    "end;\n"
+    "end.\n";
+
+TEST(IntrinsicCalls, ArgumentAccessComesFromTheTablesInEveryRun) {
+    struct TRefCase {
+        const char* Var;
+        int Line;
+        std::vector<std::vector<TKindType>> Refs;  // the kinds each reference on the line holds at least
+        std::vector<TKindType> Absent;  // kinds no reference on the line holds
+    };
+    const std::vector<TKindType> readThenSet{kfRead, kfAssignSource, kfVarParam, kfParamHandled};
+    const std::vector<TKindType> setAfterRead{kfSet, kfAssignTarget, kfVarParam, kfParamHandled};
+    const TRefCase cases[] = {
+        {"I", 13, {readThenSet, setAfterRead}, {}},
+        {"J", 14, {readThenSet, setAfterRead}, {}},
+        {"Bits", 15, {readThenSet, setAfterRead}, {}},
+        {"S", 16, {{kfSet, kfVarParam, kfParamHandled}}, {kfRead}},
+        {"F", 17, {{kfRead, kfVarParam, kfParamHandled}}, {kfSet}},
+        {"K", 18, {{kfSet, kfVarParam}}, {kfRead, kfParamHandled}},
+    };
+    for (TCompilerVersion target : {TCompilerVersion::D13Win32, TCompilerVersion::DXE5Win32}) {
+        SCOPED_TRACE(std::string(CompilerVersionIdent(target)));
+        TParseRun run(target);
+        run.ParseMain("U.pas", kArgumentAccessUnit);
+        ASSERT_EQ(run.Error(), "");
+        const TIdentifierLists& ids = run.Globals().AllIds();
+        for (const TRefCase& c : cases) {
+            SCOPED_TRACE(c.Var);
+            const TAbsBaseElement* var = nullptr;
+            for (int l = 0; l < TIdentifierLists::Count && var == nullptr; ++l)
+                for (TAbsElement* e : ids.List(l)->Items())
+                    if (e != nullptr && e->IsExactlyVariable() && e->Name() == c.Var)
+                        var = static_cast<const TAbsBaseElement*>(e);
+            ASSERT_NE(var, nullptr);
+            std::vector<TKindSet> onLine;
+            if (const TRefList* refs = var->RefsOrNull())
+                for (const TRef& r : *refs)
+                    if (r.Loc.Line == c.Line) onLine.push_back(r.Kind);
+            ASSERT_EQ(onLine.size(), c.Refs.size());
+            for (std::size_t r = 0; r < onLine.size(); ++r) {
+                for (TKindType k : c.Refs[r]) EXPECT_TRUE(onLine[r].Has(k)) << "reference " << r << " kind " << k;
+                for (TKindType k : c.Absent) EXPECT_FALSE(onLine[r].Has(k)) << "reference " << r << " kind " << k;
+            }
+        }
     }
 }
 

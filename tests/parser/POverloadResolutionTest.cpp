@@ -91,6 +91,21 @@ TEST_F(OverloadResolutionTest, ValuesThatDoNotFitDropTheSmallerType) {
     EXPECT_EQ(Parser->ResolveOverloadCall(call), byInteger);
 }
 
+// A literal that no overload takes drops the candidates in turn while
+// another is left; the routine the call names comes last and stays.
+TEST_F(OverloadResolutionTest, ALiteralNoOverloadTakesKeepsTheLastCandidate) {
+    TPascalProcedure* byByte = Overload({{efValue_Param, "Byte", false}});
+    TPascalProcedure* byShortInt = Overload({{efValue_Param, "ShortInt", false}});
+    for (const char* value : {"300", "-300"}) {
+        TOverloadCall named(byShortInt, nullptr);
+        Literal(named, tpInteger, value);
+        EXPECT_EQ(Parser->ResolveOverloadCall(named), byShortInt) << value;
+        TOverloadCall other(byByte, nullptr);
+        Literal(other, tpInteger, value);
+        EXPECT_EQ(Parser->ResolveOverloadCall(other), byByte) << value;
+    }
+}
+
 // A literal rules out overload after overload, but never the last one left:
 // among many, the one that fits is chosen; when none fits, the last
 // candidate stays (the routine the call names, taken last).

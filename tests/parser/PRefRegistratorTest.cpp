@@ -97,7 +97,8 @@ TEST_F(RefRegistratorTest, ArgumentPassKindsFollowTheParameterMode) {
 }
 
 TEST_F(RefRegistratorTest, IncLikeIntrinsicRecordsReadAndSet) {
-    ArgumentKnowledge(G()).GetIntrinsicArgumentAccess = [](const TAbsSubprog*, int, std::uint32_t& access) {
+    ArgumentKnowledge(G()).GetIntrinsicArgumentAccess = [](TAnalysisGlobals&, const TAbsSubprog*, int,
+                                                          std::uint32_t& access) {
         access = 0x40 | 0x800;
         return true;
     };

@@ -1,0 +1,542 @@
+// Overload resolution, the rules that compare one argument with one
+// parameter: kinds, types known here or only by name, arrays, procedural
+// values, and the orders among candidates of one class line or unit.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "foundation/AsciiCase.h"
+#include "model/PCodElem.h"
+#include "model/PElemUtil.h"
+#include "model/PModelServices.h"
+#include "model/PRefList.h"
+#include "model/PUtilCla.h"
+#include "model/PUtilSub.h"
+#include "model/PUtilTyp.h"
+#include "parser/PCodPars.h"
+#include "parser/POverloadMatch.h"
+#include "parser/POverloadRules.h"
+#include "predefined/PBufferFuncs.h"
+#include "predefined/PTypes.h"
+
+namespace orl::overload {
+
+TPascalKindOfType KindOf(const TAbsBaseElement* Element) {
+    if (Element->PasType() != nullptr) return Element->PasType()->PasTypeKind();
+    return Element->TypeKind();
+}
+
+bool IsTextKind(TPascalKindOfType Kind) {
+    switch (Kind) {
+    case ktAnsiChar: case ktAnsiString: case ktPAnsiChar: case ktPWideChar: case ktShortString: case ktUnicodeString:
+    case ktWideChar: case ktWideString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SameIntegerSize(const TAbsElement* A, const TAbsElement* B) {
+    return (Is64BitIntegerType(A) && Is64BitIntegerType(B)) || (Is32BitIntegerType(A) && Is32BitIntegerType(B)) ||
+           (Is16BitIntegerType(A) && Is16BitIntegerType(B)) || (Is8BitIntegerType(A) && Is8BitIntegerType(B));
+}
+
+bool IsArrayOrSetKind(TPascalKindOfType Kind) { return Kind == ktArrayDyn || Kind == ktArrayStat || Kind == ktSet; }
+
+// An array (an open array parameter passed on) is no routine: a procedural
+// parameter, pointer-like as it is, does not take it.
+bool ArrayToRoutine(TPascalKindOfType ArgKind, TPascalKindOfType ParamKind) {
+    return (ArgKind == ktArrayDyn || ArgKind == ktArrayStat) && ParamKind == ktProceduralType;
+}
+
+// A set constructor [A, B] goes to an open array or a set, a single value
+// never: either one drops the other's parameters.
+bool LiteralFormMismatch(TOverloadParamDataType Form, const TPascalParameter* Param) {
+    if (Param->IsUntyped()) return false;
+    const TPascalKindOfType kind = KindOf(Param);
+    if (kind == ktUnknown) return false;
+    switch (Form) {
+    case tpSet:
+        return !IsArrayOrSetKind(kind);
+    case tpInteger:
+    case tpFloat:
+        return IsArrayOrSetKind(kind);
+    default:
+        return false;
+    }
+}
+
+bool IsPlainValueKind(TPascalKindOfType Kind) {
+    return IsIntegerKind(Kind) || IsRealKind(Kind) || IsCharKind(Kind) || IsStringKind(Kind) ||
+           Kind == ktShortString || Kind == ktBoolean || Kind == ktByteBool || Kind == ktWordBool ||
+           Kind == ktLongBool;
+}
+
+// The kind of an identifier argument: of the type its value has, else of
+// its first element (a routine gives none). A procedure named last gives no
+// value, so it is no call there: it is passed on as a procedural value
+// (Hook(Click), Hook(Self.Click)), never to a parameter of another kind.
+TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
+    if (Arg.ResultingType() != nullptr) return Arg.ResultingType()->PasTypeKind();
+    if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
+        first != nullptr && first->IsTyped() && !first->IsSubprog())
+        return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
+    if (const TAbsBaseElement* last = Arg.Objs().empty() ? nullptr : Arg.Objs().back();
+        Arg.DataType() == tpIdentifier && Arg.KnownKind() == ktUnknown && last != nullptr &&
+        (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure()))
+        return ktProceduralType;
+    return Arg.KnownKind();
+}
+
+// An argument whose name, or the member named last, was not found (a field
+// of a record of a unit not parsed), of which nothing tells the kind.
+bool IsUndetermined(const TOverloadCallParam& Arg) {
+    return Arg.DataType() == tpIdentifier && Arg.Unresolved() && Arg.ResultingType() == nullptr &&
+           ArgumentKind(Arg) == ktUnknown;
+}
+
+// A var or out parameter takes a variable of its own type only (an alias
+// of that type is that type): a Cardinal never goes to a var Integer.
+bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Param->IsUntyped() || Arg.DataType() != tpIdentifier) return false;
+    const TPascalKindOfType argKind = ArgumentKind(Arg);
+    const TPascalKindOfType paramKind = KindOf(Param);
+    return argKind != paramKind && IsPlainValueKind(argKind) && IsPlainValueKind(paramKind);
+}
+
+// An untyped parameter passed on as it stands (not cast, not its address):
+// having no type, it goes to an untyped parameter only.
+bool IsUntypedParameterPassedOn(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().size() != 1 || Arg.ResultingType() != nullptr) return false;
+    const TAbsBaseElement* element = Arg.Objs()[0];
+    return element != nullptr && element->ElemClass() == TElementClass::PascalParameter &&
+           static_cast<const TPascalParameter*>(element)->IsUntyped();
+}
+
+// The type an alias names (type TStreamSize = Int64): an alias of the same
+// kind compares as the type itself.
+const TPascalType* Unaliased(const TPascalType* Type) {
+    for (int depth = 0; Type != nullptr && depth < 16; ++depth) {
+        const TPascalType* named = Type->PasType();
+        if (named == nullptr || named == Type || named->PasTypeKind() != Type->PasTypeKind()) break;
+        Type = named;
+    }
+    return Type;
+}
+
+// A type the module knows only by name (its unit is not in the run) is the
+// parameter's type of that name: TStream in a unit whose uses clause names
+// Classes alone, passed to a routine of a unit that knows TStream.
+bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param) {
+    if (Arg == nullptr || Param == nullptr || Arg == Param) return false;
+    if (Arg->Declared() && Param->Declared()) return false;
+    if (Arg->PasTypeKind() != ktUnknown && Param->PasTypeKind() != ktUnknown) return false;
+    return SameTextAscii(Arg->Name(), Param->Name());
+}
+
+// A record with Implicit operators takes values of other kinds (TValue :=
+// an object): its parameters are scored, never ruled out by the kind.
+bool ConvertsImplicitly(const TPascalParameter* Param) {
+    const TPascalType* type = Unaliased(Param->PasType());
+    if (type == nullptr || type->PasTypeKind() != ktRecord) return false;
+    for (const TMembers* members : {&type->Members(), &type->ClassMembers()})
+        for (const TAbsBaseElement* m : members->Items())
+            if (m != nullptr && m->ElemClass() == TElementClass::PascalOperator && SameTextAscii(m->Name(), "Implicit"))
+                return true;
+    return false;
+}
+
+// An object goes to an interface parameter that its class, or an ancestor
+// of it, implements.
+bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
+    const TPascalType* intf = Unaliased(Param->PasType());
+    if (Arg == nullptr || intf == nullptr || Arg->PasTypeKind() != ktClass || !intf->IsInterface()) return false;
+    const TAbsTypedElement* t = Arg;
+    for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < 64; ++depth) {
+        if (static_cast<const TPascalType*>(t)->ImplementsThisInterface(intf)) return true;
+        t = t->Owner();
+    }
+    return false;
+}
+
+bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || Kind == ktPWideChar; }
+
+// Whether the candidate takes argument I by value as a class.
+bool TakesClassByValue(const TAbsSubprog* Sub, int I) {
+    if (I >= Sub->NumParameters()) return false;
+    const TPascalParameter* param = Sub->GetParam(I);
+    if (param->AnyVarOrOut() || param->IsUntyped()) return false;
+    const TPascalKindOfType kind = KindOf(param);
+    return kind == ktClass || kind == ktClassUndefined;
+}
+
+bool IsRenamedScalarKind(TPascalKindOfType Kind) {
+    return IsIntegerKind(Kind) || IsRealKind(Kind) || IsCharKind(Kind) || IsPointerKind(Kind) ||
+           Kind == ktBoolean || Kind == ktByteBool || Kind == ktWordBool || Kind == ktLongBool || Kind == ktEnum ||
+           Kind == ktSubRange || Kind == ktSimple || Kind == ktUnknown;
+}
+
+// A var or out parameter takes a variable of its own type only: an object
+// of a class known here only by name (TMemoryStream, its unit not in the
+// run) is a variable of a type of another name (var AnsiString, var
+// IGpBuffer) only where that unit made the one an alias of the other.
+// Scalar types are what units rename (DWORD, THandle, HWND for Cardinal,
+// NativeUInt, Pointer): a var parameter of one is not ruled out so.
+bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType* ArgType) {
+    if (I >= Sub->NumParameters()) return false;
+    const TPascalParameter* param = Sub->GetParam(I);
+    if (!param->AnyVarOrOut() || param->IsUntyped() || IsRenamedScalarKind(KindOf(param))) return false;
+    const TPascalType* type = Unaliased(param->PasType());
+    return type != nullptr && type != ArgType && !SameTextAscii(type->Name(), ArgType->Name());
+}
+
+// A type of no unit in the run that may be a class (TStringList, TStream).
+bool MayBeOutsideClass(const TPascalType* Type) {
+    const TPascalKindOfType kind = Type->PasTypeKind();
+    return !Type->Declared() && !Type->HasFlag(efPredefined) &&
+           (kind == ktUnknown || kind == ktClass || kind == ktClassUndefined);
+}
+
+// An object of a class whose line of ancestors leaves the run (THeaders =
+// class(TStringList), or a TStringList itself) may descend from any class
+// not in the run: where the candidates that the kinds of the arguments left
+// take it as different such classes (TStrings, TStream) and none as a class
+// of its known line, nothing decides, and none of them is to be chosen
+// rather than a wrong one.
+bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::vector<TAbsSubprog*>& Candidates) {
+    if (Arg.DataType() != tpIdentifier || Arg.ResultingType() == nullptr) return false;
+    std::vector<const TPascalType*> line;  // the class and its ancestors up to the first outside the run
+    bool leaves = false;
+    const TAbsTypedElement* t = Arg.ResultingType();
+    for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < MaxOwnerChain; ++depth) {
+        const auto* type = static_cast<const TPascalType*>(t);
+        if (!type->Declared()) {
+            leaves = MayBeOutsideClass(type);
+            line.push_back(type);
+            break;
+        }
+        if (type->PasTypeKind() != ktClass) break;
+        line.push_back(type);
+        t = type->Owner();
+    }
+    if (!leaves) return false;
+    std::vector<const TPascalType*> outside;
+    for (const TAbsSubprog* sub : Candidates) {
+        if (I >= sub->NumParameters()) continue;
+        const TPascalParameter* param = sub->GetParam(I);
+        if (param->AnyVarOrOut() || param->IsUntyped()) continue;
+        const TPascalType* type = Unaliased(param->PasType());
+        if (type == nullptr) continue;
+        if (std::any_of(line.begin(), line.end(),
+                        [&](const TPascalType* L) { return L == type || SameTextAscii(L->Name(), type->Name()); }))
+            return false;
+        if (MayBeOutsideClass(type) && std::find(outside.begin(), outside.end(), type) == outside.end())
+            outside.push_back(type);
+    }
+    return outside.size() > 1;
+}
+
+// Whether an integer argument would go into a smaller integer parameter.
+bool NarrowsAnInteger(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params,
+                      TCompilerVersion Target) {
+    const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
+    for (int i = 0; i < n; ++i) {
+        const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+        if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
+        const TPascalKindOfType argKind = ArgumentKind(arg);
+        const TPascalKindOfType paramKind = KindOf(Sub->GetParam(i));
+        if (IsIntegerKind(argKind) && IsIntegerKind(paramKind) &&
+            KindSizeInBytes(paramKind, Target) < KindSizeInBytes(argKind, Target))
+            return true;
+    }
+    return false;
+}
+
+bool TakesIntegersAsIntegers(const TAbsSubprog* Sub, const TOverloadArgs& Params) {
+    const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
+    for (int i = 0; i < n; ++i) {
+        const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+        if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
+        if (IsIntegerKind(ArgumentKind(arg)) && !IsIntegerKind(KindOf(Sub->GetParam(i)))) return false;
+    }
+    return true;
+}
+
+// An open array parameter (array of Byte) has no type of its own; a
+// parameter of a dynamic array type (TBytes, TArray<T>) has one.
+bool IsOpenArray(const TAbsTypedElement* Element) {
+    return Element->PasType() == nullptr && Element->PasTypeKind() == ktArrayDyn;
+}
+
+// The array of no named type an argument names alone (a variable, a
+// parameter; not an element of it), else nil.
+const TAbsTypedElement* ArrayNamed(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().size() != 1 || Arg.ResultingType() != nullptr) return nullptr;
+    const TAbsBaseElement* element = Arg.Objs()[0];
+    if (element == nullptr || !element->IsTyped() || element->IsSubprog()) return nullptr;
+    const auto* typed = static_cast<const TAbsTypedElement*>(element);
+    const TPascalKindOfType kind = typed->PasType() != nullptr ? typed->PasType()->PasTypeKind() : typed->PasTypeKind();
+    return kind == ktArrayStat || kind == ktArrayDyn ? typed : nullptr;
+}
+
+// A static array of a type of no name (array [0..9] of Byte), or an open
+// array parameter passed on, goes to an open array or untyped parameter
+// only: never to one of a dynamic array type (TBytes, TArray<T>) nor of
+// any other named type, known here or not.
+bool ArrayMisfitsNamedType(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Param->IsUntyped() || IsOpenArray(Param) || Param->PasType() == nullptr) return false;
+    const TAbsTypedElement* array = ArrayNamed(Arg);
+    if (array == nullptr || array->PasType() != nullptr) return false;
+    return array->PasTypeKind() == ktArrayStat ||
+           (array->ElemClass() == TElementClass::PascalParameter && IsOpenArray(array));
+}
+
+// A procedure, or a procedural value of a procedure's signature, gives no
+// value that a call could pass on: it goes to no parameter of a plain value
+// kind (a function value may be called for its result there).
+bool IsProcedureValue(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier) return false;
+    if (Arg.ResultingType() != nullptr) {
+        const TPascalType* type = Unaliased(Arg.ResultingType());
+        const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
+        return type != nullptr && type->PasTypeKind() == ktProceduralType && signature != nullptr &&
+               !signature->IsAnyFunction();
+    }
+    const TAbsBaseElement* last = Arg.Objs().empty() ? nullptr : Arg.Objs().back();
+    return last != nullptr && (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure());
+}
+
+// An identifier argument of a kind that the parameter's kind cannot take
+// either way (a record for an Integer), where both kinds are known.
+// One character pointer is no other (PAnsiChar, PWideChar).
+bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
+    if (ArrayMisfitsNamedType(Arg, Param)) return true;
+    // An open array takes an array of either kind.
+    if (IsOpenArray(Param) && (Kind == ktArrayStat || Kind == ktArrayDyn)) return false;
+    const TPascalKindOfType paramKind = KindOf(Param);
+    return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
+            ArrayToRoutine(Kind, paramKind) || (IsProcedureValue(Arg) && IsPlainValueKind(paramKind)) ||
+            (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind))) &&
+           !Param->IsUntyped() && Kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(Param) &&
+           !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);
+}
+
+// The integer kinds by range, signed before unsigned of one size.
+int IntegerDistance(TPascalKindOfType Kind) {
+    switch (Kind) {
+    case ktInt8: return 0;
+    case ktUInt8: return 1;
+    case ktInt16: return 2;
+    case ktUInt16: return 3;
+    case ktInt32: return 4;
+    case ktUInt32: return 5;
+    case ktInt64: return 6;
+    case ktUInt64: return 7;
+    default: return -1;
+    }
+}
+
+// How the identifier arguments of a known kind fit a candidate's
+// parameters: 0 not at all, 1 one of them narrowed to a smaller integer
+// type, 2 converted, 3 each of them of its parameter's type (an alias of
+// it, or an integer type of the same kind, included).
+int IdentifierFit(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {
+    const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
+    int fit = 3;
+    for (int i = 0; i < n; ++i) {
+        const TOverloadCallParam& arg = *Params[static_cast<std::size_t>(i)];
+        if (arg.DataType() != tpIdentifier) continue;
+        const TPascalParameter* param = Sub->GetParam(i);
+        const TPascalKindOfType kind = ArgumentKind(arg), paramKind = KindOf(param);
+        if (ArgumentKindMisfits(arg, kind, param)) return 0;
+        if (arg.ResultingType() == nullptr || kind == ktUnknown) continue;
+        if (IsIntegerKind(kind) && IsIntegerKind(paramKind)) {
+            if (IntegerDistance(kind) / 2 > IntegerDistance(paramKind) / 2) fit = std::min(fit, 1);
+            else if (kind != paramKind) fit = std::min(fit, 2);
+        } else if (Unaliased(arg.ResultingType()) != Unaliased(param->PasType())) {
+            fit = std::min(fit, 2);
+        }
+    }
+    return fit;
+}
+
+// Candidates hidden by a redeclaration with the same parameters in a
+// descendant of their class (reintroduce, override): the descendant's is
+// the one called.
+void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
+    // Only candidates of different classes can hide one another; the usual
+    // call of many overloads of one class costs one pass.
+    const TAbsTypedElement* first = List.empty() ? nullptr : List[0]->Owner();
+    if (std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; })) return;
+    std::size_t left = List.size();
+    for (std::size_t a = 0; a < List.size(); ++a)
+        for (std::size_t b = 0; b < List.size() && List[a] != nullptr; ++b) {
+            if (a == b || List[b] == nullptr) continue;
+            const TAbsTypedElement* ownerA = List[a]->Owner();
+            const TAbsTypedElement* ownerB = List[b]->Owner();
+            if (ownerA == nullptr || ownerB == nullptr || ownerA == ownerB || !IsAncestorOf(ownerA, ownerB)) continue;
+            if (List[a]->NumParameters() == List[b]->NumParameters() && SameParameters(List[a], List[b], false))
+                Drop(List, left, a);
+        }
+    Pack(List, left);
+}
+
+// Routines of other units hidden by one of the same parameters that the
+// unit being parsed declares: the unit's own is the one called.
+void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
+    const auto own = [Own](const TAbsSubprog* s) { return s->GetModuleIndex() == Own && s->Owner() == nullptr; };
+    if (std::none_of(List.begin(), List.end(), own) || std::all_of(List.begin(), List.end(), own)) return;
+    std::size_t left = List.size();
+    for (std::size_t a = 0; a < List.size(); ++a) {
+        if (List[a]->Owner() != nullptr || List[a]->GetModuleIndex() == Own) continue;
+        for (const TAbsSubprog* b : List)
+            if (b != nullptr && own(b) && b->NumParameters() == List[a]->NumParameters() &&
+                SameParameters(List[a], b, false)) {
+                Drop(List, left, a);
+                break;
+            }
+    }
+    Pack(List, left);
+}
+
+void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const std::vector<TModIndex>& Uses) {
+    // The place of a unit in the uses lists, the unit itself last of all;
+    // -1 for a unit out of sight.
+    const auto place = [&](TModIndex Module) -> long {
+        if (Module == Own) return static_cast<long>(Uses.size());
+        for (std::size_t i = Uses.size(); i-- > 0;)
+            if (Uses[i] == Module) return static_cast<long>(i);
+        return -1;
+    };
+    const auto unitLevel = [](const TAbsSubprog* Sub) { return Sub->Owner() == nullptr && !Sub->PreDefined(); };
+    std::size_t left = List.size();
+    for (std::size_t c = 0; c < List.size(); ++c)
+        if (unitLevel(List[c]) && place(List[c]->GetModuleIndex()) < 0) Drop(List, left, c);
+    Pack(List, left);
+    for (std::size_t a = 0; a < List.size(); ++a) {
+        if (List[a] == nullptr || !unitLevel(List[a])) continue;
+        const long at = place(List[a]->GetModuleIndex());
+        for (const TAbsSubprog* b : List)
+            if (b != nullptr && b != List[a] && unitLevel(b) && place(b->GetModuleIndex()) > at &&
+                b->NumParameters() == List[a]->NumParameters() && SameParameters(List[a], b, false)) {
+                Drop(List, left, a);
+                break;
+            }
+    }
+    Pack(List, left);
+}
+
+// Candidates of classes of one line of descent, the descendant's first: of
+// overloads that take the arguments equally well the compiler calls the one
+// of the class deepest in the hierarchy (TKid.Create(Multi: Boolean = False)
+// over TObject.Create), and the last passes keep the first on a tie. Sorted
+// once the arguments have ruled out what they can.
+void DescendantsFirst(std::vector<TAbsSubprog*>& List) {
+    if (std::find(List.begin(), List.end(), nullptr) != List.end()) return;
+    const TAbsTypedElement* first = List.empty() ? nullptr : List[0]->Owner();
+    if (first == nullptr ||
+        std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; }))
+        return;
+    const bool oneLine = std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) {
+        const TAbsTypedElement* o = s->Owner();
+        return o != nullptr && o->IsExactlyType() && (o == first || IsAncestorOf(o, first) || IsAncestorOf(first, o));
+    });
+    if (!oneLine) return;
+    const auto depth = [](const TAbsSubprog* s) {
+        int d = 0;
+        for (const TAbsTypedElement* o = s->Owner()->Owner(); o != nullptr && d < MaxOwnerChain; o = o->Owner()) ++d;
+        return d;
+    };
+    std::stable_sort(List.begin(), List.end(),
+                     [&](const TAbsSubprog* a, const TAbsSubprog* b) { return depth(a) > depth(b); });
+}
+
+// A procedure (no function) passed by its name.
+bool IsProcedureByName(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty() || Arg.ResultingType() != nullptr) return false;
+    const TAbsBaseElement* routine = Arg.Objs().back();
+    return routine != nullptr && routine->IsSubprog() && !routine->IsAnyFunction();
+}
+
+// The element type of a dynamic array element; nil for any other.
+const TPascalType* DynArrayElement(const TAbsTypedElement* Element) {
+    if (Element == nullptr || Element->PasTypeKind() != ktArrayDyn) return nullptr;
+    return Unaliased(Element->BaseType());
+}
+
+// The element type of an array passed by its name; nil for any other argument.
+const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty() || !Arg.Objs().back()->IsTyped()) return nullptr;
+    const auto* named = static_cast<const TAbsTypedElement*>(Arg.Objs().back());
+    // An element of the array named (Paths[I] of an array of arrays), or a
+    // cast of it, is of its own type.
+    if (Arg.ResultingType() != nullptr && Arg.ResultingType() != named->PasType())
+        return DynArrayElement(Arg.ResultingType());
+    return DynArrayElement(named);
+}
+
+// Whether an argument of a known type matches its parameter's type: it is
+// that type, or a type of that name known here only by name, or an alias
+// of the same type. SameSize: no match so far, but an integer type of the
+// parameter's size, which still counts as of the same size among the rest.
+bool ArgumentTypeMatches(const TOverloadCallParam& Arg, const TPascalParameter* Param, bool& SameSize) {
+    SameSize = false;
+    const TPascalType* argType = Unaliased(Arg.ResultingType());
+    const TPascalType* paramType = Unaliased(Param->PasType());
+    if (Arg.ResultingType() == Param->PasType() || SameTypeByName(argType, paramType)) return true;
+    // The run-time library's integer types of one size and sign are one
+    // type under several names (NativeInt is Integer on a 32-bit target).
+    if (argType != nullptr && paramType != nullptr && argType->PreDefined() && paramType->PreDefined() &&
+        IsIntegerKind(argType->PasTypeKind()) && argType->PasTypeKind() == paramType->PasTypeKind())
+        return true;
+    SameSize = paramType != nullptr && SameIntegerSize(argType, paramType);
+    return argType == paramType;
+}
+
+int ValueSizeInBytes(TPascalKindOfType Kind, const TPascalType* Type, TCompilerVersion Target) {
+    const int size = KindSizeInBytes(Kind, Target);
+    if (size >= 0 || !IsRealKind(Kind)) return size;
+    const TPascalType* type = Unaliased(Type);
+    const std::string name = type != nullptr ? type->Name() : std::string();
+    if (SameTextAscii(name, "Single")) return KindSizeInBytes(ktSingle, Target);
+    if (SameTextAscii(name, "Extended")) return KindSizeInBytes(ktExtended, Target);
+    if (SameTextAscii(name, "Real48")) return KindSizeInBytes(ktReal48, Target);
+    return KindSizeInBytes(ktDouble, Target);
+}
+
+}  // namespace orl::overload
+
+namespace orl {
+
+using namespace overload;
+
+// What the overload index asks of the scoring's rules.
+
+const TPascalType* UnaliasedOverloadType(const TPascalType* Type) { return Unaliased(Type); }
+
+bool IsIndexableOverloadArgument(const TOverloadCallParam& Arg) {
+    return Arg.DataType() == tpIdentifier && Arg.ResultingType() != nullptr &&
+           Arg.ResultingType()->PasTypeKind() != ktUnknown && ArgumentArrayElement(Arg) == nullptr;
+}
+
+bool OverloadTakesExactly(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {
+    for (std::size_t i = 0; i < Params.size(); ++i) {
+        const TOverloadCallParam& arg = *Params[i];
+        const TPascalParameter* param = Sub->GetParam(static_cast<int>(i));
+        bool sameSize = false;
+        if (ArgumentKindMisfits(arg, ArgumentKind(arg), param) || !ArgumentTypeMatches(arg, param, sameSize))
+            return false;
+    }
+    return true;
+}
+
+bool OverloadVarRefuses(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {
+    const int n = std::min(Sub->NumRequiredParameters(), static_cast<int>(Params.size()));
+    for (int i = 0; i < n; ++i)
+        if (Sub->GetParam(i)->AnyVarOrOut() && VarTypeMismatch(*Params[static_cast<std::size_t>(i)], Sub->GetParam(i)))
+            return true;
+    return false;
+}
+
+}  // namespace orl

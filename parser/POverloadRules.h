@@ -1,0 +1,101 @@
+#pragma once
+// The rules shared by the passes of overload resolution: how candidates are
+// dropped, and what one argument is beside one parameter.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "model/PCodElem.h"
+#include "parser/POverloa.h"
+
+namespace orl::overload {
+
+using TOverloadArgs = std::vector<std::unique_ptr<TOverloadCallParam>>;
+
+// The candidates left are counted as they are dropped, not counted again at
+// each drop: a call that rules out thousands of overloads one by one stays
+// linear in their number.
+inline void Pack(std::vector<TAbsSubprog*>& List, std::size_t& Left) {
+    List.erase(std::remove(List.begin(), List.end(), nullptr), List.end());
+    Left = List.size();
+}
+
+// Drops candidate i (one still in) unless it is the last one left.
+inline bool Drop(std::vector<TAbsSubprog*>& List, std::size_t& Left, std::size_t I) {
+    if (Left <= 1) return false;
+    List[I] = nullptr;
+    --Left;
+    return true;
+}
+
+// Drops each candidate (while more than one is left) one of whose first
+// Count(Sub) arguments Misfits(Sub, I).
+template <class CountFn, class MisfitFn>
+void DropMisfits(std::vector<TAbsSubprog*>& List, std::size_t& Left, CountFn Count, MisfitFn Misfits) {
+    for (std::size_t c = 0; c < List.size(); ++c) {
+        TAbsSubprog* sub = List[c];
+        const int n = Count(sub);
+        for (int i = 0; i < n; ++i)
+            if (Misfits(sub, i)) {
+                Drop(List, Left, c);
+                break;
+            }
+    }
+    Pack(List, Left);
+}
+
+TPascalKindOfType KindOf(const TAbsBaseElement* Element);
+bool IsTextKind(TPascalKindOfType Kind);
+bool SameIntegerSize(const TAbsElement* A, const TAbsElement* B);
+bool IsArrayOrSetKind(TPascalKindOfType Kind);
+bool ArrayToRoutine(TPascalKindOfType ArgKind, TPascalKindOfType ParamKind);
+bool LiteralFormMismatch(TOverloadParamDataType Form, const TPascalParameter* Param);
+bool IsPlainValueKind(TPascalKindOfType Kind);
+TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg);
+bool IsUndetermined(const TOverloadCallParam& Arg);
+bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Param);
+bool IsUntypedParameterPassedOn(const TOverloadCallParam& Arg);
+const TPascalType* Unaliased(const TPascalType* Type);
+bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param);
+bool ConvertsImplicitly(const TPascalParameter* Param);
+bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param);
+bool IsCharPointerKind(TPascalKindOfType Kind);
+bool TakesClassByValue(const TAbsSubprog* Sub, int I);
+bool IsRenamedScalarKind(TPascalKindOfType Kind);
+bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType* ArgType);
+bool MayBeOutsideClass(const TPascalType* Type);
+bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::vector<TAbsSubprog*>& Candidates);
+bool NarrowsAnInteger(const TAbsSubprog* Sub, const TOverloadArgs& Params, TCompilerVersion Target);
+// Whether each integer argument of a known type goes to an integer parameter.
+bool TakesIntegersAsIntegers(const TAbsSubprog* Sub, const TOverloadArgs& Params);
+bool IsOpenArray(const TAbsTypedElement* Element);
+const TAbsTypedElement* ArrayNamed(const TOverloadCallParam& Arg);
+bool ArrayMisfitsNamedType(const TOverloadCallParam& Arg, const TPascalParameter* Param);
+bool IsProcedureValue(const TOverloadCallParam& Arg);
+bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param);
+int IntegerDistance(TPascalKindOfType Kind);
+int IdentifierFit(const TAbsSubprog* Sub, const TOverloadArgs& Params);
+void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List);
+void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own);
+// Routines of units the unit being parsed does not use (Own, Uses: its
+// uses lists in their order, System among them) are no candidates; of two
+// with the same parameters in units it uses, the unit listed later hides
+// the other.
+void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const std::vector<TModIndex>& Uses);
+void DescendantsFirst(std::vector<TAbsSubprog*>& List);
+bool IsProcedureByName(const TOverloadCallParam& Arg);
+const TPascalType* DynArrayElement(const TAbsTypedElement* Element);
+const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg);
+// The size of a value of the kind; the real types of the shared real kind
+// by their names (Single, Double, Extended).
+int ValueSizeInBytes(TPascalKindOfType Kind, const TPascalType* Type, TCompilerVersion Target);
+bool ArgumentTypeMatches(const TOverloadCallParam& Arg, const TPascalParameter* Param, bool& SameSize);
+
+// The literal arguments' pass: drops the overloads a literal misfits, then
+// keeps the ones nearest to each literal's type (Unicode: the target's Char
+// is WideChar).
+void DropByLiteralArguments(std::vector<TAbsSubprog*>& Candidates, std::size_t& Left, const TOverloadArgs& Params,
+                            bool Unicode);
+
+}  // namespace orl::overload

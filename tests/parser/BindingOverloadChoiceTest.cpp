@@ -1,0 +1,391 @@
+// Bindings of calls among overloads decided by what the arguments are: the
+// type integer arithmetic gives, values whose types come from units not in
+// the run, the units a call can see, routines passed as values.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingOverloadChoice : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingOverloadChoice, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+std::string TitleOf(const ::testing::TestParamInfo<TBindCase>& Info) { return Info.param.Title; }
+
+// Integer arithmetic is done in Integer at least: Byte - Byte, Word * Word,
+// -B, B shl 2 and B div 2 are Integers; an Int64 operand makes it Int64; a
+// Cardinal with a signed operand is an Int64; "/" gives a real.
+const TBindCase kIntegerArithmetic[] = {
+    {"SmallOperandsAreIntegers",
+     {},
+     R"(unit Main;
+interface
+type
+  TPixel = record
+    Smear: Byte;
+    Level: Word;
+  end;
+function EnsureByte(V: Integer): Byte; overload; {d1}
+function EnsureByte(V: Double): Byte; overload; {d2}
+implementation
+function EnsureByte(V: Integer): Byte; begin Result := V; end;
+function EnsureByte(V: Double): Byte; begin Result := 0; end;
+const
+  cBias = 16;
+procedure Run(const P: TPixel; R: Byte; W: Word; S: ShortInt; C: Char; const T: string);
+var B: Byte;
+begin
+  B := EnsureByte(R - P.Smear); {u1}
+  B := EnsureByte(R + R); {u2}
+  B := EnsureByte(W * P.Level); {u3}
+  B := EnsureByte(-R); {u4}
+  B := EnsureByte(R shl 2); {u5}
+  B := EnsureByte(R div 2); {u6}
+  B := EnsureByte(S + R); {u7}
+  B := EnsureByte(R / 2); {u8}
+  B := EnsureByte((R - 1) * 2); {u9}
+  B := EnsureByte(R); {u10}
+  B := EnsureByte(Ord(C) - Ord('0')); {u11}
+  B := EnsureByte(R - cBias); {u12}
+  B := EnsureByte(Length(T) - 1); {u13}
+  B := EnsureByte(R and $0F); {u14}
+end;
+end.
+)",
+     {{"EnsureByte", "d1", "u1"}, {"!EnsureByte", "d2", "u1"}, {"EnsureByte", "d1", "u2"}, {"!EnsureByte", "d2", "u2"},
+      {"EnsureByte", "d1", "u3"}, {"!EnsureByte", "d2", "u3"}, {"EnsureByte", "d1", "u4"}, {"!EnsureByte", "d2", "u4"},
+      {"EnsureByte", "d1", "u5"}, {"!EnsureByte", "d2", "u5"}, {"EnsureByte", "d1", "u6"}, {"!EnsureByte", "d2", "u6"},
+      {"EnsureByte", "d1", "u7"}, {"!EnsureByte", "d2", "u7"}, {"EnsureByte", "d2", "u8"}, {"!EnsureByte", "d1", "u8"},
+      {"EnsureByte", "d1", "u9"}, {"!EnsureByte", "d2", "u9"}, {"EnsureByte", "d1", "u10"}, {"!EnsureByte", "d2", "u10"},
+      {"EnsureByte", "d1", "u11"}, {"!EnsureByte", "d2", "u11"}, {"EnsureByte", "d1", "u12"}, {"!EnsureByte", "d2", "u12"},
+      {"EnsureByte", "d1", "u13"}, {"!EnsureByte", "d2", "u13"}, {"EnsureByte", "d1", "u14"}, {"!EnsureByte", "d2", "u14"}}},
+    {"WideOperandsWiden",
+     {},
+     R"(unit Main;
+interface
+procedure Store(V: Integer); overload; {d1}
+procedure Store(V: Int64); overload; {d2}
+procedure Store(V: Double); overload; {d3}
+function ToNative(const V: NativeInt): NativeInt; overload; {d4}
+function ToNative(const V: NativeUInt): NativeInt; overload; {d5}
+procedure Append(const AByte: Byte); overload; {d6}
+procedure Append(const ABytes: TBytes); overload; {d7}
+procedure Append(const ABytes: array of Byte); overload; {d8}
+implementation
+procedure Append(const AByte: Byte); begin end;
+procedure Append(const ABytes: TBytes); begin end;
+procedure Append(const ABytes: array of Byte); begin end;
+procedure Store(V: Integer); begin end;
+procedure Store(V: Int64); begin end;
+procedure Store(V: Double); begin end;
+function ToNative(const V: NativeInt): NativeInt; begin Result := V; end;
+function ToNative(const V: NativeUInt): NativeInt; begin Result := V; end;
+procedure Run(B: Byte; I: Integer; N: Int64; C: Cardinal; Strings: TArray<string>; From: NativeInt);
+begin
+  ToNative(Length(Strings) - From); {u7}
+  ToNative(From - 1); {u8}
+  Append(Byte(I) or $80); {u9}
+  Store(B + I); {u1}
+  Store(N - B); {u2}
+  Store(B * N); {u3}
+  Store(C + I); {u4}
+  Store(I div B); {u5}
+  Store(N + 1); {u6}
+end;
+end.
+)",
+     {{"Store", "d1", "u1"}, {"!Store", "d2", "u1"}, {"!Store", "d3", "u1"},
+      {"Store", "d2", "u2"}, {"!Store", "d1", "u2"}, {"!Store", "d3", "u2"},
+      {"Store", "d2", "u3"}, {"!Store", "d1", "u3"}, {"!Store", "d3", "u3"},
+      {"Store", "d2", "u4"}, {"!Store", "d1", "u4"}, {"!Store", "d3", "u4"},
+      {"Store", "d1", "u5"}, {"!Store", "d2", "u5"}, {"!Store", "d3", "u5"},
+      {"Store", "d2", "u6"}, {"!Store", "d1", "u6"}, {"!Store", "d3", "u6"},
+      {"ToNative", "d4", "u7"}, {"!ToNative", "d5", "u7"}, {"ToNative", "d4", "u8"}, {"!ToNative", "d5", "u8"},
+      {"Append", "d6", "u9"}, {"!Append", "d7", "u9"}, {"!Append", "d8", "u9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(IntegerArithmetic, BindingOverloadChoice, ::testing::ValuesIn(kIntegerArithmetic), TitleOf);
+
+// Only the units a unit uses (and System) give it overloads: a unit that
+// another one parsed earlier uses is out of its sight, and of two units it
+// uses that declare the same overload, the one listed later hides the other.
+const TBindCase kUnitsInSight[] = {
+    {"OverloadsOfAUnitNotUsed",
+     {{"A.pas", R"(unit A;
+interface
+uses Classes;
+function HasHeader(S: TStream): Boolean; overload; {d1}
+function HasHeader(const F: string): Boolean; overload; {d2}
+implementation
+function HasHeader(S: TStream): Boolean; begin Result := False; end;
+function HasHeader(const F: string): Boolean; begin Result := False; end;
+end.
+)"},
+      {"B.pas", R"(unit B;
+interface
+uses Classes;
+function HasHeader(S: TStream): Boolean; overload; {d3}
+function HasHeader(const F: string): Boolean; overload; {d4}
+implementation
+function HasHeader(S: TStream): Boolean; begin Result := True; end;
+function HasHeader(const F: string): Boolean; begin Result := True; end;
+end.
+)"},
+      {"C.pas", R"(unit C;
+interface
+uses B;
+function Check(const F: string): Boolean;
+implementation
+uses Classes;
+function Check(const F: string): Boolean;
+begin
+  Result := HasHeader(F); {u1}
+  Result := HasHeader('x.dat') or Result; {u2}
+end;
+end.
+)"},
+      {"D.pas", R"(unit D;
+interface
+implementation
+uses A, B;
+procedure Probe(const F: string);
+begin
+  if HasHeader(F) then {u3}
+    Exit;
+end;
+end.
+)"}},
+     R"(program Main;
+uses A, C, D;
+begin
+  if HasHeader('y') then {u4}
+    Check('z');
+end.
+)",
+     {{"HasHeader", "d4", "u1"}, {"!HasHeader", "d2", "u1"}, {"HasHeader", "d4", "u2"}, {"!HasHeader", "d2", "u2"},
+      {"HasHeader", "d4", "u3"}, {"!HasHeader", "d2", "u3"}, {"HasHeader", "d2", "u4"}, {"!HasHeader", "d4", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(UnitsInSight, BindingOverloadChoice, ::testing::ValuesIn(kUnitsInSight), TitleOf);
+
+// A method named as an argument of a routine that is not overloaded, where
+// the parameter's procedural type comes from a unit not in the run, is
+// passed as a value: a reference of the method.
+const TBindCase kMethodsPassedOn[] = {
+    {"ToParametersOfOutsideTypes",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  TMenu = class
+    procedure AddItem(const Caption: string; E: TNotifyEvent);
+    procedure SortBy(Compare: TListSortCompare);
+  end;
+  TMainForm = class
+    procedure ActionHome(Sender: TObject); {d1}
+    procedure Build(M: TMenu);
+  end;
+procedure Hook(E: TNotifyEvent);
+function CompareNames(A, B: Pointer): Integer; {d2}
+implementation
+procedure TMenu.AddItem(const Caption: string; E: TNotifyEvent); begin end;
+procedure TMenu.SortBy(Compare: TListSortCompare); begin end;
+procedure Hook(E: TNotifyEvent); begin end;
+function CompareNames(A, B: Pointer): Integer; begin Result := 0; end;
+procedure TMainForm.ActionHome(Sender: TObject); begin end;
+procedure TMainForm.Build(M: TMenu);
+begin
+  M.AddItem('Home', ActionHome); {u1}
+  Hook(ActionHome); {u2}
+  Hook(Self.ActionHome); {u3}
+  M.SortBy(CompareNames); {u4}
+  M.AddItem('Again', Self.ActionHome); {u5}
+end;
+end.
+)",
+     {{"ActionHome", "d1", "u1"}, {"ActionHome", "d1", "u2"}, {"ActionHome", "d1", "u3"}, {"CompareNames", "d2", "u4"},
+      {"ActionHome", "d1", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(MethodsPassedOn, BindingOverloadChoice, ::testing::ValuesIn(kMethodsPassedOn), TitleOf);
+
+// Arguments whose types the run knows by their declarations: constants of
+// no declared type are of their value's type, System's types are what
+// System declares, a function's value is of its declared result.
+const TBindCase kDeclaredArgumentTypes[] = {
+    {"ConstantsSystemTypesAndResults",
+     {},
+     R"(unit Main;
+interface
+const
+  cCount = 10;
+  cFactor = 1.5;
+  cName = 'Home';
+  cMask = $FF;
+function Scale(V: Integer): Integer; overload; {d1}
+function Scale(V: Double): Double; overload; {d2}
+function Scale(const V: string): string; overload; {d3}
+function Elapsed: TDateTime;
+function Count: Cardinal;
+implementation
+function Scale(V: Integer): Integer; begin Result := V; end;
+function Scale(V: Double): Double; begin Result := V; end;
+function Scale(const V: string): string; begin Result := V; end;
+function Elapsed: TDateTime; begin Result := 0; end;
+function Count: Cardinal; begin Result := 0; end;
+procedure Run(N: NativeInt; D: TDateTime; C: Char);
+begin
+  Scale(cCount); {u1}
+  Scale(cFactor); {u2}
+  Scale(cName); {u3}
+  Scale(cMask); {u4}
+  Scale(N); {u5}
+  Scale(D); {u6}
+  Scale(Elapsed); {u7}
+  Scale(Count); {u8}
+  Scale(System.MaxInt); {u9}
+end;
+end.
+)",
+     {{"Scale", "d1", "u1"}, {"!Scale", "d2", "u1"}, {"!Scale", "d3", "u1"},
+      {"Scale", "d2", "u2"}, {"!Scale", "d1", "u2"}, {"!Scale", "d3", "u2"},
+      {"Scale", "d3", "u3"}, {"!Scale", "d1", "u3"}, {"!Scale", "d2", "u3"},
+      {"Scale", "d1", "u4"}, {"!Scale", "d2", "u4"}, {"!Scale", "d3", "u4"},
+      {"Scale", "d1", "u5"}, {"!Scale", "d2", "u5"}, {"!Scale", "d3", "u5"},
+      {"Scale", "d2", "u6"}, {"!Scale", "d1", "u6"}, {"!Scale", "d3", "u6"},
+      {"Scale", "d2", "u7"}, {"!Scale", "d1", "u7"}, {"!Scale", "d3", "u7"},
+      {"Scale", "d1", "u8"}, {"!Scale", "d2", "u8"}, {"!Scale", "d3", "u8"},
+      {"Scale", "d1", "u9"}, {"!Scale", "d2", "u9"}, {"!Scale", "d3", "u9"}}},
+    // A routine of a run-time library unit the run does not hold, called by
+    // its name alone, gives the result it is declared with there.
+    {"ResultsOfLibraryRoutinesNotInTheRun",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils, DateUtils;
+function ToBytes(const AValue: string): TBytes; overload; {d1}
+function ToBytes(const AValue: Char): TBytes; overload; {d2}
+function ToBytes(const AValue: Int64): TBytes; overload; {d3}
+procedure SubSecs(Msec: Word); overload; {d4}
+procedure SubSecs(const Text: string); overload; {d5}
+implementation
+uses StrUtils;
+function ToBytes(const AValue: string): TBytes; begin end;
+function ToBytes(const AValue: Char): TBytes; begin end;
+function ToBytes(const AValue: Int64): TBytes; begin end;
+procedure SubSecs(Msec: Word); begin end;
+procedure SubSecs(const Text: string); begin end;
+procedure Run(const Host: string; N: Integer; T: TDateTime);
+var B: TBytes;
+begin
+  B := ToBytes(UpperCase(Host)); {u1}
+  B := ToBytes(IntToStr(N)); {u2}
+  B := ToBytes(DupeString(Host, 2)); {u3}
+  SubSecs(MilliSecondOf(T)); {u4}
+  B := ToBytes(StrToInt64(Host)); {u5}
+  B := ToBytes(NotALibraryRoutine(Host)); {u6}
+end;
+end.
+)",
+     {{"ToBytes", "d1", "u1"}, {"!ToBytes", "d2", "u1"}, {"ToBytes", "d1", "u2"}, {"!ToBytes", "d2", "u2"},
+      {"ToBytes", "d1", "u3"}, {"!ToBytes", "d2", "u3"}, {"SubSecs", "d4", "u4"}, {"!SubSecs", "d5", "u4"},
+      {"ToBytes", "d3", "u5"}, {"!ToBytes", "d1", "u5"}, {"!ToBytes", "d1", "u6"}, {"!ToBytes", "d2", "u6"},
+      {"!ToBytes", "d3", "u6"}}},
+    // Of a value the run knows nothing of, only what every overload left
+    // would take alike decides; else none is linked.
+    {"ValuesOfUnitsNotInTheRun",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Graphics, Dialogs, ShlObj;
+function GetSpecialFolder(Folder: Integer): string; overload; {d1}
+function GetSpecialFolder(const Name: string; Create: Boolean): string; overload; {d2}
+procedure Apply(F: TFont); overload; {d3}
+procedure Apply(const Name: string); overload; {d4}
+procedure Apply(Size: Integer); overload; {d5}
+implementation
+function GetSpecialFolder(Folder: Integer): string; begin Result := ''; end;
+function GetSpecialFolder(const Name: string; Create: Boolean): string; begin Result := Name; end;
+procedure Apply(F: TFont); begin end;
+procedure Apply(const Name: string); begin end;
+procedure Apply(Size: Integer); begin end;
+procedure Run(Dialog: TFontDialog);
+begin
+  GetSpecialFolder(CSIDL_APPDATA); {u1}
+  Apply(Dialog.Font); {u2}
+end;
+end.
+)",
+     {{"GetSpecialFolder", "d1", "u1"}, {"!GetSpecialFolder", "d2", "u1"},
+      {"!Apply", "d4", "u2"}, {"!Apply", "d5", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(DeclaredArgumentTypes, BindingOverloadChoice, ::testing::ValuesIn(kDeclaredArgumentTypes),
+                         TitleOf);
+
+// Overloads chosen by arguments read through an index, a member, a cast or
+// a routine named as a value.
+const TBindCase kDesignatedArguments[] = {
+    {"IndexesMembersAndClassArguments",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Types;
+type
+  TPathPoints = TArray<TPoint>;
+  TPaths = TArray<TPathPoints>;
+  TRunner = class
+    constructor CreateOwned(AOwner: TObject; Kind: Integer; Done: TNotifyEvent); overload; {d5}
+    constructor CreateOwned(AOwner: TObject; const Name: string); overload; {d6}
+    procedure RunDone(Sender: TObject); {d7}
+    procedure Start;
+  end;
+  PClass = ^TClass;
+procedure Draw(const Path: TPathPoints); overload; {d1}
+procedure Draw(const Paths: TPaths); overload; {d2}
+procedure CopyData(Source, Dest: TStream; Count: Int64); overload; {d3}
+procedure CopyData(const Source, Dest: string; Count: Int64); overload; {d4}
+procedure Register(AClass: TClass); overload; {d8}
+procedure Register(const Name: string); overload; {d9}
+procedure Place(X: Integer); overload; {d10}
+procedure Place(const S: string); overload; {d11}
+procedure Place(X: Double; Y: Double); overload;
+implementation
+procedure Place(X: Integer); begin end;
+procedure Place(const S: string); begin end;
+procedure Place(X: Double; Y: Double); begin end;
+procedure Draw(const Path: TPathPoints); begin end;
+procedure Draw(const Paths: TPaths); begin end;
+procedure CopyData(Source, Dest: TStream; Count: Int64); begin end;
+procedure CopyData(const Source, Dest: string; Count: Int64); begin end;
+procedure Register(AClass: TClass); begin end;
+procedure Register(const Name: string); begin end;
+constructor TRunner.CreateOwned(AOwner: TObject; Kind: Integer; Done: TNotifyEvent); begin end;
+constructor TRunner.CreateOwned(AOwner: TObject; const Name: string); begin end;
+procedure TRunner.RunDone(Sender: TObject); begin end;
+procedure TRunner.Start;
+var
+  Paths: TPaths;
+  I: Integer;
+  Mem: TCustomMemoryStream;
+  Target: TStream;
+  A: Pointer;
+  Pt: TPoint;
+begin
+  Place(Pt.X); {u6}
+  Draw(Paths[I]); {u1}
+  Draw(Paths); {u2}
+  CopyData(Mem, Target, 0); {u3}
+  TRunner.CreateOwned(Self, 1, RunDone); {u4}
+  Register(PClass(A)^); {u5}
+end;
+end.
+)",
+     {{"Draw", "d1", "u1"}, {"!Draw", "d2", "u1"}, {"Draw", "d2", "u2"}, {"!Draw", "d1", "u2"},
+      {"CopyData", "d3", "u3"}, {"!CopyData", "d4", "u3"},
+      {"CreateOwned", "d5", "u4"}, {"!CreateOwned", "d6", "u4"}, {"RunDone", "d7", "u4"},
+      {"Register", "d8", "u5"}, {"!Register", "d9", "u5"}, {"!Place", "d11", "u6"}}},
+};
+INSTANTIATE_TEST_SUITE_P(DesignatedArguments, BindingOverloadChoice, ::testing::ValuesIn(kDesignatedArguments),
+                         TitleOf);
+
+}  // namespace
+}  // namespace orl::testing_parser
