@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 #include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "docwriter/site/GSiteRows.h"
 
 namespace orl::site_nodes {
 
@@ -105,6 +108,19 @@ public:
 private:
     xmlDocPtr FDoc = nullptr;
 };
+
+// Pops (records, [withmodule,] extension); false after an error.
+bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
+                  std::string& Extension, bool* WithModule);
+
+// The one argument a site function takes, popped; nil when the call gave
+// another number (the arity error is set) or the argument failed.
+xmlXPathObjectPtr PopSoleArgument(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// The scope of link titles, and its memo of link texts, on this thread
+// (TLinkTitlesScope).
+extern thread_local const TLinkTitlesScope::TTitleFunc* CurrentLinkTitles;
+extern thread_local TLinkTextMemo* CurrentLinkTextMemo;
 
 // Pops an argument as a string (string()); empty after an error.
 std::string PopString(xmlXPathParserContextPtr Ctxt);
