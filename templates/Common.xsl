@@ -144,6 +144,25 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The link of a record named as the page's own element is: its module's
+       name before its own ("Checks.Assert" on the page of Checks.More.Assert),
+       so that neither reads as the other; else the template "link". -->
+  <xsl:template name="namesakelink">
+    <xsl:param name="id"/>
+    <xsl:param name="own"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:choose>
+      <xsl:when test="$r and $r/Name = $own/Name and string($r/@modid) != string($own/@modid)">
+        <xsl:variable name="n"><xsl:value-of select="id($r/@modid)/Name"/>.<xsl:value-of select="$r/Name"/></xsl:variable>
+        <xsl:choose>
+          <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:value-of select="$n"/></a></xsl:when>
+          <xsl:otherwise><xsl:value-of select="$n"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:when>
+      <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="$id"/></xsl:call-template></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- Comma-separated links to the records referred to by Item children. -->
   <xsl:template name="reflist">
     <xsl:param name="items"/>

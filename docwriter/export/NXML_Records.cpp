@@ -212,7 +212,13 @@ void TXmlExport::WriteInheritedBy(const TPascalType* t) {
         const auto [at, added] = firstModule.try_emplace(AsciiLowerCase(child->Name()), child->ModuleIndex());
         if (!added && at->second != child->ModuleIndex()) at->second = -2;
     }
-    auto sharesName = [&](const TPascalType* child) { return firstModule[AsciiLowerCase(child->Name())] == -2; };
+    // So does a child of the class's own name from another module
+    // (Checks.More.Assert inherited from Checks.Assert).
+    const std::string ownName = AsciiLowerCase(t->Name());
+    auto sharesName = [&](const TPascalType* child) {
+        const std::string name = AsciiLowerCase(child->Name());
+        return firstModule[name] == -2 || (name == ownName && child->ModuleIndex() != t->ModuleIndex());
+    };
     FWriter.BeginElement("InheritedBy");
     for (const TPascalType* child : children) {
         if (!Documented(child)) continue;

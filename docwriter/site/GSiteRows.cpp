@@ -191,7 +191,18 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
 void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     xmlNodePtr Li = F.Element(nullptr, "li");
     const bool Element = R->type == XML_ELEMENT_NODE;
-    F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension, Element ? Title(R) : std::string());
+    // Members of many types share names (Create, Count, AreEqual): an item
+    // names its type too, and an overload its parameters, as the search
+    // results do, so that no two items read alike.
+    std::string Text;
+    if (Element) {
+        Text = QualifiedTitleIn(R->doc, {R});
+        std::string Id;
+        if (CurrentLinkTitles != nullptr && Attribute(R, "id", Id))
+            if (const std::string Hint = (*CurrentLinkTitles)(Id); !Hint.empty())
+                if (const std::size_t Open = Hint.find('('); Open != std::string::npos) Text += Hint.substr(Open);
+    }
+    F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension, Text);
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
     // The kind and the module in the shortest elements there are, which
