@@ -163,6 +163,29 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- A path that a narrow column breaks only after a slash (or, in its
+       file's name, after a dot): a wbr after each. -->
+  <xsl:template name="breakablepath">
+    <xsl:param name="text"/>
+    <xsl:param name="at" select="'/'"/>
+    <xsl:choose>
+      <xsl:when test="contains($text, $at) and substring-after($text, $at) != ''">
+        <xsl:value-of select="substring-before($text, $at)"/><xsl:value-of select="$at"/><wbr/>
+        <xsl:call-template name="breakablepath">
+          <xsl:with-param name="text" select="substring-after($text, $at)"/>
+          <xsl:with-param name="at" select="$at"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="$at = '/'">
+        <xsl:call-template name="breakablepath">
+          <xsl:with-param name="text" select="$text"/>
+          <xsl:with-param name="at" select="'.'"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- Comma-separated links to the records referred to by Item children. -->
   <xsl:template name="reflist">
     <xsl:param name="items"/>

@@ -160,6 +160,16 @@ struct TRowSpans {
     std::size_t Module = 1;
 };
 
+// The parameters of an overloaded routine's record, "(const Integer)", from
+// the title that the scope of link titles gives it; empty for any other.
+std::string Signature(const xmlNode* R) {
+    std::string Id;
+    if (CurrentLinkTitles == nullptr || !Attribute(R, "id", Id)) return {};
+    const std::string Hint = (*CurrentLinkTitles)(Id);
+    const std::size_t Open = Hint.find('(');
+    return Open != std::string::npos ? Hint.substr(Open) : std::string();
+}
+
 // One "tr" of the template "recordtable", M the module of the record.
 void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R, const TRowsOf& Of,
                   const std::vector<const xmlNode*>& M, TRowSpans Spans) {
@@ -168,18 +178,19 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
     xmlNodePtr Td = F.Element(Tr, "td");
     // A list of a whole run names a member with its type's name: the many
     // members named Create or Count tell each other apart so.
-    const auto Name = [&] { return Of.WithModule ? QualifiedTitleIn(R->doc, {R}) : Title(R); };
+    // An overload names its parameters too (as the search results do).
+    const auto Name = [&] { return Of.WithModule ? QualifiedTitleIn(R->doc, {R}) + Signature(R) : Title(R); };
     if (Element && LinkIsOne(R))
-        F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name());
+        F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name(), {}, true);
     else if (Element)
-        F.Text(Td, Name());
+        F.NameText(Td, Name());
     const auto Cell = [&](std::size_t Rows) {
         xmlNodePtr C = F.Element(Tr, "td");
         if (Rows > 1) xmlNewNsProp(C, nullptr, BAD_CAST "rowspan", BAD_CAST std::to_string(Rows).c_str());
         return C;
     };
     if (Spans.Kind > 0) F.Text(Cell(Spans.Kind), Element ? AttributeOr(R, "kind") : std::string());
-    if (Of.WithModule && Spans.Module > 0) AddLink(F, Cell(Spans.Module), Ctxt, M, Of.Extension, false);
+    if (Of.WithModule && Spans.Module > 0) AddLink(F, Cell(Spans.Module), Ctxt, M, Of.Extension, false, false, true);
     // The description is the row's last cell, which the style sheet dims
     // (and hides on narrow screens) as such: a class on each of thousands
     // of cells would only repeat that. Kept when empty, so that it stays
@@ -194,15 +205,8 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     // Members of many types share names (Create, Count, AreEqual): an item
     // names its type too, and an overload its parameters, as the search
     // results do, so that no two items read alike.
-    std::string Text;
-    if (Element) {
-        Text = QualifiedTitleIn(R->doc, {R});
-        std::string Id;
-        if (CurrentLinkTitles != nullptr && Attribute(R, "id", Id))
-            if (const std::string Hint = (*CurrentLinkTitles)(Id); !Hint.empty())
-                if (const std::size_t Open = Hint.find('('); Open != std::string::npos) Text += Hint.substr(Open);
-    }
-    F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension, Text);
+    F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension,
+           Element ? QualifiedTitleIn(R->doc, {R}) + Signature(R) : std::string(), {}, true);
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
     // The kind and the module in the shortest elements there are, which
@@ -210,7 +214,7 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     // would carry each class again.
     F.Text(F.Element(Li, "i"), Kind);
     // @kind != 'Module' is false without the attribute.
-    if (HasKind && Kind != "Module") F.Text(F.Element(Li, "b"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
+    if (HasKind && Kind != "Module") F.NameText(F.Element(Li, "b"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
 }
 
 // The length of the run of equal values at each start of one (0 inside a

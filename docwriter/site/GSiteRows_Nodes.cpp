@@ -282,14 +282,16 @@ thread_local TLinkTextMemo* CurrentLinkTextMemo = nullptr;
 // What the templates "link" and "qlink" write for the records of Set;
 // Titled: with the title the scope gives the element, if any.
 void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
-             const std::string& Extension, bool Qualified, bool Titled) {
+             const std::string& Extension, bool Qualified, bool Titled, bool Breakable) {
     const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
     if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
         std::string Id;
         for (const xmlNode* E : Set)
             if (Attribute(E, "id", Id)) break;
         const std::string Hint = Titled && CurrentLinkTitles != nullptr ? (*CurrentLinkTitles)(Id) : std::string();
-        F.Link(Parent, Id, Extension, Title(), Hint);
+        F.Link(Parent, Id, Extension, Title(), Hint, Breakable);
+    } else if (Breakable && !Set.empty()) {
+        F.NameText(Parent, Title());
     } else {
         F.Text(Parent, Set.empty() ? std::string("-") : Title());
     }

@@ -87,6 +87,7 @@ TLeanTag LeanTagOf(const xmlChar* Name) {
         case 'a':
         case 'i':
         case 'b': return Name[1] == 0 ? TLeanTag::EndKept : Is("br") ? TLeanTag::Break : TLeanTag::None;
+        case 'w': return Is("wbr") ? TLeanTag::Break : TLeanTag::None;
         case 'c': return Is("code") ? TLeanTag::EndKept : TLeanTag::None;
         case 's': return Is("span") ? TLeanTag::EndKept : TLeanTag::None;
         default: return TLeanTag::None;
