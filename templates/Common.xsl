@@ -170,7 +170,7 @@
     <xsl:param name="at" select="'/'"/>
     <xsl:choose>
       <xsl:when test="contains($text, $at) and substring-after($text, $at) != ''">
-        <xsl:value-of select="substring-before($text, $at)"/><xsl:value-of select="$at"/><wbr/>
+        <xsl:value-of select="substring-before($text, $at)"/><xsl:value-of select="$at"/><xsl:text disable-output-escaping="yes">&lt;wbr&gt;</xsl:text>
         <xsl:call-template name="breakablepath">
           <xsl:with-param name="text" select="substring-after($text, $at)"/>
           <xsl:with-param name="at" select="$at"/>

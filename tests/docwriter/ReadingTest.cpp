@@ -80,7 +80,7 @@ std::vector<std::string> IndexLines(const std::string& Script, const std::string
 }
 
 TEST_F(Reading, NoTwoItemsOfTheAToZListReadAlike) {
-    const std::string& Home = (*Pages)["Home.htm"];
+    const std::string Home = WithoutBreakOpportunities((*Pages)["Home.htm"]);
     const std::regex Item("<li><a href=[^>]*>([^<]*)</a><i>([^<]*)</i>(?:<b>([^<]*)</b>)?");
     std::set<std::tuple<std::string, std::string, std::string>> Seen;
     int Count = 0;

@@ -233,7 +233,8 @@ TEST(SiteRows, RecordRowsAreTheRowsOfTheStylesheetLoop) {
         for (bool WithModule : {false, true}) {
             SCOPED_TRACE(std::string(Records) + (WithModule ? " with module" : ""));
             const std::string Expected = Transformed(LoopRows(Records, WithModule));
-            EXPECT_EQ(Transformed(FunctionRows(Records, WithModule)), Expected);
+            // (The rows mark where a dotted name may break; the loop did not.)
+            EXPECT_EQ(testing_site::WithoutBreakOpportunities(Transformed(FunctionRows(Records, WithModule))), Expected);
             if (std::string(Records) == "/Items/*") {
                 // The cases are there: a row of each record, sorted, the
                 // long text cut, markup kept as text.
@@ -250,7 +251,7 @@ TEST(SiteRows, IndexItemsAreTheItemsOfTheStylesheetLoop) {
     for (const char* Records : {"/Items/*", "/Items/Item[@link = '1']", "/Items/Nothing"}) {
         SCOPED_TRACE(Records);
         const std::string Expected = Transformed(LoopItems(Records));
-        EXPECT_EQ(Transformed(FunctionItems(Records)), Expected);
+        EXPECT_EQ(testing_site::WithoutBreakOpportunities(Transformed(FunctionItems(Records))), Expected);
     }
     EXPECT_NE(Transformed(LoopItems("/Items/*")).find("<b>UMain</b>"), std::string::npos);
 }
