@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "tests/HeadlessBrowser.h"
 #include "tests/TestRun.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
@@ -176,6 +178,92 @@ TEST_F(Reading, EveryMarkOfAListingSaysWhatItMeansAndTheListingHasAKey) {
     // A unit named but not needed says so as a unit.
     const std::string More = (*Pages)[PageOf(Ids.ModulesList, "Checks.More", "") + ".htm"];
     EXPECT_NE(More.find("title=\"Not needed: nothing of this unit is used here\">"), std::string::npos) << More;
+}
+
+
+// What a page's layout does wrong in the window it is rendered in, a line
+// each (none when all is well): a table, list or listing wider than its
+// column or running under the side column, the page wider than the window,
+// a name or path of the long lists broken elsewhere than after a dot or a
+// slash, and a module's listing that keeps to the column beside the side
+// column rather than using the width below it.
+const char* const kLayoutFaults = R"JS(
+window.addEventListener('load', function () { setTimeout(function () {
+  var out = [], main = document.querySelector('main');
+  var content = document.querySelector('main > .content') || main;
+  var col = content.getBoundingClientRect(), nav = document.querySelector('main > .sidenav');
+  var navBox = nav && nav.getClientRects().length ? nav.getBoundingClientRect() : null;
+  var limit = navBox ? Math.min(col.right, navBox.left) : col.right;
+  content.querySelectorAll('table, pre, dl, ul, p').forEach(function (e) {
+    if (!e.getClientRects().length) return;
+    var r = e.getBoundingClientRect();
+    if (r.right > limit + 1) out.push('wider than its column: ' + e.tagName + '.' + e.className + ' ' + Math.round(r.right) + ' > ' + Math.round(limit));
+  });
+  var over = document.documentElement.scrollWidth - document.documentElement.clientWidth;
+  if (over > 0) out.push('page wider than the window by ' + over);
+  // (A part between dots wider than the whole column may break anywhere:
+  // nothing else would fit it.)
+  document.querySelectorAll('table.rows td a, td.path, ul.index li > a, ul.index li > b').forEach(function (cell) {
+    var walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT), node, text = '', tops = [], widths = [];
+    while ((node = walker.nextNode())) {
+      for (var i = 0; i < node.data.length; i++) {
+        var r = document.createRange(); r.setStart(node, i); r.setEnd(node, i + 1);
+        var b = r.getClientRects(); tops.push(b.length ? Math.round(b[0].top) : null);
+        widths.push(b.length ? b[0].width : 0); text += node.data[i];
+      }
+    }
+    var room = cell.closest('td, li').clientWidth;
+    for (var j = 1; j < text.length; j++) {
+      if (tops[j] === null || tops[j - 1] === null || tops[j] <= tops[j - 1] + 2) continue;
+      if ('. /'.indexOf(text[j - 1]) >= 0 || text[j] === ' ') continue;
+      var from = j, to = j, part = 0;
+      while (from > 0 && '. /'.indexOf(text[from - 1]) < 0) from--;
+      while (to < text.length && '. /'.indexOf(text[to]) < 0) to++;
+      for (var k = from; k < to; k++) part += widths[k];
+      if (part <= room) out.push('broken inside a name: ' + text.slice(0, j) + '|' + text.slice(j));
+    }
+  });
+  var listing = document.querySelector('pre.source');
+  if (listing && navBox) {
+    var l = listing.getBoundingClientRect();
+    if (l.right <= navBox.left) out.push('listing keeps beside the side column: ' + Math.round(l.width));
+    if (l.top < navBox.bottom - 1) out.push('listing under the side column');
+  }
+  var p = document.createElement('pre'); p.id = 'faults'; p.textContent = out.join('\n'); document.body.appendChild(p);
+}, 100); });
+)JS";
+
+// At a laptop's window (1280 px) and a desktop's (1920 px) every table fits
+// its column, names and paths break only after a dot or a slash, and a
+// module's listing takes the width below the side column.
+TEST_F(Reading, PagesFitTheirColumnsAtALaptopsWidthAndADesktops) {
+    const std::string Chromium = test::Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TIdentifierLists& Ids = TestRun->AllIds();
+    const std::string Runner = PageOf(Ids.ModulesList, "Checks.Loggers.Graphical.Runner", "");
+    const std::string RunnerClass =
+        PageOf(Ids.TypesList, "TGraphicalRunnerWithAVeryLongNameIndeed", "Checks.Loggers.Graphical.Runner");
+    ASSERT_FALSE(Runner.empty());
+    ASSERT_FALSE(RunnerClass.empty());
+    const std::string Work = FreshFolder("reading_layout");
+    for (const std::string& Page : {std::string("Home.htm"), std::string("ModuleIndex.htm"),
+                                    std::string("SubprogIndex.htm"), std::string("IdentifierIndex.htm"),
+                                    std::string("ClassIndex.htm"), Runner + ".htm", RunnerClass + ".htm"}) {
+        for (const char* Size : {"1280,900", "1920,1080"}) {
+            SCOPED_TRACE(Page + " at " + Size);
+            const std::string Copy = "Layout_" + Page;
+            WriteFileBytes(Run->Site + Copy, (*Pages)[Page] + "<script>" + kLayoutFaults + "</script>");
+            const test::TRendered R = test::Render(Chromium, Run->Site + Copy, Work,
+                                                   std::string("--virtual-time-budget=3000 --window-size=") + Size);
+            ASSERT_EQ(R.Status, 0) << R.Log;
+            std::smatch M;
+            ASSERT_TRUE(std::regex_search(R.Dom, M, std::regex("<pre id=\"faults\">([^<]*)</pre>"))) << R.Dom;
+            EXPECT_EQ(M[1].str(), "");
+        }
+    }
+    // The module's page has its side column beside the content, and the
+    // listing below it.
+    EXPECT_NE((*Pages)[Runner + ".htm"].find("data-nav="), std::string::npos);
 }
 
 }  // namespace
