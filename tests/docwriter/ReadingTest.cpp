@@ -266,5 +266,19 @@ TEST_F(Reading, PagesFitTheirColumnsAtALaptopsWidthAndADesktops) {
     EXPECT_NE((*Pages)[Runner + ".htm"].find("data-nav="), std::string::npos);
 }
 
+// Made while worker processes make the pages (from the documents queued) or
+// at the end (from those made), the index is the same, members included.
+// (Last of the suite: its run is the current one from here on.)
+TEST_F(Reading, TheSearchIndexMadeAheadIsTheOneMadeAtTheEnd) {
+    TSiteRun Ahead("reading_ahead", testing_docwriter::kDocwriterFixtures + "reading/Reading.dpr");
+    Ahead.OptionsHandler.ProjectOptions() = Run->OptionsHandler.ProjectOptions();
+    Ahead.OptionsHandler.SetOutputRootDir(Ahead.Root);
+    ASSERT_TRUE(Ahead.Prepare()) << Ahead.Export.Driver.Error;
+    Ahead.Build(0, 2);
+    const std::string Script = ReadFileBytes(Ahead.Site + "_search.js");
+    EXPECT_NE(Script.find("\\nFullName\\n"), std::string::npos) << Script;
+    EXPECT_EQ(Script, ReadFileBytes(Run->Site + "_search.js"));
+}
+
 }  // namespace
 }  // namespace orl
