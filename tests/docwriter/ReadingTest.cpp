@@ -223,6 +223,13 @@ window.addEventListener('load', function () { setTimeout(function () {
       if (part <= room) out.push('broken inside a name: ' + text.slice(0, j) + '|' + text.slice(j));
     }
   });
+  // The side column's links of one page read apart (overloads by their
+  // parameters).
+  var seen = {};
+  document.querySelectorAll('.sidenav li a').forEach(function (a) {
+    if (seen[a.textContent]) out.push('side column links read alike: ' + a.textContent);
+    seen[a.textContent] = 1;
+  });
   var listing = document.querySelector('pre.source');
   if (listing && navBox) {
     var l = listing.getBoundingClientRect();
@@ -234,8 +241,9 @@ window.addEventListener('load', function () { setTimeout(function () {
 )JS";
 
 // At a laptop's window (1280 px) and a desktop's (1920 px) every table fits
-// its column, names and paths break only after a dot or a slash, and a
-// module's listing takes the width below the side column.
+// its column, names and paths break only after a dot or a slash, a module's
+// listing takes the width below the side column, and the side column's
+// overloads read apart.
 TEST_F(Reading, PagesFitTheirColumnsAtALaptopsWidthAndADesktops) {
     const std::string Chromium = test::Browser();
     if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
@@ -248,7 +256,8 @@ TEST_F(Reading, PagesFitTheirColumnsAtALaptopsWidthAndADesktops) {
     const std::string Work = FreshFolder("reading_layout");
     for (const std::string& Page : {std::string("Home.htm"), std::string("ModuleIndex.htm"),
                                     std::string("SubprogIndex.htm"), std::string("IdentifierIndex.htm"),
-                                    std::string("ClassIndex.htm"), Runner + ".htm", RunnerClass + ".htm"}) {
+                                    std::string("ClassIndex.htm"), Runner + ".htm", RunnerClass + ".htm",
+                                    PageOf(Ids.TypesList, "Assert", "Checks") + ".htm"}) {
         for (const char* Size : {"1280,900", "1920,1080"}) {
             SCOPED_TRACE(Page + " at " + Size);
             const std::string Copy = "Layout_" + Page;
