@@ -20,9 +20,22 @@
 # defines ortolane_<layer> for each given layer that has sources (all by
 # default) and ortolane_engine. Used by the main build and the fuzz build.
 # Programs use ortolane_engine_program (below) instead of ortolane_engine.
+#
+# A layer may be built in rooms (ORTOLANE_SUBLAYERS_<layer>, lowest first):
+# each subfolder is then a library of its own, linking the room below it,
+# and is compiled against a view whose <layer>/ folder holds only that room
+# and those below it, so that an include of a higher room fails as an upward
+# include of a layer does. The top room's library is ortolane_<layer> (what
+# the next layer links), the others ortolane_<layer>_<room>; a source
+# outside every room fails the configuration.
 
 set(ORTOLANE_ENGINE_LAYERS foundation source model predefined parser analysis options docwriter project)
 set(ORTOLANE_LAYERS_ABOVE_DRIVER options docwriter project)
+# The writer's rooms: the one HTML escaping and the names and ids every writer
+# shares; the XSLT engine with the export document and its loader; the help
+# project; comment texts; the XML export; listings; hierarchy trees; the site
+# builder with its row functions, indexes and search.
+set(ORTOLANE_SUBLAYERS_docwriter base xml help comments export listings hier site)
 # Layers that are handed their run and never read the current one through a
 # process-wide pointer (checked by scripts/check-run-globals.sh, a test).
 set(ORTOLANE_RUN_EXPLICIT_LAYERS source model predefined parser analysis options docwriter project)
@@ -66,15 +79,62 @@ function(ortolane_engine_layers)
     if(wanted LESS 0 OR NOT sources_${layer})
       continue()
     endif()
-    add_library(ortolane_${layer} STATIC ${sources_${layer}})
-    target_include_directories(ortolane_${layer} PRIVATE ${view})
-    target_include_directories(ortolane_${layer} PUBLIC ${CMAKE_BINARY_DIR}/generated)
-    target_compile_options(ortolane_${layer} PRIVATE ${ARG_COMPILE_OPTIONS})
-    if(previous)
-      target_link_libraries(ortolane_${layer} PUBLIC ${previous})
+
+    # The rooms of the layer (one unnamed room when it has none).
+    set(rooms ${ORTOLANE_SUBLAYERS_${layer}})
+    if(rooms)
+      set(outside ${sources_${layer}})
+      list(FILTER outside EXCLUDE REGEX "^${root}/${layer}/[^/]+/")
+      if(outside)
+        message(FATAL_ERROR "${outside}: a source of ${layer}/ belongs to one of its rooms (${rooms})")
+      endif()
+    else()
+      set(rooms "-")
     endif()
-    set(previous ortolane_${layer})
-    list(APPEND defined ortolane_${layer})
+    list(GET rooms -1 top)
+    set(seen_rooms)
+    foreach(room IN LISTS rooms)
+      if(room STREQUAL "-")
+        set(target ortolane_${layer})
+        set(room_sources ${sources_${layer}})
+        set(room_view ${view})
+      else()
+        list(APPEND seen_rooms ${room})
+        if(room STREQUAL top)
+          set(target ortolane_${layer})
+        else()
+          set(target ortolane_${layer}_${room})
+        endif()
+        file(GLOB_RECURSE room_sources CONFIGURE_DEPENDS ${root}/${layer}/${room}/*.cpp)
+        set(room_view ${views}/${layer}_${room})
+        file(MAKE_DIRECTORY ${room_view}/${layer})
+        list(REMOVE_ITEM below ${layer})
+        foreach(folder IN LISTS below)
+          list(FIND ORTOLANE_LAYERS_ABOVE_DRIVER ${layer} above)
+          if(folder STREQUAL "parser" AND above GREATER_EQUAL 0)
+            continue()
+          endif()
+          file(CREATE_LINK ${root}/${folder} ${room_view}/${folder} SYMBOLIC)
+        endforeach()
+        list(APPEND below ${layer})
+        foreach(lower IN LISTS seen_rooms)
+          file(CREATE_LINK ${root}/${layer}/${lower} ${room_view}/${layer}/${lower} SYMBOLIC)
+        endforeach()
+        if(NOT room_sources)
+          # A room of headers only: the next room sees it, no library.
+          continue()
+        endif()
+      endif()
+      add_library(${target} STATIC ${room_sources})
+      target_include_directories(${target} PRIVATE ${room_view})
+      target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+      target_compile_options(${target} PRIVATE ${ARG_COMPILE_OPTIONS})
+      if(previous)
+        target_link_libraries(${target} PUBLIC ${previous})
+      endif()
+      set(previous ${target})
+      list(APPEND defined ${target})
+    endforeach()
   endforeach()
 
   find_package(Threads REQUIRED)

@@ -193,7 +193,17 @@ void CollectHtmlError(void* Context, xmlErrorPtr Error) {
 }
 
 // libxml2's HTML parser's errors for a page; empty when there are none.
-std::string HtmlErrors(const std::string& Page) {
+std::string HtmlErrors(const std::string& Html) {
+    // A <wbr> (HTML5's place where a long name may break) is unknown to the
+    // HTML4 parser; it shows nothing.
+    std::string Page;
+    Page.reserve(Html.size());
+    for (std::size_t From = 0;;) {
+        const std::size_t At = Html.find("<wbr>", From);
+        Page.append(Html, From, At == std::string::npos ? std::string::npos : At - From);
+        if (At == std::string::npos) break;
+        From = At + 5;
+    }
     std::string messages;
     xmlSetStructuredErrorFunc(&messages, CollectHtmlError);
     htmlDocPtr doc = htmlReadMemory(Page.data(), static_cast<int>(Page.size()), "page.htm", "UTF-8",

@@ -27,7 +27,7 @@
       <xsl:if test="$self/InheritsID or $self/InheritsName">
         <dt>Inherits from</dt>
         <dd><xsl:choose>
-          <xsl:when test="$self/InheritsID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/InheritsID"/></xsl:call-template></xsl:when>
+          <xsl:when test="$self/InheritsID"><xsl:call-template name="namesakelink"><xsl:with-param name="id" select="$self/InheritsID"/><xsl:with-param name="own" select="$self"/></xsl:call-template></xsl:when>
           <xsl:otherwise><xsl:value-of select="$self/InheritsName"/></xsl:otherwise>
         </xsl:choose></dd>
       </xsl:if>

@@ -144,6 +144,48 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- The link of a record named as the page's own element is: its module's
+       name before its own ("Checks.Assert" on the page of Checks.More.Assert),
+       so that neither reads as the other; else the template "link". -->
+  <xsl:template name="namesakelink">
+    <xsl:param name="id"/>
+    <xsl:param name="own"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:choose>
+      <xsl:when test="$r and $r/Name = $own/Name and string($r/@modid) != string($own/@modid)">
+        <xsl:variable name="n"><xsl:value-of select="id($r/@modid)/Name"/>.<xsl:value-of select="$r/Name"/></xsl:variable>
+        <xsl:choose>
+          <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:value-of select="$n"/></a></xsl:when>
+          <xsl:otherwise><xsl:value-of select="$n"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:when>
+      <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="$id"/></xsl:call-template></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A path that a narrow column breaks only after a slash (or, in its
+       file's name, after a dot): a wbr after each. -->
+  <xsl:template name="breakablepath">
+    <xsl:param name="text"/>
+    <xsl:param name="at" select="'/'"/>
+    <xsl:choose>
+      <xsl:when test="contains($text, $at) and substring-after($text, $at) != ''">
+        <xsl:value-of select="substring-before($text, $at)"/><xsl:value-of select="$at"/><xsl:text disable-output-escaping="yes">&lt;wbr&gt;</xsl:text>
+        <xsl:call-template name="breakablepath">
+          <xsl:with-param name="text" select="substring-after($text, $at)"/>
+          <xsl:with-param name="at" select="$at"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="$at = '/'">
+        <xsl:call-template name="breakablepath">
+          <xsl:with-param name="text" select="$text"/>
+          <xsl:with-param name="at" select="'.'"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- Comma-separated links to the records referred to by Item children. -->
   <xsl:template name="reflist">
     <xsl:param name="items"/>

@@ -24,7 +24,7 @@
       <xsl:variable name="facts"><dl class="facts">
         <dt>Inherits from</dt>
         <dd><xsl:choose>
-          <xsl:when test="$self/OwnerTypeID"><xsl:call-template name="link"><xsl:with-param name="id" select="$self/OwnerTypeID"/></xsl:call-template></xsl:when>
+          <xsl:when test="$self/OwnerTypeID"><xsl:call-template name="namesakelink"><xsl:with-param name="id" select="$self/OwnerTypeID"/><xsl:with-param name="own" select="$self"/></xsl:call-template></xsl:when>
           <xsl:otherwise><xsl:value-of select="$self/OwnerTypeName"/></xsl:otherwise>
         </xsl:choose></dd>
       </dl></xsl:variable>

@@ -83,6 +83,7 @@
           </xsl:if>
           <xsl:if test="$selfHasSource = '1'">
             <h2>Source</h2>
+            <p class="legend">Marked names: <span class="XId">wavy</span> not needed (a unit nothing of which is used here, an element nothing uses) · <span class="EId">dotted</span> declared in the interface, used only in its own unit</p>
             <pre class="Code source">{#Source}</pre>
           </xsl:if>
     </main>

@@ -23,7 +23,7 @@
           <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
           <tr>
             <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
-            <td class="path"><xsl:value-of select="Path"/></td>
+            <td class="path"><xsl:call-template name="breakablepath"><xsl:with-param name="text" select="Path"/></xsl:call-template></td>
             <td class="num"><xsl:value-of select="Size"/></td>
             <td><xsl:value-of select="Modified"/></td>
             <td class="desc"><xsl:call-template name="shortdesc"/></td>

@@ -152,6 +152,16 @@
       var li = document.createElement("li"), copy = document.createElement("a");
       copy.href = a.getAttribute("href");
       copy.textContent = a.textContent;
+      // An overload's link carries its parameters in its title: shown
+      // after the name, so that the overloads of one name read apart.
+      var title = a.getAttribute("title") || "", open = title.indexOf("(");
+      if (title) copy.title = title;
+      if (open >= 0) {
+        var sig = document.createElement("span");
+        sig.className = "sig";
+        sig.textContent = title.slice(open);
+        copy.appendChild(sig);
+      }
       li.appendChild(copy);
       ul.appendChild(li);
     });
@@ -163,12 +173,24 @@
   var main = document.querySelector("main");
   if (window.matchMedia("(min-width: 1100px)").matches) {
     nav.open = true;
+    // A module's listing, the page's last section, goes below the side
+    // column, across the page: its long lines want the width.
+    var wide = null, listing = main.querySelector(":scope > pre.source");
+    if (listing) {
+      var start = listing;
+      while (start.previousElementSibling && start.tagName !== "H2") start = start.previousElementSibling;
+      if (start.tagName !== "H2") start = listing;
+      wide = document.createElement("div");
+      wide.className = "wide";
+      while (start) { var next = start.nextSibling; wide.appendChild(start); start = next; }
+    }
     var content = document.createElement("div");
     content.className = "content";
     while (main.firstChild) content.appendChild(main.firstChild);
     main.classList.add("with-nav");
     main.appendChild(nav);
     main.appendChild(content);
+    if (wide) main.appendChild(wide);
   } else {
     var h1 = main.querySelector("h1");
     main.insertBefore(nav, h1 ? h1.nextSibling : main.firstChild);

@@ -139,17 +139,47 @@ void THtmlCodeStream::WriteComment(std::string_view S) {
     WritePostWhiteSpace(S);
 }
 
+std::string_view THtmlCodeStream::MarkTitle(bool Needed, bool Exposed, bool Unit) {
+    if (!Needed) return Unit ? "Not needed: nothing of this unit is used here" : "Not used anywhere";
+    if (Exposed)
+        return Unit ? "Named in the interface, needed only by the implementation"
+                    : "Declared in the interface, used only in its own unit";
+    return {};
+}
+
+namespace {
+
+// The attributes of a marked identifier's span: its own, then the mark's title.
+std::string_view WithMarkTitle(std::string& Out, std::string_view SpanAttr, std::string_view Title) {
+    if (Title.empty() || Title.size() > 80) return SpanAttr;
+    Out.assign(SpanAttr);
+    if (!Out.empty()) Out += ' ';
+    Out += "title=\"";
+    Out += Title;
+    Out += '"';
+    return Out;
+}
+
+}  // namespace
+
 void THtmlCodeStream::WriteConstant(std::string_view S, std::string_view SpanAttr, bool Needed, bool Exposed) {
-    EscapedToken(S, IdentifierClass("Const", Needed, Exposed), SpanAttr);
+    std::string Attr;
+    EscapedToken(S, IdentifierClass("Const", Needed, Exposed),
+                 WithMarkTitle(Attr, SpanAttr, Excluded() ? std::string_view() : MarkTitle(Needed, Exposed, false)));
 }
 
-void THtmlCodeStream::WriteIdentifier(std::string_view S, std::string_view SpanAttr, bool Needed, bool Exposed) {
-    EscapedToken(S, IdentifierClass("Id", Needed, Exposed), SpanAttr);
+void THtmlCodeStream::WriteIdentifier(std::string_view S, std::string_view SpanAttr, bool Needed, bool Exposed,
+                                      bool Unit) {
+    std::string Attr;
+    EscapedToken(S, IdentifierClass("Id", Needed, Exposed),
+                 WithMarkTitle(Attr, SpanAttr, Excluded() ? std::string_view() : MarkTitle(Needed, Exposed, Unit)));
 }
 
-void THtmlCodeStream::WriteIdentifierURL(std::string_view S, std::string_view URL, bool Needed, bool Exposed) {
+void THtmlCodeStream::WriteIdentifierURL(std::string_view S, std::string_view URL, bool Needed, bool Exposed,
+                                         bool Unit) {
     WritePreWhiteSpace(S);
-    SpanOn(IdentifierClass("Id", Needed, Exposed), {});
+    std::string Attr;
+    SpanOn(IdentifierClass("Id", Needed, Exposed), WithMarkTitle(Attr, {}, Excluded() ? std::string_view() : MarkTitle(Needed, Exposed, Unit)));
     Write(URL);
     Write("</span>");
     WritePostWhiteSpace(S);

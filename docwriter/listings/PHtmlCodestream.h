@@ -56,10 +56,15 @@ public:
     // token text, </span>, trailing whitespace of S. Those marked "skips
     // empty" write nothing at all for an empty S.
     void WriteComment(std::string_view S);     // "Cmt", escaped, multi-line; skips empty
+    // Unit: the identifier names a unit (in a uses clause), which a mark
+    // tells of otherwise than of an element.
     void WriteConstant(std::string_view S, std::string_view SpanAttr, bool Needed, bool Exposed);
-    void WriteIdentifier(std::string_view S, std::string_view SpanAttr, bool Needed, bool Exposed);
+    void WriteIdentifier(std::string_view S, std::string_view SpanAttr, bool Needed, bool Exposed, bool Unit = false);
     // URL is the finished link HTML, written unchanged; S gives only its whitespace.
-    void WriteIdentifierURL(std::string_view S, std::string_view URL, bool Needed, bool Exposed);
+    void WriteIdentifierURL(std::string_view S, std::string_view URL, bool Needed, bool Exposed, bool Unit = false);
+    // The title of a marked identifier (XId, EId), as the listing's legend
+    // says it; empty for any other.
+    static std::string_view MarkTitle(bool Needed, bool Exposed, bool Unit);
     void WriteNumeric(std::string_view S);     // "Num", not escaped; skips empty
     void WriteKeyword(std::string_view S);     // "Kw", not escaped; skips empty
     void WriteSymbol(std::string_view S);      // "Str" (literals), escaped; skips empty

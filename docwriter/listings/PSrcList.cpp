@@ -517,7 +517,8 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         }
 
         if (!link.empty()) {
-            Stream.WriteIdentifierURL(unitRest.empty() ? S : S + std::string(unitRest), link, needed, exposed);
+            Stream.WriteIdentifierURL(unitRest.empty() ? S : S + std::string(unitRest), link, needed, exposed,
+                                      found != nullptr && found->IsExactlyModule());
             return unitRest.size();
         }
         attr.clear();
@@ -525,7 +526,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         if (found != nullptr && found->ElemClass() == TElementClass::PascalConstant)
             Stream.WriteConstant(S, attr, needed, exposed);
         else
-            Stream.WriteIdentifier(S, attr, needed, exposed);
+            Stream.WriteIdentifier(S, attr, needed, exposed, found != nullptr && found->IsExactlyModule());
         return 0;
     };
     // Lines partly excluded by conditional compilation (their status may

@@ -242,8 +242,10 @@ void AddMemberRow(TFragment& F, const xmlNode* M, const std::string& Extension, 
     xmlNodePtr Code = F.Element(Decl, "code", "sig");
     F.Text(Code, TagOpen + Id + TagClose);
     if (!Element) return;
+    // Overloads in one table read alike by name: the link's title gives
+    // each its parameters.
     if (LinkIsOne(M))
-        F.Link(Name, Id, Extension, Title(M));
+        F.Link(Name, Id, Extension, Title(M), CurrentLinkTitles != nullptr ? (*CurrentLinkTitles)(Id) : std::string());
     else
         F.Text(Name, Title(M));
     if (const xmlNode* K = AttributeNode(M, "kind")) {

@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 #include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "docwriter/site/GSiteRows.h"
 
 namespace orl::site_nodes {
 
@@ -86,13 +89,29 @@ public:
         if (!Value.empty())
             xmlAddChild(Parent, xmlNewDocTextLen(FDoc, BAD_CAST Value.data(), static_cast<int>(Value.size())));
     }
-    // <a href="{id}.{extension}" [title="{hint}"]>title</a>
+    // A dotted name ("DUnitX.Loggers.GUI.VCL", "TShape.Paint") that a narrow
+    // column breaks only after a dot: a <wbr> after each.
+    void NameText(xmlNodePtr Parent, const std::string& Value) {
+        std::size_t From = 0;
+        for (std::size_t Dot = Value.find('.'); Dot != std::string::npos && Dot + 1 < Value.size();
+             Dot = Value.find('.', From)) {
+            Text(Parent, Value.substr(From, Dot + 1 - From));
+            Element(Parent, "wbr");
+            From = Dot + 1;
+        }
+        Text(Parent, Value.substr(From));
+    }
+    // <a href="{id}.{extension}" [title="{hint}"]>title</a>; Breakable: the
+    // title as a dotted name (NameText).
     void Link(xmlNodePtr Parent, const std::string& Id, const std::string& Extension, const std::string& Title,
-              const std::string& Hint = {}) {
+              const std::string& Hint = {}, bool Breakable = false) {
         xmlNodePtr A = Element(Parent, "a");
         xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST(Id + "." + Extension).c_str());
         if (!Hint.empty()) xmlNewNsProp(A, nullptr, BAD_CAST "title", BAD_CAST Hint.c_str());
-        Text(A, Title);
+        if (Breakable)
+            NameText(A, Title);
+        else
+            Text(A, Title);
     }
     // The fragment's elements are ordered once, as the export's are, so that
     // sets of its rows are put in document order without walking siblings.
@@ -106,6 +125,19 @@ private:
     xmlDocPtr FDoc = nullptr;
 };
 
+// Pops (records, [withmodule,] extension); false after an error.
+bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
+                  std::string& Extension, bool* WithModule);
+
+// The one argument a site function takes, popped; nil when the call gave
+// another number (the arity error is set) or the argument failed.
+xmlXPathObjectPtr PopSoleArgument(xmlXPathParserContextPtr Ctxt, int NArgs);
+
+// The scope of link titles, and its memo of link texts, on this thread
+// (TLinkTitlesScope).
+extern thread_local const TLinkTitlesScope::TTitleFunc* CurrentLinkTitles;
+extern thread_local TLinkTextMemo* CurrentLinkTextMemo;
+
 // Pops an argument as a string (string()); empty after an error.
 std::string PopString(xmlXPathParserContextPtr Ctxt);
 
@@ -116,7 +148,7 @@ bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::s
 // What the templates "link" and "qlink" write for the records of Set;
 // Titled: with the title the scope of link titles gives the element, if any.
 void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
-             const std::string& Extension, bool Qualified, bool Titled = false);
+             const std::string& Extension, bool Qualified, bool Titled = false, bool Breakable = false);
 
 // Whether the page is written as HTML, without indenting and in UTF-8, and
 // is the document being made now (not a variable's tree).

@@ -40,6 +40,13 @@ std::string OverloadSignature(const TAbsElement* Elem) {
                 // A type the run named for itself (an open array) reads as
                 // what it is.
                 Text += !Name.empty() && Name[0] == '@' ? std::string("array") : Name;
+            } else if (P->PasTypeKind() == ktArrayDyn) {
+                // An open array parameter has no type of its own, only its
+                // elements' ("array of Integer"); none for "array of const".
+                const TPascalType* Element = P->BaseType();
+                const std::string Name = Element != nullptr ? Element->Name() : std::string();
+                Text += "array of ";
+                Text += Name.empty() || Name[0] == '@' ? std::string("const") : Name;
             }
             if (Text.back() == ' ') Text.pop_back();
         }

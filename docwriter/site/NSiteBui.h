@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <functional>
 #include <vector>
 
 #include "docwriter/site/NAbsSite.h"
@@ -150,6 +151,16 @@ private:
     // The search entry of E's page (its id); false for an element the index
     // leaves out. Only reads the model.
     bool SearchEntryOf(const TAbsElement* E, std::string Page, TSearchEntry& Entry, std::string& Scratch) const;
+    // The elements without a page of their own that stand in a row of their
+    // owner's page: a type's fields, properties and constants (its Members),
+    // a module's constants and variables, an enumeration's values. Each with
+    // the element of that page; in the order of their ids.
+    using TRowElements = std::vector<std::pair<const TAbsElement*, const TAbsElement*>>;
+    TRowElements RowElements(const std::function<bool(const TAbsElement*)>& HasPage) const;
+    // The entries of those whose owner's page is named in Pages.
+    void AddRowEntries(const TRowElements& Rows,
+                       const std::unordered_map<const TAbsElement*, std::string>& Pages,
+                       std::vector<TSearchEntry>& Entries, std::string& Scratch) const;
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);

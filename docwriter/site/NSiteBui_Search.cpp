@@ -11,9 +11,12 @@
 // script for the same documents.
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
+#include "analysis/PModuleQueries.h"
 #include "docwriter/site/NSearchIndex.h"
 #include "docwriter/site/NSignature.h"
 #include "docwriter/site/NSiteBui.h"
@@ -44,6 +47,45 @@ bool TSiteBuilder::SearchEntryOf(const TAbsElement* E, std::string Page, TSearch
     return true;
 }
 
+TSiteBuilder::TRowElements TSiteBuilder::RowElements(const std::function<bool(const TAbsElement*)>& HasPage) const {
+    TRowElements Rows;
+    static const char Hex[] = "0123456789ABCDEF";
+    const std::size_t Count = FIds.Count();
+    std::string Id;
+    for (std::size_t Number = 1; Number <= Count; ++Number) {
+        Id.clear();
+        for (std::size_t N = Number; N != 0; N /= 16) Id.insert(Id.begin(), Hex[N % 16]);
+        const TAbsElement* E = FIds.ElementOf(Id);
+        if (E == nullptr) continue;
+        if (!(E->IsExactlyField() || E->IsExactlyProperty() || E->IsExactlyConstant() || E->IsExactlyVariable()))
+            continue;
+        if (HasPage(E) || !ElemIsReported(E, FCodeHandler)) continue;
+        const auto* Base = static_cast<const TAbsBaseElement*>(E);
+        // A routine's own constants and variables have no row of their own.
+        if (Base->SubProgOwner() != nullptr) continue;
+        const TAbsElement* Owner = Base->Owner();
+        if (Owner != nullptr) {
+            Owner = DocumentedElement(Owner);
+            if (IsAnonymousType(Owner)) Owner = FAnonymousHolders ? FAnonymousHolders->HolderOf(Owner) : nullptr;
+        } else {
+            Owner = GetModuleElement(FCodeHandler.Globals(), E->ModuleIndex());
+        }
+        if (Owner != nullptr && HasPage(Owner)) Rows.emplace_back(E, Owner);
+    }
+    return Rows;
+}
+
+void TSiteBuilder::AddRowEntries(const TRowElements& Rows,
+                                 const std::unordered_map<const TAbsElement*, std::string>& Pages,
+                                 std::vector<TSearchEntry>& Entries, std::string& Scratch) const {
+    for (const auto& [E, Owner] : Rows) {
+        const auto It = Pages.find(Owner);
+        if (It == Pages.end()) continue;
+        TSearchEntry Entry;
+        if (SearchEntryOf(E, It->second, Entry, Scratch)) Entries.push_back(std::move(Entry));
+    }
+}
+
 void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
     if (!FOrlOptionsHandler.ProjectOptions().IncludeJS || FSearchAhead) return;
     // The pages are named here: the id table is this thread's (a document
@@ -56,10 +98,12 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
         if (Id == "0") return;  // its page would be named later: the index is made at the end
         Files.emplace_back(std::move(Id) + Extension, E);
     }
+    std::unordered_set<const TAbsElement*> Queue(Queued.begin(), Queued.end());
+    TRowElements Rows = RowElements([&](const TAbsElement* E) { return Queue.count(E) != 0; });
     auto Ahead = std::make_unique<TSearchAhead>();
     TSearchAhead* A = Ahead.get();
     try {
-        Ahead->Thread = std::thread([this, A, Extension, Files = std::move(Files)]() mutable {
+        Ahead->Thread = std::thread([this, A, Extension, Files = std::move(Files), Rows = std::move(Rows)]() mutable {
             // In the order of the paths of the documents made (all in one
             // folder): that of their file names.
             std::sort(Files.begin(), Files.end());
@@ -67,13 +111,16 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
             Entries.reserve(Files.size());
             A->Order.reserve(Files.size());
             std::string Scratch;
+            std::unordered_map<const TAbsElement*, std::string> Pages;
             for (auto& [File, E] : Files) {
                 if (A->Stop.load(std::memory_order_relaxed)) return;
                 A->Order.push_back(E);
                 TSearchEntry Entry;
                 File.resize(File.size() - Extension.size());
+                Pages.emplace(E, File);
                 if (SearchEntryOf(E, std::move(File), Entry, Scratch)) Entries.push_back(std::move(Entry));
             }
+            AddRowEntries(Rows, Pages, Entries, Scratch);
             A->Script = SearchIndexScript(std::move(Entries), FileExtension());
             A->Done = true;
         });
@@ -113,10 +160,14 @@ void TSiteBuilder::WriteSearchIndex() {
         std::vector<TSearchEntry> Entries;
         Entries.reserve(Order.size());
         std::string Scratch;
+        std::unordered_map<const TAbsElement*, std::string> PageOf;
+        for (std::size_t I = 0; I < Order.size(); ++I) PageOf.emplace(Order[I], Pages[I]);
         for (std::size_t I = 0; I < Order.size(); ++I) {
             TSearchEntry Entry;
             if (SearchEntryOf(Order[I], std::move(Pages[I]), Entry, Scratch)) Entries.push_back(std::move(Entry));
         }
+        AddRowEntries(RowElements([&](const TAbsElement* E) { return PageOf.count(E) != 0; }), PageOf, Entries,
+                      Scratch);
         Script = SearchIndexScript(std::move(Entries), FileExtension());
     }
     const std::string File = OutputDir() + "_search.js";

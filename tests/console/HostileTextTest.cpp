@@ -68,7 +68,10 @@ void CollectError(void* Context, xmlErrorPtr Error) {
     *static_cast<std::string*>(Context) += "line " + std::to_string(Error->line) + ": " + Message;
 }
 
-TParsedPage Parse(const std::string& Html) {
+TParsedPage Parse(const std::string& Html5) {
+    // Without the <wbr> elements (HTML5's places where a long name may
+    // break), which the HTML4 parser does not know; they show nothing.
+    const std::string Html = std::regex_replace(Html5, std::regex("</?wbr>"), "");
     TParsedPage Page;
     htmlParserCtxtPtr Ctxt = htmlNewParserCtxt();
     xmlSetStructuredErrorFunc(&Page.Errors, CollectError);

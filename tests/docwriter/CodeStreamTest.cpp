@@ -85,9 +85,16 @@ TEST(CodeStream, IdentifierClassesFollowNeededAndExposed) {
     st.WriteConstant("d", {}, true, true);
     st.WriteIdentifierURL(" e ", "<a href=\"1.html\">e</a>", true, false);
     st.WriteIdentifierURL("f", "<a href=\"2.html\">f</a>", true, true);
+    st.WriteIdentifier("g", "ID=\"I7\"", false, false, true);
+    // Each mark says what it means: an element, or a unit of a uses clause.
+    const std::string Unused = " title=\"Not used anywhere\"";
+    const std::string Exposed = " title=\"Declared in the interface, used only in its own unit\"";
     EXPECT_EQ(Finished(st),
-              "<span><span class=\"XId\">a</span><span class=\"EId\">b</span><span class=\"XId\">c</span>"
-              "<span class=\"EId\">d</span> <span class=\"Id\"><a href=\"1.html\">e</a></span> <span class=\"EId\"><a href=\"2.html\">f</a></span></span>");
+              "<span><span class=\"XId\"" + Unused + ">a</span><span class=\"EId\"" + Exposed +
+                  ">b</span><span class=\"XId\"" + Unused + ">c</span><span class=\"EId\"" + Exposed +
+                  ">d</span> <span class=\"Id\"><a href=\"1.html\">e</a></span> <span class=\"EId\"" + Exposed +
+                  "><a href=\"2.html\">f</a></span><span class=\"XId\" ID=\"I7\" title=\"Not needed: nothing of "
+                  "this unit is used here\">g</span></span>");
 }
 
 TEST(CodeStream, WhitespaceRulesForCarriageReturns) {

@@ -456,7 +456,7 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
             EXPECT_NE(Block.find("<summary>" + C.Title + " (" + std::to_string(Expected.size()) + ")</summary>"),
                       std::string::npos) << Block.substr(0, 300);
             std::multiset<std::string> Listed;
-            const std::regex Link(R"re(<li><a href="([0-9A-F]+\.htm)">)re");
+            const std::regex Link(R"re(<li><a href="([0-9A-F]+\.htm)"[ >])re");
             for (std::sregex_iterator It(Block.begin(), Block.end(), Link), End; It != End; ++It) Listed.insert((*It)[1]);
             EXPECT_EQ(Listed, std::multiset<std::string>(Expected.begin(), Expected.end()));
             // Beside the page's content, or below its heading.

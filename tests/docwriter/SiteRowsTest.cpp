@@ -121,7 +121,14 @@ std::string LoopItems(const std::string& Records) {
       <xsl:for-each select=")X" + Records + R"X(">
         <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
         <xsl:sort select="@id" data-type="number"/>
-        <li><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a>
+        <!-- A member's name after its type's, but for a type the run named
+             ("@T0"). -->
+        <xsl:variable name="o" select="id(OwnerTypeID)"/>
+        <xsl:variable name="own"><xsl:choose>
+          <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose></xsl:when>
+          <xsl:otherwise><xsl:value-of select="OwnerTypeName"/></xsl:otherwise>
+        </xsl:choose></xsl:variable>
+        <li><a href="{@id}.{$extension}"><xsl:if test="$own != '' and not(starts-with($own, '@'))"><xsl:value-of select="$own"/>.</xsl:if><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a>
           <i><xsl:value-of select="@kind"/></i>
           <xsl:if test="@kind != 'Module'"><b><xsl:value-of select="id(@modid)/Name"/></b></xsl:if></li>
       </xsl:for-each>
@@ -226,7 +233,8 @@ TEST(SiteRows, RecordRowsAreTheRowsOfTheStylesheetLoop) {
         for (bool WithModule : {false, true}) {
             SCOPED_TRACE(std::string(Records) + (WithModule ? " with module" : ""));
             const std::string Expected = Transformed(LoopRows(Records, WithModule));
-            EXPECT_EQ(Transformed(FunctionRows(Records, WithModule)), Expected);
+            // (The rows mark where a dotted name may break; the loop did not.)
+            EXPECT_EQ(testing_site::WithoutBreakOpportunities(Transformed(FunctionRows(Records, WithModule))), Expected);
             if (std::string(Records) == "/Items/*") {
                 // The cases are there: a row of each record, sorted, the
                 // long text cut, markup kept as text.
@@ -243,7 +251,7 @@ TEST(SiteRows, IndexItemsAreTheItemsOfTheStylesheetLoop) {
     for (const char* Records : {"/Items/*", "/Items/Item[@link = '1']", "/Items/Nothing"}) {
         SCOPED_TRACE(Records);
         const std::string Expected = Transformed(LoopItems(Records));
-        EXPECT_EQ(Transformed(FunctionItems(Records)), Expected);
+        EXPECT_EQ(testing_site::WithoutBreakOpportunities(Transformed(FunctionItems(Records))), Expected);
     }
     EXPECT_NE(Transformed(LoopItems("/Items/*")).find("<b>UMain</b>"), std::string::npos);
 }

@@ -157,11 +157,18 @@ inline std::string PageHeaded(const std::map<std::string, std::string>& Pages, c
     return {};
 }
 
+// A page without its <wbr> elements, the places where a long name may break
+// (HTML5's, which the HTML4 parser does not know); they show nothing.
+inline std::string WithoutBreakOpportunities(const std::string& Page) {
+    static const std::regex Breaks("</?wbr\\s*/?>");
+    return std::regex_replace(Page, Breaks, "");
+}
+
 // The HTML parser knows the elements of HTML 4: those of HTML 5 that the
 // pages are made of (header, nav, main, footer) are read as divisions.
 inline std::string WithHtml4Sections(const std::string& Page) {
     static const std::regex Sections("<(/?)(header|nav|main|footer)\\b");
-    return std::regex_replace(Page, Sections, "<$1div");
+    return std::regex_replace(WithoutBreakOpportunities(Page), Sections, "<$1div");
 }
 
 inline std::string HtmlErrors(const std::string& Html5Page) {
@@ -186,7 +193,8 @@ inline std::string HtmlErrors(const std::string& Html5Page) {
 // written out again, end tags and quotes in place: two pages that show the
 // same rows cell for cell, with end tags or without, with or without spans,
 // read the same, and a row reads as one run of text.
-inline std::string AsRead(const std::string& Page) {
+inline std::string AsRead(const std::string& Html) {
+    const std::string Page = WithoutBreakOpportunities(Html);
     htmlDocPtr Doc =
         htmlReadMemory(Page.data(), static_cast<int>(Page.size()), "page.htm", "UTF-8",
                        HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NOIMPLIED);

@@ -97,13 +97,13 @@ TEST_F(ListingProject, UnitListingGolden) {
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L44\">.*<span class=\"No\"[^>]*>OnlyHere</span>")));
     EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L48\">.*<a href=\"[0-9A-F]+\\.html\">OnlyHere</a>")));
     // Unused private field, needlessly exposed interface routine.
-    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>FUnused</a></span>")));
-    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L22\">.*<span class=\"EId\"><a [^>]*>OnlyHere</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\" title=\"Not used anywhere\"><a [^>]*>FUnused</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span id=\"L22\">.*<span class=\"EId\" title=\"Declared in the interface, used only in its own unit\"><a [^>]*>OnlyHere</a></span>")));
     EXPECT_NE(html.find("<span class=\"Str\">'&lt;&amp;&gt;'</span>"), std::string::npos);
     // Uses entries: a unit the interface names but only the implementation
     // uses is exposed without need, a unit not used at all is unused.
-    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"EId\"><a [^>]*>Tools</a></span>")));
-    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\"><a [^>]*>Spare</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"EId\" title=\"Named in the interface, needed only by the implementation\"><a [^>]*>Tools</a></span>")));
+    EXPECT_TRUE(std::regex_search(html, std::regex("<span class=\"XId\" title=\"Not needed: nothing of this unit is used here\"><a [^>]*>Spare</a></span>")));
 }
 
 TEST_F(ListingProject, RoutineExcerptLosesItsCommonIndentGolden) {

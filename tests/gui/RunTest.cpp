@@ -85,6 +85,8 @@ void RunToEnd(TMF& Window, const std::function<void()>& Started = {}) {
 // program's name and figures in the status report, element numbers, the
 // times of the run and of the copied sources.
 std::string Normalised(std::string text, const std::string& root) {
+    // A path may break after each slash (<wbr>): the root is found without them.
+    text = std::regex_replace(text, std::regex("<wbr>"), "");
     for (size_t p; (p = text.find(root)) != std::string::npos;) text.replace(p, root.size(), "<home>");
     text = std::regex_replace(text, std::regex("ID=\"I[0-9]+\""), "ID=\"I\"");
     // Dates in the C locale's short date and long time (the date alone at midnight).

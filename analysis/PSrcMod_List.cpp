@@ -1,0 +1,143 @@
+// The run's list of its source modules: in the order they were met, by
+// name and by path, with the chain of interfaces being parsed.
+
+#include "analysis/PSrcMod.h"
+#include "analysis/PSrcMod_Parser.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
+#include "foundation/GSList.h"
+#include "foundation/UnicodeCase.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "parser/PDfmPars.h"
+#include "source/PCodDir.h"
+#include "source/PNamspac.h"
+#include "source/PSearchFolders.h"
+#include "source/Virelan.DelphiUtils.h"
+
+namespace orl {
+
+namespace {
+
+// The parser's view of the run's per-line element index of one module.
+class TSourceRefsAdapter : public ISourceCodeRefs {
+public:
+    explicit TSourceRefsAdapter(TSourceCodeRefs* Refs) : FRefs(Refs) {}
+    void AddObjRef(TAbsElement* Element, int PhysLine) override {
+        if (FRefs != nullptr && Element != nullptr && Element->IsAbsBaseElement())
+            FRefs->AddObjRef(static_cast<TAbsBaseElement*>(Element), PhysLine);
+    }
+
+private:
+    TSourceCodeRefs* FRefs;
+};
+
+}  // namespace
+
+TSourceModuleList::TSourceModuleList(TAnalysisGlobals& Run)
+    : FRun(Run), FParserView(std::make_unique<TParserView>(*this)), FNoLines(nullptr, nullptr, Run) {}
+
+IParserServices& TSourceModuleList::ForParser() { return *FParserView; }
+
+TSourceModuleList::~TSourceModuleList() {
+    // Later modules may refer to earlier ones: free from the last to the first.
+    while (!FModules.empty()) FModules.pop_back();
+}
+
+TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourceModule> Module) {
+    TSourceModule* m = Module.get();
+    const TModIndex index = static_cast<TModIndex>(FModules.size());
+    FNames.AddObject(Name, m);
+    FIndexByName.try_emplace(UnicodeUpperCase(Name), index);
+    FModules.push_back(std::move(Module));
+    m->FModuleIndex = index;
+    TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
+    m->FSourceRefs = std::make_unique<TSourceRefsAdapter>(refs);
+    m->FCodeParser = std::make_unique<TCodeParser>(FRun, &m->ForParser(), m->FName, m->FSourceRefs.get(),
+                                                   *m->FUses, m->FInterfacedIds);
+    // Every parser records its structures in the run's one record.
+    if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
+    return index;
+}
+
+void TSourceModuleList::AppendRunFolders(TStringList& Folders, TStringList& Files) {
+    if (!FRunFoldersSplit || FSplitSearchText != FRun.SearchDirs || FSplitExcludedText != FRun.ExcludedFiles) {
+        FSplitSearchDirs.Clear();
+        FSplitExcludedFiles.Clear();
+        // A folder marked "<+>" is searched with its subfolders: listed once
+        // for the run, as they are when the first module asks.
+        TExcludedFolders excluded;
+        if (FRun.ExcludedSearchDirs) {
+            const TStringList& dirs = FRun.ExcludedSearchDirs->SL();
+            for (int i = 0; i < dirs.Count(); ++i) excluded.emplace_back(dirs.Get(i), dirs.GetObject(i) != nullptr);
+        }
+        for (const std::string& folder : ExpandSearchFolders(FRun.SearchDirs, excluded)) FSplitSearchDirs.Add(folder);
+        SemicolonTextToStrings(FRun.ExcludedFiles, FSplitExcludedFiles, true);
+        FSplitSearchText = FRun.SearchDirs;
+        FSplitExcludedText = FRun.ExcludedFiles;
+        FRunFoldersSplit = true;
+    }
+    // The split items differ from each other: each is tested against what
+    // the module's list had before, as a split into that list would.
+    const int before = Folders.Count();
+    for (int i = 0; i < FSplitSearchDirs.Count(); ++i) {
+        const std::string& folder = FSplitSearchDirs.Get(i);
+        bool present = false;
+        for (int j = 0; j < before && !present; ++j) present = Folders.CompareStrings(Folders.Get(j), folder) == 0;
+        if (!present) Folders.Add(folder);
+    }
+    for (int i = 0; i < FSplitExcludedFiles.Count(); ++i)
+        if (Files.IndexOf(FSplitExcludedFiles.Get(i)) == -1) Files.Add(FSplitExcludedFiles.Get(i));
+}
+
+bool TSourceModuleList::InInterfaceChain(const TSourceModule* Module) const {
+    for (auto it = FInterfaceChain.rbegin(); it != FInterfaceChain.rend(); ++it) {
+        if (*it == nullptr) return false;
+        if (*it == Module) return true;
+    }
+    return false;
+}
+
+int TSourceModuleList::IndexOf(const std::string& Name) const {
+    // Keys are folded beyond ASCII, so a unit named with accented letters in
+    // another case is still found.
+    auto it = FIndexByName.find(UnicodeUpperCase(Name));
+    return it != FIndexByName.end() ? it->second : -1;
+}
+
+bool TSourceModuleList::GetSrcModuleLoaded(TModIndex Index) const {
+    const TSourceModule* m = GetSrcModule(Index);
+    return m != nullptr && m->CodeLoaded();
+}
+
+namespace {
+
+// The key under which two paths SameFileName calls equal are one.
+std::string SourcePathKey(const std::string& Path) {
+    std::string key = AsciiLowerCase(Path);
+    for (char& c : key)
+        if (c == '\\') c = '/';
+    return key;
+}
+
+}  // namespace
+
+bool TSourceModuleList::PathAlreadyExamined(const std::string& Path, TModIndex& ModIndex) const {
+    auto it = FIndexBySourcePath.find(SourcePathKey(Path));
+    if (it == FIndexBySourcePath.end()) return false;
+    ModIndex = it->second;
+    return true;
+}
+
+void TSourceModuleList::NoteFirstSourcePath(const std::string& Path, TModIndex ModIndex) {
+    FIndexBySourcePath.try_emplace(SourcePathKey(Path), ModIndex);
+}
+
+}  // namespace orl

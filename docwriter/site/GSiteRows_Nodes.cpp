@@ -1,0 +1,342 @@
+#include "docwriter/site/GSiteRows_Nodes.h"
+
+
+#include <libxml/HTMLtree.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/valid.h>
+#include <libxslt/extensions.h>
+#include <libxslt/imports.h>
+#include <libxslt/transform.h>
+#include <libxslt/variables.h>
+#include <libxslt/xsltInternals.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Cref.h"
+
+
+namespace orl {
+
+namespace site_nodes {
+
+// What the templates' XPath reads of a record, with the same meaning.
+
+namespace {
+
+// xmlStrEqual, told by the first byte where it can: the records' children
+// are looked through by name for every fact and link of a page, and most
+// names differ at once.
+bool SameName(const xmlChar* Name, const char* Wanted) {
+    return Name != nullptr && Name[0] == static_cast<unsigned char>(Wanted[0]) &&
+           std::strcmp(reinterpret_cast<const char*>(Name), Wanted) == 0;
+}
+
+}  // namespace
+
+bool IsChildElement(const xmlNode* N, const char* Name) {
+    return N->type == XML_ELEMENT_NODE && N->ns == nullptr && SameName(N->name, Name);
+}
+
+// The first child element of that name (child::Name).
+const xmlNode* Child(const xmlNode* E, const char* Name) {
+    for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+        if (IsChildElement(N, Name)) return N;
+    return nullptr;
+}
+
+// The string value of a node (string()).
+std::string StringOf(const xmlNode* N) {
+    if (N == nullptr) return {};
+    // Most values are one text node, or none: read in place, with no copy
+    // made by the engine and freed again.
+    if (N->type == XML_ELEMENT_NODE || N->type == XML_ATTRIBUTE_NODE) {
+        const xmlNode* Only = N->children;
+        if (Only == nullptr) return {};
+        if (Only->next == nullptr && (Only->type == XML_TEXT_NODE || Only->type == XML_CDATA_SECTION_NODE))
+            return Only->content ? reinterpret_cast<const char*>(Only->content) : "";
+    } else if (N->type == XML_TEXT_NODE) {
+        return N->content ? reinterpret_cast<const char*>(N->content) : "";
+    }
+    xmlChar* Text = xmlNodeGetContent(N);
+    std::string Result = Text ? reinterpret_cast<const char*>(Text) : "";
+    xmlFree(Text);
+    return Result;
+}
+
+// The attribute of that name (attribute::Name).
+const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
+    for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
+        if (A->ns == nullptr && SameName(A->name, Name)) return reinterpret_cast<const xmlNode*>(A);
+    return nullptr;
+}
+
+// The value of an attribute, and whether it is there.
+bool Attribute(const xmlNode* E, const char* Name, std::string& Value) {
+    const xmlNode* A = AttributeNode(E, Name);
+    if (A != nullptr) Value = StringOf(A);
+    return A != nullptr;
+}
+
+std::string AttributeOr(const xmlNode* E, const char* Name) {
+    std::string Value;
+    Attribute(E, Name, Value);
+    return Value;
+}
+
+bool LinkIsOne(const xmlNode* E) {
+    std::string Value;
+    return Attribute(E, "link", Value) && Value == "1";
+}
+
+// The elements of the ids a text lists, added to Set once each: as the
+// engine's id() reads the list, its first id keeps the blanks before it (and
+// so matches no id), the others are split at blanks.
+void AddElementsByIds(xmlDocPtr Doc, std::string_view Ids, std::vector<const xmlNode*>& Set) {
+    if (Doc == nullptr) return;
+    const auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; };
+    std::size_t First = 0;
+    while (First < Ids.size() && Blank(Ids[First])) ++First;
+    for (std::size_t I = 0; First < Ids.size() && I < Ids.size();) {
+        std::size_t End = I == 0 ? First : I;
+        while (End < Ids.size() && !Blank(Ids[End])) ++End;
+        if (End > I) {
+            const std::string Id(Ids.substr(I, End - I));
+            if (xmlAttrPtr A = xmlGetID(Doc, BAD_CAST Id.c_str())) {
+                const xmlNode* Element = A->type == XML_ATTRIBUTE_NODE ? A->parent
+                                         : A->type == XML_ELEMENT_NODE ? reinterpret_cast<const xmlNode*>(A)
+                                                                       : nullptr;
+                if (Element != nullptr && std::find(Set.begin(), Set.end(), Element) == Set.end())
+                    Set.push_back(Element);
+            }
+        }
+        I = End;
+        while (I < Ids.size() && Blank(Ids[I])) ++I;
+    }
+}
+
+void InDocumentOrder(std::vector<const xmlNode*>& Set) {
+    if (Set.size() > 1)
+        std::stable_sort(Set.begin(), Set.end(), [](const xmlNode* A, const xmlNode* B) {
+            return xmlXPathCmpNodes(const_cast<xmlNode*>(A), const_cast<xmlNode*>(B)) == 1;
+        });
+}
+
+std::vector<const xmlNode*> ElementsByIdsAsListed(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes) {
+    std::vector<const xmlNode*> Set;
+    for (const xmlNode* N : Nodes) AddElementsByIds(Doc, StringOf(N), Set);
+    return Set;
+}
+
+// id(Nodes): the elements of the ids in the texts of these nodes, in
+// document order.
+std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes) {
+    std::vector<const xmlNode*> Set = ElementsByIdsAsListed(Doc, Nodes);
+    InDocumentOrder(Set);
+    return Set;
+}
+
+// id(@modid)
+std::vector<const xmlNode*> ModuleOf(const xmlNode* E) {
+    const xmlNode* ModId = AttributeNode(E, "modid");
+    return ModId != nullptr ? ElementsByIdsOf(E->doc, {&ModId, 1}) : std::vector<const xmlNode*>();
+}
+
+// $m/Name and the like: the first such child of the set's elements.
+const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Name) {
+    for (const xmlNode* E : Set)
+        if (const xmlNode* C = Child(E, Name)) return C;
+    return nullptr;
+}
+
+// DisplayName when the records have one, else Name.
+std::string TitleOf(std::span<const xmlNode* const> Set) {
+    if (const xmlNode* D = FirstChildOf(Set, "DisplayName")) return StringOf(D);
+    return StringOf(FirstChildOf(Set, "Name"));
+}
+
+std::string Title(const xmlNode* E) { return TitleOf({&E, 1}); }
+
+xmlDocPtr DocumentOf(xmlXPathParserContextPtr Ctxt) { return Ctxt->context != nullptr ? Ctxt->context->doc : nullptr; }
+
+// id(Arg): for a node set the elements of the ids in each node's text,
+// otherwise those of the argument as a text; in document order.
+std::vector<const xmlNode*> ElementsById(xmlXPathParserContextPtr Ctxt, xmlXPathObjectPtr Arg) {
+    if (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) {
+        if (Arg->nodesetval == nullptr) return {};
+        return ElementsByIdsOf(DocumentOf(Ctxt),
+                               {Arg->nodesetval->nodeTab, static_cast<std::size_t>(Arg->nodesetval->nodeNr)});
+    }
+    std::vector<const xmlNode*> Set;
+    xmlChar* Text = xmlXPathCastToString(Arg);
+    AddElementsByIds(DocumentOf(Ctxt), Text ? reinterpret_cast<const char*>(Text) : "", Set);
+    xmlFree(Text);
+    InDocumentOrder(Set);
+    return Set;
+}
+
+// The child elements of that name of the set's elements, in order.
+std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, const char* Name) {
+    std::vector<const xmlNode*> Children;
+    for (const xmlNode* E : Set)
+        for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+            if (IsChildElement(N, Name)) Children.push_back(N);
+    return Children;
+}
+
+bool IsInterface(const xmlNode* E) {
+    const xmlNode* Kind = E != nullptr && E->type == XML_ELEMENT_NODE ? AttributeNode(E, "kind") : nullptr;
+    if (Kind == nullptr) return false;
+    const std::string Text = StringOf(Kind);
+    return Text == "Interface" || Text == "Dispinterface";
+}
+
+bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, bool Equal) {
+    if (E == nullptr) return false;
+    for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+        if (IsChildElement(N, Name) && (StringOf(N) == Value) == Equal) return true;
+    return false;
+}
+
+// The template "qualname" for the set: the owner type's name and a dot
+// (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
+std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
+    // An interface's owner is its ancestor: its title stands alone.
+    if (!Set.empty() && IsInterface(Set.front())) return TitleOf(Set);
+    std::string Result;
+    const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
+    if (!Owner.empty())
+        Result = TitleOf(Owner);
+    else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
+        Result = StringOf(Name);
+    // A type the run named for itself ("@T0", a record declared in place)
+    // is no name a reader knows: its member stands alone.
+    if (Result.empty() || Result[0] == '@') return TitleOf(Set);
+    return Result + "." + TitleOf(Set);
+}
+
+std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {
+    return QualifiedTitleIn(DocumentOf(Ctxt), Set);
+}
+
+// Checks the count of arguments and pops the last, the extension; false
+// after an error.
+std::string PopString(xmlXPathParserContextPtr Ctxt) {
+    xmlChar* Text = xmlXPathPopString(Ctxt);
+    std::string Result = Text != nullptr ? reinterpret_cast<const char*>(Text) : "";
+    xmlFree(Text);
+    return Result;
+}
+
+bool PopExtension(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, std::string& Extension) {
+    if (NArgs != Expected) {
+        xmlXPathSetArityError(Ctxt);
+        return false;
+    }
+    Extension = PopString(Ctxt);
+    return Ctxt->error == XPATH_EXPRESSION_OK;
+}
+
+// Pops (records, [withmodule,] extension); false after an error.
+bool PopArguments(xmlXPathParserContextPtr Ctxt, int NArgs, int Expected, xmlNodeSetPtr& Records,
+                  std::string& Extension, bool* WithModule) {
+    if (!PopExtension(Ctxt, NArgs, Expected, Extension)) return false;
+    if (WithModule != nullptr) *WithModule = xmlXPathPopBoolean(Ctxt) != 0;
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return false;
+    Records = xmlXPathPopNodeSet(Ctxt);
+    return Ctxt->error == XPATH_EXPRESSION_OK;
+}
+
+// The one argument a site function takes, popped; nil when the call gave
+// another number (the arity error is set) or the argument failed.
+xmlXPathObjectPtr PopSoleArgument(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return nullptr;
+    }
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
+        xmlXPathFreeObject(Arg);
+        return nullptr;
+    }
+    return Arg;
+}
+
+thread_local const TLinkTitlesScope::TTitleFunc* CurrentLinkTitles = nullptr;
+thread_local TLinkTextMemo* CurrentLinkTextMemo = nullptr;
+
+// What the templates "link" and "qlink" write for the records of Set;
+// Titled: with the title the scope gives the element, if any.
+void AddLink(TFragment& F, xmlNodePtr Parent, xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set,
+             const std::string& Extension, bool Qualified, bool Titled, bool Breakable) {
+    const auto Title = [&] { return Qualified ? QualifiedTitleOf(Ctxt, Set) : TitleOf(Set); };
+    if (std::any_of(Set.begin(), Set.end(), LinkIsOne)) {
+        std::string Id;
+        for (const xmlNode* E : Set)
+            if (Attribute(E, "id", Id)) break;
+        const std::string Hint = Titled && CurrentLinkTitles != nullptr ? (*CurrentLinkTitles)(Id) : std::string();
+        F.Link(Parent, Id, Extension, Title(), Hint, Breakable);
+    } else if (Breakable && !Set.empty()) {
+        F.NameText(Parent, Title());
+    } else {
+        F.Text(Parent, Set.empty() ? std::string("-") : Title());
+    }
+}
+
+}  // namespace site_nodes
+
+using namespace site_nodes;
+
+void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Qualified) {
+    std::string Extension;
+    if (!PopExtension(Ctxt, NArgs, 2, Extension)) return;
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK || Arg == nullptr) {
+        xmlXPathFreeObject(Arg);
+        return;
+    }
+    const std::vector<const xmlNode*> Set = ElementsById(Ctxt, Arg);
+    xmlXPathFreeObject(Arg);
+    TFragment F(Ctxt);
+    if (F.Ok()) AddLink(F, F.Root(), Ctxt, Set, Extension, Qualified);
+    F.Push(Ctxt);
+}
+
+TLinkTitlesScope::TLinkTitlesScope(TTitleFunc Title, TLinkTextMemo* Memo)
+    : FTitle(std::move(Title)), FOuter(CurrentLinkTitles), FOuterMemo(CurrentLinkTextMemo) {
+    CurrentLinkTitles = FTitle ? &FTitle : nullptr;
+    CurrentLinkTextMemo = Memo;
+}
+
+TLinkTitlesScope::~TLinkTitlesScope() {
+    CurrentLinkTitles = FOuter;
+    CurrentLinkTextMemo = FOuterMemo;
+}
+
+const std::string* TLinkTextMemo::Find(const std::string& Key) const {
+    const auto It = FTexts.find(Key);
+    return It != FTexts.end() ? &It->second : nullptr;
+}
+
+void TLinkTextMemo::Keep(const std::string& Key, const std::string& Text) {
+    if (FTexts.size() < MaxTexts) FTexts.emplace(Key, Text);
+}
+
+void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, false); }
+void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, true); }
+
+}  // namespace orl
