@@ -33,7 +33,7 @@
       </xsl:if>
       <xsl:if test="$self/InheritedBy/Item">
         <dt>Inherited by</dt>
-        <dd><xsl:for-each select="$self/InheritedBy/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></xsl:for-each></dd>
+        <dd><xsl:for-each select="$self/InheritedBy/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:call-template name="titledrecordlink"><xsl:with-param name="r" select="."/></xsl:call-template></xsl:for-each></dd>
       </xsl:if>
     </dl></xsl:variable><xsl:copy-of select="site:lean($facts)"/></xsl:if>
     <div class="two">

@@ -144,20 +144,28 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- The link of a record named as the page's own element is: its module's
-       name before its own ("Checks.Assert" on the page of Checks.More.Assert),
-       so that neither reads as the other; else the template "link". -->
+  <!-- The link of a class or of a class's kin on a class page: its name, and
+       its module's name before it in the title ("Checks.Assert"), so that
+       two classes of one name in different units read apart without a unit
+       written before either. -->
+  <xsl:template name="titledrecordlink">
+    <xsl:param name="r"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}" title="{id($r/@modid)/Name}.{$r/Name}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:otherwise><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The link of a record named as the page's own element is (Checks.Assert
+       on the page of Checks.More.Assert) is titled with its module's name, so
+       that neither reads as the other; else the template "link". -->
   <xsl:template name="namesakelink">
     <xsl:param name="id"/>
     <xsl:param name="own"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
       <xsl:when test="$r and $r/Name = $own/Name and string($r/@modid) != string($own/@modid)">
-        <xsl:variable name="n"><xsl:value-of select="id($r/@modid)/Name"/>.<xsl:value-of select="$r/Name"/></xsl:variable>
-        <xsl:choose>
-          <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:value-of select="$n"/></a></xsl:when>
-          <xsl:otherwise><xsl:value-of select="$n"/></xsl:otherwise>
-        </xsl:choose>
+        <xsl:call-template name="titledrecordlink"><xsl:with-param name="r" select="$r"/></xsl:call-template>
       </xsl:when>
       <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="$id"/></xsl:call-template></xsl:otherwise>
     </xsl:choose>

@@ -110,16 +110,16 @@ TEST_F(Reading, OverloadsInTheMembersTableAreToldApartByTheirLinksTitles) {
         EXPECT_NE(Members.find(Title), std::string::npos) << Title;
 }
 
-TEST_F(Reading, ClassesOfOneNameLinkEachOtherByTheirUnits) {
+TEST_F(Reading, ClassesOfOneNameLinkEachOtherTitledByTheirUnits) {
     TIdentifierLists& Ids = TestRun->AllIds();
     const std::string Base = PageOf(Ids.TypesList, "Assert", "Checks");
     const std::string Derived = PageOf(Ids.TypesList, "Assert", "Checks.More");
     ASSERT_FALSE(Base.empty());
     ASSERT_FALSE(Derived.empty());
-    EXPECT_NE((*Pages)[Derived + ".htm"].find("<dt>Inherits from<dd><a href=" + Base + ".htm>Checks.Assert</a>"),
+    EXPECT_NE((*Pages)[Derived + ".htm"].find("<dt>Inherits from<dd><a href=" + Base + ".htm title=Checks.Assert>Assert</a>"),
               std::string::npos)
         << (*Pages)[Derived + ".htm"];
-    EXPECT_NE((*Pages)[Base + ".htm"].find("<dt>Inherited by<dd><a href=" + Derived + ".htm>Checks.More.Assert</a>"),
+    EXPECT_NE((*Pages)[Base + ".htm"].find("<dt>Inherited by<dd><a href=" + Derived + ".htm title=Checks.More.Assert>Assert</a>"),
               std::string::npos)
         << (*Pages)[Base + ".htm"];
     // Classes of other names keep their names alone.
