@@ -1,6 +1,7 @@
-// Class types: the body with its visibility sections, class data, nested
-// sections and members; ancestor lists of classes, objects and interfaces;
-// the type names a heading refers to; method resolution clauses.
+// Class types: what comes before the body (abstract, sealed), helper
+// targets; ancestor lists of classes, objects and interfaces; the type names
+// a heading refers to; method resolution clauses. The body is read by the
+// loop of every structured type (PCodPars_StructuredBody.cpp).
 
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -37,114 +38,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
         }
     }
 
-    bool classData = false;
-    bool ancestorListRead = false;
-    for (bool done = false; !done;) {
-        ctx.SetReadNextToken(true);
-        const TToken token = ctx.CurrToken();
-        switch (token) {
-        case toEndOfFile:
-            SyntaxError(syntax_error::EofInClass);
-            break;  // not reached: the error ends the parse
-        case toLeftPar:
-            ParseAncestorList(true, Typ);
-            ancestorListRead = true;
-            break;
-        case toLeftBrack:
-            ParseAttribute();
-            break;
-        case toSemicolon:
-            EndBodyAtSemicolon(Typ, ancestorListRead);
-            done = true;
-            break;
-        case toLeftChevron:
-            ParseGenericParams(Typ);
-            break;
-        case toRightChevron:
-            done = true;
-            break;
-        case toSymbol:
-            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-                switch (ctx.CurrKeyword()) {
-                case sClass:
-                    ParseClassMemberPrefix(kClassMemberRules, Typ, classData);
-                    break;
-                case sConst:
-                    RequireCompilerVersion(TCompilerVersion::D8NET);
-                    classData = false;
-                    Typ->SetHasNestedConstants(true);
-                    ParseConstSection(Typ);
-                    break;
-                case sType:
-                    RequireCompilerVersion(TCompilerVersion::D8NET);
-                    classData = false;
-                    Typ->SetHasNestedTypes(true);
-                    ParseTypeSection(Typ);
-                    ctx.SetCurrClassRecordType(Typ);
-                    break;
-                case sVar:
-                    RequireCompilerVersionIn(kFromD8);
-                    classData = false;
-                    break;
-                case sConstructor:
-                    classData = false;
-                    ParseMethodHeading(ikClassConstructor, Typ);
-                    break;
-                case sDestructor:
-                    classData = false;
-                    ParseMethodHeading(ikClassDestructor, Typ);
-                    break;
-                case sFunction:
-                    classData = false;
-                    ParseMethodHeading(ikClassFunc, Typ);
-                    break;
-                case sProcedure:
-                    classData = false;
-                    ParseMethodHeading(ikClassProc, Typ);
-                    break;
-                case sProperty:
-                    classData = false;
-                    ParseProperty(Typ->PasTypeKind(), Typ);
-                    break;
-                case sEnd:
-                    GetNextToken();
-                    ParseHintDirectives(Typ);
-                    ctx.SetReadNextToken(false);
-                    ResolveMethodResolutions(Typ);
-                    done = true;
-                    break;
-                case sOf:
-                    Typ->SetPasTypeKind(ktClassRef);
-                    Typ->SetOwner(ParseReferencedType(ktClass, true));
-                    ctx.SetReadNextToken(false);
-                    done = true;
-                    break;
-                default:
-                    SyntaxError(syntax_error::ReservedInClass);
-                }
-                break;
-            }
-            if (const TSectionWord word = ParseVisibility(kClassMemberRules); word != TSectionWord::None) {
-                if (word == TSectionWord::Visibility) classData = false;
-                break;
-            }
-            {
-                TToken next = toNone;
-                const std::string nextText = FStatementBuf->PeekNext(next);
-                if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
-                    (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
-                    ParseHelperTarget(Typ);
-                    break;
-                }
-                if (Typ->IsHelper() && !classData) SyntaxError(syntax_error::FieldInHelper);
-                ParseFieldDeclaration(true, Typ, classData);
-                break;
-            }
-        default:
-            SyntaxError(syntax_error::BadTokenInClass);
-        }
-        if (!done && ctx.ReadNextToken()) GetNextToken();
-    }
+    ParseStructuredBody(kClassMemberRules, Typ, true);
     ctx.SetCurrClassRecordType(outerClass);
     if (outerClass != nullptr) FStructScope = outerScope;
 }
