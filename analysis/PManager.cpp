@@ -156,7 +156,9 @@ void TCodeHandler::Parse() {
                                                     ExtractFileNameWithoutExt(mainOnDisk), mainOnDisk,
                                                     ExtractFileDir(mainOnDisk), &FStructures, FAllSourceObjects);
         TSourceModule* mainModule = main.get();
-        FModules->Add(mainModule->Name(), std::move(main));
+        // A package's name is no unit of its run: its units may use a unit
+        // of that name (Lib.Extra uses Lib in the package Lib).
+        FModules->Add(mainModule->Name(), std::move(main), type != TDelphiSourceFileType::sfPackage);
         std::optional<TReadAheadScope> readAhead(std::in_place, *FGlobals);
         mainModule->Examine();
         readAhead.reset();  // what was read ahead and not parsed goes

@@ -120,11 +120,15 @@ private:
     }
 
     // The template "link" for the ids, else the name's text.
+    // With both a link and a name (an instance of a generic type of the
+    // run), the link to the generic type's page shows the instance's name.
     void LinkOrName(xmlNodePtr Dd, const std::vector<const xmlNode*>& Ids, const xmlNode* Name) {
-        if (!Ids.empty())
-            AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
-        else
+        if (Ids.empty()) {
             FF.Text(Dd, StringOf(Name));
+            return;
+        }
+        AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
+        if (Name != nullptr && Dd->last != nullptr) xmlNodeSetContent(Dd->last, BAD_CAST StringOf(Name).c_str());
     }
 
     // A type the run named for itself (a record or enumeration written in

@@ -125,11 +125,12 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     if (helps != nullptr) {
         // A helper is of its own kind, and says whose helper it is.
         FWriter.AddElement("TypeName", e->TypeKind() == ktClass ? "Class helper" : "Record helper");
+        // An instance of a generic type of the run (TG<Integer>) is
+        // documented by its generic type, and named with its arguments.
         const TAbsElement* helped = DocumentedElement(helps);
-        if (Documented(helped))
-            FWriter.AddElement("HelpsID", IdOf(helped));
-        else
-            FWriter.AddElement("HelpsName", helps->NameView(FName));
+        const bool documented = Documented(helped);
+        if (documented) FWriter.AddElement("HelpsID", IdOf(helped));
+        if (!documented || helped != helps) FWriter.AddElement("HelpsName", helps->NameView(FName));
     } else if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
         const TAbsElement* type = DocumentedElement(declaredType);

@@ -431,7 +431,9 @@ public:
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
     // A helper's type helps the type named after "for" and, where that
     // is an alias, the type it renames (TValue = System.Rtti.TValue).
-    void NoteHelpedType(TPascalType* Helper, TPascalType* Helped);
+    // RegisterRead: the name's read is registered here (the designator that
+    // read a qualified or generic name registered it).
+    void NoteHelpedType(TPascalType* Helper, TPascalType* Helped, bool RegisterRead = true);
     void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
     // A class or object body that a semicolon ends at once (a forward
     // declaration, or "class(TAncestor);").
@@ -478,8 +480,8 @@ protected:
     void ParseBodyName(const TMemberSectionRules& Rules, TPascalType* Typ, bool& ClassData);
     bool ParseBodyKeyword(const TMemberSectionRules& Rules, TPascalType* Typ, bool Members, bool& ClassData);
     void ParseRecordEnd(TPascalType* Rec);
-    void ParseHelperTarget(TPascalType* Typ);
-    void ParseRecordHelperTarget(TPascalType* Rec);
+    void ParseHelperTarget(TPascalType* Typ, const TMemberSectionRules& Rules);
+    TPascalType* HelpedTypeNamed();
     void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
     void ResolvePointersTo(TPascalType* Typ);
     void ClearPendingIds();

@@ -9,6 +9,7 @@
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
 #include "parser/PMemberSections.h"
+#include "parser/PStringTypes.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -43,59 +44,71 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
     if (outerClass != nullptr) FStructScope = outerScope;
 }
 
-// "helper [(Ancestor)] for Target": entered at the word helper.
-void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
+// "helper [(Ancestor)] for Target" of a class or record: entered at the
+// word helper. The helped type is read as every type name is: with its unit
+// (A.TBase is A's TBase, and puts no TBase of its own among the unit's
+// names) and its type arguments (TG<Integer> helps that instance).
+void TCodeParser::ParseHelperTarget(TPascalType* Typ, const TMemberSectionRules& Rules) {
     TParserContext& ctx = *FContext;
-    RequireCompilerVersion(TCompilerVersion::D8NET);
+    if (Rules.HelperTooEarlyError != 0) {
+        if (!AtLeast(Rules.HelpersFrom)) SyntaxError(Rules.HelperTooEarlyError);
+    } else {
+        RequireCompilerVersion(Rules.HelpersFrom);
+    }
     GetNextToken();
     if (ctx.CurrToken() == toLeftPar) {
         ParseAncestorList(true, Typ);
         GetNextToken();
     }
-    if (ctx.CurrKeyword() != sFor) SyntaxError(syntax_error::HelperWithoutFor);
+    if (ctx.CurrKeyword() != sFor) SyntaxError(Rules.HelperWithoutForError);
     GetNextToken();
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::NoNameAfterFor);
-    for (;;) {
-        TToken next = toNone;
-        FStatementBuf->PeekNext(next);
-        if (next != toDot) break;
-        GetNextToken();
-        GetNextToken();
-    }
-    bool isSelf = false;
-    auto* target = ElemCast<TPascalType>(
-        FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, true));
-    // A type of a unit that was not parsed (TStrings) is known by its name,
-    // as a type name that nothing declares is: the helper helps that one.
-    const bool known = target != nullptr;
-    if (!known) {
-        const TElementFlags scope = ctx.CurrScope();
-        target = NewPooledType(FRun, ctx.CurrTokenString(), UndefinedLoc, scope, ktUnknown);
-        FRun.AllIds().TypesList->AddId(target);
-        FObjectHandler->NoteListedType(target);
-        if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(target);
-    }
-    // "helper for TList<Integer>" helps that instance; the arguments are no
-    // generic parameters of the helper.
-    TToken next = toNone;
-    FStatementBuf->PeekNext(next);
-    if (next == toLeftChevron) {
-        GetNextToken();
-        TAbsBaseElement* instance = target;
-        ParseGenericArgs(instance);
-        if (auto* helped = ElemCast<TPascalType>(instance); helped != nullptr && helped != target) {
-            NoteHelpedType(Typ, helped);
-            return;
-        }
-    }
-    if (!known) {
-        Typ->SetHelps(target);
+    // string is the target's string type.
+    if (ctx.CurrKeyword() == sString) {
+        NoteHelpedType(Typ, TargetStringType(FRun));
         return;
     }
-    NoteHelpedType(Typ, target);
+    // A type of a unit named in the uses clauses but not parsed
+    // (Vcl.Forms.TForm) is known by its name.
+    if (TPascalType* outside = ParseTypeOfUnitWithoutSource(); outside != nullptr) {
+        NoteHelpedType(Typ, outside);
+        return;
+    }
+    const TToken after = ctx.NextToken();
+    if (after == toDot || after == toLeftChevron) {
+        // A.TBase, TG<Integer>: the name read as a type's designator, unit
+        // and type arguments included; the token after it is current.
+        auto* helped = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false));
+        if (helped != nullptr && !helped->IsExactlyType()) helped = nullptr;
+        NoteHelpedType(Typ, helped, false);
+        ctx.SetReadNextToken(ctx.CurrToken() == toSemicolon);
+        return;
+    }
+    NoteHelpedType(Typ, HelpedTypeNamed());
 }
 
-void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped) {
+// The type a plain name after "for" names. One of a unit that was not
+// parsed (TStrings, TPoint) is known by its name, as a type name that
+// nothing declares is: the one placeholder of that name in the unit.
+TPascalType* TCodeParser::HelpedTypeNamed() {
+    TParserContext& ctx = *FContext;
+    bool isSelf = false;
+    const std::int32_t key = ctx.CurrStringKey();
+    if (auto* typ = ElemCast<TPascalType>(FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true)))
+        return typ;
+    const std::string& written = ctx.CurrTokenString();
+    FUnknownTypeRef->AddLocation(written, Location());
+    if (TAbsElement* again = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false))
+        return again->IsExactlyType() ? static_cast<TPascalType*>(again) : nullptr;
+    const TElementFlags scope = ctx.CurrScope();
+    TPascalType* placeholder = NewPooledType(FRun, written, UndefinedLoc, scope, ktUnknown);
+    FRun.AllIds().TypesList->AddId(placeholder);
+    FObjectHandler->NoteListedType(placeholder);
+    if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
+    return placeholder;
+}
+
+void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped, bool RegisterRead) {
     Helper->SetHelps(Helped);
     if (Helped == nullptr) return;
     TPascalType* t = Helped;
@@ -107,7 +120,7 @@ void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped) {
             break;
         t = renamed;
     }
-    FRefRegistrator->AddPlainRead(Location(), Helped, false, false);
+    if (RegisterRead) FRefRegistrator->AddPlainRead(Location(), Helped, false, false);
 }
 
 void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {

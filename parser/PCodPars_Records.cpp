@@ -103,21 +103,6 @@ void TCodeParser::ParseRecordEnd(TPascalType* Rec) {
     }
 }
 
-// "helper [(Ancestor)] for Target" of a record: entered at the word helper.
-void TCodeParser::ParseRecordHelperTarget(TPascalType* Rec) {
-    TParserContext& ctx = *FContext;
-    if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::RecordHelperTooEarly);
-    GetNextToken();
-    if (ctx.CurrToken() == toLeftPar) {
-        ParseAncestorList(true, Rec);
-        GetNextToken();
-    }
-    if (ctx.CurrKeyword() != sFor) SyntaxError(syntax_error::RecordHelperWithoutFor);
-    auto* helped = ElemCast<TPascalType>(ParseTypeDenoter(nullptr, false, false));
-    NoteHelpedType(Rec, helped);
-    if (ctx.CurrToken() == toSemicolon) ctx.SetReadNextToken(true);
-}
-
 void TCodeParser::ParseVariantPart(TPascalType* Rec, bool Nested) {
     TParserContext& ctx = *FContext;
     GetNextToken();

@@ -67,15 +67,12 @@ void TCodeParser::ParseBodyName(const TMemberSectionRules& Rules, TPascalType* T
         if (word == TSectionWord::Visibility) ClassData = false;
         return;
     }
-    if (Rules.Helpers != TMemberSectionRules::THelpers::None) {
+    if (Rules.HelperWithoutForError != 0) {
         TToken next = toNone;
         const std::string nextText = FStatementBuf->PeekNext(next);
         if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
             (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
-            if (Rules.Helpers == TMemberSectionRules::THelpers::Class)
-                ParseHelperTarget(Typ);
-            else
-                ParseRecordHelperTarget(Typ);
+            ParseHelperTarget(Typ, Rules);
             return;
         }
         if (Typ->IsHelper() && !ClassData) SyntaxError(Rules.FieldInHelperError);

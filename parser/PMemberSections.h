@@ -56,11 +56,13 @@ struct TMemberSectionRules {
     // "case" opens a variant part; "of" makes a class reference type.
     bool VariantParts = false;
     bool ClassOf = false;
-    // "helper ... for" in the body: how the helped type is read (none: the
-    // word is a field name), and the error of a field that is no class
-    // variable in a helper.
-    enum class THelpers { None, Class, Record };
-    THelpers Helpers = THelpers::None;
+    // "helper ... for" in the body (0: the kind has no helpers, the word is
+    // a field name): the error without "for", the first target that has
+    // them (with the error before it; 0: the error of a later compiler), and
+    // the error of a field that is no class variable in a helper.
+    int HelperWithoutForError = 0;
+    TCompilerVersion HelpersFrom = TCompilerVersion::D8NET;
+    int HelperTooEarlyError = 0;
     int FieldInHelperError = 0;
     // The first argument of ParseFieldDeclaration (no variant part in the
     // fields of classes and objects).

@@ -251,7 +251,9 @@ TEST(PackageNames, APackageHoldingAUnitOfItsNameParses) {
         if (TSourceModule* real = run.Modules().GetSrcModule(lib->ModuleIndex()); real != nullptr) lib = real;
         EXPECT_EQ(lib->MainFilePath(), dir / "Lib.pas");
         EXPECT_TRUE(lib->CodeLoaded());
-        if (c.ExtraUsesInInterface) EXPECT_EQ(BoundName(run, "Lib.Extra", "Lib"), "Lib");
+        if (c.ExtraUsesInInterface) {
+            EXPECT_EQ(BoundName(run, "Lib.Extra", "Lib"), "Lib");
+        }
         EXPECT_EQ(run.Modules().NumLoaded(), 3) << ::testing::PrintToString(run.ModuleNames());
     }
 }
