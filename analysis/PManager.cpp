@@ -77,6 +77,7 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     MarkMemoryParameterHook(*FGlobals) = &MarkMemoryParameter;
     FStructures.Initialize();
     FStructures.StatementCounter = &FGlobals->NumStatements;
+    FStructures.BlockNumbers = &FGlobals->NextBlockID;
 }
 
 TCodeHandler::~TCodeHandler() {

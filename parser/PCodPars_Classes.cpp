@@ -104,6 +104,7 @@ TPascalType* TCodeParser::HelpedTypeNamed() {
     TPascalType* placeholder = NewPooledType(FRun, written, UndefinedLoc, scope, ktUnknown);
     FRun.AllIds().TypesList->AddId(placeholder);
     FObjectHandler->NoteListedType(placeholder);
+    if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);
     if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
     return placeholder;
 }
