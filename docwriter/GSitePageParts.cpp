@@ -128,7 +128,10 @@ private:
             return;
         }
         AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
-        if (Name != nullptr && Dd->last != nullptr) xmlNodeSetContent(Dd->last, BAD_CAST StringOf(Name).c_str());
+        xmlNodePtr Link = Dd->last;
+        if (Name != nullptr && Link != nullptr && Link->type == XML_ELEMENT_NODE &&
+            xmlStrEqual(Link->name, BAD_CAST "a"))
+            xmlNodeSetContent(Link, BAD_CAST StringOf(Name).c_str());
     }
 
     // A type the run named for itself (a record or enumeration written in
