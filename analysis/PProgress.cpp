@@ -5,8 +5,6 @@
 namespace orl {
 
 std::atomic<bool> CancelRequested{false};
-std::atomic<std::int32_t> ProgressValue{0};
-std::atomic<std::int32_t> ProgressTotal{0};
 
 void CheckCancelRequested(std::string* LastError) {
     if (!CancelRequested.exchange(false)) return;

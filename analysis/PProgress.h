@@ -17,14 +17,10 @@ namespace orl {
 // Set by the front end's Stop (from any thread); cleared when a run starts
 // parsing and by the report that turns it into ECancelled.
 extern std::atomic<bool> CancelRequested;
-// What the front end shows: while parsing, the current line last reported
-// and the sum of the counter deltas since it set them to 0; while documents
-// are written, the documents done and queued. Written only by the front end
-// from its progress callbacks (the window's thread, the console's main
-// thread); the engine never writes them, and a run's figures come from the
-// run itself (TCodeHandler::LinesParsed).
-extern std::atomic<std::int32_t> ProgressValue;
-extern std::atomic<std::int32_t> ProgressTotal;
+// What a front end shows of a run's progress is its own (the window's line
+// counter pane keeps the line and the sum of the deltas, or the documents
+// done and queued); a run's figures come from the run itself
+// (TCodeHandler::LinesParsed).
 
 // The cancel test every progress routine starts with: when a stop was
 // requested, clears the request, stores "Cancelled by user" in LastError
