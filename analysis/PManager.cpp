@@ -88,12 +88,12 @@ TCodeHandler::~TCodeHandler() {
 }
 
 void TCodeHandler::DoUpdateCaption(const std::string& Header, const std::string& ModuleName) {
-    CheckCancelRequested(&FLastError);
+    CheckCancelRequested(FStop, &FLastError);
     if (FFrontCaption) FFrontCaption(Header, ModuleName);
 }
 
 void TCodeHandler::DoUpdateCounter(int Current, int Delta) {
-    CheckCancelRequested(&FLastError);
+    CheckCancelRequested(FStop, &FLastError);
     // The run's count is its own: what the front end shows may be reset or
     // overwritten by it at any time.
     FLinesCounted += Delta;
@@ -129,7 +129,7 @@ private:
 }  // namespace
 
 void TCodeHandler::Parse() {
-    CancelRequested = false;
+    FStop.Clear();
     FLastError.clear();
     FLinesCounted = 0;
     // Project files carry Windows paths in any letter case.

@@ -6,8 +6,8 @@ namespace orl {
 
 std::atomic<bool> CancelRequested{false};
 
-void CheckCancelRequested(std::string* LastError) {
-    if (!CancelRequested.exchange(false)) return;
+void CheckCancelRequested(TRunStop& Stop, std::string* LastError) {
+    if (!Stop.Take()) return;
     ECancelled e;
     if (LastError != nullptr) *LastError = e.Message();
     throw e;

@@ -63,7 +63,7 @@ void TXmlExport::BeginItem(const TAbsElement* e) {
     // on a large model: every few records the cancel test runs as well.
     if (++FItemsSinceCancelTest == CancelTestInterval) {
         FItemsSinceCancelTest = 0;
-        CheckCancelRequested(nullptr);
+        CheckCancelRequested(FCodeHandler.Stop(), nullptr);
     }
     // IsHyperlinked, with the report test read from the export's own table.
     const bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);

@@ -91,6 +91,32 @@ TEST(RunProgress, TheEngineLeavesTheDisplayValuesToTheFrontEnd) {
     }
 }
 
+// A run reads a stop through its own: one requested of it ends that run at
+// its next report, and no other; the process-wide request reaches a run
+// through its stop too, and is taken there.
+TEST(RunProgress, ARunsStopEndsThatRunAlone) {
+    orl::testing::TempFolder folder;
+    const std::string main = WriteCase(folder, kCases[3]);
+    for (const bool processWide : {false, true}) {
+        SCOPED_TRACE(processWide ? "process-wide request" : "the run's own request");
+        TDriverRun stopped(main);
+        TDriverRun other(main);
+        int reports = 0;
+        stopped.OnCounter = [&](int, int) {
+            if (++reports != 1) return;
+            if (processWide)
+                CancelRequested = true;
+            else
+                stopped.Handler->Stop().Request();
+        };
+        EXPECT_FALSE(stopped.Run());
+        EXPECT_NE(stopped.Error.find("Cancelled"), std::string::npos) << stopped.Error;
+        EXPECT_FALSE(CancelRequested.load());
+        EXPECT_FALSE(stopped.Handler->Stop().Requested());
+        EXPECT_TRUE(other.Run()) << other.Error;
+    }
+}
+
 TEST(RunProgress, ASecondRunInTheProcessStartsClean) {
     orl::testing::TempFolder first, second;
     TDriverRun bigger(WriteCase(first, kCases[3]));
