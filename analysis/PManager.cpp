@@ -77,6 +77,7 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     MarkMemoryParameterHook(*FGlobals) = &MarkMemoryParameter;
     FStructures.Initialize();
     FStructures.StatementCounter = &FGlobals->NumStatements;
+    FStructures.BlockNumbers = &FGlobals->NextBlockID;
 }
 
 TCodeHandler::~TCodeHandler() {
@@ -87,12 +88,12 @@ TCodeHandler::~TCodeHandler() {
 }
 
 void TCodeHandler::DoUpdateCaption(const std::string& Header, const std::string& ModuleName) {
-    CheckCancelRequested(&FLastError);
+    CheckCancelRequested(FStop, &FLastError);
     if (FFrontCaption) FFrontCaption(Header, ModuleName);
 }
 
 void TCodeHandler::DoUpdateCounter(int Current, int Delta) {
-    CheckCancelRequested(&FLastError);
+    CheckCancelRequested(FStop, &FLastError);
     // The run's count is its own: what the front end shows may be reset or
     // overwritten by it at any time.
     FLinesCounted += Delta;
@@ -128,7 +129,7 @@ private:
 }  // namespace
 
 void TCodeHandler::Parse() {
-    CancelRequested = false;
+    FStop.Clear();
     FLastError.clear();
     FLinesCounted = 0;
     // Project files carry Windows paths in any letter case.
@@ -156,7 +157,9 @@ void TCodeHandler::Parse() {
                                                     ExtractFileNameWithoutExt(mainOnDisk), mainOnDisk,
                                                     ExtractFileDir(mainOnDisk), &FStructures, FAllSourceObjects);
         TSourceModule* mainModule = main.get();
-        FModules->Add(mainModule->Name(), std::move(main));
+        // A package's name is no unit of its run: its units may use a unit
+        // of that name (Lib.Extra uses Lib in the package Lib).
+        FModules->Add(mainModule->Name(), std::move(main), type != TDelphiSourceFileType::sfPackage);
         std::optional<TReadAheadScope> readAhead(std::in_place, *FGlobals);
         mainModule->Examine();
         readAhead.reset();  // what was read ahead and not parsed goes

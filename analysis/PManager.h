@@ -78,6 +78,8 @@ public:
     TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
 
     const std::string& LastError() const { return FLastError; }
+    // The run's stop, which its parse and its writer test.
+    TRunStop& Stop() { return FStop; }
     void SetLastError(const std::string& Value) { FLastError = Value; }
     const std::string& MainPath() const { return FMainPath; }
     void SetMainPath(const std::string& Value) { FMainPath = Value; }
@@ -176,6 +178,7 @@ private:
     std::string FExcludedReportDirs;
     bool FIsMultiProject = false;
     std::string FLastError;
+    TRunStop FStop;
     std::vector<std::string> FSetupWarnings;
     int FLinesCounted = 0;
     std::string FMainFileDir;

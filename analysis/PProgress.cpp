@@ -5,11 +5,9 @@
 namespace orl {
 
 std::atomic<bool> CancelRequested{false};
-std::atomic<std::int32_t> ProgressValue{0};
-std::atomic<std::int32_t> ProgressTotal{0};
 
-void CheckCancelRequested(std::string* LastError) {
-    if (!CancelRequested.exchange(false)) return;
+void CheckCancelRequested(TRunStop& Stop, std::string* LastError) {
+    if (!Stop.Take()) return;
     ECancelled e;
     if (LastError != nullptr) *LastError = e.Message();
     throw e;

@@ -6,7 +6,7 @@
 // the 1-based line of the module being parsed and the lines advanced since
 // that parser's previous report), and the front end's callbacks decide what
 // they show. A stop request is honoured only at those moments: the next
-// progress report after CancelRequested went true raises ECancelled.
+// progress report after a stop was requested raises ECancelled.
 
 #include <atomic>
 #include <cstdint>
@@ -14,21 +14,39 @@
 
 namespace orl {
 
-// Set by the front end's Stop (from any thread); cleared when a run starts
-// parsing and by the report that turns it into ECancelled.
+// The process-wide stop request: set by the front ends (the window's Stop,
+// the console's signal handler, a child run's stop message) from any thread.
+// The engine reads it only through a run's stop (TRunStop).
 extern std::atomic<bool> CancelRequested;
-// What the front end shows: while parsing, the current line last reported
-// and the sum of the counter deltas since it set them to 0; while documents
-// are written, the documents done and queued. Written only by the front end
-// from its progress callbacks (the window's thread, the console's main
-// thread); the engine never writes them, and a run's figures come from the
-// run itself (TCodeHandler::LinesParsed).
-extern std::atomic<std::int32_t> ProgressValue;
-extern std::atomic<std::int32_t> ProgressTotal;
+
+// A run's stop: requested of this run alone, or through the process-wide
+// request, which the run reads here. Taking a request clears both: the
+// report that turns it into ECancelled, or the start of a run.
+class TRunStop {
+public:
+    void Request() noexcept { FRequested.store(true, std::memory_order_relaxed); }
+    bool Requested() const noexcept {
+        return FRequested.load(std::memory_order_relaxed) || CancelRequested.load(std::memory_order_relaxed);
+    }
+    // True, once, when a stop was requested.
+    bool Take() noexcept {
+        const bool own = FRequested.exchange(false);
+        const bool all = CancelRequested.exchange(false);
+        return own || all;
+    }
+    void Clear() noexcept { (void)Take(); }
+
+private:
+    std::atomic<bool> FRequested{false};
+};
+// What a front end shows of a run's progress is its own (the window's line
+// counter pane keeps the line and the sum of the deltas, or the documents
+// done and queued); a run's figures come from the run itself
+// (TCodeHandler::LinesParsed).
 
 // The cancel test every progress routine starts with: when a stop was
-// requested, clears the request, stores "Cancelled by user" in LastError
-// (when given) and raises ECancelled.
-void CheckCancelRequested(std::string* LastError);
+// requested of the run, clears the request, stores "Cancelled by user" in
+// LastError (when given) and raises ECancelled.
+void CheckCancelRequested(TRunStop& Stop, std::string* LastError);
 
 }  // namespace orl

@@ -360,7 +360,9 @@ public:
     const TCodeLines& NoLines() const { return FNoLines; }
 
     // Appends a module (owned) and returns its index.
-    TModIndex Add(const std::string& Name, std::unique_ptr<TSourceModule> Module);
+    // ByName false: the module is not found by its name (a package's name
+    // names no unit: Lib.dpk may hold a unit Lib).
+    TModIndex Add(const std::string& Name, std::unique_ptr<TSourceModule> Module, bool ByName = true);
     // Index of the first module created under Name (letter case ignored); -1.
     int IndexOf(const std::string& Name) const;
     TSourceModule* GetSrcModule(TModIndex Index) const {

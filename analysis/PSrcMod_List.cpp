@@ -51,11 +51,11 @@ TSourceModuleList::~TSourceModuleList() {
     while (!FModules.empty()) FModules.pop_back();
 }
 
-TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourceModule> Module) {
+TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourceModule> Module, bool ByName) {
     TSourceModule* m = Module.get();
     const TModIndex index = static_cast<TModIndex>(FModules.size());
     FNames.AddObject(Name, m);
-    FIndexByName.try_emplace(UnicodeUpperCase(Name), index);
+    if (ByName) FIndexByName.try_emplace(UnicodeUpperCase(Name), index);
     FModules.push_back(std::move(Module));
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;

@@ -81,12 +81,9 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
             const std::lock_guard<std::mutex> lock(captionLock);
             (header == "Warning: " ? Err : Out) << line;
         };
-    // The process-wide count of lines parsed, written on this thread only
-    // (quiet or not); the speed lines and the report take the run's own count.
-    const TUpdateCounterProc counter = [](int, int delta) {
-        KeepStopRequest();
-        ProgressTotal += delta;
-    };
+    // The console shows no counter: the speed lines and the report take the
+    // run's own count. The reports are where a signal's stop is kept.
+    const TUpdateCounterProc counter = [](int, int) { KeepStopRequest(); };
     const TUpdateExtCounterProc extCounter;
 
     const std::string settingsPath = AppDataFolder + "orl.ini";

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <exception>
 
+#include "analysis/PManager.h"
 #include "analysis/PProgress.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -145,7 +146,9 @@ void TQsAppHandler::BuildProject() {
         project.WriteSite();
         // A Stop that came while the help compiler ran, where no report
         // notices it: the new site does not go in place.
-        CheckCancelRequested(nullptr);
+        TRunStop noRun;
+        TCodeHandler* code = project.CodeHandler();
+        CheckCancelRequested(code != nullptr ? code->Stop() : noRun, nullptr);
     } catch (const std::exception& e) {
         FLastError = e.what();
         if (FLastError.empty()) FLastError = "Unknown error";

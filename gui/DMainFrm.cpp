@@ -396,8 +396,7 @@ void TMF::acBuildRunExecute() {
         FStatusPane->SetCaption(Q(e.what()));
     }
     // The run counts its lines from 0, whatever the last run left.
-    ProgressValue = 0;
-    ProgressTotal = 0;
+    FParserPosPane->SetProgress(0, 0);
     if (!FStart.RunProgram.isEmpty()) {
         StartRunProcess();
         return;
@@ -570,14 +569,12 @@ void TMF::WMUpdateCaption(const QString& Header, const QString& ModuleName) {
 }
 
 void TMF::WMUpdateCounter(int Current, int Delta) {
-    ProgressValue = Current;
-    ProgressTotal += Delta;
+    FParserPosPane->SetProgress(Current, FParserPosPane->Total() + Delta);
     FParserPosPane->DrawStatus();
 }
 
 void TMF::WMUpdateDocCounter(int Done, int Queued) {
-    ProgressValue = Done;
-    ProgressTotal = Queued;
+    FParserPosPane->SetProgress(Done, Queued);
     FParserPosPane->DrawNormal();
 }
 

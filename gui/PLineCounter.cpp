@@ -93,8 +93,7 @@ void TLineCounterPane::DrawStatus() { update(CountersRect()); }
 void TLineCounterPane::DrawNormal() { update(CountersRect()); }
 
 void TLineCounterPane::Reset() {
-    ProgressValue = 0;
-    ProgressTotal = 0;
+    SetProgress(0, 0);
     FNormalMode ? DrawNormal() : DrawStatus();
 }
 
@@ -131,7 +130,7 @@ int TLineCounterPane::RequiredWidth() const {
 }
 
 std::vector<TLineCounterPane::TCounterText> TLineCounterPane::CounterTexts() const {
-    const std::int32_t value = ProgressValue, total = ProgressTotal;
+    const std::int32_t value = FValue, total = FTotal;
     if (FNormalMode)
         return {{DoneX(), QString::fromStdString(LineCounterDoneText(value))},
                 {QueueX(), QString::fromStdString(LineCounterQueueText(total))}};

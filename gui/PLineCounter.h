@@ -36,6 +36,16 @@ public:
     void DrawNormal();
     // Both progress values to 0, drawn at once.
     void Reset();
+    // The progress the pane shows: while parsing, the line last reported and
+    // the sum of the counter deltas since the run began; while documents are
+    // written, the documents done and queued. Set on the window's thread
+    // from its progress callbacks; drawn at the next DrawStatus/DrawNormal.
+    std::int32_t Value() const { return FValue; }
+    std::int32_t Total() const { return FTotal; }
+    void SetProgress(std::int32_t Value, std::int32_t Total) {
+        FValue = Value;
+        FTotal = Total;
+    }
 
     // One counter text as the pane draws it: its left edge and its text.
     struct TCounterText {
@@ -64,6 +74,8 @@ private:
     QRect CountersRect() const;
 
     bool FNormalMode = false;
+    std::int32_t FValue = 0;
+    std::int32_t FTotal = 0;
 };
 
 }  // namespace orl

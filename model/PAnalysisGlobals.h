@@ -12,6 +12,7 @@
 // held through opaque owning pointers: the subsystem that defines the class
 // hands its object over together with the routine that frees it.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,6 +100,14 @@ public:
     TSourceDfmMode FilesParsedMode = TSourceDfmMode::fpFormAndCode;
     std::string SearchDirs;
     uint64_t NumStatements = 0;
+    // The next number of a statement block of the run (TBlock::ID).
+    uint32_t NextBlockID = 1;
+    // The next identity number of a reference list of the run's elements
+    // (TRefList::ID; 0 stands for none).
+    std::atomic<uint32_t> NextRefListID{1};
+    // Counts the renames of elements held in member lists: a list whose
+    // name-key copies are older looks at the elements (TMembers).
+    std::atomic<uint64_t> MemberRekeys{0};
     // Calls whose arguments are all of known types look up the overloads of
     // names with at least this many in an index by their first parameter's
     // type (0: every name; the choice is the same either way).

@@ -1,7 +1,5 @@
 #include "model/PBlock.h"
 
-#include <atomic>
-
 #include "model/PAnalysisGlobals.h"
 #include "model/PStructure.h"
 
@@ -9,14 +7,9 @@ namespace orl {
 
 namespace {
 
-// Identity numbers of blocks: process-wide, from 1, never reset between runs.
-std::atomic<uint32_t> gNextBlockID{1};
-
 uint32_t StatementCount(const uint64_t* Counter) { return Counter != nullptr ? static_cast<uint32_t>(*Counter) : 0; }
 
 }  // namespace
-
-TBlock::TBlock() : FID(gNextBlockID.fetch_add(1, std::memory_order_relaxed)) {}
 
 void TBlock::SetStartLoc(const TLoc& Value) {
     FStartLoc = Value;

@@ -16,14 +16,19 @@ class TStructure;
 
 class TBlock {
 public:
-    // Takes the next block number; both locations undefined.
-    TBlock();
+    // Unnumbered (0) until its run numbers it; both locations undefined.
+    TBlock() = default;
     virtual ~TBlock() = default;
     TBlock(const TBlock&) = delete;
     TBlock& operator=(const TBlock&) = delete;
 
-    // Process-wide identity number, counted from 1 and never reset.
+    // Identity number within its run, counted from 1 in the order the run's
+    // blocks were made (TCodeStructures::BlockNumbers); 0 until numbered.
     uint32_t ID() const noexcept { return FID; }
+    // Takes the next number of the run's counter, once.
+    void TakeNumber(uint32_t& Next) noexcept {
+        if (FID == 0) FID = Next++;
+    }
     const TLoc& StartLoc() const noexcept { return FStartLoc; }
     const TLoc& StopLoc() const noexcept { return FStopLoc; }
     // A defined location also records the run's statement count (the counter
@@ -43,7 +48,7 @@ public:
     virtual void DebugDisplay(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const;
 
 private:
-    uint32_t FID;
+    uint32_t FID = 0;
     TLoc FStartLoc = UndefinedLoc;
     TLoc FStopLoc = UndefinedLoc;
     uint32_t FNumStatementsStart = 0;

@@ -65,12 +65,16 @@ void TAbsElement::SetIntrinsic(bool v) {
     SetFlag(efPredefined, true);
 }
 
+uint32_t TAbsElement::NewRefListID() const {
+    return FRun != nullptr ? FRun->NextRefListID.fetch_add(1, std::memory_order_relaxed) : 0;
+}
+
 void TAbsElement::SetNameKey(int32_t key) {
     if (key != FNameKey && FInIdList) {
         const auto* base = ElemCast<TAbsBaseElement>(this);
         NoteIdListNameKeyChange(this, FNameKey, key, base != nullptr ? base->Owner() : nullptr);
     }
-    if (key != FNameKey && FInMembers) NoteMemberRekeyed();
+    if (key != FNameKey && FInMembers) NoteMemberRekeyed(FRun);
     if (FClass == TElementClass::PascalType && key != FNameKey) {
         if (FRun != nullptr) NoteTypeNameKey(*FRun, key);
         NoteTypeRenamed(static_cast<const TPascalType*>(this), key);
@@ -139,7 +143,7 @@ void TAbsElement::Clear() {
     FDirectives = {};
     FFlags = {};
     FCachedName.clear();
-    if (FNameKey != 0 && FInMembers) NoteMemberRekeyed();
+    if (FNameKey != 0 && FInMembers) NoteMemberRekeyed(FRun);
     FNameKey = 0;
     FTag = 0;
     FUpperCasing = 0;
@@ -243,7 +247,7 @@ void TAbsBaseElement::Clone(TAbsElement& source, IObjectHandler* objHandler, con
     FPasType = src.FPasType;
     FSubProgOwner = src.FSubProgOwner;
     if (src.FRefs) {
-        if (!FRefs) FRefs = std::make_unique<TRefList>(8, 0);
+        if (!FRefs) FRefs = std::make_unique<TRefList>(8, 0, NewRefListID());
         FRefs->Clone(*src.FRefs);
     }
     if (context != nullptr && src.Scope() == efSystem_Scope) SetScope(context->CurrScope());

@@ -271,6 +271,8 @@ public:
     // The run the element belongs to: set by the run's pool that hands it
     // out (nullptr for an element made on its own until it is given one).
     TAnalysisGlobals* Run() const { return FRun; }
+    // The next identity number of a reference list of the run (0 without one).
+    uint32_t NewRefListID() const;
     virtual void SetRun(TAnalysisGlobals* run) { FRun = run; }
 
 protected:

@@ -9,7 +9,7 @@
 namespace orl {
 
 TRefList& TAbsBaseElement::Refs() {
-    if (!FRefs) FRefs = std::make_unique<TRefList>(8, 0);
+    if (!FRefs) FRefs = std::make_unique<TRefList>(8, 0, NewRefListID());
     return *FRefs;
 }
 

@@ -332,7 +332,7 @@ void TPascalFunction::Clone(TAbsElement& source, IObjectHandler* objHandler, con
                             IParserContext* context) {
     TPascalFunction& src = ElemCastStrict<TPascalFunction>(source);
     TAbsSubprog::Clone(source, objHandler, loc, context);
-    if (src.FCalledAsProc && src.FCalledAsProc->Count() > 0) FCalledAsProc = std::make_unique<TRefList>(4, 0);
+    if (src.FCalledAsProc && src.FCalledAsProc->Count() > 0) FCalledAsProc = std::make_unique<TRefList>(4, 0, NewRefListID());
     if (src.FResultVar != nullptr) FResultVar->SetPasType(src.FResultVar->PasType());
 }
 
@@ -367,7 +367,7 @@ bool TPascalFunction::IsEqual(const TAbsSubprog* sub) const {
 }
 
 void TPascalFunction::AddCalledAsProc(const TLoc& loc, IParserContext* context) {
-    if (!FCalledAsProc) FCalledAsProc = std::make_unique<TRefList>(4, 0);
+    if (!FCalledAsProc) FCalledAsProc = std::make_unique<TRefList>(4, 0, NewRefListID());
     TKindSet kinds;
     if (context != nullptr) {
         if (context->InIfMain())

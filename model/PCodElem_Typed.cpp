@@ -304,7 +304,8 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
     if (self != nullptr && NumRefs() > 0) {
         const TPascalFieldInstance::TOwnerSetCopy& seen = self->OwnerSetCopy();
         const TRefList& own = Refs();
-        if (seen.OwnerList == ownerRefs.ID() && seen.OwnList == own.ID() && seen.OwnerEdits == ownerRefs.Edits() &&
+        if (ownerRefs.ID() != 0 && own.ID() != 0 && seen.OwnerList == ownerRefs.ID() && seen.OwnList == own.ID() &&
+            seen.OwnerEdits == ownerRefs.Edits() &&
             seen.OwnEdits == own.ImplicitSetEdits() && ownerRefs.Edits() != TRefList::kEditsUnknown &&
             own.ImplicitSetEdits() != TRefList::kEditsUnknown && seen.Module == loc.Module && seen.Line <= loc.Line &&
             loc.Line < seen.SkippedLine && seen.OwnerCount <= ownerRefs.Count()) {

@@ -19,15 +19,27 @@ namespace orl {
 // TMembers
 
 namespace {
-std::atomic<uint64_t> MemberRekeys{0};
+// The generation a list without a run takes for its copies, and the one it
+// is compared with: never the same.
+constexpr uint64_t kNoRunCopies = ~uint64_t{0} - 1;
+constexpr uint64_t kNoRunGeneration = ~uint64_t{0};
 }  // namespace
 
-uint64_t MemberRekeyGeneration() { return MemberRekeys.load(std::memory_order_relaxed); }
+uint64_t MemberRekeyGeneration(const TAnalysisGlobals* Run) {
+    return Run != nullptr ? Run->MemberRekeys.load(std::memory_order_relaxed) : kNoRunGeneration;
+}
 
-void NoteMemberRekeyed() { MemberRekeys.fetch_add(1, std::memory_order_relaxed); }
+void NoteMemberRekeyed(TAnalysisGlobals* Run) {
+    if (Run != nullptr) Run->MemberRekeys.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t TMembers::Generation() const {
+    return MemberRekeyGeneration(FOwningType != nullptr ? FOwningType->Run() : nullptr);
+}
 
 void TMembers::RefreshKeys() {
-    FKeysGeneration = MemberRekeyGeneration();
+    const uint64_t generation = Generation();
+    FKeysGeneration = generation == kNoRunGeneration ? kNoRunCopies : generation;
     FKeys.resize(FItems.size());
     for (size_t i = 0; i < FItems.size(); ++i) FKeys[i] = FItems[i] != nullptr ? FItems[i]->NameKey() : 0;
     if (FKeys.size() >= kKeyBitsFrom)
@@ -59,7 +71,7 @@ void TMembers::NoteKey(int32_t key) {
 }
 
 bool TMembers::AddOrReplace(int32_t, TAbsBaseElement* obj) {
-    if (FKeysGeneration != MemberRekeyGeneration()) RefreshKeys();
+    if (FKeysGeneration != Generation()) RefreshKeys();
     FItems.push_back(obj);
     FKeys.push_back(obj != nullptr ? obj->NameKey() : 0);
     NoteKey(FKeys.back());
@@ -115,7 +127,7 @@ bool TMembers::Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind 
 
 TAbsBaseElement* TMembers::FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const {
     // Later members hide earlier ones of the same name.
-    if (FKeysGeneration == MemberRekeyGeneration()) {
+    if (FKeysGeneration == Generation()) {
         if (!MayHoldKey(nameKey)) return nullptr;
         for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(FKeys.size());
              (i = LastKeyAt(FKeys.data(), i, nameKey)) >= 0;)
@@ -136,7 +148,7 @@ bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind f
     for (int guard = 0; list != nullptr && guard < MaxOwnerChain; ++guard) {
         // Most lists of an ancestor walk lack the name: those are ruled out here,
         // without a call.
-        if (!list->FItems.empty() && (list->FKeysGeneration != MemberRekeyGeneration() || list->MayHoldKey(nameKey))) {
+        if (!list->FItems.empty() && (list->FKeysGeneration != list->Generation() || list->MayHoldKey(nameKey))) {
             obj = list->FindOwn(nameKey, forceKind, forceNumCallParams);
             if (obj != nullptr) return true;
         }

@@ -26,8 +26,12 @@ namespace orl {
 // continue in the same list of the ancestor.
 // Renames of elements that are or were in a member list, counted so that a
 // list knows whether the name keys it copied still hold.
-uint64_t MemberRekeyGeneration();
-void NoteMemberRekeyed();
+class TAnalysisGlobals;
+
+// The run's count of renames of elements held in member lists; without a
+// run, a generation no list's copies are of (they look at the elements).
+uint64_t MemberRekeyGeneration(const TAnalysisGlobals* Run);
+void NoteMemberRekeyed(TAnalysisGlobals* Run);
 
 class TMembers {
 public:
@@ -80,6 +84,8 @@ private:
     // short list.
     std::vector<uint64_t> FKeyBits;
     uint64_t FKeysGeneration = 0;
+    // The owning type's run's count of renames (MemberRekeyGeneration).
+    uint64_t Generation() const;
     bool FIsClassMembers;
     TPascalType* FOwningType;
 };

@@ -8,14 +8,8 @@
 
 namespace orl {
 
-namespace {
-// Identity numbers of reference lists: process-wide, never reset, so that
-// lists of runs made at the same time never share one.
-std::atomic<uint32_t> NextRefListID{1};
-}  // namespace
-
-TRefList::TRefList(uint16_t initialSize, uint16_t pathID)
-    : FID(NextRefListID.fetch_add(1, std::memory_order_relaxed)), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {}
+TRefList::TRefList(uint16_t initialSize, uint16_t pathID, uint32_t ID)
+    : FID(ID), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {}
 
 void TRefList::SetFlag(TRefListFlag f, bool on) {
     if (on)

@@ -28,7 +28,8 @@ class TRefList {
 public:
     // InitialSize is the growth step (at least 1); the array is made on the
     // first reference and doubles from 2 up to the step.
-    explicit TRefList(uint16_t initialSize = 8, uint16_t pathID = 0);
+    // ID: the list's identity number among its run's (0: none).
+    explicit TRefList(uint16_t initialSize = 8, uint16_t pathID = 0, uint32_t ID = 0);
 
     int Count() const { return FCount; }
     uint32_t ID() const { return FID; }

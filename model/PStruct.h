@@ -116,6 +116,9 @@ struct TCodeStructures {
     // The run's statement counter, which the blocks of the structures
     // handed over record (none: they count nothing).
     const uint64_t* StatementCounter = nullptr;
+    // The run's block counter, which numbers the blocks of the structures
+    // handed over (none: they stay unnumbered).
+    uint32_t* BlockNumbers = nullptr;
 
     // Creates every list (Comments and the index arrays stay empty).
     void Initialize();
@@ -128,6 +131,7 @@ struct TCodeStructures {
         IStructureList& List = ListOfClass(Structure->StructureClass());
         if (Structure->MainBlock()->StatementCounter() == nullptr)
             Structure->MainBlock()->CountStatementsWith(StatementCounter);
+        if (Structure->BlockNumbers() == nullptr) Structure->NumberBlocksWith(BlockNumbers);
         return List->Add(std::move(Structure));
     }
     // Builds the per-module index arrays of every kind, after all parsing.

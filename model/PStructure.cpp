@@ -14,6 +14,16 @@ TStructure::TStructure(TStructureClass Class, const TLoc& Loc, TStructure* Paren
     TStrucBlock* ParentBlock = ParentStructure != nullptr ? ParentStructure->CurrentBlock() : nullptr;
     FMainBlock = std::make_unique<TStrucBlock>(ParentBlock, this, true);
     FMainBlock->SetStartLoc(UndefinedLoc);
+    if (ParentStructure != nullptr && ParentStructure->FBlockNumbers != nullptr)
+        NumberBlocksWith(ParentStructure->FBlockNumbers);
+}
+
+void TStructure::NumberBlocksWith(uint32_t* Counter) {
+    FBlockNumbers = Counter;
+    if (Counter == nullptr) return;
+    FMainBlock->TakeNumber(*Counter);
+    if (auto* cond = dynamic_cast<TCondStructure*>(this); cond != nullptr && cond->FElseBlock)
+        cond->FElseBlock->TakeNumber(*Counter);
 }
 
 TStructure::~TStructure() = default;
@@ -40,6 +50,7 @@ TCondStructure::~TCondStructure() {
 
 void TCondStructure::MakeElseBlock() {
     FElseBlock = std::make_unique<TStrucBlock>(MainBlock()->ParentBlock(), this, false);
+    if (BlockNumbers() != nullptr) FElseBlock->TakeNumber(*BlockNumbers());
 }
 
 void TCondStructure::SetStopLoc(const TLoc& Value) {

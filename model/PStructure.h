@@ -51,6 +51,11 @@ public:
     virtual void SetStopLoc(const TLoc& Value);
     // The main block's number.
     uint32_t ID() const noexcept { return FMainBlock->ID(); }
+    // The run's block counter: the blocks made so far take their numbers
+    // (main before else), those made later theirs as they are made. A
+    // structure nested in another has its parent's from the start.
+    void NumberBlocksWith(uint32_t* Counter);
+    uint32_t* BlockNumbers() const noexcept { return FBlockNumbers; }
     TModIndex Module() const noexcept { return FStartLoc.Module; }
     TStrucBlock* ParentBlock() const noexcept { return FMainBlock->ParentBlock(); }
 
@@ -85,6 +90,7 @@ private:
     TStructure* FParentStructure;
     TLoc FStartLoc;
     TLoc FStopLoc = UndefinedLoc;
+    uint32_t* FBlockNumbers = nullptr;
 };
 
 // A structure with an optional else part (else, except, finally, the rest of
@@ -112,6 +118,7 @@ protected:
     TCondStructure(TStructureClass Class, const TLoc& Loc, TStructure* ParentStructure)
         : TStructure(Class, Loc, ParentStructure) {}
     void MakeElseBlock();
+    friend class TStructure;
     void DebugDisplayCondLines(const TAnalysisGlobals* Run, TStringList& SL, int Indent) const;
 
 private:

@@ -158,7 +158,9 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
     AppendUsesEntry(name, IsContains);
 
     GetNextToken();
-    if (SameTextUnicode(name, FModuleName) && ctx.CurrKeyword() != sIn) SyntaxError(syntax_error::UsesItself);
+    // A package may contain a unit of its own name (Lib.dpk holding Lib.pas).
+    if (!IsContains && SameTextUnicode(name, FModuleName) && ctx.CurrKeyword() != sIn)
+        SyntaxError(syntax_error::UsesItself);
 
     if (ctx.CurrKeyword() == sIn) {
         if (ctx.CurrSection() != psMainModule && ctx.CurrSection() != psInterface)

@@ -412,6 +412,12 @@ public:
     void ParseRecordBody(TPascalType* Rec);
     void ParseInterfaceType(TPascalType* Typ, bool IsDispInterface);
     void ParseObjectType(TPascalType* Typ);
+    // The body of a class, object or record after its word (and what a
+    // class has before it), up to its end: the loop of every kind, the row
+    // of Typ's kind saying what each token and word may be. Members: the
+    // body may have methods, properties and class members (not a plain
+    // record).
+    void ParseStructuredBody(const TMemberSectionRules& Rules, TPascalType* Typ, bool Members);
     void ParseFileType();
     void ParseProceduralType(bool IsFunction);
     void ParseArrayType(bool OpenArray);
@@ -428,7 +434,9 @@ public:
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
     // A helper's type helps the type named after "for" and, where that
     // is an alias, the type it renames (TValue = System.Rtti.TValue).
-    void NoteHelpedType(TPascalType* Helper, TPascalType* Helped);
+    // RegisterRead: the name's read is registered here (the designator that
+    // read a qualified or generic name registered it).
+    void NoteHelpedType(TPascalType* Helper, TPascalType* Helped, bool RegisterRead = true);
     void ParseAncestorList(bool AllowInterfaces, TPascalType* Typ);
     // A class or object body that a semicolon ends at once (a forward
     // declaration, or "class(TAncestor);").
@@ -440,10 +448,27 @@ public:
     void ParseVariantPart(TPascalType* Rec, bool Nested = false);
 
 protected:
-    // The directive word table shared by routine headings, implementations
-    // and anonymous methods. Routine may be nil (nothing is recorded then).
-    enum class TDirectiveOutcome { NotADirective, Plain, Forward, External };
-    TDirectiveOutcome ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind);
+    // The one table of directive words: of routine headings, implementations
+    // and anonymous methods (Member nil; Routine may be nil, nothing is
+    // recorded then), and of member headings (Member: what the owner and the
+    // section allow). Plain: the directive's semicolon is still to come;
+    // Unterminated (members): the directive read its own or takes none.
+    struct TMemberDirectiveSite {
+        TPascalKindOfType OwnerKind = ktUnknown;
+        TPascalType* Owner = nullptr;
+        // The owner is a class, object or record.
+        bool Structured = false;
+        // Not a constructor or destructor, nor in an automated section.
+        bool NotCtorDtorOrAutomated = true;
+        bool Automated = false;
+    };
+    enum class TDirectiveOutcome { NotADirective, Plain, Forward, External, Unterminated };
+    TDirectiveOutcome ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind,
+                                            const TMemberDirectiveSite* Member = nullptr);
+    // override, with its semicolon and an optional final after it.
+    void ApplyOverride(TAbsSubprog* Routine, const TMemberDirectiveSite& Member);
+    // "final" after a method's override or virtual and its semicolon.
+    void ReadFinalAfterBinding(TAbsSubprog* Routine);
     void LinkOverload(TAbsSubprog* Routine);
     void ParseParameterGroup(bool CreateParams, bool InOverloadMode, TAbsSubprog* Routine, TElementFlags Kind,
                              int& Counter);
@@ -457,7 +482,11 @@ protected:
     void ParseVariantFields(TPascalType* Owner, int BranchIndex);
     bool ParseVariantFieldTail();
     bool ParseVariantCases(TPascalType* Rec, bool Nested);
-    void ParseHelperTarget(TPascalType* Typ);
+    void ParseBodyName(const TMemberSectionRules& Rules, TPascalType* Typ, bool& ClassData);
+    bool ParseBodyKeyword(const TMemberSectionRules& Rules, TPascalType* Typ, bool Members, bool& ClassData);
+    void ParseRecordEnd(TPascalType* Rec);
+    void ParseHelperTarget(TPascalType* Typ, const TMemberSectionRules& Rules);
+    TPascalType* HelpedTypeNamed();
     void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
     void ResolvePointersTo(TPascalType* Typ);
     void ClearPendingIds();

@@ -1,6 +1,7 @@
-// Class types: the body with its visibility sections, class data, nested
-// sections and members; ancestor lists of classes, objects and interfaces;
-// the type names a heading refers to; method resolution clauses.
+// Class types: what comes before the body (abstract, sealed), helper
+// targets; ancestor lists of classes, objects and interfaces; the type names
+// a heading refers to; method resolution clauses. The body is read by the
+// loop of every structured type (PCodPars_StructuredBody.cpp).
 
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -8,6 +9,7 @@
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
 #include "parser/PMemberSections.h"
+#include "parser/PStringTypes.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -37,171 +39,77 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
         }
     }
 
-    bool classData = false;
-    bool ancestorListRead = false;
-    for (bool done = false; !done;) {
-        ctx.SetReadNextToken(true);
-        const TToken token = ctx.CurrToken();
-        switch (token) {
-        case toEndOfFile:
-            SyntaxError(syntax_error::EofInClass);
-            break;  // not reached: the error ends the parse
-        case toLeftPar:
-            ParseAncestorList(true, Typ);
-            ancestorListRead = true;
-            break;
-        case toLeftBrack:
-            ParseAttribute();
-            break;
-        case toSemicolon:
-            EndBodyAtSemicolon(Typ, ancestorListRead);
-            done = true;
-            break;
-        case toLeftChevron:
-            ParseGenericParams(Typ);
-            break;
-        case toRightChevron:
-            done = true;
-            break;
-        case toSymbol:
-            if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-                switch (ctx.CurrKeyword()) {
-                case sClass:
-                    ParseClassMemberPrefix(kClassMemberRules, Typ, classData);
-                    break;
-                case sConst:
-                    RequireCompilerVersion(TCompilerVersion::D8NET);
-                    classData = false;
-                    Typ->SetHasNestedConstants(true);
-                    ParseConstSection(Typ);
-                    break;
-                case sType:
-                    RequireCompilerVersion(TCompilerVersion::D8NET);
-                    classData = false;
-                    Typ->SetHasNestedTypes(true);
-                    ParseTypeSection(Typ);
-                    ctx.SetCurrClassRecordType(Typ);
-                    break;
-                case sVar:
-                    RequireCompilerVersionIn(kFromD8);
-                    classData = false;
-                    break;
-                case sConstructor:
-                    classData = false;
-                    ParseMethodHeading(ikClassConstructor, Typ);
-                    break;
-                case sDestructor:
-                    classData = false;
-                    ParseMethodHeading(ikClassDestructor, Typ);
-                    break;
-                case sFunction:
-                    classData = false;
-                    ParseMethodHeading(ikClassFunc, Typ);
-                    break;
-                case sProcedure:
-                    classData = false;
-                    ParseMethodHeading(ikClassProc, Typ);
-                    break;
-                case sProperty:
-                    classData = false;
-                    ParseProperty(Typ->PasTypeKind(), Typ);
-                    break;
-                case sEnd:
-                    GetNextToken();
-                    ParseHintDirectives(Typ);
-                    ctx.SetReadNextToken(false);
-                    ResolveMethodResolutions(Typ);
-                    done = true;
-                    break;
-                case sOf:
-                    Typ->SetPasTypeKind(ktClassRef);
-                    Typ->SetOwner(ParseReferencedType(ktClass, true));
-                    ctx.SetReadNextToken(false);
-                    done = true;
-                    break;
-                default:
-                    SyntaxError(syntax_error::ReservedInClass);
-                }
-                break;
-            }
-            if (const TSectionWord word = ParseVisibility(kClassMemberRules); word != TSectionWord::None) {
-                if (word == TSectionWord::Visibility) classData = false;
-                break;
-            }
-            {
-                TToken next = toNone;
-                const std::string nextText = FStatementBuf->PeekNext(next);
-                if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
-                    (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
-                    ParseHelperTarget(Typ);
-                    break;
-                }
-                if (Typ->IsHelper() && !classData) SyntaxError(syntax_error::FieldInHelper);
-                ParseFieldDeclaration(true, Typ, classData);
-                break;
-            }
-        default:
-            SyntaxError(syntax_error::BadTokenInClass);
-        }
-        if (!done && ctx.ReadNextToken()) GetNextToken();
-    }
+    ParseStructuredBody(kClassMemberRules, Typ, true);
     ctx.SetCurrClassRecordType(outerClass);
     if (outerClass != nullptr) FStructScope = outerScope;
 }
 
-// "helper [(Ancestor)] for Target": entered at the word helper.
-void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
+// "helper [(Ancestor)] for Target" of a class or record: entered at the
+// word helper. The helped type is read as every type name is: with its unit
+// (A.TBase is A's TBase, and puts no TBase of its own among the unit's
+// names) and its type arguments (TG<Integer> helps that instance).
+void TCodeParser::ParseHelperTarget(TPascalType* Typ, const TMemberSectionRules& Rules) {
     TParserContext& ctx = *FContext;
-    RequireCompilerVersion(TCompilerVersion::D8NET);
+    if (Rules.HelperTooEarlyError != 0) {
+        if (!AtLeast(Rules.HelpersFrom)) SyntaxError(Rules.HelperTooEarlyError);
+    } else {
+        RequireCompilerVersion(Rules.HelpersFrom);
+    }
     GetNextToken();
     if (ctx.CurrToken() == toLeftPar) {
         ParseAncestorList(true, Typ);
         GetNextToken();
     }
-    if (ctx.CurrKeyword() != sFor) SyntaxError(syntax_error::HelperWithoutFor);
+    if (ctx.CurrKeyword() != sFor) SyntaxError(Rules.HelperWithoutForError);
     GetNextToken();
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::NoNameAfterFor);
-    for (;;) {
-        TToken next = toNone;
-        FStatementBuf->PeekNext(next);
-        if (next != toDot) break;
-        GetNextToken();
-        GetNextToken();
-    }
-    bool isSelf = false;
-    auto* target = ElemCast<TPascalType>(
-        FSymbolFinder->FindSymbol(ctx.CurrStringKey(), isSelf, nullptr, -1, false, true));
-    // A type of a unit that was not parsed (TStrings) is known by its name,
-    // as a type name that nothing declares is: the helper helps that one.
-    const bool known = target != nullptr;
-    if (!known) {
-        const TElementFlags scope = ctx.CurrScope();
-        target = NewPooledType(FRun, ctx.CurrTokenString(), UndefinedLoc, scope, ktUnknown);
-        FRun.AllIds().TypesList->AddId(target);
-        FObjectHandler->NoteListedType(target);
-        if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(target);
-    }
-    // "helper for TList<Integer>" helps that instance; the arguments are no
-    // generic parameters of the helper.
-    TToken next = toNone;
-    FStatementBuf->PeekNext(next);
-    if (next == toLeftChevron) {
-        GetNextToken();
-        TAbsBaseElement* instance = target;
-        ParseGenericArgs(instance);
-        if (auto* helped = ElemCast<TPascalType>(instance); helped != nullptr && helped != target) {
-            NoteHelpedType(Typ, helped);
-            return;
-        }
-    }
-    if (!known) {
-        Typ->SetHelps(target);
+    // string is the target's string type.
+    if (ctx.CurrKeyword() == sString) {
+        NoteHelpedType(Typ, TargetStringType(FRun));
         return;
     }
-    NoteHelpedType(Typ, target);
+    // A type of a unit named in the uses clauses but not parsed
+    // (Vcl.Forms.TForm) is known by its name.
+    if (TPascalType* outside = ParseTypeOfUnitWithoutSource(); outside != nullptr) {
+        NoteHelpedType(Typ, outside);
+        return;
+    }
+    const TToken after = ctx.NextToken();
+    if (after == toDot || after == toLeftChevron) {
+        // A.TBase, TG<Integer>: the name read as a type's designator, unit
+        // and type arguments included; the token after it is current.
+        auto* helped = ElemCast<TPascalType>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false));
+        if (helped != nullptr && !helped->IsExactlyType()) helped = nullptr;
+        NoteHelpedType(Typ, helped, false);
+        ctx.SetReadNextToken(ctx.CurrToken() == toSemicolon);
+        return;
+    }
+    NoteHelpedType(Typ, HelpedTypeNamed());
 }
 
-void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped) {
+// The type a plain name after "for" names. One of a unit that was not
+// parsed (TStrings, TPoint) is known by its name, as a type name that
+// nothing declares is: the one placeholder of that name in the unit.
+TPascalType* TCodeParser::HelpedTypeNamed() {
+    TParserContext& ctx = *FContext;
+    bool isSelf = false;
+    const std::int32_t key = ctx.CurrStringKey();
+    if (auto* typ = ElemCast<TPascalType>(FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, true)))
+        return typ;
+    const std::string& written = ctx.CurrTokenString();
+    FUnknownTypeRef->AddLocation(written, Location());
+    if (TAbsElement* again = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false))
+        return again->IsExactlyType() ? static_cast<TPascalType*>(again) : nullptr;
+    const TElementFlags scope = ctx.CurrScope();
+    TPascalType* placeholder = NewPooledType(FRun, written, UndefinedLoc, scope, ktUnknown);
+    FRun.AllIds().TypesList->AddId(placeholder);
+    FObjectHandler->NoteListedType(placeholder);
+    if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);
+    if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
+    return placeholder;
+}
+
+void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped, bool RegisterRead) {
     Helper->SetHelps(Helped);
     if (Helped == nullptr) return;
     TPascalType* t = Helped;
@@ -213,7 +121,7 @@ void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped) {
             break;
         t = renamed;
     }
-    FRefRegistrator->AddPlainRead(Location(), Helped, false, false);
+    if (RegisterRead) FRefRegistrator->AddPlainRead(Location(), Helped, false, false);
 }
 
 void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {

@@ -1,6 +1,6 @@
-// Routine headings of the interface part, the shared table of routine
-// directive words, the external part and the inline machine code of the
-// oldest targets; the directive store with its overload links.
+// Routine headings of the interface part, the one table of directive words
+// of routine and member headings, the external part and the inline machine
+// code of the oldest targets; the directive store with its overload links.
 
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -35,15 +35,39 @@ void TCodeParser::LinkOverload(TAbsSubprog* Routine) {
     }
 }
 
-TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind) {
+TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* Routine, TCodeKind Kind,
+                                                                   const TMemberDirectiveSite* Member) {
     TParserContext& ctx = *FContext;
+    const auto require = [this](bool Condition, int Error) {
+        if (!Condition) SyntaxError(Error);
+    };
+    // What a member's owner and section allow; a routine of its own has
+    // neither (nothing is asked of it).
+    const TPascalKindOfType owner = Member != nullptr ? Member->OwnerKind : ktUnknown;
+    const bool member = Member != nullptr;
+    const auto callingConvention = [&](int InDispInterface, int NotHere) {
+        if (!member) return;
+        require(owner != ktDispInterface, InDispInterface);
+        if (NotHere != 0) require(Member->NotCtorDtorOrAutomated, NotHere);
+    };
     switch (Kind) {
     case sNone:
         return TDirectiveOutcome::NotADirective;
+    case sAbstract:
+        // Members only, as every word of a method's binding below: a routine
+        // of its own accepts the word and keeps nothing.
+        if (!member) break;
+        require(Member->Structured, syntax_error::AbstractOutsideStructure);
+        require(Routine->HasDirective(pdVirtual) || Routine->HasDirective(pdDynamic) ||
+                    Routine->HasDirective(pdOverride),
+                syntax_error::AbstractWithoutVirtual);
+        AddDirective(Routine, pdAbstractMethod);
+        break;
     case sAssembler:
         AddDirective(Routine, pdAssembler);
         break;
     case sCdecl:
+        callingConvention(syntax_error::CdeclInDispInterface, syntax_error::CdeclNotAllowedHere);
         AddDirective(Routine, pdCdecl);
         break;
     case sDeprecated: {
@@ -53,14 +77,39 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
         if (next == toAnsiString || next == toUnicodeString) GetNextToken();
         break;
     }
+    case sDispId:
+    case sMessage:
+        if (!member) break;
+        if (Kind == sDispId) {
+            require(owner == ktInterface || owner == ktDispInterface, syntax_error::DispIdOutsideInterface);
+            AddDirective(Routine, pdDispid);
+        } else {
+            require(owner != ktDispInterface, syntax_error::MessageInDispInterface);
+            AddDirective(Routine, pdMessage);
+        }
+        ParseConstExpression(nullptr, nullptr, false, false, true);
+        return TDirectiveOutcome::Unterminated;
+    case sDynamic:
+        if (!member) break;
+        require(owner == ktClass, syntax_error::DynamicOutsideClass);
+        require(!Member->Automated, syntax_error::DynamicInAutomated);
+        AddDirective(Routine, pdDynamic);
+        break;
     case sExperimental:
         AddDirective(Routine, pdExperimental);
+        break;
+    case sExport:
+        // Kept on methods only; a routine's export is accepted.
+        if (member) AddDirective(Routine, pdExport);
         break;
     case sExternal:
         AddDirective(Routine, pdExternal);
         return TDirectiveOutcome::External;
     case sFar:
         AddDirective(Routine, pdFar);
+        break;
+    case sFinal:
+        if (member) AddDirective(Routine, pdFinal);
         break;
     case sForward:
         AddDirective(Routine, pdForward);
@@ -69,32 +118,73 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
         AddDirective(Routine, pdLibrary);
         break;
     case sLocal:
-        if (ctx.CurrScope() == efInterfaced_Scope) SyntaxError(syntax_error::LocalInInterface);
+        if (ctx.CurrScope() == efInterfaced_Scope)
+            SyntaxError(member ? syntax_error::LocalMethodInInterface : syntax_error::LocalInInterface);
         AddDirective(Routine, pdLocal);
         break;
     case sNoReturn:
-        if (!AtLeast(TCompilerVersion::D13Win32)) return TDirectiveOutcome::NotADirective;
-        AddDirective(Routine, pdNoReturn);
+        // Newer targets know the word; on older ones a method passes it
+        // alone, and a routine's heading has no such word.
+        if (!AtLeast(TCompilerVersion::D13Win32))
+            return member ? TDirectiveOutcome::Unterminated : TDirectiveOutcome::NotADirective;
+        if (!member) AddDirective(Routine, pdNoReturn);
         break;
     case sOverload:
+        if (member) require(owner != ktDispInterface, syntax_error::OverloadInDispInterface);
         if (Routine != nullptr && !FOverloadIndex.Contains(FOverloaded->L(), Routine)) FOverloaded->Add(Routine);
         AddDirective(Routine, pdOverload);
+        break;
+    case sOverride:
+        if (!member) break;
+        ApplyOverride(Routine, *Member);
+        return TDirectiveOutcome::Unterminated;
+    case sPascal:
+        if (!member) break;
+        callingConvention(syntax_error::PascalInDispInterface, syntax_error::PascalNotAllowedHere);
+        AddDirective(Routine, pdPascal);
         break;
     case sPlatform:
         AddDirective(Routine, pdPlatform);
         break;
     case sRegister:
+        callingConvention(syntax_error::RegisterInDispInterface, 0);
         AddDirective(Routine, pdRegister);
         break;
+    case sReintroduce:
+        if (!member) break;
+        require(Member->Structured, syntax_error::ReintroduceOutsideStructure);
+        require(!Routine->IsVirtual(), syntax_error::ReintroduceAfterVirtual);
+        AddDirective(Routine, pdReintroduce);
+        break;
     case sSafecall:
+        callingConvention(syntax_error::SafecallInDispInterface, syntax_error::SafecallNotAllowedHere);
         AddDirective(Routine, pdSafecall);
         break;
+    case sStatic:
+        if (member) AddDirective(Routine, pdStatic);
+        break;
     case sStdcall:
+        callingConvention(syntax_error::StdcallInDispInterface, syntax_error::StdcallNotAllowedHere);
         AddDirective(Routine, pdStdcall);
+        break;
+    case sUnsafe:
+        if (member && !AtLeast(TCompilerVersion::D8NET)) return TDirectiveOutcome::Unterminated;
         break;
     case sVarArgs:
         AddDirective(Routine, pdVarargs);
         break;
+    case sVirtual:
+        if (!member) break;
+        require(Member->Structured, syntax_error::VirtualOutsideStructure);
+        AddDirective(Routine, pdVirtual);
+        if (owner == ktClass) {
+            ExpectSemicolon();
+            ReadFinalAfterBinding(Routine);
+        } else {
+            // Objects and records may give the virtual method index.
+            ParseConstExpression(nullptr, nullptr, false, false, true);
+        }
+        return TDirectiveOutcome::Unterminated;
     default:
         // pascal, near, export, winapi, unsafe, delayed ...: accepted, nothing kept.
         break;
@@ -197,6 +287,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                 extendHeading();
                 return;
             case TDirectiveOutcome::Plain:
+            case TDirectiveOutcome::Unterminated:  // members only
                 break;
             }
         } else if (token == toColon) {

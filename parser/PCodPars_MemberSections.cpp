@@ -19,6 +19,17 @@ const TMemberSectionRules kClassMemberRules = {
     .ClassPropertyTargets = &kFromD8,
     .ClassOperatorTargets = &kDotNet,
     .ClassCtorTargets = &kClassCtorTargets,
+    .EofError = syntax_error::EofInClass,
+    .BadTokenError = syntax_error::BadTokenInClass,
+    .BadWordError = syntax_error::ReservedInClass,
+    .AncestorInterfaces = true,
+    .Attributes = true,
+    .GenericParams = true,
+    .SemicolonEnds = true,
+    .ClassOf = true,
+    .HelperWithoutForError = syntax_error::HelperWithoutFor,
+    .FieldInHelperError = syntax_error::FieldInHelper,
+    .NestedVarTargets = &kFromD8,
 };
 
 const TMemberSectionRules kObjectMemberRules = {
@@ -30,6 +41,12 @@ const TMemberSectionRules kObjectMemberRules = {
     .ClassPropertyTargets = &kFromD8,
     .ClassOperatorTargets = &kDotNet,
     .ClassCtorTargets = &kClassCtorTargets,
+    .EofError = syntax_error::EofInObjectType,
+    .BadTokenError = syntax_error::BadTokenInObjectType,
+    .BadWordError = syntax_error::BadWordInObjectType,
+    .SemicolonEnds = true,
+    .NestedVarTargets = &kFromD8,
+    .SemicolonAfterEndError = syntax_error::NoSemicolonAfterObjectEnd,
 };
 
 namespace {
@@ -45,6 +62,32 @@ const TMemberSectionRules kRecordMemberRules = {
     .ClassOperatorTargets = &kRecordOperatorTargets,
     .ClassOperatorKind = ikRecordOperator,
     .OtherWordAfterClassIsError = false,
+    .BadTokenError = syntax_error::BadTokenInRecordFields,
+    .BadWordError = syntax_error::BadWordInRecord,
+    .AncestorInterfaces = true,
+    .ParenthesisInPlainError = syntax_error::ParenthesisInPlainRecord,
+    .Attributes = true,
+    .ColonPasses = true,
+    .VariantParts = true,
+    .HelperWithoutForError = syntax_error::RecordHelperWithoutFor,
+    .HelpersFrom = TCompilerVersion::D2005Win,
+    .HelperTooEarlyError = syntax_error::RecordHelperTooEarly,
+    .FieldInHelperError = syntax_error::FieldInRecordHelper,
+    .FieldsWithoutVariantPart = false,
+    .NestedTargets = &kRecordMemberTargets,
+    .NestedVarTargets = &kRecordMemberTargets,
+    .ConstructorKind = ikRecordConstructor,
+    .DestructorKind = ikRecordDestructor,
+    .FunctionKind = ikRecordFunc,
+    .ProcedureKind = ikRecordProc,
+    .ConstructorInPlainError = syntax_error::ConstructorInPlainRecord,
+    .DestructorInPlainError = syntax_error::DestructorInPlainRecord,
+    .FunctionInPlainError = syntax_error::FunctionInPlainRecord,
+    .ProcedureInPlainError = syntax_error::ProcedureInPlainRecord,
+    .PropertyInPlainError = syntax_error::PropertyInPlainRecord,
+    .ClassMemberInPlainError = syntax_error::ClassMemberInPlainRecord,
+    .RecordEnd = true,
+    .ResolvesMethodResolutions = false,
 };
 
 TCodeParser::TSectionWord TCodeParser::ParseVisibility(const TMemberSectionRules& Rules) {

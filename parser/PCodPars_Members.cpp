@@ -1,6 +1,7 @@
 // Member routine headings of classes, records, objects, interfaces and
 // dispinterfaces: method resolution clauses, the heading proper and the
-// member directive table with its owner and target conditions.
+// loop over its directives (each applied by the one directive table,
+// PCodPars_Directives.cpp, with the owner's conditions).
 
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
@@ -196,27 +197,14 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
 // with the first token after them current.
 void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind, TPascalType* Owner) {
     TParserContext& ctx = *FContext;
-    const TPascalKindOfType owner = Owner != nullptr ? Owner->PasTypeKind() : ktUnknown;
-    const bool structured = owner == ktClass || owner == ktOldObject || owner == ktRecord;
+    TMemberDirectiveSite site;
+    site.Owner = Owner;
+    site.OwnerKind = Owner != nullptr ? Owner->PasTypeKind() : ktUnknown;
+    site.Structured = site.OwnerKind == ktClass || site.OwnerKind == ktOldObject || site.OwnerKind == ktRecord;
     const bool isCtorDtor = Kind == ikClassConstructor || Kind == ikClassDestructor || Kind == ikRecordConstructor ||
                             Kind == ikRecordDestructor;
-    const bool automated = FStructScope == efAutomated_Member;
-    const bool notCDA = !isCtorDtor && !automated;
-    auto require = [this](bool Condition, int Error) {
-        if (!Condition) SyntaxError(Error);
-    };
-    auto optionalFinal = [&] {
-        TToken next = toNone;
-        if (AtLeast(TCompilerVersion::D8NET) && SameTextAscii(FStatementBuf->PeekNext(next), "final") &&
-            next == toSymbol) {
-            GetNextToken();
-            AddDirective(Routine, pdFinal);
-            ExpectSemicolon();
-        }
-    };
-    // Directives on the lines after the heading (inline; deprecated;) are
-    // part of the declaration.
-    auto extendToDirective = [&] { ExtendDeclarationToHere(Routine); };
+    site.Automated = FStructScope == efAutomated_Member;
+    site.NotCtorDtorOrAutomated = !isCtorDtor && !site.Automated;
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toLeftBrack) {
@@ -229,7 +217,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
             if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::InlineTooEarlyInMethodHeading);
             AddDirective(Routine, pdNewInline);
             ExpectSemicolon();
-            extendToDirective();
+            ExtendDeclarationToHere(Routine);
             GetNextToken();
             continue;
         }
@@ -237,142 +225,40 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) && kind == sNone) return;
         if (kind == sNone) kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
         if (!IsMemberDirective(kind)) return;
-        bool expectSemicolon = true;
-        switch (kind) {
-        case sAbstract:
-            require(structured, syntax_error::AbstractOutsideStructure);
-            require(Routine->HasDirective(pdVirtual) || Routine->HasDirective(pdDynamic) ||
-                        Routine->HasDirective(pdOverride),
-                    syntax_error::AbstractWithoutVirtual);
-            AddDirective(Routine, pdAbstractMethod);
-            break;
-        case sCdecl:
-            require(owner != ktDispInterface, syntax_error::CdeclInDispInterface);
-            require(notCDA, syntax_error::CdeclNotAllowedHere);
-            AddDirective(Routine, pdCdecl);
-            break;
-        case sDeprecated: {
-            AddDirective(Routine, pdDeprecated);
-            TToken next = toNone;
-            FStatementBuf->PeekNext(next);
-            if (next == toAnsiString || next == toUnicodeString) GetNextToken();
-            break;
-        }
-        case sDispId:
-        case sMessage:
-            if (kind == sDispId) {
-                require(owner == ktInterface || owner == ktDispInterface, syntax_error::DispIdOutsideInterface);
-                AddDirective(Routine, pdDispid);
-            } else {
-                require(owner != ktDispInterface, syntax_error::MessageInDispInterface);
-                AddDirective(Routine, pdMessage);
-            }
-            ParseConstExpression(nullptr, nullptr, false, false, true);
-            expectSemicolon = false;
-            break;
-        case sDynamic:
-            require(owner == ktClass, syntax_error::DynamicOutsideClass);
-            require(!automated, syntax_error::DynamicInAutomated);
-            AddDirective(Routine, pdDynamic);
-            break;
-        case sExperimental:
-            AddDirective(Routine, pdExperimental);
-            break;
-        case sExport:
-            AddDirective(Routine, pdExport);
-            break;
-        case sFinal:
-            AddDirective(Routine, pdFinal);
-            break;
-        case sLibrary:
-            AddDirective(Routine, pdLibrary);
-            break;
-        case sLocal:
-            require(ctx.CurrScope() != efInterfaced_Scope, syntax_error::LocalMethodInInterface);
-            AddDirective(Routine, pdLocal);
-            break;
-        case sNoReturn:
-        case sUnsafe:
-            // Newer targets know the word; older ones pass it alone.
-            if (!AtLeast(kind == sNoReturn ? TCompilerVersion::D13Win32 : TCompilerVersion::D8NET))
-                expectSemicolon = false;
-            break;
-        case sOverload:
-            require(owner != ktDispInterface, syntax_error::OverloadInDispInterface);
-            if (!FOverloadIndex.Contains(FOverloaded->L(), Routine)) FOverloaded->Add(Routine);
-            AddDirective(Routine, pdOverload);
-            break;
-        case sOverride: {
-            require(structured, syntax_error::OverrideOutsideStructure);
-            AddDirective(Routine, pdOverride);
-            // Overrides need not repeat "overload": two of one name in a class
-            // (Seek(Longint; Word) and Seek(Int64; TSeekOrigin)) override
-            // overloads, whether the ancestor's unit is known or not.
-            TAbsSubprog* sibling = Owner != nullptr ? OwnMethodOfName(*Owner, Routine) : nullptr;
-            if (sibling != nullptr || Routine->IsOverriddenOverloaded(FRun.AllIds())) {
-                for (TAbsSubprog* overload : {sibling, Routine}) {
-                    if (overload == nullptr) continue;
-                    if (!FOverloadIndex.Contains(FOverloaded->L(), overload)) FOverloaded->Add(overload);
-                    if (!overload->IsOverloaded()) AddDirective(overload, pdOverload);
-                }
-            }
-            ExpectSemicolon();
-            optionalFinal();
-            expectSemicolon = false;
-            break;
-        }
-        case sPascal:
-            require(owner != ktDispInterface, syntax_error::PascalInDispInterface);
-            require(notCDA, syntax_error::PascalNotAllowedHere);
-            AddDirective(Routine, pdPascal);
-            break;
-        case sPlatform:
-            AddDirective(Routine, pdPlatform);
-            break;
-        case sRegister:
-            require(owner != ktDispInterface, syntax_error::RegisterInDispInterface);
-            AddDirective(Routine, pdRegister);
-            break;
-        case sReintroduce:
-            require(structured, syntax_error::ReintroduceOutsideStructure);
-            require(!Routine->IsVirtual(), syntax_error::ReintroduceAfterVirtual);
-            AddDirective(Routine, pdReintroduce);
-            break;
-        case sSafecall:
-            require(owner != ktDispInterface, syntax_error::SafecallInDispInterface);
-            require(notCDA, syntax_error::SafecallNotAllowedHere);
-            AddDirective(Routine, pdSafecall);
-            break;
-        case sStatic:
-            AddDirective(Routine, pdStatic);
-            break;
-        case sStdcall:
-            require(owner != ktDispInterface, syntax_error::StdcallInDispInterface);
-            require(notCDA, syntax_error::StdcallNotAllowedHere);
-            AddDirective(Routine, pdStdcall);
-            break;
-        case sVarArgs:
-            AddDirective(Routine, pdVarargs);
-            break;
-        case sVirtual:
-            require(structured, syntax_error::VirtualOutsideStructure);
-            AddDirective(Routine, pdVirtual);
-            if (owner == ktClass) {
-                ExpectSemicolon();
-                optionalFinal();
-            } else {
-                // Objects and records may give the virtual method index.
-                ParseConstExpression(nullptr, nullptr, false, false, true);
-            }
-            expectSemicolon = false;
-            break;
-        default:
-            break;
-        }
-        if (expectSemicolon) ExpectSemicolon();
-        extendToDirective();
+        if (ApplyRoutineDirective(Routine, kind, &site) != TDirectiveOutcome::Unterminated) ExpectSemicolon();
+        // Directives on the lines after the heading (inline; deprecated;)
+        // are part of the declaration.
+        ExtendDeclarationToHere(Routine);
         GetNextToken();
     }
+}
+
+void TCodeParser::ReadFinalAfterBinding(TAbsSubprog* Routine) {
+    TToken next = toNone;
+    if (AtLeast(TCompilerVersion::D8NET) && SameTextAscii(FStatementBuf->PeekNext(next), "final") &&
+        next == toSymbol) {
+        GetNextToken();
+        AddDirective(Routine, pdFinal);
+        ExpectSemicolon();
+    }
+}
+
+void TCodeParser::ApplyOverride(TAbsSubprog* Routine, const TMemberDirectiveSite& Member) {
+    if (!Member.Structured) SyntaxError(syntax_error::OverrideOutsideStructure);
+    AddDirective(Routine, pdOverride);
+    // Overrides need not repeat "overload": two of one name in a class
+    // (Seek(Longint; Word) and Seek(Int64; TSeekOrigin)) override
+    // overloads, whether the ancestor's unit is known or not.
+    TAbsSubprog* sibling = Member.Owner != nullptr ? OwnMethodOfName(*Member.Owner, Routine) : nullptr;
+    if (sibling != nullptr || Routine->IsOverriddenOverloaded(FRun.AllIds())) {
+        for (TAbsSubprog* overload : {sibling, Routine}) {
+            if (overload == nullptr) continue;
+            if (!FOverloadIndex.Contains(FOverloaded->L(), overload)) FOverloaded->Add(overload);
+            if (!overload->IsOverloaded()) AddDirective(overload, pdOverload);
+        }
+    }
+    ExpectSemicolon();
+    ReadFinalAfterBinding(Routine);
 }
 
 }  // namespace orl

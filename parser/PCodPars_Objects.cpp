@@ -1,13 +1,9 @@
-// Old-style object types ("object ... end").
+// Old-style object types ("object ... end"): their body is read by the loop
+// of every structured type (PCodPars_StructuredBody.cpp).
 
-#include "foundation/AsciiCase.h"
-#include "foundation/GString.h"
-#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
 #include "parser/PMemberSections.h"
-#include "parser/PTargetSets.h"
-#include "source/PKeyword.h"
 
 namespace orl {
 
@@ -20,82 +16,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
     ResolvePointersTo(Typ);
     FStructScope = efPublic_Member;
     GetNextToken();
-    bool classData = false;
-    bool ancestorList = false;
-    for (bool done = false; !done;) {
-        ctx.SetReadNextToken(true);
-        const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) SyntaxError(syntax_error::EofInObjectType);
-        if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            const TSectionWord word = ParseVisibility(kObjectMemberRules);
-            if (word == TSectionWord::Visibility)
-                classData = false;
-            else if (word == TSectionWord::None)
-                ParseFieldDeclaration(true, Typ, classData);
-        } else if (token == toSymbol) {
-            switch (ctx.CurrKeyword()) {
-            case sClass:
-                ParseClassMemberPrefix(kObjectMemberRules, Typ, classData);
-                break;
-            case sConst:
-                RequireCompilerVersion(TCompilerVersion::D8NET);
-                Typ->SetHasNestedConstants(true);
-                ParseConstSection(Typ);
-                classData = false;
-                break;
-            case sType:
-                RequireCompilerVersion(TCompilerVersion::D8NET);
-                Typ->SetHasNestedTypes(true);
-                ParseTypeSection(Typ);
-                ctx.SetCurrClassRecordType(Typ);
-                classData = false;
-                break;
-            case sVar:
-                RequireCompilerVersionIn(kFromD8);
-                classData = false;
-                break;
-            case sConstructor:
-                ParseMethodHeading(ikClassConstructor, Typ);
-                classData = false;
-                break;
-            case sDestructor:
-                ParseMethodHeading(ikClassDestructor, Typ);
-                classData = false;
-                break;
-            case sFunction:
-                ParseMethodHeading(ikClassFunc, Typ);
-                classData = false;
-                break;
-            case sProcedure:
-                ParseMethodHeading(ikClassProc, Typ);
-                classData = false;
-                break;
-            case sProperty:
-                ParseProperty(ktOldObject, Typ);
-                classData = false;
-                break;
-            case sEnd:
-                GetNextToken();
-                ParseHintDirectives(Typ);
-                if (ctx.CurrToken() != toSemicolon) SyntaxError(syntax_error::NoSemicolonAfterObjectEnd);
-                ctx.SetReadNextToken(false);
-                ResolveMethodResolutions(Typ);
-                done = true;
-                break;
-            default:
-                SyntaxError(syntax_error::BadWordInObjectType);
-            }
-        } else if (token == toLeftPar) {
-            ParseAncestorList(false, Typ);
-            ancestorList = true;
-        } else if (token == toSemicolon) {
-            EndBodyAtSemicolon(Typ, ancestorList);
-            done = true;
-        } else {
-            SyntaxError(syntax_error::BadTokenInObjectType);
-        }
-        if (!done && ctx.ReadNextToken()) GetNextToken();
-    }
+    ParseStructuredBody(kObjectMemberRules, Typ, true);
     ctx.SetCurrClassRecordType(outer);
 }
 

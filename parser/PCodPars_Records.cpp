@@ -20,14 +20,6 @@
 namespace orl {
 namespace {
 
-constexpr TCompilerVersion kLast = static_cast<TCompilerVersion>(CompilerVersionCount - 1);
-
-// Record methods: Delphi 8, the .NET compiler of 2005 and everything from 2006 on.
-const TCompilerVersionSet kRecordMembers = [] {
-    TCompilerVersionSet set = TCompilerVersionSet::Range(TCompilerVersion::D2006Win, kLast);
-    set.Include(TCompilerVersion::D8NET).Include(TCompilerVersion::D2005NET);
-    return set;
-}();
 const TCompilerVersionSet kRecordForward = {TCompilerVersion::D2005NET, TCompilerVersion::D2006NET,
                                             TCompilerVersion::D2007NET};
 
@@ -78,127 +70,37 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
     ClearPendingIds();
     GetNextToken();
     const bool local = ctx.CurrScope() == efLocal_Scope;
-    const bool members = !local && kRecordMembers.Contains(Target());
-    bool classVar = false;
+    const bool members = !local && kRecordMemberTargets.Contains(Target());
     if (ctx.CurrToken() == toSemicolon) {
         RequireCompilerVersionIn(kRecordForward);
         ctx.SetReadNextToken(false);
     } else {
-        for (bool done = false; !done;) {
-            ctx.SetReadNextToken(true);
-            const TToken token = ctx.CurrToken();
-            if (token == toEndOfFile) break;
-            if (token == toColon) {
-            } else if (token == toLeftPar) {
-                if (!members) SyntaxError(syntax_error::ParenthesisInPlainRecord);
-                ParseAncestorList(true, Rec);
-            } else if (token == toLeftBrack) {
-                ParseAttribute();
-            } else if (token != toSymbol) {
-                SyntaxError(syntax_error::BadTokenInRecordFields);
-            } else if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) || ctx.CurrKeyword() == sOn) {
-                if (ParseVisibility(kRecordMemberRules) == TSectionWord::Visibility) {
-                    classVar = false;
-                } else {
-                    TToken next = toNone;
-                    const std::string nextText = FStatementBuf->PeekNext(next);
-                    if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
-                        (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
-                        if (!AtLeast(TCompilerVersion::D2005Win)) SyntaxError(syntax_error::RecordHelperTooEarly);
-                        GetNextToken();
-                        if (ctx.CurrToken() == toLeftPar) {
-                            ParseAncestorList(true, Rec);
-                            GetNextToken();
-                        }
-                        if (ctx.CurrKeyword() != sFor) SyntaxError(syntax_error::RecordHelperWithoutFor);
-                        auto* helped = ElemCast<TPascalType>(ParseTypeDenoter(nullptr, false, false));
-                        NoteHelpedType(Rec, helped);
-                        if (ctx.CurrToken() == toSemicolon) ctx.SetReadNextToken(true);
-                    } else {
-                        if (Rec->IsHelper() && !classVar) SyntaxError(syntax_error::FieldInRecordHelper);
-                        ParseFieldDeclaration(false, Rec, classVar);
-                    }
-                }
-            } else {
-                switch (ctx.CurrKeyword()) {
-                case sCase:
-                    ParseVariantPart(Rec);
-                    break;
-                case sClass:
-                    if (!members) SyntaxError(syntax_error::ClassMemberInPlainRecord);
-                    ParseClassMemberPrefix(kRecordMemberRules, Rec, classVar);
-                    break;
-                case sConst:
-                    RequireCompilerVersionIn(kRecordMembers);
-                    Rec->SetHasNestedConstants(true);
-                    ParseConstSection(Rec);
-                    classVar = false;
-                    break;
-                case sConstructor:
-                case sDestructor:
-                case sFunction:
-                case sProcedure: {
-                    const TCodeKind keyword = ctx.CurrKeyword();
-                    if (!members)
-                        SyntaxError(keyword == sConstructor  ? syntax_error::ConstructorInPlainRecord
-                                    : keyword == sDestructor ? syntax_error::DestructorInPlainRecord
-                                    : keyword == sFunction   ? syntax_error::FunctionInPlainRecord
-                                                             : syntax_error::ProcedureInPlainRecord);
-                    ParseMethodHeading(keyword == sConstructor  ? ikRecordConstructor
-                                       : keyword == sDestructor ? ikRecordDestructor
-                                       : keyword == sFunction   ? ikRecordFunc
-                                                                : ikRecordProc,
-                                       Rec);
-                    classVar = false;
-                    break;
-                }
-                case sProperty:
-                    if (!members) SyntaxError(syntax_error::PropertyInPlainRecord);
-                    ParseProperty(Rec->PasTypeKind(), Rec);
-                    classVar = false;
-                    break;
-                case sType:
-                    RequireCompilerVersionIn(kRecordMembers);
-                    Rec->SetHasNestedTypes(true);
-                    ParseTypeSection(Rec);
-                    ctx.SetCurrClassRecordType(Rec);
-                    classVar = false;
-                    break;
-                case sVar:
-                    RequireCompilerVersionIn(kRecordMembers);
-                    classVar = false;
-                    break;
-                case sEnd:
-                    GetNextToken();
-                    if (SameTextAscii(ctx.CurrTokenString(), "align")) {
-                        RequireCompilerVersion(TCompilerVersion::DXE2Win32);
-                        ParseExpression(0, nullptr, -1, nullptr, false);
-                    }
-                    if (ctx.CurrKeyword() == sEnd) {
-                        ClearPendingIds();
-                    } else if (ctx.CurrToken() == toSymbol &&
-                               GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute) {
-                        ParseAbsoluteClause();
-                    } else {
-                        ParseHintDirectives(Rec);
-                        const TToken after = ctx.CurrToken();
-                        if (after != toEquals && after != toRightPar && after != toSemicolon && after != toDot)
-                            SyntaxError(syntax_error::BadTokenAfterRecordEnd);
-                        ClearPendingIds();
-                    }
-                    ctx.SetReadNextToken(false);
-                    done = true;
-                    break;
-                default:
-                    SyntaxError(syntax_error::BadWordInRecord);
-                }
-            }
-            if (!done && ctx.ReadNextToken()) GetNextToken();
-        }
+        ParseStructuredBody(kRecordMemberRules, Rec, members);
     }
     Rec->CheckManagedFields();
     ctx.SetCurrClassRecordType(outer);
     if (outer != nullptr) FStructScope = outerScope;
+}
+
+// After a record's end (its "end" passed): the alignment clause, absolute,
+// or hint directives.
+void TCodeParser::ParseRecordEnd(TPascalType* Rec) {
+    TParserContext& ctx = *FContext;
+    if (SameTextAscii(ctx.CurrTokenString(), "align")) {
+        RequireCompilerVersion(TCompilerVersion::DXE2Win32);
+        ParseExpression(0, nullptr, -1, nullptr, false);
+    }
+    if (ctx.CurrKeyword() == sEnd) {
+        ClearPendingIds();
+    } else if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute) {
+        ParseAbsoluteClause();
+    } else {
+        ParseHintDirectives(Rec);
+        const TToken after = ctx.CurrToken();
+        if (after != toEquals && after != toRightPar && after != toSemicolon && after != toDot)
+            SyntaxError(syntax_error::BadTokenAfterRecordEnd);
+        ClearPendingIds();
+    }
 }
 
 void TCodeParser::ParseVariantPart(TPascalType* Rec, bool Nested) {

@@ -21,4 +21,13 @@ inline const TCompilerVersionSet kClassCtorTargets = [] {
     return set;
 }();
 
+// Record methods, properties and nested sections: Delphi 8, the .NET
+// compiler of 2005 and everything from 2006 on.
+inline const TCompilerVersionSet kRecordMemberTargets = [] {
+    TCompilerVersionSet set = TCompilerVersionSet::Range(
+        TCompilerVersion::D2006Win, static_cast<TCompilerVersion>(CompilerVersionCount - 1));
+    set.Include(TCompilerVersion::D8NET).Include(TCompilerVersion::D2005NET);
+    return set;
+}();
+
 }  // namespace orl

@@ -244,6 +244,7 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
     Caption("Creating CHM project files");
     const std::string name = RunName();
     IChmProducer producer = TChmProducer::Create(name, OutputDir);
+    if (FCodeHandler) producer->SetStop(FCodeHandler->Stop());
     producer->AddTopicFiles(po.FileExtension);
 
     producer->AddTocHeader("General");

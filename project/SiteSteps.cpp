@@ -27,7 +27,8 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
                     std::unique_ptr<TXmlExportLoader>& Loader) {
     const bool keep = Run.Options.ProjectOptions().KeepXML;
     // A large export takes a while to parse: a Stop ends the parsing.
-    Loader = std::make_unique<TXmlExportLoader>(XmlFile, [] { return CancelRequested.load(); });
+    TRunStop& stop = Run.Code.Stop();
+    Loader = std::make_unique<TXmlExportLoader>(XmlFile, [&stop] { return stop.Requested(); });
     TXmlExportLoader& loader = *Loader;
     TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);
     // Each piece is parsed as soon as it is written, and a kept export goes

@@ -113,7 +113,7 @@ void TXmlExport::BeginItem(const TAbsElement* e) {
     // on a large model: every few records the cancel test runs as well.
     if (++FItemsSinceCancelTest == CancelTestInterval) {
         FItemsSinceCancelTest = 0;
-        CheckCancelRequested(nullptr);
+        CheckCancelRequested(FCodeHandler.Stop(), nullptr);
     }
     // IsHyperlinked, with the report test read from the export's own table.
     const bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
@@ -175,11 +175,12 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     if (helps != nullptr) {
         // A helper is of its own kind, and says whose helper it is.
         FWriter.AddElement("TypeName", e->TypeKind() == ktClass ? "Class helper" : "Record helper");
+        // An instance of a generic type of the run (TG<Integer>) is
+        // documented by its generic type, and named with its arguments.
         const TAbsElement* helped = DocumentedElement(helps);
-        if (Documented(helped))
-            FWriter.AddElement("HelpsID", IdOf(helped));
-        else
-            FWriter.AddElement("HelpsName", helps->NameView(FName));
+        const bool documented = Documented(helped);
+        if (documented) FWriter.AddElement("HelpsID", IdOf(helped));
+        if (!documented || helped != helps) FWriter.AddElement("HelpsName", helps->NameView(FName));
     } else if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
         const TAbsElement* type = DocumentedElement(declaredType);

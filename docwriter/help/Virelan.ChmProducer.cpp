@@ -136,7 +136,7 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     // Shown normally: the compiler may show its progress where the user sees it.
     // A Stop (or a stop signal) ends the compiler too: the run waits for
     // nothing it will not use.
-    const auto stopped = [] { return CancelRequested.load(); };
+    const auto stopped = [this] { return FStop->Requested(); };
     if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode, TimeLimitMs,
                         stopped)) {
         fs::remove(chm, ec);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/PProgress.h"
+
 namespace orl {
 
 class TChmProducer;
@@ -20,6 +22,10 @@ public:
     static IChmProducer Create(const std::string& Name, const std::string& Dir) {
         return std::make_shared<TChmProducer>(Name, Dir);
     }
+
+    // The run's stop, which ends the help compiler too (its own, which reads
+    // the process-wide request, until one is given).
+    void SetStop(TRunStop& Stop) { FStop = &Stop; }
 
     static void WriteSitemapHeader(std::vector<std::string>& Lines);
     static void WriteSitemapFooter(std::vector<std::string>& Lines);
@@ -56,6 +62,8 @@ public:
     const std::vector<std::string>& TopicFiles() const { return FTopicFiles; }
 
 private:
+    TRunStop FOwnStop;
+    TRunStop* FStop = &FOwnStop;
     static void AddItem(std::vector<std::string>& Lines, const std::string& Caption, const std::string& FileName);
 
     std::string FDir;

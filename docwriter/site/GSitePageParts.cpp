@@ -120,11 +120,18 @@ private:
     }
 
     // The template "link" for the ids, else the name's text.
+    // With both a link and a name (an instance of a generic type of the
+    // run), the link to the generic type's page shows the instance's name.
     void LinkOrName(xmlNodePtr Dd, const std::vector<const xmlNode*>& Ids, const xmlNode* Name) {
-        if (!Ids.empty())
-            AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
-        else
+        if (Ids.empty()) {
             FF.Text(Dd, StringOf(Name));
+            return;
+        }
+        AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
+        xmlNodePtr Link = Dd->last;
+        if (Name != nullptr && Link != nullptr && Link->type == XML_ELEMENT_NODE &&
+            xmlStrEqual(Link->name, BAD_CAST "a"))
+            xmlNodeSetContent(Link, BAD_CAST StringOf(Name).c_str());
     }
 
     // A type the run named for itself (a record or enumeration written in

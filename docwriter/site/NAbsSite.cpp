@@ -177,7 +177,7 @@ std::string TAbsSiteBuilder::ShownPath(const std::string& Path) const {
 }
 
 void TAbsSiteBuilder::TestCancel() {
-    if (!CancelRequested.exchange(false)) return;
+    if (!FRunStop->Take()) return;
     FIsCancelled = true;
     throw ECancelled("Cancelled by user. Documents produced: " + std::to_string(FNumProduced));
 }
@@ -469,7 +469,7 @@ void TAbsSiteBuilder::Process() {
         FTransformStop = std::make_unique<TTransformStop>();
         Watcher = std::thread([this, &Finished] {
             while (!Finished.load()) {
-                if (FAbandonDocuments.load() || CancelRequested.exchange(false)) {
+                if (FAbandonDocuments.load() || FRunStop->Take()) {
                     FAbandonDocuments = true;
                     FTransformStop->Stop();
                     return;
@@ -517,7 +517,7 @@ void TAbsSiteBuilder::TestStopInDocument(TWorker& W) {
     if (++W.TagsSinceStopTest < 64) return;
     W.TagsSinceStopTest = 0;
     if (FAbandonDocuments.load(std::memory_order_relaxed)) throw ECancelled();
-    if (!FInWorkerProcess && CancelRequested.exchange(false)) {
+    if (!FInWorkerProcess && FRunStop->Take()) {
         FAbandonDocuments = true;
         throw ECancelled();
     }
@@ -640,7 +640,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         if (FIsCancelled) return;
         if (FAbandonDocuments.load()) throw ECancelled();  // given up: stopped, or another document failed
         // A worker process leaves the flag to the parent.
-        if (!FInWorkerProcess && CancelRequested.exchange(false)) {
+        if (!FInWorkerProcess && FRunStop->Take()) {
             FIsCancelled = true;
             throw ECancelled();
         }

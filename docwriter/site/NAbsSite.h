@@ -36,6 +36,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/PProgress.h"
 #include "docwriter/site/GSiteRows.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
@@ -143,6 +144,10 @@ public:
     const std::string& OutputDir() const { return FOutputDir; }
     bool UseDefaultPrimaryTemplates() const { return FUseDefaultPrimaryTemplates; }
     bool IsCancelled() const { return FIsCancelled; }
+    // The run's stop, which the builder tests (its own, which reads the
+    // process-wide request, until one is given).
+    void SetStop(TRunStop& Stop) { FRunStop = &Stop; }
+    TRunStop& Stop() const { return *FRunStop; }
     void SetIsCancelled(bool Value) { FIsCancelled = Value; }
     const std::string& FileExtension() const { return FFileExtension; }
     const std::string& CompilerName() const { return FCompilerName; }
@@ -298,6 +303,8 @@ private:
     std::string FCompilerName;
     std::string FFileExtension;
     bool FIsCancelled = false;
+    mutable TRunStop FOwnStop;
+    TRunStop* FRunStop = &FOwnStop;
     int FNumProduced = 0;
     // The pace of the element documents, for the time left.
     TTimeLeftEstimate FTimeLeft;

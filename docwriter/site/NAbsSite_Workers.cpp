@@ -287,7 +287,7 @@ bool TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         TChild& C = *Idlest;
         TJob Job = FJobs[FNextJob++];
         if (Job.Obj == nullptr && Job.FileName.empty()) continue;
-        if (CancelRequested.exchange(false)) {
+        if (FRunStop->Take()) {
             FIsCancelled = true;
             throw ECancelled();
         }
@@ -462,7 +462,7 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
 
         std::vector<pollfd> Polled;
         for (;;) {
-            if (CancelRequested.exchange(false)) {
+            if (FRunStop->Take()) {
                 FIsCancelled = true;
                 throw ECancelled();
             }

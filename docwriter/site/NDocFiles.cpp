@@ -267,6 +267,7 @@ void TDocumentFilesAhead::MakeFilesByNumber() {
         } else {
             // Made up to the old site's last number before a long gap.
             if (Number >= Had) {
+                FGuessDone.store(1, std::memory_order_release);
                 FIdsOrStop.wait(0, std::memory_order_acquire);
                 continue;
             }

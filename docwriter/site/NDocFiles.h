@@ -107,6 +107,11 @@ public:
     // Waits until path I is passed or Timeout has gone by.
     void WaitPassed(std::size_t I, std::chrono::microseconds Timeout) const;
 
+    // With an old site, before TakeIds: whether the thread has made the
+    // files of the old site's numbers and waits for the ids, making none
+    // past them by guess (tests wait for it before they look).
+    bool GuessDone() const { return FGuessDone.load(std::memory_order_acquire) != 0; }
+
     // Stops creating and waits for the thread.
     void Finish();
     // After Finish: removes the files made here that are not in Written
@@ -148,6 +153,7 @@ private:
     // takes (no limit until StopTakingIds).
     std::atomic<std::uint32_t> FNumbersDone{0};
     std::atomic<std::uint32_t> FNumberLimit{UINT32_MAX};
+    std::atomic<int> FGuessDone{0};
 
     TDocumentPaths FPaths;
     std::vector<std::uint32_t> FNumbers;

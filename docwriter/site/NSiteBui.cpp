@@ -78,6 +78,7 @@ TSiteBuilder::TSiteBuilder(TSiteBuilderSettings Settings)
       FCodeHandler(Settings.CodeHandler),
       FIds(Settings.Ids),
       FOrlOptionsHandler(Settings.Options) {
+    SetStop(FCodeHandler.Stop());
     SetXmlExport(std::move(Settings.Export));
     // A missing or empty default templates folder would fail every run.
     if (FOrlOptionsHandler.ProjectOptions().UseDefaultTemplates && !TemplateDir().empty())

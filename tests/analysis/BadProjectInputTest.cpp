@@ -245,5 +245,39 @@ TEST(UnitNamespaces, AShortNameNeverStandsForTheNamingUnitWhateverTheOrder) {
     EXPECT_EQ(BoundName(run, "Lib.Core.Variants", "Variants"), "System.Variants");
 }
 
+// A package named like one of its units (Lib.dpk holding Lib.pas) is common:
+// the package's name is no unit of the run, and a unit naming Lib means the
+// unit, whichever way the package lists its units and the unit uses it.
+TEST(PackageNames, APackageHoldingAUnitOfItsNameParses) {
+    struct Case {
+        const char* Name;
+        const char* Contains;
+        bool ExtraUsesInInterface;
+    };
+    for (const Case& c : {Case{"paths", "Lib in 'Lib.pas', Lib.Extra in 'Lib.Extra.pas'", true},
+                          Case{"names", "Lib, Lib.Extra", true},
+                          Case{"other first", "Lib.Extra in 'Lib.Extra.pas', Lib in 'Lib.pas'", true},
+                          Case{"implementation", "Lib in 'Lib.pas', Lib.Extra in 'Lib.Extra.pas'", false}}) {
+        SCOPED_TRACE(c.Name);
+        TempFolder dir;
+        dir.Write("Lib.pas", "unit Lib;\ninterface\ntype\n  TBase = class\n  end;\nimplementation\nend.\n");
+        dir.Write("Lib.Extra.pas", c.ExtraUsesInInterface ? Unit("Lib.Extra", "Lib") : Unit("Lib.Extra", "", "Lib"));
+        dir.Write("Lib.dpk", std::string("package Lib;\n\n{$R *.res}\n\nrequires\n  rtl;\n\ncontains\n  ") +
+                                 c.Contains + ";\n\nend.\n");
+        TDriverRun run(dir / "Lib.dpk");
+        ASSERT_TRUE(run.Run()) << run.Error;
+        // The unit Lib is a module of its own, read from its file.
+        TSourceModule* lib = run.Module("Lib");
+        ASSERT_NE(lib, nullptr);
+        if (TSourceModule* real = run.Modules().GetSrcModule(lib->ModuleIndex()); real != nullptr) lib = real;
+        EXPECT_EQ(lib->MainFilePath(), dir / "Lib.pas");
+        EXPECT_TRUE(lib->CodeLoaded());
+        if (c.ExtraUsesInInterface) {
+            EXPECT_EQ(BoundName(run, "Lib.Extra", "Lib"), "Lib");
+        }
+        EXPECT_EQ(run.Modules().NumLoaded(), 3) << ::testing::PrintToString(run.ModuleNames());
+    }
+}
+
 }  // namespace
 }  // namespace orl

@@ -20,6 +20,8 @@
 #include "analysis/PRunResult.h"
 #include "benchmarks/ModelDump.h"
 #include "model/PAnalysisGlobals.h"
+#include "model/PStruct.h"
+#include "model/PStructure.h"
 #include "model/PExpressionToken.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
@@ -53,11 +55,31 @@ const TProjectCase kCases[] = {
 
 constexpr const char* kChildVariable = "ORTOLANE_RUN_ISOLATION_CHILD";
 
+// The numbers of the run's statement blocks, structure by structure (main
+// block, else block, case labels): a run numbers its own from 1.
+void WriteBlockNumbers(const TCodeHandler& Handler, std::ostream& Out) {
+    const TCodeStructures& record = Handler.Structures();
+    for (const IStructureList* list : {&record.IfStructures, &record.CaseStructures, &record.ForStructures,
+                                       &record.RepeatStructures, &record.TryStructures, &record.WhileStructures}) {
+        Out << "blocks";
+        for (int i = 0; *list && i < (*list)->Count(); ++i) {
+            const TStructure* s = (*list)->Get(i);
+            Out << ' ' << s->ID();
+            if (const auto* cond = dynamic_cast<const TCondStructure*>(s); cond && cond->ElseBlock())
+                Out << '/' << cond->ElseBlock()->ID();
+            if (const auto* c = dynamic_cast<const TCaseStructure*>(s))
+                for (const auto& label : c->CaseLabels()) Out << ':' << label->ID();
+        }
+        Out << '\n';
+    }
+}
+
 std::string DumpOfRun(const TProjectCase& Case) {
     TDriverRun run(kAnalysisFixtures + Case.MainFile, Case.Target);
     if (!run.Run()) return "run failed: " + run.Error;
     std::ostringstream out;
     WriteProjectDump(TRunResult(*run.Handler), out);
+    WriteBlockNumbers(*run.Handler, out);
     return out.str();
 }
 
@@ -146,9 +168,11 @@ TEST(RunIsolation, TwoProjectsAliveTogetherMatchSeparateProcesses) {
     ASSERT_NO_THROW(first->Handler->Parse());
     std::ostringstream dump0;
     WriteProjectDump(TRunResult(*first->Handler), dump0);
+    WriteBlockNumbers(*first->Handler, dump0);
     first.reset();
     std::ostringstream dump1;
     WriteProjectDump(TRunResult(*second.Handler), dump1);
+    WriteBlockNumbers(*second.Handler, dump1);
     EXPECT_EQ(FirstDifference(dump0.str(), alone0), "");
     EXPECT_EQ(FirstDifference(dump1.str(), alone1), "");
 }

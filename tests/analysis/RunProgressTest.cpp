@@ -68,29 +68,53 @@ TEST(RunProgress, TheFrontEndIsToldTheRunsOwnLineCount) {
 }
 
 TEST(RunProgress, TheEngineLeavesTheDisplayValuesToTheFrontEnd) {
-    // Another writer (the window's document counter) set them before the
-    // run and writes them during it; the run's figures do not move.
+    // The front end's display values are its own (another writer, the
+    // window's document counter, set them before the run and writes them
+    // during it); the run writes none of them, and its figures do not move.
     orl::testing::TempFolder folder;
     const TSourceCase& c = kCases[3];
     for (const bool broken : {false, true}) {
         SCOPED_TRACE(broken ? "failed run" : "run");
         if (broken) folder.Write("Used.pas", "unit Used;\r\ninterface\r\nprocedure ;\r\nend.\r\n");
-        ProgressValue = 4242;
-        ProgressTotal = -17;
+        std::int32_t shownValue = 4242, shownTotal = -17;
         TDriverRun run(WriteCase(folder, broken ? TSourceCase{c.Name, c.Main, nullptr, 0, 0} : c));
         int reports = 0;
         run.OnCounter = [&](int, int) {
-            if (++reports == 2) ProgressTotal = 99999;
+            if (++reports == 2) shownTotal = 99999;
         };
         EXPECT_EQ(run.Run(), !broken) << run.Error;
-        EXPECT_EQ(ProgressValue.load(), 4242);
-        EXPECT_EQ(ProgressTotal.load(), reports >= 2 ? 99999 : -17);
+        EXPECT_EQ(shownValue, 4242);
+        EXPECT_EQ(shownTotal, reports >= 2 ? 99999 : -17);
         if (!broken) {
             EXPECT_EQ(run.Handler->LinesParsed(), c.Lines);
         }
     }
-    ProgressValue = 0;
-    ProgressTotal = 0;
+}
+
+// A run reads a stop through its own: one requested of it ends that run at
+// its next report, and no other; the process-wide request reaches a run
+// through its stop too, and is taken there.
+TEST(RunProgress, ARunsStopEndsThatRunAlone) {
+    orl::testing::TempFolder folder;
+    const std::string main = WriteCase(folder, kCases[3]);
+    for (const bool processWide : {false, true}) {
+        SCOPED_TRACE(processWide ? "process-wide request" : "the run's own request");
+        TDriverRun stopped(main);
+        TDriverRun other(main);
+        int reports = 0;
+        stopped.OnCounter = [&](int, int) {
+            if (++reports != 1) return;
+            if (processWide)
+                CancelRequested = true;
+            else
+                stopped.Handler->Stop().Request();
+        };
+        EXPECT_FALSE(stopped.Run());
+        EXPECT_NE(stopped.Error.find("Cancelled"), std::string::npos) << stopped.Error;
+        EXPECT_FALSE(CancelRequested.load());
+        EXPECT_FALSE(stopped.Handler->Stop().Requested());
+        EXPECT_TRUE(other.Run()) << other.Error;
+    }
 }
 
 TEST(RunProgress, ASecondRunInTheProcessStartsClean) {

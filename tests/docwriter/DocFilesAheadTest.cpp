@@ -269,7 +269,12 @@ TEST(DocumentFilesAhead, ARerunsFilesFollowTheOldSiteUntilTheIdsComeAndTheUntake
         std::vector<fs::path> guessed;
         for (int n = 1; n <= 8; ++n) guessed.push_back(dir / (std::to_string(n) + ".htm"));
         ASSERT_TRUE(AppearsWithin(guessed, std::chrono::seconds(20)));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Once the thread has gone past the guess, it makes no file before
+        // the ids come.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!files.GuessDone() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(files.GuessDone());
         EXPECT_EQ(Names(dir).size(), 8u) << "made past the old site's last number before a long gap";
         files.TakeIds(ids);
         for (int i = 0; i < 10; ++i) ids.IdOf(Element(i));

@@ -101,6 +101,39 @@ TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
     }
 }
 
+// The helped type of a class or record helper is read as every type name
+// is: named with its unit it is that unit's type, linked, and the unit's
+// later uses of the plain name are that type too; an instance of a generic
+// type of the run is named with its arguments, linked to the generic's page.
+TEST_F(GenericFacts, HelpedTypesWithUnitOrArgumentsAreTheTypesNamed) {
+    const struct {
+        const char* Helper;
+        const char* Shown;   // the helped type as the fact shows it
+        const char* Target;  // the heading of the page it links to
+    } Cases[] = {
+        {"TOwnHelper", "TOwn", "TOwn"},
+        {"TFooHelper", "TFoo", "TFoo"},
+        {"TIntCellHelper", "TCell&lt;Integer&gt;", "TCell<T>"},
+        {"TStrBaseHelper", "TBase&lt;UnicodeString&gt;", "TBase<T>"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Helper);
+        const std::string Target = IdOf(C.Target);
+        ASSERT_FALSE(Target.empty());
+        EXPECT_NE(AsRead(Page(C.Helper)).find(std::string("<dt>Helper for</dt><dd><a href=\"") + Target + "\"" +
+                                              ">" + C.Shown + "</a>"),
+                  std::string::npos)
+            << AsRead(Page(C.Helper));
+    }
+    // No type of the helped type's name is made in the helper's unit: the
+    // fields' types are the units' own.
+    const std::string User = AsRead(Page("TOwnUser"));
+    for (const char* Name : {"TOwn", "TFoo"})
+        EXPECT_NE(User.find("<a href=\"" + IdOf(Name) + "\""), std::string::npos) << Name << "\n" << User;
+    // The instance's name goes to the export beside the generic's page.
+    EXPECT_NE(Run->Export.Xml.find("<HelpsName>TCell&lt;Integer&gt;</HelpsName>"), std::string::npos);
+}
+
 // A unit of the run named in a uses clause by a dotted name is one link over
 // the whole name, with an "in" part too, and before a name it qualifies;
 // units outside the run stay unlinked, the unit's own heading too.

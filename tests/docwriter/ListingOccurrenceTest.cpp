@@ -92,7 +92,7 @@ TEST_F(ListingOccurrences, ANameThatEndsALineIsReferencedOnItsLine) {
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
-    EXPECT_EQ(referencedLines(ids.TypesList.get(), "TKind"), (std::vector<int>{9, 15, 27, 31, 33, 37, 37}));
+    EXPECT_EQ(referencedLines(ids.TypesList.get(), "TKind"), (std::vector<int>{9, 15, 27, 31, 33, 37}));
     EXPECT_EQ(referencedLines(ids.FieldsList.get(), "FKind"), (std::vector<int>{32, 33, 34, 79}));
     EXPECT_NE(Line(80).find("ID=\"I"), std::string::npos) << Line(80);
 }

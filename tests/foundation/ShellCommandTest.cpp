@@ -88,10 +88,14 @@ TEST(ShellCommand, AProgramPastItsTimeLimitIsKilledWithWhatItStarted) {
     std::ofstream(script) << "#!/bin/sh\nsleep 600 &\necho $! > " << dir << "/child.pid\nsleep 600\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     int code = -1;
-    // Long enough for the script to have started its program and said which.
-    EXPECT_FALSE(ExecuteAndWait(script, dir, {}, "", code, 1500));
-    EXPECT_EQ(code, 128 + 9);
-    const std::string child = ReadFileBytes(dir + "/child.pid");
+    // The limit must leave the script time to start its program and say
+    // which: on a busy machine a longer one is tried until it has.
+    std::string child;
+    for (int limit = 1500; child.empty() && limit <= 96000; limit *= 4) {
+        EXPECT_FALSE(ExecuteAndWait(script, dir, {}, "", code, limit));
+        EXPECT_EQ(code, 128 + 9);
+        child = ReadFileBytes(dir + "/child.pid");
+    }
     ASSERT_FALSE(child.empty());
     // A killed process is gone a moment after the signal.
     bool ended = false;

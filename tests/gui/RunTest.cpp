@@ -330,7 +330,7 @@ TEST(RunTest, ProgressReportsDoNotPileUpInTheWindow) {
     window.removeEventFilter(&counter);
     EXPECT_LE(counter.Calls, 2);
     EXPECT_EQ(window.StatusPane()->Caption(), "Creating 20000.htm");
-    EXPECT_EQ(ProgressValue, 20000);
+    EXPECT_EQ(window.ParserPosPane()->Value(), 20000);
     EXPECT_EQ(window.ElapsedTimePane()->Caption(), " Estimated time left: 00:00:05");
     window.SwitchCaptions(false);
     QApplication::processEvents();
@@ -354,17 +354,17 @@ TEST(RunTest, ParseReportsReachTheWindowWithEveryDelta) {
         });
         worker.join();
         // Nothing reaches the display values until the window handles the call.
-        EXPECT_EQ(ProgressTotal, round == 1 ? 0 : 60000);
+        EXPECT_EQ(window.ParserPosPane()->Total(), round == 1 ? 0 : 60000);
         QApplication::processEvents();
-        EXPECT_EQ(ProgressValue, 20000);
-        EXPECT_EQ(ProgressTotal, round * 60000);
+        EXPECT_EQ(window.ParserPosPane()->Value(), 20000);
+        EXPECT_EQ(window.ParserPosPane()->Total(), round * 60000);
     }
     const auto texts = window.ParserPosPane()->CounterTexts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Text.toStdString(), LineCounterStatusText(20000, 120000));
     window.SwitchCaptions(false);
     QApplication::processEvents();
-    EXPECT_EQ(ProgressTotal, 0);
+    EXPECT_EQ(window.ParserPosPane()->Total(), 0);
 }
 
 // When the desktop cannot open the main document after a run, the status

@@ -182,10 +182,6 @@ protected:
         Window->show();
         QApplication::processEvents();
     }
-    ~StatusBarTest() override {
-        ProgressValue = 0;
-        ProgressTotal = 0;
-    }
     int Advance(const QString& text) const {
         return QFontMetrics(Window->ParserPosPane()->font()).horizontalAdvance(text.trimmed());
     }
@@ -203,8 +199,7 @@ TEST_F(StatusBarTest, CountsOfUpToSevenDigitsFitWithoutOverlap) {
         Window->SwitchCaptions(writing);
         QApplication::processEvents();
         for (const auto& [value, total] : counts) {
-            ProgressValue = value;
-            ProgressTotal = total;
+            pane->SetProgress(value, total);
             const auto texts = pane->CounterTexts();
             ASSERT_EQ(texts.size(), writing ? 2u : 1u);
             if (!writing) {
@@ -235,8 +230,7 @@ TEST_F(StatusBarTest, CountsOfUpToSevenDigitsFitWithoutOverlap) {
 TEST_F(StatusBarTest, TheCounterCoversWhatTheCaptionHasBehindLine) {
     TLineCounterPane* pane = Window->ParserPosPane();
     for (const auto& [value, total] : {std::pair{2444, 78832}, std::pair{0, 0}}) {
-        ProgressValue = value;
-        ProgressTotal = total;
+        pane->SetProgress(value, total);
         pane->SetCaption(QStringLiteral("Line:"));
         const QImage plain = pane->grab().toImage();
         pane->SetCaption(QStringLiteral("Line:          Total:"));

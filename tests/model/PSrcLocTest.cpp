@@ -318,7 +318,8 @@ TEST(RefList, WholeListTestsAndEdits) {
     EXPECT_TRUE(list.GetLocation(0).Kind.Has(kfImplicit));
     EXPECT_TRUE(list.Exists(first));
 
-    TRefList copy(8, 0);
+    // Each list of a run has its own identity number, which a clone keeps.
+    TRefList copy(8, 0, list.ID() + 1);
     const uint32_t ownId = copy.ID();
     copy.Clone(list);
     EXPECT_EQ(copy.ID(), ownId);

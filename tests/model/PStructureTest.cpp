@@ -106,10 +106,34 @@ TEST_F(StructureRun, SetStopLocAdjustsBlocks) {
 }
 
 TEST_F(StructureRun, BlockNumbersAndStatementCounts) {
+    // Blocks are numbered by their run's counter, in the order they are
+    // made, once they reach it: a structure handed to the run's record, one
+    // nested in it, a label of a case, an else part made later.
+    {
+        TCodeStructures Record;
+        Record.Initialize();
+        uint32_t Next = 1;
+        Record.BlockNumbers = &Next;
+        auto* Outer = Record.AddStructure(std::make_unique<TIfStructure>(L(1), nullptr));
+        auto* Inner = Record.AddStructure(std::make_unique<TWhileStructure>(L(2), Outer));
+        auto* Case = Record.AddStructure(std::make_unique<TCaseStructure>(L(3), Inner));
+        TCaseLabel* Label = TCaseLabel::Create(L(4), *Case);
+        Outer->CreateElseBlock(L(6), tsAlone);
+        EXPECT_EQ(Outer->ID(), 1u);
+        EXPECT_EQ(Inner->ID(), 2u);
+        EXPECT_EQ(Case->ID(), 3u);
+        EXPECT_EQ(Label->ID(), 4u);
+        EXPECT_EQ(Outer->ElseBlock()->ID(), 5u);
+        EXPECT_EQ(Next, 6u);
+    }
     TBlock A;
     TBlock B;
-    EXPECT_GE(A.ID(), 1u);
-    EXPECT_EQ(B.ID(), A.ID() + 1);
+    EXPECT_EQ(A.ID(), 0u);
+    uint32_t Next = 7;
+    A.TakeNumber(Next);
+    A.TakeNumber(Next);
+    EXPECT_EQ(A.ID(), 7u);
+    EXPECT_EQ(Next, 8u);
 
     // Without the run's counter a block counts nothing.
     G().NumStatements = 5;

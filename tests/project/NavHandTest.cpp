@@ -79,8 +79,8 @@ TEST_F(NavHandTest, OneLineCountAndOnlyDocumentedElementsStay) {
 TEST_F(NavHandTest, TheLineCountIsTheRunsOwnWhateverTheDisplayShows) {
     // The window writes the display values from its own callbacks (its
     // document counter among them), before and during a run.
-    ProgressTotal = 500000;
-    TUpdateCounterProc counter = [](int, int) { ProgressTotal = 12345; };
+    std::int32_t shownTotal = 500000;
+    TUpdateCounterProc counter = [&shownTotal](int, int) { shownTotal = 12345; };
     TQsProjectHandler h(Project, std::string(), nullptr, nullptr, counter, nullptr, std::string());
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -92,8 +92,7 @@ TEST_F(NavHandTest, TheLineCountIsTheRunsOwnWhateverTheDisplayShows) {
             << h.GetParseSpeedInfo(false);
         h.PostAnalysis();
     }
-    EXPECT_EQ(ProgressTotal.load(), 12345);
-    ProgressTotal = 0;
+    EXPECT_EQ(shownTotal, 12345);
 }
 
 TEST_F(NavHandTest, TheConsoleRunKeepsNoSourceReferenceTables) {
