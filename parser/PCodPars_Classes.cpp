@@ -195,7 +195,10 @@ void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
         }
     }
     if (!known) {
+        // Its values (a parameter of that name's type) are served by the
+        // helper, whose members are all that is known of the type.
         Typ->SetHelps(target);
+        target->AddHelpedBy(Typ);
         return;
     }
     NoteHelpedType(Typ, target);

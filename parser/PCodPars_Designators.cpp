@@ -205,7 +205,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 const int steerDepth = ctx.SteerStack().Count();
                 ctx.PushNilSteer();
                 TAbsBaseElement* indexed = AsBase(st.Result);
-                ParseExpression(2, nullptr, -1, nullptr, false);
+                {
+                    const TWithArguments inHeader(*this);
+                    ParseExpression(2, nullptr, -1, nullptr, false);
+                }
                 ctx.PopSteersTo(steerDepth);
                 ctx.ElementSelected();
                 ctx.SetCurrSymbol(std::string());
@@ -236,7 +239,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             break;
         case toEquals:
         case toComma:
-            if (token == toComma && ctx.InMinorCodeType(mtWithHeader)) {
+            if (token == toComma && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0) {
                 if (++FMultiWithID >= 2) FMultiWithID = 0;
             }
             if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
@@ -614,6 +617,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     // object of the class it was called on, which the header then opens.
     TPascalType* made = nullptr;
     if (element != nullptr && element->IsExactlyConstructor() && ctx.InMinorCodeType(mtWithHeader) &&
+        FWithArgumentDepth == 0 &&
         element->Owner() != nullptr && element->Owner()->IsExactlyType()) {
         made = static_cast<TPascalType*>(element->Owner());
         if (TPascalType* from = ctx.CurrSteerType();

@@ -414,9 +414,9 @@ bool HasUnknownAncestor(const TPascalType* Type) {
 // variable of a record or class of a unit not parsed): any name may be one
 // of its members. An object the run knows nothing of (with Canvas do, Canvas
 // inherited from a unit not parsed) hides nothing.
-bool WithEntryUnknown(const TWithStack& WithStack, int I) {
+bool WithEntryUnknown(const TWithStack& WithStack, int I, TPascalType** Typ = nullptr) {
     if (WithStack.PeekOpened(I) != nullptr) return false;
-    const TAbsTypedElement* type = WithStack.PeekType(I);
+    TAbsTypedElement* type = WithStack.PeekType(I);
     const TAbsBaseElement* item = WithStack.PeekItem(I);
     if (type == nullptr && item != nullptr) {
         if (!item->IsAnyVariableKind()) return false;
@@ -425,7 +425,8 @@ bool WithEntryUnknown(const TWithStack& WithStack, int I) {
         if (type->PasTypeKind() == ktPointer && type->BaseType() != nullptr) type = type->BaseType();
     }
     if (type == nullptr || !type->IsExactlyType()) return false;
-    const auto* typ = static_cast<const TPascalType*>(type);
+    auto* typ = static_cast<TPascalType*>(type);
+    if (Typ != nullptr) *Typ = typ;
     return MembersUnknown(*typ) || typ->PasTypeKind() == ktUnknown || HasUnknownAncestor(typ);
 }
 
@@ -437,6 +438,23 @@ bool AnyWithEntryUnknown(const TWithStack* WithStack) {
 }
 
 }  // namespace
+
+TAbsElement* TSymbolFinder::HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                                      const TWithStack* WithStack) const {
+    if (WithStack == nullptr) return nullptr;
+    // The innermost object whose type the run does not hold decides: its
+    // helpers' members are known, any other name may be its own.
+    for (int i = WithStack->Count() - 1; i >= 0; --i) {
+        TPascalType* type = nullptr;
+        if (!WithEntryUnknown(*WithStack, i, &type)) continue;
+        if (type == nullptr || type->HelpedBy().empty()) return nullptr;
+        TAbsBaseElement* member =
+            type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false);
+        if (member == nullptr || member->Owner() == type) return nullptr;
+        return OverloadForCall(member);
+    }
+    return nullptr;
+}
 
 bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const {
     if (NameKey == -1) return false;
@@ -552,7 +570,10 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             return FinalSteps(member, NameKey, WithStack);
     if (dotted) {
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
-        if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
+        // After X. only X's type counts: a with object's member of the name
+        // is never the one meant (with P do Names := TStringList.Create).
+        if (R == nullptr && WithStack != nullptr && !afterDot)
+            R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
         // Unknown as a member of a type nothing is known of, unless the name
         // only stands before a dot and the type is one an operand before it
@@ -587,8 +608,11 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
-        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader))
+        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
+            if (TAbsElement* helped = HelperMemberInUnknownWith(NameKey, callingSub, WithStack))
+                return FinalSteps(helped, NameKey, WithStack);
             return FinalSteps(NameInsideUnknownWith(R), NameKey, WithStack);
+        }
         if (R != nullptr && steer != nullptr) {
             if (TAbsElement* member = FindTypeMember(NameKey, callingSub, steer, WithStack, stop))
                 return FinalSteps(member, NameKey, WithStack);
@@ -649,13 +673,9 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
 }
 
 TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, const TWithStack* WithStack) {
-    if (R != nullptr && R->IsMethod() && R->IsAbsBaseElement()) {
-        const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(R)->Owner();
-        TAbsSubprog* implementing = nullptr;
-        if (owner != nullptr && owner->IsInterface() && FindSoleImplementingMethod(R, implementing) &&
-            implementing != nullptr)
-            R = implementing;
-    }
+    // A method of an interface stays the interface's here: whether one class
+    // of the run implements it is known after the last unit (the pass that
+    // then moves its references, MoveInterfaceCallsToImplementers).
     // The word string names the target's string type (a short string
     // before Delphi 2, which has no AnsiString).
     if (R == nullptr && SameTextAscii(FContext.CurrSymbol(), "string")) R = TargetStringType(Run());

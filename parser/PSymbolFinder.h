@@ -61,6 +61,11 @@ public:
     // A member of an open with statement's type or of the current method's
     // class has that name: it hides a used unit of the same name.
     bool IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const;
+    // Inside a with of an object of a type the run does not hold, a member
+    // of a helper declared for that type; nil when the innermost such
+    // object's type has no helper member of the name.
+    TAbsElement* HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                           const TWithStack* WithStack) const;
 
     // The table's element for the key when it is a type; nullptr otherwise.
     TPascalType* FindStrucTuredType(std::int32_t NameKey) const;

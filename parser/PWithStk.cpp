@@ -56,4 +56,19 @@ void TWithStack::PopByID(std::int32_t AnID) {
     FEntries.resize(FEntries.size() - matching);
 }
 
+bool TWithStack::HideTop(std::int32_t ID, std::int32_t MultiID) {
+    if (FEntries.empty() || FEntries.back().ID != ID || FEntries.back().MultiID != MultiID) return false;
+    if (FEntries.back().Opened != nullptr) --FOpened;
+    FHidden.push_back(FEntries.back());
+    FEntries.pop_back();
+    return true;
+}
+
+void TWithStack::UnhideTop() {
+    if (FHidden.empty()) return;
+    if (FHidden.back().Opened != nullptr) ++FOpened;
+    FEntries.push_back(FHidden.back());
+    FHidden.pop_back();
+}
+
 }  // namespace orl

@@ -46,6 +46,13 @@ public:
     // Drops as many entries from the top as carry the with id.
     void PopByID(std::int32_t AnID);
     int Count() const { return static_cast<int>(FEntries.size()); }
+    // The arguments and indexes of a header's object are read in the scope
+    // around the with (with TLoader.Create(Model) do: Model is not the
+    // loader's): the entry of that object, the top one when it has one, is
+    // set aside meanwhile. Hide gives whether it set one aside; each Hide
+    // that did is followed by one Unhide.
+    bool HideTop(std::int32_t ID, std::int32_t MultiID);
+    void UnhideTop();
 
 private:
     struct TEntry {
@@ -58,6 +65,7 @@ private:
         TPascalType* Opened = nullptr;
     };
     std::vector<TEntry> FEntries;
+    std::vector<TEntry> FHidden;
     int FOpened = 0;  // entries with an opened type
 };
 
