@@ -71,7 +71,7 @@ void TCodeHandler::AfterParsing() {
     if (TSourceModule* first = FModules->GetSrcModule(0); first != nullptr && !first->SourcePaths().empty())
         FMainFileDir = ExtractFileDir(first->SourcePaths()[0]);
 
-    MoveInterfaceCallsToImplementers(ids);
+    MoveInterfaceCallsToImplementers(G, ids);
     CopyClassRefsToDescendants();
     SetDescendantsPossiblyUsed();
     CopyVirtualCallRefsToOverrides();

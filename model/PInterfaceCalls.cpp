@@ -9,6 +9,7 @@
 #include "model/PModelServices.h"
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
+#include "source/PSourceRun.h"
 
 namespace orl {
 
@@ -26,57 +27,90 @@ bool InDeclarationOf(const TAbsTypedElement* Type, const TLoc& Loc) {
     return Loc.Module == begins.Module && Loc.Line >= begins.Line && Loc.Line <= ends.Line;
 }
 
-// Among the implementing class's routines of the name (overloads, its own
-// before its ancestors'), the one that takes the interface method's
-// parameters; else the one found by name.
-TAbsSubprog* MatchingImplementer(const TAbsSubprog* Method, TAbsSubprog* ByName) {
-    int depth = 0;
-    for (const TAbsTypedElement* t = ByName->Owner(); t != nullptr && t->IsExactlyType() && depth < 64;
-         t = t->Owner(), ++depth)
-        for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items())
-            if (m != nullptr && m->NameKey() == Method->NameKey() && m->IsSubprog() &&
-                SameParameters(static_cast<TAbsSubprog*>(m), Method, false))
-                return static_cast<TAbsSubprog*>(m);
-    return ByName;
-}
-
-void MoveToImplementer(TAbsSubprog* Method, TAbsSubprog* Implementer) {
-    TRefList* refs = Method->RefsOrNull();
+// Moves To's references that Take accepts from From to To, and the calls of
+// the routines they stand in.
+template <class F>
+void MoveRefs(TAbsSubprog* From, TAbsSubprog* To, F&& Take) {
+    TRefList* refs = From->RefsOrNull();
     std::vector<TLoc> moved;
     if (refs != nullptr)
         for (int i = refs->Count() - 1; i >= 0; --i) {
             const TRef r = refs->GetLocation(i);
-            // What a property of the interface reads or writes through it
-            // was given to the implementer, or to none, as it was met.
-            if (r.Kind.Has(kfImplicit) || InDeclarationOf(Method->Owner(), r.Loc)) continue;
-            Implementer->Refs().InsertByLine(r);
+            if (!Take(r)) continue;
+            To->Refs().InsertByLine(r);
             moved.push_back(r.Loc);
             refs->Delete(i);
         }
     if (moved.empty()) return;
-    for (TAbsSubprog* caller : Method->CallersCopy()) {
+    for (TAbsSubprog* caller : From->CallersCopy()) {
         const bool inCaller =
             std::any_of(moved.begin(), moved.end(), [&](const TLoc& L) { return caller->LocWithin(L); });
         if (!inCaller) continue;
         std::vector<TAbsSubprog*>& calls = caller->Calls();
-        calls.erase(std::remove(calls.begin(), calls.end(), Method), calls.end());
-        std::vector<TAbsSubprog*>& callers = Method->CalledBy();
+        calls.erase(std::remove(calls.begin(), calls.end(), From), calls.end());
+        std::vector<TAbsSubprog*>& callers = From->CalledBy();
         callers.erase(std::remove(callers.begin(), callers.end(), caller), callers.end());
-        caller->AddCall(Implementer);
+        caller->AddCall(To);
     }
+}
+
+// The routine of Type (or of its ancestors) named as Like that takes Like's
+// parameters; nil when none does.
+TAbsSubprog* SameRoutineIn(const TAbsTypedElement* Type, const TAbsSubprog* Like) {
+    int depth = 0;
+    for (const TAbsTypedElement* t = Type; t != nullptr && t->IsExactlyType() && depth < 64; t = t->Owner(), ++depth)
+        for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items())
+            if (m != nullptr && m->NameKey() == Like->NameKey() && m->IsSubprog() &&
+                SameParameters(static_cast<TAbsSubprog*>(m), Like, false))
+                return static_cast<TAbsSubprog*>(m);
+    return nullptr;
 }
 
 }  // namespace
 
-void MoveInterfaceCallsToImplementers(TIdentifierLists& Ids) {
+void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc) {
+    Run.Parts().Get<TInterfaceCallsGiven>().Calls.push_back({Method, Given, Loc});
+}
+
+void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
+    // Calls given to a class while it was the only one read that implements
+    // the interface, where the whole run has more: the interface's again
+    // (the routine of its own that the class's overload chosen stands for).
+    TInterfaceCallsGiven& given = Run.Parts().Get<TInterfaceCallsGiven>();
+    for (const TInterfaceCallsGiven::TGiven& g : given.Calls) {
+        const auto* intf = ElemCast<TPascalType>(g.Method->Owner());
+        TPascalType* sole = nullptr;
+        if (intf == nullptr || FindSoleImplementingClass(intf, *Ids.TypesList, sole)) continue;
+        const auto* cls = ElemCast<TPascalType>(g.Given->Owner());
+        if (cls == nullptr) continue;
+        int depth = 0;
+        for (const TAbsTypedElement* t = cls; t != nullptr && t->IsExactlyType() && depth < 64; t = t->Owner(), ++depth)
+            for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
+                auto* sub = ElemCast<TAbsSubprog>(m);
+                if (sub == nullptr || sub->NameKey() != g.Method->NameKey() || !sub->HasRefAtLoc(g.Loc)) continue;
+                TAbsSubprog* back = SameRoutineIn(intf, sub);
+                MoveRefs(sub, back != nullptr ? back : g.Method,
+                         [&](const TRef& r) { return r.Loc == g.Loc && !r.Kind.Has(kfImplicit); });
+            }
+    }
+    given.Calls.clear();
+    given.Calls.shrink_to_fit();
+    // Calls of an interface's method that one class of the whole run
+    // implements, read before that class: the class's.
     for (TIdList* list : {Ids.StrucProcsList.get(), Ids.StrucFuncsList.get()})
         for (int i = 0; i < list->NumItems(); ++i) {
             auto* method = ElemCast<TAbsSubprog>(list->Item(i));
             if (method == nullptr || !IsInterfaceType(method->Owner())) continue;
-            if (method->NumRefs() == 0 && method->NumCalledBy() == 0) continue;
+            if (method->NumRefs() == 0) continue;
             TAbsSubprog* byName = nullptr;
             if (!FindSoleImplementingMethod(method, byName) || byName == nullptr || byName == method) continue;
-            MoveToImplementer(method, MatchingImplementer(method, byName));
+            TAbsSubprog* same = SameRoutineIn(byName->Owner(), method);
+            // What a property of the interface reads or writes through it
+            // was given to the implementer, or to none, as it was met; the
+            // interface's own declaration names its own methods.
+            MoveRefs(method, same != nullptr ? same : byName, [&](const TRef& r) {
+                return !r.Kind.Has(kfImplicit) && !InDeclarationOf(method->Owner(), r.Loc);
+            });
         }
 }
 

@@ -64,6 +64,13 @@ public:
     // Inside a with of an object of a type the run does not hold, a member
     // of a helper declared for that type; nil when the innermost such
     // object's type has no helper member of the name.
+    // A name inside with objects of which one has a type outside the run:
+    // a member the run knows of an object (Found), one the innermost such
+    // object's class has by the table of outside classes (Outside), none of
+    // any object's (NotInAny), or not known.
+    enum class TOutsideWith { Found, Outside, NotInAny, Unknown };
+    TOutsideWith NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
+                                   TAbsElement*& Found);
     TAbsElement* HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                            const TWithStack* WithStack) const;
 

@@ -210,5 +210,34 @@ TEST_F(ListingHelpersOfOutsideTypes, AValueOfTheHelpedClassCallsTheHelper) {
     });
 }
 
+const std::string kOutsideNames = kDocwriterFixtures + "listing/lookup/OutsideNames.pas";
+constexpr char kOutsideNamesModule[] = "OutsideNames";
+
+class ListingNamesUnderOutsideTypes : public testing_docwriter::TListedUnitTest<kOutsideNames, kOutsideNamesModule> {
+public:
+    using TListedUnitTest::Identifiers;
+    using TListedUnitTest::Line;
+};
+
+// Inside a with of an object of a class outside the run, and in a method of
+// a class descending from one, a name is that class's member where the
+// run-time library's class of that name has one (unlinked: its unit is not
+// read), else the scope's; the same before and after the unit named the
+// class as a type.
+TEST_F(ListingNamesUnderOutsideTypes, ANameIsTheOutsideClasssWhereItHasOneElseTheScopes) {
+    ExpectLines<ListingNamesUnderOutsideTypes>({
+        {38, {"-TStringList", "-Create", "TQuery.ModelName@21:ModelName", "-Text"},
+         "before the unit names the class as a type"},
+        {39, {"-S", "-Append", "TQuery.SqlName@19:SqlName"}, "a method of TStrings beside a variable of its name"},
+        {40, {"-P", "-Sum", "-X", "-Y", "TQuery.Width@20:Width"}, "a record's fields and Self's"},
+        {47, {"TAskForm@12:TAskForm", "-Create", "-R", "TAskForm.Answer@14:Answer", "-Caption"},
+         "a form of the run: its own field, its ancestor's property"},
+        {57, {"-TStringList", "-Create", "TQuery.ModelName@21:ModelName", "-Text"},
+         "after the unit named the class as a type"},
+        {62, {"-HelpFile"}, "the form's property, not the unit's variable"},
+        {63, {"-Caption", "-IntToStr", "Append@9:Append"}, "no member of a form: the unit's variable"},
+    });
+}
+
 }  // namespace
 }  // namespace orl

@@ -63,7 +63,7 @@ public:
         FTexts.emplace_back("Main", Case.Main);
         FRun.ParseMain("Main.pas", Case.Main);
         // As a run does once every unit is parsed.
-        MoveInterfaceCallsToImplementers(FRun.Globals().AllIds());
+        MoveInterfaceCallsToImplementers(FRun.Globals(), FRun.Globals().AllIds());
     }
     const std::string& Error() const { return FRun.Error(); }
 
