@@ -1,7 +1,8 @@
 // Calls through interfaces: a method of an interface that several classes
-// implement is the interface's, also where the second class comes after the
-// call; one that a sole class implements is that class's, the overload the
-// arguments choose among its routines.
+// implement is the interface's; one that a sole class implements is that
+// class's, the overload the arguments choose among its routines. (Units read
+// in an order that hides the second class until after the call: the listing
+// tests of the interface calls.)
 
 #include "tests/parser/BindingHarness.h"
 
@@ -62,35 +63,9 @@ std::string WorkerUnit(const char* More) {
 }
 
 const std::string kSole = WorkerUnit("");
-// The main unit is parsed first, the unit that uses it after.
-const std::string kLaterMain = [] {
-    std::string text = WorkerUnit("");
-    text.replace(text.find("implementation\n"), 15, "implementation\nuses Later;\n");
-    return text;
-}();
 const std::string kTwo = WorkerUnit("  TOtherControl = class(TInterfacedObject, IControl)\n  end;");
 
 const TBindCase kCases[] = {
-    {"ASecondClassReadAfterTheCall",
-     {{"Later.pas", R"(unit Later;
-interface
-uses Main;
-type
-  TLaterControl = class(TInterfacedObject, IControl)
-    function Invoke(const msgMethod: pointer): IControl; overload;
-    function Invoke(const msgMethod: pointer; msgData: array of const): IControl; overload;
-    function Invoke(const msgName: string): IControl; overload;
-    function Invoke(const msgName: string; msgData: array of const): IControl; overload;
-  end;
-implementation
-function TLaterControl.Invoke(const msgMethod: pointer): IControl; begin Result := Self; end;
-function TLaterControl.Invoke(const msgMethod: pointer; msgData: array of const): IControl; begin Result := Self; end;
-function TLaterControl.Invoke(const msgName: string): IControl; begin Result := Self; end;
-function TLaterControl.Invoke(const msgName: string; msgData: array of const): IControl; begin Result := Self; end;
-end.
-)"}},
-     kLaterMain.c_str(),
-     {{"Invoke", "d1", "u1"}, {"!Invoke", "d2", "u1"}, {"Invoke", "d1", "u2"}, {"!Invoke", "d2", "u2"}}},
     {"ArgumentsOfACallThroughAnInterfaceOfOneClass",
      {},
      kSole.c_str(),
