@@ -197,6 +197,11 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 } else if (st.Result != nullptr && st.Result->IsExactlyType()) {
                     defaultProp = static_cast<TPascalType*>(st.Result)->DefaultProperty();
                 }
+                // An index after an index (Registry[Key][0]) selects from the
+                // element the first one gave: by its own default property.
+                if (ctx.PrevToken() == toRightBrack && ctx.CurrSteerType() != nullptr &&
+                    ctx.CurrSteerType()->DefaultProperty() != nullptr)
+                    defaultProp = ctx.CurrSteerType()->DefaultProperty();
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
                 // The index's names are the scope's, not members of the
@@ -351,7 +356,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             st.AfterDot = true;
             st.DotJustSeen = true;
             if (!ctx.CurrSymbol().empty()) {
-                if (SameTextAscii(ctx.CurrSymbol(), "System")) ctx.SetCurrModuleIndex(-2);
+                // System before a dot names the unit, not after one
+                // ((List as TItems)[0].System.Fetch: a member).
+                if (SameTextAscii(ctx.CurrSymbol(), "System") && ctx.Prev2Token() != toDot)
+                    ctx.SetCurrModuleIndex(-2);
                 resolve();
                 if (TAbsBaseElement* found = AsBase(st.Result)) found->SetHasDotMember(true);
                 if (st.Result == nullptr && ctx.CurrModuleIndex() < 0) st.Resolving = false;

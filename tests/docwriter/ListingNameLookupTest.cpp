@@ -239,5 +239,34 @@ TEST_F(ListingNamesUnderOutsideTypes, ANameIsTheOutsideClasssWhereItHasOneElseTh
     });
 }
 
+const std::string kDesignators = kDocwriterFixtures + "listing/lookup/Designators.pas";
+constexpr char kDesignatorsModule[] = "Designators";
+
+class ListingDesignators : public testing_docwriter::TListedUnitTest<kDesignators, kDesignatorsModule> {
+public:
+    using TListedUnitTest::Identifiers;
+    using TListedUnitTest::Line;
+};
+
+// The names after a cast, a call, an index or a dereference are members of
+// the value they select from, whatever the scope around holds of their names.
+TEST_F(ListingDesignators, TheNamesAfterACastACallAndAnIndexAreMembersOfTheValue) {
+    ExpectLines<ListingDesignators>({
+        {95,
+         {"-Y", "PMin@39:PMin", "TUser.Rtti@64:Rtti", "TRtti.Get@43:Get", "TMin.vertex@37:vertex", "TVertex.pt@34:pt",
+          "TPt.Y@31:Y"},
+         "a field of a cast's record beside a local of its name"},
+        {97, {"TUser.Registry@63:Registry", "Combine@70:Combine", "TEntry.Name@14:Name"},
+         "an index of what an index gave"},
+        {98, {"-N", "TUser.Grid@66:Grid", "TCell.Pos@47:Pos"}, "an element of an array of arrays"},
+        {99, {"TUser.Registry@63:Registry", "Combine@70:Combine", "TEntry.Name@14:Name"},
+         "the same as a with object"},
+        {100,
+         {"-N", "TObjList@17:TObjList", "-List", "TEntry.System@13:System", "TSystemPart.Fetch@8:Fetch",
+          "TEntry@11:TEntry", "-List", "TEntry.Name@14:Name"},
+         "a member named System after a dot"},
+    });
+}
+
 }  // namespace
 }  // namespace orl
