@@ -90,7 +90,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
     st.TypecastType = TypecastType;
     ctx.SetCurrSymbolFromToken();
     GetNextToken();
-    if (ctx.CurrToken() == toDot) ParseUnitQualifier(st);
+    // A name after the dot of what brackets left ((List as TItems)[0].System)
+    // is a member of that, never a unit.
+    if (ctx.CurrToken() == toDot && ctx.Prev2Token() != toDot) ParseUnitQualifier(st);
 
     auto resolve = [&](bool IsAssignTarget = false, int Arity = 0) {
         if (st.Resolving) st.Result = ResolveIdentifier(st, IsAssignTarget, Arity);

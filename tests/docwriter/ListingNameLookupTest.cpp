@@ -252,6 +252,10 @@ public:
 // the value they select from, whatever the scope around holds of their names.
 TEST_F(ListingDesignators, TheNamesAfterACastACallAndAnIndexAreMembersOfTheValue) {
     ExpectLines<ListingDesignators>({
+        {92, {"-N", "-List", "TObjList@17:TObjList", "TEntry.System@13:System", "TSystemPart.Fetch@8:Fetch"},
+         "a member named System after an index of a cast"},
+        {93, {"-N", "TUser.GetInfo@65:GetInfo", "-Buffer", "TInfo.Element@26:Element"},
+         "the address of a field of what a call points to"},
         {95,
          {"-Y", "PMin@39:PMin", "TUser.Rtti@64:Rtti", "TRtti.Get@43:Get", "TMin.vertex@37:vertex", "TVertex.pt@34:pt",
           "TPt.Y@31:Y"},
