@@ -568,6 +568,12 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             AddIdentifierOverloadParam(nullptr, St.ParamIndex, nullptr);
         ctx.CheckUnresolvedIdentifier(FWithStack);
         if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
+        // with Canvas do, Canvas a member of an ancestor outside the run:
+        // its names may be that object's.
+        if (firstName && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0 &&
+            FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0 &&
+            FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written)))
+            FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
     }
 
     if (St.Kinds.IsTypeOnly() && found == nullptr && (!firstName || ctx.CurrModuleIndex() == -1)) {

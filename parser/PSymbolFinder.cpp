@@ -417,6 +417,7 @@ bool HasUnknownAncestor(const TPascalType* Type) {
 // of its members. An object the run knows nothing of (with Canvas do, Canvas
 // inherited from a unit not parsed) hides nothing.
 bool WithEntryUnknown(const TWithStack& WithStack, int I, TPascalType** Typ = nullptr) {
+    if (WithStack.PeekUnknown(I)) return true;
     if (WithStack.PeekOpened(I) != nullptr) return false;
     TAbsTypedElement* type = WithStack.PeekType(I);
     const TAbsBaseElement* item = WithStack.PeekItem(I);
@@ -491,6 +492,16 @@ TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKe
         }
     }
     return TOutsideWith::NotInAny;
+}
+
+bool TSymbolFinder::IsOutsideAncestorsMember(std::int32_t NameKey) const {
+    if (NameKey == -1 || FContext.SubProgsStack().empty()) return false;
+    const TAbsSubprog* callingSub = FContext.GetBottomSubprogsStack()->Sub();
+    const auto* owner = callingSub != nullptr ? ElemCast<TPascalType>(callingSub->Owner()) : nullptr;
+    if (owner == nullptr || !HasUnknownAncestor(owner)) return false;
+    const std::string outside = OutsideClassOf(owner);
+    return !outside.empty() &&
+           OutsideClassMember(outside, Run().StringTable().GetString(NameKey)) == TOutsideMember::Member;
 }
 
 TAbsElement* TSymbolFinder::HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,

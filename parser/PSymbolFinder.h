@@ -71,6 +71,9 @@ public:
     enum class TOutsideWith { Found, Outside, NotInAny, Unknown };
     TOutsideWith NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
                                    TAbsElement*& Found);
+    // Whether the class of the routine being parsed has an ancestor outside
+    // the run that, by the table of outside classes, has a member of the name.
+    bool IsOutsideAncestorsMember(std::int32_t NameKey) const;
     TAbsElement* HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                            const TWithStack* WithStack) const;
 

@@ -9,6 +9,11 @@ void TWithStack::Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, std::int
     FEntries.push_back(TEntry{AnItem, AType, AnID, AMultiID, ATypecasted, Loc});
 }
 
+void TWithStack::PushUnknown(std::int32_t AnID, std::int32_t AMultiID, const TLoc& Loc) {
+    Push(nullptr, nullptr, AnID, AMultiID, false, Loc);
+    FEntries.back().Unknown = true;
+}
+
 int TWithStack::Exists(std::int32_t ID, std::int32_t MultiID) const {
     for (std::size_t i = 0; i < FEntries.size(); ++i)
         if (FEntries[i].ID == ID && FEntries[i].MultiID == MultiID) return static_cast<int>(i);

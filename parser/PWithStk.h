@@ -40,6 +40,12 @@ public:
     // Counted from the top (0 = innermost).
     TLoc PeekLocation(int Index) const { return FEntries[FEntries.size() - 1 - static_cast<std::size_t>(Index)].Loc; }
 
+    // An object the run knows nothing of, not even its type, that the class
+    // of the routine has as a member of an ancestor outside the run (with
+    // Canvas do in a method of a form): any name may be its member.
+    void PushUnknown(std::int32_t AnID, std::int32_t AMultiID, const TLoc& Loc);
+    bool PeekUnknown(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Unknown; }
+
     bool HasItem(const TAbsBaseElement* Item) const;
     // The item of the lowest entry that is a class or object variable.
     TAbsBaseElement* GetFirstClassObj() const;
@@ -63,6 +69,7 @@ private:
         bool Typecasted;
         TLoc Loc;
         TPascalType* Opened = nullptr;
+        bool Unknown = false;
     };
     std::vector<TEntry> FEntries;
     std::vector<TEntry> FHidden;

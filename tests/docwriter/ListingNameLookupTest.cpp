@@ -226,16 +226,18 @@ public:
 // class as a type.
 TEST_F(ListingNamesUnderOutsideTypes, ANameIsTheOutsideClasssWhereItHasOneElseTheScopes) {
     ExpectLines<ListingNamesUnderOutsideTypes>({
-        {38, {"-TStringList", "-Create", "TQuery.ModelName@21:ModelName", "-Text"},
+        {39, {"-TStringList", "-Create", "TQuery.ModelName@21:ModelName", "-Text"},
          "before the unit names the class as a type"},
-        {39, {"-S", "-Append", "TQuery.SqlName@19:SqlName"}, "a method of TStrings beside a variable of its name"},
-        {40, {"-P", "-Sum", "-X", "-Y", "TQuery.Width@20:Width"}, "a record's fields and Self's"},
-        {47, {"TAskForm@12:TAskForm", "-Create", "-R", "TAskForm.Answer@14:Answer", "-Caption"},
+        {40, {"-S", "-Append", "TQuery.SqlName@19:SqlName"}, "a method of TStrings beside a variable of its name"},
+        {41, {"-P", "-Sum", "-X", "-Y", "TQuery.Width@20:Width"}, "a record's fields and Self's"},
+        {48, {"TAskForm@12:TAskForm", "-Create", "-R", "TAskForm.Answer@14:Answer", "-Caption"},
          "a form of the run: its own field, its ancestor's property"},
-        {57, {"-TStringList", "-Create", "TQuery.ModelName@21:ModelName", "-Text"},
+        {58, {"-TStringList", "-Create", "TQuery.ModelName@21:ModelName", "-Text"},
          "after the unit named the class as a type"},
-        {62, {"-HelpFile"}, "the form's property, not the unit's variable"},
-        {63, {"-Caption", "-IntToStr", "Append@9:Append"}, "no member of a form: the unit's variable"},
+        {63, {"-HelpFile"}, "the form's property, not the unit's variable"},
+        {64, {"-Caption", "-IntToStr", "Append@9:Append"}, "no member of a form: the unit's variable"},
+        {65, {"-Canvas", "-Pen", "Append@9:Append"},
+         "inside a with of the form's ancestor's member: the canvas's property, not the form's field"},
     });
 }
 
