@@ -24,7 +24,14 @@ bool IsInterfaceType(const TAbsTypedElement* T) {
 // properties): those stay the interface's.
 bool InDeclarationOf(const TAbsTypedElement* Type, const TLoc& Loc) {
     const TLoc begins = Type->DeclarationBeginsLoc(), ends = Type->DeclarationEndsLoc();
-    return Loc.Module == begins.Module && Loc.Line >= begins.Line && Loc.Line <= ends.Line;
+    if (Loc.Module == begins.Module && Loc.Line >= begins.Line && Loc.Line <= ends.Line) return true;
+    if (!Type->IsExactlyType()) return false;
+    for (const TAbsBaseElement* m : static_cast<const TPascalType*>(Type)->Members().Items()) {
+        if (m == nullptr || !m->IsExactlyProperty()) continue;
+        const TLoc from = m->DeclarationBeginsLoc(), to = m->DeclarationEndsLoc();
+        if (Loc.Module == from.Module && Loc.Line >= from.Line && Loc.Line <= std::max(from.Line, to.Line)) return true;
+    }
+    return false;
 }
 
 // Moves To's references that Take accepts from From to To, and the calls of

@@ -55,18 +55,20 @@ public:
 // to implement IQuery and the only one to implement ILate.
 TEST_F(ListingInterfaceCalls, AMethodOfAnInterfaceOfSeveralClassesIsTheInterfaces) {
     ExpectLines<ListingInterfaceCalls>({
-        {38, {"-Q", "IQuery.AssignSQLText@8:AssignSQLText"}, "through a parameter"},
-        {39, {"NewQuery@23:NewQuery", "IQuery.AssignSQLText@8:AssignSQLText"}, "through a function's result"},
-        {40, {"-Q", "IQuery.AssignSQLText@8:AssignSQLText"}, "inside a with of the interface"},
-        {41, {"-Q", "IQuery.Execute@9:Execute", "-L", "TLate.Open@16:Open"},
+        {16, {"ILate.Name@16:Name", "ILate.GetName@15:GetName"}, "the interface's own declaration"},
+        {40, {"-Q", "IQuery.AssignSQLText@8:AssignSQLText"}, "through a parameter"},
+        {41, {"NewQuery@25:NewQuery", "IQuery.AssignSQLText@8:AssignSQLText"}, "through a function's result"},
+        {42, {"-Q", "IQuery.AssignSQLText@8:AssignSQLText"}, "inside a with of the interface"},
+        {43, {"-Q", "IQuery.Execute@9:Execute", "-L", "TLate.Open@16:Open"},
          "one implementing class in the whole run, found in a unit read later"},
+        {44, {"-L", "ILate.Name@16:Name", "-L", "TLate.Open@16:Open"}, "a property of the interface"},
     });
 }
 
 TEST_F(ListingInterfaceCallsLater, TheRuleIsTheSameInEveryUnit) {
     ExpectLines<ListingInterfaceCallsLater>({
-        {29, {"-L", "TLate.Open@16:Open"}, "the sole implementing class"},
-        {30, {"-Q", "IQuery.AssignSQLText@8:AssignSQLText"}, "two implementing classes"},
+        {31, {"-L", "TLate.Open@16:Open"}, "the sole implementing class"},
+        {32, {"-Q", "IQuery.AssignSQLText@8:AssignSQLText"}, "two implementing classes"},
     });
 }
 
