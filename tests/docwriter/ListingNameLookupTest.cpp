@@ -256,23 +256,26 @@ public:
 // the value they select from, whatever the scope around holds of their names.
 TEST_F(ListingDesignators, TheNamesAfterACastACallAndAnIndexAreMembersOfTheValue) {
     ExpectLines<ListingDesignators>({
-        {92, {"-N", "-List", "TObjList@17:TObjList", "TEntry.System@13:System", "TSystemPart.Fetch@8:Fetch"},
+        {86, {"-Result", "TCell.Pos@48:Pos"}, "an element of a result of arrays of arrays"},
+        {95, {"-N", "-List", "TObjList@17:TObjList", "TEntry.System@13:System", "TSystemPart.Fetch@8:Fetch"},
          "a member named System after an index of a cast"},
-        {93, {"-N", "TUser.GetInfo@65:GetInfo", "-Buffer", "TInfo.Element@26:Element"},
+        {96, {"-N", "TUser.GetInfo@66:GetInfo", "-Buffer", "TInfo.Element@27:Element"},
          "the address of a field of what a call points to"},
-        {95,
-         {"-Y", "PMin@39:PMin", "TUser.Rtti@64:Rtti", "TRtti.Get@43:Get", "TMin.vertex@37:vertex", "TVertex.pt@34:pt",
-          "TPt.Y@31:Y"},
+        {98,
+         {"-Y", "PMin@40:PMin", "TUser.Rtti@65:Rtti", "TRtti.Get@44:Get", "TMin.vertex@38:vertex", "TVertex.pt@35:pt",
+          "TPt.Y@32:Y"},
          "a field of a cast's record beside a local of its name"},
-        {97, {"TUser.Registry@63:Registry", "Combine@70:Combine", "TEntry.Name@14:Name"},
+        {100, {"TUser.Registry@64:Registry", "Combine@71:Combine", "TEntry.Name@14:Name"},
          "an index of what an index gave"},
-        {98, {"-N", "TUser.Grid@66:Grid", "TCell.Pos@47:Pos"}, "an element of an array of arrays"},
-        {99, {"TUser.Registry@63:Registry", "Combine@70:Combine", "TEntry.Name@14:Name"},
+        {101, {"-N", "TUser.Grid@67:Grid", "TCell.Pos@48:Pos"}, "an element of an array of arrays"},
+        {102, {"TUser.Registry@64:Registry", "Combine@71:Combine", "TEntry.Name@14:Name"},
          "the same as a with object"},
-        {100,
+        {103,
          {"-N", "TObjList@17:TObjList", "-List", "TEntry.System@13:System", "TSystemPart.Fetch@8:Fetch",
           "TEntry@11:TEntry", "-List", "TEntry.Name@14:Name"},
          "a member named System after a dot"},
+        {104, {"TUser.Registry@64:Registry", "-Hook", "TObjList.Add@21:Add", "-Buffer", "TEntry.Name@14:Name"},
+         "a member of what a method of an indexed element returns"},
     });
 }
 
