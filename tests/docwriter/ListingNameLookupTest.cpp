@@ -160,12 +160,14 @@ TEST_F(ListingCaseLabels, EachLabelIsTheScopesNameOnItsOwn) {
         {25, {"xwRemove@8:xwRemove", "TPager.Index@15:Index"}, "the first label: the unit's constant"},
         {26, {"xwAdd@9:xwAdd", "TPager.Index@15:Index"}, "a later label"},
         {27, {"xwRename@6:xwRename", "TPager.Index@15:Index"}, "a value of the other unit"},
-        {34, {"nbPrior@7:nbPrior", "TPager.Index@15:Index", "TPager.Images@14:Images", "TImages.nbPrior@11:nbPrior"},
+        {34, {"nbPrior@7:nbPrior", "TPager.Index@15:Index", "TPager.Images@14:Images", "TImages.nbPrior@13:nbPrior"},
          "a label and a field of its name on one line"},
         {35,
-         {"nbNext@7:nbNext", "TPager.Index@15:Index", "TPager.Images@14:Images", "TImages.nbNext@12:nbNext",
+         {"nbNext@7:nbNext", "TPager.Index@15:Index", "TPager.Images@14:Images", "TImages.nbNext@14:nbNext",
           "-Ord", "nbNext@7:nbNext"},
          "a label, a field and the value again"},
+        {36, {"nbFirst@7:nbFirst", "TPager.Index@15:Index", "TPager.Images@14:Images", "TImages.nbFirst@15:nbFirst"},
+         "a label and a property of its name on one line"},
     });
 }
 
