@@ -179,6 +179,8 @@ void TCodeParser::ParseHelperTarget(TPascalType* Typ) {
         target = NewPooledType(FRun, ctx.CurrTokenString(), UndefinedLoc, scope, ktUnknown);
         FRun.AllIds().TypesList->AddId(target);
         FObjectHandler->NoteListedType(target);
+        // Units using this one name the helped type by the same element.
+        if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(target);
         if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(target);
     }
     // "helper for TList<Integer>" helps that instance; the arguments are no

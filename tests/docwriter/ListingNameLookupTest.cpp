@@ -214,6 +214,23 @@ TEST_F(ListingHelpersOfOutsideTypes, AValueOfTheHelpedClassCallsTheHelper) {
     });
 }
 
+const std::string kHelperUse = kDocwriterFixtures + "listing/lookup/HelperUse.pas";
+constexpr char kHelperUseModule[] = "HelperUse";
+
+class ListingHelpersOfOutsideTypesElsewhere : public testing_docwriter::TListedUnitTest<kHelperUse, kHelperUseModule> {
+public:
+    using TListedUnitTest::Identifiers;
+    using TListedUnitTest::Line;
+};
+
+// The same in a unit that uses the helper's unit.
+TEST_F(ListingHelpersOfOutsideTypesElsewhere, AValueOfTheHelpedClassCallsTheHelperOfAUsedUnit) {
+    ExpectLines<ListingHelpersOfOutsideTypesElsewhere>({
+        {13, {"-Result", "-S", "TStreamHelper.ReadWord@10:ReadWord", "-False"}, "a parameter"},
+        {14, {"-S", "TStreamHelper.WriteText@11:WriteText"}, "inside a with"},
+    });
+}
+
 const std::string kOutsideNames = kDocwriterFixtures + "listing/lookup/OutsideNames.pas";
 constexpr char kOutsideNamesModule[] = "OutsideNames";
 
