@@ -412,13 +412,38 @@ bool HasUnknownAncestor(const TPascalType* Type) {
     return false;
 }
 
+// The class outside the run whose members a type's values may have beyond
+// those the run knows: the type itself when the run knows it by name only,
+// else its first ancestor that is; empty when that is not one named class
+// (an instance of a generic of a unit not read).
+std::string OutsideClassOf(const TPascalType* Type) {
+    const TAbsTypedElement* t = Type;
+    for (int depth = 0; t != nullptr && depth < 64; t = t->Owner(), ++depth) {
+        if (!t->HasSource()) break;
+        if (t->IsExactlyType() && MembersUnknown(*static_cast<const TPascalType*>(t))) break;
+    }
+    // A predefined class (TObject) has its members in the run.
+    if (t == nullptr || !t->IsExactlyType() || t->PreDefined() ||
+        static_cast<const TPascalType*>(t)->NumGenericArgs() > 0)
+        return {};
+    return t->Name();
+}
+
 // A with object of the project whose type the run does not hold (a
 // variable of a record or class of a unit not parsed): any name may be one
 // of its members. An object the run knows nothing of (with Canvas do, Canvas
 // inherited from a unit not parsed) hides nothing.
 bool WithEntryUnknown(const TWithStack& WithStack, int I, TPascalType** Typ = nullptr) {
     if (WithStack.PeekUnknown(I)) return true;
-    if (WithStack.PeekOpened(I) != nullptr) return false;
+    // An opened type is known but for a type the run knows by name only
+    // (TStrings, opened for the helpers declared for it), or for its
+    // ancestors outside the run.
+    if (TPascalType* opened = WithStack.PeekOpened(I)) {
+        const bool outside = MembersUnknown(*opened) || opened->PasTypeKind() == ktUnknown ||
+                             (HasUnknownAncestor(opened) && !OutsideClassOf(opened).empty());
+        if (outside && Typ != nullptr) *Typ = opened;
+        return outside;
+    }
     TAbsTypedElement* type = WithStack.PeekType(I);
     const TAbsBaseElement* item = WithStack.PeekItem(I);
     if (type == nullptr && item != nullptr) {
@@ -438,23 +463,6 @@ bool AnyWithEntryUnknown(const TWithStack* WithStack) {
     for (int i = 0; i < WithStack->Count(); ++i)
         if (WithEntryUnknown(*WithStack, i)) return true;
     return false;
-}
-
-// The class outside the run whose members a type's values may have beyond
-// those the run knows: the type itself when the run knows it by name only,
-// else its first ancestor that is; empty when that is not one named class
-// (an instance of a generic of a unit not read).
-std::string OutsideClassOf(const TPascalType* Type) {
-    const TAbsTypedElement* t = Type;
-    for (int depth = 0; t != nullptr && depth < 64; t = t->Owner(), ++depth) {
-        if (!t->HasSource()) break;
-        if (t->IsExactlyType() && MembersUnknown(*static_cast<const TPascalType*>(t))) break;
-    }
-    // A predefined class (TObject) has its members in the run.
-    if (t == nullptr || !t->IsExactlyType() || t->PreDefined() ||
-        static_cast<const TPascalType*>(t)->NumGenericArgs() > 0)
-        return {};
-    return t->Name();
 }
 
 }  // namespace

@@ -226,8 +226,9 @@ public:
 // The same in a unit that uses the helper's unit.
 TEST_F(ListingHelpersOfOutsideTypesElsewhere, AValueOfTheHelpedClassCallsTheHelperOfAUsedUnit) {
     ExpectLines<ListingHelpersOfOutsideTypesElsewhere>({
-        {13, {"-Result", "-S", "TStreamHelper.ReadWord@10:ReadWord", "-False"}, "a parameter"},
-        {14, {"-S", "TStreamHelper.WriteText@11:WriteText"}, "inside a with"},
+        {26, {"-Result", "-Text"}, "inside a with of the helped class, a member of its own"},
+        {31, {"-Result", "-S", "TStreamHelper.ReadWord@10:ReadWord", "-False"}, "a parameter"},
+        {32, {"-S", "TStreamHelper.WriteText@11:WriteText"}, "inside a with"},
     });
 }
 
