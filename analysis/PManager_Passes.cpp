@@ -17,6 +17,7 @@
 #include "model/PExpression.h"
 #include "model/PExpressionManager.h"
 #include "model/PIdList.h"
+#include "model/PInterfaceCalls.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PRefList.h"
@@ -70,6 +71,7 @@ void TCodeHandler::AfterParsing() {
     if (TSourceModule* first = FModules->GetSrcModule(0); first != nullptr && !first->SourcePaths().empty())
         FMainFileDir = ExtractFileDir(first->SourcePaths()[0]);
 
+    MoveInterfaceCallsToImplementers(G, ids);
     CopyClassRefsToDescendants();
     SetDescendantsPossiblyUsed();
     CopyVirtualCallRefsToOverrides();

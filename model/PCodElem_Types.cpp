@@ -385,9 +385,17 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* 
     auto ownMember = [&](TAbsBaseElement* own, bool lookUp) -> TAbsBaseElement* {
         if (lookUp) FMembers.GetMember(nameKey, own, ikUnknown, forceNumCallParams, true);
         if (own != nullptr && !accessible(own)) own = nullptr;
-        if (own == nullptr) {
-            FClassMembers.GetMember(nameKey, own, ikUnknown, forceNumCallParams, true);
-            if (own != nullptr && !accessible(own)) own = nullptr;
+        // A class method declared below the class of an inherited member of
+        // its name hides that one (class function Create of a type library's
+        // CoClass before TObject's constructor).
+        if (own == nullptr || (own->Owner() != this && own->Owner() != nullptr)) {
+            TAbsBaseElement* classMember = nullptr;
+            FClassMembers.GetMember(nameKey, classMember, ikUnknown, forceNumCallParams, true);
+            if (classMember != nullptr && !accessible(classMember)) classMember = nullptr;
+            if (own == nullptr) return classMember;
+            if (classMember != nullptr && classMember->Owner() != nullptr && classMember->Owner() != own->Owner() &&
+                IsAncestorOf(own->Owner(), classMember->Owner()))
+                return classMember;
         }
         return own;
     };

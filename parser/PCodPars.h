@@ -116,6 +116,9 @@ protected:
     // and the steer stack's pushes when it began.
     std::int32_t FWithObjectNo = 0;
     std::uint32_t FWithObjectPushes = 0;
+    // Arguments and indexes of the header's object being read (see
+    // TWithStack::HideTop): their names neither see nor make that object.
+    int FWithArgumentDepth = 0;
     // Generic parameters of the type being declared that hide a type of
     // their name (TQueue<TEvent> beside a class TEvent).
     int FGenericParamNamesPushed = 0;
@@ -188,6 +191,19 @@ public:
     // At the end of one object of a with header: its type, the one the
     // header's selectors steered to last, opens its members.
     void EndWithObject();
+    // Around the arguments or an index of a name in a with header.
+    // Enter gives what Leave undoes: 0 nothing (not in a header), 1 the
+    // depth, 2 the depth and the object's entry set aside.
+    int EnterWithArguments();
+    void LeaveWithArguments(int Entered);
+    struct TWithArguments {
+        TCodeParser& Parser;
+        const int Entered;
+        explicit TWithArguments(TCodeParser& P) : Parser(P), Entered(P.EnterWithArguments()) {}
+        ~TWithArguments() { Parser.LeaveWithArguments(Entered); }
+        TWithArguments(const TWithArguments&) = delete;
+        TWithArguments& operator=(const TWithArguments&) = delete;
+    };
     // What follows a called routine's name (Routine may be nil): entered
     // with the token after the name current. An argument list's closing ")"
     // stays current with ReadNextToken set; a token that ends the call
@@ -249,6 +265,7 @@ protected:
     void ParseTryStatement();
     void ParseCaseStatement();
     bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
+    TAbsElement* ParseLabelValue();
     void SetMainBlockStart(TStructure* Structure, bool ForIf);
     // Routine implementations and local routines.
     void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);

@@ -423,6 +423,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     // among the members of the routine's type (TSlice.Create(FBuffer)) or
     // of what the argument before it selected (Conn.Buffer, Conn.Count).
     const int steerDepth = ctx.SteerStack().Count();
+    const TWithArguments inHeader(*this);
     for (int index = 0;; ++index) {
         ctx.PushNilSteer();
         ParseExpression(1, Routine, index, nullptr, formatCall);

@@ -53,6 +53,18 @@ void TCodeParser::ParseCaseStatement() {
     ctx.SetReadNextToken(true);
 }
 
+// A label's names are the scope's: the selector's type (an enumeration of
+// another unit) does not select them, so a constant of this unit named as
+// one of its values (xwRemove = Other.xwRemove) is the one meant.
+TAbsElement* TCodeParser::ParseLabelValue() {
+    TParserContext& ctx = *FContext;
+    const int steerDepth = ctx.SteerStack().Count();
+    ctx.PushNilSteer();
+    TAbsElement* resolved = ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false);
+    ctx.PopSteersTo(steerDepth);
+    return resolved;
+}
+
 bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
     TParserContext& ctx = *FContext;
     TCaseLabel* label = nullptr;
@@ -93,7 +105,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
         if (token == toSymbol) {
             switch (ctx.CurrKeyword()) {
             case sNone:
-                resolved = ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false);
+                resolved = ParseLabelValue();
                 if (ctx.LastFound() != nullptr && ctx.LastFound() != resolved) {
                     lastFound = ctx.LastFound();
                     nameJustResolved = true;
@@ -112,7 +124,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
                 return false;
             }
             default:
-                resolved = ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false);
+                resolved = ParseLabelValue();
                 if (ctx.LastFound() != nullptr) nameJustResolved = true;
                 continue;
             }

@@ -90,7 +90,9 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
     st.TypecastType = TypecastType;
     ctx.SetCurrSymbolFromToken();
     GetNextToken();
-    if (ctx.CurrToken() == toDot) ParseUnitQualifier(st);
+    // A name after the dot of what brackets left ((List as TItems)[0].System)
+    // is a member of that, never a unit.
+    if (ctx.CurrToken() == toDot && ctx.Prev2Token() != toDot) ParseUnitQualifier(st);
 
     auto resolve = [&](bool IsAssignTarget = false, int Arity = 0) {
         if (st.Resolving) st.Result = ResolveIdentifier(st, IsAssignTarget, Arity);
@@ -197,6 +199,11 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 } else if (st.Result != nullptr && st.Result->IsExactlyType()) {
                     defaultProp = static_cast<TPascalType*>(st.Result)->DefaultProperty();
                 }
+                // An index after an index (Registry[Key][0]) selects from the
+                // element the first one gave: by its own default property.
+                if (ctx.PrevToken() == toRightBrack && ctx.CurrSteerType() != nullptr &&
+                    ctx.CurrSteerType()->DefaultProperty() != nullptr)
+                    defaultProp = ctx.CurrSteerType()->DefaultProperty();
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
                 // The index's names are the scope's, not members of the
@@ -205,7 +212,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 const int steerDepth = ctx.SteerStack().Count();
                 ctx.PushNilSteer();
                 TAbsBaseElement* indexed = AsBase(st.Result);
-                ParseExpression(2, nullptr, -1, nullptr, false);
+                {
+                    const TWithArguments inHeader(*this);
+                    ParseExpression(2, nullptr, -1, nullptr, false);
+                }
                 ctx.PopSteersTo(steerDepth);
                 ctx.ElementSelected();
                 ctx.SetCurrSymbol(std::string());
@@ -236,7 +246,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             break;
         case toEquals:
         case toComma:
-            if (token == toComma && ctx.InMinorCodeType(mtWithHeader)) {
+            if (token == toComma && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0) {
                 if (++FMultiWithID >= 2) FMultiWithID = 0;
             }
             if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
@@ -350,7 +360,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             st.AfterDot = true;
             st.DotJustSeen = true;
             if (!ctx.CurrSymbol().empty()) {
-                if (SameTextAscii(ctx.CurrSymbol(), "System")) ctx.SetCurrModuleIndex(-2);
+                // System before a dot names the unit, not after one
+                // ((List as TItems)[0].System.Fetch: a member).
+                if (SameTextAscii(ctx.CurrSymbol(), "System") && ctx.Prev2Token() != toDot)
+                    ctx.SetCurrModuleIndex(-2);
                 resolve();
                 if (TAbsBaseElement* found = AsBase(st.Result)) found->SetHasDotMember(true);
                 if (st.Result == nullptr && ctx.CurrModuleIndex() < 0) st.Resolving = false;
@@ -557,6 +570,12 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             AddIdentifierOverloadParam(nullptr, St.ParamIndex, nullptr);
         ctx.CheckUnresolvedIdentifier(FWithStack);
         if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
+        // with Canvas do, Canvas a member of an ancestor outside the run:
+        // its names may be that object's.
+        if (firstName && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0 &&
+            FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0 &&
+            FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written)))
+            FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
     }
 
     if (St.Kinds.IsTypeOnly() && found == nullptr && (!firstName || ctx.CurrModuleIndex() == -1)) {
@@ -616,6 +635,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     // object of the class it was called on, which the header then opens.
     TPascalType* made = nullptr;
     if (element != nullptr && element->IsExactlyConstructor() && ctx.InMinorCodeType(mtWithHeader) &&
+        FWithArgumentDepth == 0 &&
         element->Owner() != nullptr && element->Owner()->IsExactlyType()) {
         made = static_cast<TPascalType*>(element->Owner());
         if (TPascalType* from = ctx.CurrSteerType();

@@ -186,7 +186,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             // The flag belongs to the routine actually called: among
             // overloads that is the one the arguments chose, not the one
             // the name found first.
-            if (!afterAt) {
+            // @F(X)^.Field: F is called, the address is of what follows.
+            if (!afterAt || ctx.CurrToken() == toLeftPar) {
                 TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
             } else if (element->IsOverloaded() && ctx.CurrToken() != toLeftPar) {

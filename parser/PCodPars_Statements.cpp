@@ -44,6 +44,7 @@ void TCodeParser::SetLastRaiseStop() {
 }
 
 void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted) {
+    if (FWithArgumentDepth > 0) return;
     if (Typ == nullptr && Item != nullptr && Item->IsExactlyType()) Typ = Item;
     const int existing = FWithStack.Exists(FContext->NumPendingWith(), FWithObjectNo);
     if (existing < 0) {
@@ -51,6 +52,18 @@ void TCodeParser::PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bo
     } else if (!FWithStack.PeekTypecasted(existing) && Typ != nullptr) {
         FWithStack.PokeItem(existing, Item, Typ, Typecasted);
     }
+}
+
+int TCodeParser::EnterWithArguments() {
+    if (!FContext->InMinorCodeType(mtWithHeader)) return 0;
+    ++FWithArgumentDepth;
+    return FWithStack.HideTop(FContext->NumPendingWith(), FWithObjectNo) ? 2 : 1;
+}
+
+void TCodeParser::LeaveWithArguments(int Entered) {
+    if (Entered == 0) return;
+    --FWithArgumentDepth;
+    if (Entered == 2) FWithStack.UnhideTop();
 }
 
 void TCodeParser::EndWithObject() {
@@ -318,6 +331,10 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 const int steerDepth = ctx.SteerStack().Count();
                 const std::int32_t outerObjectNo = FWithObjectNo;
                 const std::uint32_t outerPushes = FWithObjectPushes;
+                // A with inside an argument of an outer header (an anonymous
+                // method's body) reads its own header.
+                const int outerArgumentDepth = FWithArgumentDepth;
+                FWithArgumentDepth = 0;
                 FWithObjectNo = 0;
                 FWithObjectPushes = ctx.SteerStack().Pushes();
                 ctx.PushMinorCodeType(mtWithHeader);
@@ -325,6 +342,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 EndWithObject();
                 FWithObjectNo = outerObjectNo;
                 FWithObjectPushes = outerPushes;
+                FWithArgumentDepth = outerArgumentDepth;
                 ctx.PopMinorCodeType(mtWithHeader);
                 ctx.PushMinorCodeType(mtWithBlock);
                 FMultiWithID = 0;

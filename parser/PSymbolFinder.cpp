@@ -8,6 +8,8 @@
 #include "foundation/StringList.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PInterfaceCalls.h"
+#include "predefined/POutsideMembers.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PUtilCla.h"
@@ -410,13 +412,39 @@ bool HasUnknownAncestor(const TPascalType* Type) {
     return false;
 }
 
+// The class outside the run whose members a type's values may have beyond
+// those the run knows: the type itself when the run knows it by name only,
+// else its first ancestor that is; empty when that is not one named class
+// (an instance of a generic of a unit not read).
+std::string OutsideClassOf(const TPascalType* Type) {
+    const TAbsTypedElement* t = Type;
+    for (int depth = 0; t != nullptr && depth < 64; t = t->Owner(), ++depth) {
+        if (!t->HasSource()) break;
+        if (t->IsExactlyType() && MembersUnknown(*static_cast<const TPascalType*>(t))) break;
+    }
+    // A predefined class (TObject) has its members in the run.
+    if (t == nullptr || !t->IsExactlyType() || t->PreDefined() ||
+        static_cast<const TPascalType*>(t)->NumGenericArgs() > 0)
+        return {};
+    return t->Name();
+}
+
 // A with object of the project whose type the run does not hold (a
 // variable of a record or class of a unit not parsed): any name may be one
 // of its members. An object the run knows nothing of (with Canvas do, Canvas
 // inherited from a unit not parsed) hides nothing.
-bool WithEntryUnknown(const TWithStack& WithStack, int I) {
-    if (WithStack.PeekOpened(I) != nullptr) return false;
-    const TAbsTypedElement* type = WithStack.PeekType(I);
+bool WithEntryUnknown(const TWithStack& WithStack, int I, TPascalType** Typ = nullptr) {
+    if (WithStack.PeekUnknown(I)) return true;
+    // An opened type is known but for a type the run knows by name only
+    // (TStrings, opened for the helpers declared for it), or for its
+    // ancestors outside the run.
+    if (TPascalType* opened = WithStack.PeekOpened(I)) {
+        const bool outside = MembersUnknown(*opened) || opened->PasTypeKind() == ktUnknown ||
+                             (HasUnknownAncestor(opened) && !OutsideClassOf(opened).empty());
+        if (outside && Typ != nullptr) *Typ = opened;
+        return outside;
+    }
+    TAbsTypedElement* type = WithStack.PeekType(I);
     const TAbsBaseElement* item = WithStack.PeekItem(I);
     if (type == nullptr && item != nullptr) {
         if (!item->IsAnyVariableKind()) return false;
@@ -425,7 +453,8 @@ bool WithEntryUnknown(const TWithStack& WithStack, int I) {
         if (type->PasTypeKind() == ktPointer && type->BaseType() != nullptr) type = type->BaseType();
     }
     if (type == nullptr || !type->IsExactlyType()) return false;
-    const auto* typ = static_cast<const TPascalType*>(type);
+    auto* typ = static_cast<TPascalType*>(type);
+    if (Typ != nullptr) *Typ = typ;
     return MembersUnknown(*typ) || typ->PasTypeKind() == ktUnknown || HasUnknownAncestor(typ);
 }
 
@@ -437,6 +466,68 @@ bool AnyWithEntryUnknown(const TWithStack* WithStack) {
 }
 
 }  // namespace
+
+TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                                             const TWithStack& WithStack, TAbsElement*& Found) {
+    Found = nullptr;
+    const std::string& name = Run().StringTable().GetString(NameKey);
+    for (int i = WithStack.Count() - 1; i >= 0; --i) {
+        TPascalType* type = nullptr;
+        const bool unknown = WithEntryUnknown(WithStack, i, &type);
+        if (type == nullptr) {
+            if (unknown) return TOutsideWith::Unknown;
+            continue;
+        }
+        // The members the run knows of the object's type (its own, those of
+        // its ancestors in the run, its helpers') come first.
+        if ((type->HasSource() || !type->HelpedBy().empty()) &&
+            type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false) != nullptr) {
+            bool stop = false;
+            Found = FindTypeMember(NameKey, CallingSub, type, &WithStack, stop);
+            if (Found != nullptr && Found->IsSubprog()) Found = OverloadForCall(static_cast<TAbsBaseElement*>(Found));
+            return Found != nullptr ? TOutsideWith::Found : TOutsideWith::Unknown;
+        }
+        if (!unknown) continue;
+        const std::string outside = OutsideClassOf(type);
+        if (outside.empty()) return TOutsideWith::Unknown;
+        switch (OutsideClassMember(outside, name)) {
+        case TOutsideMember::Member:
+            return TOutsideWith::Outside;
+        case TOutsideMember::Unknown:
+            return TOutsideWith::Unknown;
+        case TOutsideMember::NotMember:
+            break;
+        }
+    }
+    return TOutsideWith::NotInAny;
+}
+
+bool TSymbolFinder::IsOutsideAncestorsMember(std::int32_t NameKey) const {
+    if (NameKey == -1 || FContext.SubProgsStack().empty()) return false;
+    const TAbsSubprog* callingSub = FContext.GetBottomSubprogsStack()->Sub();
+    const auto* owner = callingSub != nullptr ? ElemCast<TPascalType>(callingSub->Owner()) : nullptr;
+    if (owner == nullptr || !HasUnknownAncestor(owner)) return false;
+    const std::string outside = OutsideClassOf(owner);
+    return !outside.empty() &&
+           OutsideClassMember(outside, Run().StringTable().GetString(NameKey)) == TOutsideMember::Member;
+}
+
+TAbsElement* TSymbolFinder::HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                                      const TWithStack* WithStack) const {
+    if (WithStack == nullptr) return nullptr;
+    // The innermost object whose type the run does not hold decides: its
+    // helpers' members are known, any other name may be its own.
+    for (int i = WithStack->Count() - 1; i >= 0; --i) {
+        TPascalType* type = nullptr;
+        if (!WithEntryUnknown(*WithStack, i, &type)) continue;
+        if (type == nullptr || type->HelpedBy().empty()) return nullptr;
+        TAbsBaseElement* member =
+            type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false);
+        if (member == nullptr || member->Owner() == type) return nullptr;
+        return OverloadForCall(member);
+    }
+    return nullptr;
+}
 
 bool TSymbolFinder::IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const {
     if (NameKey == -1) return false;
@@ -552,7 +643,10 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             return FinalSteps(member, NameKey, WithStack);
     if (dotted) {
         R = FindTypeMember(NameKey, callingSub, steer, WithStack, stop);
-        if (R == nullptr && WithStack != nullptr) R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
+        // After X. only X's type counts: a with object's member of the name
+        // is never the one meant (with P do Names := TStringList.Create).
+        if (R == nullptr && WithStack != nullptr && !afterDot)
+            R = FindWithTypeMember(NameKey, callingSub, *WithStack, stop);
         if (stop) return FinalSteps(R, NameKey, WithStack);
         // Unknown as a member of a type nothing is known of, unless the name
         // only stands before a dot and the type is one an operand before it
@@ -587,8 +681,26 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
         if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
-        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader))
-            return FinalSteps(NameInsideUnknownWith(R), NameKey, WithStack);
+        // Inside a with of an object whose type (or an ancestor of it) the
+        // run does not hold, the table of the run-time library's classes
+        // tells whether the name is that object's; where it cannot, a member
+        // of the scope is not taken for it.
+        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
+            TAbsElement* found = nullptr;
+            switch (NameInOutsideWith(NameKey, callingSub, *WithStack, found)) {
+            case TOutsideWith::Found:
+                return FinalSteps(found, NameKey, WithStack);
+            case TOutsideWith::Outside:
+                return FinalSteps(nullptr, NameKey, WithStack);
+            case TOutsideWith::NotInAny:  // the scope's, as outside the with
+                break;
+            case TOutsideWith::Unknown:
+                if (TAbsElement* helped = HelperMemberInUnknownWith(NameKey, callingSub, WithStack))
+                    return FinalSteps(helped, NameKey, WithStack);
+                return FinalSteps(NameInsideUnknownWith(R), NameKey, WithStack);
+            }
+        }
+
         if (R != nullptr && steer != nullptr) {
             if (TAbsElement* member = FindTypeMember(NameKey, callingSub, steer, WithStack, stop))
                 return FinalSteps(member, NameKey, WithStack);
@@ -635,6 +747,15 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         else if (FContext.CurrToken() == toAssignment && !afterDot && callingSub->NameKey() == NameKey &&
                  callingSub->IsAnyFunction())
             R = FContext.GetBottomSubprogsStack()->Sub();
+        // A name of the scope around the class is not meant where an
+        // ancestor outside the run has a member of the name (HelpFile in a
+        // method of a form).
+        if (member == nullptr && R != nullptr && R != callingSub && !R->IsLocal() && !afterDot &&
+            HasUnknownAncestor(owner))
+            if (const std::string outside = OutsideClassOf(owner);
+                !outside.empty() &&
+                OutsideClassMember(outside, Run().StringTable().GetString(NameKey)) == TOutsideMember::Member)
+                R = nullptr;
         // A method of a nested class sees the members of the classes it is
         // nested in (TSerializer.TVarInfo calling a class method of
         // TSerializer), where neither its own class nor a name of the scope
@@ -649,12 +770,17 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
 }
 
 TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, const TWithStack* WithStack) {
+    // A method of an interface that one class read so far implements is that
+    // class's; whether the whole run has only that one is known after the
+    // last unit (MoveInterfaceCallsToImplementers then settles it).
     if (R != nullptr && R->IsMethod() && R->IsAbsBaseElement()) {
         const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(R)->Owner();
         TAbsSubprog* implementing = nullptr;
-        if (owner != nullptr && owner->IsInterface() && FindSoleImplementingMethod(R, implementing) &&
-            implementing != nullptr)
+        if (owner != nullptr && owner->IsInterface() && R->IsSubprog() && FindSoleImplementingMethod(R, implementing) &&
+            implementing != nullptr) {
+            NoteInterfaceCallGiven(Run(), static_cast<TAbsSubprog*>(R), implementing, FContext.Location());
             R = implementing;
+        }
     }
     // The word string names the target's string type (a short string
     // before Delphi 2, which has no AnsiString).

@@ -61,6 +61,21 @@ public:
     // A member of an open with statement's type or of the current method's
     // class has that name: it hides a used unit of the same name.
     bool IsMemberInScope(std::int32_t NameKey, const TWithStack* WithStack) const;
+    // Inside a with of an object of a type the run does not hold, a member
+    // of a helper declared for that type; nil when the innermost such
+    // object's type has no helper member of the name.
+    // A name inside with objects of which one has a type outside the run:
+    // a member the run knows of an object (Found), one the innermost such
+    // object's class has by the table of outside classes (Outside), none of
+    // any object's (NotInAny), or not known.
+    enum class TOutsideWith { Found, Outside, NotInAny, Unknown };
+    TOutsideWith NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
+                                   TAbsElement*& Found);
+    // Whether the class of the routine being parsed has an ancestor outside
+    // the run that, by the table of outside classes, has a member of the name.
+    bool IsOutsideAncestorsMember(std::int32_t NameKey) const;
+    TAbsElement* HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
+                                           const TWithStack* WithStack) const;
 
     // The table's element for the key when it is a type; nullptr otherwise.
     TPascalType* FindStrucTuredType(std::int32_t NameKey) const;

@@ -9,6 +9,11 @@ void TWithStack::Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, std::int
     FEntries.push_back(TEntry{AnItem, AType, AnID, AMultiID, ATypecasted, Loc});
 }
 
+void TWithStack::PushUnknown(std::int32_t AnID, std::int32_t AMultiID, const TLoc& Loc) {
+    Push(nullptr, nullptr, AnID, AMultiID, false, Loc);
+    FEntries.back().Unknown = true;
+}
+
 int TWithStack::Exists(std::int32_t ID, std::int32_t MultiID) const {
     for (std::size_t i = 0; i < FEntries.size(); ++i)
         if (FEntries[i].ID == ID && FEntries[i].MultiID == MultiID) return static_cast<int>(i);
@@ -54,6 +59,21 @@ void TWithStack::PopByID(std::int32_t AnID) {
             if (entry.Opened != nullptr) --FOpened;
         }
     FEntries.resize(FEntries.size() - matching);
+}
+
+bool TWithStack::HideTop(std::int32_t ID, std::int32_t MultiID) {
+    if (FEntries.empty() || FEntries.back().ID != ID || FEntries.back().MultiID != MultiID) return false;
+    if (FEntries.back().Opened != nullptr) --FOpened;
+    FHidden.push_back(FEntries.back());
+    FEntries.pop_back();
+    return true;
+}
+
+void TWithStack::UnhideTop() {
+    if (FHidden.empty()) return;
+    if (FHidden.back().Opened != nullptr) ++FOpened;
+    FEntries.push_back(FHidden.back());
+    FHidden.pop_back();
 }
 
 }  // namespace orl

@@ -40,12 +40,25 @@ public:
     // Counted from the top (0 = innermost).
     TLoc PeekLocation(int Index) const { return FEntries[FEntries.size() - 1 - static_cast<std::size_t>(Index)].Loc; }
 
+    // An object the run knows nothing of, not even its type, that the class
+    // of the routine has as a member of an ancestor outside the run (with
+    // Canvas do in a method of a form): any name may be its member.
+    void PushUnknown(std::int32_t AnID, std::int32_t AMultiID, const TLoc& Loc);
+    bool PeekUnknown(int Index) const { return FEntries[static_cast<std::size_t>(Index)].Unknown; }
+
     bool HasItem(const TAbsBaseElement* Item) const;
     // The item of the lowest entry that is a class or object variable.
     TAbsBaseElement* GetFirstClassObj() const;
     // Drops as many entries from the top as carry the with id.
     void PopByID(std::int32_t AnID);
     int Count() const { return static_cast<int>(FEntries.size()); }
+    // The arguments and indexes of a header's object are read in the scope
+    // around the with (with TLoader.Create(Model) do: Model is not the
+    // loader's): the entry of that object, the top one when it has one, is
+    // set aside meanwhile. Hide gives whether it set one aside; each Hide
+    // that did is followed by one Unhide.
+    bool HideTop(std::int32_t ID, std::int32_t MultiID);
+    void UnhideTop();
 
 private:
     struct TEntry {
@@ -56,8 +69,10 @@ private:
         bool Typecasted;
         TLoc Loc;
         TPascalType* Opened = nullptr;
+        bool Unknown = false;
     };
     std::vector<TEntry> FEntries;
+    std::vector<TEntry> FHidden;
     int FOpened = 0;  // entries with an opened type
 };
 

@@ -215,10 +215,12 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     break;
                 }
                 const std::string_view word = TrimView(s);
-                // A directive word that names what a heading declares, or a
-                // member after a dot, is a name (a method Write).
+                // A directive word that names what a heading declares, a
+                // member after a dot, or a field it declares (Index, Default:
+                // Integer), is a name (a method Write).
                 if (Keywords.GetKeywordKind(word) != sNone && IsContextKeyword(word, Context) &&
-                    !trail.AfterDot && !trail.AfterHeadingWord && nesting == 0) {
+                    !trail.AfterDot && !trail.AfterHeadingWord && nesting == 0 &&
+                    !DeclaresName(tokenizer->Text().substr(static_cast<std::size_t>(tokenizer->CurrentStreamOffset())))) {
                     if (Is(word, "contains") || Is(word, "requires") || Is(word, "library") || Is(word, "package"))
                         inUses = true;
                     Stream.WriteKeyword(s);
@@ -280,6 +282,32 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
 }
 
 }  // namespace
+
+bool DeclaresName(std::string_view Rest) {
+    std::size_t i = 0;
+    while (i < Rest.size()) {
+        const char c = Rest[i];
+        if (IsBlank(c)) {
+            ++i;
+        } else if (c == '{') {
+            const std::size_t end = Rest.find('}', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else if (c == '(' && i + 1 < Rest.size() && Rest[i + 1] == '*') {
+            const std::size_t end = Rest.find("*)", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else if (c == '/' && i + 1 < Rest.size() && Rest[i + 1] == '/') {
+            const std::size_t end = Rest.find('\n', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else {
+            // ":" of a declaration, not ":=".
+            return c == ',' || (c == ':' && (i + 1 >= Rest.size() || Rest[i + 1] != '='));
+        }
+    }
+    return false;
+}
 
 bool NamesUnitHere(const TIdentifierSite& Site) {
     if (Site.InUses) return true;

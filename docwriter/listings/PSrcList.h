@@ -118,6 +118,9 @@ void WriteCodeSnippet(const TKeywordSet& Keywords, const std::vector<std::string
 
 // Whether a directive word is a keyword in the context (letter case ignored).
 bool IsContextKeyword(std::string_view Word, TListingContext Context);
+// Whether the text after a word, blanks and comments passed over, goes on
+// as a declaration of the word does (Index, Default: Integer): "," or ":".
+bool DeclaresName(std::string_view Rest);
 // The context after a reserved word.
 void UpdateListingContext(std::string_view Word, TListingContext& Context);
 

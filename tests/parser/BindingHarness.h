@@ -18,6 +18,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
+#include "model/PInterfaceCalls.h"
 #include "model/PRefList.h"
 #include "source/PNamspac.h"
 #include "tests/parser/ParserHarness.h"
@@ -61,6 +62,8 @@ public:
         }
         FTexts.emplace_back("Main", Case.Main);
         FRun.ParseMain("Main.pas", Case.Main);
+        // As a run does once every unit is parsed.
+        MoveInterfaceCallsToImplementers(FRun.Globals(), FRun.Globals().AllIds());
     }
     const std::string& Error() const { return FRun.Error(); }
 

@@ -1,0 +1,124 @@
+#include "model/PInterfaceCalls.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/PCodElem.h"
+#include "model/PIdList.h"
+#include "model/PIdentifiers.h"
+#include "model/PModelServices.h"
+#include "model/PRefList.h"
+#include "model/PUtilCla.h"
+#include "source/PSourceRun.h"
+
+namespace orl {
+
+namespace {
+
+bool IsInterfaceType(const TAbsTypedElement* T) {
+    return T != nullptr && T->IsExactlyType() &&
+           (T->PasTypeKind() == ktInterface || T->PasTypeKind() == ktDispInterface);
+}
+
+// The interface's own declaration names its methods (the accessors of its
+// properties): those stay the interface's.
+bool InDeclarationOf(const TAbsTypedElement* Type, const TLoc& Loc) {
+    const TLoc begins = Type->DeclarationBeginsLoc(), ends = Type->DeclarationEndsLoc();
+    if (Loc.Module == begins.Module && Loc.Line >= begins.Line && Loc.Line <= ends.Line) return true;
+    if (!Type->IsExactlyType()) return false;
+    for (const TAbsBaseElement* m : static_cast<const TPascalType*>(Type)->Members().Items()) {
+        if (m == nullptr || !m->IsExactlyProperty()) continue;
+        const TLoc from = m->DeclarationBeginsLoc(), to = m->DeclarationEndsLoc();
+        if (Loc.Module == from.Module && Loc.Line >= from.Line && Loc.Line <= std::max(from.Line, to.Line)) return true;
+    }
+    return false;
+}
+
+// Moves To's references that Take accepts from From to To, and the calls of
+// the routines they stand in.
+template <class F>
+void MoveRefs(TAbsSubprog* From, TAbsSubprog* To, F&& Take) {
+    TRefList* refs = From->RefsOrNull();
+    std::vector<TLoc> moved;
+    if (refs != nullptr)
+        for (int i = refs->Count() - 1; i >= 0; --i) {
+            const TRef r = refs->GetLocation(i);
+            if (!Take(r)) continue;
+            To->Refs().InsertByLine(r);
+            moved.push_back(r.Loc);
+            refs->Delete(i);
+        }
+    if (moved.empty()) return;
+    for (TAbsSubprog* caller : From->CallersCopy()) {
+        const bool inCaller =
+            std::any_of(moved.begin(), moved.end(), [&](const TLoc& L) { return caller->LocWithin(L); });
+        if (!inCaller) continue;
+        std::vector<TAbsSubprog*>& calls = caller->Calls();
+        calls.erase(std::remove(calls.begin(), calls.end(), From), calls.end());
+        std::vector<TAbsSubprog*>& callers = From->CalledBy();
+        callers.erase(std::remove(callers.begin(), callers.end(), caller), callers.end());
+        caller->AddCall(To);
+    }
+}
+
+// The routine of Type (or of its ancestors) named as Like that takes Like's
+// parameters; nil when none does.
+TAbsSubprog* SameRoutineIn(const TAbsTypedElement* Type, const TAbsSubprog* Like) {
+    int depth = 0;
+    for (const TAbsTypedElement* t = Type; t != nullptr && t->IsExactlyType() && depth < 64; t = t->Owner(), ++depth)
+        for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items())
+            if (m != nullptr && m->NameKey() == Like->NameKey() && m->IsSubprog() &&
+                SameParameters(static_cast<TAbsSubprog*>(m), Like, false))
+                return static_cast<TAbsSubprog*>(m);
+    return nullptr;
+}
+
+}  // namespace
+
+void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc) {
+    Run.Parts().Get<TInterfaceCallsGiven>().Calls.push_back({Method, Given, Loc});
+}
+
+void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
+    // Calls given to a class while it was the only one read that implements
+    // the interface, where the whole run has more: the interface's again
+    // (the routine of its own that the class's overload chosen stands for).
+    TInterfaceCallsGiven& given = Run.Parts().Get<TInterfaceCallsGiven>();
+    for (const TInterfaceCallsGiven::TGiven& g : given.Calls) {
+        const auto* intf = ElemCast<TPascalType>(g.Method->Owner());
+        TPascalType* sole = nullptr;
+        if (intf == nullptr || FindSoleImplementingClass(intf, *Ids.TypesList, sole)) continue;
+        const auto* cls = ElemCast<TPascalType>(g.Given->Owner());
+        if (cls == nullptr) continue;
+        int depth = 0;
+        for (const TAbsTypedElement* t = cls; t != nullptr && t->IsExactlyType() && depth < 64; t = t->Owner(), ++depth)
+            for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
+                auto* sub = ElemCast<TAbsSubprog>(m);
+                if (sub == nullptr || sub->NameKey() != g.Method->NameKey() || !sub->HasRefAtLoc(g.Loc)) continue;
+                TAbsSubprog* back = SameRoutineIn(intf, sub);
+                MoveRefs(sub, back != nullptr ? back : g.Method,
+                         [&](const TRef& r) { return r.Loc == g.Loc && !r.Kind.Has(kfImplicit); });
+            }
+    }
+    given.Calls.clear();
+    given.Calls.shrink_to_fit();
+    // Calls of an interface's method that one class of the whole run
+    // implements, read before that class: the class's.
+    for (TIdList* list : {Ids.StrucProcsList.get(), Ids.StrucFuncsList.get()})
+        for (int i = 0; i < list->NumItems(); ++i) {
+            auto* method = ElemCast<TAbsSubprog>(list->Item(i));
+            if (method == nullptr || !IsInterfaceType(method->Owner())) continue;
+            if (method->NumRefs() == 0) continue;
+            TAbsSubprog* byName = nullptr;
+            if (!FindSoleImplementingMethod(method, byName) || byName == nullptr || byName == method) continue;
+            TAbsSubprog* same = SameRoutineIn(byName->Owner(), method);
+            // What a property of the interface reads or writes through it
+            // was given to the implementer, or to none, as it was met; the
+            // interface's own declaration names its own methods.
+            MoveRefs(method, same != nullptr ? same : byName, [&](const TRef& r) {
+                return !r.Kind.Has(kfImplicit) && !InDeclarationOf(method->Owner(), r.Loc);
+            });
+        }
+}
+
+}  // namespace orl

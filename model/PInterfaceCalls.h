@@ -1,0 +1,36 @@
+#pragma once
+// A method of an interface that one class of the whole run implements stands
+// for that class's method: its calls and references are that method's. Which
+// classes implement an interface is known only once every unit is parsed:
+// the parser gives a call to the class that implements the interface as far
+// as it has read (its overloads then choose among the class's routines), and
+// notes it; this pass, run after the last unit, gives the calls of an
+// interface that more classes implement back to the interface and those of
+// one that a class parsed later implements to that class, so that the
+// result is the same whatever order the units were read in.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/PSrcLoc.h"
+
+namespace orl {
+
+class TAbsSubprog;
+class TSourceRun;
+struct TIdentifierLists;
+
+// The calls the parser gave to an implementing class's method.
+struct TInterfaceCallsGiven {
+    struct TGiven {
+        TAbsSubprog* Method;  // the interface's
+        TAbsSubprog* Given;   // the class's, as the parser found it
+        TLoc Loc;
+    };
+    std::vector<TGiven> Calls;
+};
+
+void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc);
+void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids);
+
+}  // namespace orl
