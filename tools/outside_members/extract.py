@@ -26,6 +26,8 @@ SOURCES = [
     LAZ + "/lcl/graphics.pp",
     LAZ + "/lcl/controls.pp",
     LAZ + "/lcl/forms.pp",
+    LAZ + "/lcl/stdctrls.pp",
+    LAZ + "/lcl/extctrls.pp",
 ]
 
 # The classes of the table, each with the ancestors it needs.
@@ -40,6 +42,11 @@ CLASSES = [
     "TGraphicsObject", "TFont", "TPen", "TBrush", "TCanvas", "TGraphic", "TBitmap", "TPicture",
     "TControl", "TWinControl", "TCustomControl", "TGraphicControl", "TScrollingWinControl", "TCustomForm",
     "TForm", "TCustomFrame", "TFrame", "TControlScrollBar", "TSizeConstraints", "TControlBorderSpacing",
+    "TCustomScrollBar", "TScrollBar", "TCustomGroupBox", "TGroupBox", "TCustomComboBox", "TComboBox",
+    "TCustomListBox", "TListBox", "TCustomEdit", "TCustomMemo", "TEdit", "TMemo", "TCustomStaticText",
+    "TStaticText", "TButtonControl", "TCustomButton", "TButton", "TCustomCheckBox", "TCheckBox", "TToggleBox",
+    "TRadioButton", "TCustomLabel", "TLabel", "TShape", "TPaintBox", "TCustomImage",
+    "TImage", "TCustomPanel", "TPanel",
 ]
 
 # Members the Delphi libraries of these classes declare beyond Free Pascal's
