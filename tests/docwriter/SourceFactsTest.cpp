@@ -24,33 +24,14 @@ const std::string kFixture = testing_docwriter::kDocwriterFixtures + "sourcefact
 
 class SourceFacts : public ::testing::Test {
 protected:
-    struct TSite {
-        std::unique_ptr<TSiteRun> Run;
-        std::map<std::string, std::string> Pages;
-    };
+    using TSite = TBuiltSite;
     static void SetUpTestSuite() {
-        Plain = MakeSite("sourcefacts", TCommentCollectMode::cmNormal);
-        Tags = MakeSite("sourcefacts_tags", TCommentCollectMode::cmTags);
+        Plain = BuildSite("sourcefacts", kFixture, TCommentCollectMode::cmNormal);
+        Tags = BuildSite("sourcefacts_tags", kFixture, TCommentCollectMode::cmTags);
     }
     static void TearDownTestSuite() {
-        delete Plain;
-        delete Tags;
-    }
-    static TSite* MakeSite(const std::string& Name, TCommentCollectMode Mode) {
-        auto* S = new TSite;
-        S->Run = std::make_unique<TSiteRun>(Name, kFixture);
-        S->Run->OptionsHandler.ProjectOptions().CommentsCollectMode = Mode;
-        EXPECT_TRUE(S->Run->Prepare()) << S->Run->Export.Driver.Error;
-        S->Run->Build();
-        S->Pages = S->Run->Pages();
-        return S;
-    }
-    // The pages headed so (HTML text), by file name.
-    static std::vector<std::string> PagesHeaded(const TSite& S, const std::string& Heading) {
-        std::vector<std::string> Names;
-        for (const auto& [Name, Page] : S.Pages)
-            if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) Names.push_back(Name);
-        return Names;
+        Plain.reset();
+        Tags.reset();
     }
     static std::string IdOf(const std::string& Heading, const TSite& S = *Plain) {
         const std::vector<std::string> Names = PagesHeaded(S, Heading);
@@ -102,8 +83,8 @@ protected:
         while (!T.empty() && T.back() == ' ') T.pop_back();
         return T;
     }
-    static inline TSite* Plain = nullptr;
-    static inline TSite* Tags = nullptr;
+    static inline std::unique_ptr<TSite> Plain;
+    static inline std::unique_ptr<TSite> Tags;
 };
 
 // An ancestor named with the unit it comes from, a unit without source
