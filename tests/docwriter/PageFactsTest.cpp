@@ -23,17 +23,10 @@ namespace {
 
 const std::string kFixture = testing_docwriter::kDocwriterFixtures + "pagefacts/PageFacts.dpr";
 
-class PageFacts : public ::testing::Test {
+constexpr char kSiteName[] = "pagefacts";
+
+class PageFacts : public TBothModesSiteTest<kFixture, kSiteName> {
 protected:
-    static void SetUpTestSuite() {
-        Plain = BuildSite("pagefacts", kFixture, TCommentCollectMode::cmNormal);
-        Tags = BuildSite("pagefacts_tags", kFixture, TCommentCollectMode::cmTags);
-    }
-    static void TearDownTestSuite() {
-        Plain.reset();
-        Tags.reset();
-    }
-    using TSite = TBuiltSite;
     // The one page headed so.
     static std::string Page(const TSite& S, const std::string& Heading) {
         const std::vector<std::string> Names = PagesHeaded(S, Heading);
@@ -55,8 +48,6 @@ protected:
         if (From == std::string::npos || To == std::string::npos) return "(no page)";
         return ShownText(P.substr(From + 5, To - From - 5));
     }
-    static inline std::unique_ptr<TSite> Plain;
-    static inline std::unique_ptr<TSite> Tags;
 };
 
 // "{ TFoo }" above a class's methods names the class: a marker of a generic

@@ -158,6 +158,24 @@ inline std::unique_ptr<TBuiltSite> BuildSite(const std::string& Name, const std:
     return S;
 }
 
+// A test suite over the site of one fixture project, built once for all its
+// tests with plain comments and once with tags; Name names their folders.
+template <const std::string& Main, const char* Name>
+class TBothModesSiteTest : public ::testing::Test {
+protected:
+    using TSite = TBuiltSite;
+    static void SetUpTestSuite() {
+        Plain = BuildSite(Name, Main, TCommentCollectMode::cmNormal);
+        Tags = BuildSite(std::string(Name) + "_tags", Main, TCommentCollectMode::cmTags);
+    }
+    static void TearDownTestSuite() {
+        Plain.reset();
+        Tags.reset();
+    }
+    static inline std::unique_ptr<TSite> Plain;
+    static inline std::unique_ptr<TSite> Tags;
+};
+
 // libxml2's HTML parser's errors for a page; empty when there are none.
 // The message of a class document whose template is missing: the element it
 // names depends on which document failed first, the words around it do not.

@@ -22,17 +22,10 @@ namespace {
 
 const std::string kFixture = testing_docwriter::kDocwriterFixtures + "sourcefacts/SourceFacts.dpr";
 
-class SourceFacts : public ::testing::Test {
+constexpr char kSiteName[] = "sourcefacts";
+
+class SourceFacts : public TBothModesSiteTest<kFixture, kSiteName> {
 protected:
-    using TSite = TBuiltSite;
-    static void SetUpTestSuite() {
-        Plain = BuildSite("sourcefacts", kFixture, TCommentCollectMode::cmNormal);
-        Tags = BuildSite("sourcefacts_tags", kFixture, TCommentCollectMode::cmTags);
-    }
-    static void TearDownTestSuite() {
-        Plain.reset();
-        Tags.reset();
-    }
     static std::string IdOf(const std::string& Heading, const TSite& S = *Plain) {
         const std::vector<std::string> Names = PagesHeaded(S, Heading);
         return Names.size() == 1 ? Names.front() : "(" + std::to_string(Names.size()) + " pages of " + Heading + ")";
@@ -83,8 +76,6 @@ protected:
         while (!T.empty() && T.back() == ' ') T.pop_back();
         return T;
     }
-    static inline std::unique_ptr<TSite> Plain;
-    static inline std::unique_ptr<TSite> Tags;
 };
 
 // An ancestor named with the unit it comes from, a unit without source
