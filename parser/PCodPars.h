@@ -504,6 +504,7 @@ protected:
     void ParseRecordEnd(TPascalType* Rec);
     void ParseHelperTarget(TPascalType* Typ, const TMemberSectionRules& Rules);
     TPascalType* HelpedTypeNamed();
+    TPascalType* NewUnknownType(const std::string& Written);
     void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
     void ResolvePointersTo(TPascalType* Typ);
     void ClearPendingIds();

@@ -100,8 +100,15 @@ TPascalType* TCodeParser::HelpedTypeNamed() {
     FUnknownTypeRef->AddLocation(written, Location());
     if (TAbsElement* again = FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false))
         return again->IsExactlyType() ? static_cast<TPascalType*>(again) : nullptr;
+    return NewUnknownType(written);
+}
+
+// The placeholder of a type name that nothing declares, listed with the
+// run's types and, outside a routine, found by that name from here on.
+TPascalType* TCodeParser::NewUnknownType(const std::string& Written) {
+    TParserContext& ctx = *FContext;
     const TElementFlags scope = ctx.CurrScope();
-    TPascalType* placeholder = NewPooledType(FRun, written, UndefinedLoc, scope, ktUnknown);
+    TPascalType* placeholder = NewPooledType(FRun, Written, UndefinedLoc, scope, ktUnknown);
     FRun.AllIds().TypesList->AddId(placeholder);
     FObjectHandler->NoteListedType(placeholder);
     if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);

@@ -587,13 +587,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             if (typ->PasTypeKind() == ktUnknown) typ->SetPasTypeKind(ktUnknown);
             found = typ;
         } else if (again == nullptr) {
-            const TElementFlags scope = ctx.CurrScope();
-            TPascalType* placeholder = NewPooledType(FRun, written, UndefinedLoc, scope, ktUnknown);
-            FRun.AllIds().TypesList->AddId(placeholder);
-            FObjectHandler->NoteListedType(placeholder);
-            if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);
-            if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
-            found = placeholder;
+            found = NewUnknownType(written);
         }
         St.Resolving = false;
     }

@@ -142,16 +142,15 @@ std::string MakeAnchor(std::string_view Href, std::string_view Text, bool Encode
     A += "<a href=\"";
     AppendHtmlAttrEncoded(A, Href);
     A += '"';
-    if (!Target.empty()) {
-        A += " target=\"";
-        AppendHtmlAttrEncoded(A, Target);
+    // An attribute given a value; none without one.
+    const auto Attribute = [&A](std::string_view Opening, std::string_view Value) {
+        if (Value.empty()) return;
+        A += Opening;
+        AppendHtmlAttrEncoded(A, Value);
         A += '"';
-    }
-    if (!Title.empty()) {
-        A += " title=\"";
-        AppendHtmlAttrEncoded(A, Title);
-        A += '"';
-    }
+    };
+    Attribute(" target=\"", Target);
+    Attribute(" title=\"", Title);
     if (!StatusText.empty()) {
         // The text is a script string inside an attribute: escaped for the
         // script first, then for the attribute.
@@ -161,11 +160,7 @@ std::string MakeAnchor(std::string_view Href, std::string_view Text, bool Encode
         AppendHtmlAttrEncoded(A, Script);
         A += "';return true;\" onMouseOut=\"window.status=window.defaultStatus; return true;\"";
     }
-    if (!CssClass.empty()) {
-        A += " class=\"";
-        AppendHtmlAttrEncoded(A, CssClass);
-        A += '"';
-    }
+    Attribute(" class=\"", CssClass);
     A += '>';
     if (EncodeText) AppendHtmlEncoded(A, Text);
     else A.append(Text);

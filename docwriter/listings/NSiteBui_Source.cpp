@@ -77,6 +77,18 @@ bool IsClassMemberDeclaration(const TAbsElement* Elem) {
     }
 }
 
+// Target's name, linked to its page where it has one.
+void WriteElementName(THtmlCodeStream& Stream, TAbsElement* Target, TModIndex Within,
+                      const TLinkToElementFunc& LinkTo) {
+    std::string name;
+    AppendHtmlEscaped(name, Target->Name());
+    const std::string link = LinkTo ? LinkTo(Target, Within) : std::string();
+    if (!link.empty())
+        Stream.WriteIdentifierURL(name, link, true, false);
+    else
+        Stream.WriteIdentifier(name, {}, true, false);
+}
+
 }  // namespace
 
 TSiteSourceExcerpts::TSiteSourceExcerpts(TCodeHandler& Handler, const TSourceExcerptOptions& Options,
@@ -271,13 +283,7 @@ std::string TSiteSourceExcerpts::GetShortDecl(const TAbsElement* Elem) {
     TAbsElement* type = base != nullptr && base->PasType() != nullptr ? DocumentedElement(base->PasType()) : nullptr;
     if (type != nullptr && !type->Name().empty() && type->Name()[0] != '@') {
         stream.WriteUnhandled(": ");
-        std::string typeName;
-        AppendHtmlEscaped(typeName, type->Name());
-        const std::string link = FLinkToElement ? FLinkToElement(type, Elem->GetModuleIndex()) : std::string();
-        if (!link.empty())
-            stream.WriteIdentifierURL(typeName, link, true, false);
-        else
-            stream.WriteIdentifier(typeName, {}, true, false);
+        WriteElementName(stream, type, Elem->GetModuleIndex(), FLinkToElement);
     }
     stream.WriteUnhandled(";");
     stream.Finish();
@@ -303,13 +309,7 @@ std::string TSiteSourceExcerpts::GetEnumeratedDecl(const TAbsElement* Elem, bool
         stream.WriteUnhandled(" (");
     }
     if (owner != nullptr) {
-        std::string ownerName;
-        AppendHtmlEscaped(ownerName, owner->Name());
-        const std::string link = FLinkToElement ? FLinkToElement(owner, Elem->GetModuleIndex()) : std::string();
-        if (!link.empty())
-            stream.WriteIdentifierURL(ownerName, link, true, false);
-        else
-            stream.WriteIdentifier(ownerName, {}, true, false);
+        WriteElementName(stream, owner, Elem->GetModuleIndex(), FLinkToElement);
     } else {
         stream.WriteIdentifier(name, {}, true, false);
     }

@@ -281,9 +281,9 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     Stream.Finish();
 }
 
-}  // namespace
-
-bool DeclaresName(std::string_view Rest) {
+// Where the first thing past blanks and comments stands in a line's rest;
+// npos where a comment is left open or nothing follows.
+std::size_t PastBlanksAndComments(std::string_view Rest) {
     std::size_t i = 0;
     while (i < Rest.size()) {
         const char c = Rest[i];
@@ -291,50 +291,40 @@ bool DeclaresName(std::string_view Rest) {
             ++i;
         } else if (c == '{') {
             const std::size_t end = Rest.find('}', i);
-            if (end == std::string_view::npos) return false;
+            if (end == std::string_view::npos) return std::string_view::npos;
             i = end + 1;
         } else if (c == '(' && i + 1 < Rest.size() && Rest[i + 1] == '*') {
             const std::size_t end = Rest.find("*)", i + 2);
-            if (end == std::string_view::npos) return false;
+            if (end == std::string_view::npos) return std::string_view::npos;
             i = end + 2;
         } else if (c == '/' && i + 1 < Rest.size() && Rest[i + 1] == '/') {
             const std::size_t end = Rest.find('\n', i);
-            if (end == std::string_view::npos) return false;
+            if (end == std::string_view::npos) return std::string_view::npos;
             i = end + 1;
         } else {
-            // ":" of a declaration, not ":=".
-            return c == ',' || (c == ':' && (i + 1 >= Rest.size() || Rest[i + 1] != '='));
+            return i;
         }
     }
-    return false;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+bool DeclaresName(std::string_view Rest) {
+    const std::size_t i = PastBlanksAndComments(Rest);
+    if (i == std::string_view::npos) return false;
+    const char c = Rest[i];
+    // ":" of a declaration, not ":=".
+    return c == ',' || (c == ':' && (i + 1 >= Rest.size() || Rest[i + 1] != '='));
 }
 
 bool NamesUnitHere(const TIdentifierSite& Site) {
     if (Site.InUses) return true;
     const std::string_view rest = Site.Rest;
-    std::size_t i = 0;
-    while (i < rest.size()) {
-        const char c = rest[i];
-        if (IsBlank(c)) {
-            ++i;
-        } else if (c == '{') {
-            const std::size_t end = rest.find('}', i);
-            if (end == std::string_view::npos) return false;
-            i = end + 1;
-        } else if (c == '(' && i + 1 < rest.size() && rest[i + 1] == '*') {
-            const std::size_t end = rest.find("*)", i + 2);
-            if (end == std::string_view::npos) return false;
-            i = end + 2;
-        } else if (c == '/' && i + 1 < rest.size() && rest[i + 1] == '/') {
-            const std::size_t end = rest.find('\n', i);
-            if (end == std::string_view::npos) return false;
-            i = end + 1;
-        } else {
-            // A '.', not the '..' of a range.
-            return c == '.' && (i + 1 >= rest.size() || rest[i + 1] != '.');
-        }
-    }
-    return false;
+    const std::size_t i = PastBlanksAndComments(rest);
+    if (i == std::string_view::npos) return false;
+    // A '.', not the '..' of a range.
+    return rest[i] == '.' && (i + 1 >= rest.size() || rest[i + 1] != '.');
 }
 
 bool IsContextKeyword(std::string_view Word, TListingContext Context) {

@@ -372,6 +372,19 @@ int ReadStoppable(void* Context, char* Buffer, int Length) {
 
 int CloseNothing(void*) { return 0; }
 
+// The document a parse made, the parser context freed; an error naming the
+// document where the parse made none or one without a root.
+xmlDocPtr LoadedOrThrow(xmlDocPtr Doc, xmlParserCtxtPtr Ctxt, const std::string& Name) {
+    if (!Doc || !xmlDocGetRootElement(Doc)) {
+        std::string Message = "Cannot load " + Name + ": " + ParserMessage(Ctxt);
+        FreeExportDoc(Doc);
+        xmlFreeParserCtxt(Ctxt);
+        throw EXsltError(Message);
+    }
+    xmlFreeParserCtxt(Ctxt);
+    return Doc;
+}
+
 }  // namespace
 
 std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::string& Path,
@@ -393,14 +406,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromFile(const std::
     } else if (Ctxt) {
         Doc = xmlCtxtReadFile(Ctxt, Path.c_str(), nullptr, ExportParseOptions);
     }
-    if (!Doc || !xmlDocGetRootElement(Doc)) {
-        std::string Message = "Cannot load " + Path + ": " + ParserMessage(Ctxt);
-        FreeExportDoc(Doc);
-        xmlFreeParserCtxt(Ctxt);
-        throw EXsltError(Message);
-    }
-    xmlFreeParserCtxt(Ctxt);
-    return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, Path));
+    return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(LoadedOrThrow(Doc, Ctxt, Path), Path));
 }
 
 std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::string_view Text, const std::string& Name) {
@@ -410,14 +416,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportDocument::LoadFromMemory(std::stri
     xmlDocPtr Doc = Ctxt ? xmlCtxtReadMemory(Ctxt, Text.data(), static_cast<int>(Text.size()), Name.c_str(), nullptr,
                                              ExportParseOptions)
                          : nullptr;
-    if (!Doc || !xmlDocGetRootElement(Doc)) {
-        std::string Message = "Cannot load " + Name + ": " + ParserMessage(Ctxt);
-        FreeExportDoc(Doc);
-        xmlFreeParserCtxt(Ctxt);
-        throw EXsltError(Message);
-    }
-    xmlFreeParserCtxt(Ctxt);
-    return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(Doc, Name));
+    return std::unique_ptr<TXmlExportDocument>(new TXmlExportDocument(LoadedOrThrow(Doc, Ctxt, Name), Name));
 }
 
 TXmlExportLoader::TXmlExportLoader(std::string Name, std::function<bool()> Stopped, bool ReadRecords)

@@ -326,9 +326,7 @@ void TXmlStreamWriter::WriteStringCRLF(std::string_view s) {
     Written();
 }
 
-void TXmlStreamWriter::BeginElement(std::string_view name, std::string_view attr1, std::string_view attr2) {
-    WriteIndentation();
-    FCurrentIndentation += 2;
+void TXmlStreamWriter::WriteOpenTag(std::string_view name, std::string_view attr1, std::string_view attr2) {
     FBuffer += '<';
     FBuffer += name;
     if (!attr1.empty() || !attr2.empty()) {
@@ -336,6 +334,12 @@ void TXmlStreamWriter::BeginElement(std::string_view name, std::string_view attr
         FBuffer += attr1;
         FBuffer += attr2;
     }
+}
+
+void TXmlStreamWriter::BeginElement(std::string_view name, std::string_view attr1, std::string_view attr2) {
+    WriteIndentation();
+    FCurrentIndentation += 2;
+    WriteOpenTag(name, attr1, attr2);
     FBuffer += ">\r\n";
     FActiveElements.emplace_back(name);
     Written();
@@ -356,12 +360,7 @@ void TXmlStreamWriter::AddElement(std::string_view name, std::string_view value,
                                   bool encode) {
     if (value.empty()) return;
     WriteIndentation();
-    FBuffer += '<';
-    FBuffer += name;
-    if (!attribute.empty()) {
-        FBuffer += ' ';
-        FBuffer += attribute;
-    }
+    WriteOpenTag(name, attribute, {});
     FBuffer += '>';
     if (encode)
         WriteEncodedValue(value);
@@ -377,13 +376,7 @@ void TXmlStreamWriter::AddElement(std::string_view name, std::string_view value,
 
 void TXmlStreamWriter::AddEmptyElement(std::string_view name, std::string_view attr1, std::string_view attr2) {
     WriteIndentation();
-    FBuffer += '<';
-    FBuffer += name;
-    if (!attr1.empty() || !attr2.empty()) {
-        FBuffer += ' ';
-        FBuffer += attr1;
-        FBuffer += attr2;
-    }
+    WriteOpenTag(name, attr1, attr2);
     FBuffer += "/>\r\n";
     Written();
 }

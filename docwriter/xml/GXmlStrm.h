@@ -81,6 +81,8 @@ public:
 
 private:
     void WriteIndentation();
+    // "<name" and, when either is given, a blank and the attributes.
+    void WriteOpenTag(std::string_view name, std::string_view attr1, std::string_view attr2);
     // Writes a text as given; nothing when it is empty.
     void WriteValue(std::string_view s);
     // Writes the encoded form of a text; nothing when that is empty.

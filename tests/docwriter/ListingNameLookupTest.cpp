@@ -24,6 +24,14 @@ struct TLineCase {
     const char* Why;
 };
 
+// A suite over one listed unit, its lines open to ExpectLines.
+template <const std::string& File, const char* Module>
+class TLookupSuite : public testing_docwriter::TListedUnitTest<File, Module> {
+public:
+    using testing_docwriter::TListedUnitTest<File, Module>::Identifiers;
+    using testing_docwriter::TListedUnitTest<File, Module>::Line;
+};
+
 template <class Suite>
 void ExpectLines(const std::vector<TLineCase>& Cases) {
     if (std::getenv("ORTOLANE_SHOW_IDENTIFIERS"))
@@ -40,16 +48,8 @@ const std::string kInterfaces = kDocwriterFixtures + "listing/lookup/Interfaces.
 constexpr char kQueries[] = "Queries";
 constexpr char kQueryB[] = "QueryB";
 
-class ListingInterfaceCalls : public testing_docwriter::TListedUnitTest<kInterfaces, kQueries> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
-class ListingInterfaceCallsLater : public testing_docwriter::TListedUnitTest<kInterfaces, kQueryB> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingInterfaceCalls = TLookupSuite<kInterfaces, kQueries>;
+using ListingInterfaceCallsLater = TLookupSuite<kInterfaces, kQueryB>;
 
 // The calls in Queries are read before QueryB, whose class is the second
 // to implement IQuery and the only one to implement ILate.
@@ -75,11 +75,7 @@ TEST_F(ListingInterfaceCallsLater, TheRuleIsTheSameInEveryUnit) {
 const std::string kQualified = kDocwriterFixtures + "listing/lookup/Qualified.pas";
 constexpr char kQualifiedModule[] = "Qualified";
 
-class ListingQualifiedInWith : public testing_docwriter::TListedUnitTest<kQualified, kQualifiedModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingQualifiedInWith = TLookupSuite<kQualified, kQualifiedModule>;
 
 // Inside "with P do", X.Name is a member of X's type or nothing known;
 // never P's member of that name.
@@ -96,11 +92,7 @@ TEST_F(ListingQualifiedInWith, AMemberAfterADotIsNeverTheWithObjects) {
 const std::string kWithArgs = kDocwriterFixtures + "listing/lookup/WithArgs.pas";
 constexpr char kWithArgsModule[] = "WithArgs";
 
-class ListingWithArguments : public testing_docwriter::TListedUnitTest<kWithArgs, kWithArgsModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingWithArguments = TLookupSuite<kWithArgs, kWithArgsModule>;
 
 // The object of a with header is read before its statement opens it: the
 // names of its arguments and indexes are those of the scope around.
@@ -128,11 +120,7 @@ TEST_F(ListingWithArguments, TheObjectsArgumentsAreReadOutsideItsScope) {
 const std::string kTypeLib = kDocwriterFixtures + "listing/lookup/TypeLib.pas";
 constexpr char kTypeLibModule[] = "TypeLib";
 
-class ListingClassFunctionCreate : public testing_docwriter::TListedUnitTest<kTypeLib, kTypeLibModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingClassFunctionCreate = TLookupSuite<kTypeLib, kTypeLibModule>;
 
 // A class function named Create (the CoClass of a type library) is called
 // as any class function is.
@@ -148,11 +136,7 @@ TEST_F(ListingClassFunctionCreate, AClassFunctionNamedCreateIsCalled) {
 const std::string kLabels = kDocwriterFixtures + "listing/lookup/Labels.pas";
 constexpr char kLabelsModule[] = "Labels";
 
-class ListingCaseLabels : public testing_docwriter::TListedUnitTest<kLabels, kLabelsModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingCaseLabels = TLookupSuite<kLabels, kLabelsModule>;
 
 // A case label is a name of the scope, each occurrence bound for itself.
 TEST_F(ListingCaseLabels, EachLabelIsTheScopesNameOnItsOwn) {
@@ -174,11 +158,7 @@ TEST_F(ListingCaseLabels, EachLabelIsTheScopesNameOnItsOwn) {
 const std::string kDirectives = kDocwriterFixtures + "listing/lookup/Directives.pas";
 constexpr char kDirectivesModule[] = "Directives";
 
-class ListingDirectiveNamedFields : public testing_docwriter::TListedUnitTest<kDirectives, kDirectivesModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingDirectiveNamedFields = TLookupSuite<kDirectives, kDirectivesModule>;
 
 // A field named as a directive is linked where it is declared, as its uses are.
 TEST_F(ListingDirectiveNamedFields, AFieldNamedAsADirectiveIsLinkedAtItsDeclaration) {
@@ -196,11 +176,7 @@ TEST_F(ListingDirectiveNamedFields, AFieldNamedAsADirectiveIsLinkedAtItsDeclarat
 const std::string kHelpers = kDocwriterFixtures + "listing/lookup/Helpers.pas";
 constexpr char kHelpersModule[] = "Helpers";
 
-class ListingHelpersOfOutsideTypes : public testing_docwriter::TListedUnitTest<kHelpers, kHelpersModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingHelpersOfOutsideTypes = TLookupSuite<kHelpers, kHelpersModule>;
 
 // A helper of a class of a unit not parsed serves every value of that class.
 TEST_F(ListingHelpersOfOutsideTypes, AValueOfTheHelpedClassCallsTheHelper) {
@@ -217,11 +193,7 @@ TEST_F(ListingHelpersOfOutsideTypes, AValueOfTheHelpedClassCallsTheHelper) {
 const std::string kHelperUse = kDocwriterFixtures + "listing/lookup/HelperUse.pas";
 constexpr char kHelperUseModule[] = "HelperUse";
 
-class ListingHelpersOfOutsideTypesElsewhere : public testing_docwriter::TListedUnitTest<kHelperUse, kHelperUseModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingHelpersOfOutsideTypesElsewhere = TLookupSuite<kHelperUse, kHelperUseModule>;
 
 // The same in a unit that uses the helper's unit.
 TEST_F(ListingHelpersOfOutsideTypesElsewhere, AValueOfTheHelpedClassCallsTheHelperOfAUsedUnit) {
@@ -235,11 +207,7 @@ TEST_F(ListingHelpersOfOutsideTypesElsewhere, AValueOfTheHelpedClassCallsTheHelp
 const std::string kOutsideNames = kDocwriterFixtures + "listing/lookup/OutsideNames.pas";
 constexpr char kOutsideNamesModule[] = "OutsideNames";
 
-class ListingNamesUnderOutsideTypes : public testing_docwriter::TListedUnitTest<kOutsideNames, kOutsideNamesModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingNamesUnderOutsideTypes = TLookupSuite<kOutsideNames, kOutsideNamesModule>;
 
 // Inside a with of an object of a class outside the run, and in a method of
 // a class descending from one, a name is that class's member where the
@@ -266,11 +234,7 @@ TEST_F(ListingNamesUnderOutsideTypes, ANameIsTheOutsideClasssWhereItHasOneElseTh
 const std::string kDesignators = kDocwriterFixtures + "listing/lookup/Designators.pas";
 constexpr char kDesignatorsModule[] = "Designators";
 
-class ListingDesignators : public testing_docwriter::TListedUnitTest<kDesignators, kDesignatorsModule> {
-public:
-    using TListedUnitTest::Identifiers;
-    using TListedUnitTest::Line;
-};
+using ListingDesignators = TLookupSuite<kDesignators, kDesignatorsModule>;
 
 // The names after a cast, a call, an index or a dereference are members of
 // the value they select from, whatever the scope around holds of their names.

@@ -23,36 +23,10 @@ namespace {
 
 const std::string kFixture = testing_docwriter::kDocwriterFixtures + "pagefacts/PageFacts.dpr";
 
-class PageFacts : public ::testing::Test {
+constexpr char kSiteName[] = "pagefacts";
+
+class PageFacts : public TBothModesSiteTest<kFixture, kSiteName> {
 protected:
-    static void SetUpTestSuite() {
-        Plain = MakeSite("pagefacts", TCommentCollectMode::cmNormal);
-        Tags = MakeSite("pagefacts_tags", TCommentCollectMode::cmTags);
-    }
-    static void TearDownTestSuite() {
-        delete Plain;
-        delete Tags;
-    }
-    struct TSite {
-        std::unique_ptr<TSiteRun> Run;
-        std::map<std::string, std::string> Pages;
-    };
-    static TSite* MakeSite(const std::string& Name, TCommentCollectMode Mode) {
-        auto* S = new TSite;
-        S->Run = std::make_unique<TSiteRun>(Name, kFixture);
-        S->Run->OptionsHandler.ProjectOptions().CommentsCollectMode = Mode;
-        EXPECT_TRUE(S->Run->Prepare()) << S->Run->Export.Driver.Error;
-        S->Run->Build();
-        S->Pages = S->Run->Pages();
-        return S;
-    }
-    // Every page headed so (HTML text).
-    static std::vector<std::string> PagesHeaded(const TSite& S, const std::string& Heading) {
-        std::vector<std::string> Names;
-        for (const auto& [Name, Page] : S.Pages)
-            if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) Names.push_back(Name);
-        return Names;
-    }
     // The one page headed so.
     static std::string Page(const TSite& S, const std::string& Heading) {
         const std::vector<std::string> Names = PagesHeaded(S, Heading);
@@ -74,8 +48,6 @@ protected:
         if (From == std::string::npos || To == std::string::npos) return "(no page)";
         return ShownText(P.substr(From + 5, To - From - 5));
     }
-    static inline TSite* Plain = nullptr;
-    static inline TSite* Tags = nullptr;
 };
 
 // "{ TFoo }" above a class's methods names the class: a marker of a generic
@@ -232,7 +204,7 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
     }
     const std::string Deep = Page(*Plain, "Inner.Deep");
     EXPECT_NE(Deep.find("<title>Inner.Deep - "), std::string::npos) << Deep;
-    for (const TSite* S : {Plain, Tags})
+    for (const TSite* S : {Plain.get(), Tags.get()})
         for (const auto& [Name, P] : S->Pages)
             for (const char* Made : {"@T", "@Direct"}) EXPECT_EQ(P.find(Made), std::string::npos) << Name << ": " << Made;
 }
@@ -247,7 +219,7 @@ namespace {
 TEST_F(PageFacts, FactsNameNoOwnerTheCrumbsShow) {
     static const std::regex Owner("<dt>(Member of|Declared in)</dt><dd>(.*?)</dd>"), Tag("<[^>]*>");
     std::size_t InCrumbs = 0, InFacts = 0;
-    for (const TSite* S : {Plain, Tags})
+    for (const TSite* S : {Plain.get(), Tags.get()})
         for (const auto& [Name, P] : S->Pages) {
             if (P.find("<nav aria-label=\"Where\">") == std::string::npos) continue;
             SCOPED_TRACE(Name);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -139,6 +140,42 @@ struct TSiteRun {
     }
 };
 
+// A site built from a fixture project with the given comment mode, and its
+// pages by file name: the site of a test suite, built once.
+struct TBuiltSite {
+    std::unique_ptr<TSiteRun> Run;
+    std::map<std::string, std::string> Pages;
+};
+
+inline std::unique_ptr<TBuiltSite> BuildSite(const std::string& Name, const std::string& Main,
+                                             TCommentCollectMode Mode) {
+    auto S = std::make_unique<TBuiltSite>();
+    S->Run = std::make_unique<TSiteRun>(Name, Main);
+    S->Run->OptionsHandler.ProjectOptions().CommentsCollectMode = Mode;
+    EXPECT_TRUE(S->Run->Prepare()) << S->Run->Export.Driver.Error;
+    S->Run->Build();
+    S->Pages = S->Run->Pages();
+    return S;
+}
+
+// A test suite over the site of one fixture project, built once for all its
+// tests with plain comments and once with tags; Name names their folders.
+template <const std::string& Main, const char* Name>
+class TBothModesSiteTest : public ::testing::Test {
+protected:
+    using TSite = TBuiltSite;
+    static void SetUpTestSuite() {
+        Plain = BuildSite(Name, Main, TCommentCollectMode::cmNormal);
+        Tags = BuildSite(std::string(Name) + "_tags", Main, TCommentCollectMode::cmTags);
+    }
+    static void TearDownTestSuite() {
+        Plain.reset();
+        Tags.reset();
+    }
+    static inline std::unique_ptr<TSite> Plain;
+    static inline std::unique_ptr<TSite> Tags;
+};
+
 // libxml2's HTML parser's errors for a page; empty when there are none.
 // The message of a class document whose template is missing: the element it
 // names depends on which document failed first, the words around it do not.
@@ -155,6 +192,19 @@ inline std::string PageHeaded(const std::map<std::string, std::string>& Pages, c
     for (const auto& [Name, Page] : Pages)
         if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) return Name;
     return {};
+}
+
+// Every page whose heading is the given (HTML) text, by file name.
+inline std::vector<std::string> PagesHeaded(const std::map<std::string, std::string>& Pages,
+                                            const std::string& Heading) {
+    std::vector<std::string> Names;
+    for (const auto& [Name, Page] : Pages)
+        if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) Names.push_back(Name);
+    return Names;
+}
+
+inline std::vector<std::string> PagesHeaded(const TBuiltSite& S, const std::string& Heading) {
+    return PagesHeaded(S.Pages, Heading);
 }
 
 // A page without its <wbr> elements, the places where a long name may break

@@ -22,36 +22,10 @@ namespace {
 
 const std::string kFixture = testing_docwriter::kDocwriterFixtures + "sourcefacts/SourceFacts.dpr";
 
-class SourceFacts : public ::testing::Test {
+constexpr char kSiteName[] = "sourcefacts";
+
+class SourceFacts : public TBothModesSiteTest<kFixture, kSiteName> {
 protected:
-    struct TSite {
-        std::unique_ptr<TSiteRun> Run;
-        std::map<std::string, std::string> Pages;
-    };
-    static void SetUpTestSuite() {
-        Plain = MakeSite("sourcefacts", TCommentCollectMode::cmNormal);
-        Tags = MakeSite("sourcefacts_tags", TCommentCollectMode::cmTags);
-    }
-    static void TearDownTestSuite() {
-        delete Plain;
-        delete Tags;
-    }
-    static TSite* MakeSite(const std::string& Name, TCommentCollectMode Mode) {
-        auto* S = new TSite;
-        S->Run = std::make_unique<TSiteRun>(Name, kFixture);
-        S->Run->OptionsHandler.ProjectOptions().CommentsCollectMode = Mode;
-        EXPECT_TRUE(S->Run->Prepare()) << S->Run->Export.Driver.Error;
-        S->Run->Build();
-        S->Pages = S->Run->Pages();
-        return S;
-    }
-    // The pages headed so (HTML text), by file name.
-    static std::vector<std::string> PagesHeaded(const TSite& S, const std::string& Heading) {
-        std::vector<std::string> Names;
-        for (const auto& [Name, Page] : S.Pages)
-            if (Page.find("<h1>" + Heading + "</h1>") != std::string::npos) Names.push_back(Name);
-        return Names;
-    }
     static std::string IdOf(const std::string& Heading, const TSite& S = *Plain) {
         const std::vector<std::string> Names = PagesHeaded(S, Heading);
         return Names.size() == 1 ? Names.front() : "(" + std::to_string(Names.size()) + " pages of " + Heading + ")";
@@ -102,8 +76,6 @@ protected:
         while (!T.empty() && T.back() == ' ') T.pop_back();
         return T;
     }
-    static inline TSite* Plain = nullptr;
-    static inline TSite* Tags = nullptr;
 };
 
 // An ancestor named with the unit it comes from, a unit without source
