@@ -180,5 +180,26 @@ TEST(CodeStream, ArbitraryBytesGiveWellFormedListings) {
     }
 }
 
+TEST(CodeStream, TakenTextIsTheStreamsOwnBufferNotACopy) {
+    // The listing of a large unit is most of its page: taken as a copy, it
+    // was held twice at the worker's peak.
+    THtmlCodeStream St(true, true, true, nullptr);
+    St.Initialize(0);
+    for (int I = 0; I < 20000; ++I) {
+        St.WriteKeyword("begin");
+        St.WriteWhitespace("\r\n");
+    }
+    St.Finish();
+    const char* Held = St.Text().data();
+    const std::size_t Size = St.Text().size();
+    const std::string Taken = St.TakeText();
+    EXPECT_EQ(Taken.data(), Held);
+    EXPECT_EQ(Taken.size(), Size);
+    EXPECT_TRUE(St.Text().empty());
+    // The stream writes on after it, from nothing.
+    St.WriteMarkup("end.");
+    EXPECT_EQ(St.TakeText(), "end.");
+}
+
 }  // namespace
 }  // namespace orl
