@@ -10,6 +10,7 @@
 namespace orl {
 
 std::string TCodeText::Take() {
+    FSide.reset();
     FData.resize(FSize);
     std::string S = std::move(FData);
     FData = std::string();

@@ -27,14 +27,27 @@ namespace orl {
 class TCodeText {
 public:
     // At least N bytes of room after the text; returns where they begin.
+    // The room is the string's own, filled for nothing; a large one (for a
+    // token of many kilobytes, which takes a few bytes of room a byte) is a
+    // buffer beside it, never written but for what the token needs.
     char* Room(std::size_t N) {
+        if (N > kRoomInText) {
+            FSide = std::make_unique_for_overwrite<char[]>(N);
+            return FSide.get();
+        }
+        FSide.reset();
         FData.resize(FSize + N);
         return FData.data() + FSize;
     }
     // The text now ends at End (inside the room given last).
     void Commit(const char* End) {
-        FSize = static_cast<std::size_t>(End - FData.data());
-        FData.resize(FSize);
+        if (FSide) {
+            FData.append(FSide.get(), static_cast<std::size_t>(End - FSide.get()));
+            FSide.reset();
+        } else {
+            FData.resize(static_cast<std::size_t>(End - FData.data()));
+        }
+        FSize = FData.size();
     }
     void Append(std::string_view S) {
         FData.append(S);
@@ -51,8 +64,11 @@ public:
     std::string Take();
 
 private:
+    static constexpr std::size_t kRoomInText = 64 * 1024;
+
     std::string FData;
     std::size_t FSize = 0;
+    std::unique_ptr<char[]> FSide;  // the room given last, when large
 };
 
 class TAbstractCodeStream {

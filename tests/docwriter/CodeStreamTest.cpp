@@ -201,5 +201,22 @@ TEST(CodeStream, TakenTextIsTheStreamsOwnBufferNotACopy) {
     EXPECT_EQ(St.TakeText(), "end.");
 }
 
+TEST(CodeStream, ATokenOfManyKilobytesIsWrittenWholeBetweenTheOthers) {
+    // Its room is a buffer beside the text: what it writes there lands in
+    // the text, in place, escaped as any token.
+    for (const std::size_t Size : {std::size_t{100}, std::size_t{30000}, std::size_t{200000}}) {
+        THtmlCodeStream St(false, false, false, nullptr);
+        St.Initialize(0);
+        St.WriteKeyword("begin");
+        const std::string Text = std::string(Size, 'a') + "<&>";
+        St.WriteSymbol(Text);
+        St.WriteKeyword("end");
+        const std::string Html = Finished(St);
+        EXPECT_NE(Html.find(std::string(Size, 'a') + "&lt;&amp;&gt;"), std::string::npos) << Size;
+        EXPECT_LT(Html.find("begin"), Html.find("&lt;&amp;&gt;")) << Size;
+        EXPECT_GT(Html.rfind("end"), Html.find("&lt;&amp;&gt;")) << Size;
+    }
+}
+
 }  // namespace
 }  // namespace orl
