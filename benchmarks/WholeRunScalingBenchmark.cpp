@@ -14,7 +14,13 @@
 //   folders   a program of one line searched along N folders that do not
 //             exist (5,000 to 20,000), each named in the warnings, the
 //             status report and the export
-// With --runs N each size runs N times and the least processor time is kept.
+//   lines     a program of N statements "x:=x+1;", each on a line of its
+//             own (100,000 to 400,000)
+//   line      the same N statements on one line (250,000 to 1,000,000)
+// Each run's address space is bounded at 4 GB (as by ulimit -v), so that a
+// run whose memory grows without bound fails here rather than taking the
+// machine's; the peak is also given per N (per unit, missing unit, folder,
+// line or statement). With --runs N each size runs N times and the least processor time is kept.
 // The projects are written into $TMPDIR/ortolane_bench_run_scaling.
 
 #include <fcntl.h>
@@ -66,6 +72,12 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
         main += "uses\n";
         for (int i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
         main += "begin\nend.\n";
+    } else if (Shape == "lines" || Shape == "line") {
+        const std::string statement = Shape == "lines" ? "x:=x+1;\n" : "x:=x+1;";
+        main += "var x: Integer;\nbegin\n";
+        main.reserve(main.size() + statement.size() * static_cast<std::size_t>(N) + 8);
+        for (int i = 0; i < N; ++i) main += statement;
+        main += "\nend.\n";
     } else {
         main += "begin\nend.\n";
         for (int i = 0; i < N; ++i) search += (i > 0 ? ";" : "") + (Folder / "none" / std::to_string(i)).string();
@@ -92,6 +104,9 @@ TFigures RunConsole(const std::string& Project) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        const rlim_t bound = rlim_t{4} << 30;
+        const struct rlimit space {bound, bound};
+        ::setrlimit(RLIMIT_AS, &space);
         ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, Project.c_str(), "/Q", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -112,7 +127,9 @@ int main(int argc, char** argv) {
     std::vector<TShape> shapes;
     const std::vector<TShape> all = {{"units", {1600, 3200, 6400, 12800}},
                                      {"missing", {5000, 10000, 20000}},
-                                     {"folders", {5000, 10000, 20000}}};
+                                     {"folders", {5000, 10000, 20000}},
+                                     {"lines", {100000, 200000, 400000}},
+                                     {"line", {250000, 500000, 1000000}}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
@@ -125,7 +142,7 @@ int main(int argc, char** argv) {
                 known = true;
             }
         if (!known) {
-            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [units|missing|folders ...]\n");
+            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [units|missing|folders|lines|line ...]\n");
             return 2;
         }
     }
@@ -134,7 +151,7 @@ int main(int argc, char** argv) {
     const fs::path root = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_run_scaling";
     int failed = 0;
     for (const TShape& s : shapes) {
-        std::printf("%s\n%10s %12s %12s %8s\n", s.Name, "N", "cpu s", "peak MB", "slope");
+        std::printf("%s\n%10s %12s %12s %12s %8s\n", s.Name, "N", "cpu s", "peak MB", "peak KB/N", "slope");
         double lastN = 0, lastSeconds = 0;
         for (const int n : s.Sizes) {
             const std::string project = MakeProject(s.Name, n, root / (std::string(s.Name) + std::to_string(n)));
@@ -150,7 +167,8 @@ int main(int argc, char** argv) {
             char slope[16] = "";
             if (lastN > 0 && lastSeconds > 0 && best.Seconds > 0)
                 std::snprintf(slope, sizeof slope, "%.2f", std::log(best.Seconds / lastSeconds) / std::log(n / lastN));
-            std::printf("%10d %12.2f %12.1f %8s\n", n, best.Seconds, best.PeakKB / 1024.0, slope);
+            std::printf("%10d %12.2f %12.1f %12.2f %8s\n", n, best.Seconds, best.PeakKB / 1024.0,
+                        static_cast<double>(best.PeakKB) / n, slope);
             std::fflush(stdout);
             lastN = n;
             lastSeconds = best.Seconds;

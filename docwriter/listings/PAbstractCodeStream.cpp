@@ -9,19 +9,13 @@
 
 namespace orl {
 
-void TCodeText::Grow(std::size_t N) {
-    std::size_t cap = std::max<std::size_t>(FCap * 2, 256);
-    while (cap - FSize < N) cap *= 2;
-    auto data = std::make_unique_for_overwrite<char[]>(cap);
-    if (FSize > 0) std::memcpy(data.get(), FData.get(), FSize);
-    FData = std::move(data);
-    FCap = cap;
-}
-
 std::string TCodeText::Take() {
-    std::string s(View());
+    FSide.reset();
+    FData.resize(FSize);
+    std::string S = std::move(FData);
+    FData = std::string();
     FSize = 0;
-    return s;
+    return S;
 }
 
 void TAbstractCodeStream::Initialize(TRealLine StartLineNr) {

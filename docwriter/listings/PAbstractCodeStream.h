@@ -22,37 +22,53 @@ namespace orl {
 
 // The text of a code stream: a growable byte buffer that the writers fill
 // through raw room (one bounds check per token instead of one per piece).
+// It is a string, handed over as it is when taken: the listing of a large
+// unit, most of its page, is never copied out of it.
 class TCodeText {
 public:
     // At least N bytes of room after the text; returns where they begin.
+    // The room is the string's own, filled for nothing; a large one (for a
+    // token of many kilobytes, which takes a few bytes of room a byte) is a
+    // buffer beside it, never written but for what the token needs.
     char* Room(std::size_t N) {
-        if (FCap - FSize < N) Grow(N);
-        return FData.get() + FSize;
+        if (N > kRoomInText) {
+            FSide = std::make_unique_for_overwrite<char[]>(N);
+            return FSide.get();
+        }
+        FSide.reset();
+        FData.resize(FSize + N);
+        return FData.data() + FSize;
     }
     // The text now ends at End (inside the room given last).
-    void Commit(const char* End) { FSize = static_cast<std::size_t>(End - FData.get()); }
+    void Commit(const char* End) {
+        if (FSide) {
+            FData.append(FSide.get(), static_cast<std::size_t>(End - FSide.get()));
+            FSide.reset();
+        } else {
+            FData.resize(static_cast<std::size_t>(End - FData.data()));
+        }
+        FSize = FData.size();
+    }
     void Append(std::string_view S) {
-        if (S.empty()) return;
-        std::memcpy(Room(S.size()), S.data(), S.size());
-        FSize += S.size();
+        FData.append(S);
+        FSize = FData.size();
     }
     void Append(char C) {
-        *Room(1) = C;
+        FData.push_back(C);
         ++FSize;
     }
-    std::string_view View() const { return std::string_view(FData.get(), FSize); }
+    std::string_view View() const { return std::string_view(FData.data(), FSize); }
     std::size_t Size() const { return FSize; }
-    void Reserve(std::size_t Bytes) {
-        if (Bytes > FCap) Grow(Bytes - FSize);
-    }
+    void Reserve(std::size_t Bytes) { FData.reserve(Bytes); }
+    // The text, taken out of the buffer, which is left empty.
     std::string Take();
 
 private:
-    void Grow(std::size_t N);
+    static constexpr std::size_t kRoomInText = 64 * 1024;
 
-    std::unique_ptr<char[]> FData;
+    std::string FData;
     std::size_t FSize = 0;
-    std::size_t FCap = 0;
+    std::unique_ptr<char[]> FSide;  // the room given last, when large
 };
 
 class TAbstractCodeStream {

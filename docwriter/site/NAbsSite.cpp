@@ -720,8 +720,11 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     P.UrlOpen = false;
     P.TextPairCloser.clear();
     std::string& Document = W.Document;
-    P.GetContentInto(Document);
-    WriteDocument(W.CurrentDocPath, Document);
+    // A large listing stays a part of its own, written as it is.
+    std::vector<std::string> Parts;
+    P.GetContentInto(Document, Parts);
+    WriteDocument(W.CurrentDocPath, Parts, Document);
+    Parts = {};
     std::lock_guard Guard(FLock);
     FProducedDocs.push_back(W.CurrentDocPath);
     ++FNumProduced;

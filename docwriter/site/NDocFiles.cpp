@@ -49,6 +49,17 @@ TDocumentPlace PlaceOf(const char* CPath) {
 }  // namespace
 
 void WriteDocument(const std::string& Path, const std::string& Bytes) {
+    const std::string_view Whole(Bytes);
+    WriteDocument(Path, std::span<const std::string_view>(&Whole, 1));
+}
+
+void WriteDocument(const std::string& Path, const std::vector<std::string>& Parts, std::string_view Last) {
+    std::vector<std::string_view> Texts(Parts.begin(), Parts.end());
+    Texts.push_back(Last);
+    WriteDocument(Path, std::span<const std::string_view>(Texts));
+}
+
+void WriteDocument(const std::string& Path, std::span<const std::string_view> Parts) {
     const TDocumentPlace At = PlaceOf(Path.c_str());
     // A file that is there already is opened without asking to create it:
     // that takes no lock of the folder. It is written over in place and cut
@@ -85,20 +96,25 @@ void WriteDocument(const std::string& Path, const std::string& Bytes) {
     if (Fd < 0 && errno == ELOOP && unlinkat(At.Folder, At.Name, 0) == 0)
         Fd = openat(At.Folder, At.Name, kNewFileFlags, 0644);
     if (Fd < 0) throw EFCreateError(Path, std::strerror(errno));
-    // The whole document in one call as a rule: no stream buffer between.
-    std::size_t Done = 0;
+    // The whole document in one call a part as a rule: no stream buffer
+    // between.
+    std::size_t Size = 0;
     int Error = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) {
-            Error = N < 0 ? errno : EIO;
-            break;
+    for (const std::string_view Bytes : Parts) {
+        std::size_t Done = 0;
+        while (Error == 0 && Done < Bytes.size()) {
+            const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+            if (N < 0 && errno == EINTR) continue;
+            if (N <= 0) {
+                Error = N < 0 ? errno : EIO;
+                break;
+            }
+            Done += static_cast<std::size_t>(N);
         }
-        Done += static_cast<std::size_t>(N);
+        Size += Bytes.size();
     }
     // What is left of a longer file goes.
-    if (Error == 0 && OldSize > static_cast<off_t>(Bytes.size()) && ftruncate(Fd, static_cast<off_t>(Bytes.size())) != 0)
+    if (Error == 0 && OldSize > static_cast<off_t>(Size) && ftruncate(Fd, static_cast<off_t>(Size)) != 0)
         Error = errno;
     if (close(Fd) != 0 && Error == 0) Error = errno;
     if (Error != 0) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(Error));

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -37,6 +38,10 @@ namespace orl {
 // would list the folder per document). A link of that name is replaced,
 // never written through. Raises EFCreateError or EFileError naming the path.
 void WriteDocument(const std::string& Path, const std::string& Bytes);
+// The same for a document in parts, written one after the other: the
+// texts of Parts, then Last.
+void WriteDocument(const std::string& Path, const std::vector<std::string>& Parts, std::string_view Last);
+void WriteDocument(const std::string& Path, std::span<const std::string_view> Parts);
 
 // Paths in one text, each ended by a NUL: ten thousand of them take a few
 // allocations rather than one each.

@@ -39,6 +39,21 @@ std::size_t FindTagEnd(std::string_view Text, std::size_t From) {
 
 }  // namespace
 
+void AppendToDocument(std::string& Out, std::string_view Text) {
+    const std::size_t Needed = Out.size() + Text.size();
+    if (Needed > Out.capacity()) {
+        // A quarter more than it needs, in a string made for it: growing in
+        // place doubles at least, and the listing of a large unit, most of
+        // its page, left the page's text held with as much again unused,
+        // besides the listing itself.
+        std::string Grown;
+        Grown.reserve(Needed + Needed / 4);
+        Grown.append(Out);
+        Out.swap(Grown);
+    }
+    Out.append(Text);
+}
+
 void TTaggedDocProducer::SetDoc(const std::string* Text) {
     FTemplateDoc = Text;
     FTemplatePath.clear();
@@ -148,7 +163,7 @@ std::string TemplateCodeChars(std::string_view Text) {
     return Found;
 }
 
-void TTaggedDocProducer::Run(std::string& Out) {
+void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts) {
     std::string FileText;
     if (FTemplateDoc) {
         FInput = *FTemplateDoc;
@@ -162,7 +177,7 @@ void TTaggedDocProducer::Run(std::string& Out) {
     FTagFromText = false;
     std::string Replace;
     auto Write = [&](std::string_view Text) {
-        if (!FSuspendOutput) Out.append(Text);
+        if (!FSuspendOutput) AppendToDocument(Out, Text);
     };
     auto CallHandler = [&](const std::string& Name, std::size_t Open, std::size_t Close, bool FromText) {
         FTagStart = Open;
@@ -171,6 +186,13 @@ void TTaggedDocProducer::Run(std::string& Out) {
         Replace.clear();
         if (FOnTag) FOnTag(*this, Name, Replace);
         FTagFromText = false;
+        if (Parts != nullptr && !FSuspendOutput && Replace.size() >= kOwnPartBytes) {
+            Parts->push_back(std::move(Out));
+            Parts->push_back(std::move(Replace));
+            Out = std::string();
+            Replace = std::string();
+            return;
+        }
         Write(Replace);
     };
     try {
@@ -291,6 +313,11 @@ std::string TTaggedDocProducer::GetContent() {
 }
 
 void TTaggedDocProducer::GetContentInto(std::string& Out) { Run(Out); }
+
+void TTaggedDocProducer::GetContentInto(std::string& Out, std::vector<std::string>& Parts) {
+    Parts.clear();
+    Run(Out, &Parts);
+}
 
 void TTaggedDocProducer::GetContentToFile(const std::string& Path) {
     std::string Out;

@@ -28,6 +28,11 @@ namespace orl {
 
 class TTaggedDocProducer;
 
+// Appends Text to the document Out; where Out has no room it grows to a
+// quarter more than it then needs (not to twice what it had), so that a
+// document never holds much more than its own length.
+void AppendToDocument(std::string& Out, std::string_view Text);
+
 // Tag handler: (producer, tag name, replacement). The producer passes the same
 // string to every call and writes whatever it holds afterwards.
 using TTagEvent = std::function<void(TTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText)>;
@@ -62,6 +67,13 @@ public:
     std::string GetContent();
     // The same, the output written over Out (its memory kept for the next).
     void GetContentInto(std::string& Out);
+    // The same, the output in parts: the texts Parts is given (emptied
+    // first), in order, and then Out. A replacement of at least
+    // kOwnPartBytes becomes a part as the handler made it, never copied
+    // behind the text before it: the listing of a large unit, most of its
+    // page, was held twice, and the page's text once more as it grew.
+    static constexpr std::size_t kOwnPartBytes = 1 << 20;
+    void GetContentInto(std::string& Out, std::vector<std::string>& Parts);
     // One pass; the output written to the file (only when the pass succeeded).
     void GetContentToFile(const std::string& Path);
 
@@ -91,7 +103,7 @@ public:
     bool OutputSuspended() const { return FSuspendOutput; }
 
 private:
-    void Run(std::string& Out);
+    void Run(std::string& Out, std::vector<std::string>* Parts = nullptr);
 
     const std::string* FTemplateDoc = nullptr;
     std::string FTemplatePath;

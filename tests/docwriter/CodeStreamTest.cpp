@@ -187,5 +187,43 @@ TEST(CodeStream, ArbitraryBytesGiveWellFormedListings) {
     }
 }
 
+TEST(CodeStream, TakenTextIsTheStreamsOwnBufferNotACopy) {
+    // The listing of a large unit is most of its page: taken as a copy, it
+    // was held twice at the worker's peak.
+    THtmlCodeStream St(true, true, true, nullptr);
+    St.Initialize(0);
+    for (int I = 0; I < 20000; ++I) {
+        St.WriteKeyword("begin");
+        St.WriteWhitespace("\r\n");
+    }
+    St.Finish();
+    const char* Held = St.Text().data();
+    const std::size_t Size = St.Text().size();
+    const std::string Taken = St.TakeText();
+    EXPECT_EQ(Taken.data(), Held);
+    EXPECT_EQ(Taken.size(), Size);
+    EXPECT_TRUE(St.Text().empty());
+    // The stream writes on after it, from nothing.
+    St.WriteMarkup("end.");
+    EXPECT_EQ(St.TakeText(), "end.");
+}
+
+TEST(CodeStream, ATokenOfManyKilobytesIsWrittenWholeBetweenTheOthers) {
+    // Its room is a buffer beside the text: what it writes there lands in
+    // the text, in place, escaped as any token.
+    for (const std::size_t Size : {std::size_t{100}, std::size_t{30000}, std::size_t{200000}}) {
+        THtmlCodeStream St(false, false, false, nullptr);
+        St.Initialize(0);
+        St.WriteKeyword("begin");
+        const std::string Text = std::string(Size, 'a') + "<&>";
+        St.WriteSymbol(Text);
+        St.WriteKeyword("end");
+        const std::string Html = Finished(St);
+        EXPECT_NE(Html.find(std::string(Size, 'a') + "&lt;&amp;&gt;"), std::string::npos) << Size;
+        EXPECT_LT(Html.find("begin"), Html.find("&lt;&amp;&gt;")) << Size;
+        EXPECT_GT(Html.rfind("end"), Html.find("&lt;&amp;&gt;")) << Size;
+    }
+}
+
 }  // namespace
 }  // namespace orl

@@ -1121,3 +1121,55 @@ TEST(XmlExportLoader, IdsAndListsReadWhileLoadingAreTheWholeTextsOnes) {
         }
     }
 }
+
+namespace {
+
+TEST(TaggedDocument, AReplacementOfAMegabyteOrMoreIsAPartAsTheHandlerMadeIt) {
+    // A listing of a large unit, most of its page, is never copied behind
+    // the text before it: the page in parts holds it once.
+    const std::string Big(TTaggedDocProducer::kOwnPartBytes, 'L');
+    const std::string Text = "<p>{#Small}</p><pre>{#Big}</pre>{#Small}<pre>{#Big}</pre>end";
+    const char* Made = nullptr;
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetOnTag([&](TTaggedDocProducer&, const std::string& Tag, std::string& R) {
+        R = Tag == "Big" ? Big : "s";
+        if (Tag == "Big") Made = R.data();
+    });
+    std::string Out;
+    std::vector<std::string> Parts = {"left from before"};
+    P.GetContentInto(Out, Parts);
+    ASSERT_EQ(Parts.size(), 4u);
+    EXPECT_EQ(Parts[0], "<p>s</p><pre>");
+    EXPECT_EQ(Parts[1], Big);
+    EXPECT_EQ(Parts[2], "</pre>s<pre>");
+    EXPECT_EQ(Parts[3].data(), Made);
+    EXPECT_EQ(Out, "</pre>end");
+    // The same bytes as the document in one text; smaller replacements stay
+    // in the text.
+    EXPECT_EQ(Parts[0] + Parts[1] + Parts[2] + Parts[3] + Out, Expand(Text, [&](auto&, const std::string& Tag, std::string& R) {
+                  R = Tag == "Big" ? Big : "s";
+              }));
+    const std::string Small(TTaggedDocProducer::kOwnPartBytes - 1, 'l');
+    P.SetOnTag(Returning(Small));
+    P.GetContentInto(Out, Parts);
+    EXPECT_TRUE(Parts.empty());
+    EXPECT_EQ(Out, "<p>" + Small + "</p><pre>" + Small + "</pre>" + Small + "<pre>" + Small + "</pre>end");
+}
+
+TEST(TaggedDocument, TheDocumentsTextHoldsAtMostAQuarterMoreThanItsLength) {
+    // Grown by doubling, the text of a page whose listing came last held
+    // nearly twice the page.
+    for (const std::size_t Size : {std::size_t{100000}, std::size_t{3000000}}) {
+        const std::string Text = std::string(Size, 'a') + "{#Tag}" + "tail";
+        std::string Out;
+        TTaggedDocProducer P;
+        P.SetDoc(&Text);
+        P.SetOnTag(Returning(std::string(Size / 2, 'b')));
+        P.GetContentInto(Out);
+        ASSERT_EQ(Out.size(), Size + Size / 2 + 4);
+        EXPECT_LE(Out.capacity(), Out.size() + Out.size() / 4 + 16) << Size;
+    }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "docwriter/site/NDocFiles.h"
 #include "tests/foundation/TempFolder.h"
@@ -40,19 +41,24 @@ TEST(WriteDocument, TheFileHoldsExactlyTheDocumentWhateverItHeldBefore) {
         {"a longer file", true, std::string(3 * document.size(), 'y') + "\nold tail"},
         {"a much longer file", true, std::string(1 << 20, 'z')},
     };
-    for (const TCase& c : cases) {
-        const std::string path = dir / "Page.htm";
-        fs::remove(path);
-        ino_t before = 0;
-        if (c.Exists) before = Inode(dir.Write("Page.htm", c.Old));
-        WriteDocument(path, document);
-        EXPECT_EQ(TempFolder::Read(path), document) << c.What;
-        EXPECT_EQ(fs::file_size(path), document.size()) << c.What;
-        // An existing file is written in place, as before: its links see it.
-        if (c.Exists) {
-            EXPECT_EQ(Inode(path), before) << c.What;
+    // Whole, and in parts (a large listing is a part of its own; empty
+    // parts write nothing).
+    const std::vector<std::string> parts = {"<html><body>", "", "new page"};
+    for (const bool inParts : {false, true})
+        for (const TCase& c : cases) {
+            const std::string path = dir / "Page.htm";
+            fs::remove(path);
+            ino_t before = 0;
+            if (c.Exists) before = Inode(dir.Write("Page.htm", c.Old));
+            if (inParts) WriteDocument(path, parts, "</body></html>");
+            else WriteDocument(path, document);
+            EXPECT_EQ(TempFolder::Read(path), document) << c.What << (inParts ? ", in parts" : "");
+            EXPECT_EQ(fs::file_size(path), document.size()) << c.What << (inParts ? ", in parts" : "");
+            // An existing file is written in place, as before: its links see it.
+            if (c.Exists) {
+                EXPECT_EQ(Inode(path), before) << c.What;
+            }
         }
-    }
     // An empty document empties the file.
     WriteDocument(dir / "Page.htm", std::string());
     EXPECT_EQ(fs::file_size(dir / "Page.htm"), 0u);
