@@ -233,6 +233,39 @@ def local_target(href):
     return target if target.lower().endswith((".htm", ".html")) else None
 
 
+def table_rows(h):
+    """The cells of each row of the tables of a page, by column, a cell
+    spanning rows ("rowspan") standing in each row under it: the columns are
+    filled in order past the columns a span still covers."""
+    carried = {}  # column -> [rows left, text]
+    for row in h.split("<tr>")[1:]:
+        if "<th" in row:
+            continue
+        row = row.split("</table>", 1)[0]
+        opens = list(re.finditer(r"<td(\s[^>]*)?>", row))
+        if not opens:
+            continue
+        cells = []
+        for i, m in enumerate(opens):
+            end = opens[i + 1].start() if i + 1 < len(opens) else len(row)
+            span = re.search(r"rowspan=\"?(\d+)", m.group(1) or "")
+            cells.append((int(span.group(1)) if span else 1, row[m.end():end]))
+        columns, col = {}, 0
+        for span, cell in cells:
+            while col in carried and carried[col][0] > 0:
+                col += 1
+            columns[col] = cell
+            if span > 1:
+                carried[col] = [span, cell]
+            col += 1
+        for c, (left, cell) in list(carried.items()):
+            columns.setdefault(c, cell)
+            carried[c][0] -= 1
+            if carried[c][0] <= 0:
+                del carried[c]
+        yield columns
+
+
 class Site:
     def __init__(self, folder):
         self.folder = folder
@@ -333,13 +366,14 @@ class Site:
         """Rows of an index page that read as another row of it: the same
         text and the same link title (or none)."""
         rows = {}
-        for row in re.split(r"<li[\s>]|<tr[\s>]", h)[1:]:
-            row = re.split(r"</li>|</tr>|<ul|<ol", row, 1)[0]
+        items = [re.split(r"</li>|<ul|<ol", row, 1)[0] for row in re.split(r"<li[\s>]", h)[1:]]
+        items += [" | ".join(c for _, c in sorted(columns.items())) for columns in table_rows(h)]
+        for row in items:
             a = ANCHOR.search(row)
             if not a:
                 continue
             title = TITLE.search(a.group(0))
-            shown = re.sub(r"\s+", " ", text_of(row)).strip()
+            shown = re.sub(r"\s+", " ", text_of(re.sub(r"</(?:a|i|b)>", " ", row))).strip()
             rows.setdefault((shown, html.unescape(title.group(1) or title.group(2)) if title else ""), []).append(a.group(1))
         for (shown, title), hrefs in sorted(rows.items()):
             if len(hrefs) > 1:
@@ -586,34 +620,7 @@ class Site:
             if m:
                 module = text_of(m.group(1) or m.group(2)).strip()
             by_name.setdefault((name.lower(), module.lower()), f)
-        # Cells spanning rows ("rowspan") stand for the rows under them: the
-        # columns name, kind, module, description are filled in that order
-        # past the columns a span still covers.
-        carried = {}  # column -> [rows left, text]
-        for row in h.split("<tr>")[1:]:
-            if "<th" in row:
-                continue
-            opens = list(re.finditer(r"<td(\s[^>]*)?>", row))
-            if not opens:
-                continue
-            cells = []
-            for i, m in enumerate(opens):
-                end = opens[i + 1].start() if i + 1 < len(opens) else len(row)
-                span = re.search(r"rowspan=\"?(\d+)", m.group(1) or "")
-                cells.append((int(span.group(1)) if span else 1, row[m.end():end]))
-            columns, col = {}, 0
-            for span, cell in cells:
-                while col in carried and carried[col][0] > 0:
-                    col += 1
-                columns[col] = cell
-                if span > 1:
-                    carried[col] = [span, cell]
-                col += 1
-            for c, (left, cell) in list(carried.items()):
-                columns.setdefault(c, cell)
-                carried[c][0] -= 1
-                if carried[c][0] <= 0:
-                    del carried[c]
+        for columns in table_rows(h):
             name_cell = columns.get(0, "")
             if "<a " in name_cell:
                 continue
