@@ -41,6 +41,20 @@ The kinds (see README.md):
                    whose Type is not the type its value needs
   ref-no-in        a reference inside a routine's body (an operator's too)
                    whose "In" cell is empty
+  az-alike         a row of an index page (the A-Z list of Home.htm, the
+                   Identifiers, Classes, Routines, Modules indexes) whose text
+                   and link title are another row's of the page
+  link-alike       two links of one page's Members table or "Inherits from" /
+                   "Inherited by" facts to different pages with one text and
+                   one title (or none)
+  mark-untitled    a mark of a listing (a name not needed, a name used only
+                   in its unit) without a title
+  mark-no-legend   a module page whose listing holds a mark, without a legend
+  search-missing   an element with a page, or a row on its owner's page, that
+                   the search index ("_search.js") does not hold
+  search-sig       a signature of the search index that drops an open array
+                   type ("array of") of its declaration
+  xml-raw          a description that shows XML documentation tags as text
 Not counted as faults, shown for information:
   prop-unknown     a property page whose Type reads "unknown" (a property
                    re-published from an ancestor outside the run may be so)
@@ -48,13 +62,15 @@ Not counted as faults, shown for information:
 
 import argparse
 import html
+import json
 import os
 import re
 import sys
 
 KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-unknown", "blank", "dead-link", "tree-link",
          "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
-         "override-params", "const-literal", "ref-no-in"]
+         "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
+         "search-missing", "search-sig", "xml-raw"]
 INFO = ["prop-unknown"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -79,6 +95,17 @@ ANCHOR = re.compile(r'<a href="?([^"\s>]+)"?[^>]*>(.*?)</a>', re.S)
 TAG = re.compile(r"<[^>]*>")
 # Characters a ruler line is drawn with; a line made only of these (and
 # blanks) says nothing.
+# XML documentation tags, shown as text where a description reads them raw.
+XML_TAG_TEXT = re.compile(r"&lt;/?(?:summary|see\b|param\b|returns|remarks)", re.I)
+TITLE = re.compile(r'\btitle=(?:"([^"]*)"|([^\s>]+))')
+ANCHOR_TAG = re.compile(r'<a href="?([^"\s>]+)"?[^>]*>(.*?)</a>', re.S)
+MEMBERS = re.compile(r'<table class="list" data-nav="Members">(.*?)</table>', re.S)
+LIST_TABLE = re.compile(r'<table class="list"[^>]*>(.*?)</table>', re.S)
+SOURCE = re.compile(r'<pre class="Code source">(.*?)</pre>', re.S)
+# A listing's mark: a name not needed, or used only in its own unit.
+MARK = re.compile(r'<[a-z]+ class="?(?:XId|EId)"?[^>]*>')
+# Element kinds the search need not find: the parts of a module.
+NOT_SEARCHED = set()
 RULE = set("-=*#~_+/\\|^") | {chr(c) for c in range(0x2500, 0x2580)}
 
 
@@ -206,6 +233,39 @@ def local_target(href):
     return target if target.lower().endswith((".htm", ".html")) else None
 
 
+def table_rows(h):
+    """The cells of each row of the tables of a page, by column, a cell
+    spanning rows ("rowspan") standing in each row under it: the columns are
+    filled in order past the columns a span still covers."""
+    carried = {}  # column -> [rows left, text]
+    for row in h.split("<tr>")[1:]:
+        if "<th" in row:
+            continue
+        row = row.split("</table>", 1)[0]
+        opens = list(re.finditer(r"<td(\s[^>]*)?>", row))
+        if not opens:
+            continue
+        cells = []
+        for i, m in enumerate(opens):
+            end = opens[i + 1].start() if i + 1 < len(opens) else len(row)
+            span = re.search(r"rowspan=\"?(\d+)", m.group(1) or "")
+            cells.append((int(span.group(1)) if span else 1, row[m.end():end]))
+        columns, col = {}, 0
+        for span, cell in cells:
+            while col in carried and carried[col][0] > 0:
+                col += 1
+            columns[col] = cell
+            if span > 1:
+                carried[col] = [span, cell]
+            col += 1
+        for c, (left, cell) in list(carried.items()):
+            columns.setdefault(c, cell)
+            carried[c][0] -= 1
+            if carried[c][0] <= 0:
+                del carried[c]
+        yield columns
+
+
 class Site:
     def __init__(self, folder):
         self.folder = folder
@@ -246,6 +306,11 @@ class Site:
         self.check_export()
         if "IdentifierIndex.htm" in texts:
             self.check_index(texts["IdentifierIndex.htm"])
+        for f, h in texts.items():
+            # the contents, a tree, tells its rows apart by their branches
+            if not PAGE.match(f) and f != "Contents.htm":
+                self.check_alike_rows(f, h)
+        self.check_search()
 
     def check_links(self, f, h, blank):
         for href in HREF.findall(h):
@@ -288,6 +353,122 @@ class Site:
         c = COMMENT.search(main)
         if c and rule_description(text_of(c.group(1))):
             self.hit("rule-desc", "%s %s" % (f, name))
+        for c in COMMENT.findall(main):
+            x = XML_TAG_TEXT.search(c)
+            if x:
+                self.hit("xml-raw", "%s %s shows %r" % (f, name, html.unescape(x.group(0))))
+                break
+        self.check_alike_links(f, main)
+        if kind == "Module":
+            self.check_marks(f, main)
+
+    def check_alike_rows(self, f, h):
+        """Rows of an index page that read as another row of it: the same
+        text and the same link title (or none)."""
+        rows = {}
+        items = [re.split(r"</li>|<ul|<ol", row, 1)[0] for row in re.split(r"<li[\s>]", h)[1:]]
+        items += [" | ".join(c for _, c in sorted(columns.items())) for columns in table_rows(h)]
+        for row in items:
+            a = ANCHOR.search(row)
+            if not a:
+                continue
+            title = TITLE.search(a.group(0))
+            shown = re.sub(r"\s+", " ", text_of(re.sub(r"</(?:a|i|b)>", " ", row))).strip()
+            rows.setdefault((shown, html.unescape(title.group(1) or title.group(2)) if title else ""), []).append(a.group(1))
+        for (shown, title), hrefs in sorted(rows.items()):
+            if len(hrefs) > 1:
+                self.hit("az-alike", "%s: %d rows read %r%s" % (f, len(hrefs), shown, " titled " + title if title else ""),
+                         len(hrefs))
+
+    def check_alike_links(self, f, main):
+        """Links of the Members table's names and of the inheritance facts
+        that lead to different pages but read alike."""
+        links = []
+        for table in MEMBERS.findall(main):
+            for row in table.split("<tr>")[1:]:
+                cell = re.split(r"<td", row)
+                if len(cell) > 1:
+                    links += [("Members", m) for m in ANCHOR_TAG.finditer(cell[1])]
+        for dt, dd in FACT.findall(main):
+            if dt in ("Inherits from", "Inherited by"):
+                links += [("Inheritance", m) for m in ANCHOR_TAG.finditer(dd)]
+        seen = {}
+        for where, m in links:
+            t = local_target(m.group(1))
+            if t is None:
+                continue
+            title = TITLE.search(m.group(0))
+            key = (where, text_of(m.group(2)).strip(), html.unescape(title.group(1) or title.group(2)) if title else "")
+            seen.setdefault(key, set()).add(t)
+        for (where, shown, title), targets in sorted(seen.items()):
+            if len(targets) > 1:
+                self.hit("link-alike", "%s %s: %d links %r%s" % (f, where, len(targets), shown,
+                                                                 " titled " + title if title else ""), len(targets))
+
+    def check_marks(self, f, main):
+        """The marks of a module's listing: each with a title, and a legend
+        on the page that holds one."""
+        src = SOURCE.search(main)
+        if not src:
+            return
+        marks = MARK.findall(src.group(1))
+        for tag in marks:
+            if not TITLE.search(tag):
+                self.hit("mark-untitled", "%s %s" % (f, tag))
+        if marks and 'class="legend"' not in main and "class=legend" not in main:
+            self.hit("mark-no-legend", "%s (%d marks)" % (f, len(marks)))
+
+    def read_search(self):
+        """(names, pages, signatures by entry) of the site's search index."""
+        try:
+            s = self.read("_search.js")
+        except OSError:
+            return None
+
+        def literal(key):
+            m = re.search(r"(?:^|[{,\n])%s:(\"(?:[^\"\\]|\\.)*\")" % key, s)
+            return json.loads(m.group(1)).split("\n") if m else []
+
+        sig = {}
+        m = re.search(r"(?:^|[{,\n])s:\{(.*?)\}\}", s, re.S)
+        if m:
+            for i, lit in re.findall(r"(\d+):(\"(?:[^\"\\]|\\.)*\")", m.group(1)):
+                sig[int(i)] = json.loads(lit)
+        return literal("n"), literal("p"), sig
+
+    def check_search(self):
+        index = self.read_search()
+        if index is None:
+            if self.pages:
+                self.hit("search-missing", "no _search.js", len(self.pages))
+            return
+        names, pages, sigs = index
+        held = set(pages)
+        lowered = {n.lower() for n in names}
+        for f, (kind, name, main) in sorted(self.pages.items()):
+            if not kind or not name or kind in NOT_SEARCHED:
+                continue
+            if f[:-4] not in held:
+                self.hit("search-missing", "%s %s %s" % (f, kind, name))
+            # rows of members without a page of their own
+            for table in LIST_TABLE.findall(main):
+                for row in table.split("<tr>")[1:]:
+                    cell = re.split(r"<td[^>]*>", row)
+                    if len(cell) < 2 or "<th" in row or "<a " in cell[1]:
+                        continue
+                    own = text_of(cell[1]).strip()
+                    if own and own.lower() not in lowered and re.match(r"^[A-Za-z_&][\w.<>, ]*$", own):
+                        self.hit("search-missing", "%s row %s of %s" % (f, own, name))
+        for i, sig in sorted(sigs.items()):
+            if i >= len(pages) or pages[i] + ".htm" not in self.pages:
+                continue
+            decl = code_of(declaration_text(self.pages[pages[i] + ".htm"][2]))
+            at = decl.find("(")
+            params = decl[at:] if at >= 0 else ""
+            params = params.split(")")[0] if ")" in params else params
+            wanted = len(re.findall(r"\barray\s+of\b", params, re.I))
+            if wanted > len(re.findall(r"\barray\s+of\b", sig, re.I)):
+                self.hit("search-sig", "%s.htm %s shows %s" % (pages[i], names[i], sig))
 
     def facts_of(self, main):
         facts = {}
@@ -439,34 +620,7 @@ class Site:
             if m:
                 module = text_of(m.group(1) or m.group(2)).strip()
             by_name.setdefault((name.lower(), module.lower()), f)
-        # Cells spanning rows ("rowspan") stand for the rows under them: the
-        # columns name, kind, module, description are filled in that order
-        # past the columns a span still covers.
-        carried = {}  # column -> [rows left, text]
-        for row in h.split("<tr>")[1:]:
-            if "<th" in row:
-                continue
-            opens = list(re.finditer(r"<td(\s[^>]*)?>", row))
-            if not opens:
-                continue
-            cells = []
-            for i, m in enumerate(opens):
-                end = opens[i + 1].start() if i + 1 < len(opens) else len(row)
-                span = re.search(r"rowspan=\"?(\d+)", m.group(1) or "")
-                cells.append((int(span.group(1)) if span else 1, row[m.end():end]))
-            columns, col = {}, 0
-            for span, cell in cells:
-                while col in carried and carried[col][0] > 0:
-                    col += 1
-                columns[col] = cell
-                if span > 1:
-                    carried[col] = [span, cell]
-                col += 1
-            for c, (left, cell) in list(carried.items()):
-                columns.setdefault(c, cell)
-                carried[c][0] -= 1
-                if carried[c][0] <= 0:
-                    del carried[c]
+        for columns in table_rows(h):
             name_cell = columns.get(0, "")
             if "<a " in name_cell:
                 continue
