@@ -10,12 +10,15 @@ export kept and every kind of identifier linked in the listings (with
 The folders are searched with their subfolders, a folder ending in "!"
 alone; of two units of one name the first found stays. A unit left out
 (--skip) is named, or matched by a pattern with "*" (*.Android*). Prints the
-project file's path.
+project file's path. The comments are read as XML tags where the library is
+written so (a tenth of its units, or ten of them, hold "/// <summary>" or
+the like), as a folder run decides.
 """
 
 import argparse
 import fnmatch
 import os
+import re
 
 ap = argparse.ArgumentParser()
 ap.add_argument("work")
@@ -28,7 +31,7 @@ ap.add_argument("--default-links", action="store_true", help="keep the default H
 args = ap.parse_args()
 
 skip = {s.strip().lower() for s in args.skip.split(",") if s.strip()}
-units, seen, dirs = [], set(), []
+units, seen, dirs, paths = [], set(), [], []
 for top in args.folders:
     alone = top.endswith("!")
     for dirpath, dirnames, filenames in sorted(os.walk(os.path.realpath(top.rstrip("!")))):
@@ -43,6 +46,25 @@ for top in args.folders:
             if ext.lower() == ".pas" and stem.lower() not in seen and not left_out:
                 seen.add(stem.lower())
                 units.append(stem)
+                paths.append(os.path.join(dirpath, f))
+
+XML_DOC = re.compile(rb"///[ \t]*<(summary|param |returns|remarks)", re.I)
+
+
+def holds_xml_doc(path):
+    try:
+        with open(path, "rb") as unit:
+            return XML_DOC.search(unit.read()) is not None
+    except OSError:
+        return False
+
+
+holding = 0
+for path in paths:
+    holding += holds_xml_doc(path)
+    if holding >= 10:
+        break
+xml_comments = holding >= 10 or (holding > 0 and holding * 10 >= len(paths))
 
 os.makedirs(args.work, exist_ok=True)
 ident = "".join(c if c.isalnum() else "_" for c in args.name)
@@ -54,6 +76,8 @@ orp = os.path.join(args.work, args.name + ".orp")
 with open(orp, "w") as f:
     f.write("[General]\r\nOutputRootDir=%s\r\nKeepXML=1\r\nEraseExistingFiles=1\r\nAskBeforeErase=0\r\n"
             % os.path.join(os.path.realpath(args.work), "out"))
+    if xml_comments:
+        f.write("CommentsCollectMode=1\r\n")
     if not args.default_links:
         for k in ("Constants", "Fields", "Operators", "Properties", "Subprogs", "Types", "Variables"):
             f.write("Hyperlink%s=1\r\n" % k)
