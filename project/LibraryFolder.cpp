@@ -70,17 +70,27 @@ std::uint64_t Fnv1a(const std::string& Text) {
 
 // Why the path of a library folder, or of a unit in it, cannot stand in the
 // lines of the library's project and program; empty when it can. Macros
-// ("$(") are expanded only in the project's folders, so MacrosToo is for
-// the library's folder.
-std::string WhyNotInProject(const std::string& Path, bool MacrosToo) {
+// ("$(") are expanded, and lists parted, only in the project's folders, so
+// AsFolder is for the library's folder.
+std::string WhyNotInProject(const std::string& Path, bool AsFolder) {
     if (HasControlChar(Path))
         return "its path holds a control character, which the lines of its project cannot hold";
     if (!IsValidUtf8(Path))
         return "its path holds bytes that are not UTF-8, and its project and program are UTF-8 text";
     if (Path.find('\\') != std::string::npos)
         return "its path holds a \"\\\", which the paths of a project read as a folder delimiter";
-    if (MacrosToo && Path.find("$(") != std::string::npos)
+    if (AsFolder && Path.find("$(") != std::string::npos)
         return "its path holds \"$(\", which the folders of a project read as the start of a variable";
+    // The library's folder stands in its project's list of search folders
+    // (and names the folder of its program): a list of folders parted by
+    // ";", each trimmed, "<+>" after one taking its subfolders too.
+    if (AsFolder && Path.find(';') != std::string::npos)
+        return "its path holds \";\", which the folders of a project read as the end of one folder";
+    if (AsFolder && Path.find("<+>") != std::string::npos)
+        return "its path holds \"<+>\", which the folders of a project read as the mark of a folder taken with its "
+               "subfolders";
+    if (AsFolder && !Path.empty() && (Path.back() == ' ' || Path.front() == ' '))
+        return "its path begins or ends with a blank, which the folders of a project drop";
     return {};
 }
 

@@ -279,7 +279,13 @@ TEST_F(LibraryFolderTest, AFolderNameAProjectWouldMisreadIsRefusedForIt) {
         std::string Why;
     } cases[] = {{"back\\slash", "which the paths of a project read as a folder delimiter"},
                  {"$(HOME)", "which the folders of a project read as the start of a variable"},
-                 {"caf\xE9", "bytes that are not UTF-8"}};
+                 {"caf\xE9", "bytes that are not UTF-8"},
+                 // A project's folders are a list: ";" parts it, "<+>" marks
+                 // one taken with its subfolders, and each is trimmed.
+                 {"semi;colon", "which the folders of a project read as the end of one folder"},
+                 {"amp&lt;", "which the folders of a project read as the end of one folder"},
+                 {"plus<+>sub", "which the folders of a project read as the mark of a folder taken with its"},
+                 {"trailing ", "which the folders of a project drop"}};
     // The folder a "\\" would name otherwise is there too.
     WriteText(Home.Root + "/src/back/slash/Other.pas", Unit("Other"));
     for (const auto& c : cases) {
