@@ -249,7 +249,11 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     if (const std::string& nul = FOptionsHandler->NulValue(); !nul.empty()) {
         FOutputForbidden = true;
         // The project file, not a copy of its options a run was given.
-        const std::string& file = FProjectPath.empty() ? FOptionsHandler->Path() : FProjectPath;
+        // Without one, the file the options were read from (the settings
+        // new projects start from, for a source file run on its own).
+        const std::string& file = !FProjectPath.empty()                     ? FProjectPath
+                                  : !FOptionsHandler->NulValueFile().empty() ? FOptionsHandler->NulValueFile()
+                                                                             : FOptionsHandler->Path();
         throw EOwnHandledError("The setting " + nul + " of " + file + " holds a NUL; the run stops");
     }
     TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
@@ -366,6 +370,13 @@ void TQsProjectHandler::CheckOutputFolder() {
     if (const std::string code = TemplateCodeChars(po.FileExtension); bad.empty() && !code.empty())
         bad = "The setting FileExtension=" + po.FileExtension + " holds " + code +
               ", which the templates would read as part of their code; the run stops";
+    // Every link of the site ends with the extension, and the address of a
+    // link reads "#" as the start of a place in the page, "?" as the start
+    // of a query and "%" as the start of an escaped byte.
+    if (const size_t at = po.FileExtension.find_first_of("#?%"); bad.empty() && at != std::string::npos)
+        bad = "The setting FileExtension=" + po.FileExtension + " holds \"" + po.FileExtension[at] +
+              "\", which the address of a link reads as other than a file name: every link to a page would miss "
+              "it; the run stops";
     for (size_t i = 0; bad.empty() && i < po.PrimaryTemplates.size(); ++i)
         bad = WhyNotASiteName("PrimaryTemplates" + std::to_string(i + 1), po.PrimaryTemplates[i]);
     if (!bad.empty()) {
