@@ -364,6 +364,12 @@ void TQsProjectHandler::CheckOutputFolder() {
         if (const std::string why = WhyNotARunName(own); !why.empty())
             bad = "Refusing the " + std::string(FProjectPath.empty() ? "source" : "project") + " file " + named +
                   ": " + why;
+    // A source file on its own is the main file of a project made for it,
+    // whose paths read "$(" as the start of a variable: a name Linux allows
+    // that holds one would be taken for another file.
+    if (bad.empty() && FProjectPath.empty() && FDirectSourcePath.find("$(") != std::string::npos)
+        bad = "Refusing the source file " + named +
+              ": its path holds \"$(\", which a project reads as the start of a variable";
     if (bad.empty()) bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
     if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
     // The templates write the extension into XPath string literals.

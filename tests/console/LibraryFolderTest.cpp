@@ -302,5 +302,28 @@ TEST_F(LibraryFolderTest, AFolderNameAProjectWouldMisreadIsRefusedForIt) {
     }
 }
 
+// A source file documented on its own is the main file of a project made
+// for it: a path of it that the project would read otherwise is refused,
+// naming the file and why, never taken for another file.
+TEST_F(LibraryFolderTest, ASourceFilePathAProjectWouldMisreadIsRefusedForIt) {
+    const struct {
+        std::string Folder;
+        std::string Why;
+    } cases[] = {{"back\\slash", "which the paths of a project read as a folder delimiter"},
+                 {"$(HOME)", "which a project reads as the start of a variable"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const std::string main = Home.Root + "/src/" + c.Folder + "/P.dpr";
+        WriteText(main, "program P;\nuses U;\nbegin\nend.\n");
+        WriteText(Home.Root + "/src/" + c.Folder + "/U.pas", Unit("U"));
+        const TProgramResult r = Home.Run({main}, {}, kTimeLimitMs);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Refusing the source file " + main + ": ")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Why)) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot find")) << r.Output;
+        EXPECT_FALSE(fs::exists(Site("P")));
+    }
+}
+
 }  // namespace
 }  // namespace orl::test
