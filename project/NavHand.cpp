@@ -476,6 +476,10 @@ void TQsProjectHandler::TakeOutputFolder() {
     if (folder.Fd() < 0) {
         const int error = errno;
         FOutputForbidden = true;
+        // The folder this run made holds nothing yet: it goes (a folder
+        // that is not empty is no longer only the run's, and stays).
+        if (FMadeOutputFolder && !RunName().empty()) (void)::rmdir(native.c_str());
+        FMadeOutputFolder = false;
         // Out of descriptors or memory: the system's error, not the folder's.
         if (error == EMFILE || error == ENFILE || error == ENOMEM)
             throw EOwnHandledError("Cannot open the output folder " + outputDir + ": " +
@@ -516,12 +520,16 @@ void TQsProjectHandler::RemoveOutputFolderOfNothing() {
     if (!FMadeOutputFolder || !FLock || RunName().empty() || FOutputFolder.Fd() < 0 || FRootFolder.Fd() < 0) return;
     FMadeOutputFolder = false;
     const std::vector<TFolderEntry> entries = ListFolderAt(FOutputFolder.Fd());
-    if (entries.size() != 1 || entries[0].IsFolder || entries[0].Name != kSiteMarkName) return;
-    TSitePaths listed;
-    if (ReadSiteMark(OutputFolderPath(), listed) != TSiteMarkState::Valid || !listed.empty()) return;
+    // Empty when the run failed before its mark was written (out of
+    // descriptors, say).
+    if (!entries.empty()) {
+        if (entries.size() != 1 || entries[0].IsFolder || entries[0].Name != kSiteMarkName) return;
+        TSitePaths listed;
+        if (ReadSiteMark(OutputFolderPath(), listed) != TSiteMarkState::Valid || !listed.empty()) return;
+    }
     // Removed only while the name is still the folder the run made.
     if (!IsFolderAt(FRootFolder.Fd(), RunName().c_str(), FOutputFolder.Fd())) return;
-    if (::unlinkat(FOutputFolder.Fd(), kSiteMarkName, 0) != 0) return;
+    if (!entries.empty() && ::unlinkat(FOutputFolder.Fd(), kSiteMarkName, 0) != 0) return;
     (void)::unlinkat(FRootFolder.Fd(), RunName().c_str(), AT_REMOVEDIR);
 }
 
@@ -530,11 +538,13 @@ void TQsProjectHandler::DiscardStaging() {
     // Its thread ends first: no file is made in the folder as it goes.
     FFilesAhead.reset();
     // Removed only when it is still the folder the run made.
-    if (!FStagingDir.empty() &&
-        (FStagingFolder.Fd() < 0 || IsFolderAt(AT_FDCWD, FStagingDir.c_str(), FStagingFolder.Fd())))
-        RemoveStagingFolder(FStagingDir);
-    FStagingDir.clear();
+    const bool own = !FStagingDir.empty() &&
+                     (FStagingFolder.Fd() < 0 || IsFolderAt(AT_FDCWD, FStagingDir.c_str(), FStagingFolder.Fd()));
+    // Closed first: a run that failed out of descriptors has one more to
+    // remove the folder with.
     FStagingFolder.Reset();
+    if (own) RemoveStagingFolder(FStagingDir);
+    FStagingDir.clear();
     FBuildDir = OutputFolderPath();
 }
 

@@ -317,6 +317,32 @@ TEST_F(RunOutcomeTest, AFailedFirstRunLeavesNoSiteFolder) {
     }
 }
 
+// A first run that fails out of descriptors, however far it got, leaves no
+// folder behind either (nor its lock).
+TEST_F(RunOutcomeTest, AFirstRunOutOfDescriptorsLeavesNoSiteFolder) {
+    TChildReaper reaper;
+    WriteProject(3);
+    bool failed = false;
+    for (rlim_t limit = 5; limit <= 16; ++limit) {
+        SCOPED_TRACE("at most " + std::to_string(limit) + " descriptors");
+        const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"}, limit);
+        TChildReaper::WaitForAll();
+        if (Contains(r.Output, "Sanitizer")) continue;
+        if (r.ExitCode == 0) {
+            fs::remove_all(Site());
+            continue;
+        }
+        failed = true;
+        EXPECT_FALSE(fs::exists(Site())) << r.Output;
+        EXPECT_FALSE(fs::exists(Root + "/.Run.lock")) << r.Output;
+    }
+    EXPECT_TRUE(failed);
+    // A folder it built in and could not remove without descriptors (hidden,
+    // no site), the next run removes.
+    ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
+    EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
+}
+
 // A failed run names what it did not find as missed before it failed: it
 // did not go on without them.
 TEST_F(RunOutcomeTest, AFailedRunDoesNotSayItWentOn) {
