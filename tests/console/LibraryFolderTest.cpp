@@ -300,6 +300,18 @@ TEST_F(LibraryFolderTest, AFolderNameAProjectWouldMisreadIsRefusedForIt) {
         EXPECT_FALSE(Contains(r.Output, "Analyzing")) << r.Output;
         EXPECT_FALSE(fs::exists(Site("slash")));
     }
+    // A line break in the name is shown escaped: the message stays one line,
+    // and no line of the name's own making follows it.
+    const std::string broken = Home.Root + "/src/two\nOutput in " + Home.Root;
+    WriteText(broken + "/U.pas", Unit("U"));
+    WriteText(Lib() + "/sub\nWarning: x/V.pas", Unit("V"));
+    WriteText(Lib() + "/W.pas", Unit("W"));
+    for (const std::string& folder : {broken, Lib()}) {
+        const TProgramResult r = Home.Run({folder}, {}, kTimeLimitMs);
+        EXPECT_FALSE(Contains(r.Output, "\nOutput in " + Home.Root + ": ")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "\nWarning: x/")) << r.Output;
+    }
+    EXPECT_TRUE(Contains(Home.Run({broken}, {}, kTimeLimitMs).Output, "two\\x0AOutput in "));
 }
 
 // A source file documented on its own is the main file of a project made
