@@ -1,6 +1,7 @@
 #include "analysis/PProgress.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/StopState.h"
 
 namespace orl {
 
@@ -13,6 +14,11 @@ void CheckCancelRequested(std::string* LastError) {
     ECancelled e;
     if (LastError != nullptr) *LastError = e.Message();
     throw e;
+}
+
+void CheckStopBetweenReports() {
+    if (StopNoted() != 0) CancelRequested = true;
+    CheckCancelRequested(nullptr);
 }
 
 }  // namespace orl

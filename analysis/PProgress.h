@@ -5,8 +5,9 @@
 // as "Loading " and a file or module name, shown joined; TUpdateCounterProc:
 // the 1-based line of the module being parsed and the lines advanced since
 // that parser's previous report), and the front end's callbacks decide what
-// they show. A stop request is honoured only at those moments: the next
-// progress report after CancelRequested went true raises ECancelled.
+// they show. A stop request is honoured at those moments (the next progress
+// report after CancelRequested went true raises ECancelled) and at the few
+// places that may work long between them (CheckStopBetweenReports).
 
 #include <atomic>
 #include <cstdint>
@@ -30,5 +31,9 @@ extern std::atomic<std::int32_t> ProgressTotal;
 // requested, clears the request, stores "Cancelled by user" in LastError
 // (when given) and raises ECancelled.
 void CheckCancelRequested(std::string* LastError);
+// The same test for a long stretch of work between progress reports (the
+// search for every file a uses list names, over thousands of folders): a
+// stop signalled to the process counts as requested too.
+void CheckStopBetweenReports();
 
 }  // namespace orl

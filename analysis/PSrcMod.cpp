@@ -1,4 +1,5 @@
 #include "analysis/PSrcMod.h"
+#include "analysis/PProgress.h"
 #include "analysis/PSrcMod_Parser.h"
 
 #include <algorithm>
@@ -203,6 +204,10 @@ TSourceModuleFiles& TSourceModule::Files() {
 
 bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
                              bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    // A search may look through every search folder, and a uses list of
+    // units not found makes no report between its searches: a stop is
+    // looked for at each.
+    CheckStopBetweenReports();
     TSourceModuleSearch& search = Search();
     return FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found, PathGiven,
                           AddPasExt, InExcludedFolder);
