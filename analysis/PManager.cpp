@@ -56,6 +56,7 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     FGlobals = std::make_unique<TAnalysisGlobals>();
     CreateRunPeriphery(*FGlobals);
     auto modules = std::make_unique<TSourceModuleList>(*FGlobals);
+    modules->SetStop(&FStop);
     FModules = modules.get();
     FGlobals->SrcModules = std::move(modules);
     FGlobals->IncludeFileCache.Reset(new TIncludeFileCache(), [](TIncludeFileCache* p) { delete p; });

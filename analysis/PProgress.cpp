@@ -1,6 +1,7 @@
 #include "analysis/PProgress.h"
 
 #include "foundation/Exceptions.h"
+#include "foundation/StopState.h"
 
 namespace orl {
 
@@ -11,6 +12,11 @@ void CheckCancelRequested(TRunStop& Stop, std::string* LastError) {
     ECancelled e;
     if (LastError != nullptr) *LastError = e.Message();
     throw e;
+}
+
+void CheckStopBetweenReports(TRunStop& Stop) {
+    if (StopNoted() != 0) Stop.Request();
+    CheckCancelRequested(Stop, nullptr);
 }
 
 }  // namespace orl

@@ -5,8 +5,9 @@
 // as "Loading " and a file or module name, shown joined; TUpdateCounterProc:
 // the 1-based line of the module being parsed and the lines advanced since
 // that parser's previous report), and the front end's callbacks decide what
-// they show. A stop request is honoured only at those moments: the next
-// progress report after a stop was requested raises ECancelled.
+// they show. A stop request is honoured at those moments (the next progress
+// report after CancelRequested went true raises ECancelled) and at the few
+// places that may work long between them (CheckStopBetweenReports).
 
 #include <atomic>
 #include <cstdint>
@@ -48,5 +49,9 @@ private:
 // requested of the run, clears the request, stores "Cancelled by user" in
 // LastError (when given) and raises ECancelled.
 void CheckCancelRequested(TRunStop& Stop, std::string* LastError);
+// The same test for a long stretch of work between progress reports (the
+// search for every file a uses list names, over thousands of folders): a
+// stop signalled to the process counts as requested too.
+void CheckStopBetweenReports(TRunStop& Stop);
 
 }  // namespace orl

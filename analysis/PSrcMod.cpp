@@ -186,6 +186,10 @@ TSourceModuleFiles& TSourceModule::Files() {
 
 bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
                              bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    // A search may look through every search folder, and a uses list of
+    // units not found makes no report between its searches: a stop is
+    // looked for at each.
+    if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
     TSourceModuleSearch& search = Search();
     return FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found, PathGiven,
                           AddPasExt, InExcludedFolder);

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/PProgress.h"
 #include "foundation/GDynArr.h"
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -356,6 +357,10 @@ public:
     ~TSourceModuleList() override;
 
     TAnalysisGlobals& Run() const { return FRun; }
+    // The run's stop, which the long searches for files look at; none in a
+    // list made without a run's handler.
+    void SetStop(TRunStop* Stop) { FStop = Stop; }
+    TRunStop* Stop() const { return FStop; }
     // The lines a module that was never read shows: none.
     const TCodeLines& NoLines() const { return FNoLines; }
 
@@ -457,6 +462,7 @@ private:
     std::string FSplitSearchText, FSplitExcludedText;
     TStringList FSplitSearchDirs, FSplitExcludedFiles;
     bool FRunFoldersSplit = false;
+    TRunStop* FStop = nullptr;
 };
 
 }  // namespace orl

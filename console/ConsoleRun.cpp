@@ -115,6 +115,13 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
         project = std::make_unique<TQsProjectHandler>(Path, std::string(), nullptr, caption, counter, extCounter,
                                                       appOptions.AppOptions().ChmCompilerPath);
     } else {
+        // A source file whose own path holds a "\\" (which Linux allows) is
+        // that file, not the one the Windows reading of its path names.
+        if (const std::filesystem::path raw = std::filesystem::absolute(GivenPath, ec);
+            !ec && GivenPath.find('\\') != std::string::npos && std::filesystem::is_regular_file(raw, ec))
+            throw EOwnHandledError("Refusing the source file " + raw.lexically_normal().string() +
+                                   ": its path holds a \"\\\", which the paths of a project read as a folder "
+                                   "delimiter");
         templateOptions = std::make_unique<TQsProjectOptionsHandler>(settingsPath, true);
         templateOptions->ReadOptions();
         project = std::make_unique<TQsProjectHandler>(std::string(), Path, templateOptions.get(), caption, counter,

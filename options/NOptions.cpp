@@ -170,6 +170,7 @@ std::string FirstNulValue(const TMemIniFile& ini) {
 void TQsProjectOptionsHandler::ReadOptions(const TMemIniFile& ini) {
     const std::size_t notedBefore = ini.UnreadValues().size();
     FNulValue = FirstNulValue(ini);
+    FNulValueFile = FNulValue.empty() ? std::string() : FPath;
     SetDefaults();
     FParserOptions.ReadFromIni(ini, !FUsedAsTemplate);
 
@@ -239,6 +240,9 @@ void TQsProjectOptionsHandler::AssignTo(TQsProjectOptionsHandler& target) const 
     FParserOptions.CopyTo(target.FParserOptions);
     target.FProjectOptions = FProjectOptions;
     target.FProjectOptions.OutputRootDir = OutputRootDir();
+    // A value cut at its NUL is as wrong in the copy as where it was read.
+    target.FNulValue = FNulValue;
+    target.FNulValueFile = FNulValueFile;
 }
 
 }  // namespace orl

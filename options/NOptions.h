@@ -140,6 +140,9 @@ public:
     // none does. No file name, path or text of this system holds one, and
     // the system's calls would take the value as cut at it.
     const std::string& NulValue() const { return FNulValue; }
+    // The file that value was read from (for options assigned from the
+    // settings new projects start from, the settings file).
+    const std::string& NulValueFile() const { return FNulValueFile; }
 
 private:
     TQsProjectOptions FProjectOptions;
@@ -148,6 +151,7 @@ private:
     bool FUsedAsTemplate;
     std::vector<std::string> FSettingWarnings;
     std::string FNulValue;
+    std::string FNulValueFile;
 };
 
 // Reads "<prefix>1", "<prefix>2" … of a section until the first missing or

@@ -70,17 +70,27 @@ std::uint64_t Fnv1a(const std::string& Text) {
 
 // Why the path of a library folder, or of a unit in it, cannot stand in the
 // lines of the library's project and program; empty when it can. Macros
-// ("$(") are expanded only in the project's folders, so MacrosToo is for
-// the library's folder.
-std::string WhyNotInProject(const std::string& Path, bool MacrosToo) {
+// ("$(") are expanded, and lists parted, only in the project's folders, so
+// AsFolder is for the library's folder.
+std::string WhyNotInProject(const std::string& Path, bool AsFolder) {
     if (HasControlChar(Path))
         return "its path holds a control character, which the lines of its project cannot hold";
     if (!IsValidUtf8(Path))
         return "its path holds bytes that are not UTF-8, and its project and program are UTF-8 text";
     if (Path.find('\\') != std::string::npos)
         return "its path holds a \"\\\", which the paths of a project read as a folder delimiter";
-    if (MacrosToo && Path.find("$(") != std::string::npos)
+    if (AsFolder && Path.find("$(") != std::string::npos)
         return "its path holds \"$(\", which the folders of a project read as the start of a variable";
+    // The library's folder stands in its project's list of search folders
+    // (and names the folder of its program): a list of folders parted by
+    // ";", each trimmed, "<+>" after one taking its subfolders too.
+    if (AsFolder && Path.find(';') != std::string::npos)
+        return "its path holds \";\", which the folders of a project read as the end of one folder";
+    if (AsFolder && Path.find("<+>") != std::string::npos)
+        return "its path holds \"<+>\", which the folders of a project read as the mark of a folder taken with its "
+               "subfolders";
+    if (AsFolder && !Path.empty() && (Path.back() == ' ' || Path.front() == ' '))
+        return "its path begins or ends with a blank, which the folders of a project drop";
     return {};
 }
 
@@ -108,6 +118,11 @@ std::string CacheFolder() {
     return home.empty() ? std::string() : home + "/.cache";
 }
 
+// A path as a message shows it: a line break or another control character
+// in a name Linux allows is escaped, so the message stays one line and no
+// line of the name's own making follows it.
+std::string Shown(const std::string& Path) { return ControlCharsAsHex(Path); }
+
 }  // namespace
 
 TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries,
@@ -119,12 +134,12 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     lib.Folder = root.string();
     lib.Name = LibraryNameOf(root);
     if (lib.Name.empty()) lib.Name = "Library";
-    if (!fs::is_directory(root, ec)) throw EOwnHandledError("Cannot read the folder " + lib.Folder);
+    if (!fs::is_directory(root, ec)) throw EOwnHandledError("Cannot read the folder " + Shown(lib.Folder));
     // Its units would all be passed over (their paths stand in the lines of
     // the run's program and project), and the run would say it found none;
     // a path the project reads otherwise would be another folder's.
     if (const std::string why = WhyNotInProject(lib.Folder, true); !why.empty())
-        throw EOwnHandledError("Cannot document the folder " + lib.Folder + ": " + why);
+        throw EOwnHandledError("Cannot document the folder " + Shown(lib.Folder) + ": " + why);
 
     std::vector<TLibraryUnit> found;
     // Folder by folder, each read whole and closed before the next is
@@ -145,22 +160,22 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
         for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) listed.push_back(*it);
         if (ec) {
             const std::error_condition why = ec.default_error_condition();
-            if (top) throw EOwnHandledError("Cannot read the folder " + lib.Folder + ": " + ec.message());
+            if (top) throw EOwnHandledError("Cannot read the folder " + Shown(lib.Folder) + ": " + ec.message());
             if (why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory)
-                lib.Warnings.push_back("Folder gone while the library was read, passed over: " + shown);
+                lib.Warnings.push_back("Folder gone while the library was read, passed over: " + Shown(shown));
             else if (why == std::errc::permission_denied || why == std::errc::operation_not_permitted)
-                lib.Warnings.push_back("Folder that cannot be read, passed over: " + shown + " (" + ec.message() + ")");
+                lib.Warnings.push_back("Folder that cannot be read, passed over: " + Shown(shown) + " (" + ec.message() + ")");
             else
                 // Out of descriptors or memory, an error of the disk: nothing
                 // tells what the rest of the library holds.
-                throw EOwnHandledError("Cannot read the folder " + dir.string() + " of the library " + lib.Folder +
+                throw EOwnHandledError("Cannot read the folder " + Shown(dir.string()) + " of the library " + Shown(lib.Folder) +
                                        ": " + ec.message());
             ec.clear();
             continue;
         }
         for (const fs::directory_entry& e : listed) {
             if (++entries > MaxEntries)
-                throw EOwnHandledError("The folder " + lib.Folder + " holds more than " + std::to_string(MaxEntries) +
+                throw EOwnHandledError("The folder " + Shown(lib.Folder) + " holds more than " + std::to_string(MaxEntries) +
                                        " files and folders: give the folder of the library");
             const std::string name = e.path().filename().string();
             const std::string relative = e.path().lexically_relative(root).generic_string();
@@ -169,9 +184,9 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
             if (typeEc) {
                 const std::error_condition why = typeEc.default_error_condition();
                 if (why != std::errc::no_such_file_or_directory)
-                    lib.Warnings.push_back("Cannot be read, passed over: " + relative + " (" + typeEc.message() + ")");
+                    lib.Warnings.push_back("Cannot be read, passed over: " + Shown(relative) + " (" + typeEc.message() + ")");
                 else if (SameTextAscii(e.path().extension().string(), ".pas"))
-                    lib.Warnings.push_back("File gone while the library was read, passed over: " + relative);
+                    lib.Warnings.push_back("File gone while the library was read, passed over: " + Shown(relative));
                 continue;
             }
             // As the search folders below a folder: hidden ones are passed
@@ -192,11 +207,11 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     std::unordered_map<std::string, std::size_t> byName;  // upper-cased unit name to its unit
     for (TLibraryUnit& u : found) {
         if (!IsUnitName(u.Name) || HasControlChar(u.Path)) {
-            lib.Warnings.push_back("No unit name, passed over: " + u.RelativePath);
+            lib.Warnings.push_back("No unit name, passed over: " + Shown(u.RelativePath));
             continue;
         }
         if (const std::string why = WhyNotInProject(u.Path, false); !why.empty()) {
-            lib.Warnings.push_back("Passed over: " + u.RelativePath + ": " + why);
+            lib.Warnings.push_back("Passed over: " + Shown(u.RelativePath) + ": " + why);
             continue;
         }
         const auto [at, first] = byName.try_emplace(UnicodeUpperCase(u.Name), lib.Units.size());
@@ -208,7 +223,7 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
         lib.Units.push_back(std::move(u));
     }
     if (lib.Units.empty())
-        throw EOwnHandledError("No unit (.pas file) found in the folder " + lib.Folder + " or its subfolders");
+        throw EOwnHandledError("No unit (.pas file) found in the folder " + Shown(lib.Folder) + " or its subfolders");
     return lib;
 }
 

@@ -249,7 +249,11 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     if (const std::string& nul = FOptionsHandler->NulValue(); !nul.empty()) {
         FOutputForbidden = true;
         // The project file, not a copy of its options a run was given.
-        const std::string& file = FProjectPath.empty() ? FOptionsHandler->Path() : FProjectPath;
+        // Without one, the file the options were read from (the settings
+        // new projects start from, for a source file run on its own).
+        const std::string& file = !FProjectPath.empty()                     ? FProjectPath
+                                  : !FOptionsHandler->NulValueFile().empty() ? FOptionsHandler->NulValueFile()
+                                                                             : FOptionsHandler->Path();
         throw EOwnHandledError("The setting " + nul + " of " + file + " holds a NUL; the run stops");
     }
     TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
@@ -360,12 +364,25 @@ void TQsProjectHandler::CheckOutputFolder() {
         if (const std::string why = WhyNotARunName(own); !why.empty())
             bad = "Refusing the " + std::string(FProjectPath.empty() ? "source" : "project") + " file " + named +
                   ": " + why;
+    // A source file on its own is the main file of a project made for it,
+    // whose paths read "$(" as the start of a variable: a name Linux allows
+    // that holds one would be taken for another file.
+    if (bad.empty() && FProjectPath.empty() && FDirectSourcePath.find("$(") != std::string::npos)
+        bad = "Refusing the source file " + named +
+              ": its path holds \"$(\", which a project reads as the start of a variable";
     if (bad.empty()) bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
     if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
     // The templates write the extension into XPath string literals.
     if (const std::string code = TemplateCodeChars(po.FileExtension); bad.empty() && !code.empty())
         bad = "The setting FileExtension=" + po.FileExtension + " holds " + code +
               ", which the templates would read as part of their code; the run stops";
+    // Every link of the site ends with the extension, and the address of a
+    // link reads "#" as the start of a place in the page, "?" as the start
+    // of a query and "%" as the start of an escaped byte.
+    if (const size_t at = po.FileExtension.find_first_of("#?%"); bad.empty() && at != std::string::npos)
+        bad = "The setting FileExtension=" + po.FileExtension + " holds \"" + po.FileExtension[at] +
+              "\", which the address of a link reads as other than a file name: every link to a page would miss "
+              "it; the run stops";
     for (size_t i = 0; bad.empty() && i < po.PrimaryTemplates.size(); ++i)
         bad = WhyNotASiteName("PrimaryTemplates" + std::to_string(i + 1), po.PrimaryTemplates[i]);
     if (!bad.empty()) {
@@ -459,6 +476,10 @@ void TQsProjectHandler::TakeOutputFolder() {
     if (folder.Fd() < 0) {
         const int error = errno;
         FOutputForbidden = true;
+        // The folder this run made holds nothing yet: it goes (a folder
+        // that is not empty is no longer only the run's, and stays).
+        if (FMadeOutputFolder && !RunName().empty()) (void)::rmdir(native.c_str());
+        FMadeOutputFolder = false;
         // Out of descriptors or memory: the system's error, not the folder's.
         if (error == EMFILE || error == ENFILE || error == ENOMEM)
             throw EOwnHandledError("Cannot open the output folder " + outputDir + ": " +
@@ -499,12 +520,16 @@ void TQsProjectHandler::RemoveOutputFolderOfNothing() {
     if (!FMadeOutputFolder || !FLock || RunName().empty() || FOutputFolder.Fd() < 0 || FRootFolder.Fd() < 0) return;
     FMadeOutputFolder = false;
     const std::vector<TFolderEntry> entries = ListFolderAt(FOutputFolder.Fd());
-    if (entries.size() != 1 || entries[0].IsFolder || entries[0].Name != kSiteMarkName) return;
-    TSitePaths listed;
-    if (ReadSiteMark(OutputFolderPath(), listed) != TSiteMarkState::Valid || !listed.empty()) return;
+    // Empty when the run failed before its mark was written (out of
+    // descriptors, say).
+    if (!entries.empty()) {
+        if (entries.size() != 1 || entries[0].IsFolder || entries[0].Name != kSiteMarkName) return;
+        TSitePaths listed;
+        if (ReadSiteMark(OutputFolderPath(), listed) != TSiteMarkState::Valid || !listed.empty()) return;
+    }
     // Removed only while the name is still the folder the run made.
     if (!IsFolderAt(FRootFolder.Fd(), RunName().c_str(), FOutputFolder.Fd())) return;
-    if (::unlinkat(FOutputFolder.Fd(), kSiteMarkName, 0) != 0) return;
+    if (!entries.empty() && ::unlinkat(FOutputFolder.Fd(), kSiteMarkName, 0) != 0) return;
     (void)::unlinkat(FRootFolder.Fd(), RunName().c_str(), AT_REMOVEDIR);
 }
 
@@ -513,11 +538,13 @@ void TQsProjectHandler::DiscardStaging() {
     // Its thread ends first: no file is made in the folder as it goes.
     FFilesAhead.reset();
     // Removed only when it is still the folder the run made.
-    if (!FStagingDir.empty() &&
-        (FStagingFolder.Fd() < 0 || IsFolderAt(AT_FDCWD, FStagingDir.c_str(), FStagingFolder.Fd())))
-        RemoveStagingFolder(FStagingDir);
-    FStagingDir.clear();
+    const bool own = !FStagingDir.empty() &&
+                     (FStagingFolder.Fd() < 0 || IsFolderAt(AT_FDCWD, FStagingDir.c_str(), FStagingFolder.Fd()));
+    // Closed first: a run that failed out of descriptors has one more to
+    // remove the folder with.
     FStagingFolder.Reset();
+    if (own) RemoveStagingFolder(FStagingDir);
+    FStagingDir.clear();
     FBuildDir = OutputFolderPath();
 }
 

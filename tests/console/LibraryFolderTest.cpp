@@ -279,7 +279,13 @@ TEST_F(LibraryFolderTest, AFolderNameAProjectWouldMisreadIsRefusedForIt) {
         std::string Why;
     } cases[] = {{"back\\slash", "which the paths of a project read as a folder delimiter"},
                  {"$(HOME)", "which the folders of a project read as the start of a variable"},
-                 {"caf\xE9", "bytes that are not UTF-8"}};
+                 {"caf\xE9", "bytes that are not UTF-8"},
+                 // A project's folders are a list: ";" parts it, "<+>" marks
+                 // one taken with its subfolders, and each is trimmed.
+                 {"semi;colon", "which the folders of a project read as the end of one folder"},
+                 {"amp&lt;", "which the folders of a project read as the end of one folder"},
+                 {"plus<+>sub", "which the folders of a project read as the mark of a folder taken with its"},
+                 {"trailing ", "which the folders of a project drop"}};
     // The folder a "\\" would name otherwise is there too.
     WriteText(Home.Root + "/src/back/slash/Other.pas", Unit("Other"));
     for (const auto& c : cases) {
@@ -293,6 +299,41 @@ TEST_F(LibraryFolderTest, AFolderNameAProjectWouldMisreadIsRefusedForIt) {
         EXPECT_FALSE(Contains(r.Output, "Invalid UTF-8")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Analyzing")) << r.Output;
         EXPECT_FALSE(fs::exists(Site("slash")));
+    }
+    // A line break in the name is shown escaped: the message stays one line,
+    // and no line of the name's own making follows it.
+    const std::string broken = Home.Root + "/src/two\nOutput in " + Home.Root;
+    WriteText(broken + "/U.pas", Unit("U"));
+    WriteText(Lib() + "/sub\nWarning: x/V.pas", Unit("V"));
+    WriteText(Lib() + "/W.pas", Unit("W"));
+    for (const std::string& folder : {broken, Lib()}) {
+        const TProgramResult r = Home.Run({folder}, {}, kTimeLimitMs);
+        EXPECT_FALSE(Contains(r.Output, "\nOutput in " + Home.Root + ": ")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "\nWarning: x/")) << r.Output;
+    }
+    EXPECT_TRUE(Contains(Home.Run({broken}, {}, kTimeLimitMs).Output, "two\\x0AOutput in "));
+}
+
+// A source file documented on its own is the main file of a project made
+// for it: a path of it that the project would read otherwise is refused,
+// naming the file and why, never taken for another file.
+TEST_F(LibraryFolderTest, ASourceFilePathAProjectWouldMisreadIsRefusedForIt) {
+    const struct {
+        std::string Folder;
+        std::string Why;
+    } cases[] = {{"back\\slash", "which the paths of a project read as a folder delimiter"},
+                 {"$(HOME)", "which a project reads as the start of a variable"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const std::string main = Home.Root + "/src/" + c.Folder + "/P.dpr";
+        WriteText(main, "program P;\nuses U;\nbegin\nend.\n");
+        WriteText(Home.Root + "/src/" + c.Folder + "/U.pas", Unit("U"));
+        const TProgramResult r = Home.Run({main}, {}, kTimeLimitMs);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Refusing the source file " + main + ": ")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Why)) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot find")) << r.Output;
+        EXPECT_FALSE(fs::exists(Site("P")));
     }
 }
 

@@ -80,10 +80,33 @@ TEST_F(ProjectValuesAsDataTest, AFileExtensionTheTemplatesWouldReadAsCodeIsRefus
             << r.Output;
         EXPECT_FALSE(fs::exists(Out()));
     }
+    // Characters that the address of a link reads as other than a file's
+    // name would leave every link of the site dead.
+    for (const char* extension : {"h#tm", "h?tm", "h%41tm"}) {
+        SCOPED_TRACE(extension);
+        const TProgramResult r = RunWith("FileExtension="s + extension + "\n");
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "The setting FileExtension="s + extension + " holds \"")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "which the address of a link reads as other than a file name")) << r.Output;
+        EXPECT_FALSE(fs::exists(Out()));
+    }
     // An extension of other characters is written into the templates as the
     // text it is: every link of the site ends with it.
     ASSERT_EQ(RunWith("FileExtension=h&tm\n").ExitCode, 0);
     EXPECT_TRUE(fs::exists(Out() + "/P/Index.h&tm"));
+}
+
+// A source file documented on its own takes the options new projects start
+// from: a NUL there is refused as in a project file, naming the settings
+// file, and nothing is made at the path cut at it.
+TEST_F(ProjectValuesAsDataTest, ASettingsValueHoldingANulIsRefusedForASourceFileRun) {
+    WriteText(Home.Settings(), "[General]\nOutputRootDir=" + Home.Root + "/ou\0t/\n"s);
+    const TProgramResult r = Home.Run({Home.Root + "/src/P.dpr", "/Q"}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "The setting OutputRootDir=" + Home.Root + "/ou\\x00t/ in section [General] of " +
+                                       Home.Settings() + " holds a NUL; the run stops"))
+        << r.Output;
+    EXPECT_FALSE(fs::exists(Home.Root + "/ou"));
 }
 
 // The template's own file name, which its tag {#Template} gives, is refused

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -235,6 +237,49 @@ TEST_F(RunOutcomeTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
     }
 }
 
+// A uses list of thousands of units not found, each looked for in
+// thousands of search folders, makes no progress report for a long while: a
+// stop is obeyed in it all the same, not once every search is done.
+TEST_F(RunOutcomeTest, AStopEndsARunSearchingForManyMissingUnits) {
+    TChildReaper reaper;
+    constexpr int kMany = 12000;  // searched through whole, far longer than the wait below
+    std::string uses;
+    for (int i = 0; i < kMany; ++i) {
+        fs::create_directories(Home.Root + "/dirs/d" + std::to_string(i));
+        uses += (i > 0 ? ", Missing" : "Missing") + std::to_string(i);
+    }
+    const std::string main = Src() + "/Main.dpr";
+    WriteText(main, "program Main;\nuses " + uses + ";\nbegin\nend.\n");
+    WriteText(Orp(), "[General]\nOutputRootDir=" + Root + "\n[Project]\nPath=" + main + "\nSearchDirs=" + Home.Root +
+                         "/dirs<+>\n");
+    // The signal goes once the program has read its main file: it is then
+    // searching for the units that file names.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, main.c_str(), IN_CLOSE_NOWRITE), 0);
+    const int out = ::open((Home.Root + "/.run-out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t pid = StartOrlcmd(Home, {Orp(), "/Q"}, out);
+    ::close(out);
+    ASSERT_GT(pid, 0);
+    pollfd ready{watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 60000), 1);
+    ::close(watch);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (int tries = 0; tries < 2000 && !ended; ++tries) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the stop waited for every search";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << ReadFileBytes(Home.Root + "/.run-out");
+    EXPECT_FALSE(fs::exists(Site()));
+}
+
 // Out of descriptors, a rerun over a good site names the system's error,
 // never the mark or the folder it could not open.
 TEST_F(RunOutcomeTest, OutOfDescriptorsTheSystemsErrorIsNamed) {
@@ -315,6 +360,32 @@ TEST_F(RunOutcomeTest, AFailedFirstRunLeavesNoSiteFolder) {
         EXPECT_FALSE(fs::exists(Home.OutputRoot() + "/" + fs::path(file).stem().string())) << r.Output;
         EXPECT_FALSE(fs::exists(Home.OutputRoot() + "/." + fs::path(file).stem().string() + ".lock"));
     }
+}
+
+// A first run that fails out of descriptors, however far it got, leaves no
+// folder behind either (nor its lock).
+TEST_F(RunOutcomeTest, AFirstRunOutOfDescriptorsLeavesNoSiteFolder) {
+    TChildReaper reaper;
+    WriteProject(3);
+    bool failed = false;
+    for (rlim_t limit = 5; limit <= 16; ++limit) {
+        SCOPED_TRACE("at most " + std::to_string(limit) + " descriptors");
+        const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"}, limit);
+        TChildReaper::WaitForAll();
+        if (Contains(r.Output, "Sanitizer")) continue;
+        if (r.ExitCode == 0) {
+            fs::remove_all(Site());
+            continue;
+        }
+        failed = true;
+        EXPECT_FALSE(fs::exists(Site())) << r.Output;
+        EXPECT_FALSE(fs::exists(Root + "/.Run.lock")) << r.Output;
+    }
+    EXPECT_TRUE(failed);
+    // A folder it built in and could not remove without descriptors (hidden,
+    // no site), the next run removes.
+    ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
+    EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
 }
 
 // A failed run names what it did not find as missed before it failed: it

@@ -67,14 +67,14 @@ TEST_F(LibraryFolderScanTest, TheProgramNamesEveryUnitWithItsFile) {
 }
 
 // A line break in the folder's path is said to be why, not that no unit
-// was found.
+// was found; the path is shown with it escaped, the message one line.
 TEST_F(LibraryFolderScanTest, AFolderWhosePathHoldsAControlCharacterIsNamedForIt) {
     Write("Odd\nLib/U.pas");
     try {
         ScanLibraryFolder(Root + "/Odd\nLib");
         FAIL() << "no error";
     } catch (const EOwnHandledError& e) {
-        EXPECT_EQ(e.Message(), "Cannot document the folder " + Root + "/Odd\nLib" +
+        EXPECT_EQ(e.Message(), "Cannot document the folder " + Root + "/Odd\\x0ALib" +
                                    ": its path holds a control character, which the lines of its project cannot hold");
     }
 }
