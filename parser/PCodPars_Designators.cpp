@@ -139,6 +139,15 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 done = true;
                 break;
             }
+            // A name right after a name ends a type named in a declaration:
+            // what follows TOuter.TKind there (read, index) is a specifier,
+            // no member of it.
+            if (!afterDot && !st.FirstName && ctx.PrevToken() == toSymbol && ctx.InMinorDeclType(dtTypeDenoter)) {
+                if (st.Result == nullptr) resolve();
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
             const std::string& word = ctx.CurrTokenString();
             const bool inPropSpecifier = ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite) ||
                                          ctx.InMinorDeclType(dtPropStored);

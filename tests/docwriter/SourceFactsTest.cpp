@@ -135,8 +135,20 @@ TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
         {"TShape.FCorner", "Field", "TCorner"},     {"TShape.FItems", "Field", "Array (static)"},
         // Types nested in classes of units without source.
         {"TShape.FAlign", "Field", "TAlignKind"},   {"TShape.FMenuKind", "Field", "TMenuKind"},
+        // Properties of types nested in their own class or another, named
+        // with the class or not, as fields of them are.
+        {"TShapeLocal.State", "Property", "TState"},       {"TShapeLocal.PlainState", "Property", "TState"},
+        {"TShapeLocal.Corner", "Property", "TCorner"},     {"TInner.Kind", "Property", "TState"},
+        {"TInner.FKind", "Field", "TState"},   {"TShapePoint.Axis", "Property", "TAxis"},
+        {"TShapePoint.FAxis", "Field", "TAxis"},
+        // A nested type with its class before a hint directive.
+        {"LastCorner", "Variable", "TCorner"},             {"LastAxis", "Variable", "TAxis"},
     };
     for (const auto& C : Cases) EXPECT_EQ(Fact(Page(C.Heading, *Plain, C.Kind), "Type"), C.Type) << C.Heading;
+    // And link their type's page.
+    EXPECT_EQ(FactLink(Page("TShapeLocal.State"), "Type"), IdOf("TShapeLocal.TState"));
+    EXPECT_EQ(FactLink(Page("TInner.Kind"), "Type"), IdOf("TShapeLocal.TState"));
+    EXPECT_EQ(FactLink(Page("TShapePoint.Axis"), "Type"), IdOf("TShapePoint.TAxis"));
     for (const auto& [Name, P] : Plain->Pages) EXPECT_EQ(P.find("(unknown)"), std::string::npos) << Name;
 }
 
