@@ -153,23 +153,36 @@ TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
 }
 
 // A field, function or property of a generic instance names the instance,
-// its arguments as declared, and links the generic's page.
+// its arguments as its declaration writes them (one instance spelt two
+// ways is named each way), and links the generic's page; so does a use
+// inside a generic whose arguments are all type parameters, which makes
+// no instance.
 TEST_F(SourceFacts, GenericInstancesAreNamedAsDeclaredAndLinkTheirGeneric) {
     const std::string Generic = IdOf("IShapeMap&lt;TKey,TValue&gt;");
     const struct {
         const char* Heading;
         const char* Type;
     } Cases[] = {
-        {"TShapeIndex.fPrimaryKeys", "IShapeMap<UnicodeString, Boolean>"},
-        {"TShapeIndex.Keys", "IShapeMap<UnicodeString, Boolean>"},
-        {"TShapeIndex.fNames", "IShapeMap<Integer, TShapeStack<UnicodeString>>"},
+        {"TShapeIndex.fPrimaryKeys", "IShapeMap<string, Boolean>"},
+        {"TShapeIndex.Keys", "IShapeMap<string, Boolean>"},
+        {"TShapeIndex.fNames", "IShapeMap<Integer, TShapeStack<string>>"},
         {"TObjectShapeStack&lt;T&gt;.Groups", "IShapeMap<Integer, TShapeStack<T>>"},
+        {"TShapeGroups.fTight", "IShapeMap<string, boolean>"},
+        {"TShapeGroups.fWide", "IShapeMap<UnicodeString, Boolean>"},
+        {"TShapeGroups.Lookup", "IShapeMap<string, TShapeStack<Integer>>"},
+        {"TShapePairs&lt;T&gt;.FPairs", "IShapeMap<T, T>"},
+        {"TShapePairs&lt;T&gt;.Pairs", "IShapeMap<T, T>"},
+        {"TShapePairs&lt;T&gt;.FIndex", "IShapeMap<T, TShapeStack<T>>"},
     };
     for (const auto& C : Cases) {
         const std::string P = Page(C.Heading);
         EXPECT_EQ(Fact(P, "Type"), C.Type) << C.Heading;
         EXPECT_EQ(FactLink(P, "Type"), Generic) << C.Heading;
     }
+    // A generic without source here is named so too, without a link.
+    const std::string Outside = Page("TShapeGroups.fOutside");
+    EXPECT_EQ(Fact(Outside, "Type"), "TDictionary<string, TShapeStack<string>>");
+    EXPECT_EQ(FactLink(Outside, "Type"), "(no link)");
 }
 
 // A declaration is shown whole: a property's specifiers and a method's
