@@ -152,6 +152,17 @@ TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
     for (const auto& [Name, P] : Plain->Pages) EXPECT_EQ(P.find("(unknown)"), std::string::npos) << Name;
 }
 
+// A property of a type named with its class keeps the specifiers after
+// it, and a read specifier naming a record's field reads that field.
+TEST_F(SourceFacts, APropertyOfATypeNamedWithItsClassKeepsItsSpecifiers) {
+    const std::string Saved = Page("TShapeLocal.Saved");
+    EXPECT_EQ(Fact(Saved, "Type"), "TState");
+    EXPECT_EQ(Fact(Saved, "Directives"), "Read, Write");
+    EXPECT_EQ(Fact(Page("TShapeLocal.State"), "Directives"), "Read");
+    const std::string Refs = ShownSection(ShownText(Page("TSaved.State")), "Referenced", "");
+    EXPECT_NE(Refs.find("Shapes.Groups 53 TShapeLocal"), std::string::npos) << Refs;
+}
+
 // A field, function or property of a generic instance names the instance,
 // its arguments as its declaration writes them (one instance spelt two
 // ways is named each way), and links the generic's page; so does a use
