@@ -134,6 +134,21 @@ public:
     // a constraint takes its parameter's place among the element's generic
     // parameters, so the names are kept here for the element's name.
     std::unordered_map<const TAbsElement*, std::string> GenericParamNames;
+    // The argument lists of generic uses in declarations as written
+    // ("<string, TList<T>>"), by the type the use names (its instance, or
+    // the generic where the arguments are open) and the line of its "<":
+    // one instance may be written with its arguments named otherwise.
+    struct TGenericUseKey {
+        const TAbsElement* Type = nullptr;
+        std::int64_t ModuleLine = -1;
+        bool operator==(const TGenericUseKey&) const = default;
+    };
+    struct TGenericUseHash {
+        std::size_t operator()(const TGenericUseKey& K) const {
+            return std::hash<const void*>()(K.Type) ^ (std::hash<std::int64_t>()(K.ModuleLine) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TGenericUseKey, std::string, TGenericUseHash> WrittenGenericArgs;
 
     std::vector<TDuplicateLine> DuplicateLines;
     std::vector<std::unique_ptr<TGuidObject>> GuidObjs;

@@ -141,6 +141,18 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 done = true;
                 break;
             }
+            // A name right after a name ends a type named in a declaration:
+            // what follows TOuter.TKind there (read, index) is a specifier,
+            // no member of it. Only the type's own name: a class's members
+            // lie inside its type's declaration too.
+            const TMinorDeclTypeStack& decls = ctx.MinorDeclTypes();
+            if (!afterDot && !st.FirstName && ctx.PrevToken() == toSymbol && decls.Count() > 0 &&
+                decls.Item(decls.Count() - 1) == dtTypeDenoter) {
+                if (st.Result == nullptr) resolve();
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
             const std::string& word = ctx.CurrTokenString();
             const bool inPropSpecifier = ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite) ||
                                          ctx.InMinorDeclType(dtPropStored);

@@ -20,6 +20,34 @@ TPascalType* TargetStringType(TAnalysisGlobals& Run) {
                                                                         : BasicType(Run, btAnsiString);
 }
 
+// The argument list that begins after the current "<", as written: its
+// names with their letter case, ", " between arguments, nested lists alike
+// ("<string, TList<T>>"). Empty when the list does not close within the
+// buffered statement or holds what no type argument holds.
+std::string WrittenGenericArgs(const TStatementBuf& Buf) {
+    std::string text = "<";
+    TToken prev = toLeftChevron;
+    for (int ahead = 0, depth = 1; depth > 0; ++ahead) {
+        TToken token = toNone;
+        const std::string& word = Buf.PeekNextNoFill(token, ahead);
+        switch (token) {
+        case toLeftChevron: ++depth; text += '<'; break;
+        case toRightChevron: --depth; text += '>'; break;
+        case toComma: text += ", "; break;
+        case toDot: text += '.'; break;
+        case toSymbol:
+            if (prev == toSymbol) text += ' ';
+            text += word;
+            break;
+        default:
+            return {};
+        }
+        if (text.size() > 1024) return {};
+        prev = token;
+    }
+    return text;
+}
+
 }  // namespace
 
 int TCodeParser::ParseGenericParams(TAbsBaseElement* Element, bool OwnTypes) {
@@ -131,6 +159,14 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
     const TDeclarationLevel level(*this, FGenericArgsDepth);
     TParserContext& ctx = *FContext;
     RequireCompilerVersionIn(kGenericsTargets);
+    // A declaration's use is shown as written: its text is taken before the
+    // arguments are read, and kept for the type the use comes to name.
+    const bool declared = ctx.MajorCodeType() != ctCode && ctx.CurrToken() == toLeftChevron;
+    std::string written = declared ? WrittenGenericArgs(*FStatementBuf) : std::string();
+    const std::int64_t usedAt = Location().ModuleLine();
+    const auto keepWritten = [&](const TAbsBaseElement* Named) {
+        if (!written.empty() && Named != nullptr) FRun.WrittenGenericArgs[{Named, usedAt}] = std::move(written);
+    };
     ctx.PushMinorCodeType(mtInGenericsUse);
     ctx.SetReadNextToken(true);
     std::vector<TAbsBaseElement*> args;
@@ -189,7 +225,10 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
         const std::string fullName = TAbsBaseElement::GetGenericInstanceFullName(*Element, args);
         const std::string name = Element->Name();
         const std::string ownFullName = name.substr(0, name.find('<')) + Element->GetGenericTypeFullName();
-        if (SameTextAscii(fullName, ownFullName) || (!outside && PendingGenericsOpen(args))) return;
+        if (SameTextAscii(fullName, ownFullName) || (!outside && PendingGenericsOpen(args))) {
+            keepWritten(Element);
+            return;
+        }
         instance = FObjectHandler->AddAnObject(Element->ElemClass(), fullName, ctx.Location(), Element->Scope(),
                                                Element->IsInterface());
         if (instance == nullptr) return;
@@ -212,6 +251,7 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
         }
         FSymbolFinder->AddSymbol(instance);
     }
+    keepWritten(instance);
     Element = instance;
 }
 

@@ -11,6 +11,8 @@
 #include "docwriter/xml/GXmlStrm.h"
 #include "docwriter/base/NUtils.h"
 #include "docwriter/export/NXML_Export.h"
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PModelServices.h"
 #include "model/PUtilCla.h"
@@ -85,6 +87,35 @@ std::string InstanceText(const TAbsElement* type, int depth = 0) {
     }
     out += '>';
     return out;
+}
+
+// The generic use an element's declaration writes, as written
+// ("IMap<string, TList<T>>"): the type's name with the argument list the
+// parser kept for a line of the declaration; empty when none was kept.
+std::string WrittenUse(const TAbsElement* e, const TAbsElement* type) {
+    const TAnalysisGlobals* run = e->Run();
+    if (run == nullptr || run->WrittenGenericArgs.empty()) return {};
+    const TLoc begins = e->DeclarationBeginsLoc();
+    if (begins.IsUndefined()) return {};
+    const TExpandedLine ends = std::min(std::max(begins.Line, e->DeclarationEndsLine()), begins.Line + 64);
+    for (TExpandedLine line = begins.Line; line <= ends; ++line) {
+        const auto it = run->WrittenGenericArgs.find({type, TLoc{begins.Module, line}.ModuleLine()});
+        if (it == run->WrittenGenericArgs.end()) continue;
+        std::string scratch;
+        const std::string_view name = type->NameView(scratch);
+        return std::string(name.substr(0, name.find('<'))) + it->second;
+    }
+    return {};
+}
+
+// Whether two names of types are one, letter case and blanks apart.
+bool SameTypeText(std::string_view a, std::string_view b) {
+    std::string x, y;
+    for (const char c : a)
+        if (c != ' ') x += AsciiLowerChar(c);
+    for (const char c : b)
+        if (c != ' ') y += AsciiLowerChar(c);
+    return x == y;
 }
 
 }  // namespace
@@ -184,13 +215,21 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     } else if (declaredType != nullptr) {
         // A generic instance is documented by its generic type.
         const TAbsElement* type = DocumentedElement(declaredType);
+        // What the declaration writes, where it names a generic with
+        // arguments: its arguments as written, not the types they come to
+        // (string is no UnicodeString there); a use of open arguments names
+        // the generic itself (TList<T, T> in a generic of its own).
+        const std::string written = WrittenUse(e, declaredType);
         if (Documented(type)) {
             FWriter.AddElement("TypeID", IdOf(type));
             // The instance is what the declaration names: readers are shown
             // it, linked to the generic's page.
-            if (type != declaredType) FWriter.AddElement("TypeInstance", InstanceText(declaredType));
+            if (type != declaredType)
+                FWriter.AddElement("TypeInstance", written.empty() ? InstanceText(declaredType) : written);
+            else if (!written.empty() && !SameTypeText(written, type->NameView(FName)))
+                FWriter.AddElement("TypeInstance", written);
         } else
-            FWriter.AddElement("TypeName", declaredType->NameView(FName));
+            FWriter.AddElement("TypeName", written.empty() ? declaredType->NameView(FName) : std::string_view(written));
     } else if (const auto* typed = ElemCast<TAbsTypedElement>(e)) {
         // A constant whose value names only what lies outside the run
         // (X = VK_ADD) is of a type nobody here knows: "unknown" would be

@@ -107,29 +107,65 @@ TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
         {"TShape.FCorner", "Field", "TCorner"},     {"TShape.FItems", "Field", "Array (static)"},
         // Types nested in classes of units without source.
         {"TShape.FAlign", "Field", "TAlignKind"},   {"TShape.FMenuKind", "Field", "TMenuKind"},
+        // Properties of types nested in their own class or another, named
+        // with the class or not, as fields of them are.
+        {"TShapeLocal.State", "Property", "TState"},       {"TShapeLocal.PlainState", "Property", "TState"},
+        {"TShapeLocal.Corner", "Property", "TCorner"},     {"TInner.Kind", "Property", "TState"},
+        {"TInner.FKind", "Field", "TState"},   {"TShapePoint.Axis", "Property", "TAxis"},
+        {"TShapePoint.FAxis", "Field", "TAxis"},
+        // A nested type with its class before a hint directive.
+        {"LastCorner", "Variable", "TCorner"},             {"LastAxis", "Variable", "TAxis"},
     };
     for (const auto& C : Cases) EXPECT_EQ(Fact(Page(C.Heading, *Plain, C.Kind), "Type"), C.Type) << C.Heading;
+    // And link their type's page.
+    EXPECT_EQ(FactLink(Page("TShapeLocal.State"), "Type"), IdOf("TShapeLocal.TState"));
+    EXPECT_EQ(FactLink(Page("TInner.Kind"), "Type"), IdOf("TShapeLocal.TState"));
+    EXPECT_EQ(FactLink(Page("TShapePoint.Axis"), "Type"), IdOf("TShapePoint.TAxis"));
     for (const auto& [Name, P] : Plain->Pages) EXPECT_EQ(P.find("(unknown)"), std::string::npos) << Name;
 }
 
+// A property of a type named with its class keeps the specifiers after
+// it, and a read specifier naming a record's field reads that field.
+TEST_F(SourceFacts, APropertyOfATypeNamedWithItsClassKeepsItsSpecifiers) {
+    const std::string Saved = Page("TShapeLocal.Saved");
+    EXPECT_EQ(Fact(Saved, "Type"), "TState");
+    EXPECT_EQ(Fact(Saved, "Directives"), "Read, Write");
+    EXPECT_EQ(Fact(Page("TShapeLocal.State"), "Directives"), "Read");
+    const std::string Refs = ShownSection(ShownText(Page("TSaved.State")), "Referenced", "");
+    EXPECT_NE(Refs.find("Shapes.Groups 53 TShapeLocal"), std::string::npos) << Refs;
+}
+
 // A field, function or property of a generic instance names the instance,
-// its arguments as declared, and links the generic's page.
+// its arguments as its declaration writes them (one instance spelt two
+// ways is named each way), and links the generic's page; so does a use
+// inside a generic whose arguments are all type parameters, which makes
+// no instance.
 TEST_F(SourceFacts, GenericInstancesAreNamedAsDeclaredAndLinkTheirGeneric) {
     const std::string Generic = IdOf("IShapeMap&lt;TKey,TValue&gt;");
     const struct {
         const char* Heading;
         const char* Type;
     } Cases[] = {
-        {"TShapeIndex.fPrimaryKeys", "IShapeMap<UnicodeString, Boolean>"},
-        {"TShapeIndex.Keys", "IShapeMap<UnicodeString, Boolean>"},
-        {"TShapeIndex.fNames", "IShapeMap<Integer, TShapeStack<UnicodeString>>"},
+        {"TShapeIndex.fPrimaryKeys", "IShapeMap<string, Boolean>"},
+        {"TShapeIndex.Keys", "IShapeMap<string, Boolean>"},
+        {"TShapeIndex.fNames", "IShapeMap<Integer, TShapeStack<string>>"},
         {"TObjectShapeStack&lt;T&gt;.Groups", "IShapeMap<Integer, TShapeStack<T>>"},
+        {"TShapeGroups.fTight", "IShapeMap<string, boolean>"},
+        {"TShapeGroups.fWide", "IShapeMap<UnicodeString, Boolean>"},
+        {"TShapeGroups.Lookup", "IShapeMap<string, TShapeStack<Integer>>"},
+        {"TShapePairs&lt;T&gt;.FPairs", "IShapeMap<T, T>"},
+        {"TShapePairs&lt;T&gt;.Pairs", "IShapeMap<T, T>"},
+        {"TShapePairs&lt;T&gt;.FIndex", "IShapeMap<T, TShapeStack<T>>"},
     };
     for (const auto& C : Cases) {
         const std::string P = Page(C.Heading);
         EXPECT_EQ(Fact(P, "Type"), C.Type) << C.Heading;
         EXPECT_EQ(FactLink(P, "Type"), Generic) << C.Heading;
     }
+    // A generic without source here is named so too, without a link.
+    const std::string Outside = Page("TShapeGroups.fOutside");
+    EXPECT_EQ(Fact(Outside, "Type"), "TDictionary<string, TShapeStack<string>>");
+    EXPECT_EQ(FactLink(Outside, "Type"), "(no link)");
 }
 
 // A declaration is shown whole: a property's specifiers and a method's
