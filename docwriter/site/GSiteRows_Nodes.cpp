@@ -217,7 +217,7 @@ bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, b
 namespace {
 
 // The owner of a nested type names its own owner in turn (TOuter.TStep.Run),
-// to a bounded depth.
+// and a routine the routine it is declared in, to a bounded depth.
 std::string QualifiedTitleTo(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set, int Depth) {
     // An interface's owner is its ancestor: its title stands alone.
     if (!Set.empty() && IsInterface(Set.front())) return TitleOf(Set);
@@ -227,6 +227,11 @@ std::string QualifiedTitleTo(xmlDocPtr Doc, const std::vector<const xmlNode*>& S
         Result = Depth < 16 ? QualifiedTitleTo(Doc, Owner, Depth + 1) : TitleOf(Owner);
     else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
         Result = StringOf(Name);
+    else if (const std::vector<const xmlNode*> Routine = ElementsByIdsOf(Doc, ChildrenOf(Set, "SubProgOwnerID"));
+             !Routine.empty())
+        // What is declared in a routine is named after it (WaitForOne.Timeout):
+        // nested routines of one name in two routines read apart.
+        Result = Depth < 16 ? QualifiedTitleTo(Doc, Routine, Depth + 1) : TitleOf(Routine);
     // A type the run named for itself ("@T0", a record declared in place)
     // is no name a reader knows: its member stands alone.
     if (Result.empty() || Result[0] == '@') return TitleOf(Set);
