@@ -273,8 +273,44 @@ std::string TCodeHandler::GetTitle(const TAbsElement* Obj) const {
     if (Obj == nullptr || Obj->ModuleIndex() == -1) return {};
     const TSourceModule* m = FModules->GetSrcModule(Obj->ModuleIndex());
     if (Obj->IsExactlyModule()) return m != nullptr && !m->SourcePaths().empty() ? m->SourcePaths()[0] : std::string();
-    // The name as declared (TItemList<T>), as the pages show it.
-    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + Obj->QualifiedName();
+    // The name as declared (TItemList<T>), as the pages show it, after the
+    // names of what holds it: a nested type names its owner types, a nested
+    // routine its enclosing routines, so that two of one name in one unit
+    // get titles of their own.
+    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + OwnerChainName(Obj);
+}
+
+std::string TCodeHandler::OwnerChainName(const TAbsElement* Obj) {
+    const auto* Base = Obj != nullptr && Obj->IsAbsBaseElement() ? static_cast<const TAbsBaseElement*>(Obj) : nullptr;
+    if (Base == nullptr || Obj->IsExactlyModuleBlock()) return Obj != nullptr ? Obj->QualifiedName() : std::string();
+    const auto Named = [](const TAbsElement* E) {
+        std::string Scratch;
+        const std::string_view Name = E->NameView(Scratch);
+        return !Name.empty() && Name[0] != '@';
+    };
+    // A bounded walk: owners never loop, but a damaged model gives no hang.
+    std::string Result = Obj->Name();
+    const TAbsElement* At = Obj;
+    for (int Depth = 0; Depth < 64; ++Depth) {
+        const auto* B = At->IsAbsBaseElement() ? static_cast<const TAbsBaseElement*>(At) : nullptr;
+        if (B == nullptr) break;
+        // A type's owner is its ancestor (or the type it refers to, or
+        // renames): it is held by the type it is nested in, if any.
+        const TAbsElement* Up = nullptr;
+        if (At->IsExactlyType())
+            Up = At->HasFlag(efNestedType) ? static_cast<const TPascalType*>(At)->NestedOuter() : nullptr;
+        else
+            Up = B->Owner();
+        // Routines and types declared in a routine are named after it.
+        if (Up == nullptr && (At->IsSubprog() || At->IsExactlyType()) && !At->IsExactlyModuleBlock())
+            Up = B->SubProgOwner();
+        if (Up == nullptr || Up == At || Up->IsExactlyModule() || Up->IsExactlyModuleBlock()) break;
+        // A type the run named for itself ("@T0") is no name a reader knows.
+        if (!Named(Up)) return Obj->QualifiedName();
+        Result = Up->Name() + "." + Result;
+        At = Up;
+    }
+    return Result;
 }
 
 void TCodeHandler::SortElements() {

@@ -61,6 +61,8 @@ public:
     bool AcceptedId(const TAbsElement* Elem) const;
     std::string GetModuleName(const TAbsElement* Obj) const;
     std::string GetTitle(const TAbsElement* Obj) const;
+    // Obj's name after its owner types' and enclosing routines' names.
+    static std::string OwnerChainName(const TAbsElement* Obj);
 
     // The driver's progress routines, installed in the analysis state: the
     // cancel test, the run's own count, then the front end's callback. The

@@ -166,7 +166,9 @@ std::string Signature(const xmlNode* R) {
     std::string Id;
     if (CurrentLinkTitles == nullptr || !Attribute(R, "id", Id)) return {};
     const std::string Hint = (*CurrentLinkTitles)(Id);
-    const std::size_t Open = Hint.find('(');
+    // A class constructor's " (class constructor)" keeps its space.
+    const std::size_t Word = Hint.find(" (class ");
+    const std::size_t Open = Word != std::string::npos ? Word : Hint.find('(');
     return Open != std::string::npos ? Hint.substr(Open) : std::string();
 }
 

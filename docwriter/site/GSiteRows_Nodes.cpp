@@ -214,19 +214,34 @@ bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, b
 
 // The template "qualname" for the set: the owner type's name and a dot
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
-std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
+namespace {
+
+// The owner of a nested type names its own owner in turn (TOuter.TStep.Run),
+// and a routine the routine it is declared in, to a bounded depth.
+std::string QualifiedTitleTo(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set, int Depth) {
     // An interface's owner is its ancestor: its title stands alone.
     if (!Set.empty() && IsInterface(Set.front())) return TitleOf(Set);
     std::string Result;
     const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
     if (!Owner.empty())
-        Result = TitleOf(Owner);
+        Result = Depth < 16 ? QualifiedTitleTo(Doc, Owner, Depth + 1) : TitleOf(Owner);
     else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
         Result = StringOf(Name);
+    else if (const std::vector<const xmlNode*> Routine = ElementsByIdsOf(Doc, ChildrenOf(Set, "SubProgOwnerID"));
+             !Routine.empty())
+        // What is declared in a routine is named after it (WaitForOne.Timeout):
+        // nested routines of one name in two routines read apart.
+        Result = Depth < 16 ? QualifiedTitleTo(Doc, Routine, Depth + 1) : TitleOf(Routine);
     // A type the run named for itself ("@T0", a record declared in place)
     // is no name a reader knows: its member stands alone.
     if (Result.empty() || Result[0] == '@') return TitleOf(Set);
     return Result + "." + TitleOf(Set);
+}
+
+}  // namespace
+
+std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set) {
+    return QualifiedTitleTo(Doc, Set, 0);
 }
 
 std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set) {

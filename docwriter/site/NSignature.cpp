@@ -50,7 +50,21 @@ std::string OverloadSignature(const TAbsElement* Elem) {
             }
             if (Text.back() == ' ') Text.pop_back();
         }
-    return Text + ")";
+    Text += ")";
+    if (Elem->IsExactlyOperator())
+        if (const TPascalType* Result = static_cast<const TPascalFunction*>(Elem)->ResultType()) {
+            const std::string Name = Result->Name();
+            if (!Name.empty() && Name[0] != '@') Text += ": " + Name;
+        }
+    return Text;
+}
+
+std::string TitleSignature(const TAbsElement* Elem) {
+    if (Elem != nullptr && Elem->IsSubprog() && static_cast<const TAbsSubprog*>(Elem)->ClassMethod()) {
+        if (Elem->IsExactlyConstructor()) return " (class constructor)";
+        if (Elem->IsExactlyDestructor()) return " (class destructor)";
+    }
+    return OverloadSignature(Elem);
 }
 
 }  // namespace orl

@@ -13,6 +13,12 @@ class TAbsElement;
 bool MeetsOverloads(const TAbsElement* Elem);
 // "(const string; var Integer; array of Byte)": each parameter's kind and
 // type, untyped ones by kind alone; empty unless MeetsOverloads.
+// An operator's adds its result type, "(const TValue): Integer": the
+// conversions Implicit and Explicit differ by that alone.
 std::string OverloadSignature(const TAbsElement* Elem);
+// What a routine's title adds to its qualified name: its overload
+// signature, or for a class constructor or destructor " (class
+// constructor)" / " (class destructor)", which read like the ordinary one.
+std::string TitleSignature(const TAbsElement* Elem);
 
 }  // namespace orl

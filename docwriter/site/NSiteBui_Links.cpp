@@ -142,7 +142,8 @@ std::string TSiteBuilder::MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElem
         return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, Title);
     };
     auto RoutineTitle = [&](TAbsElement* X) {
-        return MeetsOverloads(X) ? FCodeHandler.GetTitle(X) + OverloadSignature(X) : TitleOf(X);
+        const std::string Signature = TitleSignature(X);
+        return !Signature.empty() ? FCodeHandler.GetTitle(X) + Signature : TitleOf(X);
     };
     std::string Result;
     TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
@@ -172,8 +173,9 @@ std::string TSiteBuilder::MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElem
 // so far are read from several threads.
 std::string TSiteBuilder::LinkTitleOf(std::string_view Id) const {
     const TAbsElement* Elem = FIds.ElementOf(Id);
-    if (!MeetsOverloads(Elem)) return {};
-    return FCodeHandler.GetTitle(Elem) + OverloadSignature(Elem);
+    const std::string Signature = TitleSignature(Elem);
+    if (Signature.empty()) return {};
+    return FCodeHandler.GetTitle(Elem) + Signature;
 }
 
 

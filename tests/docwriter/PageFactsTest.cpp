@@ -126,12 +126,12 @@ TEST_F(PageFacts, MembersOfTypesNestedInGenericsAreListedOnce) {
         const char* Heading;
         const char* Referenced;
     } Cases[] = {
-        {"TEnumerator.FIndex", "Referenced Module Line In Nested 45 , 46 TEnumerator.MoveNext"},
+        {"TEnumerator.FIndex", "Referenced Module Line In Nested 45 , 46 TListA<T>.TEnumerator.MoveNext"},
         {"TMore.Extra", nullptr},
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(PagesHeaded(*Plain, C.Heading).size(), 1u) << C.Heading;
-        if (C.Referenced) { EXPECT_NE(ShownText(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading; }
+        if (C.Referenced) { EXPECT_NE(ShownText(Page(*Plain, C.Heading)).find(C.Referenced), std::string::npos) << C.Heading << ShownText(Page(*Plain, C.Heading)); }
     }
     const std::string Enumerator = ShownText(Page(*Plain, "TListA&lt;T&gt;.TEnumerator"));
     const std::string Members = ShownSection(Enumerator, "Members", "Referenced");
@@ -262,7 +262,7 @@ TEST_F(PageFacts, ANestedAliasOfAnInheritedNestedTypeRenamesIt) {
     } Cases[] = {
         {"the alias's type", Alias, "<dt>Type</dt><dd><a href=\"" + Items + "\">TItems</a></dd>"},
         {"inherits from", More, "<dt>Inherits from</dt><dd><a href=\"" + Items + "\">TItems</a></dd>"},
-        {"ancestors", More, "\nTObject\n&nbsp;&#9492;<a href=\"" + Items + "\" title=\"Nested.TItems\">TItems</a>\n"
+        {"ancestors", More, "\nTObject\n&nbsp;&#9492;<a href=\"" + Items + "\" title=\"Nested.TBase&lt;T&gt;.TItems\">TItems</a>\n"
                             "&nbsp;&nbsp;&nbsp;&#9492;</font><font class=\"HierIdEmp\">TMore</font>"},
     };
     for (const auto& C : Cases) {

@@ -127,6 +127,41 @@ TEST_F(Reading, ClassesOfOneNameLinkEachOtherTitledByTheirUnits) {
     EXPECT_NE((*Pages)[Square + ".htm"].find(">TShape</a>"), std::string::npos);
 }
 
+// Elements alike in all but one thing a reader must be shown: a class
+// constructor beside the ordinary one, conversions that differ by their
+// result alone, nested types of one name in two classes, nested routines
+// of one name in two routines.
+TEST_F(Reading, ElementsAlikeButForTheirKindResultOrOwnerReadApart) {
+    const std::string Home = WithoutBreakOpportunities((*Pages)["Home.htm"]);
+    for (const char* Shown : {">TRegistry.Create (class constructor)<", ">TRegistry.Destroy (class destructor)<",
+                              ">TRegistry.Create<",
+                              ">TCheckValue.Implicit(const TCheckValue): Integer<",
+                              ">TQuickRun.TStep.Run<", ">TSlowRun.TStep.Run<"})
+        EXPECT_NE(Home.find(Shown), std::string::npos) << Shown;
+    TIdentifierLists& Ids = TestRun->AllIds();
+    const std::string Registry = (*Pages)[PageOf(Ids.TypesList, "TRegistry", "Checks.More") + ".htm"];
+    ASSERT_FALSE(Registry.empty());
+    const std::string Members = Registry.substr(Registry.find("<h2>Members</h2>"));
+    for (const char* Title : {"title=\"Checks.More.TRegistry.Create (class constructor)\"",
+                              "title=\"Checks.More.TRegistry.Destroy (class destructor)\""})
+        EXPECT_NE(Members.find(Title), std::string::npos) << Title << Members;
+    // Titles name what holds the element: its owner types, its routine.
+    std::set<std::string> Titles;
+    for (const auto& List : {std::cref(Ids.TypesList), std::cref(Ids.StrucProcsList), std::cref(Ids.FuncsList),
+                             std::cref(Ids.OperatorsList)})
+        for (TAbsElement* E : List.get()->Items())
+            if (E != nullptr && Run->Export.Driver.Handler->GetModuleName(E) == "Checks.More")
+                Titles.insert(Run->Export.Driver.Handler->GetTitle(E));
+    for (const char* Title : {"Checks.More.TQuickRun.TStep", "Checks.More.TSlowRun.TStep",
+                              "Checks.More.TQuickRun.TStep.Run", "Checks.More.WaitForOne.Timeout",
+                              "Checks.More.WaitForAll.Timeout", "Checks.More.TRegistry"})
+        EXPECT_EQ(Titles.count(Title), 1u) << Title;
+    std::string All;
+    for (const auto& [Name, Page] : *Pages) All += Page;
+    for (const char* Title : {"Checks.More.TQuickRun.TStep", "Checks.More.TSlowRun.TStep"})
+        EXPECT_TRUE(std::regex_search(All, std::regex(std::string("title=\"?") + Title + "\"?>"))) << Title;
+}
+
 TEST_F(Reading, TheSearchFindsMembersWithoutPagesOnTheirOwnersPagesAndKeepsOpenArrays) {
     const std::string Script = ReadFileBytes(Run->Site + "_search.js");
     const std::vector<std::string> Names = IndexLines(Script, "n");
