@@ -627,6 +627,14 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
         return FinalSteps(OverloadForCall(member), NameKey, WithStack);
     }
+    // Self is the routine's object inside any with: an object opened around
+    // it, of a class outside the run too, has no member of the name.
+    if (WithStack != nullptr && WithStack->Count() > 0 && NameKey == KnownKey(Run(), TKnownName::Self) &&
+        FContext.PrevToken() != toDot && callingSub != nullptr && callingSub->Owner() != nullptr &&
+        callingSub->Owner()->IsExactlyType()) {
+        IsSelf = true;
+        return FinalSteps(callingSub->Owner(), NameKey, WithStack);
+    }
     TAbsElement* R = nullptr;
     bool stop = false;
     TPascalType* steer = FContext.CurrSteerType();

@@ -122,7 +122,9 @@ def declarations(text):
 
 
 def members(body):
-    names, private, stmt, paren = [], False, [], 0
+    # After a record's "case" every statement is one more variant
+    # (1: (TopLeft, BottomRight: TPoint)), its fields in its parentheses.
+    names, private, stmt, paren, variant = [], False, [], 0, False
     for t in body + [";"]:
         low = t.lower()
         if t in "([":
@@ -133,8 +135,10 @@ def members(body):
             private = low == "private" or (private and low == "strict")
             continue
         if t == ";" and paren == 0:
+            if stmt and stmt[0].lower() == "case":
+                variant = True
             if stmt and not private:
-                names.extend(statement_names(stmt))
+                names.extend(variant_fields(stmt) if variant else statement_names(stmt))
             stmt = []
             continue
         stmt.append(t)
@@ -150,23 +154,28 @@ def statement_names(stmt):
     head = words[0].lower()
     if head in HEADS:
         return [words[1]] if head != "operator" and len(words) > 1 and re.match(r"[A-Za-z_]", words[1]) else []
-    if head == "case":  # variant part: the fields inside its parentheses
-        found, inner = [], []
-        depth = 0
-        for t in words:
-            if t == "(":
-                depth += 1
-                inner = []
-                continue
-            if t == ")":
-                depth -= 1
-            if depth > 0:
-                inner.append(t)
-            if depth == 0 and inner:
-                found.extend(field_names(inner))
-                inner = []
-        return found
+    if head == "case":
+        return variant_fields(words)
     return field_names(words)
+
+
+def variant_fields(words):
+    """The fields of a variant part's statement: those inside its parentheses."""
+    found, inner = [], []
+    depth = 0
+    for t in words:
+        if t == "(":
+            depth += 1
+            inner = []
+            continue
+        if t == ")":
+            depth -= 1
+        if depth > 0:
+            inner.append(t)
+        if depth == 0 and inner:
+            found.extend(field_names(inner))
+            inner = []
+    return found
 
 
 def field_names(words):
