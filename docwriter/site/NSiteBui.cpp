@@ -500,8 +500,8 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     // and is UTF-8 as the page says, whatever bytes a file name held; an
     // unknown tag of the template reaches the document as it was written.
     if (Code != TPageTag::Unknown) {
-        // Most give no "{" at all: nothing to copy then.
-        if (ReplaceText.find('{') != std::string::npos) ReplaceText = NoTagText(ReplaceText);
+        // In place: a module's listing runs to megabytes.
+        MakeNoTagText(ReplaceText);
         if (!IsValidUtf8(ReplaceText)) {
             std::string Checked;
             AppendUtf8Checked(Checked, ReplaceText);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/Virelan.FileUtils.h"
 
@@ -139,20 +140,60 @@ bool MarkTextBraces(std::string_view Text, std::string& Out) {
     return true;
 }
 
+namespace {
+
+// Whether the "{" at Text[I] starts a tag: a "#" follows, blanks between
+// allowed.
+bool TagBraceAt(std::string_view Text, std::size_t I) {
+    std::size_t K = I + 1;
+    while (K < Text.size() && IsTagBlank(static_cast<unsigned char>(Text[K]))) ++K;
+    return K < Text.size() && Text[K] == '#';
+}
+
+constexpr std::string_view BraceAsText = "&#123;";
+
+}  // namespace
+
 std::string NoTagText(std::string_view Text) {
-    std::string Out;
-    std::size_t From = 0;
-    for (std::size_t I = Text.find('{'); I != std::string_view::npos; I = Text.find('{', I + 1)) {
-        std::size_t K = I + 1;
-        while (K < Text.size() && IsTagBlank(static_cast<unsigned char>(Text[K]))) ++K;
-        if (K >= Text.size() || Text[K] != '#') continue;
-        Out.append(Text.substr(From, I - From));
-        Out.append("&#123;");
-        From = I + 1;
-    }
-    if (From == 0) return std::string(Text);
-    Out.append(Text.substr(From));
+    std::string Out(Text);
+    MakeNoTagText(Out);
     return Out;
+}
+
+void MakeNoTagText(std::string& Text) {
+    std::vector<std::size_t> Braces;
+    for (std::size_t I = Text.find('{'); I != std::string::npos; I = Text.find('{', I + 1))
+        if (TagBraceAt(Text, I)) Braces.push_back(I);
+    if (Braces.empty()) return;
+    const std::size_t Old = Text.size();
+    const std::size_t New = Old + Braces.size() * (BraceAsText.size() - 1);
+    if (New > Text.capacity()) {
+        // A string of its own, of the exact size: growing this one would
+        // double its room, and a source listing runs to megabytes.
+        std::string Out;
+        Out.reserve(New);
+        std::size_t From = 0;
+        for (const std::size_t I : Braces) {
+            Out.append(Text, From, I - From);
+            Out.append(BraceAsText);
+            From = I + 1;
+        }
+        Out.append(Text, From, std::string::npos);
+        Text.swap(Out);
+        return;
+    }
+    // Within its room: the text moves up from the end, brace by brace.
+    Text.resize(New);
+    char* P = Text.data();
+    std::size_t End = Old, To = New;
+    for (auto B = Braces.rbegin(); B != Braces.rend(); ++B) {
+        const std::size_t Tail = End - (*B + 1);
+        To -= Tail;
+        std::memmove(P + To, P + *B + 1, Tail);
+        To -= BraceAsText.size();
+        std::memcpy(P + To, BraceAsText.data(), BraceAsText.size());
+        End = *B;
+    }
 }
 
 std::string TemplateCodeChars(std::string_view Text) {

@@ -135,6 +135,9 @@ bool MarkTextBraces(std::string_view Text, std::string& Out);
 // Text with every "{" that a "#" follows (blanks between allowed) written as
 // "&#123;": HTML that shows the same and that no pass reads as a tag.
 std::string NoTagText(std::string_view Text);
+// The same in place: a text without such a "{" is left as it is, with no
+// copy made.
+void MakeNoTagText(std::string& Text);
 
 // The characters of Text that a template would read as code where a tag of
 // the template load stands: the quotes that end the XPath string literal

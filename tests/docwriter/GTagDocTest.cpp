@@ -121,6 +121,29 @@ TEST(TaggedDocProducer, DocumentPassExpandsTheTemplatesTagsAndCommentMarkup) {
     EXPECT_EQ(NoTagText("{#a} { #b} {c} #{"), "&#123;#a} &#123; #b} {c} #{");
 }
 
+// In place, the text comes out the same whether its room holds the longer
+// text or not; one without a tag's brace stays where it is.
+TEST(TaggedDocProducer, TagBracesAreWrittenAsTextInPlace) {
+    const std::string Text = "{#a} { #b} {c} #{ {\t#} x{#";
+    const std::string Expected = "&#123;#a} &#123; #b} {c} #{ &#123;\t#} x&#123;#";
+    std::string Tight = Text;
+    Tight.shrink_to_fit();
+    MakeNoTagText(Tight);
+    EXPECT_EQ(Tight, Expected);
+    std::string Roomy = Text;
+    Roomy.reserve(Expected.size() + 100);
+    const char* Before = Roomy.data();
+    MakeNoTagText(Roomy);
+    EXPECT_EQ(Roomy, Expected);
+    EXPECT_EQ(Roomy.data(), Before);
+    std::string Plain(100000, 'x');
+    Plain[500] = '{';
+    const char* Kept = Plain.data();
+    MakeNoTagText(Plain);
+    EXPECT_EQ(Plain.data(), Kept);
+    EXPECT_EQ(Plain.size(), 100000u);
+}
+
 // The export's text is marked where a tag could begin, but for the comment
 // markup's tags.
 TEST(TaggedDocProducer, TheExportsTextIsMarkedBeforeEveryHash) {
