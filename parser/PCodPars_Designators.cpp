@@ -13,6 +13,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
+#include "predefined/POutsideCollections.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
@@ -74,6 +75,28 @@ TAbsBaseElement* PropertyAccessor(TAbsBaseElement* E) {
         prop = instance->Prop();
     if (prop == nullptr) return nullptr;
     return prop->ReadObj() != nullptr ? prop->ReadObj() : prop->WriteObj();
+}
+
+// The element an index selects from a value of a generic collection of a
+// unit the run does not parse, or of a class descending from one
+// (class(TObjectList<TFrame>)): the argument its default property returns.
+// Nil where nothing along the ancestors is such a collection.
+TPascalType* OutsideCollectionElement(TAbsTypedElement* Type) {
+    int depth = 0;
+    for (TAbsTypedElement* t = Type; t != nullptr && depth < 64; t = t->Owner(), ++depth) {
+        if (!t->IsExactlyType()) return nullptr;
+        const auto* typ = static_cast<const TPascalType*>(t);
+        if (typ->DefaultProperty() != nullptr) return nullptr;
+        // An instance of a generic the run holds no declaration of.
+        const std::vector<TPascalType*>* args = typ->GenericArgs();
+        if (args == nullptr || args->empty() || typ->BaseGenericType() != nullptr) {
+            if (!typ->HasSource() || typ->PasTypeKind() != ktClass) return nullptr;
+            continue;
+        }
+        const int arg = OutsideCollectionElementArg(typ->Name(), static_cast<int>(args->size()));
+        return arg < 0 ? nullptr : (*args)[static_cast<std::size_t>(arg)];
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -206,19 +229,31 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             if (token == toLeftBrack) {
                 resolveBareCall();
                 TPascalProperty* defaultProp = nullptr;
+                TPascalType* indexedType = nullptr;
                 if (st.Result != nullptr && st.Result->IsAnyVariableKind()) {
-                    TPascalType* typ = static_cast<TAbsBaseElement*>(st.Result)->PasType();
-                    if (typ != nullptr) defaultProp = typ->DefaultProperty();
+                    indexedType = static_cast<TAbsBaseElement*>(st.Result)->PasType();
+                    if (indexedType != nullptr) defaultProp = indexedType->DefaultProperty();
                 } else if (st.Result != nullptr && st.Result->IsExactlyType()) {
                     defaultProp = static_cast<TPascalType*>(st.Result)->DefaultProperty();
+                } else if (auto* function = ElemCast<TPascalFunction>(st.Result);
+                           function != nullptr && ctx.PrevToken() != toRightPar) {
+                    // A function called bare (Listed[I]) is indexed through
+                    // its result.
+                    indexedType = function->ResultType();
+                    if (indexedType != nullptr) defaultProp = indexedType->DefaultProperty();
                 }
                 // An index after an index (Registry[Key][0]) selects from the
                 // element the first one gave: by its own default property.
-                if (ctx.PrevToken() == toRightBrack && ctx.CurrSteerType() != nullptr &&
-                    ctx.CurrSteerType()->DefaultProperty() != nullptr)
-                    defaultProp = ctx.CurrSteerType()->DefaultProperty();
+                if (ctx.PrevToken() == toRightBrack && ctx.CurrSteerType() != nullptr) {
+                    indexedType = ctx.CurrSteerType();
+                    if (indexedType->DefaultProperty() != nullptr) defaultProp = indexedType->DefaultProperty();
+                }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
+                else if (TPascalType* element = defaultProp == nullptr && indexedType != nullptr
+                                                    ? OutsideCollectionElement(indexedType)
+                                                    : nullptr)
+                    ctx.PushSteer(element, puNone);
                 // The index's names are the scope's, not members of the
                 // array's element (@Buffer[Seg.Start]); what the index
                 // leaves (S in Table[S[I]]) is not what the element is.

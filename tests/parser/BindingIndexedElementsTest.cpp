@@ -1,0 +1,132 @@
+// Bindings of a member after an index (A[I].M, A.B[I].M, F(I)[J].M): it is a
+// member of the element the index selects, inside a with of the object that
+// holds A as outside one, never a member of the with's object or of the
+// method's class that happens to share the name.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingIndexedElements : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingIndexedElements, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+std::string TitleOf(const ::testing::TestParamInfo<TBindCase>& Info) { return Info.param.Title; }
+
+// A frame set holds its frames four ways: a list of its own with a default
+// property, an array, a function, and a list descending from a generic
+// collection of a unit the run does not parse. The with's object and the
+// method's class declare a LoadFiles of their own.
+const char* const kFrames = R"(unit Frames;
+interface
+uses Classes, Contnrs, Generics.Collections;
+type
+  TFrameBase = class
+  public
+    procedure LoadFiles(); virtual; abstract; {d1}
+  end;
+  TFrameBaseList = class(TObjectList<TFrameBase>);
+  TFrameOldList = class(TObjectList)
+  private
+    function Get(Index: Integer): TFrameBase;
+  public
+    property Items[Index: Integer]: TFrameBase read Get; default;
+  end;
+  TSubFrameSet = class(TFrameBase)
+  public
+    List: TFrameBaseList;
+    Old: TFrameOldList;
+    Frames: array[0..3] of TFrameBase;
+    Named: TDictionary<string, TFrameBase>;
+    Lists: TObjectList<TFrameBaseList>;
+    function Nth(I: Integer): TFrameBase;
+    function Listed: TFrameBaseList;
+    function OldListed: TFrameOldList;
+    procedure LoadFiles(); override; {d2}
+  end;
+  TViewerFrame = class(TFrameBase)
+  protected
+    FFrameSet: TSubFrameSet;
+  public
+    property FrameSet: TSubFrameSet read FFrameSet;
+  end;
+  TfvFrame = class(TViewerFrame)
+  public
+    procedure LoadFiles(P: Pointer); reintroduce; overload; {d3}
+    procedure LoadFiles(); overload; override;
+  end;
+implementation
+function TFrameOldList.Get(Index: Integer): TFrameBase;
+begin
+  Result := TFrameBase(inherited Items[Index]);
+end;
+function TSubFrameSet.Nth(I: Integer): TFrameBase;
+begin
+  Result := Frames[I];
+end;
+function TSubFrameSet.Listed: TFrameBaseList;
+begin
+  Result := List;
+end;
+function TSubFrameSet.OldListed: TFrameOldList;
+begin
+  Result := Old;
+end;
+procedure TSubFrameSet.LoadFiles();
+begin
+end;
+procedure TfvFrame.LoadFiles();
+begin
+  LoadFiles(nil);
+end;
+procedure TfvFrame.LoadFiles(P: Pointer);
+var
+  I: Integer;
+  Lone: TObjectList<TFrameBase>;
+begin
+  with FrameSet do
+  begin
+    for I := 0 to List.Count - 1 do
+      List[I].LoadFiles(); {u1}
+    List[I].LoadFiles; {u2}
+    Old[I].LoadFiles(); {u3}
+    Frames[I].LoadFiles(); {u4}
+    Nth(I).LoadFiles; {u5}
+    Named['top'].LoadFiles; {u6}
+    Listed[I].LoadFiles; {u7}
+    Lists[0][I].LoadFiles; {u8}
+    OldListed[I].LoadFiles; {u12}
+  end;
+  with Self do FrameSet.List[I].LoadFiles(); {u9}
+  FrameSet.List[I].LoadFiles(); {u10}
+  Lone[I].LoadFiles; {u11}
+end;
+end.
+)";
+
+const TBindCase kIndexedInsideWith[] = {
+    {"FramesOfAFrameSet",
+     {{"Frames.pas", kFrames}},
+     R"(program Main;
+uses Frames;
+begin
+end.
+)",
+     {{"LoadFiles", "d1", "u1"}, {"!LoadFiles", "d2", "u1"}, {"!LoadFiles", "d3", "u1"},
+      {"LoadFiles", "d1", "u2"}, {"!LoadFiles", "d2", "u2"},
+      {"LoadFiles", "d1", "u3"}, {"!LoadFiles", "d2", "u3"},
+      {"LoadFiles", "d1", "u4"}, {"!LoadFiles", "d2", "u4"},
+      {"LoadFiles", "d1", "u5"}, {"!LoadFiles", "d2", "u5"},
+      {"LoadFiles", "d1", "u6"}, {"!LoadFiles", "d2", "u6"},
+      {"LoadFiles", "d1", "u7"}, {"!LoadFiles", "d2", "u7"},
+      {"LoadFiles", "d1", "u8"}, {"!LoadFiles", "d2", "u8"},
+      {"LoadFiles", "d1", "u9"}, {"!LoadFiles", "d3", "u9"},
+      {"LoadFiles", "d1", "u10"}, {"LoadFiles", "d1", "u11"},
+      {"LoadFiles", "d1", "u12"}, {"!LoadFiles", "d2", "u12"}}},
+};
+INSTANTIATE_TEST_SUITE_P(IndexedInsideWith, BindingIndexedElements, ::testing::ValuesIn(kIndexedInsideWith),
+                         TitleOf);
+
+}  // namespace
+}  // namespace orl::testing_parser
