@@ -412,6 +412,17 @@ bool HasUnknownAncestor(const TPascalType* Type) {
     return false;
 }
 
+// The type an alias renames (ThtStringList = TStringList), through any
+// number of aliases; the type itself when it renames none.
+TPascalType* Unaliased(TPascalType* Type) {
+    for (int depth = 0; Type != nullptr && depth < 16; ++depth) {
+        TPascalType* renamed = Type->PasType();
+        if (renamed == nullptr || renamed == Type || !renamed->IsExactlyType()) break;
+        Type = renamed;
+    }
+    return Type;
+}
+
 // The class outside the run whose members a type's values may have beyond
 // those the run knows: the type itself when the run knows it by name only,
 // else its first ancestor that is; empty when that is not one named class
@@ -453,7 +464,7 @@ bool WithEntryUnknown(const TWithStack& WithStack, int I, TPascalType** Typ = nu
         if (type->PasTypeKind() == ktPointer && type->BaseType() != nullptr) type = type->BaseType();
     }
     if (type == nullptr || !type->IsExactlyType()) return false;
-    auto* typ = static_cast<TPascalType*>(type);
+    auto* typ = Unaliased(static_cast<TPascalType*>(type));
     if (Typ != nullptr) *Typ = typ;
     return MembersUnknown(*typ) || typ->PasTypeKind() == ktUnknown || HasUnknownAncestor(typ);
 }

@@ -209,6 +209,36 @@ end.
 )",
      {{"ModelName", "d1", "u1"}, {"!Sorted", "d2", "u1"}, {"ModelName", "d1", "u2"}, {"!Sorted", "d2", "u2"},
       {"ModelName", "d1", "u3"}, {"!Sorted", "d2", "u3"}}},
+    {"AStringListNamedByAnAlias",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  ThtStringList = TStringList;
+  TNames = type TStringList;
+  TFrame = class
+  private
+    FHistory: ThtStringList;
+    FNames: TNames;
+  public
+    Viewer: TObject; {d1}
+    Sorted: Boolean; {d2}
+    procedure Bump;
+  end;
+implementation
+procedure TFrame.Bump;
+begin
+  with FHistory do
+    InsertObject(0, 'x', Viewer); {u1}
+  with FHistory do Sorted := True; {u2}
+  with FNames do
+    InsertObject(0, 'x', Viewer); {u3}
+  with FNames do Sorted := True; {u4}
+end;
+end.
+)",
+     {{"Viewer", "d1", "u1"}, {"!Sorted", "d2", "u2"}, {"Viewer", "d1", "u3"}, {"!Sorted", "d2", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideMembersOrTheScopes, BindingOutsideScopes,
                          ::testing::ValuesIn(kOutsideMembersOrTheScopes), TitleOf);
