@@ -7,9 +7,11 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileLookup.h"
 #include "foundation/GSList.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/WindowsPath.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
@@ -193,6 +195,15 @@ bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFol
     TSourceModuleSearch& search = Search();
     return FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found, PathGiven,
                           AddPasExt, InExcludedFolder);
+}
+
+std::string TSourceModule::IncludedFolder(const std::string& Name, const std::string& BaseFolder) {
+    if (!IsRelativePath(Name)) return FindExistingPath(Name, TPathKind::Directory);
+    std::string folder = FindExistingPath(CombinePath(BaseFolder, Name), TPathKind::Directory);
+    const TStringList& dirs = Search().FSearchDirsList;
+    for (int i = 0; i < dirs.Count() && folder.empty(); ++i)
+        if (!dirs.Get(i).empty()) folder = FindExistingPath(CombinePath(dirs.Get(i), Name), TPathKind::Directory);
+    return folder;
 }
 
 TSourceModuleSearch& TSourceModule::Search() {
@@ -479,7 +490,10 @@ void TSourceModule::Examine() {
             };
             for (const TFileNotFound& e : FFilesNotFound)
                 if (e.Line >= 0 && !e.Excluded && active(e)) {
-                    Files().FWarnings.push_back("Include file not found: " + e.Name + where(e));
+                    // A folder of that name is there: said, not taken for nothing.
+                    Files().FWarnings.push_back(e.Folder.empty() ? "Include file not found: " + e.Name + where(e)
+                                                                 : "Include file " + e.Name + where(e) +
+                                                                       " is a folder, not a file: " + e.Folder);
                     Files().FWarningFiles.push_back(e.Name);
                 }
             for (const TFileNotFound& e : ReadFiles().FSelfIncludes)

@@ -54,6 +54,8 @@ struct TFileNotFound {
     int NamedAtLine = 0;
     bool Excluded = false;
     TMissingKind Kind = TMissingKind::Include;
+    // The folder an include directive names instead of a file, as found.
+    std::string Folder = {};
 };
 
 // What a module holds once its file is found: its files, their figures,
@@ -269,6 +271,9 @@ private:
     // FindSourceFile over the module's search folders and excluded files.
     bool FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
                   bool AddPasExt, bool& InExcludedFolder);
+    // The folder Name names where FindFile looks for a file of that name
+    // (beside BaseFolder, then in the search folders); empty when none.
+    std::string IncludedFolder(const std::string& Name, const std::string& BaseFolder);
     class TParserView;
 
     // The run's progress routines (caption, then counter).

@@ -260,21 +260,32 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                     Lines().AddSharedLine(S, F, i, indent);
                 break;
             }
+            // What the user wrote is what a message names.
+            const std::string written = fileName;
             for (char& c : fileName)
                 if (c == '/') c = '\\';
             if (!before.empty()) Lines().AddLine(before, F, i, indent);
             std::string found;
             bool excluded = false;
             const bool addPas = ExtractFileExt(fileName).empty();
-            if (!FindFile(fileName, baseFolder, found, false, addPas, excluded)) {
-                // A name without extension that is a device or a pipe as
-                // given (/dev/zero) is refused as the file would be when
-                // read, not taken for a missing "zero.pas".
+            bool have = FindFile(fileName, baseFolder, found, false, addPas, excluded);
+            if (!have && addPas) {
+                // A name without extension is first a ".pas" file; failing
+                // that, the file of that very name is read (/etc/hostname,
+                // a Version file), as a unit's "in" path names its file.
+                // A device or a pipe so named (/dev/zero) is refused as the
+                // file would be when read, not taken for a missing "zero.pas".
                 std::string asGiven;
                 bool asGivenExcluded = false;
-                if (addPas && FindFile(fileName, baseFolder, asGiven, false, false, asGivenExcluded))
+                if (FindFile(fileName, baseFolder, asGiven, false, false, asGivenExcluded)) {
                     CheckNotASpecialFile(ToNativePath(asGiven));
-                FFilesNotFound.push_back({fileName, Lines().Count(), Path, i + 1, excluded});
+                    found = asGiven;
+                    have = true;
+                }
+            }
+            if (!have) {
+                FFilesNotFound.push_back({written, Lines().Count(), Path, i + 1, excluded, TMissingKind::Include,
+                                          IncludedFolder(fileName, baseFolder)});
                 if (!excluded) Lines().AddLine(directive, F, i, indent);
             } else if (SameTextUnicode(found, Path)) {
                 // A file that includes itself would never end: nothing is

@@ -29,6 +29,7 @@
 #include "model/PIdList.h"
 #include "project/FolderAt.h"
 #include "project/LibraryFolder.h"
+#include "project/OutOfDescriptors.h"
 #include "project/SwapJournal.h"
 
 namespace orl {
@@ -481,9 +482,7 @@ void TQsProjectHandler::TakeOutputFolder() {
         if (FMadeOutputFolder && !RunName().empty()) (void)::rmdir(native.c_str());
         FMadeOutputFolder = false;
         // Out of descriptors or memory: the system's error, not the folder's.
-        if (error == EMFILE || error == ENFILE || error == ENOMEM)
-            throw EOwnHandledError("Cannot open the output folder " + outputDir + ": " +
-                                   std::error_code(error, std::generic_category()).message());
+        if (IsOutOfDescriptors(error)) throw EOwnHandledError(OutOfDescriptorsMessage(error, "the output folder " + outputDir));
         throw EOwnHandledError("Refusing the output folder " + outputDir + ": it cannot be opened as a folder: " +
                                std::error_code(error, std::generic_category()).message());
     }

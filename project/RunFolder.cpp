@@ -30,6 +30,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
 #include "project/FolderAt.h"
+#include "project/OutOfDescriptors.h"
 #include "project/SiteMark.h"
 #include "project/SwapJournal.h"
 #include "project/RemovalThreads.h"
@@ -367,8 +368,11 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         if (made != 0 && errno != EEXIST) break;
     }
     if (made != 0) {
-        const std::error_code e(errno, std::generic_category());
-        throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
+        const int error = errno;
+        if (IsOutOfDescriptors(error))
+            throw EOwnHandledError(OutOfDescriptorsMessage(error, "a folder for the new site in " + Folder));
+        throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " +
+                               std::error_code(error, std::generic_category()).message());
     }
     std::string through = pattern;
     if (Opened != nullptr) {
@@ -380,11 +384,10 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         const int openedFd = OpenFolderAt(parent, (parent == AT_FDCWD ? pattern : name).c_str());
         const int error = errno;
         Opened->Reset(openedFd);
-        if (openedFd < 0 && (error == EMFILE || error == ENFILE || error == ENOMEM)) {
+        if (openedFd < 0 && IsOutOfDescriptors(error)) {
             // Not replaced: the system would not open it (out of descriptors).
             (void)unlinkat(parent, (parent == AT_FDCWD ? pattern : name).c_str(), AT_REMOVEDIR);
-            throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " +
-                                   std::error_code(error, std::generic_category()).message());
+            throw EOwnHandledError(OutOfDescriptorsMessage(error, "the folder it made for the new site in " + Folder));
         }
         struct stat st {};
         if (Opened->Fd() < 0 || ::fstat(Opened->Fd(), &st) != 0 || st.st_uid != geteuid() ||
@@ -396,11 +399,14 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         if (const std::string p = PathThroughFolder(Opened->Fd()); !p.empty()) through = p;
     }
     if (!MarkAsBuilding(through)) {
-        const std::error_code e(errno, std::generic_category());
+        const int error = errno;
+        const std::error_code e(error, std::generic_category());
         RemoveStagingFolder(pattern);
         // Still empty, it goes without a descriptor (there may be none to have).
         (void)unlinkat(parent, (parent == AT_FDCWD ? pattern : fs::path(pattern).filename().string()).c_str(),
                        AT_REMOVEDIR);
+        if (IsOutOfDescriptors(error))
+            throw EOwnHandledError(OutOfDescriptorsMessage(error, "the folder it made for the new site in " + Folder));
         throw EOwnHandledError("Cannot create a folder for the new site in " + Folder + ": " + e.message());
     }
     return pattern;

@@ -23,11 +23,13 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
 #include "foundation/MountPoint.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/WriteAll.h"
 #include "project/FolderAt.h"
+#include "project/OutOfDescriptors.h"
 #include "project/RunFolder.h"
 #include "project/RemovalThreads.h"
 
@@ -155,8 +157,12 @@ bool IsStagingName(const std::string& Name) {
 namespace {
 
 // The lines of the mark of Folder, unlooked at.
-TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& Lines, std::string* Why) {
+// ReadError, when given, gets the system's error of a mark that could not
+// be opened or read (0 for any other outcome).
+TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& Lines, std::string* Why,
+                             int* ReadError = nullptr) {
     Lines.clear();
+    if (ReadError != nullptr) *ReadError = 0;
     const auto damaged = [Why](const std::string& Reason) {
         if (Why != nullptr) *Why = Reason;
         return TSiteMarkState::Damaged;
@@ -168,7 +174,9 @@ TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& 
         if (errno == ENOENT) return TSiteMarkState::None;
         if (errno == ELOOP) return damaged("is a symbolic link");
         // Out of descriptors, say: the system's error, not the mark's.
-        return damaged("cannot be read (" + std::error_code(errno, std::generic_category()).message() + ")");
+        const int error = errno;
+        if (ReadError != nullptr) *ReadError = error;
+        return damaged("cannot be read (" + std::error_code(error, std::generic_category()).message() + ")");
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -187,6 +195,7 @@ TSiteMarkState ReadMarkLines(const std::string& Folder, std::vector<TMarkLine>& 
             if (errno == EINTR) continue;
             const int error = errno;
             ::close(fd);
+            if (ReadError != nullptr) *ReadError = error;
             return damaged("cannot be read (" + std::error_code(error, std::generic_category()).message() + ")");
         }
         text.append(buffer, static_cast<size_t>(n));
@@ -309,9 +318,14 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
     if (!fs::is_directory(status)) return "it is not a folder";
     std::vector<TMarkLine> lines;
     std::string damage;
-    switch (ReadMarkLines(Folder, lines, &damage)) {
+    int readError = 0;
+    switch (ReadMarkLines(Folder, lines, &damage, &readError)) {
         case TSiteMarkState::Valid: return {};
         case TSiteMarkState::Damaged:
+            // Nothing is known of a mark the system would not open for want
+            // of descriptors: no reason to refuse the folder, none to go on.
+            if (IsOutOfDescriptors(readError))
+                throw EOwnHandledError(OutOfDescriptorsMessage(readError, "the mark of the site " + Folder));
             // One the system would not let be read may well be a good mark.
             if (damage.starts_with("cannot be read ("))
                 return std::string("its ") + kSiteMarkName + " " + damage;

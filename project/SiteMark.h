@@ -68,7 +68,8 @@ void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stam
 void ListByNameWhileRewritten(const std::string& Folder);
 
 // Why a run must not write into the existing folder Folder, as the end of a
-// sentence; empty when it may (it is empty or holds a valid mark).
+// sentence; empty when it may (it is empty or holds a valid mark). Raises
+// EOwnHandledError when the system has no descriptor to open its mark with.
 std::string WhyNotASiteFolder(const std::string& Folder);
 
 // What a folder holds, to tell afterwards what a run made there.

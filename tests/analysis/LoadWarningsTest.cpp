@@ -60,7 +60,7 @@ TEST(LoadWarnings, NameTheDirectivesFileAndLineAndTheRunGoesOn) {
              d.Write("a.inc", "const A = 1;\n\n{$INCLUDE sub/gone.inc}\n");
          },
          "",
-         {"Include file not found: sub\\gone.inc (line 3 of <dir>/a.inc)"},
+         {"Include file not found: sub/gone.inc (line 3 of <dir>/a.inc)"},
          2},
         {"MissingIncludeOfAUsedUnit",
          [](const TempFolder& d) {

@@ -309,6 +309,32 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsTheSystemsErrorIsNamed) {
     EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
 }
 
+// However few descriptors a rerun has, a run stopped for want of them says
+// so first: the system's error and the limit, never a refusal of the output
+// folder (as if its mark were bad) or of the folder the new site is built in.
+TEST_F(RunOutcomeTest, OutOfDescriptorsNoFolderOrMarkIsBlamed) {
+    TChildReaper reaper;
+    WriteProject(3);
+    ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    bool failed = false, sanitizer = false;
+    for (rlim_t limit = 5; limit <= 16; ++limit) {
+        SCOPED_TRACE("at most " + std::to_string(limit) + " descriptors");
+        const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"}, limit);
+        TChildReaper::WaitForAll();
+        sanitizer = sanitizer || Contains(r.Output, "Sanitizer");
+        if (r.ExitCode == 0 || Contains(r.Output, "Sanitizer")) continue;
+        failed = true;
+        EXPECT_FALSE(Contains(r.Output, "Refusing")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "cannot be read")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot create a folder for the new site")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot open the output folder")) << r.Output;
+        if (Contains(r.Output, "the run could not open"))
+            EXPECT_TRUE(Contains(r.Output, "Too many open files: the run could not open ")) << r.Output;
+    }
+    EXPECT_TRUE(failed || sanitizer);
+}
+
 // A folder that cannot be written is named as the user gave it, never as
 // the descriptor the run reached it through.
 TEST_F(RunOutcomeTest, AFolderThatCannotBeWrittenIsNamedAsGiven) {

@@ -1,0 +1,24 @@
+#include "project/OutOfDescriptors.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace orl {
+
+bool IsOutOfDescriptors(int Error) { return Error == EMFILE || Error == ENFILE || Error == ENOMEM; }
+
+std::string OutOfDescriptorsMessage(int Error, const std::string& What) {
+    std::string text = std::error_code(Error, std::generic_category()).message() + ": the run could not open " +
+                       What + " and stops; nothing of the site was changed";
+    rlimit limit{};
+    if (Error == EMFILE && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        text += " (this process may have " + std::to_string(limit.rlim_cur) +
+                " open files at most: raise the limit, with ulimit -n, and run again)";
+    else if (Error == ENFILE)
+        text += " (the system has as many files open as it allows: run again when fewer are)";
+    return text;
+}
+
+}  // namespace orl

@@ -1,0 +1,128 @@
+// The paths of include directives, run end to end: Windows paths found in
+// any letter case, a file outside the project read as named, a folder named
+// where a file should be said to be one, and what is not found named as
+// written, with the file and line of its directive.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kTimeLimitMs = 60000;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+class IncludePathsTest : public ::testing::Test {
+public:
+    std::string Src() const { return Home.Root + "/src"; }
+    // Whether a page of the site of the run Name mentions Text.
+    bool SiteMentions(const std::string& Name, const std::string& Text) const {
+        for (const auto& [file, content] : Snapshot(Home.OutputRoot() + "/" + Name))
+            if (file.ends_with(".htm") && Contains(content, Text)) return true;
+        return false;
+    }
+    TConsoleHome Home;
+};
+
+// A library's sources name their include files the Windows way, in letter
+// cases of their own: each is found, beside the including file or through
+// the main file's folder, and its constant is documented.
+TEST_F(IncludePathsTest, WindowsPathsAreFoundInAnyLetterCase) {
+    const std::string dir = Src() + "/Lib";
+    WriteText(dir + "/Inc/Defs.INC", "const kFromDefs = 1;\n");
+    WriteText(dir + "/Inc/Sub/Nested.Inc", "const kFromNested = 2;\n");
+    WriteText(dir + "/Inc/Outer.inc", "{$I sub\\NESTED.inc}\nconst kFromOuter = 3;\n");
+    WriteText(dir + "/Source/Core.pas", "unit Core;\ninterface\n{$I ..\\inc\\defs.inc}\n{$I INC\\outer.INC}\n"
+                                        "implementation\nend.\n");
+    WriteText(dir + "/Main.dpr", "program Main;\nuses Core in 'source\\core.pas';\n{$I .\\inc\\DEFS.inc}\n"
+                                 "begin\nend.\n");
+    const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+    for (const char* name : {"kFromDefs", "kFromNested", "kFromOuter"}) EXPECT_TRUE(SiteMentions("Main", name)) << name;
+}
+
+// What is not found is named as the directive writes it, with the file and
+// line of the directive, whichever delimiter it uses.
+TEST_F(IncludePathsTest, AnIncludeNotFoundIsNamedAsWritten) {
+    const struct {
+        const char* Written;
+    } cases[] = {{"..\\inc\\gone.inc"}, {"inc/Gone.INC"}, {"../Inc\\gone.inc"}, {"/nowhere/at/all/gone.inc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        const std::string dir = Src() + "/NotFound";
+        fs::remove_all(dir);
+        WriteText(dir + "/Inc/Defs.inc", "const A = 1;\n");
+        WriteText(dir + "/Source/Core.pas", std::string("unit Core;\ninterface\n\n{$I ") + c.Written +
+                                                "}\nimplementation\nend.\n");
+        WriteText(dir + "/Main.dpr", "program Main;\nuses Core in 'Source\\Core.pas';\nbegin\nend.\n");
+        const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, std::string("Warning: Include file not found: ") + c.Written + " (line 4 of " +
+                                           dir + "/Source/Core.pas)\n"))
+            << r.Output;
+    }
+}
+
+// A file outside the project named by its absolute path is read, as a unit
+// named with one in its uses clause is: with or without an extension (a
+// name without one is a ".pas" file first), as the file it names.
+TEST_F(IncludePathsTest, AnAbsoluteIncludeOutsideTheProjectIsReadAsNamed) {
+    const std::string shared = Home.Root + "/shared";
+    WriteText(shared + "/Version", "const kSharedVersion = 7;\n");
+    WriteText(shared + "/Build.inc", "const kSharedBuild = 8;\n");
+    WriteText(shared + "/Tools.pas", "unit Tools;\ninterface\nconst kSharedTools = 9;\nimplementation\nend.\n");
+    const std::string dir = Src() + "/App";
+    WriteText(dir + "/Main.dpr", "program Main;\nuses Tools in '" + shared + "/Tools.pas';\n{$I " + shared +
+                                     "/Version}\n{$I '" + shared + "/Build.inc'}\nbegin\nend.\n");
+    const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+    for (const char* name : {"kSharedVersion", "kSharedBuild", "kSharedTools"})
+        EXPECT_TRUE(SiteMentions("Main", name)) << name;
+    // A file of that name with ".pas" comes first, as the compiler takes it.
+    WriteText(shared + "/Version.pas", "const kPasFirst = 6;\n");
+    ASSERT_EQ(Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    EXPECT_TRUE(SiteMentions("Main", "kPasFirst"));
+    EXPECT_FALSE(SiteMentions("Main", "kSharedVersion"));
+}
+
+// A directive naming a folder is told that it names a folder, not a file
+// (as a device is told it is no regular file), with the directive's file and
+// line, and the folder as found; in a branch left out it asks for nothing.
+TEST_F(IncludePathsTest, AnIncludeNamingAFolderSaysItIsAFolder) {
+    const std::string dir = Src() + "/Folder";
+    WriteText(dir + "/Settings/Defs.inc", "const A = 1;\n");
+    const struct {
+        const char* Written;
+        std::string Folder;
+    } cases[] = {{"Settings", dir + "/Settings"},
+                 {"settings", dir + "/Settings"},
+                 {".\\SETTINGS", dir + "/Settings"},
+                 {"'Settings/'", dir + "/Settings/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        WriteText(dir + "/Main.dpr", std::string("program Main;\n{$IFDEF NEVER}\n{$I Gone}\n{$ENDIF}\n{$I ") + c.Written +
+                                         "}\nbegin\nend.\n");
+        const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        std::string written = c.Written;
+        if (written.front() == '\'') written = written.substr(1, written.size() - 2);
+        EXPECT_TRUE(Contains(r.Output, "Warning: Include file " + written + " (line 5 of " + dir +
+                                           "/Main.dpr) is a folder, not a file: " + c.Folder + "\n"))
+            << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Include file not found")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Gone")) << r.Output;
+    }
+}
+
+}  // namespace
+}  // namespace orl::test
