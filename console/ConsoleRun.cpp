@@ -19,6 +19,7 @@
 #include "options/DOptions.h"
 #include "options/NOptions.h"
 #include "project/FolderEraser.h"
+#include "project/GivenFilePath.h"
 #include "project/LibraryFolder.h"
 #include "project/NavHand.h"
 #include "project/RunFolder.h"
@@ -108,6 +109,10 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     std::unique_ptr<TQsProjectOptionsHandler> templateOptions;
     std::unique_ptr<TQsProjectHandler> project;
     if (isProject) {
+        // A project file whose own path holds a "\\" (which Linux allows) is
+        // that file, not the one the Windows reading of its path names.
+        if (const std::string why = WhyNotAFileAsGiven("project", GivenPath); !library && !why.empty())
+            throw EOwnHandledError(why);
         // A missing project file would read as the defaults, with no main
         // file at all: say which file is missing instead.
         if (const std::string why = WhyNotAProjectFile(library ? Path : GivenPath, Path); !why.empty())
@@ -117,11 +122,8 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
     } else {
         // A source file whose own path holds a "\\" (which Linux allows) is
         // that file, not the one the Windows reading of its path names.
-        if (const std::filesystem::path raw = std::filesystem::absolute(GivenPath, ec);
-            !ec && GivenPath.find('\\') != std::string::npos && std::filesystem::is_regular_file(raw, ec))
-            throw EOwnHandledError("Refusing the source file " + raw.lexically_normal().string() +
-                                   ": its path holds a \"\\\", which the paths of a project read as a folder "
-                                   "delimiter");
+        if (const std::string why = WhyNotAFileAsGiven("source", GivenPath); !why.empty())
+            throw EOwnHandledError(why);
         templateOptions = std::make_unique<TQsProjectOptionsHandler>(settingsPath, true);
         templateOptions->ReadOptions();
         project = std::make_unique<TQsProjectHandler>(std::string(), Path, templateOptions.get(), caption, counter,

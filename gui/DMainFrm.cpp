@@ -1,5 +1,6 @@
 #include "gui/DMainFrm.h"
 #include "gui/DMainFrm_Shared.h"
+#include "project/GivenFilePath.h"
 
 namespace orl {
 
@@ -155,8 +156,13 @@ void TMF::StartUp() {
         // A folder is a library: its project is made (or opened) and run.
         const bool folder = QFileInfo(args[0]).isDir();
         if (QFileInfo(args[0]).isFile() || folder) {
+            // A "\\" in the file's own path is part of a name here, and the
+            // project would read it as a delimiter: refused, as the console does.
+            const std::string misread = folder ? std::string() : WhyNotAFileAsGiven("project", S(args[0]));
             if (folder)
                 OpenLibraryFolder(QFileInfo(args[0]).absoluteFilePath());
+            else if (!misread.empty())
+                ErrorMessage(Q(misread));
             else
                 open(QFileInfo(args[0]).absoluteFilePath());
             if (FAutoMode) {

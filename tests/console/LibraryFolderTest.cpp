@@ -337,5 +337,31 @@ TEST_F(LibraryFolderTest, ASourceFilePathAProjectWouldMisreadIsRefusedForIt) {
     }
 }
 
+// A project file in a folder whose name holds a "\\" is that file: the
+// project's Windows reading of its path names another one (here a decoy of
+// another program) or none, and neither is run in its place.
+TEST_F(LibraryFolderTest, AProjectFilePathAProjectWouldMisreadIsRefusedForIt) {
+    const std::string own = Home.Root + "/src/back\\slash";
+    const std::string decoy = Home.Root + "/src/back/slash";
+    WriteText(own + "/P.dpr", "program P;\nbegin\nend.\n");
+    WriteText(own + "/P.orp", "[Project]\nPath=P.dpr\n");
+    for (const bool withDecoy : {true, false}) {
+        SCOPED_TRACE(withDecoy ? "beside a decoy" : "alone");
+        if (withDecoy) {
+            WriteText(decoy + "/Decoy.dpr", "program Decoy;\nbegin\nend.\n");
+            WriteText(decoy + "/P.orp", "[Project]\nPath=Decoy.dpr\n");
+        } else {
+            fs::remove_all(decoy);
+        }
+        const TProgramResult r = Home.Run({own + "/P.orp"}, {}, kTimeLimitMs);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Refusing the project file " + own + "/P.orp: ")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "which the paths of a project read as a folder delimiter")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Decoy")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot find")) << r.Output;
+        EXPECT_FALSE(fs::exists(Site("P")));
+    }
+}
+
 }  // namespace
 }  // namespace orl::test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "gui/DMainFrm.h"
@@ -52,6 +53,24 @@ TEST_F(CommandLineTest, OnlyUpperCaseAutoRunsUnattended) {
     EXPECT_FALSE(window->AutoMode());
     ASSERT_TRUE(window->AppHandler().GetActiveProject());
     EXPECT_FALSE(window->Building());
+}
+
+// A project file whose own path holds a "\\" is refused naming it, as the
+// console refuses it: the project would read the "\\" as a delimiter and
+// open the decoy that the other reading names.
+TEST_F(CommandLineTest, AProjectPathTheProjectWouldMisreadOpensNothing) {
+    const std::string own = Home.Root + "/back\\slash";
+    const std::string decoy = Home.Root + "/back/slash";
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(decoy);
+    std::ofstream(own + "/P.orp") << "[Project]\nPath=P.dpr\n";
+    std::ofstream(decoy + "/P.orp") << "[Project]\nPath=Decoy.dpr\n";
+    AutoModeMessages().clear();
+    auto window = Start({QString::fromStdString(own + "/P.orp"), "/AUTO"});
+    EXPECT_FALSE(window->AppHandler().GetActiveProject());
+    ASSERT_EQ(AutoModeMessages().size(), 1);
+    EXPECT_TRUE(AutoModeMessages()[0].startsWith(QString::fromStdString("Refusing the project file " + own + "/P.orp: ")))
+        << AutoModeMessages()[0].toStdString();
 }
 
 }  // namespace
