@@ -3,21 +3,24 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/Virelan.FileUtils.h"
+#include "foundation/WindowsPath.h"
+#include "project/RunFolder.h"
 
 namespace orl {
 
 std::string WhyNotAFileAsGiven(const std::string& Kind, const std::string& Given) {
     namespace fs = std::filesystem;
-    if (Given.find('\\') == std::string::npos) return {};
     std::error_code ec;
     const fs::path raw = fs::absolute(fs::path(Given), ec);
-    if (ec || !fs::exists(fs::status(raw, ec))) return {};
+    if (ec || Given.find('\\') == std::string::npos || !fs::exists(fs::status(raw, ec))) return {};
     // Both readings lead to one file (a link, say): nothing is misread.
     const fs::path windows = fs::path(ToNativePath(Given));
     if (fs::exists(fs::status(windows, ec)) && fs::equivalent(raw, windows, ec) && !ec) return {};
-    return "Refusing the " + Kind + " file " + raw.lexically_normal().string() +
-           ": its path holds a \"\\\", which the paths of a project read as a folder delimiter";
+    const std::string named = "Refusing the " + Kind + " file " + raw.lexically_normal().string() + ": ";
+    // One in the file's own name would be in the run's name, which says so.
+    if (raw.parent_path().string().find('\\') == std::string::npos)
+        if (const std::string why = WhyNotARunName(raw.stem().string()); !why.empty()) return named + why;
+    return named + "its path holds a \"\\\", which the paths of a project read as a folder delimiter";
 }
 
 }  // namespace orl

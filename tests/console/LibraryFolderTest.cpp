@@ -363,5 +363,25 @@ TEST_F(LibraryFolderTest, AProjectFilePathAProjectWouldMisreadIsRefusedForIt) {
     }
 }
 
+// A "\\" in the file's own name, beside the file its Windows reading names:
+// the file is refused for its name, the other never run in its place.
+TEST_F(LibraryFolderTest, AFileWhoseOwnNameHoldsABackslashIsNotTakenForAnother) {
+    const std::string dir = Home.Root + "/src/two";
+    WriteText(dir + "/A\\B.dpr", "program P;\nbegin\nend.\n");
+    WriteText(dir + "/A\\B.orp", "[Project]\nPath=A\\B.dpr\n");
+    WriteText(dir + "/A/B.dpr", "program Decoy;\nbegin\nend.\n");
+    WriteText(dir + "/A/B.orp", "[Project]\nPath=B.dpr\n");
+    for (const std::string kind : {"project", "source"}) {
+        SCOPED_TRACE(kind);
+        const std::string given = dir + (kind == "project" ? "/A\\B.orp" : "/A\\B.dpr");
+        const TProgramResult r = Home.Run({given}, {}, kTimeLimitMs);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Refusing the " + kind + " file " + given + ": the run's name \"A\\B\" holds a "
+                                       "path delimiter")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Decoy")) << r.Output;
+        EXPECT_FALSE(fs::exists(Site("B")));
+    }
+}
+
 }  // namespace
 }  // namespace orl::test
