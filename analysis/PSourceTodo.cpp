@@ -1,6 +1,8 @@
 #include "analysis/PSourceTodo.h"
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/FileLookup.h"
@@ -58,8 +60,11 @@ bool MayHoldTask(std::string_view text) {
 
 void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL) {
     // A comment over several lines counts line by line, as each line holds
-    // its own part of it.
+    // its own part of it. An include file read more than once by the module
+    // (a switch turned off and on around each of its uses) holds its tasks
+    // once: each is one line of that file.
     std::string scratch;
+    std::set<std::tuple<int, int, std::string>> seen;
     for (const TCodeComment& comment : lines.Comments()) {
         if (!MayHoldTask(comment.Text)) continue;
         std::string_view rest = comment.Text;
@@ -72,7 +77,8 @@ void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL) {
                 if (text.find(':') != std::string_view::npos) {
                     const std::string_view candidate = TodoCandidate(text, scratch);
                     if (candidate.size() >= 6 && StartsWithKeyword(candidate) &&
-                        (candidate[4] == ' ' || candidate[4] == ':'))
+                        (candidate[4] == ' ' || candidate[4] == ':') &&
+                        seen.emplace(lines.GetFileIndex(line), lines.GetLineIndex(line), std::string(candidate)).second)
                         SL.AddObject(candidate,
                                      reinterpret_cast<void*>(static_cast<std::intptr_t>(lines.GetLineIndex(line))));
                 }

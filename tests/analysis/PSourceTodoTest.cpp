@@ -66,6 +66,24 @@ TEST(SourceTodo, LineIndexIsThatOfTheFileHoldingTheComment) {
     EXPECT_EQ(TodoLineIndex(sl, 0), 41);
 }
 
+// IdGlobal includes IdObjectChecksOff.inc around each of its accessor
+// casts: the include file's task is one, not one a use.
+TEST(SourceTodo, TaskOfAnIncludeFileReadTwiceIsListedOnce) {
+    ScannedText scanned(TCompilerVersion::D12Win32, "");
+    scanned.Module.SourcePaths.push_back("/src/ChecksOff.inc");
+    scanned.Lines->AddLine("unit Fix;", 0, 0, 0);
+    scanned.Lines->AddLine("// TODO: use class helpers instead", 1, 9, 0);
+    scanned.Lines->AddLine("procedure A;", 0, 1, 0);
+    scanned.Lines->AddLine("// TODO: use class helpers instead", 1, 9, 0);
+    scanned.Lines->AddLine("// TODO: use class helpers instead", 0, 3, 0);
+    scanned.Lines->ConcludeAdding();
+    TStringList sl;
+    GetTodosFromCodeLines(*scanned.Lines, sl);
+    ASSERT_EQ(sl.Count(), 2);  // the module's own line of the same words stays
+    EXPECT_EQ(TodoLineIndex(sl, 0), 9);
+    EXPECT_EQ(TodoLineIndex(sl, 1), 3);
+}
+
 struct ItemView {
     bool done;
     int priority;
