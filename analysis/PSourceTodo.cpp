@@ -1,6 +1,8 @@
 #include "analysis/PSourceTodo.h"
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/FileLookup.h"
@@ -56,10 +58,19 @@ bool MayHoldTask(std::string_view text) {
 
 }  // namespace
 
-void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL) {
+void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL, const std::vector<std::string>* Paths) {
     // A comment over several lines counts line by line, as each line holds
-    // its own part of it.
+    // its own part of it. An include file read more than once by the module
+    // (a switch turned off and on around each of its uses) holds its tasks
+    // once: each is one line of that file.
     std::string scratch;
+    std::set<std::tuple<std::string, int, std::string>> seen;
+    const auto fileOf = [&](int line) {
+        const int file = lines.GetFileIndex(line);
+        return Paths != nullptr && file > 0 && file < static_cast<int>(Paths->size())
+                   ? (*Paths)[static_cast<std::size_t>(file)]
+                   : std::to_string(file);
+    };
     for (const TCodeComment& comment : lines.Comments()) {
         if (!MayHoldTask(comment.Text)) continue;
         std::string_view rest = comment.Text;
@@ -72,7 +83,8 @@ void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL) {
                 if (text.find(':') != std::string_view::npos) {
                     const std::string_view candidate = TodoCandidate(text, scratch);
                     if (candidate.size() >= 6 && StartsWithKeyword(candidate) &&
-                        (candidate[4] == ' ' || candidate[4] == ':'))
+                        (candidate[4] == ' ' || candidate[4] == ':') &&
+                        seen.emplace(fileOf(line), lines.GetLineIndex(line), std::string(candidate)).second)
                         SL.AddObject(candidate,
                                      reinterpret_cast<void*>(static_cast<std::intptr_t>(lines.GetLineIndex(line))));
                 }

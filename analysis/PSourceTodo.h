@@ -20,7 +20,11 @@ class TCodeLines;
 // comment text from its keyword on, its object the line index in the file
 // that holds the line (an include file's own numbering). Only comments with a
 // colon count; comments in code excluded by conditional compilation do not.
-void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL);
+// Paths: the paths of the lines' files by file index (an include file read
+// twice has two), which a task of one line of one file is listed once by;
+// without them, by file index.
+void GetTodosFromCodeLines(const TCodeLines& lines, TStringList& SL,
+                           const std::vector<std::string>* Paths = nullptr);
 
 // The line index a string of GetTodosFromCodeLines carries.
 inline int TodoLineIndex(const TStringList& SL, int index) {

@@ -47,7 +47,7 @@ std::string TSourceModule::EncodingName() const {
 }
 
 void TSourceModule::GetTodosForModule(TStringList& SL) const {
-    if (FCodeLoaded) GetTodosFromCodeLines(ReadLines(), SL);
+    if (FCodeLoaded) GetTodosFromCodeLines(ReadLines(), SL, &ReadFiles().FSourcePaths);
 }
 
 void TSourceModule::AppendFilteredCommentLine(std::string& Out, std::string_view C, std::string_view TrimChars,

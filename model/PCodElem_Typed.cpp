@@ -464,7 +464,9 @@ void TPascalProperty::Clear() {
     FImplInterfaceProperty = nullptr;
     FReadObj = nullptr;
     FWriteObj = nullptr;
+    FIndexSignature.clear();
     FUsedFromOtherUnit = false;
+    FIndexOverloaded = false;
 }
 
 void TPascalProperty::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
@@ -474,6 +476,8 @@ void TPascalProperty::Clone(TAbsElement& source, IObjectHandler* objHandler, con
     FImplInterfaceProperty = src.FImplInterfaceProperty;
     FReadObj = src.FReadObj;
     FWriteObj = src.FWriteObj;
+    FIndexSignature = src.FIndexSignature;
+    FIndexOverloaded = src.FIndexOverloaded;
     const TAbsTypedElement* srcOwner = src.Owner();
     const TAbsTypedElement* myOwner = Owner();
     if (srcOwner == nullptr || myOwner == nullptr || srcOwner->GenericParams() == nullptr) return;

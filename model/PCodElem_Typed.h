@@ -191,6 +191,15 @@ public:
     bool HasReadObj() const { return FReadObj != nullptr; }
     bool HasWriteObj() const { return FWriteObj != nullptr; }
 
+    // The kinds and types of an array property's index parameters,
+    // "[const string; Integer]"; empty for any other.
+    const std::string& IndexSignature() const { return FIndexSignature; }
+    void SetIndexSignature(std::string s) { FIndexSignature = std::move(s); }
+    // One of array properties of one name in one type (Items[Integer] and
+    // Items[string]): their index parameters tell them apart.
+    bool IndexOverloaded() const { return FIndexOverloaded; }
+    void SetIndexOverloaded(bool v) { FIndexOverloaded = v; }
+
     TPascalPropertyInstance* CreatePropertyInstance(TAbsPascalVariable* strucVar);
     TAbsBaseElement* FindOverriddenProperty() const;
     void AddAccessorRefs(const TLoc& loc, TKindSet kind, IParserContext* context);
@@ -199,7 +208,9 @@ private:
     TPascalProperty* FImplInterfaceProperty = nullptr;
     TAbsBaseElement* FReadObj = nullptr;
     TAbsBaseElement* FWriteObj = nullptr;
+    std::string FIndexSignature;
     bool FUsedFromOtherUnit = false;
+    bool FIndexOverloaded = false;
 };
 
 class TPascalFieldInstance : public TPascalVariable {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/GDynArr.h"
@@ -172,6 +173,9 @@ protected:
     // Types referred to before they were known, with where (sorted, no duplicates).
     IStringLocArray FUnknownTypeRef;
     IDynPointerArray FUnresolvedOverloadParams;
+    // While an array property's index parameters are read: each one's kind
+    // and type, in order (the list makes no parameters of its own).
+    std::vector<std::pair<TElementFlags, const TPascalType*>>* FIndexParams = nullptr;
     TWithStack FWithStack;
 
     // ---- statements, structured statements, case, calls (pstmt) ----
@@ -347,7 +351,8 @@ public:
     void AddBareInheritedCall(TAbsSubprog* Method);
     void ParseSetType(TAbsElement* Declared);
     void ParseTypeOfClause();
-    void ParseParameterType();
+    // The type named, when one is (an array of the declaration has none).
+    TPascalType* ParseParameterType();
     void ParseResultType(TAbsSubprog* Routine);
     void SetPendingType(TPascalType* Typ);
     void MarkSubrangeType(TAbsElement* Declared, bool InSetOf);
@@ -493,6 +498,10 @@ protected:
     bool ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, const std::string& IntfName);
     void ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind, TPascalType* Owner);
     void ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner);
+    // The index parameters of an array property, from "[" to "]": their
+    // kinds and types kept as its index signature; one of another array
+    // property of its name in Owner makes both overloaded.
+    void ParsePropertyIndex(TPascalProperty* Prop, TPascalType* Owner);
     // The element's declaration runs at least to the current token's line.
     void ExtendDeclarationToHere(TAbsElement* Element);
     void ParseInterfaceGuid();

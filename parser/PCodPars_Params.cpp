@@ -96,6 +96,11 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
     bool afterName = false;
     bool typed = false;
     TPascalParameter* last = nullptr;
+    int names = 0;
+    auto noteIndexParams = [&](const TPascalType* Type) {
+        if (FIndexParams != nullptr)
+            for (; names > 0; --names) FIndexParams->emplace_back(Kind, Type);
+    };
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInGroup);
@@ -120,10 +125,11 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
                 last = param;
             }
             ++Counter;
+            ++names;
         } else {
             afterName = false;
             if (token == toColon) {
-                ParseParameterType();
+                noteIndexParams(ParseParameterType());
                 typed = true;
             } else if (token == toEquals) {
                 RequireCompilerVersion(TCompilerVersion::D4);
@@ -131,10 +137,12 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
                 ParseConstExpression(nullptr, nullptr, false, false, true);
             } else if (token == toRightPar || token == toRightBrack) {
                 if (!typed) SetPendingParamKinds(Kind);
+                noteIndexParams(nullptr);
                 ctx.SetReadNextToken(false);
                 return;
             } else if (token == toSemicolon) {
                 if (!typed) SetPendingParamKinds(Kind);
+                noteIndexParams(nullptr);
                 return;
             } else if (token == toLeftBrack) {
                 ParseAttribute();

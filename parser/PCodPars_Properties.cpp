@@ -23,6 +23,44 @@ void TCodeParser::ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner
     ctx.SetReadNextToken(false);
 }
 
+void TCodeParser::ParsePropertyIndex(TPascalProperty* Prop, TPascalType* Owner) {
+    std::vector<std::pair<TElementFlags, const TPascalType*>> params;
+    struct TCollect {
+        decltype(FIndexParams)& Slot;
+        decltype(FIndexParams) Outer;
+        ~TCollect() { Slot = Outer; }
+    } collect{FIndexParams, FIndexParams};
+    FIndexParams = &params;
+    ParseParameterList(nullptr, false);
+    FIndexParams = collect.Outer;
+    std::string text = "[";
+    for (const auto& [kind, type] : params) {
+        if (text.size() > 1) text += "; ";
+        switch (kind) {
+        case efConst_Param: text += "const "; break;
+        case efVar_Param: text += "var "; break;
+        case efOut_Param: text += "out "; break;
+        default: break;
+        }
+        if (type != nullptr) {
+            // A type the run named for itself reads as what it is.
+            const std::string& name = type->Name();
+            text += !name.empty() && name[0] == '@' ? std::string("array") : name;
+        }
+        if (text.back() == ' ') text.pop_back();
+    }
+    Prop->SetIndexSignature(text + "]");
+    if (Owner == nullptr) return;
+    for (const TMembers* members : {&Owner->Members(), &Owner->ClassMembers()})
+        for (TAbsBaseElement* m : members->Items())
+            if (auto* other = ElemCast<TPascalProperty>(m);
+                other != nullptr && other != Prop && other->NameKey() == Prop->NameKey() &&
+                !other->IndexSignature().empty()) {
+                other->SetIndexOverloaded(true);
+                Prop->SetIndexOverloaded(true);
+            }
+}
+
 void TCodeParser::ExtendDeclarationToHere(TAbsElement* Element) {
     if (FContext->CurrLine() > Element->DeclarationEndsLine()) Element->SetDeclarationEndsLine(FContext->CurrLine());
 }
@@ -82,7 +120,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         case toLeftBrack:
             isArray = true;
             prop->SetPasTypeKind(ktArrayStat);
-            ParseParameterList(nullptr, false);
+            ParsePropertyIndex(prop, Owner);
             GetNextToken();
             break;
         case toColon: {

@@ -379,28 +379,31 @@ void TCodeParser::ParseTypeOfClause() {
     ctx.SetReadNextToken(false);
 }
 
-void TCodeParser::ParseParameterType() {
+TPascalType* TCodeParser::ParseParameterType() {
     TParserContext& ctx = *FContext;
     GetNextToken();
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ParameterTypeNoWord);
     switch (ctx.CurrKeyword()) {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
         TAbsElement* found = ParseHeadingTypeName();
-        if (found != nullptr && found->IsExactlyType()) SetPendingType(static_cast<TPascalType*>(found));
-        break;
+        if (found == nullptr || !found->IsExactlyType()) return nullptr;
+        SetPendingType(static_cast<TPascalType*>(found));
+        return static_cast<TPascalType*>(found);
     }
     case sArray:
         ParseArrayType(true);
-        break;
+        return nullptr;
     case sFile:
         ParseFileType();
-        break;
-    case sString:
-        ParseStringType(false);
-        break;
+        return nullptr;
+    case sString: {
+        TAbsElement* found = ParseStringType(false);
+        return found != nullptr && found->IsExactlyType() ? static_cast<TPascalType*>(found) : nullptr;
+    }
     default:
         SyntaxError(syntax_error::ParameterTypeReservedWord);
     }
+    return nullptr;
 }
 
 void TCodeParser::ParseResultType(TAbsSubprog* Routine) {

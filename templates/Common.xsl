@@ -151,7 +151,9 @@
   <xsl:template name="titledrecordlink">
     <xsl:param name="r"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}" title="{id($r/@modid)/Name}.{$r/Name}"><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <!-- A nested type's title names the types that hold it: two classes
+           TAnimation nested in two controls of one unit read apart. -->
+      <xsl:when test="$r/@link = '1'"><xsl:variable name="full" select="id($r/@id)"/><a href="{$r/@id}.{$extension}"><xsl:attribute name="title"><xsl:value-of select="id($r/@modid)/Name"/>.<xsl:choose><xsl:when test="$full"><xsl:value-of select="site:qualname($full)"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:attribute><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
       <xsl:otherwise><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:otherwise>
     </xsl:choose>
   </xsl:template>

@@ -152,9 +152,10 @@
       var li = document.createElement("li"), copy = document.createElement("a");
       copy.href = a.getAttribute("href");
       copy.textContent = a.textContent;
-      // An overload's link carries its parameters in its title: shown
-      // after the name, so that the overloads of one name read apart.
-      var title = a.getAttribute("title") || "", open = title.indexOf("(");
+      // An overload's link carries its parameters in its title (an array
+      // property's in brackets): shown after the name, so that the
+      // overloads of one name read apart.
+      var title = a.getAttribute("title") || "", open = title.search(/[(\[]/);
       if (title) copy.title = title;
       if (open >= 0) {
         var sig = document.createElement("span");

@@ -28,6 +28,7 @@
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 #include "docwriter/site/GSiteRows_Nodes.h"
+#include "foundation/AsciiCase.h"
 
 namespace orl {
 
@@ -160,16 +161,39 @@ struct TRowSpans {
     std::size_t Module = 1;
 };
 
-// The parameters of an overloaded routine's record, "(const Integer)", from
-// the title that the scope of link titles gives it; empty for any other.
-std::string Signature(const xmlNode* R) {
+// The qualified name Qualified of a record with what the title that the
+// scope of link titles gives it adds: an overloaded routine's parameters,
+// "Assert.AreEqual(const Integer)", an overloaded array property's,
+// "TList.Items[Integer]", those of the overload that holds a nested
+// routine, "Parse(const string).Step"; the name alone for any other. A
+// kind word the title adds (" (operator)") is left to the row's kind,
+// which shows it.
+std::string SignedName(const xmlNode* R, const std::string& Qualified) {
     std::string Id;
-    if (CurrentLinkTitles == nullptr || !Attribute(R, "id", Id)) return {};
+    if (CurrentLinkTitles == nullptr || !Attribute(R, "id", Id)) return Qualified;
     const std::string Hint = (*CurrentLinkTitles)(Id);
+    std::size_t Open = Hint.find_first_of("([");
+    if (Open == std::string::npos) return Qualified;
     // A class constructor's " (class constructor)" keeps its space.
-    const std::size_t Word = Hint.find(" (class ");
-    const std::size_t Open = Word != std::string::npos ? Word : Hint.find('(');
-    return Open != std::string::npos ? Hint.substr(Open) : std::string();
+    if (Open > 0 && Hint[Open - 1] == ' ') --Open;
+    std::string Text = Hint.substr(Open);
+    const std::string Kind = " (" + AsciiLowerCase(AttributeOr(R, "kind")) + ")";
+    if (Text.size() >= Kind.size() && Text.compare(Text.size() - Kind.size(), Kind.size(), Kind) == 0)
+        Text.resize(Text.size() - Kind.size());
+    // The title names the element from its module on, the row from its
+    // owner: the signature goes after the part of the row's name that the
+    // title's ends with (all of it, but for a nested routine).
+    const std::string_view Before = std::string_view(Hint).substr(0, Open);
+    for (std::size_t Keep = Qualified.size(); Keep > 0;) {
+        const std::string_view Head = std::string_view(Qualified).substr(0, Keep);
+        if (Before.size() >= Head.size() && Before.substr(Before.size() - Head.size()) == Head &&
+            (Before.size() == Head.size() || Before[Before.size() - Head.size() - 1] == '.'))
+            return std::string(Head) + Text;
+        const std::size_t Dot = Qualified.rfind('.', Keep - 1);
+        if (Dot == std::string::npos) break;
+        Keep = Dot;
+    }
+    return Qualified + Text;
 }
 
 // One "tr" of the template "recordtable", M the module of the record.
@@ -181,7 +205,7 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
     // A list of a whole run names a member with its type's name: the many
     // members named Create or Count tell each other apart so.
     // An overload names its parameters too (as the search results do).
-    const auto Name = [&] { return Of.WithModule ? QualifiedTitleIn(R->doc, {R}) + Signature(R) : Title(R); };
+    const auto Name = [&] { return Of.WithModule ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : Title(R); };
     if (Element && LinkIsOne(R))
         F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name(), {}, true);
     else if (Element)
@@ -208,7 +232,7 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     // names its type too, and an overload its parameters, as the search
     // results do, so that no two items read alike.
     F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension,
-           Element ? QualifiedTitleIn(R->doc, {R}) + Signature(R) : std::string(), {}, true);
+           Element ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : std::string(), {}, true);
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
     // The kind and the module in the shortest elements there are, which

@@ -1,5 +1,7 @@
 #include "docwriter/site/NSignature.h"
 
+#include "analysis/PCodUtil.h"
+#include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 
 namespace orl {
@@ -18,7 +20,32 @@ const char* KindWord(TElementFlags Kind) {
     }
 }
 
+// The sorts of member a reader tells apart by the kind alone: routines of
+// one name are overloads, told apart by their parameters.
+int SortOf(const TAbsElement* E) {
+    if (E->IsExactlyOperator()) return 1;
+    if (E->IsSubprog()) return 2;
+    if (E->IsExactlyProperty()) return 3;
+    return 4;
+}
+
 }  // namespace
+
+std::string KindSignature(const TAbsElement* Elem) {
+    if (Elem == nullptr || !Elem->IsAbsBaseElement()) return {};
+    const auto* Member = static_cast<const TAbsBaseElement*>(Elem);
+    const auto* Owner = ElemCast<TPascalType>(static_cast<const TAbsElement*>(Member->Owner()));
+    if (Owner == nullptr) return {};
+    const int Sort = SortOf(Elem);
+    for (const TMembers* Members : {&Owner->Members(), &Owner->ClassMembers()})
+        for (const TAbsBaseElement* M : Members->Items())
+            if (M != nullptr && M != Member && M->NameKey() == Member->NameKey() && SortOf(M) != Sort) {
+                // The export names an operator's kind by none.
+                const std::string Kind = Sort == 1 ? std::string("operator") : AsciiLowerCase(GetElementKindName(*Elem));
+                return Kind.empty() ? std::string() : " (" + Kind + ")";
+            }
+    return {};
+}
 
 bool MeetsOverloads(const TAbsElement* Elem) {
     if (Elem == nullptr || !Elem->IsSubprog()) return false;
@@ -27,6 +54,8 @@ bool MeetsOverloads(const TAbsElement* Elem) {
 }
 
 std::string OverloadSignature(const TAbsElement* Elem) {
+    if (const auto* Prop = ElemCast<TPascalProperty>(Elem))
+        return Prop->IndexOverloaded() ? Prop->IndexSignature() : std::string();
     if (!MeetsOverloads(Elem)) return {};
     const auto* S = static_cast<const TAbsSubprog*>(Elem);
     std::string Text = "(";
@@ -64,7 +93,7 @@ std::string TitleSignature(const TAbsElement* Elem) {
         if (Elem->IsExactlyConstructor()) return " (class constructor)";
         if (Elem->IsExactlyDestructor()) return " (class destructor)";
     }
-    return OverloadSignature(Elem);
+    return OverloadSignature(Elem) + KindSignature(Elem);
 }
 
 }  // namespace orl

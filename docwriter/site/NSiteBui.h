@@ -199,6 +199,12 @@ private:
     // type the run named is named after the element holding that type.
     std::string QualifiedNameOf(const TAbsElement* Elem) const;
     std::string TitleOf(const TAbsElement* Elem) const;
+    // The title of a link to an element that its name alone leaves alike
+    // with another: its qualified name with what tells them apart (an
+    // overload's parameters, a class constructor's kind; a routine nested
+    // in an overload names that overload's parameters where it names it,
+    // "Parse(const string).Step"); empty for any other.
+    std::string SignedTitleOf(const TAbsElement* Elem) const;
     std::unique_ptr<TAnonymousHolders> FAnonymousHolders;  // made before the documents
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;

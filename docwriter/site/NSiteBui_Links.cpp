@@ -142,8 +142,8 @@ std::string TSiteBuilder::MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElem
         return MakeAnchor(FIds.IdOf(X) + "." + FileExtension(), Text, true, FTarget, Title);
     };
     auto RoutineTitle = [&](TAbsElement* X) {
-        const std::string Signature = TitleSignature(X);
-        return !Signature.empty() ? FCodeHandler.GetTitle(X) + Signature : TitleOf(X);
+        std::string Signed = SignedTitleOf(X);
+        return !Signed.empty() ? Signed : TitleOf(X);
     };
     std::string Result;
     TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
@@ -171,9 +171,16 @@ std::string TSiteBuilder::MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElem
 
 // An element's title with its parameters, for an overload; the ids given
 // so far are read from several threads.
-std::string TSiteBuilder::LinkTitleOf(std::string_view Id) const {
-    const TAbsElement* Elem = FIds.ElementOf(Id);
+std::string TSiteBuilder::LinkTitleOf(std::string_view Id) const { return SignedTitleOf(FIds.ElementOf(Id)); }
+
+std::string TSiteBuilder::SignedTitleOf(const TAbsElement* Elem) const {
+    if (Elem == nullptr) return {};
     const std::string Signature = TitleSignature(Elem);
+    // Nested routines of one name in two overloads (a helper each version
+    // declares) differ by the overload that holds them.
+    const TAbsElement* Outer = Elem->IsSubprog() ? static_cast<const TAbsSubprog*>(Elem)->SubProgOwner() : nullptr;
+    if (Outer != nullptr && Outer->IsSubprog())
+        if (const std::string Held = SignedTitleOf(Outer); !Held.empty()) return Held + "." + Elem->Name() + Signature;
     if (Signature.empty()) return {};
     return FCodeHandler.GetTitle(Elem) + Signature;
 }

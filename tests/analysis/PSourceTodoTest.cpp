@@ -66,6 +66,26 @@ TEST(SourceTodo, LineIndexIsThatOfTheFileHoldingTheComment) {
     EXPECT_EQ(TodoLineIndex(sl, 0), 41);
 }
 
+// IdGlobal includes IdObjectChecksOff.inc around each of its accessor
+// casts: the include file's task is one, not one a use.
+TEST(SourceTodo, TaskOfAnIncludeFileReadTwiceIsListedOnce) {
+    ScannedText scanned(TCompilerVersion::D12Win32, "");
+    // Each reading of the include file is a file of its own, of one path.
+    const std::vector<std::string> paths = {"/src/Fix.pas", "/src/ChecksOff.inc", "/src/ChecksOff.inc"};
+    scanned.Module.SourcePaths = paths;
+    scanned.Lines->AddLine("unit Fix;", 0, 0, 0);
+    scanned.Lines->AddLine("// TODO: use class helpers instead", 1, 9, 0);
+    scanned.Lines->AddLine("procedure A;", 0, 1, 0);
+    scanned.Lines->AddLine("// TODO: use class helpers instead", 2, 9, 0);
+    scanned.Lines->AddLine("// TODO: use class helpers instead", 0, 3, 0);
+    scanned.Lines->ConcludeAdding();
+    TStringList sl;
+    GetTodosFromCodeLines(*scanned.Lines, sl, &paths);
+    ASSERT_EQ(sl.Count(), 2);  // the module's own line of the same words stays
+    EXPECT_EQ(TodoLineIndex(sl, 0), 9);
+    EXPECT_EQ(TodoLineIndex(sl, 1), 3);
+}
+
 struct ItemView {
     bool done;
     int priority;
