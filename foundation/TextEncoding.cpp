@@ -246,9 +246,29 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+namespace {
+
+// The bytes AppendCodePoint writes for cp.
+std::size_t Utf8Length(char32_t cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+}  // namespace
+
 std::string AnsiToUtf8(std::string_view ansi) {
+    // Sized exactly first: a converted source file is kept for the whole
+    // run, and a string grown past its first size doubles its room.
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < ansi.size();) {
+        const std::size_t end = i + AsciiRunLength(ansi.substr(i));
+        size += end - i;
+        if (end == ansi.size()) break;
+        size += Utf8Length(Cp1252[static_cast<unsigned char>(ansi[end]) - 0x80]);
+        i = end + 1;
+    }
     std::string out;
-    out.reserve(ansi.size());
+    out.reserve(size);
     std::size_t i = 0;
     while (i < ansi.size()) {
         // Runs of ASCII, nearly all of a source file, are copied whole.

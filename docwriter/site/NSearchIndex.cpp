@@ -139,6 +139,9 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
         if (const int C = X.Page.compare(Y.Page)) return C < 0;
         return X.Name < Y.Name;
     });
+    // Each part below is given back as soon as the script holds it: a large
+    // library's index is made while the documents are, at the run's peak.
+    std::vector<std::string>().swap(Keys);
     // The kinds and the modules in name order; each entry names them by
     // index, looked up once per distinct text.
     // (An empty kind is one of the kinds; an empty module is none.)
@@ -209,8 +212,20 @@ std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::stri
             Signatures += JsStringLiteral(E.Signature);
         }
     }
-    Out += "],\nn:" + JsStringLiteral(Names) + ",\np:" + JsStringLiteral(Pages) + ",\na:" + JsStringLiteral(Numbers) +
-           ",\nq:{" + Texts + "},\ns:{" + Signatures + "}};\n";
+    decltype(PlaceOfQualified)().swap(PlaceOfQualified);
+    std::vector<TSearchEntry>().swap(Entries);
+    const auto Append = [&Out](std::string_view Before, std::string& Part, bool AsLiteral) {
+        Out += Before;
+        if (AsLiteral) Out += JsStringLiteral(Part);
+        else Out += Part;
+        std::string().swap(Part);
+    };
+    Append("],\nn:", Names, true);
+    Append(",\np:", Pages, true);
+    Append(",\na:", Numbers, true);
+    Append(",\nq:{", Texts, false);
+    Append("},\ns:{", Signatures, false);
+    Out += "}};\n";
     return Out;
 }
 

@@ -121,6 +121,10 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
                 if (SearchEntryOf(E, std::move(File), Entry, Scratch)) Entries.push_back(std::move(Entry));
             }
             AddRowEntries(Rows, Pages, Entries, Scratch);
+            // Given back before the script is made, the larger part.
+            decltype(Files)().swap(Files);
+            decltype(Rows)().swap(Rows);
+            decltype(Pages)().swap(Pages);
             A->Script = SearchIndexScript(std::move(Entries), FileExtension());
             A->Done = true;
         });

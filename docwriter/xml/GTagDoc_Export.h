@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,11 +24,92 @@
 
 namespace orl::export_tree {
 
+// The export's attributes, made in blocks of their own: half a million of
+// them took 112 bytes each from the process's heap for their 96, some 8 MB
+// of a large library's peak. An attribute of a block is told by its address
+// (no field of it is free: the transformations keep flags of source nodes in
+// psvi) and is taken off its element before the element is freed (Release):
+// the blocks are freed with the document, after it.
+class TAttrBlocks {
+public:
+    // A new attribute Name, without a value, last of Node's: what
+    // xmlNewNsPropEatName makes without a namespace. nullptr when memory
+    // runs out.
+    xmlAttrPtr New(xmlNodePtr Node, const xmlChar* Name) {
+        xmlAttrPtr Attr = FFree;
+        if (Attr != nullptr) {
+            FFree = Attr->next;
+        } else {
+            if (FUsed == BlockSize && !AddBlock()) return nullptr;
+            Attr = FLast + FUsed++;
+        }
+        *Attr = xmlAttr{};
+        Attr->type = XML_ATTRIBUTE_NODE;
+        Attr->name = Name;
+        Attr->parent = Node;
+        Attr->doc = Node->doc;
+        if (Node->properties == nullptr) {
+            Node->properties = Attr;
+        } else {
+            xmlAttrPtr Prev = Node->properties;
+            while (Prev->next != nullptr) Prev = Prev->next;
+            Prev->next = Attr;
+            Attr->prev = Prev;
+        }
+        return Attr;
+    }
+
+    // Whether Attr is of these blocks.
+    bool Holds(const xmlAttr* Attr) const {
+        const auto It = std::upper_bound(FStarts.begin(), FStarts.end(), Attr, std::less<const xmlAttr*>());
+        return It != FStarts.begin() && std::less<const xmlAttr*>()(Attr, *(It - 1) + BlockSize);
+    }
+
+    // Takes the attributes of these blocks off the element Node (an
+    // element's are all of them or none), so that freeing it frees none of
+    // them: the freed serve new attributes. With Subtree, off the elements
+    // below it too. Their values must be let go of first.
+    void Release(xmlNodePtr Node, bool Subtree, bool Reuse) {
+        if (Node->type != XML_ELEMENT_NODE) return;
+        if (Node->properties != nullptr && Holds(Node->properties)) {
+            if (Reuse) {
+                xmlAttrPtr Last = Node->properties;
+                while (Last->next != nullptr) Last = Last->next;
+                Last->next = FFree;
+                FFree = Node->properties;
+            }
+            Node->properties = nullptr;
+        }
+        if (Subtree)
+            for (xmlNodePtr Child = Node->children; Child != nullptr; Child = Child->next) Release(Child, true, Reuse);
+    }
+
+private:
+    // 96 bytes each: a block of some 64 KB.
+    static constexpr std::size_t BlockSize = 680;
+
+    bool AddBlock() {
+        std::unique_ptr<xmlAttr[]> Block(new (std::nothrow) xmlAttr[BlockSize]);
+        if (!Block) return false;
+        FLast = Block.get();
+        FStarts.insert(std::upper_bound(FStarts.begin(), FStarts.end(), FLast, std::less<const xmlAttr*>()), FLast);
+        FBlocks.push_back(std::move(Block));
+        FUsed = 0;
+        return true;
+    }
+
+    std::vector<std::unique_ptr<xmlAttr[]>> FBlocks;
+    std::vector<const xmlAttr*> FStarts;  // of the blocks, by address
+    xmlAttrPtr FLast = nullptr;           // the newest block
+    std::size_t FUsed = BlockSize;        // of the newest block
+    xmlAttrPtr FFree = nullptr;           // taken off dropped elements, linked by next
+};
+
 // Drops the element Loc just closed when it is a reference of a RefBy list
 // repeating the one before it, which no page shows apart (see its
 // definition); both ways of loading the export call it, so that their trees
-// stay the same.
-void DropRepeatedReference(xmlNodePtr Loc);
+// stay the same. Its attributes of blocks go back to Attrs.
+void DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs);
 
 // Equal attribute values of the export share one text node: the 460,000
 // attributes of a large library's export hold 40,000 distinct values, and a
@@ -173,7 +256,7 @@ public:
         xmlSAX2EndElementNs(Ctx, LocalName, Prefix, Uri);
         if (Ctxt->_private != nullptr && Closed != nullptr && Closed != Ctxt->node &&
             Closed->type == XML_ELEMENT_NODE && Closed->parent == Ctxt->node && Ctxt->wellFormed)
-            DropRepeatedReference(Closed);
+            DropRepeatedReference(Closed, static_cast<TExportBuilder*>(Ctxt->_private)->Attrs());
     }
 
     std::size_t NumRecords() const { return FNumRecords; }
@@ -186,6 +269,10 @@ public:
 
     // The names of the parser's dictionary (the document's).
     TNames& Names() { return FNames; }
+    // The blocks of the attributes made here, shared with the document
+    // (which frees them after itself).
+    TAttrBlocks& Attrs() { return *FAttrs; }
+    const std::shared_ptr<TAttrBlocks>& AttrBlocks() const { return FAttrs; }
     TRecordScratch& Scratch() { return FScratch; }
 
     // Parses with Ctxt build through this builder until Detach.
@@ -320,7 +407,7 @@ private:
     void MakeAttributes(xmlParserCtxtPtr Ctxt, xmlNodePtr Node, int NumAttributes, const xmlChar** Attributes) {
         for (int I = 0; I < NumAttributes; ++I) {
             const xmlChar** A = Attributes + 5 * I;
-            xmlAttrPtr Attr = xmlNewNsPropEatName(Node, nullptr, const_cast<xmlChar*>(A[0]), nullptr);
+            xmlAttrPtr Attr = FAttrs->New(Node, A[0]);
             if (Attr == nullptr) return OutOfMemory(Ctxt);
             const std::string_view Value(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
             xmlNodePtr Text = SharedNode(Ctxt, A[0], Value, Attr->doc);
@@ -377,6 +464,7 @@ private:
     std::size_t FNumRecords = 0;
     TNames FNames;
     TRecordScratch FScratch;
+    std::shared_ptr<TAttrBlocks> FAttrs = std::make_shared<TAttrBlocks>();
 };
 
 // The export's records (what its root holds) read straight from the text

@@ -58,8 +58,9 @@ namespace {
 
 // Frees an export whose attribute values may be shared: the attributes let
 // go of the shared nodes, which are freed once each while the document's
-// dictionary still holds their texts, then the document.
-void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr) {
+// dictionary still holds their texts, then the document. Attributes of
+// blocks are taken off their elements (their blocks outlive the document).
+void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr, export_tree::TAttrBlocks* Attrs = nullptr) {
     if (Doc == nullptr) return;
     if (Ids != nullptr) Ids->Release(Doc);
     std::vector<xmlNodePtr> Shared;
@@ -75,6 +76,7 @@ void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr) {
                 }
                 if (Text->parent == nullptr) Attr->children = Attr->last = nullptr;
             }
+            if (Attrs != nullptr) Attrs->Release(Node, false, false);
             if (Node->children != nullptr) {
                 Node = Node->children;
                 continue;
@@ -100,6 +102,7 @@ struct TXmlExportDocument::TParsedFacts {
     // constructor reads those after Done.
     xmlNodePtr Done = nullptr;
     std::unique_ptr<TRecordFactsList> Records;
+    std::shared_ptr<export_tree::TAttrBlocks> Attrs;  // the blocks of the attributes
 };
 
 namespace {
@@ -287,6 +290,7 @@ void MarkTreeTextBraces(xmlDocPtr Doc) {
 
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
     : FDoc(Doc), FSerial(NewEngineSerial()), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
+    if (Facts != nullptr) FAttrs = std::move(Facts->Attrs);
     auto* D = static_cast<xmlDocPtr>(FDoc);
     std::unique_ptr<TRecordFactsList> Records =
         Facts != nullptr && Facts->Records ? std::move(Facts->Records) : std::make_unique<TRecordFactsList>();
@@ -348,7 +352,7 @@ TXmlExportDocument::~TXmlExportDocument() {
             Indexes.erase(It);
         }
     }
-    FreeExportDoc(static_cast<xmlDocPtr>(FDoc), FIds.get());
+    FreeExportDoc(static_cast<xmlDocPtr>(FDoc), FIds.get(), FAttrs.get());
 }
 
 namespace {
@@ -428,7 +432,8 @@ TXmlExportLoader::~TXmlExportLoader() {
     EndFollower();
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     if (Ctxt == nullptr) return;
-    FreeExportDoc(Ctxt->myDoc);
+    FreeExportDoc(Ctxt->myDoc, nullptr,
+                  FBuilder ? &std::static_pointer_cast<TExportBuilder>(FBuilder)->Attrs() : nullptr);
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
     xmlFreeParserCtxt(Ctxt);
@@ -639,12 +644,14 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
     const std::size_t NumRecords = std::static_pointer_cast<TExportBuilder>(FBuilder)->NumRecords();
+    // Kept until the document is freed, here or with the document.
+    std::shared_ptr<export_tree::TAttrBlocks> Attrs = std::static_pointer_cast<TExportBuilder>(FBuilder)->AttrBlocks();
     FBuilder.reset();
     const auto Follower = std::static_pointer_cast<TRecordFollower>(std::exchange(FFollower, nullptr));
     const std::exception_ptr Failed = Follower ? Follower->Failure() : nullptr;
     if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc) || Failed) {
         std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
-        FreeExportDoc(Doc);
+        FreeExportDoc(Doc, nullptr, Attrs.get());
         xmlFreeParserCtxt(Ctxt);
         FCtxt = nullptr;
         if (Failed) std::rethrow_exception(Failed);
@@ -655,6 +662,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     TXmlExportDocument::TParsedFacts Facts;
     Facts.Ordered = true;
     Facts.NumRecords = NumRecords;
+    Facts.Attrs = std::move(Attrs);
     if (Follower) {
         Facts.Done = Follower->Done();
         Facts.Records = Follower->TakeRecords();

@@ -423,7 +423,7 @@ public:
                 Parent = Closed->parent;
                 Open.pop_back();
                 HadText = Open.empty() ? false : Open.back().second;
-                DropRepeatedReference(Closed);
+                DropRepeatedReference(Closed, FBuilder.Attrs());
                 continue;
             }
             bool Empty = false;
@@ -517,7 +517,7 @@ private:
         SetLine(Node);
         Link(Parent, Node);
         for (const TRecordScratch::TAttr& A : Attrs) {
-            xmlAttrPtr Attr = xmlNewNsPropEatName(Node, nullptr, const_cast<xmlChar*>(A.Name), nullptr);
+            xmlAttrPtr Attr = FBuilder.Attrs().New(Node, A.Name);
             if (Attr == nullptr) return OutOfMemory();
             const int Saved = FCtxt->input->line;
             FCtxt->input->line = FLine;
@@ -783,7 +783,7 @@ void ReleaseSharedValues(xmlNodePtr Node) {
 // and item of the one before it): kept once, a line of a million such
 // statements holds one. Only references with a module and a line, the
 // ones the rows pass over; the export's file keeps every one.
-void DropRepeatedReference(xmlNodePtr Loc) {
+void DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs) {
     const xmlNodePtr Before = Loc->prev;
     if (Before == nullptr || !xmlStrEqual(Loc->name, BAD_CAST "Loc") || Loc->parent == nullptr ||
         !xmlStrEqual(Loc->parent->name, BAD_CAST "RefBy") || !xmlHasProp(Loc, BAD_CAST "modid") ||
@@ -792,6 +792,7 @@ void DropRepeatedReference(xmlNodePtr Loc) {
     xmlUnlinkNode(Loc);
     // Shared attribute values are the document's, freed with it.
     ReleaseSharedValues(Loc);
+    Attrs.Release(Loc, true, true);
     xmlFreeNode(Loc);
 }
 

@@ -21,6 +21,9 @@ struct _xmlXPathParserContext;
 namespace orl {
 
 class TExportIdTable;
+namespace export_tree {
+class TAttrBlocks;
+}
 
 // A failure of libxml2 or libxslt: the message names the file (or stylesheet)
 // and carries the library's own message.
@@ -64,6 +67,8 @@ private:
     std::string FName;
     std::unique_ptr<TExportIdTable> FIds;  // the document's ids
     std::size_t FNumIds = 0;
+    // The loader's attributes, freed after the document.
+    std::shared_ptr<export_tree::TAttrBlocks> FAttrs;
 };
 
 // The export parsed while it is written: the writer hands it on piece by

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -306,4 +308,46 @@ TEST(ExportRecords, RepeatedReferencesAreKeptOnce) {
             EXPECT_EQ(Count(Got.Tree, "line=\"5\""), 1u);
         }
     EXPECT_EQ(ByLoader(Text, 13, true).Tree, ByLoader(Text, Text.size(), false).Tree);
+}
+
+// The attributes of a large export come from blocks of their own, and those
+// of a dropped reference serve the attributes made after it: thousands of
+// records, each dropping repeated references in its list (several blocks'
+// worth of attributes taken back and given out again), load as the same
+// text without the repeats does, whichever way the records are read, and
+// the documents are freed with their blocks.
+TEST(ExportRecords, AttributesOfDroppedReferencesServeTheRecordsAfterThem) {
+    const auto Loc = [](int Line, int Id) {
+        return "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\" col=\"" + std::to_string(Line % 7) +
+               "\"><Item id=\"" + std::to_string(Id) + "\" interface=\"1\"/></Loc>";
+    };
+    std::string WithRepeats, Once;
+    for (int I = 1; I <= 3000; ++I) {
+        const std::string Head = "<Item kind=\"Variable\" id=\"" + std::to_string(I) + "\" modid=\"" +
+                                 std::to_string(I % 11) + "\" link=\"" + std::to_string(I * 3) + "\"><Name>v" +
+                                 std::to_string(I) + "</Name><RefBy>";
+        const std::string Kept = Loc(I, I + 1) + Loc(I + 1, I);
+        WithRepeats += Head + Loc(I, I + 1) + Loc(I, I + 1) + Loc(I, I + 1) + Loc(I + 1, I) + "</RefBy></Item>\r\n";
+        Once += Head + Kept + "</RefBy></Item>\r\n";
+    }
+    // The places in document order count the dropped elements too.
+    const auto WithoutOrder = [](const std::string& Tree) {
+        return std::regex_replace(Tree, std::regex(" order [0-9]+"), "");
+    };
+    const std::string Expected = WithoutOrder(ByParser(Export(Once)).Tree);
+    const std::string Text = Export(WithRepeats);
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{4096}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            TXmlExportLoader Loader(Name, {}, ReadRecords);
+            for (std::size_t At = 0; At < Text.size(); At += Piece)
+                Loader.Feed(std::string_view(Text).substr(At, Piece));
+            const auto Doc = Loader.Finish();
+            ASSERT_NE(Doc, nullptr);
+            const std::string Got = WithoutOrder(Serialised(*Doc) + TreeFacts(*Doc));
+            const auto Differ = std::mismatch(Got.begin(), Got.end(), Expected.begin(), Expected.end());
+            EXPECT_TRUE(Got == Expected) << Got.substr(static_cast<std::size_t>(Differ.first - Got.begin()), 200)
+                                         << "\n--\n"
+                                         << Expected.substr(static_cast<std::size_t>(Differ.second - Expected.begin()), 200);
+        }
 }

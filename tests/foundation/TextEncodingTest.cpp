@@ -121,6 +121,18 @@ TEST(TextEncoding, NonAsciiFoundAtEveryPosition) {
         }
 }
 
+// A converted source is kept for the whole run: its string holds the text
+// and next to no room beyond it, however many of its bytes grow (a euro
+// sign takes three bytes, an e acute two).
+TEST(TextEncoding, AnsiTextConvertedWithoutSpareRoom) {
+    std::string ansi;
+    for (int i = 0; i < 4000; ++i) ansi += i % 3 == 0 ? "x := '\x80';\r\n" : "{ caf\xE9 }\r\n";
+    const std::string utf8 = AnsiToUtf8(ansi);
+    EXPECT_GT(utf8.size(), ansi.size());
+    EXPECT_LE(utf8.capacity(), utf8.size() + 16);
+    EXPECT_EQ(utf8.substr(0, 11), "x := '\xE2\x82\xAC';");
+}
+
 TEST(TextEncoding, CountsUtf8Characters) {
     const std::pair<std::string_view, int> cases[] = {
         {"", 0},
