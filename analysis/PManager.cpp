@@ -208,21 +208,24 @@ std::vector<std::string> TCodeHandler::Warnings() const {
     struct TMissed {
         std::size_t At;
         int Units;
+        bool Folder;  // the warning ends with the folder's path, not its line
     };
-    std::unordered_map<std::string, TMissed> missed;  // by the name, letter case aside
+    std::unordered_map<std::string, TMissed> missed;  // by kind and name, letter case aside
     for (int i = 0; i < FModules->Count(); ++i) {
         const TSourceModule* m = FModules->GetSrcModule(i);
         if (m == nullptr) continue;
         std::vector<std::string> namedHere;
         const std::vector<std::string>& texts = m->Warnings();
         const std::vector<std::string>& files = m->WarningFiles();
+        const std::vector<TMissingKind>& kinds = m->WarningKinds();
         for (std::size_t w = 0; w < texts.size(); ++w) {
-            const std::string file = w < files.size() ? UnicodeUpperCase(files[w]) : std::string();
-            if (file.empty()) {
+            if (w >= files.size() || files[w].empty()) {
                 out.push_back(texts[w]);
                 continue;
             }
-            const auto [it, first] = missed.try_emplace(file, TMissed{out.size(), 1});
+            const bool folder = w < kinds.size() && kinds[w] == TMissingKind::IncludeFolder;
+            const std::string file = (folder ? "D:" : "F:") + UnicodeUpperCase(files[w]);
+            const auto [it, first] = missed.try_emplace(file, TMissed{out.size(), 1, folder});
             if (first)
                 out.push_back(texts[w]);
             else if (std::find(namedHere.begin(), namedHere.end(), file) == namedHere.end())
@@ -233,7 +236,10 @@ std::vector<std::string> TCodeHandler::Warnings() const {
     for (const auto& [file, m] : missed) {
         if (m.Units < 2) continue;
         std::string& text = out[m.At];
-        text.insert(text.size() - 1, "; missed by " + std::to_string(m.Units) + " units");
+        if (m.Folder)
+            text += " (named by " + std::to_string(m.Units) + " units)";
+        else
+            text.insert(text.size() - 1, "; missed by " + std::to_string(m.Units) + " units");
     }
     return out;
 }

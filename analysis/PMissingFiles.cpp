@@ -45,9 +45,12 @@ std::vector<TCodeHandler::TMissingFile> TCodeHandler::MissingFiles() const {
             }
         }
         // Include files as their warnings name them (the same directives:
-        // active and outside comments).
-        for (const std::string& file : m->WarningFiles())
-            if (!file.empty()) wantedBy(out[entry(TMissingKind::Include, file)], m->Name());
+        // active and outside comments), a folder so named told apart.
+        const std::vector<std::string>& files = m->WarningFiles();
+        const std::vector<TMissingKind>& kinds = m->WarningKinds();
+        for (std::size_t w = 0; w < files.size(); ++w)
+            if (!files[w].empty())
+                wantedBy(out[entry(w < kinds.size() ? kinds[w] : TMissingKind::Include, files[w])], m->Name());
         for (const TFileNotFound& f : m->FilesNotFound())
             if (f.Kind == TMissingKind::Form && !f.Excluded) wantedBy(out[entry(TMissingKind::Form, f.Name)], m->Name());
     }

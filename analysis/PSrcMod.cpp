@@ -495,12 +495,15 @@ void TSourceModule::Examine() {
                                                                  : "Include file " + e.Name + where(e) +
                                                                        " is a folder, not a file: " + e.Folder);
                     Files().FWarningFiles.push_back(e.Name);
+                    Files().FWarningKinds.push_back(e.Folder.empty() ? TMissingKind::Include
+                                                                     : TMissingKind::IncludeFolder);
                 }
             for (const TFileNotFound& e : ReadFiles().FSelfIncludes)
                 if (active(e)) {
                     Files().FWarnings.push_back("Include file includes itself, nothing inserted: " + e.Name +
                                                 where(e));
                     Files().FWarningFiles.emplace_back();
+                    Files().FWarningKinds.push_back(TMissingKind::Include);
                 }
             for (std::string& extra : Files().FExtraPaths) {
                 std::string path;

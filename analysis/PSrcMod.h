@@ -40,8 +40,9 @@ struct TModuleUsesLists;
 
 
 // What a module looked for: the module's own unit file, an include file
-// or its form file.
-enum class TMissingKind { Unit, Include, Form };
+// or its form file; IncludeFolder is an include file whose name is a folder's
+// (found, but no file).
+enum class TMissingKind { Unit, Include, IncludeFolder, Form };
 
 // A file a module needed and did not find; Line is the expanded line of an
 // include directive, -1 for modules and form files. An include directive's
@@ -86,6 +87,7 @@ struct TSourceModuleFiles {
     std::vector<TFileNotFound> FSelfIncludes;
     std::vector<std::string> FWarnings;
     std::vector<std::string> FWarningFiles;
+    std::vector<TMissingKind> FWarningKinds;
     // The files open while loading, outermost first: an include cycle, too
     // deep a nesting or too many inclusions end with an error naming them.
     TIncludeChain FIncludeChain;
@@ -178,9 +180,12 @@ public:
     // line of its directive (directives inside comments and in code that
     // conditional compilation leaves out are not warned about).
     const std::vector<std::string>& Warnings() const { return ReadFiles().FWarnings; }
-    // Parallel to Warnings: the include file a warning says was not found,
-    // as its directive names it; empty for any other warning.
+    // Parallel to Warnings: the include file a warning says was not found
+    // (or is a folder), as its directive names it; empty for any other warning.
     const std::vector<std::string>& WarningFiles() const { return ReadFiles().FWarningFiles; }
+    // Parallel to Warnings: Include or IncludeFolder, what the warning says
+    // of its file.
+    const std::vector<TMissingKind>& WarningKinds() const { return ReadFiles().FWarningKinds; }
     int NumTotSourceLines() const;
 
     // Empty lists for a module that was not found (its own are dropped).

@@ -290,7 +290,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             } else if (SameTextUnicode(found, Path)) {
                 // A file that includes itself would never end: nothing is
                 // inserted, and the run says so.
-                Files().FSelfIncludes.push_back({fileName, Lines().Count(), Path, i + 1, false});
+                Files().FSelfIncludes.push_back({written, Lines().Count(), Path, i + 1, false});
             } else {
                 // A file including itself through others would recurse: an
                 // error like too deep a nesting, each naming the files.

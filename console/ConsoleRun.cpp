@@ -21,6 +21,7 @@
 #include "project/FolderEraser.h"
 #include "project/GivenFilePath.h"
 #include "project/LibraryFolder.h"
+#include "project/OutOfDescriptors.h"
 #include "project/NavHand.h"
 #include "project/RunFolder.h"
 #include "project/SiteMark.h"
@@ -56,9 +57,11 @@ void InitializeConsoleFolders() {
     ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
 }
 
-void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
-                       const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
-                       std::ostream* Warnings) {
+namespace {
+
+void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
+                const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
+                std::ostream* Warnings) {
     std::ostream& Err = Warnings != nullptr ? *Warnings : Out;
     // A program that ends after its run need not wait for the erase of the
     // old site: a process of its own erases it. Forked first, while this
@@ -218,6 +221,20 @@ void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Swi
                               "");
     Out.flush();
     Err.flush();
+}
+
+}  // namespace
+
+void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
+                       const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
+                       std::ostream* Warnings) {
+    try {
+        RunProject(GivenPath, Switches, Out, StepHook, LeaveRunToExit, OldSiteEraser, Warnings);
+    } catch (...) {
+        // Out of descriptors, whatever file it was opening (the project, a
+        // source, a page) is no fault of that file.
+        RethrowOutOfDescriptorsSaid();
+    }
 }
 
 }  // namespace orl

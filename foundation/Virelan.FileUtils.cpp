@@ -56,12 +56,12 @@ const char* const NotARegularFile = "It is not a regular file.";
 FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
     opened = ResolveExistingPath(fileName);
     const int fd = ::open(opened.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError(fileName, Reason(errno));
+    if (fd < 0) throw EFOpenError(fileName, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        throw EFOpenError(fileName, Reason(error));
+        throw EFOpenError(fileName, error);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -72,7 +72,7 @@ FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
     if (!f) {
         const int error = errno;
         ::close(fd);
-        throw EFOpenError(fileName, Reason(error));
+        throw EFOpenError(fileName, error);
     }
     return f;
 }
@@ -80,7 +80,7 @@ FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
 FilePtr OpenForWriting(const std::string& fileName) {
     const std::string target = ResolvePathForWriting(fileName);
     FilePtr f(std::fopen(target.c_str(), "wb"));
-    if (!f) throw EFCreateError(fileName, Reason(errno));
+    if (!f) throw EFCreateError(fileName, errno);
     return f;
 }
 
@@ -115,7 +115,7 @@ template <typename Fill>
 void ReplaceFileAt(int dirFd, const std::string& target, const std::string& fileName, Fill fill) {
     std::string temp;
     const int fd = CreatePartFileAt(dirFd, target, temp);
-    if (fd < 0) throw EFCreateError(fileName, Reason(errno));
+    if (fd < 0) throw EFCreateError(fileName, errno);
     int error = fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
     if (error == 0) error = fill(fd);
     if (close(fd) != 0 && error == 0) error = errno;

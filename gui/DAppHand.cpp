@@ -10,6 +10,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
 #include "project/LibraryFolder.h"
+#include "project/OutOfDescriptors.h"
 
 namespace orl {
 
@@ -149,15 +150,23 @@ void TQsAppHandler::BuildProject() {
         TRunStop noRun;
         TCodeHandler* code = project.CodeHandler();
         CheckCancelRequested(code != nullptr ? code->Stop() : noRun, nullptr);
-    } catch (const std::exception& e) {
-        FLastError = e.what();
+    } catch (...) {
+        // Out of descriptors, the file it was opening is not at fault.
+        std::exception_ptr failure = std::current_exception();
+        try {
+            RethrowOutOfDescriptorsSaid();
+        } catch (const std::exception& e) {
+            FLastError = e.what();
+            failure = std::current_exception();
+        } catch (...) {
+        }
         if (FLastError.empty()) FLastError = "Unknown error";
         try {
             project.WriteStatusReport(FLastError);
         } catch (...) {
         }
         if (RunResultReady) RunResultReady();
-        throw;
+        std::rethrow_exception(failure);
     }
     project.WriteStatusReport(std::string());
     if (Options().AutoSave) AutoSaveProject();

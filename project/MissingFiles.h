@@ -16,7 +16,8 @@ constexpr std::size_t kMissingFilesNamed = 40;
 // At most this many modules are named for one file, the rest counted.
 constexpr std::size_t kMissingWantersNamed = 3;
 
-// The block's lines: a first line that counts the files by kind, then a
+// The block's lines: a first line that counts the files by kind (a folder
+// an include directive names counted apart from the files not found), then a
 // line per file, units first, each kind by name (letter case aside); none
 // when nothing was missed. For a run that failed, the first line says they
 // were missed before it failed (the run did not go on).

@@ -180,7 +180,8 @@ void TQsProjectHandler::WriteSite() {
             throw;
         } catch (const EFileError& e) {
             if (through == FNativeOutputDir) throw;
-            throw EFileError(ReplaceText(e.what(), through + "/", FNativeOutputDir + "/"));
+            throw EFileError(ReplaceText(e.what(), through + "/", FNativeOutputDir + "/"),
+                             ReplaceText(e.FileName(), through + "/", FNativeOutputDir + "/"), e.Error());
         }
     }
 }

@@ -114,7 +114,7 @@ void TQsProjectHandler::RethrowNamedAsGiven() const {
     } catch (const EFileError& e) {
         const std::string shown = NamedAsGiven(e.what());
         if (shown == e.what()) throw;
-        throw EFileError(shown);
+        throw EFileError(shown, NamedAsGiven(e.FileName()), e.Error());
     } catch (const EOwnHandledError& e) {
         const std::string shown = NamedAsGiven(e.what());
         if (shown == e.what()) throw;

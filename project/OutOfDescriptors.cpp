@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <system_error>
 
+#include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
+#include "foundation/StopState.h"
+
 namespace orl {
 
 bool IsOutOfDescriptors(int Error) { return Error == EMFILE || Error == ENFILE || Error == ENOMEM; }
@@ -19,6 +23,15 @@ std::string OutOfDescriptorsMessage(int Error, const std::string& What) {
     else if (Error == ENFILE)
         text += " (the system has as many files open as it allows: run again when fewer are)";
     return text;
+}
+
+void RethrowOutOfDescriptorsSaid() {
+    try {
+        throw;
+    } catch (const EFileError& e) {
+        if (!IsOutOfDescriptors(e.Error()) || e.FileName().empty() || PastPointOfNoReturn()) throw;
+        throw EOwnHandledError(OutOfDescriptorsMessage(e.Error(), "the file " + e.FileName()));
+    }
 }
 
 }  // namespace orl

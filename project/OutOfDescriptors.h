@@ -17,4 +17,10 @@ bool IsOutOfDescriptors(int Error);
 // limit of open files when that was the shortage.
 std::string OutOfDescriptorsMessage(int Error, const std::string& What);
 
+// From a handler: rethrows the failure being handled, except a file the run
+// could not open or create for such a shortage before its point of no return
+// (nothing of the site changed yet), which is said as above instead of as a
+// fault of that file.
+[[noreturn]] void RethrowOutOfDescriptorsSaid();
+
 }  // namespace orl

@@ -75,7 +75,7 @@ void WriteDocument(const std::string& Path, std::span<const std::string_view> Pa
         if (fstat(Fd, &Info) != 0) {
             const int Error = errno;
             close(Fd);
-            throw EFCreateError(Path, std::strerror(Error));
+            throw EFCreateError(Path, Error);
         }
         OldSize = Info.st_size;
         // A file linked to others (a hard link), or one that is no plain
@@ -95,7 +95,7 @@ void WriteDocument(const std::string& Path, std::span<const std::string_view> Pa
     // through.
     if (Fd < 0 && errno == ELOOP && unlinkat(At.Folder, At.Name, 0) == 0)
         Fd = openat(At.Folder, At.Name, kNewFileFlags, 0644);
-    if (Fd < 0) throw EFCreateError(Path, std::strerror(errno));
+    if (Fd < 0) throw EFCreateError(Path, errno);
     // The whole document in one call a part as a rule: no stream buffer
     // between.
     std::size_t Size = 0;

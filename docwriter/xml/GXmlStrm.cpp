@@ -243,7 +243,7 @@ TXmlStreamWriter::~TXmlStreamWriter() {
 void TXmlStreamWriter::AttachFile(const std::string& path) {
     if (FFile != nullptr) CloseFile();
     FFile = std::fopen(path.c_str(), "wb");
-    if (FFile == nullptr) throw EFCreateError(path, std::strerror(errno));
+    if (FFile == nullptr) throw EFCreateError(path, errno);
     FFilePath = path;
     Written();
 }
@@ -259,7 +259,7 @@ void TXmlStreamWriter::CloseFile() {
     if (FFile == nullptr) return;
     const bool closed = std::fclose(FFile) == 0;
     FFile = nullptr;
-    if (!closed) throw EFCreateError(FFilePath, std::strerror(errno));
+    if (!closed) throw EFCreateError(FFilePath, errno);
 }
 
 void TXmlStreamWriter::Written() {
@@ -278,7 +278,7 @@ void TXmlStreamWriter::HandOn() {
     }
     const std::string_view bytes = encoded.empty() ? std::string_view(FBuffer) : std::string_view(encoded);
     if (FFile != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
-        throw EFCreateError(FFilePath, std::strerror(errno));
+        throw EFCreateError(FFilePath, errno);
     if (FSink) FSink(bytes);
     FFlushed += FBuffer.size();
     FBuffer.clear();
@@ -291,7 +291,7 @@ std::string TXmlStreamWriter::Bytes() const {
 
 void TXmlStreamWriter::SaveToFile(const std::string& path) const {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) throw EFCreateError(path, std::strerror(errno));
+    if (f == nullptr) throw EFCreateError(path, errno);
     bool ok = std::fwrite(FPreamble.data(), 1, FPreamble.size(), f) == FPreamble.size();
     if (ok) {
         if (FEncoding == TTextEncoding::Utf8) {
@@ -303,7 +303,7 @@ void TXmlStreamWriter::SaveToFile(const std::string& path) const {
     }
     const int error = errno;
     const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed) throw EFCreateError(path, std::strerror(ok ? errno : error));
+    if (!ok || !closed) throw EFCreateError(path, ok ? errno : error);
 }
 
 void TXmlStreamWriter::WriteIndentation() {

@@ -1,7 +1,8 @@
 // The paths of include directives, run end to end: Windows paths found in
 // any letter case, a file outside the project read as named, a folder named
-// where a file should be said to be one, and what is not found named as
-// written, with the file and line of its directive.
+// where a file should be said to be one (and counted as one), and what is not
+// found or includes itself named as written, with the file and line of its
+// directive.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,60 @@ TEST_F(IncludePathsTest, AnIncludeNamingAFolderSaysItIsAFolder) {
             << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Include file not found")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Gone")) << r.Output;
+        // The closing summary counts it as what it is, not as a file not found.
+        EXPECT_TRUE(Contains(r.Output, "Warning: 1 folder named as an include file; the run went on without them\n"
+                                       "  folder " + written + ", included by Main\n"))
+            << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+    }
+}
+
+// The run's summary counts what its warnings say, on the console and in the
+// status report alike: a folder several units name is one folder named as an
+// include file, apart from the files not found, and its warning keeps the
+// folder's path whole while it counts the units.
+TEST_F(IncludePathsTest, TheSummaryCountsAFolderApartFromFilesNotFound) {
+    const std::string dir = Src() + "/Counted";
+    WriteText(dir + "/Config/Defs.inc", "const A = 1;\n");
+    WriteText(dir + "/Core.pas", "unit Core;\ninterface\n{$I Config}\n{$I Missing.inc}\nimplementation\nend.\n");
+    WriteText(dir + "/Tools.pas", "unit Tools;\ninterface\n{$I Config}\nimplementation\nend.\n");
+    WriteText(dir + "/Main.dpr", "program Main;\nuses Core, Tools;\n{$I Missing.inc}\nbegin\nend.\n");
+    const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string folder =
+        "Include file Config (line 3 of " + dir + "/Core.pas) is a folder, not a file: " + dir + "/Config";
+    EXPECT_TRUE(Contains(r.Output, "Warning: " + folder + " (named by 2 units)\n")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: Include file not found: Missing.inc (line 3 of " + dir +
+                                       "/Main.dpr; missed by 2 units)\n"))
+        << r.Output;
+    const std::string counts = "1 include file not found, 1 folder named as an include file; the run went on without them";
+    EXPECT_TRUE(Contains(r.Output, "Warning: " + counts + "\n  include file Missing.inc, included by Main and Core\n"
+                                   "  folder Config, included by Core and Tools\n"))
+        << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "2 include files")) << r.Output;
+    const std::string status = ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt");
+    const std::string indent(26, ' ');
+    EXPECT_TRUE(Contains(status, "Missing:                  " + counts + "\r\n" + indent +
+                                     "include file Missing.inc, included by Main and Core\r\n" + indent +
+                                     "folder Config, included by Core and Tools\r\n"))
+        << status;
+    EXPECT_FALSE(Contains(status, "2 include files")) << status;
+}
+
+// A file that includes itself is named as its directive writes the name,
+// as every other include warning names it: a "/" stays a "/".
+TEST_F(IncludePathsTest, AFileIncludingItselfIsNamedAsWritten) {
+    const std::string dir = Src() + "/Itself";
+    for (const char* written : {"Inc/Self.inc", "./Inc/Self.inc", "Inc\\Self.inc"}) {
+        SCOPED_TRACE(written);
+        WriteText(dir + "/Inc/Self.inc", std::string("const A = 1;\n{$I ") + written + "}\n");
+        WriteText(dir + "/Main.dpr", std::string("program Main;\n{$I ") + written + "}\nbegin\nend.\n");
+        const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string warning = std::string("Include file includes itself, nothing inserted: ") + written +
+                                    " (line 2 of " + dir + "/Inc/Self.inc)";
+        EXPECT_TRUE(Contains(r.Output, "Warning: " + warning + "\n")) << r.Output;
+        EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), warning));
     }
 }
 

@@ -310,15 +310,18 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsTheSystemsErrorIsNamed) {
 }
 
 // However few descriptors a rerun has, a run stopped for want of them says
-// so first: the system's error and the limit, never a refusal of the output
-// folder (as if its mark were bad) or of the folder the new site is built in.
+// so first: the system's error, that nothing of the site changed and the
+// limit, never a refusal of the output folder (as if its mark were bad), of
+// the folder the new site is built in, or of the file it was reading (the
+// project, the main file) or writing (a page) as if that file were at fault.
 TEST_F(RunOutcomeTest, OutOfDescriptorsNoFolderOrMarkIsBlamed) {
     TChildReaper reaper;
     WriteProject(3);
     ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
     TChildReaper::WaitForAll();
+    const auto site = Snapshot(Site());
     bool failed = false, sanitizer = false;
-    for (rlim_t limit = 5; limit <= 16; ++limit) {
+    for (rlim_t limit = 5; limit <= 20; ++limit) {
         SCOPED_TRACE("at most " + std::to_string(limit) + " descriptors");
         const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"}, limit);
         TChildReaper::WaitForAll();
@@ -329,8 +332,14 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsNoFolderOrMarkIsBlamed) {
         EXPECT_FALSE(Contains(r.Output, "cannot be read")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Cannot create a folder for the new site")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Cannot open the output folder")) << r.Output;
-        if (Contains(r.Output, "the run could not open"))
-            EXPECT_TRUE(Contains(r.Output, "Too many open files: the run could not open ")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot open file")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot create file")) << r.Output;
+        EXPECT_TRUE(r.Output.starts_with("Too many open files: the run could not open ")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, " and stops; nothing of the site was changed (this process may have " +
+                                           std::to_string(limit) + " open files at most: raise the limit, with "
+                                                                   "ulimit -n, and run again)"))
+            << r.Output;
+        EXPECT_EQ(Snapshot(Site()), site);
     }
     EXPECT_TRUE(failed || sanitizer);
 }
