@@ -391,6 +391,10 @@ public:
 protected:
     struct TDesignatorState;
     TAbsElement* ResolveIdentifier(TDesignatorState& State, bool IsAssignTarget, int GenericArity);
+    // A name nothing declares that a generic collection outside the run
+    // has, giving its element (Items before an index, First before a dot):
+    // that element's type; nil otherwise.
+    TPascalType* OutsideMemberElement(const TDesignatorState& State, bool FirstName, TPascalType* SelectedFrom);
     void ParseUnitQualifier(TDesignatorState& State);
     bool ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf, bool& PointerFlag,
                            TAbsElement*& Result);

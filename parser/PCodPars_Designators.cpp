@@ -13,7 +13,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
-#include "predefined/POutsideCollections.h"
+#include "parser/POutsideCollectionTypes.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
@@ -34,6 +34,10 @@ struct TCodeParser::TDesignatorState {
     // What an index was just read for (A in A[I]): the member after it is
     // reached through A, whatever the index named last.
     TAbsBaseElement* Indexed = nullptr;
+    // The element a member of a generic collection outside the run gives,
+    // the name just resolved being one (Items before an index, First before
+    // a dot): nothing declares it, but what follows is the element's.
+    TPascalType* OutsideElement = nullptr;
 };
 
 namespace {
@@ -75,28 +79,6 @@ TAbsBaseElement* PropertyAccessor(TAbsBaseElement* E) {
         prop = instance->Prop();
     if (prop == nullptr) return nullptr;
     return prop->ReadObj() != nullptr ? prop->ReadObj() : prop->WriteObj();
-}
-
-// The element an index selects from a value of a generic collection of a
-// unit the run does not parse, or of a class descending from one
-// (class(TObjectList<TFrame>)): the argument its default property returns.
-// Nil where nothing along the ancestors is such a collection.
-TPascalType* OutsideCollectionElement(TAbsTypedElement* Type) {
-    int depth = 0;
-    for (TAbsTypedElement* t = Type; t != nullptr && depth < 64; t = t->Owner(), ++depth) {
-        if (!t->IsExactlyType()) return nullptr;
-        const auto* typ = static_cast<const TPascalType*>(t);
-        if (typ->DefaultProperty() != nullptr) return nullptr;
-        // An instance of a generic the run holds no declaration of.
-        const std::vector<TPascalType*>* args = typ->GenericArgs();
-        if (args == nullptr || args->empty() || typ->BaseGenericType() != nullptr) {
-            if (!typ->HasSource() || typ->PasTypeKind() != ktClass) return nullptr;
-            continue;
-        }
-        const int arg = OutsideCollectionElementArg(typ->Name(), static_cast<int>(args->size()));
-        return arg < 0 ? nullptr : (*args)[static_cast<std::size_t>(arg)];
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -235,6 +217,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     if (indexedType != nullptr) defaultProp = indexedType->DefaultProperty();
                 } else if (st.Result != nullptr && st.Result->IsExactlyType()) {
                     defaultProp = static_cast<TPascalType*>(st.Result)->DefaultProperty();
+                    // Self[I]: the object is indexed, through its class's
+                    // default property or an ancestor's outside the run.
+                    if (ctx.LastFoundWasSelf()) indexedType = static_cast<TPascalType*>(st.Result);
+                } else if (st.Result == nullptr && st.OutsideElement != nullptr && ctx.PrevToken() != toRightBrack) {
+                    // Items[I] of a collection outside the run: its element.
+                    ctx.PushSteer(st.OutsideElement, puNone);
                 } else if (auto* function = ElemCast<TPascalFunction>(st.Result);
                            function != nullptr && ctx.PrevToken() != toRightPar) {
                     // A function called bare (Listed[I]) is indexed through
@@ -242,6 +230,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     indexedType = function->ResultType();
                     if (indexedType != nullptr) defaultProp = indexedType->DefaultProperty();
                 }
+                st.OutsideElement = nullptr;
                 // An index after an index (Registry[Key][0]) selects from the
                 // element the first one gave: by its own default property.
                 if (ctx.PrevToken() == toRightBrack && ctx.CurrSteerType() != nullptr) {
@@ -419,7 +408,8 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     ctx.SetCurrModuleIndex(-2);
                 resolve();
                 if (TAbsBaseElement* found = AsBase(st.Result)) found->SetHasDotMember(true);
-                if (st.Result == nullptr && ctx.CurrModuleIndex() < 0) st.Resolving = false;
+                if (st.Result == nullptr && ctx.CurrModuleIndex() < 0 && st.OutsideElement == nullptr)
+                    st.Resolving = false;
                 resolveBareCall();
                 if (st.Result != nullptr && st.Result->IsAnyFunction()) {
                     static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
@@ -517,6 +507,8 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     const bool firstName = St.FirstName;
     TAbsElement* found = nullptr;
     bool isSelf = false;
+    St.OutsideElement = nullptr;
+    TPascalType* const selectedFrom = ctx.PrevToken() == toDot ? ctx.CurrSteerType() : nullptr;
     if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
         St.AfterDot = false;
     } else {
@@ -629,6 +621,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0 &&
             FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written)))
             FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
+        St.OutsideElement = OutsideMemberElement(St, firstName, selectedFrom);
     }
 
     if (St.Kinds.IsTypeOnly() && found == nullptr && (!firstName || ctx.CurrModuleIndex() == -1)) {
@@ -691,8 +684,26 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     }
     ctx.AfterIdentifierResolved(AsBase(found));
     if (made != nullptr) ctx.PushSteer(made, puNone);
+    // First.Name: the element's member; an index (Items[I]) steers by it
+    // once it is read.
+    if (St.OutsideElement != nullptr && (ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken()) == toDot)
+        ctx.PushSteer(St.OutsideElement, puNone);
     St.FirstName = false;
     return found;
+}
+
+TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool FirstName,
+                                               TPascalType* SelectedFrom) {
+    TParserContext& ctx = *FContext;
+    // Resolved as its name is read after a dot, else at the token after it.
+    const TToken next = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
+    if (next != toLeftBrack && next != toDot) return nullptr;
+    TPascalType* scope = nullptr;
+    if (!FirstName)
+        scope = St.AfterDot ? SelectedFrom : nullptr;
+    else if (St.UnitModIndex == -1)
+        scope = FSymbolFinder->OutsideScopeType(&FWithStack);
+    return scope != nullptr ? OutsideCollectionMemberElement(scope, ctx.CurrSymbol(), next == toLeftBrack) : nullptr;
 }
 
 void TCodeParser::ParseUnitQualifier(TDesignatorState& St) {

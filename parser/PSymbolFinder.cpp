@@ -523,6 +523,22 @@ bool TSymbolFinder::IsOutsideAncestorsMember(std::int32_t NameKey) const {
            OutsideClassMember(outside, Run().StringTable().GetString(NameKey)) == TOutsideMember::Member;
 }
 
+TPascalType* TSymbolFinder::OutsideScopeType(const TWithStack* WithStack) const {
+    if (WithStack != nullptr)
+        for (int i = WithStack->Count() - 1; i >= 0; --i) {
+            TPascalType* type = nullptr;
+            if (WithEntryUnknown(*WithStack, i, &type)) return type;
+            // A class of the run descending from an instance of a generic
+            // outside it (class(TObjectList<TItem>)) is not taken for one
+            // of unknown members, yet its ancestor's names are its own.
+            if (type == nullptr) type = WithStack->PeekOpened(i);
+            if (type != nullptr && HasUnknownAncestor(type)) return type;
+        }
+    if (FContext.SubProgsStack().empty()) return nullptr;
+    const TAbsSubprog* callingSub = FContext.GetBottomSubprogsStack()->Sub();
+    return callingSub != nullptr ? ElemCast<TPascalType>(callingSub->Owner()) : nullptr;
+}
+
 TAbsElement* TSymbolFinder::HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                                       const TWithStack* WithStack) const {
     if (WithStack == nullptr) return nullptr;

@@ -74,6 +74,11 @@ public:
     // Whether the class of the routine being parsed has an ancestor outside
     // the run that, by the table of outside classes, has a member of the name.
     bool IsOutsideAncestorsMember(std::int32_t NameKey) const;
+    // The type whose members a name standing alone that nothing known
+    // declares may be: the innermost with object's of a type outside the run
+    // (or with ancestors outside it), else the class of the routine being
+    // parsed; nil where that object is nothing known at all.
+    TPascalType* OutsideScopeType(const TWithStack* WithStack) const;
     TAbsElement* HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                            const TWithStack* WithStack) const;
 

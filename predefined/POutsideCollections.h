@@ -1,7 +1,8 @@
 #pragma once
 // Generic collections of the run-time library that a run mostly does not
 // parse (TList<T>, TObjectList<T>, TDictionary<TKey, TValue>): which of their
-// arguments an index selects through the default property. The table is
+// arguments an index selects through the default property, and which of
+// their members (Items[I], First) give that argument too. The table is
 // predefined/data/outside/collections.tbl.
 
 #include <string_view>
@@ -13,5 +14,10 @@ namespace orl {
 // no such class. Letter case is ignored; a unit before the name
 // (System.Generics.Collections.TList) is allowed.
 int OutsideCollectionElementArg(std::string_view GenericName, int NumArgs);
+
+// The same for a member named in the code whose value is that argument as
+// well: Indexed for a property read with an index (Items[I]), else one read
+// without (First, Last). -1 when the table does not list the member so.
+int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member, bool Indexed);
 
 }  // namespace orl

@@ -128,5 +128,96 @@ end.
 INSTANTIATE_TEST_SUITE_P(IndexedInsideWith, BindingIndexedElements, ::testing::ValuesIn(kIndexedInsideWith),
                          TitleOf);
 
+// A list of tag attributes descending from a generic list of a unit the run
+// does not parse, named through its indexed property Items, through Self and
+// through First and Last, which the generic list gives its element by; the
+// list and its holder declare a Which of their own.
+const char* const kAttributes = R"(unit Attrs;
+interface
+uses Classes, Generics.Collections;
+type
+  TAttribute = class
+  public
+    Which: Integer; {d1}
+    WhichName: string; {d2}
+    function Draw(X: Integer): Integer; {d3}
+  end;
+  TAttributeList = class(TObjectList<TAttribute>)
+  public
+    Which: Integer; {d4}
+    function Find(Sy: Integer): TAttribute;
+    function FindName(const Name: string): TAttribute;
+    function Ends: Integer;
+  end;
+  TSection = class
+  public
+    Which: Integer; {d5}
+    Attributes: TAttributeList;
+    Lone: TObjectList<TAttribute>;
+    procedure Run;
+  end;
+implementation
+function TAttribute.Draw(X: Integer): Integer;
+begin
+  Result := X;
+end;
+function TAttributeList.Find(Sy: Integer): TAttribute;
+var
+  I: Integer;
+begin
+  for I := 0 to Count - 1 do
+    if Items[I].Which = Sy then {u1}
+      Exit(Items[I]);
+  Result := nil;
+end;
+function TAttributeList.FindName(const Name: string): TAttribute;
+var
+  I: Integer;
+begin
+  Result := nil;
+  for I := 0 to Count - 1 do
+    if Self.Items[I].WhichName = Name then {u2}
+      Exit(Self[I]);
+  if Self[0].Which = 0 then {u3}
+    Exit;
+end;
+function TAttributeList.Ends: Integer;
+  function Nested: Integer;
+  begin
+    Result := Items[0].Draw(Which); {u4}
+  end;
+begin
+  Result := First.Which + Last.Draw(Nested); {u5}
+end;
+procedure TSection.Run;
+begin
+  Which := Attributes.Items[0].Which + Attributes.First.Which; {u6}
+  Which := Lone.Items[0].Which + Lone.Last.Which; {u7}
+  with Attributes do
+    Which := Items[0].Which + First.Draw(0); {u8}
+end;
+end.
+)";
+
+const TBindCase kNamedElementMembers[] = {
+    {"AttributesOfAList",
+     {{"Attrs.pas", kAttributes}},
+     R"(program Main;
+uses Attrs;
+begin
+end.
+)",
+     {{"Which", "d1", "u1"}, {"!Which", "d4", "u1"},
+      {"WhichName", "d2", "u2"},
+      {"Which", "d1", "u3"}, {"!Which", "d4", "u3"},
+      {"Draw", "d3", "u4"}, {"Which", "d4", "u4"},
+      {"Which", "d1", "u5"}, {"!Which", "d4", "u5"}, {"Draw", "d3", "u5"},
+      {"Which", "d1", "u6"}, {"Which", "d5", "u6"},
+      {"Which", "d1", "u7"}, {"Which", "d5", "u7"},
+      {"Which", "d1", "u8"}, {"Draw", "d3", "u8"}, {"Which", "d4", "u8"}, {"!Which", "d5", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(NamedElementMembers, BindingIndexedElements, ::testing::ValuesIn(kNamedElementMembers),
+                         TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser

@@ -32,5 +32,32 @@ TEST(POutsideCollections, ElementArgumentByNameAndArity) {
         EXPECT_EQ(OutsideCollectionElementArg(c.Name, c.NumArgs), c.Element) << c.Name << '/' << c.NumArgs;
 }
 
+struct TMemberCase {
+    const char* Name;
+    int NumArgs;
+    const char* Member;
+    bool Indexed;
+    int Element;  // -1: the member does not give the element so
+};
+
+TEST(POutsideCollections, MembersThatGiveTheElement) {
+    const TMemberCase cases[] = {
+        {"TObjectList<TAttribute>", 1, "Items", true, 0},
+        {"TList", 1, "items", true, 0},
+        {"TList", 1, "First", false, 0},
+        {"TFPGObjectList", 1, "Last", false, 0},
+        {"TObjectDictionary", 2, "Items", true, 1},
+        {"TList", 1, "Items", false, -1},        // Items is read with an index
+        {"TList", 1, "First", true, -1},         // First is not
+        {"TDictionary", 2, "First", false, -1},  // a dictionary has no First
+        {"TList", 1, "Count", false, -1},
+        {"TList", 1, "", false, -1},
+        {"TQueue", 1, "Items", true, -1},
+    };
+    for (const TMemberCase& c : cases)
+        EXPECT_EQ(OutsideCollectionMemberArg(c.Name, c.NumArgs, c.Member, c.Indexed), c.Element)
+            << c.Name << '/' << c.NumArgs << ' ' << c.Member << (c.Indexed ? "[]" : "");
+}
+
 }  // namespace
 }  // namespace orl

@@ -230,7 +230,8 @@ def main():
     shim = namespace_shim(args.fpcsrc, os.path.join(os.path.dirname(os.path.abspath(args.out)), "ns-shim"))
     proc = subprocess.run([args.ctfind, args.fpcsrc, lib, ";".join([collect_folders(lib), shim] + rtl_include_folders(args.fpcsrc)),
                            defines],
-                          input="".join("%s\t%d\t%d\n" % q[:3] for q in queries),
+                          input="".join("%s\t%d\t%d\n" % (q[0], q[1], byte_column(q[0], q[1], q[2]))
+                                        for q in queries),
                           capture_output=True, text=True)
     answers = [l.split("\t") for l in proc.stdout.splitlines() if l.count("\t") >= 5]
     if len(answers) != len(queries):
@@ -405,6 +406,25 @@ def rtl_include_folders(fpcsrc):
             if any(f.endswith(".inc") for f in filenames):
                 out.append(dirpath)
     return out
+
+
+_utf8_lines = {}
+
+
+def byte_column(path, line, col):
+    """The resolver's column of a listing's one: the listing counts a UTF-8
+    source's characters, the resolver its bytes (an em dash in a string
+    before the name is three of them)."""
+    if path not in _utf8_lines:
+        try:
+            with open(path, "rb") as f:
+                _utf8_lines[path] = f.read().decode("utf-8").split("\n")
+        except (OSError, UnicodeDecodeError):
+            _utf8_lines[path] = None
+    src = _utf8_lines[path]
+    if src is None or not 0 < line <= len(src):
+        return col
+    return len(src[line - 1][:col - 1].encode("utf-8")) + 1
 
 
 def collect_folders(lib):

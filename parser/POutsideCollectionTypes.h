@@ -1,0 +1,25 @@
+#pragma once
+// The element a value of a generic collection of a unit the run does not
+// parse gives (TObjectList<TFrame>, or a class descending from one), by the
+// table of predefined/POutsideCollections.h: through its default property
+// (List[I]) or through a member that returns the same argument (Items[I],
+// First).
+
+#include <string_view>
+
+namespace orl {
+
+class TAbsTypedElement;
+class TPascalType;
+
+// What an index selects through the default property; nil where nothing
+// along the ancestors is such a collection, or a class of the run on the way
+// declares a default property of its own.
+TPascalType* OutsideCollectionElement(TAbsTypedElement* Type);
+
+// The value of the member of that name (Indexed: read with an index) where
+// the collection the type is or descends from has it giving its element;
+// nil otherwise.
+TPascalType* OutsideCollectionMemberElement(TAbsTypedElement* Type, std::string_view Member, bool Indexed);
+
+}  // namespace orl
