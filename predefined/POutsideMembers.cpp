@@ -5,18 +5,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
 
 namespace orl {
 
 namespace {
-
-std::string Lower(std::string_view S) {
-    std::string out(S);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 struct TOutsideClass {
     std::string Ancestor;  // lower case; empty for none
@@ -27,27 +21,12 @@ using TOutsideTable = std::unordered_map<std::string, TOutsideClass>;
 
 TOutsideTable ReadTable() {
     TOutsideTable table;
-    const std::optional<std::string_view> data = FindEmbeddedFile("outside/members.tbl");
-    if (!data) return table;
-    std::string_view rest = *data;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> words;
-        std::size_t at = 0;
-        while (at < line.size()) {
-            while (at < line.size() && (line[at] == ' ' || line[at] == '\r' || line[at] == '\0')) ++at;
-            const std::size_t from = at;
-            while (at < line.size() && line[at] != ' ' && line[at] != '\r' && line[at] != '\0') ++at;
-            if (at > from) words.push_back(Lower(line.substr(from, at - from)));
-        }
-        if (words.size() < 2) continue;
-        TOutsideClass& cls = table[words[0]];
-        cls.Ancestor = words[1] == "-" ? std::string() : words[1];
-        cls.Members.insert(words.begin() + 2, words.end());
-    }
+    ForEachEmbeddedWordRow("outside/members.tbl", [&table](const std::vector<std::string_view>& words) {
+        if (words.size() < 2) return;
+        TOutsideClass& cls = table[AsciiLowerCase(words[0])];
+        cls.Ancestor = words[1] == "-" ? std::string() : AsciiLowerCase(words[1]);
+        for (std::size_t i = 2; i < words.size(); ++i) cls.Members.insert(AsciiLowerCase(words[i]));
+    });
     return table;
 }
 
@@ -60,8 +39,8 @@ const TOutsideTable& Table() {
 
 TOutsideMember OutsideClassMember(std::string_view ClassName, std::string_view Member) {
     const TOutsideTable& table = Table();
-    const std::string member = Lower(Member);
-    std::string name = Lower(ClassName);
+    const std::string member = AsciiLowerCase(Member);
+    std::string name = AsciiLowerCase(ClassName);
     // Along the ancestors, each at most once.
     for (int depth = 0; depth < 64; ++depth) {
         const auto found = table.find(name);
