@@ -136,8 +136,11 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                 int& TokenLine, F&& Identifier, B&& BeforeToken, const std::function<bool()>& Stopped = {}) {
     auto tokenizer = CreateDisplayTokenizer();
     ReplaceNul(text);
-    // Listings come out at about six times the size of their source.
-    Stream.Reserve(Stream.Text().size() + text.size() * 6 + 64);
+    // Listings come out at six to eight times the size of their source. The
+    // room is reserved well beyond that: room never written costs no memory,
+    // while a listing that outgrew it was moved into a buffer twice as large
+    // and held both at once (a large unit's page, 7 MB more at its peak).
+    Stream.Reserve(Stream.Text().size() + text.size() * 16 + 64);
     tokenizer->Initialize(std::move(text), Keywords);
     TToken token = toNone;
     TCodeKind keyword = sNone;

@@ -725,6 +725,12 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     P.GetContentInto(Document, Parts);
     WriteDocument(W.CurrentDocPath, Parts, Document);
     Parts = {};
+    // The texts of a page of megabytes (an index) are not kept for the next
+    // page: the worker's first pages are its largest (see Process), and a
+    // large listing after them would find their memory held.
+    constexpr std::size_t kKeptTextBytes = 1 << 20;
+    if (Transformed.capacity() > kKeptTextBytes) std::string().swap(Transformed);
+    if (Document.capacity() > kKeptTextBytes) std::string().swap(Document);
     std::lock_guard Guard(FLock);
     FProducedDocs.push_back(W.CurrentDocPath);
     ++FNumProduced;

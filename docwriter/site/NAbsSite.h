@@ -242,7 +242,8 @@ private:
         };
         std::map<std::pair<const std::string*, std::string>, TSameForAll> SameForAll;
         // The transformed text and the document of the page in the making,
-        // kept with their memory from one page to the next.
+        // kept with their memory from one page to the next (up to a
+        // megabyte each).
         std::string Transformed;
         std::string Document;
         // Links the pages of the one export share (see TLinkTextMemo).
