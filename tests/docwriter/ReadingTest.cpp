@@ -58,6 +58,10 @@ protected:
         return {};
     }
 
+    // The suite's own run's: a test that makes a run of its own leaves no
+    // run of this thread behind it, whatever order the tests run in.
+    static TIdentifierLists& SuiteIds() { return Run->Export.Driver.Handler->Globals().AllIds(); }
+
     static TSiteRun* Run;
     static std::map<std::string, std::string>* Pages;
 };
@@ -100,7 +104,7 @@ TEST_F(Reading, NoTwoItemsOfTheAToZListReadAlike) {
 }
 
 TEST_F(Reading, OverloadsInTheMembersTableAreToldApartByTheirLinksTitles) {
-    TIdentifierLists& Ids = TestRun->AllIds();
+    TIdentifierLists& Ids = SuiteIds();
     const std::string Page = (*Pages)[PageOf(Ids.TypesList, "Assert", "Checks") + ".htm"];
     ASSERT_FALSE(Page.empty());
     const std::string Members = Page.substr(Page.find("<h2>Members</h2>"));
@@ -111,7 +115,7 @@ TEST_F(Reading, OverloadsInTheMembersTableAreToldApartByTheirLinksTitles) {
 }
 
 TEST_F(Reading, ClassesOfOneNameLinkEachOtherTitledByTheirUnits) {
-    TIdentifierLists& Ids = TestRun->AllIds();
+    TIdentifierLists& Ids = SuiteIds();
     const std::string Base = PageOf(Ids.TypesList, "Assert", "Checks");
     const std::string Derived = PageOf(Ids.TypesList, "Assert", "Checks.More");
     ASSERT_FALSE(Base.empty());
@@ -138,7 +142,7 @@ TEST_F(Reading, ElementsAlikeButForTheirKindResultOrOwnerReadApart) {
                               ">TCheckValue.Implicit(const TCheckValue): Integer<",
                               ">TQuickRun.TStep.Run<", ">TSlowRun.TStep.Run<"})
         EXPECT_NE(Home.find(Shown), std::string::npos) << Shown;
-    TIdentifierLists& Ids = TestRun->AllIds();
+    TIdentifierLists& Ids = SuiteIds();
     const std::string Registry = (*Pages)[PageOf(Ids.TypesList, "TRegistry", "Checks.More") + ".htm"];
     ASSERT_FALSE(Registry.empty());
     const std::string Members = Registry.substr(Registry.find("<h2>Members</h2>"));
@@ -169,7 +173,7 @@ TEST_F(Reading, TheSearchFindsMembersWithoutPagesOnTheirOwnersPagesAndKeepsOpenA
     ASSERT_EQ(Names.size(), Files.size()) << Script;
     std::multimap<std::string, std::string> PageByName;
     for (std::size_t I = 0; I < Names.size(); ++I) PageByName.emplace(Names[I], Files[I]);
-    TIdentifierLists& Ids = TestRun->AllIds();
+    TIdentifierLists& Ids = SuiteIds();
     const std::string Assert = PageOf(Ids.TypesList, "Assert", "Checks");
     const std::string Module = PageOf(Ids.ModulesList, "Checks", "");
     ASSERT_FALSE(Module.empty());
@@ -194,7 +198,7 @@ TEST_F(Reading, TheSearchFindsMembersWithoutPagesOnTheirOwnersPagesAndKeepsOpenA
 }
 
 TEST_F(Reading, EveryMarkOfAListingSaysWhatItMeansAndTheListingHasAKey) {
-    TIdentifierLists& Ids = TestRun->AllIds();
+    TIdentifierLists& Ids = SuiteIds();
     const std::string Page = (*Pages)[PageOf(Ids.ModulesList, "Checks", "") + ".htm"];
     const std::string Listing = Page.substr(Page.find("<pre class=\"Code source\">"));
     const std::regex Mark("<span class=\"(XId|EId)\"([^>]*)>");
@@ -282,7 +286,7 @@ window.addEventListener('load', function () { setTimeout(function () {
 TEST_F(Reading, PagesFitTheirColumnsAtALaptopsWidthAndADesktops) {
     const std::string Chromium = test::Browser();
     if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
-    TIdentifierLists& Ids = TestRun->AllIds();
+    TIdentifierLists& Ids = SuiteIds();
     const std::string Runner = PageOf(Ids.ModulesList, "Checks.Loggers.Graphical.Runner", "");
     const std::string RunnerClass =
         PageOf(Ids.TypesList, "TGraphicalRunnerWithAVeryLongNameIndeed", "Checks.Loggers.Graphical.Runner");
