@@ -21,6 +21,8 @@ constexpr int DefaultMaxFast = 64 * static_cast<int>(sizeof(std::size_t)) / 4;
 
 void UseFastBins(bool On) { ::mallopt(M_MXFAST, On ? DefaultMaxFast : 0); }
 
+void GiveBackFreePages() { ::malloc_trim(0); }
+
 namespace {
 
 #ifndef MADV_POPULATE_WRITE

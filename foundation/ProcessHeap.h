@@ -24,6 +24,10 @@ void ShareOneHeapAcrossThreads();
 // all freed small blocks. The setting is the process's, for every thread.
 void UseFastBins(bool On);
 
+// Gives the system back the pages of the heap's free blocks, wherever they
+// lie in the heap (not only at its top), as malloc_trim(3) does.
+void GiveBackFreePages();
+
 // Fast bins off while it lives, on again after.
 class TWithoutFastBins {
 public:

@@ -355,16 +355,15 @@ TEntryStamp StampOf(const struct stat& St) {
 }
 
 // Whether the file Rel, stamped Now, is new or changed since Before.
-bool FileChanged(const TFolderState& Before, const std::string& Rel, const TEntryStamp& Now) {
-    const auto before = Before.find(Rel);
-    return before == Before.end() || before->second.IsFolder || before->second.Ino != Now.Ino ||
-           before->second.Dev != Now.Dev || before->second.MtimeNs != Now.MtimeNs || before->second.Size != Now.Size;
+bool FileChanged(const TFolderState& Before, std::string_view Rel, const TEntryStamp& Now) {
+    const TEntryStamp* before = Before.Find(Rel);
+    return before == nullptr || before->IsFolder || before->Ino != Now.Ino || before->Dev != Now.Dev ||
+           before->MtimeNs != Now.MtimeNs || before->Size != Now.Size;
 }
 
 // Adds what the open folder Fd holds to Entries, by path below Prefix;
 // folders are gone into from Fd, never through a link.
-void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top,
-                    std::vector<std::pair<std::string, TEntryStamp>>& Entries,
+void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top, TFolderState& Entries,
                     const std::vector<std::string>* StampedOnly = nullptr) {
     for (TFolderEntry& e : ListFolderAt(Fd)) {
         if (Top && (e.Name == kSiteMarkName || e.Name == kBuildingMarkName || e.Name == kSwapJournalName ||
@@ -384,12 +383,10 @@ void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top,
             s.IsFolder = e.IsFolder;
         }
         std::string rel = Prefix + e.Name;
+        Entries.Add(rel, s, stamped);
         if (s.IsFolder) {
             const TOpenFolder sub(OpenFolderAt(Fd, e.Name.c_str()));
-            Entries.emplace_back(rel, s);
             if (sub.Fd() >= 0) ListFolderInto(sub.Fd(), rel + "/", Stamps, false, Entries, StampedOnly);
-        } else {
-            Entries.emplace_back(std::move(rel), s);
         }
     }
 }
@@ -399,14 +396,13 @@ void ListFolderInto(int Fd, const std::string& Prefix, bool Stamps, bool Top,
 // files is listed in a few milliseconds). A folder that cannot be read adds
 // nothing.
 TFolderState ListFolder(const std::string& Folder, bool Stamps, const std::vector<std::string>* StampedOnly = nullptr) {
-    std::vector<std::pair<std::string, TEntryStamp>> entries;
+    TFolderState entries;
     // The folder itself as its name leads, a link followed, as the folder
     // the run writes into is found.
     const TOpenFolder root(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.Fd() >= 0) ListFolderInto(root.Fd(), std::string(), Stamps, true, entries, StampedOnly);
-    // In order, for a map made in one pass.
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return TFolderState(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    entries.Seal();
+    return entries;
 }
 
 }  // namespace
@@ -436,7 +432,9 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
     }
     // With nothing before, all there is is new: no stamps needed.
     const TFolderState now = ListFolder(Folder, Written == nullptr && !Before.empty());
-    for (const auto& [path, stamp] : now) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const std::string path(now.PathAt(i));
+        const TEntryStamp stamp = now.StampAt(i);
         if (Written != nullptr) {
             if (stamp.IsFolder) {
                 // A new folder that holds a file the run wrote is the run's.
@@ -460,8 +458,9 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
     // What a write of a killed run left beside a file of the site's goes.
     if (const int root = OpenFolderAt(AT_FDCWD, Folder.c_str()); root >= 0) {
         std::vector<std::string> removed;
-        for (const auto& [path, stamp] : now)
-            if (!stamp.IsFolder && IsLeftoverOfAWrite(path, kept) && RemoveEntry(root, SafeParts(path), false) == 0)
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (const std::string path(now.PathAt(i));
+                !now.StampAt(i).IsFolder && IsLeftoverOfAWrite(path, kept) && RemoveEntry(root, SafeParts(path), false) == 0)
                 removed.push_back(path);
         for (const std::string& path : removed) kept.erase(path);
         ::close(root);

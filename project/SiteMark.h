@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include "project/FolderAt.h"
+#include "project/FolderState.h"
 
 namespace orl {
 
@@ -73,14 +74,6 @@ void ListByNameWhileRewritten(const std::string& Folder);
 std::string WhyNotASiteFolder(const std::string& Folder);
 
 // What a folder holds, to tell afterwards what a run made there.
-struct TEntryStamp {
-    dev_t Dev = 0;
-    ino_t Ino = 0;
-    long long MtimeNs = 0;
-    long long Size = 0;
-    bool IsFolder = false;
-};
-using TFolderState = std::map<std::string, TEntryStamp>;
 TFolderState TakeFolderState(const std::string& Folder);
 // The same with the stamps of the files Stamped names at Folder's top only:
 // every other entry says only whether it is a folder, as the listing gives

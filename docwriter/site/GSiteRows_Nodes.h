@@ -157,5 +157,9 @@ bool WrittenAsPlainHtml(xsltTransformContextPtr T);
 // The fragment's nodes replaced by the text the page writes them as, lean
 // (see site:lean).
 void AsPageText(TFragment& F, xsltTransformContextPtr T);
+// The text the page writes First and the nodes after it as, lean, as one
+// text node of F's document written as it is; nil if it cannot be made (or
+// is empty).
+xmlNodePtr PageText(TFragment& F, xsltTransformContextPtr T, xmlNodePtr First);
 
 }  // namespace orl::site_nodes

@@ -221,8 +221,15 @@ namespace site_nodes {
 void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlNodePtr Root = F.Root();
     if (Root->children == nullptr) return;
+    xmlNodePtr Text = PageText(F, T, Root->children);
+    if (Text == nullptr) return;
+    F.Clear();
+    xmlAddChild(Root, Text);
+}
+
+xmlNodePtr PageText(TFragment& F, xsltTransformContextPtr T, xmlNodePtr First) {
     TLeanWriter Out(T->output);
-    for (xmlNodePtr N = Root->children; N != nullptr && Out.Ok(); N = N->next)
+    for (xmlNodePtr N = First; N != nullptr && Out.Ok(); N = N->next)
         if (LeanRow(N))
             Out.Lean(N);
         else
@@ -231,10 +238,8 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T) {
     xmlNodePtr Text = Out.Ok() && !Bytes.empty() && Bytes.size() < INT32_MAX
                           ? xmlNewDocTextLen(F.Document(), BAD_CAST Bytes.data(), static_cast<int>(Bytes.size()))
                           : nullptr;
-    if (Text == nullptr) return;
-    Text->name = xmlStringTextNoenc;
-    F.Clear();
-    xmlAddChild(Root, Text);
+    if (Text != nullptr) Text->name = xmlStringTextNoenc;
+    return Text;
 }
 
 }  // namespace site_nodes
@@ -243,6 +248,29 @@ void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlXPathObjectPtr Arg = PopSoleArgument(Ctxt, NArgs);
     if (Arg == nullptr) return;
     TFragment F(Ctxt);
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    const bool AsText = WrittenAsPlainHtml(T);
+    // A tree alone (a variable's, a block's) is written as its text straight
+    // from its nodes: a copy first held the rows of a page's table twice
+    // (Overview's thousands of tasks, some megabytes each time). Its nodes'
+    // parent is a document as a copy's is, so that they are written alike.
+    if (F.Ok() && AsText && (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) &&
+        Arg->nodesetval != nullptr && Arg->nodesetval->nodeNr == 1) {
+        xmlNodePtr Tree = Arg->nodesetval->nodeTab[0];
+        if (Tree->type == XML_DOCUMENT_NODE || Tree->type == XML_HTML_DOCUMENT_NODE) {
+            if (Tree->children == nullptr) {
+                xmlXPathFreeObject(Arg);
+                F.Push(Ctxt);
+                return;
+            }
+            if (xmlNodePtr Text = PageText(F, T, Tree->children)) {
+                xmlAddChild(F.Root(), Text);
+                xmlXPathFreeObject(Arg);
+                F.Push(Ctxt);
+                return;
+            }
+        }
+    }
     if (F.Ok() && (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) && Arg->nodesetval != nullptr) {
         // A tree given (a variable's) stands for what it holds.
         const auto Add = [&](const xmlNode* N) {
@@ -256,7 +284,7 @@ void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                 Add(N);
             }
         }
-        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+        if (AsText) AsPageText(F, T);
     }
     xmlXPathFreeObject(Arg);
     F.Push(Ctxt);

@@ -191,6 +191,12 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     // Answers not yet sent, and how many documents they tell of.
     std::string Answer;
     std::size_t Untold = 0;
+    // A worker's first document is its largest (an index page of the whole
+    // model, the table of contents), and the heap keeps the pages it freed,
+    // scattered between blocks still in use: the pages of the next, of
+    // another shape (a large unit's listing), came on top of them, some
+    // eight megabytes more at the worker's peak. Given back once, after it.
+    bool FirstDone = false;
     for (;;) {
         for (std::size_t Size; (Size = WholeJobAt(In, At)) > 0;) {
             TAbsElement* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(In, At + 1));
@@ -199,6 +205,8 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
             FNewObjs.clear();
             try {
                 ProduceDocument(W, Obj, FileName);
+                if (!FirstDone) GiveBackFreePages();
+                FirstDone = true;
                 Put(Answer, 'D');
                 Put(Answer, static_cast<std::uint32_t>(FNewObjs.size()));
                 for (TAbsElement* E : FNewObjs) Put(Answer, reinterpret_cast<std::uint64_t>(E));
@@ -567,6 +575,11 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             FFailure.Complete = true;
         }
     }
+    // What the parent freed meanwhile (the search index it made beside the
+    // workers) lies between blocks still in use, where the site's listing
+    // and mark made at the end did not fit: given back, the run's end no
+    // longer stands on top of it.
+    GiveBackFreePages();
     return true;
 }
 
