@@ -88,9 +88,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     CollectOverloadCandidates(Run(), called, numArgs, called->NumGenericArgs(), candidates);
     // M<X>(...) made an instance of one of M's generic overloads, the first
     // found: the call chooses among the generic declarations of its arity.
+    // That instance is no other choice than its own declaration: kept as
+    // well, it would be taken where the two tie.
+    const auto declarationOfInstance = [&]() {
+        const TAbsElement* base = called->BaseGenericType();
+        return called->HasGenericArgs() && base != nullptr &&
+               std::find(candidates.begin(), candidates.end(), base) != candidates.end();
+    };
     if (called->HasGenericArgs() && called->IsOverloaded())
         CollectOverloadCandidates(Run(), called, numArgs, 0, candidates);
-    if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end())
+    if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end() &&
+        !declarationOfInstance())
         candidates.push_back(called);
 
     TAbsSubprog* result = nullptr;
@@ -137,17 +145,20 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                                nativeChar != nullptr && nativeChar->PasTypeKind() == ktWideChar);
     }
 
-    // A procedure passed by its name fits a procedural type of as many
-    // parameters that is no function (Stage(Worker) of three overloads).
-    if (candidates.size() > 1 && anyArgument(IsProcedureByName)) {
+    // A routine passed by its name fits a procedural type of as many
+    // parameters, a procedure one that is no function (Stage(Worker) of
+    // three overloads), a function one that is (Future(Calculate) of a
+    // delegate with a task and one without).
+    if (candidates.size() > 1 && (anyArgument(IsProcedureByName) || anyArgument(IsFunctionByName))) {
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
-            if (!IsProcedureByName(arg)) return false;
+            const bool function = IsFunctionByName(arg);
+            if (!function && !IsProcedureByName(arg)) return false;
             const auto* routine = static_cast<const TAbsSubprog*>(arg.Objs().back());
             const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
             const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
             if (signature == nullptr) return false;
-            if (signature->IsAnyFunction()) return true;
+            if (signature->IsAnyFunction() != function) return true;
             if (signature->NumParameters() == routine->NumParameters()) return false;
             // Of a routine's overloads (Hook(Tap)), the one of as many
             // parameters may be the one passed.
@@ -155,7 +166,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             std::vector<TAbsSubprog*> overloads;
             CollectOverloadCandidates(Run(), routine, signature->NumParameters(), routine->NumGenericArgs(), overloads);
             return std::none_of(overloads.begin(), overloads.end(), [&](const TAbsSubprog* Other) {
-                return !Other->IsAnyFunction() && Other->NumParameters() == signature->NumParameters();
+                return Other->IsAnyFunction() == function && Other->NumParameters() == signature->NumParameters();
             });
         });
     }

@@ -2,8 +2,8 @@
 // The element a value of a generic collection of a unit the run does not
 // parse gives (TObjectList<TFrame>, or a class descending from one), by the
 // table of predefined/POutsideCollections.h: through its default property
-// (List[I]) or through a member that returns the same argument (Items[I],
-// First).
+// (List[I]) or through a member that returns one of its arguments (Items[I],
+// First, a pair's Value).
 
 #include <string_view>
 
@@ -18,8 +18,8 @@ class TPascalType;
 TPascalType* OutsideCollectionElement(TAbsTypedElement* Type);
 
 // The value of the member of that name (Indexed: read with an index) where
-// the collection the type is or descends from has it giving its element;
-// nil otherwise.
+// the collection the type is or descends from has it giving one of its
+// arguments; nil otherwise.
 TPascalType* OutsideCollectionMemberElement(TAbsTypedElement* Type, std::string_view Member, bool Indexed);
 
 }  // namespace orl

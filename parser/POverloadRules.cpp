@@ -459,6 +459,15 @@ bool IsProcedureByName(const TOverloadCallParam& Arg) {
     return routine != nullptr && routine->IsSubprog() && !routine->IsAnyFunction();
 }
 
+bool IsFunctionByName(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty()) return false;
+    const TAbsBaseElement* routine = Arg.Objs().back();
+    if (routine == nullptr || !routine->IsSubprog() || !routine->IsAnyFunction()) return false;
+    const TPascalVariable* result = static_cast<const TPascalFunction*>(routine)->ResultVar();
+    const TPascalType* type = result != nullptr ? Unaliased(result->PasType()) : nullptr;
+    return type != nullptr && type->PasTypeKind() != ktProceduralType && Unaliased(Arg.ResultingType()) == type;
+}
+
 // The element type of a dynamic array element; nil for any other.
 const TPascalType* DynArrayElement(const TAbsTypedElement* Element) {
     if (Element == nullptr || Element->PasTypeKind() != ktArrayDyn) return nullptr;

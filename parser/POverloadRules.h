@@ -85,6 +85,10 @@ void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own);
 void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const std::vector<TModIndex>& Uses);
 void DescendantsFirst(std::vector<TAbsSubprog*>& List);
 bool IsProcedureByName(const TOverloadCallParam& Arg);
+// A function named as an argument (Future(Calculate)) whose result is no
+// procedural value: to a procedural parameter it goes as the routine, and
+// called it gives a value no procedural parameter takes.
+bool IsFunctionByName(const TOverloadCallParam& Arg);
 const TPascalType* DynArrayElement(const TAbsTypedElement* Element);
 const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg);
 // The size of a value of the kind; the real types of the shared real kind

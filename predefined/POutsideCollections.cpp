@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
@@ -18,10 +19,14 @@ int ToInt(std::string_view S) {
     return ec == std::errc() && end == S.data() + S.size() ? value : -1;
 }
 
+struct TCollectionMember {
+    std::string Name;  // lower case; an indexed property ends in "[]"
+    int Arg = -1;
+};
+
 struct TCollectionRow {
-    int Element = -1;
-    // Lower case; an indexed property ends in "[]".
-    std::vector<std::string> Members;
+    int Element = -1;  // -1: no default property
+    std::vector<TCollectionMember> Members;
 };
 
 // Keyed by the lower-case name and the number of arguments.
@@ -33,11 +38,24 @@ TCollectionTable ReadTable() {
     TCollectionTable table;
     ForEachEmbeddedWordRow("outside/collections.tbl", [&table](const std::vector<std::string_view>& words) {
         if (words.size() < 3) return;
-        const int arity = ToInt(words[1]), element = ToInt(words[2]);
-        if (arity <= 0 || element < 0 || element >= arity) return;
-        TCollectionRow& row = table[Key(words[0], arity)];
+        const int arity = ToInt(words[1]);
+        const int element = words[2] == "-" ? -1 : ToInt(words[2]);
+        if (arity <= 0 || element >= arity || (element < 0 && words[2] != "-")) return;
+        TCollectionRow row;
         row.Element = element;
-        for (std::size_t i = 3; i < words.size(); ++i) row.Members.push_back(AsciiLowerCase(words[i]));
+        for (std::size_t i = 3; i < words.size(); ++i) {
+            // "Value=1": the member gives that argument, not the row's.
+            std::string_view name = words[i];
+            int arg = element;
+            if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
+                arg = ToInt(name.substr(eq + 1));
+                name = name.substr(0, eq);
+            }
+            if (arg < 0 || arg >= arity || name.empty()) return;
+            row.Members.push_back({AsciiLowerCase(name), arg});
+        }
+        if (row.Element < 0 && row.Members.empty()) return;
+        table[Key(words[0], arity)] = std::move(row);
     });
     return table;
 }
@@ -67,8 +85,8 @@ int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::s
     const TCollectionRow* row = FindRow(GenericName, NumArgs);
     if (row == nullptr || Member.empty()) return -1;
     const std::string wanted = AsciiLowerCase(Member) + (Indexed ? "[]" : "");
-    for (const std::string& member : row->Members)
-        if (member == wanted) return row->Element;
+    for (const TCollectionMember& member : row->Members)
+        if (member.Name == wanted) return member.Arg;
     return -1;
 }
 

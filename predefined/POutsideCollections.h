@@ -1,8 +1,9 @@
 #pragma once
 // Generic collections of the run-time library that a run mostly does not
-// parse (TList<T>, TObjectList<T>, TDictionary<TKey, TValue>): which of their
-// arguments an index selects through the default property, and which of
-// their members (Items[I], First) give that argument too. The table is
+// parse (TList<T>, TObjectList<T>, TDictionary<TKey, TValue>, a dictionary's
+// TPair<TKey, TValue>): which of their arguments an index selects through the
+// default property, and which of their members (Items[I], First, a pair's
+// Key and Value) give one of their arguments. The table is
 // predefined/data/outside/collections.tbl.
 
 #include <string_view>
@@ -15,9 +16,9 @@ namespace orl {
 // (System.Generics.Collections.TList) is allowed.
 int OutsideCollectionElementArg(std::string_view GenericName, int NumArgs);
 
-// The same for a member named in the code whose value is that argument as
-// well: Indexed for a property read with an index (Items[I]), else one read
-// without (First, Last). -1 when the table does not list the member so.
+// The argument a member named in the code gives: Indexed for a property read
+// with an index (Items[I]), else one read without (First, Last, Value). -1
+// when the table does not list the member so.
 int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member, bool Indexed);
 
 }  // namespace orl

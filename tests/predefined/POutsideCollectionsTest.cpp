@@ -25,6 +25,7 @@ TEST(POutsideCollections, ElementArgumentByNameAndArity) {
         {"TList", 2, -1},         // no TList of two arguments
         {"TDictionary", 1, -1},
         {"TQueue", 1, -1},        // no default property
+        {"TPair", 2, -1},         // neither; its Key and Value give its arguments
         {"TStringList", 0, -1},
         {"", 1, -1},
     };
@@ -37,7 +38,7 @@ struct TMemberCase {
     int NumArgs;
     const char* Member;
     bool Indexed;
-    int Element;  // -1: the member does not give the element so
+    int Element;  // the argument it gives; -1: the member gives none
 };
 
 TEST(POutsideCollections, MembersThatGiveTheElement) {
@@ -53,6 +54,11 @@ TEST(POutsideCollections, MembersThatGiveTheElement) {
         {"TList", 1, "Count", false, -1},
         {"TList", 1, "", false, -1},
         {"TQueue", 1, "Items", true, -1},
+        {"TPair", 2, "Key", false, 0},
+        {"System.Generics.Collections.TPair<string, TFrame>", 2, "value", false, 1},
+        {"TPair", 2, "Value", true, -1},          // not an indexed property
+        {"TPair", 1, "Value", false, -1},
+        {"TDictionary", 2, "Value", false, -1},   // the pair's, not the dictionary's
     };
     for (const TMemberCase& c : cases)
         EXPECT_EQ(OutsideCollectionMemberArg(c.Name, c.NumArgs, c.Member, c.Indexed), c.Element)
