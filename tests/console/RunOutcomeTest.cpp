@@ -280,35 +280,6 @@ TEST_F(RunOutcomeTest, AStopEndsARunSearchingForManyMissingUnits) {
     EXPECT_FALSE(fs::exists(Site()));
 }
 
-// Out of descriptors, a rerun over a good site names the system's error,
-// never the mark or the folder it could not open.
-TEST_F(RunOutcomeTest, OutOfDescriptorsTheSystemsErrorIsNamed) {
-    TChildReaper reaper;
-    WriteProject(3);
-    ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
-    TChildReaper::WaitForAll();
-    const auto site = Snapshot(Site());
-    bool failed = false, sanitizer = false;
-    for (rlim_t limit = 5; limit <= 16; ++limit) {
-        SCOPED_TRACE("at most " + std::to_string(limit) + " descriptors");
-        const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"}, limit);
-        TChildReaper::WaitForAll();
-        // A sanitizer's runtime needs descriptors of its own to start.
-        sanitizer = sanitizer || Contains(r.Output, "Sanitizer");
-        if (r.ExitCode == 0 || Contains(r.Output, "Sanitizer")) continue;
-        failed = true;
-        EXPECT_FALSE(Contains(r.Output, "not a mark this program wrote")) << r.Output;
-        EXPECT_FALSE(Contains(r.Output, "was replaced as soon as it was made")) << r.Output;
-        EXPECT_FALSE(Contains(r.Output, "/proc/self/fd/")) << r.Output;
-        EXPECT_TRUE(Contains(r.Output, "Too many open files")) << r.Output;
-        EXPECT_EQ(Snapshot(Site()), site);
-    }
-    EXPECT_TRUE(failed || sanitizer);
-    // What a run could not remove without descriptors, the next one does.
-    ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
-    EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
-}
-
 // However few descriptors a rerun has, a run stopped for want of them says
 // so first: the system's error, that nothing of the site changed and the
 // limit, never a refusal of the output folder (as if its mark were bad), of
@@ -325,11 +296,15 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsNoFolderOrMarkIsBlamed) {
         SCOPED_TRACE("at most " + std::to_string(limit) + " descriptors");
         const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"}, limit);
         TChildReaper::WaitForAll();
+        // A sanitizer's runtime needs descriptors of its own to start.
         sanitizer = sanitizer || Contains(r.Output, "Sanitizer");
         if (r.ExitCode == 0 || Contains(r.Output, "Sanitizer")) continue;
         failed = true;
         EXPECT_FALSE(Contains(r.Output, "Refusing")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "cannot be read")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "not a mark this program wrote")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "was replaced as soon as it was made")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "/proc/self/fd/")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Cannot create a folder for the new site")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Cannot open the output folder")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Cannot open file")) << r.Output;
@@ -342,6 +317,9 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsNoFolderOrMarkIsBlamed) {
         EXPECT_EQ(Snapshot(Site()), site);
     }
     EXPECT_TRUE(failed || sanitizer);
+    // What a run could not remove without descriptors, the next one does.
+    ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
+    EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
 }
 
 // A folder that cannot be written is named as the user gave it, never as
