@@ -74,6 +74,18 @@ pid_t StartOrlcmd(const TConsoleHome& Home, const std::vector<std::string>& Args
     return pid;
 }
 
+// Under the sanitizers a check of an object's dynamic type reads its memory
+// through a pipe: with no descriptor left the check fails, reports a sound
+// object as of no type and ends the run, wherever it was. A run short of
+// descriptors is the plain build's to test.
+bool SanitizersNeedDescriptors() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 // Runs it to its end with its output into a file; exit code and output.
 TProgramResult RunOrlcmd(const TConsoleHome& Home, const std::vector<std::string>& Args, rlim_t MaxFds = 0,
                          const std::vector<std::string>& Env = {}) {
@@ -286,6 +298,7 @@ TEST_F(RunOutcomeTest, AStopEndsARunSearchingForManyMissingUnits) {
 // the folder the new site is built in, or of the file it was reading (the
 // project, the main file) or writing (a page) as if that file were at fault.
 TEST_F(RunOutcomeTest, OutOfDescriptorsNoFolderOrMarkIsBlamed) {
+    if (SanitizersNeedDescriptors()) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
     TChildReaper reaper;
     WriteProject(3);
     ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
@@ -340,6 +353,7 @@ TEST_F(RunOutcomeTest, AFolderThatCannotBeWrittenIsNamedAsGiven) {
 // A deep library read with few descriptors: every unit is documented, or
 // the run fails naming why; never a part of the library, exit 0, no word.
 TEST_F(RunOutcomeTest, AFolderRunWithFewDescriptorsDocumentsAllOrFails) {
+    if (SanitizersNeedDescriptors()) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
     TChildReaper reaper;
     const std::string lib = Home.Root + "/Deep";
     std::string folder = lib;
@@ -378,6 +392,7 @@ TEST_F(RunOutcomeTest, AFailedFirstRunLeavesNoSiteFolder) {
 // A first run that fails out of descriptors, however far it got, leaves no
 // folder behind either (nor its lock).
 TEST_F(RunOutcomeTest, AFirstRunOutOfDescriptorsLeavesNoSiteFolder) {
+    if (SanitizersNeedDescriptors()) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
     TChildReaper reaper;
     WriteProject(3);
     bool failed = false;
