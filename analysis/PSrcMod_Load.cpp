@@ -270,18 +270,13 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             const bool addPas = ExtractFileExt(fileName).empty();
             bool have = FindFile(fileName, baseFolder, found, false, addPas, excluded);
             if (!have && addPas) {
-                // A name without extension is first a ".pas" file; failing
-                // that, the file of that very name is read (/etc/hostname,
-                // a Version file), as a unit's "in" path names its file.
-                // A device or a pipe so named (/dev/zero) is refused as the
-                // file would be when read, not taken for a missing "zero.pas".
+                // A name without extension is a ".pas" file. One that is a
+                // device or a pipe as given (/dev/zero) is refused as the file
+                // would be when read, not taken for a missing "zero.pas".
                 std::string asGiven;
                 bool asGivenExcluded = false;
-                if (FindFile(fileName, baseFolder, asGiven, false, false, asGivenExcluded)) {
+                if (FindFile(fileName, baseFolder, asGiven, false, false, asGivenExcluded))
                     CheckNotASpecialFile(ToNativePath(asGiven));
-                    found = asGiven;
-                    have = true;
-                }
             }
             if (!have) {
                 FFilesNotFound.push_back({written, Lines().Count(), Path, i + 1, excluded, TMissingKind::Include,

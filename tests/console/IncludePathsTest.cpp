@@ -74,8 +74,9 @@ TEST_F(IncludePathsTest, AnIncludeNotFoundIsNamedAsWritten) {
 }
 
 // A file outside the project named by its absolute path is read, as a unit
-// named with one in its uses clause is: with or without an extension (a
-// name without one is a ".pas" file first), as the file it names.
+// named with one in its uses clause is. A name without an extension is a
+// ".pas" file: a file of that very name is not taken for it, and the
+// directive is named as it is written.
 TEST_F(IncludePathsTest, AnAbsoluteIncludeOutsideTheProjectIsReadAsNamed) {
     const std::string shared = Home.Root + "/shared";
     WriteText(shared + "/Version", "const kSharedVersion = 7;\n");
@@ -86,12 +87,13 @@ TEST_F(IncludePathsTest, AnAbsoluteIncludeOutsideTheProjectIsReadAsNamed) {
                                      "/Version}\n{$I '" + shared + "/Build.inc'}\nbegin\nend.\n");
     const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
-    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
-    for (const char* name : {"kSharedVersion", "kSharedBuild", "kSharedTools"})
-        EXPECT_TRUE(SiteMentions("Main", name)) << name;
-    // A file of that name with ".pas" comes first, as the compiler takes it.
+    EXPECT_TRUE(Contains(r.Output, "Include file not found: " + shared + "/Version (line 3 of ")) << r.Output;
+    for (const char* name : {"kSharedBuild", "kSharedTools"}) EXPECT_TRUE(SiteMentions("Main", name)) << name;
+    EXPECT_FALSE(SiteMentions("Main", "kSharedVersion"));
     WriteText(shared + "/Version.pas", "const kPasFirst = 6;\n");
-    ASSERT_EQ(Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    const TProgramResult withPas = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(withPas.ExitCode, 0) << withPas.Output;
+    EXPECT_FALSE(Contains(withPas.Output, "not found")) << withPas.Output;
     EXPECT_TRUE(SiteMentions("Main", "kPasFirst"));
     EXPECT_FALSE(SiteMentions("Main", "kSharedVersion"));
 }
