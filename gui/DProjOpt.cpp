@@ -392,6 +392,12 @@ void TProjectOptionsDialog::FillControls() {
     txtSkipWords->setText(Q(o.CommentsSkipWords));
     txtSkipWords->setToolTip(Q(o.CommentsSkipWords).replace(';', '\n'));
     rbCollectMode[static_cast<int>(o.CommentsCollectMode)]->setChecked(true);
+    if (auto* hint = findChild<QLabel*>(QStringLiteral("CommentTypeHint")))
+        hint->setText(o.CommentsAsWritten
+                          ? QStringLiteral("Each unit of this library is read as it is written: as XML tags where it "
+                                           "holds /// <summary>, as plain text elsewhere. Choosing the other type reads "
+                                           "every unit as that type.")
+                          : QStringLiteral("XML documentation comments (/// <summary>) want \"XML tags\"."));
     rbSubprogMode[static_cast<int>(o.CommentsSubprogMode)]->setChecked(true);
     FParserFrame->SetParserControlsFromOptions(p);
     if (p.GlobSwitches) FSwitchFrame->SetSwitchControlsFromOptions(*p.GlobSwitches);
@@ -446,7 +452,12 @@ void TProjectOptionsDialog::SetOptionsFromControls() {
     o.OutputRootDir = S(txtOutputRootDir->text());
     o.TemplatesDir = S(txtTemplatesDir->text());
     for (auto& [name, box] : FChecks) BoolOption(o, name) = box->isChecked();
-    o.CommentsCollectMode = rbCollectMode[1]->isChecked() ? TCommentCollectMode::cmTags : TCommentCollectMode::cmNormal;
+    const TCommentCollectMode collect =
+        rbCollectMode[1]->isChecked() ? TCommentCollectMode::cmTags : TCommentCollectMode::cmNormal;
+    // A comment type chosen here is the user's for every unit: a library's
+    // project no longer reads each unit as it is written.
+    if (collect != o.CommentsCollectMode) o.CommentsAsWritten = false;
+    o.CommentsCollectMode = collect;
     for (int i = 0; i < 3; ++i)
         if (rbSubprogMode[i]->isChecked()) o.CommentsSubprogMode = static_cast<TCommentSubProgMode>(i);
     o.PrimaryTemplates.clear();

@@ -184,6 +184,7 @@ void TQsProjectOptionsHandler::ReadOptions(const TMemIniFile& ini) {
                                                             "0 plain comments, 1 XML tags"),
                                             2,
                                             defaults.CommentsCollectMode);
+    o.CommentsAsWritten = ini.ReadBool(General, "CommentsAsWritten", defaults.CommentsAsWritten);
     o.CommentsSubprogMode = EnumFromOrdinal(ini.ReadInteger(General, "CommentsSubprogMode", 2, 0, 2,
                                                             "0 declaration, 1 implementation, 2 both"),
                                             3,
@@ -221,6 +222,11 @@ void TQsProjectOptionsHandler::WriteOptions(TMemIniFile& ini) const {
     ini.WriteString(General, "OutputRootDir", o.OutputRootDir);
     WriteBools(ini, SourceKeys, o);
     ini.WriteInteger(General, "CommentsCollectMode", static_cast<int>(o.CommentsCollectMode));
+    // Only a library's project reads its units so: other files never get the key.
+    if (o.CommentsAsWritten)
+        ini.WriteBool(General, "CommentsAsWritten", true);
+    else if (ini.ValueExists(General, "CommentsAsWritten"))
+        ini.DeleteKey(General, "CommentsAsWritten");
     ini.WriteInteger(General, "CommentsSubprogMode", static_cast<int>(o.CommentsSubprogMode));
     WriteBools(ini, CommentBlockKeys, o);
     ini.WriteString(General, "CommentsTrimChars", o.CommentsTrimChars);

@@ -39,6 +39,11 @@ struct TQsProjectOptions {
     bool ShowCommentsFromIncludes = false;
     bool CommentsUpperFirst = true;
     TCommentCollectMode CommentsCollectMode = TCommentCollectMode::cmNormal;
+    // Each unit read as it is written, whatever CommentsCollectMode says: as
+    // XML tags where it holds an XML documentation comment ("/// <summary>"),
+    // as plain text elsewhere. Set on the projects of libraries documented
+    // from their folders, whose units may mix the two; stored only when set.
+    bool CommentsAsWritten = false;
     TCommentSubProgMode CommentsSubprogMode = TCommentSubProgMode::spBoth;
     bool CommentsAlsoOverModule = true;
     bool CommentsAlsoUnderModule = true;

@@ -393,8 +393,12 @@ std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectO
     options.SetMainSourcePath(main);
     std::string& dirs = options.ParserOptions().SearchDirs;
     dirs = dirs.empty() ? LibrarySearchDirs(Library) : LibrarySearchDirs(Library) + ";" + dirs;
-    // The comments are read as the library writes them.
+    // The comments are read as the library writes them: the comment type is
+    // the one most of its API is documented in, and each unit is read as it
+    // is written, so that the few units of a library that write the other
+    // kind are read as they mean it.
     if (LibraryUsesXmlComments(Library)) options.ProjectOptions().CommentsCollectMode = TCommentCollectMode::cmTags;
+    options.ProjectOptions().CommentsAsWritten = true;
     try {
         options.WriteOptions();
     } catch (const Exception& e) {

@@ -161,7 +161,11 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
         for (size_t i = 0; i < po.PrimaryTemplates.size(); ++i)
             lines.push_back(L("Primary template " + std::to_string(i + 1) + ":") + po.PrimaryTemplates[i]);
     lines.push_back(L("Output folder:") + GetOutputDir());
-    lines.push_back(L("Comment type:") + (po.CommentsCollectMode == TCommentCollectMode::cmTags ? "XML tags" : "Normal"));
+    if (po.CommentsAsWritten)
+        lines.push_back(L("Comment type:") + "each unit as it is written: XML tags where it holds XML documentation "
+                                             "comments (/// <summary>), Normal elsewhere");
+    else
+        lines.push_back(L("Comment type:") + (po.CommentsCollectMode == TCommentCollectMode::cmTags ? "XML tags" : "Normal"));
     lines.push_back("");
     lines.push_back(L("Create CHM project files:") + BoolToYesNo(po.CreateChmProjectFiles));
     lines.push_back(L("Compile CHM project:") + BoolToYesNo(po.CompileChmProject));

@@ -22,6 +22,7 @@
         <h2>Comments</h2>
         <p class="note">
           <xsl:choose>
+            <xsl:when test="/Items/*/Info/Comments and /Items/*/Info/*[not(self::Comments)]">Comments were read as each unit is written: as XML documentation in the units that hold XML documentation comments (/// &lt;summary&gt;...&lt;/summary&gt;), as plain text in the others.</xsl:when>
             <xsl:when test="$general/XMLComments = '1'">Comments were read as XML documentation: comment type "XML tags" (CommentsCollectMode=1 in the section General of the project file).</xsl:when>
             <xsl:otherwise>Comments were read as plain text: comment type "Normal" (CommentsCollectMode=0). A project whose comments are XML documentation (/// &lt;summary&gt;...&lt;/summary&gt;) wants the comment type "XML tags" (CommentsCollectMode=1 in the section General of the project file): their summaries, parameters, results, exceptions and references are then shown as such.</xsl:otherwise>
           </xsl:choose>

@@ -329,6 +329,23 @@ TEnumCommentShare EnumCommentShare(const TSourceModuleList& modules, const TAbsE
 
 }  // namespace
 
+bool IsXmlDocCommentText(std::string_view text) {
+    if (text.empty() || text.front() != '/') return false;
+    std::size_t tag = 1;
+    while (tag < text.size() && (text[tag] == ' ' || text[tag] == '\t')) ++tag;
+    for (const std::string_view name : {"<summary", "<param ", "<returns", "<remarks"})
+        if (SameTextAscii(text.substr(tag, name.size()), name)) return true;
+    return false;
+}
+
+bool ModuleWritesXmlDocComments(const TSourceModuleList& modules, int moduleIndex) {
+    const TSourceModule* m = modules.GetSrcModule(moduleIndex);
+    if (m == nullptr) return false;
+    for (const TCodeComment& c : m->CodeLines().Comments())
+        if (IsXmlDocCommentText(c.Text)) return true;
+    return false;
+}
+
 TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module) {
     TCommentOptions c;
     c.UpperFirst = options.CommentsUpperFirst;

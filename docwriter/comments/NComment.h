@@ -33,6 +33,14 @@ struct TCommentOptions {
 // records, from the project options.
 TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module);
 
+// Whether a comment, as the lines keep it (its text after "//"), is an XML
+// documentation comment: "///" and then one of the tags such comments are
+// made of ("<summary", "<param ", "<returns", "<remarks").
+bool IsXmlDocCommentText(std::string_view text);
+// Whether a module's comments hold one: a unit read as it is written
+// (TQsProjectOptions::CommentsAsWritten) is read as XML tags then.
+bool ModuleWritesXmlDocComments(const TSourceModuleList& modules, int moduleIndex);
+
 // "<#IMG>" … "</#URLB>" (letter case ignored) to their tags.
 std::string ConvertImageTags(std::string_view text);
 std::string ConvertCodeTags(std::string_view text);

@@ -101,6 +101,10 @@ private:
     TSourceModuleList& FModules;
     TCommentOptions FModuleComments;
     TCommentOptions FElementComments;
+    // The comment type of each module's records: the project's, or, when each
+    // unit is read as it is written, the one the unit writes (found on first use).
+    TCommentCollectMode CollectModeOf(const TAbsElement* e);
+    std::vector<signed char> FModuleCollectModes;  // per module index; -1 not yet known
 
     std::string FAttr;  // scratch for attribute texts
     std::vector<unsigned char> FModuleReported;  // per module index

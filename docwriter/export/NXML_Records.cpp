@@ -673,9 +673,22 @@ void TXmlExport::WriteLoc(const TRef& ref) {
     FWriter.EndElement();
 }
 
+TCommentCollectMode TXmlExport::CollectModeOf(const TAbsElement* e) {
+    if (!FOptions.CommentsAsWritten) return FOptions.CommentsCollectMode;
+    const TModIndex index = e->ModuleIndex();
+    if (index < 0) return FOptions.CommentsCollectMode;
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= FModuleCollectModes.size()) FModuleCollectModes.resize(at + 1, -1);
+    if (FModuleCollectModes[at] < 0)
+        FModuleCollectModes[at] = static_cast<signed char>(ModuleWritesXmlDocComments(FModules, index)
+                                                               ? TCommentCollectMode::cmTags
+                                                               : TCommentCollectMode::cmNormal);
+    return static_cast<TCommentCollectMode>(FModuleCollectModes[at]);
+}
+
 void TXmlExport::WriteInfo(const TAbsElement* e) {
     const TCommentOptions& options = e->IsExactlyModule() ? FModuleComments : FElementComments;
-    if (FOptions.CommentsCollectMode == TCommentCollectMode::cmNormal) {
+    if (CollectModeOf(e) == TCommentCollectMode::cmNormal) {
         GetCommentXmlText(FCodeHandler.SrcModules(), e, options, FCommentText, FCommentXml);
         if (FCommentXml.empty()) return;
         FWriter.BeginElement("Info");

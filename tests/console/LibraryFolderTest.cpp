@@ -128,37 +128,83 @@ TEST_F(LibraryFolderTest, TwoRunsOfAFolderGiveTheSameDocuments) {
     EXPECT_EQ(first, second);
 }
 
-// A library that documents its API with XML comments is read so: the
-// summary is text, its references links, and the status report says which
-// comment type the run read; one written in plain comments stays plain.
-TEST_F(LibraryFolderTest, AFolderRunReadsTheCommentTypeItsUnitsAreWrittenIn) {
-    WriteText(Lib() + "/Doc.Core.pas",
-              Unit("Doc.Core", "",
-                   "type\n  TWidget = class\n  public\n"
-                   "    /// <summary>Draws the widget; see <see cref=\"TGadget\"/>.</summary>\n"
-                   "    /// <param name=\"Scale\">How large.</param>\n"
-                   "    procedure Draw(Scale: Integer);\n  end;\n"
-                   "  /// <summary>A gadget.</summary>\n  TGadget = class\n  end;\n"));
-    WriteText(Lib() + "/Doc.Extra.pas", Unit("Doc.Extra", "", "{ Plain here: <b> is text. }\nprocedure Extra;\n"));
-    const TProgramResult r = Home.Run({Lib(), "/Q"}, {}, kTimeLimitMs);
-    ASSERT_EQ(r.ExitCode, 0) << r.Output;
-    const std::string status = ReadFileBytes(Site("MyLib") + "/_Status.txt");
-    EXPECT_TRUE(Contains(status, "Comment type:             XML tags\r\n")) << status;
-    std::string draw;
-    for (const auto& e : fs::directory_iterator(Site("MyLib")))
-        if (const std::string page = ReadFileBytes(e.path().string()); Contains(page, "<h1>TWidget.Draw</h1>")) draw = page;
-    ASSERT_FALSE(draw.empty());
-    EXPECT_TRUE(Contains(draw, "Draws the widget; see ")) << draw;
-    EXPECT_FALSE(Contains(draw, "&lt;see")) << draw;
-    EXPECT_FALSE(Contains(draw, "&lt;summary")) << draw;
+// The page of the element whose heading is Title.
+std::string PageOf(const std::string& Site, const std::string& Title) {
+    for (const auto& e : fs::directory_iterator(Site))
+        if (const std::string page = ReadFileBytes(e.path().string()); Contains(page, "<h1>" + Title + "</h1>"))
+            return page;
+    return {};
+}
 
-    // Plain comments: the plain type, in a library of its own.
+// Each unit of a library is read as it is written, whichever kind most of the
+// library writes: XML documentation comments as XML (the summary is text, its
+// references links), plain comments as plain text; the status report says
+// so. A library that mixes the two loses neither.
+TEST_F(LibraryFolderTest, AFolderRunReadsEachUnitInTheCommentTypeItIsWrittenIn) {
+    const std::string xmlUnit =
+        "type\n  TWidget = class\n  public\n"
+        "    /// <summary>Draws the widget; see <see cref=\"TGadget\"/>.</summary>\n"
+        "    /// <remarks>Twice when scaled.</remarks>\n"
+        "    /// <param name=\"Scale\">How large.</param>\n"
+        "    procedure Draw(Scale: Integer);\n  end;\n"
+        "  /// <summary>A gadget.</summary>\n  TGadget = class\n  end;\n";
+    struct Case {
+        const char* Library;
+        int PlainUnits;  // beside the one unit of XML comments
+    };
+    for (const Case c : {Case{"MostlyXml", 0}, Case{"MostlyPlain", 12}}) {
+        SCOPED_TRACE(c.Library);
+        TConsoleHome home;
+        const std::string lib = home.Root + "/src/" + c.Library;
+        WriteText(lib + "/Doc.Core.pas", Unit("Doc.Core", "", xmlUnit));
+        WriteText(lib + "/Doc.Extra.pas", Unit("Doc.Extra", "", "{ Plain here: <b> is text. }\nprocedure Extra;\n"));
+        for (int i = 0; i < c.PlainUnits; ++i) {
+            const std::string name = "Doc.Plain" + std::to_string(i);
+            WriteText(lib + "/" + name + ".pas", Unit(name, "", "{ Does step " + std::to_string(i) + ". }\nprocedure Step;\n"));
+        }
+        const TProgramResult r = home.Run({lib, "/Q"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string site = home.OutputRoot() + "/" + c.Library;
+        const std::string status = ReadFileBytes(site + "/_Status.txt");
+        EXPECT_TRUE(Contains(status, "Comment type:             each unit as it is written: XML tags where it holds "
+                                     "XML documentation comments (/// <summary>), Normal elsewhere\r\n"))
+            << status;
+        const std::string draw = PageOf(site, "TWidget.Draw");
+        ASSERT_FALSE(draw.empty());
+        EXPECT_TRUE(Contains(draw, "Draws the widget; see ")) << draw;
+        EXPECT_TRUE(Contains(draw, "Twice when scaled.")) << draw;
+        for (const char* raw : {"&lt;see", "&lt;summary", "&lt;/summary", "&lt;remarks", "&lt;param"})
+            EXPECT_FALSE(Contains(draw, raw)) << raw << "\n" << draw;
+        EXPECT_TRUE(Contains(ReadFileBytes(site + "/Settings.htm"), "Comments were read as each unit is written"));
+        const std::string extra = PageOf(site, "Extra");
+        ASSERT_FALSE(extra.empty());
+        EXPECT_TRUE(Contains(extra, "Plain here: &lt;b&gt; is text.")) << extra;
+    }
+
+    // The library's project keeps reading so on the next run, and a project
+    // of the user's own never does (the key is the library project's).
     TConsoleHome plainHome;
     const std::string plain = plainHome.Root + "/src/Plain";
     WriteText(plain + "/Plain.Core.pas", Unit("Plain.Core", "", "{ Draws it. }\nprocedure Draw;\n"));
     ASSERT_EQ(plainHome.Run({plain, "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    ASSERT_EQ(plainHome.Run({plain, "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
     const std::string plainStatus = ReadFileBytes(plainHome.OutputRoot() + "/Plain/_Status.txt");
-    EXPECT_TRUE(Contains(plainStatus, "Comment type:             Normal\r\n")) << plainStatus;
+    EXPECT_TRUE(Contains(plainStatus, "Comment type:             each unit as it is written")) << plainStatus;
+}
+
+// A project of the user's own reads every unit in its comment type, as the
+// project says: XML documentation comments in a Normal project keep their tags.
+TEST_F(LibraryFolderTest, AProjectReadsEveryUnitInItsOwnCommentType) {
+    const std::string dir = Home.Root + "/src/app";
+    WriteText(dir + "/Doc.Core.pas",
+              Unit("Doc.Core", "", "type\n  /// <summary>A gadget.</summary>\n  /// <remarks>Small.</remarks>\n"
+                                   "  TGadget = class\n  end;\n"));
+    WriteText(dir + "/App.dpr", "program App;\nuses Doc.Core;\nbegin\nend.\n");
+    ASSERT_EQ(Home.Run({dir + "/App.dpr", "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    const std::string status = ReadFileBytes(Home.OutputRoot() + "/App/_Status.txt");
+    EXPECT_TRUE(Contains(status, "Comment type:             Normal\r\n")) << status;
+    const std::string gadget = PageOf(Home.OutputRoot() + "/App", "TGadget");
+    EXPECT_TRUE(Contains(gadget, "&lt;/summary&gt;")) << gadget;
 }
 
 TEST_F(LibraryFolderTest, AFolderWithoutUnitsIsAClearError) {

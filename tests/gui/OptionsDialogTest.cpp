@@ -134,6 +134,29 @@ TEST(ProjectOptionsDialogTest, TheCommentTypeSaysWhichOneXmlDocumentationWants) 
     EXPECT_EQ(dialog.rbCollectMode[1]->text(), QStringLiteral("XML tags"));
 }
 
+// A library's project reads each unit as it is written, and says so where
+// the comment type is chosen; the dialog's OK keeps that, and choosing the
+// other type makes it the type of every unit.
+TEST(ProjectOptionsDialogTest, ALibrarysProjectKeepsEachUnitAsWrittenUntilATypeIsChosen) {
+    TGuiHome home;
+    TQsProjectOptionsHandler h(home.Root + "/lib.orp", false);
+    h.SetDefaults();
+    h.ProjectOptions().CommentsAsWritten = true;
+    {
+        TProjectOptionsDialog dialog(nullptr, h, 0, std::string());
+        auto* hint = dialog.findChild<QLabel*>(QStringLiteral("CommentTypeHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->text().startsWith(QStringLiteral("Each unit of this library is read as it is written")));
+        dialog.SetOptionsFromControls();
+        EXPECT_TRUE(h.ProjectOptions().CommentsAsWritten);
+    }
+    TProjectOptionsDialog dialog(nullptr, h, 0, std::string());
+    dialog.rbCollectMode[1]->setChecked(true);
+    dialog.SetOptionsFromControls();
+    EXPECT_FALSE(h.ProjectOptions().CommentsAsWritten);
+    EXPECT_EQ(h.ProjectOptions().CommentsCollectMode, TCommentCollectMode::cmTags);
+}
+
 TEST(ProjectOptionsDialogTest, OkChecksOutputFolderAndTemplates) {
     TGuiHome home;
     TQsProjectOptionsHandler h(home.Root + "/p.orp", false);

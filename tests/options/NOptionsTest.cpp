@@ -211,6 +211,28 @@ TEST(ProjectFile, DefaultsWrittenReadBackAsDefaults) {
     EXPECT_NE(text.find("CommentsSubprogMode=2\r\n"), std::string::npos);
 }
 
+// Reading each unit as it is written is a library project's: only a project
+// that reads so holds the key, and one that stops reading so loses it.
+TEST(ProjectFile, EachUnitAsWrittenIsStoredOnlyWhereItIsSet) {
+    TempFolder tmp;
+    TQsProjectOptionsHandler h(tmp / "lib.orp", false);
+    h.SetDefaults();
+    h.WriteOptions();
+    EXPECT_EQ(TempFolder::Read(tmp / "lib.orp").find("CommentsAsWritten"), std::string::npos);
+    EXPECT_FALSE(Read(tmp / "lib.orp")->ProjectOptions().CommentsAsWritten);
+
+    h.ProjectOptions().CommentsAsWritten = true;
+    h.WriteOptions();
+    EXPECT_NE(TempFolder::Read(tmp / "lib.orp").find("CommentsCollectMode=0\r\nCommentsAsWritten=1\r\n"),
+              std::string::npos);
+    const auto read = Read(tmp / "lib.orp");
+    EXPECT_TRUE(read->ProjectOptions().CommentsAsWritten);
+
+    read->ProjectOptions().CommentsAsWritten = false;
+    read->WriteOptions();
+    EXPECT_EQ(TempFolder::Read(tmp / "lib.orp").find("CommentsAsWritten"), std::string::npos);
+}
+
 TEST(ProjectFile, SavingKeepsKeysThisVersionDoesNotKnow) {
     TempFolder tmp;
     const std::string path = tmp.Write("p.orp",

@@ -54,10 +54,14 @@ The kinds (see README.md):
                    the search index ("_search.js") does not hold
   search-sig       a signature of the search index that drops an open array
                    type ("array of") of its declaration
-  xml-raw          a description that shows XML documentation tags as text
+  xml-raw          a description read as plain text that shows XML
+                   documentation tags as text
 Not counted as faults, shown for information:
   prop-unknown     a property page whose Type reads "unknown" (a property
                    re-published from an ancestor outside the run may be so)
+  xml-malformed    a description read as XML documentation that shows tags
+                   as text: the comment's own markup is not well-formed
+                   (an end tag that closes nothing, "<param>" written as text)
 """
 
 import argparse
@@ -71,7 +75,7 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-
          "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
          "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
          "search-missing", "search-sig", "xml-raw"]
-INFO = ["prop-unknown"]
+INFO = ["prop-unknown", "xml-malformed"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
 # The page's main part: a main element, or in sites of earlier releases a
@@ -274,6 +278,7 @@ class Site:
         self.examples = {k: [] for k in KINDS + INFO}
         self.files = set(os.listdir(folder))
         self.pages = {}  # file -> (kind, name, main)
+        self._xml_info = None
 
     def hit(self, kind, where, n=1):
         self.counts[kind] += n
@@ -356,7 +361,8 @@ class Site:
         for c in COMMENT.findall(main):
             x = XML_TAG_TEXT.search(c)
             if x:
-                self.hit("xml-raw", "%s %s shows %r" % (f, name, html.unescape(x.group(0))))
+                kind = "xml-malformed" if f[:-4] in self.xml_info_ids() else "xml-raw"
+                self.hit(kind, "%s %s shows %r" % (f, name, html.unescape(x.group(0))))
                 break
         self.check_alike_links(f, main)
         if kind == "Module":
@@ -599,6 +605,17 @@ class Site:
                 for loc in re.finditer(r'<Loc type="[^"]*" modid="([0-9A-F]+)" line="(\d+)"[^>]*?(/?)>', body):
                     if loc.group(3) == "/" and int(loc.group(2)) in body_lines(loc.group(1)):
                         self.hit("ref-no-in", "%s id %s line %s of module %s" % (x, ident, loc.group(2), loc.group(1)))
+
+    def xml_info_ids(self):
+        """Ids of the export's records whose comment was read as XML elements."""
+        if self._xml_info is None:
+            self._xml_info = set()
+            for x in (f for f in self.files if f.lower().endswith(".xml")):
+                for _, ident, body in xml_records(os.path.join(self.folder, x)):
+                    info = re.search(r"<Info>(.*?)</Info>", body, re.S)
+                    if info and "<Comments>" not in info.group(1):
+                        self._xml_info.add(ident)
+        return self._xml_info
 
     def check_export(self):
         xmls = [f for f in self.files if f.lower().endswith(".xml")]

@@ -10,9 +10,10 @@ export kept and every kind of identifier linked in the listings (with
 The folders are searched with their subfolders, a folder ending in "!"
 alone; of two units of one name the first found stays. A unit left out
 (--skip) is named, or matched by a pattern with "*" (*.Android*). Prints the
-project file's path. The comments are read as XML tags where the library is
-written so (a tenth of its units, or ten of them, hold "/// <summary>" or
-the like), as a folder run decides.
+project file's path. The comments are read as a folder run reads them: the
+comment type is XML tags where the library is written so (a tenth of its
+units, or ten of them, hold "/// <summary>" or the like), and each unit is
+read as it is written (CommentsAsWritten).
 """
 
 import argparse
@@ -78,6 +79,7 @@ with open(orp, "w") as f:
             % os.path.join(os.path.realpath(args.work), "out"))
     if xml_comments:
         f.write("CommentsCollectMode=1\r\n")
+    f.write("CommentsAsWritten=1\r\n")
     if not args.default_links:
         for k in ("Constants", "Fields", "Operators", "Properties", "Subprogs", "Types", "Variables"):
             f.write("Hyperlink%s=1\r\n" % k)
