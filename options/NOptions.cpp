@@ -222,11 +222,10 @@ void TQsProjectOptionsHandler::WriteOptions(TMemIniFile& ini) const {
     ini.WriteString(General, "OutputRootDir", o.OutputRootDir);
     WriteBools(ini, SourceKeys, o);
     ini.WriteInteger(General, "CommentsCollectMode", static_cast<int>(o.CommentsCollectMode));
-    // Only a library's project reads its units so: other files never get the key.
-    if (o.CommentsAsWritten)
-        ini.WriteBool(General, "CommentsAsWritten", true);
-    else if (ini.ValueExists(General, "CommentsAsWritten"))
-        ini.DeleteKey(General, "CommentsAsWritten");
+    // Only a library's project reads its units so: other files never get the
+    // key, and a library's project whose comment type was chosen keeps it as 0.
+    if (o.CommentsAsWritten || ini.ValueExists(General, "CommentsAsWritten"))
+        ini.WriteBool(General, "CommentsAsWritten", o.CommentsAsWritten);
     ini.WriteInteger(General, "CommentsSubprogMode", static_cast<int>(o.CommentsSubprogMode));
     WriteBools(ini, CommentBlockKeys, o);
     ini.WriteString(General, "CommentsTrimChars", o.CommentsTrimChars);

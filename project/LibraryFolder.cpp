@@ -17,6 +17,7 @@
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
+#include "foundation/Virelan.IniFile.h"
 #include "options/NOptions.h"
 
 namespace orl {
@@ -386,7 +387,22 @@ std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectO
     const std::string main = WriteLibraryMain(Library);
     const std::string path = LibraryProjectPath(Library);
     std::error_code ec;
-    if (fs::is_regular_file(path, ec)) return path;
+    if (fs::is_regular_file(path, ec)) {
+        // A project made before units were read as they are written reads
+        // them so from now on; one whose comment type the user chose holds
+        // the key already (as 0). Only that key is added: the rest of the
+        // file stays as it is.
+        try {
+            TExtendedIniFile ini(path);
+            if (!ini.ValueExists("General", "CommentsAsWritten")) {
+                ini.WriteBool("General", "CommentsAsWritten", true);
+                ini.UpdateFile();
+            }
+        } catch (const Exception& e) {
+            throw EOwnHandledError("Cannot write " + path + ": " + e.Message());
+        }
+        return path;
+    }
     TQsProjectOptionsHandler options(path, false);
     Template.AssignTo(options);
     options.SetPath(path);

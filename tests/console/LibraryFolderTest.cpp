@@ -181,15 +181,32 @@ TEST_F(LibraryFolderTest, AFolderRunReadsEachUnitInTheCommentTypeItIsWrittenIn) 
         EXPECT_TRUE(Contains(extra, "Plain here: &lt;b&gt; is text.")) << extra;
     }
 
-    // The library's project keeps reading so on the next run, and a project
-    // of the user's own never does (the key is the library project's).
+    // The library's project: one made by an earlier release (without the
+    // key) reads so from its next run on; one whose comment type the user
+    // chose (the key 0) keeps that type.
     TConsoleHome plainHome;
     const std::string plain = plainHome.Root + "/src/Plain";
     WriteText(plain + "/Plain.Core.pas", Unit("Plain.Core", "", "{ Draws it. }\nprocedure Draw;\n"));
     ASSERT_EQ(plainHome.Run({plain, "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
-    ASSERT_EQ(plainHome.Run({plain, "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
-    const std::string plainStatus = ReadFileBytes(plainHome.OutputRoot() + "/Plain/_Status.txt");
-    EXPECT_TRUE(Contains(plainStatus, "Comment type:             each unit as it is written")) << plainStatus;
+    std::string project;
+    for (const auto& e : fs::recursive_directory_iterator(plainHome.Root + "/.cache"))
+        if (e.path().filename() == "Plain.orp") project = e.path().string();
+    ASSERT_FALSE(project.empty());
+    const std::string written = ReadFileBytes(project);
+    ASSERT_TRUE(Contains(written, "CommentsAsWritten=1\r\n")) << written;
+    const auto statusAfterRunOf = [&](const std::string& text) {
+        WriteText(project, text);
+        EXPECT_EQ(plainHome.Run({plain, "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+        return ReadFileBytes(plainHome.OutputRoot() + "/Plain/_Status.txt");
+    };
+    std::string before = written;
+    before.erase(before.find("CommentsAsWritten=1\r\n"), std::string("CommentsAsWritten=1\r\n").size());
+    EXPECT_TRUE(Contains(statusAfterRunOf(before), "Comment type:             each unit as it is written"));
+    EXPECT_TRUE(Contains(ReadFileBytes(project), "CommentsAsWritten=1\r\n"));
+    std::string chosen = written;
+    chosen.replace(chosen.find("CommentsAsWritten=1"), 19, "CommentsAsWritten=0");
+    EXPECT_TRUE(Contains(statusAfterRunOf(chosen), "Comment type:             Normal\r\n"));
+    EXPECT_TRUE(Contains(ReadFileBytes(project), "CommentsAsWritten=0\r\n"));
 }
 
 // A project of the user's own reads every unit in its comment type, as the

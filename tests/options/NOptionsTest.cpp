@@ -212,7 +212,9 @@ TEST(ProjectFile, DefaultsWrittenReadBackAsDefaults) {
 }
 
 // Reading each unit as it is written is a library project's: only a project
-// that reads so holds the key, and one that stops reading so loses it.
+// that reads so holds the key, and one that stops reading so keeps it as 0
+// (a library's project without the key is one made before, which the next
+// folder run sets to read so).
 TEST(ProjectFile, EachUnitAsWrittenIsStoredOnlyWhereItIsSet) {
     TempFolder tmp;
     TQsProjectOptionsHandler h(tmp / "lib.orp", false);
@@ -230,7 +232,8 @@ TEST(ProjectFile, EachUnitAsWrittenIsStoredOnlyWhereItIsSet) {
 
     read->ProjectOptions().CommentsAsWritten = false;
     read->WriteOptions();
-    EXPECT_EQ(TempFolder::Read(tmp / "lib.orp").find("CommentsAsWritten"), std::string::npos);
+    EXPECT_NE(TempFolder::Read(tmp / "lib.orp").find("CommentsAsWritten=0\r\n"), std::string::npos);
+    EXPECT_FALSE(Read(tmp / "lib.orp")->ProjectOptions().CommentsAsWritten);
 }
 
 TEST(ProjectFile, SavingKeepsKeysThisVersionDoesNotKnow) {
