@@ -90,10 +90,10 @@ void TCodeParser::NoteImplementationToken() {
 }
 
 bool TCodeParser::ParseStrayBlock() {
-    // A begin right after a declaration may be the unit's initialization;
-    // one after other stray tokens (if X then begin) or after the unit's
-    // initialization part cannot be.
-    if (!FStray.SinceSemicolon && !FStray.InitSeen) return false;
+    // A begin right after a declaration is the unit's initialization when
+    // its end ends the unit; one after other stray tokens (if X then begin),
+    // after the unit's initialization part or followed by more is not.
+    if (!FStray.SinceSemicolon && !FStray.InitSeen && FStatementBuf->BlockEndIsFollowedByDot()) return false;
     TParserContext& ctx = *FContext;
     NoteStrayCode(Location());
     TAbsSubprog* tail = FLastClosedRoutine;

@@ -73,6 +73,12 @@ std::vector<TStrayCase> Cases() {
         // over: only a begin ... end of a tail is read as code).
         {"StrayEndBeforeStatements", Unit("procedure A;\nbegin\n  end;\n  B;\nend;\n\n" + std::string(kB) + "end.\n"),
          "", {"<dir>/U.pas(13): statements outside any routine"}, 0, 0, 0, false},
+        // The tail opens with a begin, as an initialization would, but more
+        // follows its end.
+        {"StrayEndBeforeBegin",
+         Unit("procedure A;\nvar X: Integer;\nbegin\n  if X = 1 then\n    X := 2;\n  end;\n  begin\n    B;\n"
+              "  end;\nend;\n\n" + std::string(kB) + "end.\n"),
+         "", {"<dir>/U.pas(16): statements outside any routine"}, 0, 0, 0, true},
         // One end too many after a routine.
         {"OneEndTooMany", Unit(std::string(kPlainA) + "end;\n\n" + kB + "end.\n"), "",
          {"<dir>/U.pas(14): statements outside any routine"}, 0, 0, 0, false},
@@ -81,6 +87,12 @@ std::vector<TStrayCase> Cases() {
          Unit(std::string(kStrayA) + kB + "initialization\n  B;\nfinalization\n  A;\nend.\n"), "",
          {"<dir>/U.pas(15): statements outside any routine"}, 1, 1, 27, true},
         {"OldStyleInitialization", Unit(std::string(kPlainA) + kB + "begin\n  A;\nend.\n"), "", {}, 1, 0, 19, false},
+        // Its blocks' ends are not its own.
+        {"OldStyleInitializationWithBlocks",
+         Unit(std::string(kPlainA) + kB +
+              "begin\n  try\n    A;\n  except\n  end;\n  case 1 of\n    1: begin B; end;\n  end;\n"
+              "  asm\n    nop\n  end;\nend.\n"),
+         "", {}, 1, 0, 19, false},
         {"InitializationAndFinalization",
          Unit(std::string(kPlainA) + kB + "initialization\n  A;\nfinalization\n  B;\nend.\n"), "", {}, 1, 1, 19,
          false},
