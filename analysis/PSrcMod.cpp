@@ -97,6 +97,12 @@ void TSourceModule::AddEmptyBlock(const TLoc& Loc) {
     if (FStructures != nullptr && FStructures->EmptyBlocks) FStructures->EmptyBlocks->AddLocation(Loc);
 }
 
+void TSourceModule::AddWarning(const std::string& Text) {
+    Files().FWarnings.push_back(Text);
+    Files().FWarningFiles.emplace_back();
+    Files().FWarningKinds.push_back(TMissingKind::Include);
+}
+
 void TSourceModule::AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) {
     if (FStructures == nullptr || !FStructures->AmbiguousWithLoc || !FStructures->AmbiguousWithObj) return;
     FStructures->AmbiguousWithLoc->AddLocation(Loc);

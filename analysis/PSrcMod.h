@@ -134,6 +134,8 @@ public:
     void SetEmptyInterface(bool Value) { FEmptyInterface = Value; }
     bool EmptyInterface() const { return FEmptyInterface; }
     void AddEmptyBlock(const TLoc& Loc);
+    // A warning about the module's text that names no missing file.
+    void AddWarning(const std::string& Text);
     void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc);
     void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element);
 

@@ -25,6 +25,7 @@ public:
     void SetEmptyInterface(bool Value) override { M.FEmptyInterface = Value; }
     bool EmptyInterface() const override { return M.FEmptyInterface; }
     void AddEmptyBlock(const TLoc& Loc) override { M.AddEmptyBlock(Loc); }
+    void AddWarning(const std::string& Text) override { M.AddWarning(Text); }
     void AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) override { M.AddAmbiguousWith(Obj, Loc); }
     void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) override {
         M.AddBadCaseElement(Name, Loc, Element);

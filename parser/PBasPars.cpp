@@ -223,7 +223,11 @@ void TBaseCodeParser::ParseImplementation(std::string_view Source) {
     GetNextToken();
     SkipToImplementation();
     FImplementationLine = Location().Line;
+    FInUnitImplementation = !FIsProgram && !FIsLibrary && !FIsPackage;
+    FLastClosedRoutine = nullptr;
     SkipDeclarations(false);
+    if (FInUnitImplementation) ImplementationDone();
+    FInUnitImplementation = false;
     PopSubProg(true);
 }
 
@@ -238,6 +242,7 @@ void TBaseCodeParser::SkipDeclarations(bool StopAtImplementation) {
     TParserContext& ctx = *FContext;
     while (ctx.CurrToken() != toEndOfFile) {
         ctx.SetReadNextToken(true);
+        if (FInUnitImplementation) NoteImplementationToken();
         if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             if (ctx.CurrKeyword() == sClass) FIsClassMember = true;
             if (StopAtImplementation && ctx.CurrKeyword() == sImplementation) return;
@@ -296,7 +301,14 @@ void TBaseCodeParser::PopSubProg(bool PopLocals) {
     }
     if (PopLocals) ctx.PopLocals();
     ctx.SubProgsStack().pop_back();
-    if (ctx.SubProgsStack().empty()) ctx.SetCurrScope(efModuleGlobal_Scope);
+    if (ctx.SubProgsStack().empty()) {
+        ctx.SetCurrScope(efModuleGlobal_Scope);
+        if (FInUnitImplementation && sub != nullptr && sub->Implemented() && !sub->IsExternal() &&
+            !sub->IsExactlyModuleBlock()) {
+            FLastClosedRoutine = sub;
+            FRoutineClosedLine = ctx.CurrLine();
+        }
+    }
 }
 
 }  // namespace orl

@@ -46,6 +46,11 @@ public:
     virtual void SkipDeclarations(bool StopAtImplementation);
     // Called by the section loop with a reserved or directive word current.
     virtual void ParseCodeBlock() = 0;
+    // Called by the section loop of a unit's implementation for every token
+    // it meets at section level, before the token is dispatched; and once
+    // when that loop is done.
+    virtual void NoteImplementationToken() {}
+    virtual void ImplementationDone() {}
 
     void PushSubProg(TAbsSubprog* Sub, bool PossiblyOverloaded);
     void PopSubProg(bool PopLocals);
@@ -94,6 +99,15 @@ protected:
     bool FIsPackage = false;
     bool FIsProgram = false;
     bool FMainBlockSeen = false;  // a program's begin ... end was read
+    // While the section loop reads a unit's implementation part.
+    bool FInUnitImplementation = false;
+    // The last routine whose code block closed at section level of the
+    // implementation part: a stray end before its true end leaves its tail
+    // at section level.
+    TAbsSubprog* FLastClosedRoutine = nullptr;
+    // The line of the end that closed it, while that end may still be the
+    // section loop's next token.
+    TExpandedLine FRoutineClosedLine = -1;
     IAutoList FOverloaded;
     IAutoStringList FUnknownPointerTypes;
 

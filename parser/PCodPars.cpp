@@ -244,6 +244,7 @@ void TCodeParser::ParseBeginBlock() {
         else
             OpenModuleBlock(efInit_Block, mtInitialization, true);
     } else {
+        if (FInUnitImplementation && ParseStrayBlock()) return;
         ctx.SetCurrSection(psInitialization);
         OpenModuleBlock(efInit_Block, mtInitialization, true);
     }
@@ -257,6 +258,7 @@ void TCodeParser::ParseBeginBlock() {
         FSrcMod->AddEmptyBlock(blockLoc);
     }
     PopSubProg(true);
+    if (FInUnitImplementation) NoteUnitBlockClosed();
 }
 
 }  // namespace orl

@@ -83,6 +83,31 @@ protected:
     void ParseBeginBlock();
     void ParseBlockStatements();
 
+    // --- Statements at section level of a unit's implementation
+    // (PCodPars_StrayCode.cpp): what a stray end leaves behind a routine ---
+    void NoteImplementationToken() override;
+    void ImplementationDone() override;
+    // At a section-level begin of a unit's implementation: true when the
+    // block cannot be the unit's initialization; it is then read as the
+    // tail of the routine closed before it.
+    bool ParseStrayBlock();
+    // After a unit's section-level begin ... end read as its initialization.
+    void NoteUnitBlockClosed();
+    void NoteStrayCode(const TLoc& At);
+    struct TStrayCode {
+        // Where the stretch of tokens since the last declaration began that
+        // no declaration took; undefined while there is none.
+        TLoc StretchStart = UndefinedLoc;
+        bool StretchWarned = false;
+        bool SinceSemicolon = false;  // such tokens since the last ';'
+        bool InUses = false;
+        bool UnitEnded = false;  // the final end. was read
+        bool InitSeen = false;   // an initialization part was read
+        int Stretches = 0;
+        std::vector<std::string> Warnings;
+    };
+    TStrayCode FStray;
+
     // --- Grammar entry points of the dispatcher (PCodPars_<concern>.cpp) ---
     virtual void ParseConstSection();
     virtual void ParseTypeSection();

@@ -59,6 +59,9 @@ public:
     virtual void AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) = 0;
     // A literal string or number, or a comparison with True or False.
     virtual void AddFinding(TParserFinding /*Kind*/, const std::string& /*Text*/, const TLoc& /*Loc*/) {}
+    // A warning of the run about the module's text (told with the run's
+    // other warnings).
+    virtual void AddWarning(const std::string& /*Text*/) {}
 };
 
 // The run's modules and locations.

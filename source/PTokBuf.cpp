@@ -213,6 +213,36 @@ void TStatementBuf::MoveTo(int Idx) {
     while (FCurrIndex < Idx && FNumRemaining > 0) Next(t, k, line);
 }
 
+bool TStatementBuf::BlockEndIsFollowedByDot() {
+    int depth = 0;
+    bool closed = false;
+    // 0: read on; 1: '.' or the end of the text; -1: anything else.
+    const auto step = [&depth, &closed](TToken Token, TCodeKind Keyword) {
+        if (Token == toEndOfFile) return 1;
+        if (Token == toComment || Token == toWhitespace) return 0;
+        if (closed) return Token == toDot ? 1 : -1;
+        if (Token != toSymbol) return 0;
+        if (Keyword == sBegin || Keyword == sCase || Keyword == sTry || Keyword == sAsm)
+            ++depth;
+        else if (Keyword == sEnd && --depth <= 0)
+            closed = true;
+        return 0;
+    };
+    for (int i = std::max(FCurrIndex, 0); i < FNumLoaded; ++i)
+        if (const int r = step(FTokens[static_cast<size_t>(i)], FKeywords[static_cast<size_t>(i)])) return r > 0;
+    const TAnsiTokenizer::TPosition start = FTokenizer->Position();
+    TToken token = toNone;
+    TCodeKind keyword = sNone;
+    std::string text;
+    int r = 0;
+    while (r == 0) {
+        FTokenizer->NextToken(token, keyword, text);
+        r = step(token, keyword);
+    }
+    FTokenizer->Seek(start);
+    return r > 0;
+}
+
 bool TStatementBuf::GotoImplementation() {
     TToken t;
     TCodeKind k;

@@ -96,6 +96,11 @@ public:
     // implementation (true) or the end of the text is passed (false).
     bool GotoImplementation();
 
+    // With a begin current: whether the end that closes it is followed by
+    // '.' (or by nothing: the text ends first). Reads ahead without moving:
+    // the buffered tokens, then the text, whose place is restored.
+    bool BlockEndIsFollowedByDot();
+
     // Statement questions.
     bool InAssignmentLeft() const { return FAssignIndex >= 0 && FAssignIndex >= FCurrIndex; }
     bool InAssignmentRight() const { return FAssignIndex >= 0 && FCurrIndex > FAssignIndex; }

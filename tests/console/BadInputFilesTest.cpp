@@ -116,6 +116,41 @@ TEST_F(BadInputFilesTest, PassedOverFilesAreWarnedAboutAndTheRunGoesOn) {
     EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), missing));
 }
 
+// A stray end that closes a routine early leaves its tail at section level
+// of the unit: the run warns of it by file and line, on the console and in
+// the status report, and no initialization page or index row comes of the
+// tail's begin ... end. The unit's own begin ... end. is its initialization.
+TEST_F(BadInputFilesTest, StatementsOutsideRoutinesAreWarnedAndMakeNoInitialization) {
+    struct TCase {
+        const char* Name;
+        const char* Body;  // the implementation of Stray after its routine's heading
+        bool Warned;       // at line 10, the first statement after the stray end
+        bool Initialization;
+    };
+    const TCase cases[] = {
+        {"StrayEnd", "var X: Integer;\nbegin\n  X := 1;\n  end;\n  if X = 1 then begin\n    X := 2;\n  end;\nend;\nend.\n",
+         true, false},
+        {"OwnInitialization", "var X: Integer;\nbegin\n  X := 1;\nend;\n\nbegin\n  A;\nend.\n", false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/" + c.Name;
+        WriteText(dir + "/P.dpr", "program P;\nuses Stray;\nbegin\nend.\n");
+        WriteText(dir + "/Stray.pas", std::string("unit Stray;\ninterface\nprocedure A;\nimplementation\nprocedure A;\n") +
+                                          c.Body);
+        const TProgramResult r = Home.Run({dir + "/P.dpr"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string warning = dir + "/Stray.pas(10): statements outside any routine";
+        EXPECT_EQ(Contains(r.Output, "\nWarning: " + warning + "\n"), c.Warned) << r.Output;
+        const std::string site = Home.OutputRoot() + "/P/";
+        EXPECT_EQ(Contains(ReadFileBytes(site + "_Status.txt"), "Warnings:                 " + warning + "\r\n"),
+                  c.Warned);
+        for (const char* page : {"Home.htm", "SubprogIndex.htm"})
+            EXPECT_EQ(Contains(ReadFileBytes(site + page), "Stray.<wbr>initialization</a>"), c.Initialization) << page;
+        EXPECT_TRUE(Contains(ReadFileBytes(site + "SubprogIndex.htm"), ">A</a><td>Procedure"));
+    }
+}
+
 // Text of a damaged form file reaches the console as text: the escape
 // sequences of its caption (retitle the window, clear the screen) are shown,
 // not obeyed.

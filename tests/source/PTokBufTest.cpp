@@ -252,6 +252,45 @@ TEST_F(StatementBufTest, PeeksDoNotMove) {
     EXPECT_EQ(t, toEndOfFile);
 }
 
+// From a begin, the end that closes it is found past the blocks inside it
+// (those of case, try and asm end with an end too), and what follows it is
+// told; the tokens after the begin are then read as if nothing was read.
+TEST_F(StatementBufTest, WhatFollowsTheEndOfABlock) {
+    const std::pair<const char*, bool> cases[] = {
+        {"begin end.", true},
+        {"begin a; end; procedure p;", false},
+        {"begin end { the unit ends } .", true},
+        {"begin if a then begin b; end; end else", false},
+        {"begin try a; except end; case a of 1: b; end; asm nop end; end.", true},
+        {"begin try a; finally b; end; end; end.", false},
+        {"begin a; end", true},  // the text ends first
+        {"begin begin a; end.", true},
+    };
+    // The texts of the tokens after the current one.
+    const auto rest = [this] {
+        std::string out;
+        TToken t = toNone;
+        TCodeKind k = sNone;
+        int line = 0;
+        for (int guard = 0; guard < 100; ++guard) {
+            const std::string s = buf_->Next(t, k, line);
+            if (t == toEndOfFile) break;
+            out += s + " ";
+        }
+        return out;
+    };
+    for (const auto& [text, dot] : cases) {
+        SCOPED_TRACE(text);
+        Load(text);
+        Advance("begin");
+        const std::string unread = rest();
+        Load(text);
+        Advance("begin");
+        EXPECT_EQ(buf_->BlockEndIsFollowedByDot(), dot);
+        EXPECT_EQ(rest(), unread);
+    }
+}
+
 TEST_F(StatementBufTest, LinesOfCurrentAndPreviousToken) {
     Load("a\n:=\n\nb;");
     TToken t;
