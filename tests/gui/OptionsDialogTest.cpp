@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -143,10 +146,15 @@ TEST(ProjectOptionsDialogTest, ALibrarysProjectKeepsEachUnitAsWrittenUntilATypeI
     h.SetDefaults();
     h.ProjectOptions().CommentsAsWritten = true;
     {
-        TProjectOptionsDialog dialog(nullptr, h, 0, std::string());
+        TProjectOptionsDialog dialog(nullptr, h, 2, std::string());
         auto* hint = dialog.findChild<QLabel*>(QStringLiteral("CommentTypeHint"));
         ASSERT_NE(hint, nullptr);
         EXPECT_TRUE(hint->text().startsWith(QStringLiteral("Each unit of this library is read as it is written")));
+        if (const char* shots = std::getenv("ORTOLANE_SCREENSHOT_DIR")) {
+            dialog.show();
+            QApplication::processEvents();
+            dialog.grab().save(QString::fromStdString(std::string(shots) + "/options-library-comments.png"));
+        }
         dialog.SetOptionsFromControls();
         EXPECT_TRUE(h.ProjectOptions().CommentsAsWritten);
     }
