@@ -11,6 +11,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
 #include "source/PKeyword.h"
+#include "source/PTokBuf.h"
 
 namespace orl {
 namespace {
@@ -103,9 +104,8 @@ bool TCodeParser::ParseStrayBlock() {
         for (;;) {
             if (ctx.CurrToken() == toEndOfFile) return true;
             if (ctx.CurrToken() == toSymbol) {
-                const TCodeKind kw = ctx.CurrKeyword();
-                if (kw == sBegin || kw == sCase || kw == sTry || kw == sAsm) ++depth;
-                if (kw == sEnd && --depth <= 0) return true;
+                if (OpensBlockClosedByEnd(ctx.CurrKeyword())) ++depth;
+                if (ctx.CurrKeyword() == sEnd && --depth <= 0) return true;
             }
             GetNextToken();
         }
@@ -117,11 +117,9 @@ bool TCodeParser::ParseStrayBlock() {
     PushSubProg(tail, false);
     GetNextToken();
     ctx.SetReadNextToken(false);
-    if (ctx.CurrKeyword() != sEnd) {
-        TLoc endLoc = UndefinedLoc;
-        while (ParseStatement(endLoc)) {
+    if (ctx.CurrKeyword() != sEnd)
+        while (ParseStatement()) {
         }
-    }
     PopSubProg(true);
     if (inMethod) ctx.PopMinorCodeType(mtInMethod);
     return true;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "docwriter/comments/NComment.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GString.h"
@@ -357,12 +358,8 @@ namespace {
 // Whether a unit's text holds an XML documentation comment: "///" and then
 // one of the tags such comments are made of.
 bool HoldsXmlDocComment(const std::string& Text) {
-    for (std::size_t at = Text.find("///"); at != std::string::npos; at = Text.find("///", at + 3)) {
-        std::size_t tag = at + 3;
-        while (tag < Text.size() && (Text[tag] == ' ' || Text[tag] == '\t')) ++tag;
-        for (const std::string_view name : {"<summary", "<param ", "<returns", "<remarks"})
-            if (SameTextAscii(std::string_view(Text).substr(tag, name.size()), name)) return true;
-    }
+    for (std::size_t at = Text.find("///"); at != std::string::npos; at = Text.find("///", at + 3))
+        if (BeginsWithXmlDocTag(std::string_view(Text).substr(at + 3))) return true;
     return false;
 }
 

@@ -222,7 +222,7 @@ bool TStatementBuf::BlockEndIsFollowedByDot() {
         if (Token == toComment || Token == toWhitespace) return 0;
         if (closed) return Token == toDot ? 1 : -1;
         if (Token != toSymbol) return 0;
-        if (Keyword == sBegin || Keyword == sCase || Keyword == sTry || Keyword == sAsm)
+        if (OpensBlockClosedByEnd(Keyword))
             ++depth;
         else if (Keyword == sEnd && --depth <= 0)
             closed = true;

@@ -15,6 +15,12 @@
 
 namespace orl {
 
+// The keywords of code whose block an end closes (begin, case, try, asm):
+// what a reader counts to find the end of a block without parsing it.
+inline bool OpensBlockClosedByEnd(TCodeKind Keyword) {
+    return Keyword == sBegin || Keyword == sCase || Keyword == sTry || Keyword == sAsm;
+}
+
 class TSourceRun;
 
 enum TStatement : std::uint8_t { tsUnknown, tsAssignment, tsCall };

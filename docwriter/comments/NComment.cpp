@@ -329,13 +329,16 @@ TEnumCommentShare EnumCommentShare(const TSourceModuleList& modules, const TAbsE
 
 }  // namespace
 
-bool IsXmlDocCommentText(std::string_view text) {
-    if (text.empty() || text.front() != '/') return false;
-    std::size_t tag = 1;
-    while (tag < text.size() && (text[tag] == ' ' || text[tag] == '\t')) ++tag;
+bool BeginsWithXmlDocTag(std::string_view afterSlashes) {
+    std::size_t tag = 0;
+    while (tag < afterSlashes.size() && (afterSlashes[tag] == ' ' || afterSlashes[tag] == '\t')) ++tag;
     for (const std::string_view name : {"<summary", "<param ", "<returns", "<remarks"})
-        if (SameTextAscii(text.substr(tag, name.size()), name)) return true;
+        if (SameTextAscii(afterSlashes.substr(tag, name.size()), name)) return true;
     return false;
+}
+
+bool IsXmlDocCommentText(std::string_view text) {
+    return !text.empty() && text.front() == '/' && BeginsWithXmlDocTag(text.substr(1));
 }
 
 bool ModuleWritesXmlDocComments(const TSourceModuleList& modules, int moduleIndex) {

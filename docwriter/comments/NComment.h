@@ -33,9 +33,12 @@ struct TCommentOptions {
 // records, from the project options.
 TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module);
 
+// Whether the text after a comment's "///" begins (blanks aside) with one of
+// the tags XML documentation comments are made of ("<summary", "<param ",
+// "<returns", "<remarks").
+bool BeginsWithXmlDocTag(std::string_view afterSlashes);
 // Whether a comment, as the lines keep it (its text after "//"), is an XML
-// documentation comment: "///" and then one of the tags such comments are
-// made of ("<summary", "<param ", "<returns", "<remarks").
+// documentation comment: "///" and then one of those tags.
 bool IsXmlDocCommentText(std::string_view text);
 // Whether a module's comments hold one: a unit read as it is written
 // (TQsProjectOptions::CommentsAsWritten) is read as XML tags then.
