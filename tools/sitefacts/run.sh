@@ -15,7 +15,7 @@ mkdir -p "$work"
 export HOME="$work/home"   # the runs' settings and templates stay in the work folder
 mkdir -p "$HOME"
 sites=()
-while IFS=$'\t' read -r name compiler folders skip; do
+while IFS=$'\t' read -r name compiler folders skip defines; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
   lib="$libs/$name"
@@ -25,7 +25,7 @@ while IFS=$'\t' read -r name compiler folders skip; do
     if [ "$f" = "!" ]; then args+=("$lib!"); else args+=("$lib/$f"); fi
   done
   rm -rf "$work/$name/out"
-  orp=$(python3 "$xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip")
+  orp=$(python3 "$xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip" --defines "${defines:-}")
   echo "== $name" >&2
   "$orlcmd" "$orp" /Q >"$work/$name/orlcmd.log" 2>&1 || { echo "ORLCMD failed on $name" >&2; continue; }
   sites+=("$work/$name/out/$name")
