@@ -130,5 +130,53 @@ TEST(LibrarySitePages, TheProgramAFolderIsReadThroughIsOnNoPageOfItsSite) {
     }
 }
 
+// A program uses its units and a package contains them: neither has an
+// interface section, and their pages say which units they use or contain;
+// a unit's page still tells its interface's uses from its implementation's.
+TEST(LibrarySitePages, AProgramUsesItsUnitsAndAPackageContainsThem) {
+    TConsoleHome Home;
+    const std::string Src = Home.Root + "/src/Zip";
+    WriteLibrary(Src);
+    WriteText(Src + "/ZipTool.dpr", "program ZipTool;\n\nuses\n  Zip.Core in 'Zip.Core.pas',\n  Zip.Files;\n\n"
+                                    "begin\n  CountItems;\nend.\n");
+    WriteText(Src + "/ZipPack.dpk", "package ZipPack;\n\nrequires\n  rtl;\n\ncontains\n  Zip.Core in 'Zip.Core.pas',\n"
+                                    "  Zip.Util in 'Zip.Util.pas';\n\nend.\n");
+    const std::string Chromium = Browser();
+    const std::string Work = Home.Root + "/render";
+    fs::create_directories(Work);
+    const struct {
+        const char* File;
+        const char* Module;
+        const char* Fact;
+        const char* Other;  // a module of the site the row names not
+    } Cases[] = {
+        {"ZipTool.dpr", "ZipTool", "Uses=Zip.Core, Zip.Files", "Zip.Util"},
+        {"ZipPack.dpk", "ZipPack", "Contains=Zip.Core, Zip.Util", "Zip.Files"},
+    };
+    for (const auto& C : Cases) {
+        const TProgramResult R = Home.Run({Src + "/" + C.File, "/Q"}, {}, kTimeLimitMs);
+        ASSERT_EQ(R.ExitCode, 0) << C.File << "\n" << R.Output;
+        const std::string Site = Home.OutputRoot() + "/" + C.Module;
+        const std::string page = ModulePage(Site, C.Module);
+        ASSERT_NE(page, "") << C.File;
+        const std::string text = ReadFileBytes(page);
+        EXPECT_FALSE(Contains(text, "Uses in interface")) << C.File;
+        EXPECT_FALSE(Contains(text, "Uses in implementation")) << C.File;
+        if (Chromium.empty()) continue;
+        const std::vector<std::string> facts = Facts(RenderedPage(Chromium, page, Work));
+        EXPECT_TRUE(HasFact(facts, C.Fact)) << C.File << "\n" << Joined(facts);
+        for (const std::string& f : facts) EXPECT_FALSE(Contains(f, C.Other)) << C.File << ": " << f;
+        // A unit of the program or package is a unit all the same.
+        if (std::string(C.Module) == "ZipTool") {
+            const std::string unit = ModulePage(Site, "Zip.Files");
+            ASSERT_NE(unit, "");
+            const std::vector<std::string> unitFacts = Facts(RenderedPage(Chromium, unit, Work));
+            EXPECT_TRUE(HasFact(unitFacts, "Uses in interface=Zip.Core")) << Joined(unitFacts);
+            EXPECT_TRUE(HasFact(unitFacts, "Uses in implementation=Zip.Util")) << Joined(unitFacts);
+        }
+    }
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+}
+
 }  // namespace
 }  // namespace orl::test
