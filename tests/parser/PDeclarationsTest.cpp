@@ -118,6 +118,10 @@ const TErrorCase kErrorCases[] = {
     // Arrays and exports.
     {"NetArrayOnWin32", V::D2007Win, "type A = array[,] of Integer;", 5},
     {"NetArrayOnNet", V::D2007NET, "type A = array[,] of Integer;", 0},
+    {"ExportIndexAfterName", V::D7, "function Foo: Integer; exports Foo name 'x' index 1;", 25},
+    {"ExportIndexAfterNameExpression", V::D7, "function Foo: Integer; exports Foo name 'x' + 'y' index 1;", 25},
+    {"ExportNameAfterIndex", V::D7, "function Foo: Integer; exports Foo index 1 name 'Bar' resident;", 0},
+    {"ExportNameAfterResident", V::D7, "function Foo: Integer; exports Foo resident name 'x';", 26},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeclGrammarErrors, ::testing::ValuesIn(kErrorCases),
@@ -323,6 +327,19 @@ TEST_F(DeclarationLinks, HelpersAndPropertiesAreLinked) {
     EXPECT_EQ(items->ReadObj(), getItem);
     // The index parameter of an array property creates no element.
     EXPECT_EQ(Find<TPascalParameter>(Ids().ParamsList.get(), "I", 1), nullptr);
+}
+
+// The parts of an exports entry each give the routine their directive.
+TEST_F(DeclarationLinks, ExportsEntriesGiveTheirDirectives) {
+    Parse("library L;\n\nfunction Foo: Integer;\nbegin\n  Result := 0;\nend;\n\n"
+          "procedure Bar;\nbegin\nend;\n\nexports Foo index 1 name 'Bar' resident, Bar name 'B';\n\nbegin\nend.\n");
+    auto* foo = Find<TAbsBaseElement>(Ids().FuncsList.get(), "Foo");
+    auto* bar = Find<TAbsBaseElement>(Ids().ProcsList.get(), "Bar");
+    ASSERT_TRUE(foo && bar);
+    for (TDirective d : {pdExports, pdIndex, pdName, pdResident}) EXPECT_TRUE(foo->HasDirective(d)) << int(d);
+    EXPECT_TRUE(bar->HasDirective(pdExports));
+    EXPECT_TRUE(bar->HasDirective(pdName));
+    EXPECT_FALSE(bar->HasDirective(pdIndex));
 }
 
 TEST_F(DeclarationLinks, VariantFieldsAreNumberedByBranch) {
