@@ -1,5 +1,6 @@
 // Declarations a target refuses are syntax errors of the run, naming file
-// and row: an exports entry that gives its index after its name.
+// and row: an exports entry that gives its index after its name, and the
+// event accessors add and remove outside the .NET targets.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,54 @@ TEST(ExportsEntries, AnIndexAfterTheNameIsSyntaxError25) {
         EXPECT_EQ(r.Output.rfind("Syntax error type #" + std::to_string(c.ErrorType) + " ", 0), 0u)
             << c.Entry << "\n" << r.Output;
         EXPECT_NE(r.Output.find("L.dpr row 9"), std::string::npos) << c.Entry << "\n" << r.Output;
+    }
+}
+
+const char* const kButtonUnit =
+    "unit Buttons;\n"
+    "\n"
+    "interface\n"
+    "\n"
+    "type\n"
+    "  TNotifyEvent = procedure(Sender: TObject) of object;\n"
+    "  TButton = class\n"
+    "  private\n"
+    "    procedure AddClick(E: TNotifyEvent);\n"
+    "    procedure RemoveClick(E: TNotifyEvent);\n"
+    "  public\n"
+    "    property OnClick: TNotifyEvent add AddClick remove RemoveClick;\n"
+    "  end;\n"
+    "\n"
+    "implementation\n"
+    "\n"
+    "procedure TButton.AddClick(E: TNotifyEvent);\n"
+    "begin\n"
+    "end;\n"
+    "\n"
+    "procedure TButton.RemoveClick(E: TNotifyEvent);\n"
+    "begin\n"
+    "end;\n"
+    "\n"
+    "end.\n";
+
+TEST(EventAccessors, AreAcceptedOnDotNetOnlyAndSyntaxError5Elsewhere) {
+    TConsoleHome home;
+    const std::string dir = home.Root + "/src/events";
+    WriteText(dir + "/App.dpr", "program App;\nuses Buttons;\nbegin\nend.\n");
+    WriteText(dir + "/Buttons.pas", kButtonUnit);
+    const struct {
+        const char* Target;
+        bool Accepted;
+    } cases[] = {{"/CD11N", true}, {"/CD8", true}, {"/CD11W", false}, {"/CD7", false}, {"/CD12W", false}};
+    for (const auto& c : cases) {
+        const TProgramResult r = home.Run({dir + "/App.dpr", c.Target, "/Q"});
+        if (c.Accepted) {
+            EXPECT_EQ(r.ExitCode, 0) << c.Target << "\n" << r.Output;
+            continue;
+        }
+        EXPECT_EQ(r.ExitCode, 99) << c.Target << "\n" << r.Output;
+        EXPECT_EQ(r.Output.rfind("Syntax error type #5 ", 0), 0u) << c.Target << "\n" << r.Output;
+        EXPECT_NE(r.Output.find("Buttons.pas row 12"), std::string::npos) << c.Target << "\n" << r.Output;
     }
 }
 

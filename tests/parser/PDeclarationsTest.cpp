@@ -110,6 +110,12 @@ const TErrorCase kErrorCases[] = {
      55},
     {"AddOnNet", V::D2007NET,
      "type E = procedure of object; T = class property OnClick: E add AddClick remove RemoveClick; end;", 0},
+    // The event accessors of .NET are refused on every other target.
+    {"AddOnWin32Of2007", V::D2007Win,
+     "type E = procedure of object; T = class property OnClick: E add AddClick remove RemoveClick; end;", 5},
+    {"RemoveOnD13", V::D13Win32, "type E = procedure of object; T = class property OnClick: E remove RemoveClick; end;",
+     5},
+    {"AddOnD7", V::D7, "type E = procedure of object; T = class property OnClick: E add AddClick; end;", 5},
     {"ImplementsWithoutInterfaces", V::D7, "type T = class property P: TObject read FP implements IFoo; end;", 58},
     // Generics and procedural types.
     {"GenericsBefore2007Net", V::D2007Win, "type T<X> = class end;", 5},
@@ -327,6 +333,25 @@ TEST_F(DeclarationLinks, HelpersAndPropertiesAreLinked) {
     EXPECT_EQ(items->ReadObj(), getItem);
     // The index parameter of an array property creates no element.
     EXPECT_EQ(Find<TPascalParameter>(Ids().ParamsList.get(), "I", 1), nullptr);
+}
+
+// On .NET the accessors of an event are specifiers, not part of the type.
+TEST_F(DeclarationLinks, EventAccessorsAreDirectivesOfTheProperty) {
+    Parse(UnitWith("type\n"
+                   "  TNotifyEvent = procedure(Sender: TObject) of object;\n"
+                   "  T = class\n"
+                   "    procedure AddClick(E: TNotifyEvent);\n"
+                   "    procedure RemoveClick(E: TNotifyEvent);\n"
+                   "    property OnClick: TNotifyEvent add AddClick remove RemoveClick;\n"
+                   "  end;"),
+          TCompilerVersion::D2007NET);
+    auto* prop = Find<TPascalProperty>(Ids().PropsList.get(), "OnClick");
+    auto* event = Find<TPascalType>(Ids().TypesList.get(), "TNotifyEvent");
+    ASSERT_TRUE(prop && event);
+    EXPECT_EQ(prop->PasType(), event);
+    EXPECT_TRUE(prop->HasDirective(pdAdd));
+    EXPECT_TRUE(prop->HasDirective(pdRemove));
+    EXPECT_FALSE(prop->HasDirective(pdRead));
 }
 
 // The parts of an exports entry each give the routine their directive.
