@@ -1,10 +1,13 @@
-// What a site's templates give a reader: a tree tag of a template whose
-// depth is no digit fails the run (the same text in a comment stays text).
+// What a site's templates and trees give a reader: a tree tag of a template
+// whose depth is no digit fails the run (the same text in a comment stays
+// text), and a class tree writes a generic class with its count of
+// parameters, titled as every link is.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "foundation/Virelan.FileUtils.h"
@@ -90,6 +93,39 @@ TEST_F(TemplateTags, ATemplatesTreeTagWhoseDepthIsNoDigitStopsTheRun) {
     // With its digit the tag is the tree.
     EditModuleTemplate(current, "{#ModCallsHier2}");
     EXPECT_EQ(RunWithTemplates().ExitCode, 0);
+}
+
+// A generic class in a class tree: the link's text is its name with its
+// count of parameters, its title the class's title, as every link's; the
+// class's own line is the same name, emphasized.
+TEST(ClassTrees, AGenericClassIsWrittenWithItsCountOfParameters) {
+    TConsoleHome home;
+    const std::string dir = home.Root + "/src/boxes";
+    WriteText(dir + "/App.dpr", "program App;\nuses Boxes;\nbegin\nend.\n");
+    WriteText(dir + "/Boxes.pas",
+              "unit Boxes;\n\ninterface\n\ntype\n  TBase = class\n  end;\n\n  TBox<T> = class(TBase)\n"
+              "    Value: T;\n  end;\n\n  TPair<K, V> = class(TBox<K>)\n  end;\n\nimplementation\n\nend.\n");
+    const TProgramResult r = home.Run({dir + "/App.dpr", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const auto pages = Pages(home.OutputRoot() + "/App");
+    auto treeOf = [&](const std::string& Heading, const std::string& Tree) {
+        for (const auto& [name, page] : pages) {
+            if (page.find("<h1>" + Heading + "</h1>") == std::string::npos) continue;
+            const std::size_t at = page.find("<h2>" + Tree + "</h2>");
+            if (at == std::string::npos) return std::string();
+            return page.substr(at, page.find("</pre>", at) - at);
+        }
+        return std::string();
+    };
+    const std::string descendants = treeOf("TBase", "Descendants");
+    EXPECT_TRUE(std::regex_search(
+        descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TBox&lt;T&gt;\">TBox&lt;1&gt;</a>\r\n")))
+        << descendants;
+    EXPECT_TRUE(std::regex_search(descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TPair&lt;K,V&gt;\">TPair&lt;2&gt;</a>\r\n")))
+        << descendants;
+    const std::string ancestors = treeOf("TBox&lt;T&gt;", "Ancestors");
+    EXPECT_NE(ancestors.find(">TBox&lt;1&gt;</font>"), std::string::npos) << ancestors;
+    EXPECT_EQ(ancestors.find("TBox&lt;T&gt;"), std::string::npos) << ancestors;
 }
 
 }  // namespace
