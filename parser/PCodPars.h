@@ -261,6 +261,7 @@ public:
     void RecordFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc);
     // A call of TObject.Free: the object freed.
     void RegisterFreeCall(TAbsSubprog* Routine);
+    void RecordCallOfSelected(TAbsElement* Element);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
     // The overload of Call's routine that its collected arguments call, or

@@ -472,6 +472,22 @@ void TCodeParser::RecordFinding(TParserFinding Kind, const std::string& Text, co
     if (FSrcMod != nullptr) FSrcMod->AddFinding(Kind, Text, Loc);
 }
 
+// A routine whose result a selector uses at once (GetEngine.Name,
+// TCfg.Create.SetA(1), Make[0], Next^) gets no call tail of its own: it is
+// called there all the same. A class constructor is never called.
+void TCodeParser::RecordCallOfSelected(TAbsElement* Element) {
+    TParserContext& ctx = *FContext;
+    if (Element == nullptr || !Element->IsSubprog() || ctx.MajorCodeType() != ctCode) return;
+    auto* routine = static_cast<TAbsSubprog*>(Element);
+    if (routine == ctx.LastAssigned() || (routine->IsExactlyConstructor() && routine->IsClassMethod())) return;
+    TAbsSubprog* caller = ctx.CurrSubProg();
+    if (caller == nullptr) return;
+    TAbsSubprog* callee = routine;
+    if (routine->BaseGenericType() != nullptr && routine->BaseGenericType()->IsSubprog())
+        callee = static_cast<TAbsSubprog*>(routine->BaseGenericType());
+    caller->AddCall(callee);
+}
+
 void TCodeParser::RegisterFreeCall(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
     if (Routine == nullptr || !Routine->PreDefined() || Routine->NameKey() != KnownKey(FRun, TKnownName::Free)) return;

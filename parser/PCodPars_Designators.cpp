@@ -38,6 +38,9 @@ struct TCodeParser::TDesignatorState {
     // the name just resolved being one (Items before an index, First before
     // a dot): nothing declares it, but what follows is the element's.
     TPascalType* OutsideElement = nullptr;
+    // The class a constructor just resolved makes (TCfg.Create): what a dot
+    // after it selects is a member of that.
+    TPascalType* Constructed = nullptr;
 };
 
 namespace {
@@ -227,6 +230,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                            function != nullptr && ctx.PrevToken() != toRightPar) {
                     // A function called bare (Listed[I]) is indexed through
                     // its result.
+                    RecordCallOfSelected(function);
                     indexedType = function->ResultType();
                     if (indexedType != nullptr) defaultProp = indexedType->DefaultProperty();
                 }
@@ -383,6 +387,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             if (!ctx.CurrSymbol().empty()) {
                 resolve();
                 resolveBareCall();
+                RecordCallOfSelected(st.Result);
                 if (st.Result != nullptr && st.Result->IsTyped()) {
                     TPascalType* deref = static_cast<TAbsTypedElement*>(st.Result)->DereferencedType();
                     // P^[I]: the array pointed to is indexed.
@@ -411,6 +416,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 if (st.Result == nullptr && ctx.CurrModuleIndex() < 0 && st.OutsideElement == nullptr)
                     st.Resolving = false;
                 resolveBareCall();
+                RecordCallOfSelected(st.Result);
                 if (st.Result != nullptr && st.Result->IsAnyFunction()) {
                     static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
                     ctx.PushSteer(static_cast<TAbsBaseElement*>(st.Result)->SteeringType(), puFuncCalled);
@@ -423,7 +429,15 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 resolveBareCall();
                 if (st.Result != named && st.Result->IsAnyFunction())
                     ctx.ChangeCurrSteerType(static_cast<TAbsBaseElement*>(st.Result)->SteeringType());
+                RecordCallOfSelected(st.Result);
+            } else if (st.AfterDot && st.Result != nullptr && st.Result->IsSubprog()) {
+                // A member routine resolved as it was read (TUtil.Ctx.Name)
+                // is called for what the dot selects from its result.
+                RecordCallOfSelected(st.Result);
+                if (st.Result->IsExactlyConstructor() && st.Constructed != nullptr)
+                    ctx.PushSteer(st.Constructed, puFuncCalled);
             }
+            st.Constructed = nullptr;
             break;
         case toLeftChevron: {
             int numArgs = 0;
@@ -539,6 +553,12 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     TAbsBaseElement* element = AsBase(found);
     const std::string& written = ctx.CurrSymbol();
+    St.Constructed = nullptr;
+    if (element != nullptr && element->IsExactlyConstructor() && !element->IsClassMethod() &&
+        element->Owner() != nullptr && element->Owner()->IsExactlyType()) {
+        St.Constructed = static_cast<TPascalType*>(element->Owner());
+        if (selectedFrom != nullptr && IsAncestorOf(St.Constructed, selectedFrom)) St.Constructed = selectedFrom;
+    }
     if (St.Indexed != nullptr && St.AfterDot && element != nullptr && element->IsStrucMember())
         ctx.SetLastFound(St.Indexed);
     St.Indexed = nullptr;

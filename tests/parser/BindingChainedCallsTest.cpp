@@ -1,0 +1,138 @@
+// Calls whose result is used at once (GetEngine.Name, TCfg.Create.SetA(1)):
+// each name is bound, and every routine called on the way is recorded as
+// called.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingChainedCalls : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingChainedCalls, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+// A function (or constructor) named without brackets, or with empty ones,
+// whose result a member selects: the function is called, and the member is
+// one of its result's type.
+const TBindCase kResultUsedAtOnce[] = {
+    {"FunctionsCalledForTheirResultsMember",
+     {},
+     R"(unit Main;
+interface
+type
+  TEngine = class
+    Name: string; {d2}
+    procedure Hello(const S: string); {d3}
+    function GetType(P: Pointer): TEngine; {d8}
+  end;
+  TCfg = class
+    constructor Create; {d5}
+    function SetA(V: Integer): TCfg; {d6}
+    function SetB(V: Integer): TCfg; {d9}
+  end;
+  TUtil = class
+    class function Ctx: TEngine; {d7}
+  end;
+  TOwner = class
+    function MemberAsField: TEngine; {d10}
+    procedure Run; {c7}
+  end;
+
+  TCells = array of Integer;
+  PCount = ^Integer;
+
+function GetEngine: TEngine; {d1}
+function Cells: TCells; {d11}
+function NextCount: PCount; {d12}
+procedure Use(const S: string);
+
+implementation
+
+var Engine: TEngine;
+
+function GetEngine: TEngine;
+begin
+  Result := Engine;
+end;
+
+procedure Use(const S: string);
+begin
+end;
+
+function Cells: TCells; begin Result := nil; end;
+function NextCount: PCount; begin Result := nil; end;
+
+procedure TEngine.Hello(const S: string); begin end;
+function TEngine.GetType(P: Pointer): TEngine; begin Result := Self; end;
+constructor TCfg.Create; begin end;
+function TCfg.SetA(V: Integer): TCfg; begin Result := Self; end;
+function TCfg.SetB(V: Integer): TCfg; begin Result := Self; end;
+class function TUtil.Ctx: TEngine; begin Result := Engine; end;
+function TOwner.MemberAsField: TEngine; begin Result := Engine; end;
+
+procedure TOwner.Run;
+begin
+  MemberAsField.GetType(nil); {u7}
+end;
+
+procedure UseName; {c1}
+begin
+  Use(GetEngine.Name); {u1}
+end;
+
+procedure SayHello; {c2}
+begin
+  GetEngine.Hello('x'); {u2}
+end;
+
+procedure SayHelloOverLines; {c8}
+begin
+  GetEngine {u8}
+    .Hello('y'); {u81}
+end;
+
+function FirstCell: Integer; {c9}
+begin
+  Result := Cells[0] + NextCount^; {u9}
+end;
+
+procedure UseNameAfterBrackets; {c3}
+begin
+  Use(GetEngine().Name); {u3}
+end;
+
+procedure AskContext; {c4}
+begin
+  TUtil.Ctx.GetType(nil); {u4}
+end;
+
+procedure Configure; {c5}
+begin
+  TCfg.Create.SetA(1); {u5}
+end;
+
+procedure ConfigureOverLines; {c6}
+begin
+  TCfg.Create {u6}
+    .SetA(1) {u61}
+    .SetB(2); {u62}
+end;
+
+end.
+)",
+     {{"GetEngine", "d1", "u1"}, {"Name", "d2", "u1"}, {">GetEngine", "d1", "c1"},
+      {"GetEngine", "d1", "u2"}, {"Hello", "d3", "u2"}, {">GetEngine", "d1", "c2"}, {">Hello", "d3", "c2"},
+      {"GetEngine", "d1", "u3"}, {"Name", "d2", "u3"}, {">GetEngine", "d1", "c3"},
+      {"Ctx", "d7", "u4"}, {"GetType", "d8", "u4"}, {">Ctx", "d7", "c4"}, {">GetType", "d8", "c4"},
+      {"Create", "d5", "u5"}, {"SetA", "d6", "u5"}, {">Create", "d5", "c5"}, {">SetA", "d6", "c5"},
+      {"Create", "d5", "u6"}, {"SetA", "d6", "u61"}, {"SetB", "d9", "u62"}, {">Create", "d5", "c6"},
+      {">SetA", "d6", "c6"}, {">SetB", "d9", "c6"},
+      {"MemberAsField", "d10", "u7"}, {"GetType", "d8", "u7"}, {">MemberAsField", "d10", "c7"},
+      {">GetType", "d8", "c7"}, {"GetEngine", "d1", "u8"}, {"Hello", "d3", "u81"}, {">GetEngine", "d1", "c8"},
+      {"Cells", "d11", "u9"}, {"NextCount", "d12", "u9"}, {">Cells", "d11", "c9"}, {">NextCount", "d12", "c9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ResultUsedAtOnce, BindingChainedCalls, ::testing::ValuesIn(kResultUsedAtOnce),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+}  // namespace
+}  // namespace orl::testing_parser
