@@ -1,6 +1,8 @@
-// Calls whose result is used at once (GetEngine.Name, TCfg.Create.SetA(1)):
-// each name is bound, and every routine called on the way is recorded as
-// called.
+// Calls whose result is used at once (GetEngine.Name, TCfg.Create.SetA(1)),
+// members reached through an alias of a generic instance or a generic
+// method's type arguments, and designators that select from a cast, a
+// dereferenced cast or an element of an element: each name is bound, and
+// every routine called on the way is recorded as called.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -132,6 +134,57 @@ end.
       {"Cells", "d11", "u9"}, {"NextCount", "d12", "u9"}, {">Cells", "d11", "c9"}, {">NextCount", "d12", "c9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ResultUsedAtOnce, BindingChainedCalls, ::testing::ValuesIn(kResultUsedAtOnce),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// An alias of an instance of a generic record has the instance's members.
+const TBindCase kGenericInstances[] = {
+    {"AliasOfAGenericRecordInstance",
+     {},
+     R"(unit Main;
+interface
+type
+  Nullable<T> = record
+  private
+    FValue: T;
+    FHasValue: Boolean;
+    function GetValue: T;
+  public
+    function HasValue: Boolean; {d1}
+    property Value: T read GetValue; {d2}
+  end;
+  NullString = Nullable<string>;
+  NullInt = Nullable<Integer>;
+
+  TRec = record
+    Code: NullInt; {d3}
+    Direct: Nullable<Integer>;
+  end;
+
+implementation
+
+function Nullable<T>.GetValue: T; begin Result := FValue; end;
+function Nullable<T>.HasValue: Boolean; begin Result := FHasValue; end;
+
+procedure Show(const V: NullString);
+var
+  R: TRec;
+  N: Integer;
+  W: Nullable<string>;
+begin
+  if W.HasValue then N := 1; {u9}
+  if V.HasValue then {u1}
+    N := V.Value.Length; {u2}
+  if R.Direct.HasValue then N := 2; {u10}
+  if R.Code.HasValue then {u3}
+    N := R.Code.Value; {u4}
+end;
+
+end.
+)",
+     {{"HasValue", "d1", "u9"}, {"HasValue", "d1", "u1"}, {"Value", "d2", "u2"}, {"Code", "d3", "u3"}, {"HasValue", "d1", "u10"}, {"HasValue", "d1", "u3"},
+      {"Value", "d2", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(GenericInstances, BindingChainedCalls, ::testing::ValuesIn(kGenericInstances),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 }  // namespace
