@@ -237,12 +237,20 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 st.OutsideElement = nullptr;
                 // An index after an index (Registry[Key][0]) selects from the
                 // element the first one gave: by its own default property.
+                // An element that is an array itself (Result[0][0] of an
+                // array of arrays) gives its own element.
+                TPascalType* innerElement = nullptr;
                 if (ctx.PrevToken() == toRightBrack && ctx.CurrSteerType() != nullptr) {
                     indexedType = ctx.CurrSteerType();
-                    if (indexedType->DefaultProperty() != nullptr) defaultProp = indexedType->DefaultProperty();
+                    if (indexedType->DefaultProperty() != nullptr)
+                        defaultProp = indexedType->DefaultProperty();
+                    else if (indexedType->IsArray())
+                        innerElement = indexedType->BaseType();
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
+                else if (innerElement != nullptr)
+                    ctx.PushSteer(innerElement, puNone);
                 else if (TPascalType* element = defaultProp == nullptr && indexedType != nullptr
                                                     ? OutsideCollectionElement(indexedType)
                                                     : nullptr)

@@ -1,8 +1,8 @@
 // Calls whose result is used at once (GetEngine.Name, TCfg.Create.SetA(1)),
-// members reached through an alias of a generic instance or a generic
-// method's type arguments, and designators that select from a cast, a
-// dereferenced cast or an element of an element: each name is bound, and
-// every routine called on the way is recorded as called.
+// members reached through an alias of a generic instance, and designators
+// that select from a cast, a dereferenced cast or an element of an element:
+// each name is bound, and every routine called on the way is recorded as
+// called.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -185,6 +185,100 @@ end.
       {"Value", "d2", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(GenericInstances, BindingChainedCalls, ::testing::ValuesIn(kGenericInstances),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Designators that select from what a bracket left: a record reached
+// through a cast to a pointer type, an argument that dereferences a cast, a
+// result indexed twice.
+const TBindCase kSelectedFromBrackets[] = {
+    {"RecordThroughACastToAPointerType",
+     {},
+     R"(unit Main;
+interface
+type
+  TPt = record
+    X, Y: Double; {d1}
+  end;
+  TVertex = record
+    pt: TPt; {d2}
+  end;
+  TMin = record
+    vertex: TVertex; {d3}
+  end;
+  PMin = ^TMin;
+
+implementation
+
+function Lowest(P: Pointer): Double;
+var
+  Y: Double; {d4}
+begin
+  Y := 0;
+  Result := PMin(P).vertex.pt.Y; {u1}
+  Result := PMin(P)^.vertex.pt.Y + Y; {u2}
+end;
+
+end.
+)",
+     {{"vertex", "d3", "u1"}, {"pt", "d2", "u1"}, {"Y", "d1", "u1"}, {"!Y", "d4", "u1"}, {"Y", "d1", "u2"},
+      {"Y", "d4", "u2"}}},
+    {"ArgumentThatDereferencesACast",
+     {},
+     R"(unit Main;
+interface
+type
+  PClass = ^TClass;
+  TRtti = class
+    procedure RegisterClass(AClass: TClass); overload; {d1}
+    procedure RegisterClass(const AName: string); overload; {d2}
+  end;
+
+implementation
+
+procedure TRtti.RegisterClass(AClass: TClass); begin end;
+procedure TRtti.RegisterClass(const AName: string); begin end;
+
+procedure Register(Rtti: TRtti; aFrom: Pointer);
+begin
+  Rtti.RegisterClass(PClass(aFrom)^); {u1}
+end;
+
+end.
+)",
+     {{"RegisterClass", "d1", "u1"}, {"!RegisterClass", "d2", "u1"}}},
+    {"ResultOfNestedArrayTypeIndexedTwice",
+     {},
+     R"(unit Main;
+interface
+type
+  TCell = record
+    Pos: Integer; {d1}
+  end;
+  TRow = array of TCell;
+  TGrid = array of TRow;
+
+function Corner: TGrid;
+
+implementation
+
+function Corner: TGrid;
+var
+  Pos: Integer; {d2}
+  Grid: TGrid;
+begin
+  SetLength(Result, 1, 1);
+  Pos := 1;
+  Result[0][0].Pos := Pos; {u1}
+  Result[0, 0].Pos := 2; {u2}
+  Grid := Corner;
+  Pos := Grid[0][0].Pos; {u3}
+end;
+
+end.
+)",
+     {{"Pos", "d1", "u1"}, {"Pos", "d2", "u1"}, {"Pos", "d1", "u2"}, {"!Pos", "d2", "u2"}, {"Pos", "d1", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(SelectedFromBrackets, BindingChainedCalls, ::testing::ValuesIn(kSelectedFromBrackets),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 }  // namespace
