@@ -430,7 +430,8 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         ++count;
         const bool more = ctx.CurrToken() == toComma;
         // (X as T).M opening a statement: the bracketed value is a T, the
-        // name after the dot one of its members.
+        // name after the dot one of its members; after an index, ((X as
+        // T)[0].M) one of its element's.
         TPascalType* asType = nullptr;
         if (Routine == nullptr && index == 0 && !more && ctx.SteerStack().Count() > steerDepth + 1 &&
             ctx.PeekSteerPurpose() == puAfterAs)
@@ -439,7 +440,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         if (asType != nullptr) {
             TToken next = toNone;
             FStatementBuf->PeekNext(next);
-            if (next == toDot) ctx.PushSteer(asType, puAfterAs);
+            if (next == toDot || next == toLeftBrack) ctx.PushSteer(asType, puAfterAs);
         }
         if (!more) break;
     }

@@ -187,10 +187,45 @@ end.
 INSTANTIATE_TEST_SUITE_P(GenericInstances, BindingChainedCalls, ::testing::ValuesIn(kGenericInstances),
                          [](const auto& info) { return std::string(info.param.Title); });
 
-// Designators that select from what a bracket left: a record reached
-// through a cast to a pointer type, an argument that dereferences a cast, a
-// result indexed twice.
+// Designators that select from what a bracket left: the default property
+// of a parenthesised cast, a record reached through a cast to a pointer
+// type, an argument that dereferences a cast, a result indexed twice.
 const TBindCase kSelectedFromBrackets[] = {
+    {"DefaultPropertyOfAParenthesisedCast",
+     {},
+     R"(unit Main;
+interface
+type
+  TLinks = class
+    procedure FetchLinks; {d1}
+  end;
+  TItem = class
+    function System: TLinks; {d2}
+  end;
+  TItemList = class
+    function GetItem(I: Integer): TItem;
+    property Items[I: Integer]: TItem read GetItem; default; {d3}
+  end;
+
+implementation
+
+function TItem.System: TLinks; begin Result := nil; end;
+procedure TLinks.FetchLinks; begin end;
+function TItemList.GetItem(I: Integer): TItem; begin Result := nil; end;
+
+procedure Fetch(Source: TObject);
+var
+  Links: TLinks;
+begin
+  (Source as TItemList)[0].System.FetchLinks; {u1}
+  TItemList(Source)[1].System.FetchLinks; {u2}
+  Links := (Source as TItemList)[2].System; {u3}
+end;
+
+end.
+)",
+     {{"System", "d2", "u1"}, {"FetchLinks", "d1", "u1"}, {"System", "d2", "u2"}, {"FetchLinks", "d1", "u2"},
+      {"System", "d2", "u3"}}},
     {"RecordThroughACastToAPointerType",
      {},
      R"(unit Main;
