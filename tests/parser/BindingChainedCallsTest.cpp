@@ -1,8 +1,8 @@
 // Calls whose result is used at once (GetEngine.Name, TCfg.Create.SetA(1)),
-// members reached through an alias of a generic instance, and designators
-// that select from a cast, a dereferenced cast or an element of an element:
-// each name is bound, and every routine called on the way is recorded as
-// called.
+// members reached through an alias of a generic instance or a generic
+// method's type arguments, and designators that select from a cast, a
+// dereferenced cast or an element of an element: each name is bound, and
+// every routine called on the way is recorded as called.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -136,7 +136,8 @@ end.
 INSTANTIATE_TEST_SUITE_P(ResultUsedAtOnce, BindingChainedCalls, ::testing::ValuesIn(kResultUsedAtOnce),
                          [](const auto& info) { return std::string(info.param.Title); });
 
-// An alias of an instance of a generic record has the instance's members.
+// An alias of an instance of a generic record has the instance's members; a
+// generic method called with type arguments gives its result's members.
 const TBindCase kGenericInstances[] = {
     {"AliasOfAGenericRecordInstance",
      {},
@@ -183,6 +184,44 @@ end.
 )",
      {{"HasValue", "d1", "u9"}, {"HasValue", "d1", "u1"}, {"Value", "d2", "u2"}, {"Code", "d3", "u3"}, {"HasValue", "d1", "u10"}, {"HasValue", "d1", "u3"},
       {"Value", "d2", "u4"}}},
+    {"GenericMethodWithTypeArgumentsThenAMember",
+     {},
+     R"(unit Main;
+interface
+type
+  TItem = class
+  end;
+  TClassRules = class
+    procedure AddIgnore(const Names: array of string); {d1}
+    procedure AddKeep(const Name: string); {d4}
+  end;
+  TRules = class
+    function ForClass<T: class>: TClassRules; {d2}
+  end;
+  TConfig = class
+    Rules: TRules; {d3}
+  end;
+
+implementation
+
+procedure TClassRules.AddIgnore(const Names: array of string); begin end;
+procedure TClassRules.AddKeep(const Name: string); begin end;
+function TRules.ForClass<T>: TClassRules; begin Result := nil; end;
+
+procedure Setup(Config: TConfig); {c1}
+begin
+  Config.Rules.ForClass<TItem>.AddIgnore(['Owner', 'Parent']); {u1}
+  Config.Rules
+    .ForClass<TItem> {u2}
+    .AddKeep('Name'); {u3}
+  Config.Rules.ForClass<TItem>().AddKeep('Tag'); {u4}
+end;
+
+end.
+)",
+     {{"Rules", "d3", "u1"}, {"ForClass", "d2", "u1"}, {"AddIgnore", "d1", "u1"}, {"ForClass", "d2", "u2"},
+      {"AddKeep", "d4", "u3"}, {"ForClass", "d2", "u4"}, {"AddKeep", "d4", "u4"}, {">ForClass", "d2", "c1"},
+      {">AddIgnore", "d1", "c1"}, {">AddKeep", "d4", "c1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(GenericInstances, BindingChainedCalls, ::testing::ValuesIn(kGenericInstances),
                          [](const auto& info) { return std::string(info.param.Title); });
