@@ -133,6 +133,95 @@ end.
       {">GetType", "d8", "c7"}, {"GetEngine", "d1", "u8"}, {"Hello", "d3", "u81"}, {">GetEngine", "d1", "c8"},
       {"Cells", "d11", "u9"}, {"NextCount", "d12", "u9"}, {">Cells", "d11", "c9"}, {">NextCount", "d12", "c9"}}},
 };
+// The result used at once in every kind of statement: a condition, a case
+// selector, a loop's bounds, an index, an exit value, a with header.
+const TBindCase kResultUsedInEveryStatement[] = {
+    {"FunctionsCalledInEveryKindOfStatement",
+     {},
+     R"(unit Main;
+interface
+type
+  TEngine = class
+    Count: Integer; {d2}
+    Active: Boolean;
+    Items: array of Integer;
+  end;
+
+function GetEngine: TEngine; {d1}
+
+implementation
+
+function GetEngine: TEngine;
+begin
+  Result := nil;
+end;
+
+procedure InCondition; {c1}
+begin
+  if GetEngine.Active then Exit;
+end;
+
+procedure InCase; {c2}
+begin
+  case GetEngine.Count of
+    0: Exit;
+  end;
+end;
+
+procedure InForBounds; {c3}
+var
+  I: Integer;
+begin
+  for I := 0 to GetEngine.Count - 1 do ;
+end;
+
+procedure InWhile; {c4}
+begin
+  while GetEngine.Active do ;
+  repeat until not GetEngine.Active;
+end;
+
+function InIndex(const A: array of Integer): Integer; {c5}
+begin
+  Result := A[GetEngine.Count];
+end;
+
+function InExit: Integer; {c6}
+begin
+  Exit(GetEngine.Count);
+end;
+
+procedure InWith; {c7}
+begin
+  with GetEngine do
+    Count := 1;
+end;
+
+procedure InAssignmentTarget; {c8}
+begin
+  GetEngine.Count := 2; {u8}
+  GetEngine.Items[0] := 3;
+end;
+
+procedure InAnonymous; {c9}
+var
+  P: TProc;
+begin
+  P := procedure
+    begin
+      GetEngine.Count := 4;
+    end;
+end;
+
+end.
+)",
+     {{">GetEngine", "d1", "c1"}, {">GetEngine", "d1", "c2"}, {">GetEngine", "d1", "c3"},
+      {">GetEngine", "d1", "c4"}, {">GetEngine", "d1", "c5"}, {">GetEngine", "d1", "c6"},
+      {">GetEngine", "d1", "c7"}, {">GetEngine", "d1", "c8"}, {"Count", "d2", "u8"}, {">GetEngine", "d1", "c9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ResultUsedInEveryStatement, BindingChainedCalls, ::testing::ValuesIn(kResultUsedInEveryStatement),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 INSTANTIATE_TEST_SUITE_P(ResultUsedAtOnce, BindingChainedCalls, ::testing::ValuesIn(kResultUsedAtOnce),
                          [](const auto& info) { return std::string(info.param.Title); });
 
