@@ -431,6 +431,9 @@ protected:
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;
+    // The class the constructor last resolved makes (TCfg.Make with Make
+    // inherited: a TCfg), for the member after its arguments.
+    TPascalType* FConstructedClass = nullptr;
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
     // Reads past a class, interface or object type of no declared type: to

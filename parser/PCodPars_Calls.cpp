@@ -39,6 +39,10 @@ bool EndsCallAsOperatorWord(TCodeKind Keyword) {
 TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
     ctx.StopTypecast();
+    // The object a constructor makes (TCfg.Make(1).SetA(2)), taken before
+    // its arguments resolve names of their own.
+    TPascalType* const constructed =
+        Routine != nullptr && Routine->IsExactlyConstructor() && !Routine->IsClassMethod() ? FConstructedClass : nullptr;
     // Where a routine named without arguments may be a procedural value.
     TAbsSubprog* const enclosingCall = ctx.PeekCallStack();
     const int enclosingIndex = ctx.PeekCallParamIndexStack();
@@ -185,6 +189,10 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         if (ctx.SteerStack().AnyItems() && ctx.PeekSteerPurpose() == puFuncCalled) ctx.PopSteer();
     } else if (result != nullptr && result->IsAnyFunction()) {
         if (TPascalType* steering = InstanceSteering(Routine, result)) ctx.PushSteer(steering, puFuncCalled);
+    } else if (constructed != nullptr && result != nullptr && result->IsExactlyConstructor() && arguments &&
+               ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot &&
+               (result->Owner() == constructed || IsAncestorOf(result->Owner(), constructed))) {
+        ctx.PushSteer(constructed, puFuncCalled);
     }
     return result;
 }

@@ -567,6 +567,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         St.Constructed = static_cast<TPascalType*>(element->Owner());
         if (selectedFrom != nullptr && IsAncestorOf(St.Constructed, selectedFrom)) St.Constructed = selectedFrom;
     }
+    if (element != nullptr && element->IsExactlyConstructor()) FConstructedClass = St.Constructed;
     if (St.Indexed != nullptr && St.AfterDot && element != nullptr && element->IsStrucMember())
         ctx.SetLastFound(St.Indexed);
     St.Indexed = nullptr;

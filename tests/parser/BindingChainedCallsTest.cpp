@@ -29,6 +29,7 @@ type
   end;
   TCfg = class
     constructor Create; {d5}
+    constructor Make(V: Integer); {d13}
     function SetA(V: Integer): TCfg; {d6}
     function SetB(V: Integer): TCfg; {d9}
   end;
@@ -67,6 +68,7 @@ function NextCount: PCount; begin Result := nil; end;
 procedure TEngine.Hello(const S: string); begin end;
 function TEngine.GetType(P: Pointer): TEngine; begin Result := Self; end;
 constructor TCfg.Create; begin end;
+constructor TCfg.Make(V: Integer); begin end;
 function TCfg.SetA(V: Integer): TCfg; begin Result := Self; end;
 function TCfg.SetB(V: Integer): TCfg; begin Result := Self; end;
 class function TUtil.Ctx: TEngine; begin Result := Engine; end;
@@ -113,6 +115,13 @@ begin
   TCfg.Create.SetA(1); {u5}
 end;
 
+procedure ConfigureWithArguments; {c10}
+begin
+  TCfg.Make(1).SetA(2); {u10}
+  TCfg.Make(3)
+    .SetB(4); {u11}
+end;
+
 procedure ConfigureOverLines; {c6}
 begin
   TCfg.Create {u6}
@@ -131,7 +140,8 @@ end.
       {">SetA", "d6", "c6"}, {">SetB", "d9", "c6"},
       {"MemberAsField", "d10", "u7"}, {"GetType", "d8", "u7"}, {">MemberAsField", "d10", "c7"},
       {">GetType", "d8", "c7"}, {"GetEngine", "d1", "u8"}, {"Hello", "d3", "u81"}, {">GetEngine", "d1", "c8"},
-      {"Cells", "d11", "u9"}, {"NextCount", "d12", "u9"}, {">Cells", "d11", "c9"}, {">NextCount", "d12", "c9"}}},
+      {"Make", "d13", "u10"}, {"SetA", "d6", "u10"}, {"SetB", "d9", "u11"}, {">Make", "d13", "c10"},
+      {">SetA", "d6", "c10"}, {">SetB", "d9", "c10"}, {"Cells", "d11", "u9"}, {"NextCount", "d12", "u9"}, {">Cells", "d11", "c9"}, {">NextCount", "d12", "c9"}}},
 };
 // The result used at once in every kind of statement: a condition, a case
 // selector, a loop's bounds, an index, an exit value, a with header.
