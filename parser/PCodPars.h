@@ -261,6 +261,7 @@ public:
     void RecordFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc);
     // A call of TObject.Free: the object freed.
     void RegisterFreeCall(TAbsSubprog* Routine);
+    // A routine whose result a dot, an index or a caret selects from at once.
     void RecordCallOfSelected(TAbsElement* Element);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
