@@ -263,6 +263,8 @@ public:
     void RecordFinding(TParserFinding Kind, const std::string& Text, const TLoc& Loc);
     // A call of TObject.Free: the object freed.
     void RegisterFreeCall(TAbsSubprog* Routine);
+    // A routine whose result a dot, an index or a caret selects from at once.
+    void RecordCallOfSelected(TAbsElement* Element);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
     // The overload of Call's routine that its collected arguments call, or
@@ -432,6 +434,9 @@ protected:
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;
+    // The class the constructor last resolved makes (TCfg.Make with Make
+    // inherited: a TCfg), for the member after its arguments.
+    TPascalType* FConstructedClass = nullptr;
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
     // Reads past a class, interface or object type of no declared type: to

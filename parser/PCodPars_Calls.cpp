@@ -39,6 +39,10 @@ bool EndsCallAsOperatorWord(TCodeKind Keyword) {
 TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     TParserContext& ctx = *FContext;
     ctx.StopTypecast();
+    // The object a constructor makes (TCfg.Make(1).SetA(2)), taken before
+    // its arguments resolve names of their own.
+    TPascalType* const constructed =
+        Routine != nullptr && Routine->IsExactlyConstructor() && !Routine->IsClassMethod() ? FConstructedClass : nullptr;
     // Where a routine named without arguments may be a procedural value.
     TAbsSubprog* const enclosingCall = ctx.PeekCallStack();
     const int enclosingIndex = ctx.PeekCallParamIndexStack();
@@ -185,6 +189,10 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         if (ctx.SteerStack().AnyItems() && ctx.PeekSteerPurpose() == puFuncCalled) ctx.PopSteer();
     } else if (result != nullptr && result->IsAnyFunction()) {
         if (TPascalType* steering = InstanceSteering(Routine, result)) ctx.PushSteer(steering, puFuncCalled);
+    } else if (constructed != nullptr && result != nullptr && result->IsExactlyConstructor() && arguments &&
+               ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot &&
+               (result->Owner() == constructed || IsAncestorOf(result->Owner(), constructed))) {
+        ctx.PushSteer(constructed, puFuncCalled);
     }
     return result;
 }
@@ -430,7 +438,8 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         ++count;
         const bool more = ctx.CurrToken() == toComma;
         // (X as T).M opening a statement: the bracketed value is a T, the
-        // name after the dot one of its members.
+        // name after the dot one of its members; after an index, ((X as
+        // T)[0].M) one of its element's.
         TPascalType* asType = nullptr;
         if (Routine == nullptr && index == 0 && !more && ctx.SteerStack().Count() > steerDepth + 1 &&
             ctx.PeekSteerPurpose() == puAfterAs)
@@ -439,7 +448,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         if (asType != nullptr) {
             TToken next = toNone;
             FStatementBuf->PeekNext(next);
-            if (next == toDot) ctx.PushSteer(asType, puAfterAs);
+            if (next == toDot || next == toLeftBrack) ctx.PushSteer(asType, puAfterAs);
         }
         if (!more) break;
     }
@@ -470,6 +479,22 @@ void TCodeParser::RecordFinding(TParserFinding Kind, const std::string& Text, co
         break;
     }
     if (FSrcMod != nullptr) FSrcMod->AddFinding(Kind, Text, Loc);
+}
+
+// A routine whose result a selector uses at once (GetEngine.Name,
+// TCfg.Create.SetA(1), Make[0], Next^) gets no call tail of its own: it is
+// called there all the same. A class constructor is never called.
+void TCodeParser::RecordCallOfSelected(TAbsElement* Element) {
+    TParserContext& ctx = *FContext;
+    if (Element == nullptr || !Element->IsSubprog() || ctx.MajorCodeType() != ctCode) return;
+    auto* routine = static_cast<TAbsSubprog*>(Element);
+    if (routine == ctx.LastAssigned() || (routine->IsExactlyConstructor() && routine->IsClassMethod())) return;
+    TAbsSubprog* caller = ctx.CurrSubProg();
+    if (caller == nullptr) return;
+    TAbsSubprog* callee = routine;
+    if (routine->BaseGenericType() != nullptr && routine->BaseGenericType()->IsSubprog())
+        callee = static_cast<TAbsSubprog*>(routine->BaseGenericType());
+    caller->AddCall(callee);
 }
 
 void TCodeParser::RegisterFreeCall(TAbsSubprog* Routine) {

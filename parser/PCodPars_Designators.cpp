@@ -38,6 +38,9 @@ struct TCodeParser::TDesignatorState {
     // the name just resolved being one (Items before an index, First before
     // a dot): nothing declares it, but what follows is the element's.
     TPascalType* OutsideElement = nullptr;
+    // The class a constructor just resolved makes (TCfg.Create): what a dot
+    // after it selects is a member of that.
+    TPascalType* Constructed = nullptr;
 };
 
 namespace {
@@ -235,18 +238,27 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                            function != nullptr && ctx.PrevToken() != toRightPar) {
                     // A function called bare (Listed[I]) is indexed through
                     // its result.
+                    RecordCallOfSelected(function);
                     indexedType = function->ResultType();
                     if (indexedType != nullptr) defaultProp = indexedType->DefaultProperty();
                 }
                 st.OutsideElement = nullptr;
                 // An index after an index (Registry[Key][0]) selects from the
                 // element the first one gave: by its own default property.
+                // An element that is an array itself (Result[0][0] of an
+                // array of arrays) gives its own element.
+                TPascalType* innerElement = nullptr;
                 if (ctx.PrevToken() == toRightBrack && ctx.CurrSteerType() != nullptr) {
                     indexedType = ctx.CurrSteerType();
-                    if (indexedType->DefaultProperty() != nullptr) defaultProp = indexedType->DefaultProperty();
+                    if (indexedType->DefaultProperty() != nullptr)
+                        defaultProp = indexedType->DefaultProperty();
+                    else if (indexedType->IsArray())
+                        innerElement = indexedType->BaseType();
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
+                else if (innerElement != nullptr)
+                    ctx.PushSteer(innerElement, puNone);
                 else if (TPascalType* element = defaultProp == nullptr && indexedType != nullptr
                                                     ? OutsideCollectionElement(indexedType)
                                                     : nullptr)
@@ -391,6 +403,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             if (!ctx.CurrSymbol().empty()) {
                 resolve();
                 resolveBareCall();
+                RecordCallOfSelected(st.Result);
                 if (st.Result != nullptr && st.Result->IsTyped()) {
                     TPascalType* deref = static_cast<TAbsTypedElement*>(st.Result)->DereferencedType();
                     // P^[I]: the array pointed to is indexed.
@@ -419,6 +432,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 if (st.Result == nullptr && ctx.CurrModuleIndex() < 0 && st.OutsideElement == nullptr)
                     st.Resolving = false;
                 resolveBareCall();
+                RecordCallOfSelected(st.Result);
                 if (st.Result != nullptr && st.Result->IsAnyFunction()) {
                     static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
                     ctx.PushSteer(static_cast<TAbsBaseElement*>(st.Result)->SteeringType(), puFuncCalled);
@@ -431,7 +445,15 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 resolveBareCall();
                 if (st.Result != named && st.Result->IsAnyFunction())
                     ctx.ChangeCurrSteerType(static_cast<TAbsBaseElement*>(st.Result)->SteeringType());
+                RecordCallOfSelected(st.Result);
+            } else if (st.AfterDot && st.Result != nullptr && st.Result->IsSubprog()) {
+                // A member routine resolved as it was read (TUtil.Ctx.Name)
+                // is called for what the dot selects from its result.
+                RecordCallOfSelected(st.Result);
+                if (st.Result->IsExactlyConstructor() && st.Constructed != nullptr)
+                    ctx.PushSteer(st.Constructed, puFuncCalled);
             }
+            st.Constructed = nullptr;
             break;
         case toLeftChevron: {
             int numArgs = 0;
@@ -547,6 +569,13 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
 
     TAbsBaseElement* element = AsBase(found);
     const std::string& written = ctx.CurrSymbol();
+    St.Constructed = nullptr;
+    if (element != nullptr && element->IsExactlyConstructor() && !element->IsClassMethod() &&
+        element->Owner() != nullptr && element->Owner()->IsExactlyType()) {
+        St.Constructed = static_cast<TPascalType*>(element->Owner());
+        if (selectedFrom != nullptr && IsAncestorOf(St.Constructed, selectedFrom)) St.Constructed = selectedFrom;
+    }
+    if (element != nullptr && element->IsExactlyConstructor()) FConstructedClass = St.Constructed;
     if (St.Indexed != nullptr && St.AfterDot && element != nullptr && element->IsStrucMember())
         ctx.SetLastFound(St.Indexed);
     St.Indexed = nullptr;

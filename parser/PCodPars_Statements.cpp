@@ -396,9 +396,26 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 if (bracketedTarget) identifierRead = true;
                 break;
             }
-            case toLeftBrack:
+            case toLeftBrack: {
+                // An element of a bracketed value ((Source as TItems)[0].Name):
+                // of its array type or default property, whose members follow.
+                TPascalType* indexed = ctx.PrevToken() == toRightPar ? ctx.CurrSteerType() : nullptr;
+                const int steerDepth = ctx.SteerStack().Count();
+                if (indexed != nullptr) ctx.PushNilSteer();
                 ParseExpression(2, nullptr, -1, nullptr, false);
+                if (indexed != nullptr) {
+                    ctx.PopSteersTo(steerDepth);
+                    TPascalType* element = nullptr;
+                    if (ctx.CurrSteerType() == indexed) {
+                        if (const TPascalProperty* prop = indexed->DefaultProperty())
+                            element = prop->BaseType();
+                        else if (indexed->IsArray())
+                            element = indexed->BaseType();
+                    }
+                    if (element != nullptr) ctx.ChangeCurrSteerType(element);
+                }
                 break;
+            }
             case toAssignment:
                 if (!identifierRead) SyntaxError(syntax_error::AssignmentWithoutTarget);
                 ParseAssignedValue(found);

@@ -169,6 +169,22 @@ void TParserContext::ElementSelected() {
         FSteerStack.Poke(TSteerTypeItem{FSteerStack.PeekType()->BaseType(), puAfterElement});
 }
 
+namespace {
+
+// A generic instance, or an alias of one (NullString = Nullable<string>):
+// its members are the instance's, whatever element type it steers an index by.
+bool NamesGenericInstance(const TPascalType* Type) {
+    for (int guard = 0; Type != nullptr && guard < 16; ++guard) {
+        if (Type->NumGenericArgs() > 0) return true;
+        const TPascalType* renamed = Type->PasType();
+        if (renamed == Type || renamed == nullptr || !renamed->IsExactlyType()) return false;
+        Type = renamed;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
     // In a with header (with F.Editor do) the member replaces its qualifier
     // too: only the last part is the with's object, and the statement's end
@@ -199,12 +215,14 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
                 if (reader != nullptr) steering = reader->SteeringType();
             } else {
                 steering = Obj->SteeringType();
-                // A name after a dot (List.Add) is the generic instance's own
-                // member, not one of the element type it steers an index by
-                // (List[0].Name); so is any member of a value of a type of
-                // unknown kind (a generic of a unit not read), whose element
-                // type is for its indexes only.
-                if ((FCurrToken == toDot && Obj->PasType() != nullptr && Obj->PasType()->NumGenericArgs() > 0) ||
+                // A name after a dot (List.Add, R.List.Add) is the generic
+                // instance's own member, or its alias's, not one of the
+                // element type it steers an index by (List[0].Name); so is
+                // any member of a value of a type of unknown kind (a generic
+                // of a unit not read), whose element type is for its indexes
+                // only.
+                if (((FCurrToken == toDot || (FCurrToken == toSymbol && next == toDot)) &&
+                     NamesGenericInstance(Obj->PasType())) ||
                     (pasType != nullptr && pasType->PasTypeKind() == ktUnknown))
                     steering = Obj->PasType();
             }

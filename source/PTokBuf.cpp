@@ -362,6 +362,10 @@ int TStatementBuf::GetNumCallParams(bool* Cut) {
         // Type arguments before the call's own (Make<string, Integer>(1)).
         if (t == toLeftChevron && parens == 0 && brackets == 0 && count == 0)
             if (const int close = typeArgsEnd(i); close > 0) {
+                // A member of the result right after them (ForClass<T>.Add(X)):
+                // the arguments that follow are that member's.
+                if (close + 1 < FNumLoaded && (FTokens[close + 1] == toDot || FTokens[close + 1] == toCaret))
+                    return 0;
                 i = close;
                 continue;
             }

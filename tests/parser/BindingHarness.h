@@ -5,7 +5,9 @@
 // declaration's line holds {dN}, a use's line {uN}; a check says that the
 // element of that name declared on the {dN} line has (or, with a leading
 // "!", has not) a reference on the {uN} line; "Var.Field" names the field's
-// instance in the variable declared on the {dN} line.
+// instance in the variable declared on the {dN} line; ">Name" says that the
+// routine declared on the {uN} line calls the routine of that name declared
+// on the {dN} line.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ namespace orl::testing_parser {
 namespace {
 
 struct TBindCheck {
-    const char* Name;  // "!Name": must not be referenced there; "=Name": implemented there
+    const char* Name;  // "!Name": must not be referenced there; "=Name": implemented there; ">Name": called
     const char* Decl;  // marker of the declaration's line
     const char* Use;   // marker of the use's line
 };
@@ -80,6 +82,12 @@ public:
         if (Module == "Main") return FRun.Parser("Main")->ModIndex();
         return FRun.FindModuleIndex(Module);
     }
+    // A generic routine is named as written, without its arity (ForClass<1>).
+    static bool NamedAs(const TAbsElement* E, const std::string& Name) {
+        const std::string& full = E->Name();
+        return SameTextAscii(full, Name) ||
+               (full.size() > Name.size() && full[Name.size()] == '<' && SameTextAscii(full.substr(0, Name.size()), Name));
+    }
     // Whether E, or an instance of it, has a reference on the line.
     static bool HasRefOn(const TAbsElement* E, const TLoc& Line) {
         if (!E->IsAbsBaseElement()) return false;
@@ -125,12 +133,14 @@ public:
         std::string name = C.Name;
         const bool negative = !name.empty() && name[0] == '!';
         const bool implemented = !name.empty() && name[0] == '=';
-        if (negative || implemented) name.erase(0, 1);
+        const bool called = !name.empty() && name[0] == '>';
+        if (negative || implemented || called) name.erase(0, 1);
         const TMarked decl = Find(C.Decl), use = Find(C.Use);
         if (decl.Line < 0 || use.Line < 0) return "marker missing";
         const TLoc declLoc{IndexOf(decl.Module), decl.Line};
         const TLoc useLoc{IndexOf(use.Module), use.Line};
         if (implemented) return CheckImplemented(name, declLoc, useLoc);
+        if (called) return CheckCalled(name, declLoc, useLoc);
         bool declared = false, bound = false;
         const std::size_t dot = name.find('.');
         const std::vector<const TAbsElement*> onLine = ReferencedOn(useLoc, dot != std::string::npos);
@@ -139,7 +149,7 @@ public:
             for (TAbsElement* e : ids.List(i)->Items()) {
                 if (e == nullptr) continue;
                 if (dot != std::string::npos ? !IsInstanceOf(e, name.substr(0, dot), name.substr(dot + 1), declLoc)
-                                             : e->DeclarationBeginsLoc() != declLoc || !SameTextAscii(e->Name(), name))
+                                             : e->DeclarationBeginsLoc() != declLoc || !NamedAs(e, name))
                     continue;
                 declared = true;
                 if (std::find(onLine.begin(), onLine.end(), e) != onLine.end()) bound = true;
@@ -165,6 +175,29 @@ private:
                 return at == Line ? "" : Name + " is implemented at " + LocText(at);
             }
         return Name + " is not declared as a routine on that line";
+    }
+
+    // The routine declared on CallerLoc lists the routine of that name
+    // declared on DeclLoc among the routines it calls.
+    std::string CheckCalled(const std::string& Name, const TLoc& DeclLoc, const TLoc& CallerLoc) {
+        TAbsSubprog* caller = nullptr;
+        std::vector<const TAbsElement*> callees;
+        const TIdentifierLists& ids = FRun.Globals().AllIds();
+        for (int i = 0; i < TIdentifierLists::Count; ++i)
+            for (TAbsElement* e : ids.List(i)->Items()) {
+                if (e == nullptr || !e->IsSubprog()) continue;
+                if (e->DeclarationBeginsLoc() == CallerLoc) caller = static_cast<TAbsSubprog*>(e);
+                if (e->DeclarationBeginsLoc() == DeclLoc && NamedAs(e, Name)) callees.push_back(e);
+            }
+        if (callees.empty()) return Name + " is not declared as a routine on that line";
+        if (caller == nullptr) return "no routine is declared on the caller's line";
+        std::string listed;
+        if (const std::vector<TAbsSubprog*>* calls = caller->CallsOrNull())
+            for (const TAbsSubprog* s : *calls) {
+                if (std::find(callees.begin(), callees.end(), s) != callees.end()) return "";
+                listed += " " + Describe(s);
+            }
+        return caller->Name() + " does not call " + Name + "; it calls:" + listed;
     }
 
     TParseRun FRun;
