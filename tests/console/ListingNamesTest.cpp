@@ -1,0 +1,133 @@
+// The listings of a site made by the console program link and mark names
+// as the parser read them: an escaped identifier (&Type, &Begin, R.&Begin)
+// is the name without its "&", listed as written; a name on a line that
+// conditional compilation leaves out is listed unlinked.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUnit = R"(unit Escaped;
+
+interface
+
+type
+  TRange = record
+    &Begin: Integer;
+    &End: Integer;
+  end;
+
+  TToken = class
+  public
+    procedure &Type;
+    function Width(const R: TRange): Integer;
+  end;
+
+procedure Shown;
+
+implementation
+
+procedure Shown;
+begin
+end;
+
+procedure TToken.&Type;
+begin
+  Shown;
+end;
+
+function TToken.Width(const R: TRange): Integer;
+var
+  &Begin: Integer;
+begin
+  &Begin := R.&Begin;
+  Result := R.&End - &Begin;
+  &Type;
+{$IFDEF NEVER_DEFINED}
+  Shown;
+{$ENDIF}
+end;
+
+end.
+)";
+
+// The listed line of that number in the module's page: the page whose
+// listing holds every line of the unit.
+std::string ListedLine(const std::string& Site, int Line) {
+    const std::string start = "<span id=\"L" + std::to_string(Line) + "\">";
+    for (const auto& entry : fs::directory_iterator(Site)) {
+        if (entry.path().extension() != ".htm") continue;
+        const std::string page = ReadFileBytes(entry.path().string());
+        if (page.find("<span id=\"L41\">") == std::string::npos) continue;
+        const std::size_t at = page.find(start);
+        if (at == std::string::npos) continue;
+        return page.substr(at, page.find("\r\n", at) - at);
+    }
+    return {};
+}
+
+// The ID attribute of the first listed "name" of the line; empty when none.
+std::string IdOf(const std::string& Listed, const std::string& Name) {
+    std::smatch m;
+    const std::regex id("<span class=\"Id\" ID=\"(I[0-9A-F]+)\">" + Name + "</span>");
+    return std::regex_search(Listed, m, id) ? m[1].str() : std::string();
+}
+
+TEST(ListingNames, EscapedNamesAreLinkedAndMarkedAsTheNamesTheyAre) {
+    TConsoleHome home;
+    const std::string source = home.Root + "/src/Escaped.pas";
+    WriteText(source, kUnit);
+    const TProgramResult r = home.Run({source});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string site = home.OutputRoot() + "/Escaped";
+
+    // The method &Type, where it is declared, implemented and called.
+    const std::regex typeLink("<a href=\"[0-9]+\\.htm\" title=\"Escaped\\.TToken\\.Type\">&amp;Type</a>");
+    for (const int line : {13, 25, 36})
+        EXPECT_TRUE(std::regex_search(ListedLine(site, line), typeLink)) << line << ": " << ListedLine(site, line);
+
+    // The local &Begin is one element wherever it stands; the field
+    // R.&Begin is the record's field, another element.
+    const std::string local = IdOf(ListedLine(site, 32), "&amp;Begin");
+    const std::string field = IdOf(ListedLine(site, 7), "&amp;Begin");
+    ASSERT_FALSE(local.empty()) << ListedLine(site, 32);
+    ASSERT_FALSE(field.empty()) << ListedLine(site, 7);
+    EXPECT_NE(local, field);
+    const std::string use = ListedLine(site, 34);
+    EXPECT_NE(use.find("<span class=\"Id\" ID=\"" + local + "\">&amp;Begin</span> <span class=\"Uh\">:=</span>"),
+              std::string::npos)
+        << use;
+    EXPECT_NE(use.find("<span class=\"Uh\">.</span><span class=\"Id\" ID=\"" + field + "\">&amp;Begin</span>"),
+              std::string::npos)
+        << use;
+    EXPECT_EQ(IdOf(ListedLine(site, 35), "&amp;End"), IdOf(ListedLine(site, 8), "&amp;End"));
+}
+
+TEST(ListingNames, NamesOnExcludedLinesAreNotLinked) {
+    TConsoleHome home;
+    const std::string source = home.Root + "/src/Escaped.pas";
+    WriteText(source, kUnit);
+    const TProgramResult r = home.Run({source});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string site = home.OutputRoot() + "/Escaped";
+    // Shown called in code is linked; the same call in an excluded branch
+    // is shaded and links nowhere.
+    EXPECT_NE(ListedLine(site, 27).find("title=\"Escaped.Shown\">Shown</a>"), std::string::npos)
+        << ListedLine(site, 27);
+    const std::string excluded = ListedLine(site, 38);
+    EXPECT_NE(excluded.find("<span class=\"No\">Shown</span>"), std::string::npos) << excluded;
+    EXPECT_EQ(excluded.find("<a href"), std::string::npos) << excluded;
+}
+
+}  // namespace
+}  // namespace orl::test
