@@ -329,9 +329,15 @@ bool RoutineMisfitsProcType(const TOverloadCallParam& Arg, const TPascalParamete
         if (Arg.ResultingType() != nullptr && Unaliased(Arg.ResultingType()) == type) return false;
     }
     const TPascalType* paramType = Unaliased(Param->PasType());
-    const TAbsSubprog* signature =
-        paramType != nullptr && paramType->PasTypeKind() == ktProceduralType ? paramType->ProcTypeSub() : nullptr;
-    if (signature == nullptr || Param->IsUntyped()) return false;
+    if (Param->IsUntyped() || paramType == nullptr) return false;
+    // Nor to an object, an interface or a record (CreateTask(RunHello) of
+    // overloads that also take an IOmniWorker).
+    const TPascalKindOfType paramKind = paramType->PasTypeKind();
+    if (paramKind == ktClass || paramKind == ktInterface || paramKind == ktRecord)
+        return (routine->IsExactlyProcedure() || routine->IsExactlyStrucProcedure()) && Arg.ResultingType() == nullptr &&
+               !ConvertsImplicitly(Param);
+    const TAbsSubprog* signature = paramKind == ktProceduralType ? paramType->ProcTypeSub() : nullptr;
+    if (signature == nullptr) return false;
     const TAbsTypedElement* owner = routine->Owner();
     const bool method = owner != nullptr && owner->IsExactlyType();
     switch (signature->ProcValues()) {
@@ -340,6 +346,17 @@ bool RoutineMisfitsProcType(const TOverloadCallParam& Arg, const TPascalParamete
     case TAbsSubprog::TProcValues::Either: return false;
     }
     return false;
+}
+
+bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty() || Arg.ResultingType() != nullptr) return false;
+    const TAbsBaseElement* routine = Arg.Objs().back();
+    if (routine == nullptr || !routine->IsSubprog() || static_cast<const TAbsSubprog*>(routine)->GetIsProcTypeSub())
+        return false;
+    const TPascalType* type = Unaliased(Param->PasType());
+    const TAbsSubprog* signature =
+        type != nullptr && type->PasTypeKind() == ktProceduralType ? type->ProcTypeSub() : nullptr;
+    return signature != nullptr && signature->ProcValues() == TAbsSubprog::TProcValues::Either;
 }
 
 // An identifier argument of a kind that the parameter's kind cannot take

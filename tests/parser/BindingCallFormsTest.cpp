@@ -169,6 +169,52 @@ end.
 )",
      {{"Listen", "d2", "u1"}, {"!Listen", "d1", "u1"}, {"Listen", "d2", "u2"}, {"!Listen", "d1", "u2"},
       {"Listen", "d1", "u3"}, {"!Listen", "d2", "u3"}, {"Listen", "d2", "u4"}, {"!Listen", "d1", "u4"}}},
+    {"RoutineToPlainProceduralType",
+     {},
+     R"(unit Main;
+interface
+type
+  ITask = interface
+  end;
+  IWorker = interface
+  end;
+  TTaskProcedure = procedure(const Task: ITask);
+  TTaskMethod = procedure(const Task: ITask) of object;
+  TTaskDelegate = reference to procedure(const Task: ITask);
+function CreateTask(Worker: TTaskProcedure; const Name: string = ''): Integer; overload; {d1}
+function CreateTask(Worker: TTaskMethod; const Name: string = ''): Integer; overload; {d2}
+function CreateTask(const Worker: IWorker; const Name: string = ''): Integer; overload; {d3}
+function CreateTask(Worker: TTaskDelegate; const Name: string = ''): Integer; overload; {d4}
+implementation
+function CreateTask(Worker: TTaskDelegate; const Name: string): Integer;
+begin
+  Result := 4;
+end;
+function CreateTask(Worker: TTaskProcedure; const Name: string): Integer;
+begin
+  Result := 1;
+end;
+function CreateTask(Worker: TTaskMethod; const Name: string): Integer;
+begin
+  Result := 2;
+end;
+function CreateTask(const Worker: IWorker; const Name: string): Integer;
+begin
+  Result := 3;
+end;
+procedure RunHello(const Task: ITask);
+begin
+end;
+procedure Run;
+begin
+  CreateTask(RunHello, 'Hello'); {u1}
+  CreateTask(RunHello); {u2}
+  CreateTask(procedure(const Task: ITask) begin end);
+end;
+end.
+)",
+     {{"CreateTask", "d1", "u1"}, {"!CreateTask", "d2", "u1"}, {"!CreateTask", "d3", "u1"}, {"!CreateTask", "d4", "u1"},
+      {"CreateTask", "d1", "u2"}, {"!CreateTask", "d2", "u2"}, {"!CreateTask", "d3", "u2"}, {"!CreateTask", "d4", "u2"}}},
     {"CharacterPointerToItsString",
      {},
      R"(unit Main;
