@@ -22,6 +22,7 @@ void TAbsSubprog::Clear() {
     FRawDecisionPoints = 0;
     FNumCodePaths = 0;
     FNumLocalSubprogs = 0;
+    FProcValues = TProcValues::Routines;
     FParams.reset();
     FCalls.reset();
     FCalledBy.reset();
@@ -39,6 +40,7 @@ void TAbsSubprog::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
     FBranchCallTree = src.FBranchCallTree;
     FBranchException = src.FBranchException;
     FBranchReverseCallTree = src.FBranchReverseCallTree;
+    FProcValues = src.FProcValues;
     src.TakeOwnCallers();  // one level of borrowing only
     if (src.FCalledBy) {
         if (src.FCalledBy->empty() || (FCalledBy && !FCalledBy->empty()) || FCallersFrom != nullptr) {

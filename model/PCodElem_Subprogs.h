@@ -110,6 +110,12 @@ public:
     void SetClassMethod(bool v) { SetFlag(efClassMethod, v); }
     bool InheritedCalled() const { return HasFlag(efInheritedCalled); }
     void SetInheritedCalled(bool v) { SetFlag(efInheritedCalled, v); }
+    // Of a procedural type's signature: what its values are. A method goes
+    // to a method pointer ("of object"), a routine of its own to a plain
+    // procedural type, either to a method reference ("reference to").
+    enum class TProcValues : uint8_t { Routines, Methods, Either };
+    TProcValues ProcValues() const { return FProcValues; }
+    void SetProcValues(TProcValues v) { FProcValues = v; }
 
     int GetLOC() const;
     int DP() const;
@@ -153,6 +159,7 @@ private:
     uint16_t FBranchReverseCallTree = 0;
     uint16_t FRawDecisionPoints = 0;
     uint8_t FNumLocalSubprogs = 0;
+    TProcValues FProcValues = TProcValues::Routines;
 };
 
 class TModuleBlock : public TAbsSubprog {

@@ -393,6 +393,11 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* 
             FClassMembers.GetMember(nameKey, classMember, ikUnknown, forceNumCallParams, true);
             if (classMember != nullptr && !accessible(classMember)) classMember = nullptr;
             if (own == nullptr) return classMember;
+            // A class constructor or destructor is run, never called: it
+            // hides no constructor or destructor a call can name.
+            if (classMember != nullptr && classMember->IsClassMethod() &&
+                (classMember->IsExactlyConstructor() || classMember->IsExactlyDestructor()))
+                return own;
             if (classMember != nullptr && classMember->Owner() != nullptr && classMember->Owner() != own->Owner() &&
                 IsAncestorOf(own->Owner(), classMember->Owner()))
                 return classMember;

@@ -277,7 +277,11 @@ public:
     // ParamIndex of EnclosingCall, else the assignment's target), with its
     // pending call resolved and removed; nil when none is known.
     TAbsSubprog* ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex);
-    TAbsSubprog* FindDeclaredOverload(const TAbsSubprog* Routine);
+    // KeepParams: the parameters read stay for a later look.
+    TAbsSubprog* FindDeclaredOverload(const TAbsSubprog* Routine, bool KeepParams = false);
+    // Another overload that an implementation heading declares (its
+    // parameters those read): the routine the heading is about from here on.
+    TAbsSubprog* AddOverloadOfHeading(TPascalIdKind Kind, const std::string& Name, const TLoc& NameLoc);
     TOverloadCallsStack& OverloadCalls() { return FOverloadCalls; }
     // How many calls the overload index decided, the rest being scored.
     std::size_t NumCallsByIndex() const { return FCallsByIndex; }

@@ -196,7 +196,7 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
     if (extraSet) Element->Refs().Add(TRef{ref.Loc, TKindSet{kfSet, kfAssignTarget, kfVarParam, kfParamHandled}});
 }
 
-TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
+TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine, bool KeepParams) {
     TAbsSubprog* found = nullptr;
     const int numParams = FUnresolvedOverloadParams ? FUnresolvedOverloadParams->Count() : 0;
     // A routine of the group not implemented yet, of the implementation's
@@ -238,7 +238,7 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine) {
             }
         if (found == nullptr && alike == 1) found = named;
     }
-    if (FUnresolvedOverloadParams) FUnresolvedOverloadParams->Clear();
+    if (FUnresolvedOverloadParams && !KeepParams) FUnresolvedOverloadParams->Clear();
     return found;
 }
 

@@ -318,10 +318,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 if (arg.ResultingType() != nullptr || kind != ktUnknown) {
                     const TPascalKindOfType paramKind = KindOf(param);
                     // An integer goes to an integer type before a real one
-                    // of as many bytes (a Cardinal to an Int64, not a Double).
+                    // of as many bytes (a Cardinal to an Int64, not a Double),
+                    // a PAnsiChar to an AnsiString before a UnicodeString, a
+                    // routine to its procedural type before a method reference.
                     scratch.Score[c] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), Target()) -
                                                  ValueSizeInBytes(paramKind, param->PasType(), Target())) +
-                                        (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0);
+                                        (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0) +
+                                        (CharPointerToOtherString(kind, paramKind) ? 1 : 0) +
+                                        (RoutineToMethodReference(arg, param) ? 1 : 0);
                     if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {
                         dropped = true;
                         break;

@@ -28,6 +28,8 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
     if (ctx.PendingIds())
         for (void* p : *ctx.PendingIds()) names.push_back(static_cast<TAbsElement*>(p));
     signature->SetIsProcTypeSub(true);
+    // "reference to" was read just before.
+    if (SameTextAscii(ctx.PrevTokenString(), "to")) signature->SetProcValues(TAbsSubprog::TProcValues::Either);
     GetNextToken();
     TExpandedLine lastLine = Location().Line;  // of the last token that belongs to the type
     for (bool finished = false; !finished;) {
@@ -64,6 +66,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
             if (ctx.CurrKeyword() == sOf) {
                 RequireCompilerVersion(TCompilerVersion::D1);
                 ExpectKeyword(sObject);
+                signature->SetProcValues(TAbsSubprog::TProcValues::Methods);
             } else {
                 ctx.SetReadNextToken(false);
                 finished = true;

@@ -172,6 +172,11 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         name = FImplementedName;
     }
     const bool madeHere = routine == nullptr;
+    // An overload declared forward in this implementation section: a later
+    // heading of its name is its body or another overload, as its
+    // parameters tell.
+    const bool afterForwardOverload = !madeHere && routine->IsForward() && routine->IsOverloaded() &&
+                                      !routine->IsInterfaced() && routine->Owner() == nullptr;
     if (routine == nullptr) {
         if (Kind == ikFunc)
             routine = FObjectHandler->AddFunc(name, nameLoc);
@@ -215,7 +220,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     // last semicolon of its directives, whatever lines they stand on (the
     // result type or "inline;" on the next line), not into its local
     // declarations.
-    TAbsSubprog* const declaredHere = madeHere ? routine : nullptr;
+    TAbsSubprog* declaredHere = madeHere ? routine : nullptr;
     bool inHeading = true;
     const auto extendHeading = [&] {
         if (inHeading && routine == declaredHere && ctx.CurrToken() == toSemicolon) ExtendDeclarationToHere(routine);
@@ -309,9 +314,14 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
             case toLeftPar:
                 // An overloaded implementation's parameters are matched against
                 // the declarations (FUnresolvedOverloadParams) before any is made.
-                if (routine->IsOverloaded())
+                if (routine->IsOverloaded()) {
                     ParseParameterList(nullptr, true);
-                else
+                    if (afterForwardOverload && routine == ctx.CurrSubProg() &&
+                        FindDeclaredOverload(routine, true) == nullptr) {
+                        routine = AddOverloadOfHeading(Kind, name, nameLoc);
+                        declaredHere = routine;
+                    }
+                } else
                     ParseParameterList(routine, false);
                 break;
             case toLeftBrack:
@@ -340,6 +350,21 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         if (ctx.ReadNextToken()) GetNextToken();
     }
     finish();
+}
+
+TAbsSubprog* TCodeParser::AddOverloadOfHeading(TPascalIdKind Kind, const std::string& Name, const TLoc& NameLoc) {
+    TAbsSubprog* made = Kind == ikFunc ? static_cast<TAbsSubprog*>(FObjectHandler->AddFunc(Name, NameLoc))
+                                       : static_cast<TAbsSubprog*>(FObjectHandler->AddProc(Name, NameLoc));
+    for (int p = 0; p < FUnresolvedOverloadParams->Count(); ++p) {
+        auto* param = static_cast<TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));
+        if (param == nullptr) continue;
+        FRun.AllIds().ParamsList->AddId(param);
+        param->SetSubProgOwner(made);
+        made->AddParam(param);
+    }
+    FUnresolvedOverloadParams->Clear();
+    ChangeSubProg(made);
+    return made;
 }
 
 void TCodeParser::ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc) {

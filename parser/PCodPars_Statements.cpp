@@ -534,8 +534,16 @@ void TCodeParser::AddBareInheritedCall(TAbsSubprog* Method) {
     if (Method == nullptr || Method->Owner() == nullptr || !Method->Owner()->IsExactlyType()) return;
     std::vector<TAbsTypedElement*> chain;
     CollectOwnerChain(Method->Owner(), chain);
-    TAbsTypedElement* foundType = nullptr;
-    TAbsBaseElement* inherited = FindSameNamedMemberInTypes(Method, chain, 1, foundType);
+    // A class method's inherited one is among the ancestors' class members.
+    TAbsBaseElement* inherited = nullptr;
+    if (Method->IsClassMethod()) {
+        for (std::size_t i = 1; i < chain.size() && inherited == nullptr; ++i)
+            if (const auto* t = ElemCast<TPascalType>(chain[i]))
+                t->ClassMembers().GetMember(Method->NameKey(), inherited, ikUnknown, -1, true);
+    } else {
+        TAbsTypedElement* foundType = nullptr;
+        inherited = FindSameNamedMemberInTypes(Method, chain, 1, foundType);
+    }
     if (inherited == nullptr || !inherited->IsSubprog() || inherited == Method) return;
     auto* callee = static_cast<TAbsSubprog*>(inherited);
     if (callee->IsOverloaded()) return;

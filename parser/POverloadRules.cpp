@@ -79,13 +79,14 @@ bool IsPlainValueKind(TPascalKindOfType Kind) {
 // (Hook(Click), Hook(Self.Click)), never to a parameter of another kind.
 TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
     if (Arg.ResultingType() != nullptr) return Arg.ResultingType()->PasTypeKind();
-    if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
-        first != nullptr && first->IsTyped() && !first->IsSubprog())
-        return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
+    // W.Changed: the method is the value, not the object before it.
     if (const TAbsBaseElement* last = Arg.Objs().empty() ? nullptr : Arg.Objs().back();
         Arg.DataType() == tpIdentifier && Arg.KnownKind() == ktUnknown && last != nullptr &&
         (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure()))
         return ktProceduralType;
+    if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
+        first != nullptr && first->IsTyped() && !first->IsSubprog())
+        return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
     return Arg.KnownKind();
 }
 
@@ -161,6 +162,12 @@ bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
 }
 
 bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || Kind == ktPWideChar; }
+
+bool CharPointerToOtherString(TPascalKindOfType Kind, TPascalKindOfType ParamKind) {
+    if (Kind == ktPAnsiChar) return ParamKind == ktUnicodeString || ParamKind == ktWideString;
+    if (Kind == ktPWideChar) return ParamKind == ktAnsiString || ParamKind == ktShortString;
+    return false;
+}
 
 // Whether the candidate takes argument I by value as a class.
 bool TakesClassByValue(const TAbsSubprog* Sub, int I) {
@@ -307,11 +314,56 @@ bool IsProcedureValue(const TOverloadCallParam& Arg) {
     return last != nullptr && (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure());
 }
 
+// A routine passed by its name as a value: a method goes to no plain
+// procedural type, a routine of its own to no method pointer.
+bool RoutineMisfitsProcType(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty()) return false;
+    const TAbsBaseElement* routine = Arg.Objs().back();
+    if (routine == nullptr || !routine->IsSubprog() || static_cast<const TAbsSubprog*>(routine)->GetIsProcTypeSub())
+        return false;
+    // A function called for a result that is not itself procedural.
+    if (routine->IsAnyFunction()) {
+        const TPascalVariable* result = static_cast<const TPascalFunction*>(routine)->ResultVar();
+        const TPascalType* type = result != nullptr ? Unaliased(result->PasType()) : nullptr;
+        if (type != nullptr && type->PasTypeKind() == ktProceduralType) return false;
+        if (Arg.ResultingType() != nullptr && Unaliased(Arg.ResultingType()) == type) return false;
+    }
+    const TPascalType* paramType = Unaliased(Param->PasType());
+    if (Param->IsUntyped() || paramType == nullptr) return false;
+    // Nor to an object, an interface or a record (CreateTask(RunHello) of
+    // overloads that also take an IOmniWorker).
+    const TPascalKindOfType paramKind = paramType->PasTypeKind();
+    if (paramKind == ktClass || paramKind == ktInterface || paramKind == ktRecord)
+        return (routine->IsExactlyProcedure() || routine->IsExactlyStrucProcedure()) && Arg.ResultingType() == nullptr &&
+               !ConvertsImplicitly(Param);
+    const TAbsSubprog* signature = paramKind == ktProceduralType ? paramType->ProcTypeSub() : nullptr;
+    if (signature == nullptr) return false;
+    const TAbsTypedElement* owner = routine->Owner();
+    const bool method = owner != nullptr && owner->IsExactlyType();
+    switch (signature->ProcValues()) {
+    case TAbsSubprog::TProcValues::Routines: return method;
+    case TAbsSubprog::TProcValues::Methods: return !method;
+    case TAbsSubprog::TProcValues::Either: return false;
+    }
+    return false;
+}
+
+bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().empty() || Arg.ResultingType() != nullptr) return false;
+    const TAbsBaseElement* routine = Arg.Objs().back();
+    if (routine == nullptr || !routine->IsSubprog() || static_cast<const TAbsSubprog*>(routine)->GetIsProcTypeSub())
+        return false;
+    const TPascalType* type = Unaliased(Param->PasType());
+    const TAbsSubprog* signature =
+        type != nullptr && type->PasTypeKind() == ktProceduralType ? type->ProcTypeSub() : nullptr;
+    return signature != nullptr && signature->ProcValues() == TAbsSubprog::TProcValues::Either;
+}
+
 // An identifier argument of a kind that the parameter's kind cannot take
 // either way (a record for an Integer), where both kinds are known.
 // One character pointer is no other (PAnsiChar, PWideChar).
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
-    if (ArrayMisfitsNamedType(Arg, Param)) return true;
+    if (ArrayMisfitsNamedType(Arg, Param) || RoutineMisfitsProcType(Arg, Param)) return true;
     // An open array takes an array of either kind.
     if (IsOpenArray(Param) && (Kind == ktArrayStat || Kind == ktArrayDyn)) return false;
     const TPascalKindOfType paramKind = KindOf(Param);

@@ -61,6 +61,12 @@ bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param);
 bool ConvertsImplicitly(const TPascalParameter* Param);
 bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param);
 bool IsCharPointerKind(TPascalKindOfType Kind);
+// A character pointer to a string of the other characters (PAnsiChar to
+// UnicodeString): a conversion further than to the string of its own.
+bool CharPointerToOtherString(TPascalKindOfType Kind, TPascalKindOfType ParamKind);
+// A routine passed by its name to a method reference ("reference to"): a
+// conversion further than to the plain procedural type or method pointer.
+bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParameter* Param);
 bool TakesClassByValue(const TAbsSubprog* Sub, int I);
 bool IsRenamedScalarKind(TPascalKindOfType Kind);
 bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType* ArgType);

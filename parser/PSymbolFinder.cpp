@@ -171,7 +171,10 @@ TAbsSubprog* TSymbolFinder::FindImplementedSub(std::int32_t NameKey, TPascalIdKi
     bool isSelf = false;
     TAbsElement* found = FindSymbol(NameKey, isSelf, nullptr, -1, false, false);
     if (found == nullptr || !found->IsSubprog() || found->GetModuleIndex() != ModIndex) return nullptr;
-    if (found->IsImplemented() && !found->IsInterfaced()) return nullptr;
+    // An overload declared forward here stands for its group: the heading's
+    // parameters tell which of them it implements, or that it is another.
+    const auto* sub = static_cast<TAbsSubprog*>(found);
+    if (found->IsImplemented() && !found->IsInterfaced() && !(sub->IsForward() && sub->IsOverloaded())) return nullptr;
     return static_cast<TAbsSubprog*>(found);
 }
 
@@ -670,6 +673,12 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     const bool afterDot = FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot;
     const bool dotted = FContext.CurrToken() == toDot || afterDot ||
                         (FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtInGenericsUse));
+    // After X. a with object's type left steering is none of X's: X is of a
+    // type nothing is known of (TComponentClass(K).Create inside with
+    // Engine do, the class reference type outside the run).
+    if (afterDot && steer != nullptr && FContext.CurrSteerTypePurpose() == puWithBlock &&
+        !FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtWithHeader))
+        steer = nullptr;
     // Inside a with statement the members of its objects come first, the
     // innermost object's first: a namesake around it never wins.
     if (WithStack != nullptr && WithStack->AnyOpened() && !afterDot && !FContext.InPropertyDeclaration() &&

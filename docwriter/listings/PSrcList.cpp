@@ -446,7 +446,11 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
         std::string_view unitRest;
         if (LinkProc) {
             name.clear();
-            AppendHtmlEscaped(name, TrimView(S));
+            // &Type is the identifier Type: looked up as the parser stored it,
+            // listed as written.
+            const std::string_view written = TrimView(S);
+            const bool escapedName = written.size() >= 2 && written[0] == '&' && written[1] != '&';
+            AppendHtmlEscaped(name, escapedName ? written.substr(1) : written);
             TIdentifierSite site;
             site.AfterDot = Trail.AfterDot;
             site.AfterInherited = Trail.AfterInherited;
@@ -493,7 +497,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                 }
                 rest = rest.substr(0, rest.find_last_of('.'));
             }
-            if (!link.empty()) SpellAsWritten(link, name);
+            if (!link.empty()) SpellAsWritten(link, escapedName ? "&amp;" + name : name);
         }
         lastFound = found;
         if (Trail.Nesting >= 0) {

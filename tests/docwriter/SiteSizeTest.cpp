@@ -144,7 +144,11 @@ std::size_t Occurrences(const std::string& Text, const std::string& What) {
 }  // namespace
 
 TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
-    // A chain 30 long: call and class trees show MaxTreeDepth levels below
+    // The depth a reader meets, stated here rather than read from the code
+    // under test: ten levels below the root, fifty nodes below its children.
+    constexpr int kLevels = 10;
+    constexpr int kDeepNodes = 50;
+    // A chain 30 long: call and class trees show kLevels levels below
     // their root; the node at the bound says "..." and
     // links to its own document. A node's line draws its depth's branches:
     // the bound keeps each tree small.
@@ -162,13 +166,13 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
         std::string Tree, Last, Beyond;
     };
     const std::vector<TCase> CallCases = {
-        {"calls", Down, ">P" + std::to_string(MaxTreeDepth) + "</a>...\r\n", ">P" + std::to_string(MaxTreeDepth + 1) + "<"},
-        {"called by", Up, ">P" + std::to_string(29 - MaxTreeDepth) + "</a>...&#9496;",
-         ">P" + std::to_string(28 - MaxTreeDepth) + "<"},
+        {"calls", Down, ">P" + std::to_string(kLevels) + "</a>...\r\n", ">P" + std::to_string(kLevels + 1) + "<"},
+        {"called by", Up, ">P" + std::to_string(29 - kLevels) + "</a>...&#9496;",
+         ">P" + std::to_string(28 - kLevels) + "<"},
     };
     for (const TCase& C : CallCases) {
         SCOPED_TRACE(C.Name);
-        EXPECT_EQ(TreeNodes(C.Tree), static_cast<std::size_t>(MaxTreeDepth + 1)) << C.Tree;
+        EXPECT_EQ(TreeNodes(C.Tree), static_cast<std::size_t>(kLevels + 1)) << C.Tree;
         EXPECT_NE(C.Tree.find(C.Last), std::string::npos) << C.Tree;
         EXPECT_EQ(C.Tree.find(C.Beyond), std::string::npos) << C.Tree;
         EXPECT_LT(C.Tree.size(), 4096u) << C.Tree;
@@ -176,7 +180,7 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     fs::remove_all(Calls.Root);
 
     // A mesh of 60 routines, each calling the next five: the transitive tree
-    // of the first shows its five calls and at most MaxTreeDeepNodes nodes
+    // of the first shows its five calls and at most kDeepNodes nodes
     // below them, those whose calls are left out ending in "...".
     TSiteRun Mesh("size_trees_mesh", generated::WriteProject(generated::TShape::CallMesh, 60, Folder + "mesh"));
     ASSERT_TRUE(Mesh.Prepare()) << Mesh.Export.Driver.Error;
@@ -189,7 +193,7 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
         TAbsElement* Root = Named(MeshIds.ProcsList, CalledBy ? "P59" : "P0");
         const std::string Tree =
             CalledBy ? Mesh.Builder->GetCalledByHier(Root) : Mesh.Builder->GetCallsHier(Root);
-        EXPECT_EQ(TreeNodes(Tree), static_cast<std::size_t>(1 + 5 + MaxTreeDeepNodes)) << Tree;
+        EXPECT_EQ(TreeNodes(Tree), static_cast<std::size_t>(1 + 5 + kDeepNodes)) << Tree;
         EXPECT_NE(Tree.find("</a>..."), std::string::npos) << Tree;
         EXPECT_EQ(HtmlErrors("<html><body>" + Tree + "</body></html>"), "") << Tree;
     }
@@ -203,13 +207,13 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     TIdentifierLists& ClassIds = TestRun->AllIds();
     // Ancestors of the last class: the root side of the chain (TObject and
     // the first classes), "..." for those cut out, the parent and the class;
-    // descendants of the first: MaxTreeDepth levels.
+    // descendants of the first: kLevels levels.
     for (const TClassHierMode Mode : {TClassHierMode::Up, TClassHierMode::UpDown}) {
         const std::string Ancestors = Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC29"), Mode);
-        EXPECT_EQ(TreeNodes(Ancestors), static_cast<std::size_t>(MaxTreeDepth + 1)) << Ancestors;
+        EXPECT_EQ(TreeNodes(Ancestors), static_cast<std::size_t>(kLevels + 1)) << Ancestors;
         EXPECT_EQ(Ancestors.rfind(std::string(TreeOpen) + "TObject\r\n", 0), 0u) << Ancestors;
-        const std::string LastKept = ">TC" + std::to_string(MaxTreeDepth - 4) + "</a>";
-        const std::string FirstCut = ">TC" + std::to_string(MaxTreeDepth - 3) + "<";
+        const std::string LastKept = ">TC" + std::to_string(kLevels - 4) + "</a>";
+        const std::string FirstCut = ">TC" + std::to_string(kLevels - 3) + "<";
         const std::size_t Kept = Ancestors.find(LastKept + "\r\n");
         ASSERT_NE(Kept, std::string::npos) << Ancestors;
         // The next line stands for the classes cut out.
@@ -225,8 +229,8 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     }
     const std::string Descendants =
         Chain.Builder->GetClassHier(Named(ClassIds.TypesList, "TC0"), TClassHierMode::Down);
-    EXPECT_EQ(TreeNodes(Descendants), static_cast<std::size_t>(MaxTreeDepth + 1)) << Descendants;
-    EXPECT_NE(Descendants.find(">TC" + std::to_string(MaxTreeDepth) + "</a>...\r\n"), std::string::npos)
+    EXPECT_EQ(TreeNodes(Descendants), static_cast<std::size_t>(kLevels + 1)) << Descendants;
+    EXPECT_NE(Descendants.find(">TC" + std::to_string(kLevels) + "</a>...\r\n"), std::string::npos)
         << Descendants;
     // The tree of all classes, drawn once for the site, shows every one.
     const std::string All = Chain.Builder->GetClassHier(nullptr, TClassHierMode::Total);
@@ -234,14 +238,14 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     EXPECT_EQ(All.find("..."), std::string::npos) << All;
     fs::remove_all(Chain.Root);
 
-    // Uses: a module's page shows MaxTreeDepth levels, the tree of the whole
+    // Uses: a module's page shows kLevels levels, the tree of the whole
     // site from the main module every unit.
     TSiteRun Units("size_trees_units", generated::WriteProject(generated::TShape::UnitChain, 30, Folder + "units"));
     ASSERT_TRUE(Units.Prepare()) << Units.Export.Driver.Error;
     TCodeHandler& H = *Units.Export.Driver.Handler;
     const std::string Page = WriteModuleUsesHierarchy(GetModuleElement(H.Globals(), 0), 0, nullptr, H);
-    EXPECT_EQ(TreeNodes(Page), static_cast<std::size_t>(MaxTreeDepth + 1)) << Page;
-    EXPECT_NE(Page.find(";U" + std::to_string(30 - MaxTreeDepth) + "...\r\n"), std::string::npos) << Page;
+    EXPECT_EQ(TreeNodes(Page), static_cast<std::size_t>(kLevels + 1)) << Page;
+    EXPECT_NE(Page.find(";U" + std::to_string(30 - kLevels) + "...\r\n"), std::string::npos) << Page;
     const std::string Site = WriteModuleUsesHierarchy(GetModuleElement(H.Globals(), 0), 0, nullptr, H,
                                                        WholeSiteTreeBounds);
     EXPECT_EQ(TreeNodes(Site), 31u) << Site;
