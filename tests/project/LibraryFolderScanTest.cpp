@@ -11,6 +11,7 @@
 
 #include "foundation/Exceptions.h"
 #include "project/LibraryFolder.h"
+#include "project/UnitHeading.h"
 
 namespace orl {
 namespace {
@@ -137,6 +138,65 @@ TEST_F(LibraryFolderScanTest, ASourcesFolderIsNamedAfterItsLibrary) {
         EXPECT_EQ(fs::path(LibraryProjectPath(lib)).filename(), std::string(c.Name) + ".orp");
         EXPECT_EQ(LibraryFolderOfProject(LibraryProjectPath(lib), LibrarySearchDirs(lib)), lib.Folder);
     }
+}
+
+// The first word past blanks, comments and directives, as a library writes
+// them before its heading.
+TEST(FirstSourceWordTest, ComesPastCommentsAndDirectives) {
+    const struct {
+        const char* Text;
+        const char* Word;
+    } cases[] = {
+        {"unit A;", "unit"},
+        {"{ licence }\r\n(* more *)\n// line\n{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\nUnit A;", "Unit"},
+        {"(* { *) unit A;", "unit"},
+        {"//unit A;\n{$ifdef SECTION_INTERFACE}\ntype", "type"},
+        {"program P;", "program"},
+        {"'text'", "'"},
+        {"", ""},
+        {"  // only a comment", ""},
+        {"{ never closed unit A;", ""},
+        {"(* never closed unit A;", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstSourceWord(c.Text), c.Word) << c.Text;
+}
+
+// A file is read in its encoding; one that cannot be read, or whose start
+// tells nothing, is left to the parse.
+TEST_F(LibraryFolderScanTest, AFileIsNoUnitWhenItsFirstWordIsNotUnit) {
+    const std::string utf16 = std::string("\xFF\xFE") + std::string("u\0n\0i\0t\0 \0A\0;\0", 14);
+    const struct {
+        const char* Name;
+        std::string Text;
+        const char* Why;
+    } cases[] = {
+        {"Plain", "unit Plain;\ninterface\nimplementation\nend.\n", ""},
+        {"Bom", "\xEF\xBB\xBF{ c }\nunit Bom;", ""},
+        {"Wide", utf16, ""},
+        {"Inc", "//unit Inc;\n{$ifdef SECTION_INTERFACE}\ntype\n{$endif}\n", "its first word is \"type\", not \"unit\""},
+        {"Prog", "program Prog;\nbegin\nend.\n", "its first word is \"program\", not \"unit\""},
+        {"Empty", "", "it holds no code"},
+        {"Open", "{ a comment never closed\nunit Open;", "it holds no code"},
+    };
+    for (const auto& c : cases) {
+        Write(std::string(c.Name) + ".pas", c.Text);
+        EXPECT_EQ(WhyNoUnit(Root + "/" + c.Name + ".pas"), c.Why) << c.Name;
+    }
+    EXPECT_EQ(WhyNoUnit(Root + "/Absent.pas"), "");
+    // A start longer than what is read tells nothing.
+    Write("Long.pas", "{" + std::string(300 * 1024, ' ') + "}\nunit Long;");
+    EXPECT_EQ(WhyNoUnit(Root + "/Long.pas"), "");
+
+    const TLibraryFolder lib = ScanLibraryFolder(Root);
+    std::vector<std::string> names;
+    for (const TLibraryUnit& u : lib.Units) names.push_back(u.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bom", "Long", "Plain", "Wide"}));
+    EXPECT_EQ(lib.Warnings, (std::vector<std::string>{
+                                "Not a unit, passed over: Empty.pas (it holds no code)",
+                                "Not a unit, passed over: Inc.pas (its first word is \"type\", not \"unit\")",
+                                "Not a unit, passed over: Open.pas (it holds no code)",
+                                "Not a unit, passed over: Prog.pas (its first word is \"program\", not \"unit\")",
+                            }));
 }
 
 }  // namespace
