@@ -8,16 +8,22 @@
 
 namespace orl {
 
-// The first word of Pascal source Text (UTF-8), past blanks, comments and
-// compiler directives; a character that begins no word is returned alone.
-// Empty when the text holds nothing else, or when a comment is still open
-// at its end.
-std::string FirstSourceWord(std::string_view Text);
+// What can come first in Pascal source Text (UTF-8), past blanks, comments
+// and compiler directives, whichever way its conditional directives are
+// decided (the defines of the run that reads it are not known here).
+struct TFirstWords {
+    bool Unit = false;     // "unit", on some way through the conditionals
+    bool Unknown = false;  // an include directive, on some way
+    bool Nothing = false;  // no word at all (or a comment never closed)
+    std::string Other;     // the first other word met; a character that
+                           // begins no word stands alone
+};
+TFirstWords FirstSourceWords(std::string_view Text);
 
 // Why the file at Path is no unit: its first word, read from the start of
-// the file in its encoding, is not "unit". Empty when it is one, and when
-// the file cannot be read or its start tells nothing: the parse then says
-// what it finds.
+// the file in its encoding, is "unit" whichever way its conditional
+// directives go. Empty when it is one or may be, and when the file cannot
+// be read or its start tells nothing: the parse then says what it finds.
 std::string WhyNoUnit(const std::string& Path);
 
 }  // namespace orl

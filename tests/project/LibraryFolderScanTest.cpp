@@ -140,25 +140,41 @@ TEST_F(LibraryFolderScanTest, ASourcesFolderIsNamedAfterItsLibrary) {
     }
 }
 
-// The first word past blanks, comments and directives, as a library writes
-// them before its heading.
-TEST(FirstSourceWordTest, ComesPastCommentsAndDirectives) {
+std::string Shown(const TFirstWords& W) {
+    std::string text = std::string(W.Unit ? "unit " : "") + (W.Unknown ? "unknown " : "") + (W.Nothing ? "nothing " : "");
+    if (!W.Other.empty()) text += "first " + W.Other;
+    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
+}
+
+// What can come first past blanks, comments and directives, whichever way
+// the conditionals go, as libraries write what comes before a heading.
+TEST(FirstSourceWordsTest, ComeWhicheverWayTheConditionalsGo) {
     const struct {
         const char* Text;
-        const char* Word;
+        const char* Words;
     } cases[] = {
         {"unit A;", "unit"},
-        {"{ licence }\r\n(* more *)\n// line\n{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\nUnit A;", "Unit"},
+        {"{ licence }\r\n(* more *)\n// line\n{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\n{$I-}\nUnit A;", "unit"},
         {"(* { *) unit A;", "unit"},
-        {"//unit A;\n{$ifdef SECTION_INTERFACE}\ntype", "type"},
-        {"program P;", "program"},
-        {"'text'", "'"},
-        {"", ""},
-        {"  // only a comment", ""},
-        {"{ never closed unit A;", ""},
-        {"(* never closed unit A;", ""},
+        // An include file that a unit includes twice, a part for each section.
+        {"//unit A;\n{$ifdef SECTION_INTERFACE}\ntype\n{$endif}\n{$ifdef SECTION_IMPLEMENTATION}\nfunction F;\n{$endif}\n",
+         "nothing first type"},
+        // A unit that refuses to be compiled in one setting.
+        {"{$IFDEF INCLUDEMODE}\nThis unit must not be included\n{$ENDIF}\nunit A;", "unit first This"},
+        {"{$IF Defined(A)}unit A;{$ELSE}program P;{$IFEND}", "unit first program"},
+        {"{$IFDEF A}type{$ELSE}const{$ENDIF} unit A;", "first type"},
+        {"{$IFNDEF A}{$IFDEF B}x{$ENDIF}{$ELSEIF C}y{$ELSE}unit A;{$ENDIF}", "unit nothing first x"},
+        {"{$IFDEF A} S = '{$ENDIF}'; {$ENDIF} unit A;", "unit first S"},
+        {"{$i system.pas}", "unknown nothing"},
+        {"{$INCLUDE heading.inc} interface", "unknown first interface"},
+        {"program P;", "first program"},
+        {"'text'", "first '"},
+        {"", "nothing"},
+        {"  // only a comment", "nothing"},
+        {"{ never closed unit A;", "nothing"},
+        {"(* never closed unit A;", "nothing"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FirstSourceWord(c.Text), c.Word) << c.Text;
+    for (const auto& c : cases) EXPECT_EQ(Shown(FirstSourceWords(c.Text)), c.Words) << c.Text;
 }
 
 // A file is read in its encoding; one that cannot be read, or whose start
