@@ -189,6 +189,9 @@ TEST_F(LibraryFolderScanTest, AFileIsNoUnitWhenItsFirstWordIsNotUnit) {
         {"Plain", "unit Plain;\ninterface\nimplementation\nend.\n", ""},
         {"Bom", "\xEF\xBB\xBF{ c }\nunit Bom;", ""},
         {"Wide", utf16, ""},
+        // A unit that refuses one setting, and one whose heading is included.
+        {"Refuses", "{$IFDEF INCLUDEMODE}\nThis unit must not be included\n{$ENDIF}\nunit Refuses;", ""},
+        {"Included", "{$I Included.inc}\ninterface\n", ""},
         {"Inc", "//unit Inc;\n{$ifdef SECTION_INTERFACE}\ntype\n{$endif}\n", "its first word is \"type\", not \"unit\""},
         {"Prog", "program Prog;\nbegin\nend.\n", "its first word is \"program\", not \"unit\""},
         {"Empty", "", "it holds no code"},
@@ -206,7 +209,7 @@ TEST_F(LibraryFolderScanTest, AFileIsNoUnitWhenItsFirstWordIsNotUnit) {
     const TLibraryFolder lib = ScanLibraryFolder(Root);
     std::vector<std::string> names;
     for (const TLibraryUnit& u : lib.Units) names.push_back(u.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Bom", "Long", "Plain", "Wide"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Bom", "Included", "Long", "Plain", "Refuses", "Wide"}));
     EXPECT_EQ(lib.Warnings, (std::vector<std::string>{
                                 "Not a unit, passed over: Empty.pas (it holds no code)",
                                 "Not a unit, passed over: Inc.pas (its first word is \"type\", not \"unit\")",
