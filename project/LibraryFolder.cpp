@@ -20,6 +20,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/Virelan.IniFile.h"
 #include "options/NOptions.h"
+#include "project/UnitHeading.h"
 
 namespace orl {
 
@@ -214,6 +215,13 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
         }
         if (const std::string why = WhyNotInProject(u.Path, false); !why.empty()) {
             lib.Warnings.push_back("Passed over: " + Shown(u.RelativePath) + ": " + why);
+            continue;
+        }
+        // An include file kept as ".pas" is no module of the library (a unit
+        // that includes it still finds it); used as one it would fail the
+        // whole run.
+        if (const std::string why = WhyNoUnit(u.Path); !why.empty()) {
+            lib.Warnings.push_back("Not a unit, passed over: " + Shown(u.RelativePath) + " (" + why + ")");
             continue;
         }
         const auto [at, first] = byName.try_emplace(UnicodeUpperCase(u.Name), lib.Units.size());

@@ -34,7 +34,8 @@ struct TLibraryFolder {
 
 // The units of Folder (".pas" in any letter case) and of its subfolders;
 // folders whose names begin with "." and links to folders are passed over,
-// and so are programs and packages (".dpr", ".dpk"). Raises
+// and so are programs and packages (".dpr", ".dpk") and ".pas" files whose
+// first word is not "unit" (include files: named in Warnings). Raises
 // EOwnHandledError when the folder cannot be read or holds no unit, and
 // when it holds more than MaxEntries files and folders (a home folder or the
 // root given by mistake is not read to its end). A subfolder that is gone

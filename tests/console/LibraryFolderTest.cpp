@@ -104,6 +104,46 @@ TEST_F(LibraryFolderTest, AFolderIsDocumentedAsIfAProgramUsedEveryUnitInIt) {
     EXPECT_EQ(Snapshot(Lib()), before);
 }
 
+// A library that keeps an include file as ".pas" beside its units (its unit
+// heading commented out, its parts chosen by the including unit's defines):
+// that file is no unit of the library and is named so, while the unit that
+// includes it is documented with what it brings in. Used as a unit, it
+// failed the whole run as a file that could not be loaded.
+TEST_F(LibraryFolderTest, AnIncludeFileKeptAsPasIsNamedAndStillIncluded) {
+    const std::string lib = Home.Root + "/src/HtmlLike/source";
+    WriteText(lib + "/unicodestringslcl.pas",
+              "//unit unicodestringslcl;\n//\n//{$mode objfpc}{$H+}\n//\n//interface\n\n"
+              "{$ifdef SECTION_INTERFACE}\ntype\n  { TUnicodeStrings class }\n\n"
+              "  TUnicodeStrings = class(TObject)\n  public\n    function Count: Integer;\n  end;\n"
+              "{$endif}\n\n//implementation\n\n{$ifdef SECTION_IMPLEMENTATION}\n"
+              "function TUnicodeStrings.Count: Integer;\nbegin\n  Result := 0;\nend;\n{$endif}\n\n//end.\n");
+    WriteText(lib + "/HtmlMisc.pas",
+              "unit HtmlMisc;\n\n{$ifdef FPC}{$mode delphi}{$endif}\n\ninterface\n\n"
+              "{$define SECTION_INTERFACE}\n  {$include 'unicodestringslcl.pas'}\n{$undef SECTION_INTERFACE}\n\n"
+              "type\n  THtmlStrings = class(TUnicodeStrings)\n  end;\n\nimplementation\n\n"
+              "{$define SECTION_IMPLEMENTATION}\n  {$include 'unicodestringslcl.pas'}\n"
+              "{$undef SECTION_IMPLEMENTATION}\n\nend.\n");
+    WriteText(lib + "/HtmlView.pas", "{ The viewer. }\n{$I-}\nUNIT HtmlView;\ninterface\nuses HtmlMisc;\n"
+                                     "type\n  THtmlViewer = class(THtmlStrings)\n  end;\nimplementation\nend.\n");
+    const TProgramResult r = Home.Run({lib, "/A-"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string warning =
+        "Not a unit, passed over: unicodestringslcl.pas (its first word is \"type\", not \"unit\")";
+    EXPECT_TRUE(Contains(r.Output, warning)) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Analyzing: " + lib + " (2 units)\n")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "Error loading module")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+    const std::string status = ReadFileBytes(Site("HtmlLike") + "/_Status.txt");
+    EXPECT_TRUE(Contains(status, warning)) << status;
+    const std::string modules = ReadFileBytes(Site("HtmlLike") + "/ModuleIndex.htm");
+    EXPECT_TRUE(Contains(modules, "HtmlMisc")) << modules;
+    EXPECT_FALSE(Contains(modules, "unicodestringslcl")) << modules;
+    // What the include file declares is documented as the including unit's.
+    const std::string classes = ReadFileBytes(Site("HtmlLike") + "/ClassIndex.htm");
+    for (const char* type : {"TUnicodeStrings", "THtmlStrings", "THtmlViewer"})
+        EXPECT_TRUE(Contains(classes, type)) << type;
+}
+
 // The documents of the site, the run's time masked.
 std::map<std::string, std::string> Documents(const std::string& Site) {
     std::map<std::string, std::string> documents;

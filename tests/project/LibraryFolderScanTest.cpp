@@ -11,6 +11,7 @@
 
 #include "foundation/Exceptions.h"
 #include "project/LibraryFolder.h"
+#include "project/UnitHeading.h"
 
 namespace orl {
 namespace {
@@ -137,6 +138,84 @@ TEST_F(LibraryFolderScanTest, ASourcesFolderIsNamedAfterItsLibrary) {
         EXPECT_EQ(fs::path(LibraryProjectPath(lib)).filename(), std::string(c.Name) + ".orp");
         EXPECT_EQ(LibraryFolderOfProject(LibraryProjectPath(lib), LibrarySearchDirs(lib)), lib.Folder);
     }
+}
+
+std::string Shown(const TFirstWords& W) {
+    std::string text = std::string(W.Unit ? "unit " : "") + (W.Unknown ? "unknown " : "") + (W.Nothing ? "nothing " : "");
+    if (!W.Other.empty()) text += "first " + W.Other;
+    return text.ends_with(' ') ? text.substr(0, text.size() - 1) : text;
+}
+
+// What can come first past blanks, comments and directives, whichever way
+// the conditionals go, as libraries write what comes before a heading.
+TEST(FirstSourceWordsTest, ComeWhicheverWayTheConditionalsGo) {
+    const struct {
+        const char* Text;
+        const char* Words;
+    } cases[] = {
+        {"unit A;", "unit"},
+        {"{ licence }\r\n(* more *)\n// line\n{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\n{$I-}\nUnit A;", "unit"},
+        {"(* { *) unit A;", "unit"},
+        // An include file that a unit includes twice, a part for each section.
+        {"//unit A;\n{$ifdef SECTION_INTERFACE}\ntype\n{$endif}\n{$ifdef SECTION_IMPLEMENTATION}\nfunction F;\n{$endif}\n",
+         "nothing first type"},
+        // A unit that refuses to be compiled in one setting.
+        {"{$IFDEF INCLUDEMODE}\nThis unit must not be included\n{$ENDIF}\nunit A;", "unit first This"},
+        {"{$IF Defined(A)}unit A;{$ELSE}program P;{$IFEND}", "unit first program"},
+        {"{$IFDEF A}type{$ELSE}const{$ENDIF} unit A;", "first type"},
+        {"{$IFNDEF A}{$IFDEF B}x{$ENDIF}{$ELSEIF C}y{$ELSE}unit A;{$ENDIF}", "unit nothing first x"},
+        {"{$IFDEF A} S = '{$ENDIF}'; {$ENDIF} unit A;", "unit first S"},
+        {"{$i system.pas}", "unknown nothing"},
+        {"{$INCLUDE heading.inc} interface", "unknown first interface"},
+        {"program P;", "first program"},
+        {"'text'", "first '"},
+        {"", "nothing"},
+        {"  // only a comment", "nothing"},
+        {"{ never closed unit A;", "nothing"},
+        {"(* never closed unit A;", "nothing"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Shown(FirstSourceWords(c.Text)), c.Words) << c.Text;
+}
+
+// A file is read in its encoding; one that cannot be read, or whose start
+// tells nothing, is left to the parse.
+TEST_F(LibraryFolderScanTest, AFileIsNoUnitWhenItsFirstWordIsNotUnit) {
+    const std::string utf16 = std::string("\xFF\xFE") + std::string("u\0n\0i\0t\0 \0A\0;\0", 14);
+    const struct {
+        const char* Name;
+        std::string Text;
+        const char* Why;
+    } cases[] = {
+        {"Plain", "unit Plain;\ninterface\nimplementation\nend.\n", ""},
+        {"Bom", "\xEF\xBB\xBF{ c }\nunit Bom;", ""},
+        {"Wide", utf16, ""},
+        // A unit that refuses one setting, and one whose heading is included.
+        {"Refuses", "{$IFDEF INCLUDEMODE}\nThis unit must not be included\n{$ENDIF}\nunit Refuses;", ""},
+        {"Included", "{$I Included.inc}\ninterface\n", ""},
+        {"Inc", "//unit Inc;\n{$ifdef SECTION_INTERFACE}\ntype\n{$endif}\n", "its first word is \"type\", not \"unit\""},
+        {"Prog", "program Prog;\nbegin\nend.\n", "its first word is \"program\", not \"unit\""},
+        {"Empty", "", "it holds no code"},
+        {"Open", "{ a comment never closed\nunit Open;", "it holds no code"},
+    };
+    for (const auto& c : cases) {
+        Write(std::string(c.Name) + ".pas", c.Text);
+        EXPECT_EQ(WhyNoUnit(Root + "/" + c.Name + ".pas"), c.Why) << c.Name;
+    }
+    EXPECT_EQ(WhyNoUnit(Root + "/Absent.pas"), "");
+    // A start longer than what is read tells nothing.
+    Write("Long.pas", "{" + std::string(300 * 1024, ' ') + "}\nunit Long;");
+    EXPECT_EQ(WhyNoUnit(Root + "/Long.pas"), "");
+
+    const TLibraryFolder lib = ScanLibraryFolder(Root);
+    std::vector<std::string> names;
+    for (const TLibraryUnit& u : lib.Units) names.push_back(u.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bom", "Included", "Long", "Plain", "Refuses", "Wide"}));
+    EXPECT_EQ(lib.Warnings, (std::vector<std::string>{
+                                "Not a unit, passed over: Empty.pas (it holds no code)",
+                                "Not a unit, passed over: Inc.pas (its first word is \"type\", not \"unit\")",
+                                "Not a unit, passed over: Open.pas (it holds no code)",
+                                "Not a unit, passed over: Prog.pas (its first word is \"program\", not \"unit\")",
+                            }));
 }
 
 }  // namespace
