@@ -20,6 +20,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StandardDescriptors.h"
 
 using namespace orl;
 
@@ -92,6 +93,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orl::OpenClosedStandardDescriptors();
     orl::StartWithHugePageHeap(argv);
     orl::ShareOneHeapAcrossThreads();
     InstallStopSignals();

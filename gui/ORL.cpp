@@ -17,6 +17,7 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StandardDescriptors.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
 #include "gui/DRunChild.h"
@@ -51,6 +52,7 @@ int AnswerInfoRequest(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orl::OpenClosedStandardDescriptors();
     if (const int answered = AnswerInfoRequest(argc, argv); answered >= 0) return answered;
     orl::TRunChildArgs run;
     if (orl::ParseRunChildArgs(argc, argv, run)) {

@@ -1,0 +1,154 @@
+// The built console program started as a shell may start it: under a file
+// size limit, with standard descriptors closed, on files that are there but
+// cannot be opened, on names that hold line breaks. Each run ends by itself
+// and tidy, and says what went wrong naming the file.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+struct TStart {
+    std::vector<std::string> Args;
+    std::string Dir;              // the current folder; the home folder when empty
+    std::vector<int> Closed;      // standard descriptors closed before the program starts
+    rlim_t MaxFileSize = 0;       // bytes; no limit when 0
+    uid_t User = 0;               // run as that user (and group) when not 0
+    rlim_t MaxMemory = 0;         // bytes of address space; no limit when 0
+};
+
+struct TEnded {
+    int ExitCode = -1;  // 128 + the signal when one ended it
+    bool InTime = true;
+    std::string Output;
+};
+
+// Starts ORLCMD in a process group of its own with HOME at Home, its output
+// and errors in one file (unless closed), and waits a minute at most for it:
+// one still running then is killed with all it started.
+TEnded RunOrlcmd(const TConsoleHome& Home, const TStart& Start) {
+    setenv("HOME", Home.Root.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    const std::string out = Home.Root + "/.limits-out";
+    const std::string program = ORTOLANE_ORLCMD;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : Start.Args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string dir = Start.Dir.empty() ? Home.Root : Start.Dir;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(file, 1);
+        ::dup2(file, 2);
+        ::close(in);
+        ::close(file);
+        for (int fd : Start.Closed) ::close(fd);
+        if (Start.User != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Start.User) != 0 || ::setuid(Start.User) != 0))
+            ::_exit(125);
+        if (Start.MaxMemory != 0) {
+            const rlimit limit{Start.MaxMemory, Start.MaxMemory};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        if (Start.MaxFileSize != 0) {
+            const rlimit limit{Start.MaxFileSize, Start.MaxFileSize};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    TEnded r;
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > until) {
+            r.InTime = false;
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.Output = ReadFileBytes(out);
+    return r;
+}
+
+class LimitsAndDescriptorsTest : public ::testing::Test {
+protected:
+    std::string Sources() const { return Home.Root + "/src"; }
+    std::string Root() const { return Home.Root + "/Out"; }
+    std::string Site() const { return Root() + "/Run"; }
+    std::string Project() const { return Home.Root + "/Run.orp"; }
+    // The sample project, a unit of it including a file that is not there
+    // (a warning).
+    void WriteProject() const {
+        if (!fs::exists(Sources())) fs::copy(kSampleDir, Sources(), fs::copy_options::recursive);
+        WriteText(Project(), "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + Sources() +
+                                 "/SampleApp.dpr\nSearchDirs=" + Sources() + "/Lib\n");
+        std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
+        if (!Contains(main, "Missing.inc")) {
+            main.replace(main.find("begin"), 5, "{$I Missing.inc}\nbegin");
+            WriteText(Sources() + "/SampleApp.dpr", main);
+        }
+    }
+    // Nothing of a run left beside the site: no lock, no staging folder.
+    void ExpectNothingLeftBeside() const {
+        EXPECT_FALSE(fs::exists(Root() + "/.Run.lock"));
+        EXPECT_EQ(StagingFolders(Root(), "Run"), std::vector<std::string>());
+    }
+    TConsoleHome Home;
+};
+
+// A closed standard descriptor is no number for the run's own files and
+// sockets to take: the run writes nothing of its output into them, ends by
+// itself, and says on the descriptors still open what it has to say.
+TEST_F(LimitsAndDescriptorsTest, ARunWithAStandardDescriptorClosedEndsAsAnyOther) {
+    TChildReaper reaper;
+    WriteProject();
+    const struct {
+        std::vector<int> Closed;
+        bool Says;  // the warnings reach the file
+    } cases[] = {{{0}, true}, {{1}, true}, {{2}, false}, {{1, 2}, false}, {{0, 1, 2}, false}};
+    for (const auto& c : cases) {
+        std::string closed;
+        for (int fd : c.Closed) closed += std::to_string(fd) + " ";
+        SCOPED_TRACE("closed: " + closed);
+        fs::remove_all(Root());
+        const TEnded r = RunOrlcmd(Home, {{Project()}, {}, c.Closed});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(fs::exists(Site() + "/Home.htm"));
+        EXPECT_EQ(Contains(r.Output, "Warning: Include file not found: Missing.inc"), c.Says) << r.Output;
+        ExpectNothingLeftBeside();
+    }
+}
+
+}  // namespace
+}  // namespace orl::test
