@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
     // half-way, its staging folder and lock left behind: the output is lost,
     // the run goes on.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which
+    // names the file and ends the run as a full disk does, instead of ending
+    // the process at once with its lock and staging folder left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Every line printed, the error messages included, shows control
     // characters escaped; each stream gets its own buffer back before its
     // filter goes. The progress and the usage go to standard output, errors

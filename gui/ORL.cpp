@@ -53,6 +53,9 @@ int AnswerInfoRequest(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
+    // A file-size limit makes a write fail with EFBIG, named and ended as
+    // on a full disk, not the process killed with its lock left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const int answered = AnswerInfoRequest(argc, argv); answered >= 0) return answered;
     orl::TRunChildArgs run;
     if (orl::ParseRunChildArgs(argc, argv, run)) {

@@ -150,5 +150,27 @@ TEST_F(LimitsAndDescriptorsTest, ARunWithAStandardDescriptorClosedEndsAsAnyOther
     }
 }
 
+// A file size limit the run's writes exceed: the run fails naming the file
+// and the system's reason, as on a full disk; it is not killed by the
+// signal the limit sends. The old site stays as it was, nothing of the run
+// is left beside it, and the next run without the limit succeeds.
+TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
+    TChildReaper reaper;
+    WriteProject();
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    const auto before = Snapshot(Site());
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 4096});
+    TChildReaper::WaitForAll();
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_NE(r.ExitCode, 128 + SIGXFSZ) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "File too large")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, " file \"")) << r.Output;
+    EXPECT_EQ(Snapshot(Site()), before);
+    ExpectNothingLeftBeside();
+    EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+}
+
 }  // namespace
 }  // namespace orl::test
