@@ -172,5 +172,28 @@ TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
     EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
 }
 
+// An old site the user may not erase (another user's files): what is left
+// of it, and the mark the run could not write there, are named by the
+// folder's path, never by the descriptor the run reached it through.
+TEST_F(LimitsAndDescriptorsTest, AnOldSiteTheUserCannotEraseIsNamedByItsPath) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to run a program as another user";
+    constexpr uid_t kNobody = 65534;
+    TChildReaper reaper;
+    WriteProject();
+    for (const auto& e : fs::recursive_directory_iterator(Home.Root)) ::lchown(e.path().c_str(), kNobody, kNobody);
+    ::chown(Home.Root.c_str(), kNobody, kNobody);
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, kNobody}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    // The site becomes another user's; its folder stays the user's own.
+    ::chown(Site().c_str(), 0, 0);
+    for (const auto& e : fs::recursive_directory_iterator(Site())) ::lchown(e.path().c_str(), 0, 0);
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, kNobody});
+    TChildReaper::WaitForAll();
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Permission denied")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "/proc/self/fd/")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Cannot create file \"" + Root() + "/.Run.")) << r.Output;
+}
+
 }  // namespace
 }  // namespace orl::test
