@@ -195,5 +195,26 @@ TEST_F(LimitsAndDescriptorsTest, AnOldSiteTheUserCannotEraseIsNamedByItsPath) {
     EXPECT_TRUE(Contains(r.Output, "Cannot create file \"" + Root() + "/.Run.")) << r.Output;
 }
 
+// A line break or a tab in the name of a file given to the program is shown
+// escaped: the message it gets stays one line.
+TEST_F(LimitsAndDescriptorsTest, AControlCharacterInAGivenNameKeepsItsMessageOneLine) {
+    WriteProject();
+    const struct {
+        const char* Name;
+        const char* Shown;
+    } cases[] = {{"a\nb.orp", "/a\\x0Ab"}, {"a\tb.orp", "/a\\x09b"}, {"c\nd.dpr", "/c\\x0Ad"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        fs::copy_file(std::string(c.Name).ends_with(".orp") ? Project() : Sources() + "/SampleApp.dpr",
+                      Home.Root + "/" + c.Name, fs::copy_options::overwrite_existing);
+        const TEnded r = RunOrlcmd(Home, {{c.Name, "/Q"}});
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        ASSERT_FALSE(r.Output.empty());
+        EXPECT_EQ(r.Output.find('\n'), r.Output.size() - 1) << r.Output;
+        EXPECT_EQ(r.Output.find('\t'), std::string::npos) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Shown)) << r.Output;
+    }
+}
+
 }  // namespace
 }  // namespace orl::test
