@@ -195,6 +195,53 @@ TEST_F(LimitsAndDescriptorsTest, AnOldSiteTheUserCannotEraseIsNamedByItsPath) {
     EXPECT_TRUE(Contains(r.Output, "Cannot create file \"" + Root() + "/.Run.")) << r.Output;
 }
 
+// A file that is there and cannot be opened (a link that leads round in a
+// loop) is named with the system's error, not called absent, whichever
+// file of the run it is.
+TEST_F(LimitsAndDescriptorsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsError) {
+    const struct {
+        const char* Name;
+        const char* Looped;  // the file made a link to itself
+        bool Given;          // the file given to the program, else the main file
+    } cases[] = {
+        {"Unit", "Used.pas", false}, {"Include", "Defs.inc", false}, {"Form", "Used.dfm", false},
+        {"Main", "Main.dpr", false}, {"Project", "Main.orp", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Sources() + "/" + c.Name;
+        WriteText(dir + "/Main.dpr", "program Main;\nuses Used;\nbegin\nend.\n");
+        WriteText(dir + "/Used.pas", "unit Used;\ninterface\n{$I Defs.inc}\ntype\n  TForm1 = class\n  end;\n"
+                                     "implementation\n{$R *.dfm}\nend.\n");
+        WriteText(dir + "/Used.dfm", "object Form1: TForm1\nend\n");
+        WriteText(dir + "/Defs.inc", "const C = 1;\n");
+        WriteText(dir + "/Main.orp", "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + dir + "/Main.dpr\n");
+        const std::string looped = dir + "/" + c.Looped;
+        fs::remove(looped);
+        fs::create_symlink(looped, looped);
+        const TEnded r = RunOrlcmd(Home, {{c.Given ? looped : dir + "/Main.orp", "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, looped)) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Too many levels of symbolic links")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot find")) << r.Output;
+    }
+}
+
+// A library folder with such a unit documents the others and names it among
+// its warnings.
+TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
+    const std::string lib = Home.Root + "/Lib";
+    WriteText(lib + "/Good.pas", "unit Good;\ninterface\nimplementation\nend.\n");
+    fs::create_symlink(lib + "/Loop.pas", lib + "/Loop.pas");
+    const TEnded r = RunOrlcmd(Home, {{lib}});
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: Cannot be read, passed over: Loop.pas (Too many levels of symbolic links)"))
+        << r.Output;
+}
+
 // A line break or a tab in the name of a file given to the program is shown
 // escaped: the message it gets stays one line.
 TEST_F(LimitsAndDescriptorsTest, AControlCharacterInAGivenNameKeepsItsMessageOneLine) {
