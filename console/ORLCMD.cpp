@@ -19,6 +19,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/HugePageHeap.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/StandardDescriptors.h"
 
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
     } catch (const EOwnHandledError& e) {
         // Syntax errors of source and form files are handled errors too.
         return failed(e.what(), ExitHandledError);
+    } catch (const std::bad_alloc&) {
+        // Where memory ran out is said where it is known (the file being
+        // read or parsed); here only that it did.
+        return failed(OutOfMemoryMessage({}), ExitOtherError);
     } catch (const std::exception& e) {
         // Not one of the program's own reports (a file that cannot be
         // written, a broken form …): said all the same, with its own exit

@@ -15,6 +15,7 @@
 
 #include "analysis/PProgress.h"
 #include "foundation/MemIniFile.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/StopState.h"
 #include "foundation/WriteAll.h"
 #include "gui/DAppHand.h"
@@ -210,6 +211,8 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         // The old site is gone before this process ends: nothing of the
         // run outlives it.
         eraser.WaitErased(-1);
+    } catch (const std::bad_alloc&) {
+        error = OutOfMemoryMessage({});
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {

@@ -195,6 +195,35 @@ TEST_F(LimitsAndDescriptorsTest, AnOldSiteTheUserCannotEraseIsNamedByItsPath) {
     EXPECT_TRUE(Contains(r.Output, "Cannot create file \"" + Root() + "/.Run.")) << r.Output;
 }
 
+// A run that memory runs out for says so, naming the file it was reading,
+// and ends tidy: no site folder made for nothing, no lock, no staging
+// folder. The file is a unit of 2 GiB (sparse), the limit a quarter of that.
+TEST_F(LimitsAndDescriptorsTest, OutOfMemorySaysSoAndNamesTheFileBeingRead) {
+    TChildReaper reaper;
+    WriteProject();
+    const std::string big = Sources() + "/Big.pas";
+    {
+        const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+        ::close(fd);
+    }
+    std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
+    main.replace(main.find("uses"), 4, "uses\n  Big,");
+    WriteText(Sources() + "/SampleApp.dpr", main);
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, rlim_t{512} << 20});
+    TChildReaper::WaitForAll();
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_LT(r.ExitCode, 128) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(r.Output.starts_with("Out of memory: the run ran out of memory while reading " + big +
+                                     " and stops; nothing of the site was changed (this process may use 512 MiB"))
+        << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "bad_alloc")) << r.Output;
+    EXPECT_FALSE(fs::exists(Site()));
+    ExpectNothingLeftBeside();
+}
+
 // A file that is there and cannot be opened (a link that leads round in a
 // loop) is named with the system's error, not called absent, whichever
 // file of the run it is.
