@@ -8,6 +8,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "console/ConsoleOutput.h"
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
         // Where memory ran out is said where it is known (the file being
         // read or parsed); here only that it did.
         return failed(OutOfMemoryMessage({}), ExitOtherError);
+    } catch (const std::system_error& e) {
+        // A thread the system has no memory for (its stack, under ulimit -v).
+        if (e.code() == std::errc::resource_unavailable_try_again)
+            return failed(OutOfMemoryMessage("starting a thread"), ExitOtherError);
+        return failed(std::string("Error: ") + e.what(), ExitOtherError);
     } catch (const std::exception& e) {
         // Not one of the program's own reports (a file that cannot be
         // written, a broken form …): said all the same, with its own exit

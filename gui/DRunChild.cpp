@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "analysis/PProgress.h"
@@ -213,6 +214,10 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         eraser.WaitErased(-1);
     } catch (const std::bad_alloc&) {
         error = OutOfMemoryMessage({});
+    } catch (const std::system_error& e) {
+        // A thread the system has no memory for (its stack, under ulimit -v).
+        error = e.code() == std::errc::resource_unavailable_try_again ? OutOfMemoryMessage("starting a thread")
+                                                                      : std::string(e.what());
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {

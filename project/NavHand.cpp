@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -58,8 +59,21 @@ TQsProjectHandler::TQsProjectHandler(const std::string& ProjectPath, const std::
 }
 
 TQsProjectHandler::~TQsProjectHandler() {
+    // A run that failed (memory ran out, say) gives its model back before its
+    // folders go: removing them takes memory of its own.
+    if (std::uncaught_exceptions() > 0) {
+        try {
+            FFilesAhead.reset();
+            FSiteParts.reset();  // it refers to the model
+            FCodeHandler.reset();
+        } catch (...) {
+        }
+    }
     try {
         DiscardStaging();
+    } catch (...) {
+    }
+    try {
         RemoveOutputFolderOfNothing();
     } catch (...) {
     }

@@ -224,6 +224,32 @@ TEST_F(LimitsAndDescriptorsTest, OutOfMemorySaysSoAndNamesTheFileBeingRead) {
     ExpectNothingLeftBeside();
 }
 
+// However little memory a run has, it succeeds or says that memory ran out
+// (never the allocator's or the thread library's own words), and leaves no
+// site folder made for nothing, no lock and no staging folder.
+TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
+    TChildReaper reaper;
+    WriteProject();
+    bool failed = false;
+    for (rlim_t mib = 40; mib <= 160; mib += 8) {
+        SCOPED_TRACE(std::to_string(mib) + " MiB");
+        fs::remove_all(Root());
+        const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, mib << 20});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        // Too little to load the program's libraries at all.
+        if (r.ExitCode == 127 || r.ExitCode == 0) continue;
+        failed = true;
+        EXPECT_LT(r.ExitCode, 128) << r.Output;
+        EXPECT_TRUE(r.Output.starts_with("Out of memory: the run ran out of memory")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "bad_alloc")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Resource temporarily unavailable")) << r.Output;
+        EXPECT_FALSE(fs::exists(Site())) << r.Output;
+        ExpectNothingLeftBeside();
+    }
+    EXPECT_TRUE(failed);
+}
+
 // A file that is there and cannot be opened (a link that leads round in a
 // loop) is named with the system's error, not called absent, whichever
 // file of the run it is.
