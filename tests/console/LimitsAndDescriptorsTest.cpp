@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -193,6 +194,29 @@ TEST_F(LimitsAndDescriptorsTest, AnOldSiteTheUserCannotEraseIsNamedByItsPath) {
     EXPECT_TRUE(Contains(r.Output, "Permission denied")) << r.Output;
     EXPECT_FALSE(Contains(r.Output, "/proc/self/fd/")) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "Cannot create file \"" + Root() + "/.Run.")) << r.Output;
+}
+
+// A site folder that may not be moved or written (made immutable): the run
+// fails naming it with the system's error, the old site stays as it was and
+// nothing of the run is left beside it.
+TEST_F(LimitsAndDescriptorsTest, AnImmutableSiteFolderIsNamedWithTheSystemsError) {
+    TChildReaper reaper;
+    WriteProject();
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    const auto before = Snapshot(Site());
+    if (std::system(("chattr +i '" + Site() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot make a folder immutable here";
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}});
+    TChildReaper::WaitForAll();
+    (void)!std::system(("chattr -i '" + Site() + "'").c_str());
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(r.Output.starts_with("Cannot put the new site in place of " + Site() + ": Operation not permitted"))
+        << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "filesystem error")) << r.Output;
+    EXPECT_EQ(Snapshot(Site()), before);
+    ExpectNothingLeftBeside();
 }
 
 // A run that memory runs out for says so, naming the file it was reading,
