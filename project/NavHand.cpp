@@ -23,6 +23,7 @@
 #include "foundation/GString.h"
 #include "foundation/GTimer.h"
 #include "foundation/GVcl.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -246,7 +247,7 @@ int DefaultDocumentProcesses() {
 
 void TQsProjectHandler::Parse(bool SiteFollows) {
     try {
-        ParseSteps(SiteFollows);
+        SayingOutOfMemory([&] { ParseSteps(SiteFollows); }, [] { return std::string("reading the sources"); });
     } catch (...) {
         // A file of the output folder is named where the user looks for it,
         // not through the folder the run opened.
