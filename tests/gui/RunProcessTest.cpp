@@ -378,6 +378,15 @@ TEST_F(RunProcessTest, AWindowClosedAfterItsRunEndedSignalsNoOtherProcess) {
         for (;;) ::pause();
     }
     ASSERT_GT(bystander, 0);
+    struct TEndBystander {
+        pid_t Pid;
+        struct sigaction Old;
+        ~TEndBystander() {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+            ::sigaction(SIGUSR1, &Old, nullptr);
+        }
+    } endBystander{bystander, old};
     bool ended = false, finished = true;
     {
         TMF window(Start);
@@ -408,9 +417,6 @@ TEST_F(RunProcessTest, AWindowClosedAfterItsRunEndedSignalsNoOtherProcess) {
     EXPECT_EQ(UsrSignalsHere, 0);
     EXPECT_FALSE(finished);
     EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the bystander was killed";
-    ::kill(bystander, SIGKILL);
-    ::waitpid(bystander, nullptr, 0);
-    ::sigaction(SIGUSR1, &old, nullptr);
 }
 
 // What the run's process says it could not erase of an old site is shown
