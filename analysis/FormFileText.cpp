@@ -4,6 +4,7 @@
 
 #include "analysis/FormFileConverter.h"
 #include "foundation/Exceptions.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
@@ -111,6 +112,10 @@ TFormFileText FormBytesToText(std::string_view bytes, const std::string& fileNam
 TFormFileText LoadFormFileText(const std::string& formPath) {
     try {
         return FormBytesToText(LoadStreamFromFileRetrying(formPath), formPath);
+    } catch (const EOutOfMemory&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("reading " + formPath);
     } catch (const Exception& e) {
         throw EOwnHandledError("Error loading " + formPath + ": " + e.Message());
     } catch (const std::exception& e) {

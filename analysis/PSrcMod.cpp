@@ -8,6 +8,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/GSList.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -240,8 +241,12 @@ void TSourceModule::RunParser(F&& Step) {
         Step();
     } catch (const ESyntaxError& e) {
         throw e.Appended(" in " + FName);
+    } catch (const EOutOfMemory&) {
+        throw;
     } catch (const EOwnHandledError& e) {
         throw EOwnHandledError(e.Message() + " in " + FName);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("parsing " + FName);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "console/ConsoleSignals.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/GString.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
 #include "options/DOptions.h"
@@ -39,14 +40,18 @@ std::string WhyNotAProjectFile(const std::string& Given, const std::string& Path
     std::error_code ec;
     const fs::file_status status = fs::status(Path, ec);
     if (fs::is_regular_file(status)) return {};
-    if (fs::exists(status)) return "The project file " + Path + " is not a regular file";
+    if (fs::exists(status)) return "The project file " + ControlCharsAsHex(Path) + " is not a regular file";
+    // There, but not to be opened (a link that leads round in a loop).
+    if (ec && ec.default_error_condition() != std::errc::no_such_file_or_directory &&
+        ec.default_error_condition() != std::errc::not_a_directory)
+        return "Cannot open file \"" + ControlCharsAsHex(Path) + "\". " + ec.message();
     const fs::path raw = fs::absolute(fs::path(Given), ec);
     if (!ec && fs::exists(fs::status(raw, ec))) {
         const std::string name = raw.stem().string();
         if (const std::string why = WhyNotARunName(name); !why.empty())
-            return "Refusing the project file " + raw.string() + ": " + why;
+            return "Refusing the project file " + ControlCharsAsHex(raw.string()) + ": " + why;
     }
-    return "Cannot find " + Path;
+    return "Cannot find " + ControlCharsAsHex(Path);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "console/ConsoleOutput.h"
@@ -19,7 +20,9 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/HugePageHeap.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StandardDescriptors.h"
 
 using namespace orl;
 
@@ -92,6 +95,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orl::OpenClosedStandardDescriptors();
     orl::StartWithHugePageHeap(argv);
     orl::ShareOneHeapAcrossThreads();
     InstallStopSignals();
@@ -99,6 +103,10 @@ int main(int argc, char** argv) {
     // half-way, its staging folder and lock left behind: the output is lost,
     // the run goes on.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which
+    // names the file and ends the run as a full disk does, instead of ending
+    // the process at once with its lock and staging folder left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Every line printed, the error messages included, shows control
     // characters escaped; each stream gets its own buffer back before its
     // filter goes. The progress and the usage go to standard output, errors
@@ -126,6 +134,15 @@ int main(int argc, char** argv) {
     } catch (const EOwnHandledError& e) {
         // Syntax errors of source and form files are handled errors too.
         return failed(e.what(), ExitHandledError);
+    } catch (const std::bad_alloc&) {
+        // Where memory ran out is said where it is known (the file being
+        // read or parsed); here only that it did.
+        return failed(OutOfMemoryMessage({}), ExitOtherError);
+    } catch (const std::system_error& e) {
+        // A thread the system has no memory for (its stack, under ulimit -v).
+        if (e.code() == std::errc::resource_unavailable_try_again)
+            return failed(OutOfMemoryMessage("starting a thread"), ExitOtherError);
+        return failed(std::string("Error: ") + e.what(), ExitOtherError);
     } catch (const std::exception& e) {
         // Not one of the program's own reports (a file that cannot be
         // written, a broken form …): said all the same, with its own exit

@@ -1,11 +1,13 @@
 #pragma once
-// Errors of opening and creating files; the message names the file and the
-// system's reason.
+// Errors of opening and creating files; the message names the file (a
+// control character in its name escaped, so that the message stays one
+// line) and the system's reason.
 
 #include <cstring>
 #include <string>
 
 #include "foundation/Exceptions.h"
+#include "foundation/GString.h"
 
 namespace orl {
 
@@ -28,17 +30,19 @@ private:
 class EFOpenError : public EFileError {
 public:
     EFOpenError(const std::string& FileName, const std::string& Reason)
-        : EFileError("Cannot open file \"" + FileName + "\". " + Reason, FileName) {}
+        : EFileError("Cannot open file \"" + ControlCharsAsHex(FileName) + "\". " + Reason, FileName) {}
     EFOpenError(const std::string& FileName, int Error)
-        : EFileError("Cannot open file \"" + FileName + "\". " + std::strerror(Error), FileName, Error) {}
+        : EFileError("Cannot open file \"" + ControlCharsAsHex(FileName) + "\". " + std::strerror(Error), FileName,
+                    Error) {}
 };
 
 class EFCreateError : public EFileError {
 public:
     EFCreateError(const std::string& FileName, const std::string& Reason)
-        : EFileError("Cannot create file \"" + FileName + "\". " + Reason, FileName) {}
+        : EFileError("Cannot create file \"" + ControlCharsAsHex(FileName) + "\". " + Reason, FileName) {}
     EFCreateError(const std::string& FileName, int Error)
-        : EFileError("Cannot create file \"" + FileName + "\". " + std::strerror(Error), FileName, Error) {}
+        : EFileError("Cannot create file \"" + ControlCharsAsHex(FileName) + "\". " + std::strerror(Error), FileName,
+                      Error) {}
 };
 
 }  // namespace orl

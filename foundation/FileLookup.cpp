@@ -23,21 +23,6 @@ namespace {
 // Names of files differ in the case of any letter, not only of ASCII ones.
 std::string FoldKey(std::string_view name) { return UnicodeUpperCase(name); }
 
-bool KindMatches(const fs::path& p, TPathKind kind) {
-    std::error_code ec;
-    const auto st = fs::status(p, ec);
-    if (ec || !fs::exists(st)) return false;
-    switch (kind) {
-        case TPathKind::File:
-            return !fs::is_directory(st);
-        case TPathKind::Directory:
-            return fs::is_directory(st);
-        case TPathKind::Any:
-            break;
-    }
-    return true;
-}
-
 // What one status call (links followed) tells of a path.
 struct TStatus {
     bool Exists = false;
@@ -47,9 +32,28 @@ struct TStatus {
 
 TStatus StatusOf(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
+    if (::stat(path.c_str(), &st) != 0) {
+        // A link that leads round in a loop is there, and no folder: the
+        // file found so is named with the system's error when it is opened,
+        // not called absent. A link to nothing is absent.
+        return errno == ELOOP ? TStatus{true, false, 0} : TStatus{};
+    }
     return {true, S_ISDIR(st.st_mode),
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool KindMatches(const fs::path& p, TPathKind kind) {
+    const TStatus st = StatusOf(p.string());
+    if (!st.Exists) return false;
+    switch (kind) {
+        case TPathKind::File:
+            return !st.Directory;
+        case TPathKind::Directory:
+            return st.Directory;
+        case TPathKind::Any:
+            break;
+    }
+    return true;
 }
 
 bool KindMatches(const TStatus& st, TPathKind kind) {

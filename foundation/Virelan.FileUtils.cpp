@@ -1,6 +1,7 @@
 #include "foundation/Virelan.FileUtils.h"
 
 #include "foundation/MountPoint.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/WriteAll.h"
@@ -291,6 +292,8 @@ std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName
     } catch (const EEncodingError&) {
         throw Exception("An encoding error occurred in " + fileName +
                         ". Please check the file for any invalid characters.");
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("reading " + fileName);
     }
 }
 
@@ -305,6 +308,8 @@ std::string LoadTextFromFileRetrying(const std::string& fileName, TTextEncoding*
     } catch (const EEncodingError&) {
         throw Exception("An encoding error occurred in " + fileName +
                         ". Please check the file for any invalid characters.");
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("reading " + fileName);
     }
 }
 
@@ -317,7 +322,8 @@ void LoadStringsFromFileRetrying(const std::string& fileName, TStringList& list)
 }
 
 std::string LoadStreamFromFileRetrying(const std::string& fileName) {
-    return Retrying([&] { return ReadFileBytes(fileName); });
+    return SayingOutOfMemory([&] { return Retrying([&] { return ReadFileBytes(fileName); }); },
+                             [&] { return "reading " + fileName; });
 }
 
 void SaveStringsToFile(const std::string& fileName, const std::vector<std::string>& lines,

@@ -67,6 +67,9 @@ bool ExecuteAndWait(const std::string& FileName, const std::string& Directory,
         // A group of its own, so that a program past its time limit is
         // killed with everything it started.
         setpgid(0, 0);
+        // The program meets a file size limit as a shell would start it: the
+        // run's own writes take it as an error, not the programs it starts.
+        signal(SIGXFSZ, SIG_DFL);
         if (!Directory.empty() && chdir(Directory.c_str()) != 0) FailChild(report[1], errno);
         const int in = open("/dev/null", O_RDONLY);
         const int out = OutputFile.empty() ? open("/dev/null", O_WRONLY)

@@ -11,10 +11,12 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "analysis/PProgress.h"
 #include "foundation/MemIniFile.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/StopState.h"
 #include "foundation/WriteAll.h"
 #include "gui/DAppHand.h"
@@ -210,6 +212,12 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         // The old site is gone before this process ends: nothing of the
         // run outlives it.
         eraser.WaitErased(-1);
+    } catch (const std::bad_alloc&) {
+        error = OutOfMemoryMessage({});
+    } catch (const std::system_error& e) {
+        // A thread the system has no memory for (its stack, under ulimit -v).
+        error = e.code() == std::errc::resource_unavailable_try_again ? OutOfMemoryMessage("starting a thread")
+                                                                      : std::string(e.what());
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {

@@ -22,6 +22,15 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Sends SIGUSR1 to the run's process while it is the window's live child.
+// An ended process's id reads 0, and kill(0, ...) would signal every
+// process of the window's group (the shell that started it among them).
+void SignalRun(const QProcess* Process) {
+    if (Process == nullptr || Process->state() == QProcess::NotRunning) return;
+    const qint64 pid = Process->processId();
+    if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGUSR1);
+}
+
 }  // namespace
 
 TRunParent::TRunParent(QObject* Parent) : QObject(Parent) {}
@@ -84,7 +93,7 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
 void TRunParent::Stop() {
     FStopRequested = true;
     // Before the process takes the signal it is sent once it says so.
-    if (FProcess && FListening && FProcess->processId() > 0) ::kill(FProcess->processId(), SIGUSR1);
+    if (FListening) SignalRun(FProcess);
 }
 
 bool TRunParent::Abandon() {
@@ -95,11 +104,14 @@ bool TRunParent::Abandon() {
     // the process takes a Stop: killed, it would leave its lock and the files
     // it was writing behind.
     if (!FListening) FListening = SaidListening();
-    if (FListening)
-        ::kill(FProcess->processId(), SIGUSR1);
-    else
+    // One that has ended already (its outcome box still open) is not
+    // stopped or waited for: what it wrote tells how it ended.
+    const bool running = FProcess->state() != QProcess::NotRunning;
+    if (running && FListening)
+        SignalRun(FProcess);
+    else if (running)
         FProcess->kill();
-    if (!FProcess->waitForFinished(30000)) {
+    if (running && !FProcess->waitForFinished(30000)) {
         FProcess->kill();
         FProcess->waitForFinished(5000);
         return false;
@@ -163,7 +175,7 @@ void TRunParent::HandleLine(const std::string& Line) {
         case 'P':
             FListening = true;
             // A Stop pressed before the process could take it.
-            if (FStopRequested && FProcess) ::kill(FProcess->processId(), SIGUSR1);
+            if (FStopRequested) SignalRun(FProcess);
             break;
         case 'C': emit Caption(text(0), text(1)); break;
         case 'N': emit Counter(number(0), number(1)); break;

@@ -1,6 +1,7 @@
 #include "gui/GDesktopOpen.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,8 +62,19 @@ bool OpenWithDesktop(const QString& Target, QString* Error, int WaitMs) {
     std::string program = "xdg-open";
     const QByteArray target = Target.toUtf8();
     char* argv[] = {program.data(), const_cast<char*>(target.constData()), nullptr};
+    // The opener, and the browser it starts, meet a file size limit as a
+    // shell would start them: the limit's signal is ignored by this program
+    // only, whose writes take it as an error.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ::close(errFd);

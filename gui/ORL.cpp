@@ -17,6 +17,7 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StandardDescriptors.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
 #include "gui/DRunChild.h"
@@ -51,6 +52,10 @@ int AnswerInfoRequest(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orl::OpenClosedStandardDescriptors();
+    // A file-size limit makes a write fail with EFBIG, named and ended as
+    // on a full disk, not the process killed with its lock left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const int answered = AnswerInfoRequest(argc, argv); answered >= 0) return answered;
     orl::TRunChildArgs run;
     if (orl::ParseRunChildArgs(argc, argv, run)) {

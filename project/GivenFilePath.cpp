@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/GString.h"
 #include "foundation/WindowsPath.h"
 #include "project/RunFolder.h"
 
@@ -16,7 +17,7 @@ std::string WhyNotAFileAsGiven(const std::string& Kind, const std::string& Given
     // Both readings lead to one file (a link, say): nothing is misread.
     const fs::path windows = fs::path(ToNativePath(Given));
     if (fs::exists(fs::status(windows, ec)) && fs::equivalent(raw, windows, ec) && !ec) return {};
-    const std::string named = "Refusing the " + Kind + " file " + raw.lexically_normal().string() + ": ";
+    const std::string named = "Refusing the " + Kind + " file " + ControlCharsAsHex(raw.lexically_normal().string()) + ": ";
     // One in the file's own name would be in the run's name, which says so.
     if (raw.parent_path().string().find('\\') == std::string::npos)
         if (const std::string why = WhyNotARunName(raw.stem().string()); !why.empty()) return named + why;

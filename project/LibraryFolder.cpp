@@ -198,8 +198,22 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
                 if (!name.starts_with(".")) pending.push_back(e.path());
                 continue;
             }
-            std::error_code ignored;
-            if (!e.is_regular_file(ignored) || !SameTextAscii(e.path().extension().string(), ".pas")) continue;
+            if (!SameTextAscii(e.path().extension().string(), ".pas")) continue;
+            if (fs::is_symlink(status)) {
+                // A link that cannot be followed (one that leads round in a
+                // loop) is a unit the library holds and cannot be read:
+                // named, with the system's error. A link to nothing is no file.
+                std::error_code targetEc;
+                const fs::file_status target = e.status(targetEc);
+                if (targetEc && targetEc.default_error_condition() != std::errc::no_such_file_or_directory) {
+                    lib.Warnings.push_back("Cannot be read, passed over: " + Shown(relative) + " (" + targetEc.message() +
+                                           ")");
+                    continue;
+                }
+                if (!fs::is_regular_file(target)) continue;
+            } else if (!fs::is_regular_file(status)) {
+                continue;
+            }
             found.push_back({e.path().stem().string(), e.path().string(), relative});
         }
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -19,8 +20,10 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileLookup.h"
+#include "foundation/GString.h"
 #include "foundation/GTimer.h"
 #include "foundation/GVcl.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
@@ -57,8 +60,21 @@ TQsProjectHandler::TQsProjectHandler(const std::string& ProjectPath, const std::
 }
 
 TQsProjectHandler::~TQsProjectHandler() {
+    // A run that failed (memory ran out, say) gives its model back before its
+    // folders go: removing them takes memory of its own.
+    if (std::uncaught_exceptions() > 0) {
+        try {
+            FFilesAhead.reset();
+            FSiteParts.reset();  // it refers to the model
+            FCodeHandler.reset();
+        } catch (...) {
+        }
+    }
     try {
         DiscardStaging();
+    } catch (...) {
+    }
+    try {
         RemoveOutputFolderOfNothing();
     } catch (...) {
     }
@@ -215,11 +231,11 @@ std::string NoMainFileMessage(const std::string& ProjectPath) {
     if (ProjectPath.empty()) return "No main source file is given";
     const std::string text = ReadFileBytes(ToNativePath(ProjectPath));
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return "The project file " + ProjectPath + " is empty: it names no main source file";
+        return "The project file " + ControlCharsAsHex(ProjectPath) + " is empty: it names no main source file";
     if (text.find('\0') != std::string::npos)
-        return "The project file " + ProjectPath +
+        return "The project file " + ControlCharsAsHex(ProjectPath) +
                " is not a text file (it holds binary data): it names no main source file";
-    return "The project file " + ProjectPath + " names no main source file (key Path in section [Project])";
+    return "The project file " + ControlCharsAsHex(ProjectPath) + " names no main source file (key Path in section [Project])";
 }
 
 }  // namespace
@@ -231,7 +247,7 @@ int DefaultDocumentProcesses() {
 
 void TQsProjectHandler::Parse(bool SiteFollows) {
     try {
-        ParseSteps(SiteFollows);
+        SayingOutOfMemory([&] { ParseSteps(SiteFollows); }, [] { return std::string("reading the sources"); });
     } catch (...) {
         // A file of the output folder is named where the user looks for it,
         // not through the folder the run opened.
@@ -280,11 +296,11 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
         // A folder named as the main file is there, and is no main file.
         const std::string folder = FindExistingPath(mainPath, TPathKind::Directory);
         const std::string message =
-            folder.empty() ? "Cannot find " + mainPath
-                           : "The main source file " + mainPath +
+            folder.empty() ? "Cannot find " + ControlCharsAsHex(mainPath)
+                           : "The main source file " + ControlCharsAsHex(mainPath) +
                                  " is a folder: the main file is the program, package or unit (.dpr, .dpk, .pas) "
                                  "whose units are documented. To document every unit of a folder, run ORLCMD " +
-                                 folder + " (in ORL: File > Document Folder)";
+                                 ControlCharsAsHex(folder) + " (in ORL: File > Document Folder)";
         FCodeHandler->SetLastError(message);
         throw EOwnHandledError(message);
     }
@@ -366,13 +382,14 @@ void TQsProjectHandler::CheckOutputFolder() {
     const std::string& named = FProjectPath.empty() ? FDirectSourcePath : FProjectPath;
     if (const std::string own = fs::path(ToNativePath(named)).stem().string(); !named.empty() && own != RunName())
         if (const std::string why = WhyNotARunName(own); !why.empty())
-            bad = "Refusing the " + std::string(FProjectPath.empty() ? "source" : "project") + " file " + named +
+            bad = "Refusing the " + std::string(FProjectPath.empty() ? "source" : "project") + " file " +
+                  ControlCharsAsHex(named) +
                   ": " + why;
     // A source file on its own is the main file of a project made for it,
     // whose paths read "$(" as the start of a variable: a name Linux allows
     // that holds one would be taken for another file.
     if (bad.empty() && FProjectPath.empty() && FDirectSourcePath.find("$(") != std::string::npos)
-        bad = "Refusing the source file " + named +
+        bad = "Refusing the source file " + ControlCharsAsHex(named) +
               ": its path holds \"$(\", which a project reads as the start of a variable";
     if (bad.empty()) bad = WhyNotAnOutputRoot(FOptionsHandler->OutputRootDir());
     if (bad.empty()) bad = WhyNotASiteName("FileExtension", po.FileExtension);
@@ -414,7 +431,7 @@ void TQsProjectHandler::CheckOutputFolder() {
     }
     if (!why.empty()) {
         FOutputForbidden = true;
-        throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
+        throw EOwnHandledError("Refusing the output folder " + ControlCharsAsHex(outputDir) + ": " + why);
     }
 }
 
@@ -486,7 +503,7 @@ void TQsProjectHandler::TakeOutputFolder() {
         FMadeOutputFolder = false;
         // Out of descriptors or memory: the system's error, not the folder's.
         if (IsOutOfDescriptors(error)) throw EOwnHandledError(OutOfDescriptorsMessage(error, "the output folder " + outputDir));
-        throw EOwnHandledError("Refusing the output folder " + outputDir + ": it cannot be opened as a folder: " +
+        throw EOwnHandledError("Refusing the output folder " + ControlCharsAsHex(outputDir) + ": it cannot be opened as a folder: " +
                                std::error_code(error, std::generic_category()).message());
     }
     HoldOutputFolder(std::move(folder));
@@ -497,7 +514,7 @@ void TQsProjectHandler::TakeOutputFolder() {
         // empty and made so by its mark.
         if (const std::string why = WhyNotASiteFolder(native); !why.empty()) {
             FOutputForbidden = true;
-            throw EOwnHandledError("Refusing the output folder " + outputDir + ": " + why);
+            throw EOwnHandledError("Refusing the output folder " + ControlCharsAsHex(outputDir) + ": " + why);
         }
         if (SiteMarkState(OutputFolderPath()) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), {});
     }

@@ -228,6 +228,7 @@ private:
     // mark (a failed first run): removed, so that no site of nothing is left.
     void RemoveOutputFolderOfNothing();
     void ParseSteps(bool SiteFollows);
+    void WriteSiteSteps();
     // Adds what the run made in the output folder (writing in place, or
     // the error files of a failed run) to its mark; with Quiet, a failure
     // to is ignored.

@@ -19,6 +19,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/StopState.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -84,6 +85,12 @@ void TQsProjectHandler::StartFilesAhead() {
 }
 
 void TQsProjectHandler::WriteSite() {
+    // Memory that runs out while the pages are made is said so, as while the
+    // sources are read.
+    SayingOutOfMemory([this] { WriteSiteSteps(); }, [] { return std::string("making the site"); });
+}
+
+void TQsProjectHandler::WriteSiteSteps() {
     const TQsProjectOptions& po = FOptionsHandler->ProjectOptions();
     const bool chm = po.CreateChmProjectFiles;
 

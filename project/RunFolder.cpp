@@ -485,6 +485,11 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
         // It became a mount point during the run: never copied over.
         throw EOwnHandledError("Cannot put the new site in place of " + OutputDir +
                                ": it is a mount point; run again to build the site inside it");
+    // Refused (an immutable folder, one the user may not move): said so. Only
+    // a file system without the swap is left to the steps below.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        throw EOwnHandledError("Cannot put the new site in place of " + OutputDir + ": " +
+                               std::error_code(errno, std::generic_category()).message());
     // File systems without the swap: the old site steps aside under a
     // leftover's name (erased by the next run if this one is killed now).
     std::string aside = Staging;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "foundation/FileErrors.h"
+#include "foundation/GString.h"
 #include "foundation/MountPoint.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/WriteAll.h"
@@ -43,6 +44,13 @@ namespace {
 
 // Folders an erase holds open at once: far below any limit of open files.
 constexpr size_t kMostFoldersHeld = 64;
+
+// A failure met through the path of an open folder (PathThroughFolder),
+// named by the folder's own path, as the user knows it.
+std::string NamedAsFolder(const std::exception& Failure, const std::string& Through, const std::string& Folder) {
+    if (Through.empty()) return Failure.what();
+    return ReplaceText(Failure.what(), Through + "/", Folder + "/");
+}
 
 // EraseMarkedFiles for the open folder Root, named Folder in the report.
 // With KeepMark the mark stays as it was when everything it lists is gone:
@@ -132,7 +140,7 @@ std::string EraseMarkedFilesAt(int Root, const std::string& Folder,
         try {
             WriteSiteMark(at, failed);
         } catch (const std::exception& e) {
-            report += e.what() + std::string("\n");
+            report += NamedAsFolder(e, through, Folder) + "\n";
         }
     }
     return report;
@@ -218,7 +226,7 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
             try {
                 WriteSiteMark(at, TSitePaths());
             } catch (const std::exception& e) {
-                return report + Folder + ": " + e.what() + "\n";
+                return report + Folder + ": " + NamedAsFolder(e, through, Folder) + "\n";
             }
         } else {
             (void)::unlinkat(self.Fd(), kSiteMarkName, 0);
@@ -267,7 +275,7 @@ std::string RetireOldSite(const std::string& Folder, const std::string& OutputDi
     try {
         WriteSiteMark(at, TSitePaths());
     } catch (const std::exception& e) {
-        return Folder + ": " + e.what() + "\n";
+        return Folder + ": " + NamedAsFolder(e, through, Folder) + "\n";
     }
     return KeptReport(Folder);
 }

@@ -9,17 +9,29 @@ namespace {
 
 constexpr std::string_view kReplacement = kReplacementChar;
 
-// 0: copied as is; 1: escaped (& < > "); 2: control character that XML
-// cannot hold; 3: a byte of 128 or more (checked as UTF-8).
+// 0: copied as is; 1: escaped (& < >); 2: control character that XML
+// cannot hold; 3: a byte of 128 or more (checked as UTF-8); 4: the double
+// quote, escaped but in a page's text.
 constexpr std::array<std::uint8_t, 256> MakeKinds() {
     std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 32; ++c) t[c] = 2;
     t['\t'] = t['\n'] = t['\r'] = 0;
-    t['&'] = t['<'] = t['>'] = t['"'] = 1;
+    t['&'] = t['<'] = t['>'] = 1;
+    t['"'] = 4;
     for (int c = 128; c < 256; ++c) t[c] = 3;
     return t;
 }
 constexpr auto kKinds = MakeKinds();
+
+// What is escaped: nothing (safe text), & < > (a page's text), or & < > and
+// the double quote (text that may stand in an attribute).
+enum TEscape { kSafe, kText, kAll };
+
+// Whether a byte of that kind is copied as is.
+template <TEscape Escape>
+constexpr bool Kept(std::uint8_t Kind) {
+    return Kind == 0 || ((Kind == 1 || Kind == 4) && Escape == kSafe) || (Kind == 4 && Escape == kText);
+}
 
 // Length of the valid UTF-8 sequence at S[i] (lead byte of 128 or more); 0
 // when the bytes are no valid sequence (overlong forms and surrogates
@@ -45,14 +57,14 @@ std::size_t Utf8SequenceLength(std::string_view S, std::size_t i) {
     return 0;
 }
 
-template <bool Escape>
+template <TEscape Escape>
 char* WriteChecked(char* p, std::string_view S) {
     const std::size_t n = S.size();
     std::size_t i = 0;
     while (i < n) {
         const char c = S[i];
         const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
-        if (kind == 0 || (kind == 1 && !Escape)) {
+        if (Kept<Escape>(kind)) {
             *p++ = c;
             ++i;
             continue;
@@ -66,7 +78,7 @@ char* WriteChecked(char* p, std::string_view S) {
             }
         }
         std::string_view with = kReplacement;
-        if (kind == 1) {
+        if (kind == 1 || kind == 4) {
             switch (c) {
                 case '&': with = "&amp;"; break;
                 case '<': with = "&lt;"; break;
@@ -81,32 +93,44 @@ char* WriteChecked(char* p, std::string_view S) {
     return p;
 }
 
-template <bool Escape>
+// Whether S is written as it is: no byte of it is escaped or replaced
+// (bytes of 128 or more are looked at as UTF-8).
+template <TEscape Escape>
+bool IsPlain(std::string_view S) {
+    for (std::size_t i = 0; i < S.size();) {
+        const std::uint8_t kind = kKinds[static_cast<unsigned char>(S[i])];
+        if (kind == 3) {
+            const std::size_t len = Utf8SequenceLength(S, i);
+            if (len == 0) return false;
+            i += len;
+            continue;
+        }
+        if (!Kept<Escape>(kind)) return false;
+        ++i;
+    }
+    return true;
+}
+
+template <TEscape Escape>
 void AppendChecked(std::string& Out, std::string_view S) {
     // Most names and tokens need no change at all.
-    bool plain = true;
-    for (const char c : S) {
-        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
-        if (kind != 0 && !(kind == 1 && !Escape)) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
+    if (IsPlain<Escape>(S)) {
         Out.append(S);
         return;
     }
     const std::size_t old = Out.size();
-    Out.resize(old + S.size() * (Escape ? 6 : 3));
+    Out.resize(old + S.size() * (Escape == kSafe ? 3 : 6));
     char* end = WriteChecked<Escape>(Out.data() + old, S);
     Out.resize(static_cast<std::size_t>(end - Out.data()));
 }
 
 }  // namespace
 
-void AppendHtmlEscaped(std::string& Out, std::string_view S) { AppendChecked<true>(Out, S); }
-void AppendSafeText(std::string& Out, std::string_view S) { AppendChecked<false>(Out, S); }
-char* WriteHtmlEscaped(char* Out, std::string_view S) { return WriteChecked<true>(Out, S); }
-char* WriteSafeText(char* Out, std::string_view S) { return WriteChecked<false>(Out, S); }
+void AppendHtmlEscaped(std::string& Out, std::string_view S) { AppendChecked<kAll>(Out, S); }
+void AppendSafeText(std::string& Out, std::string_view S) { AppendChecked<kSafe>(Out, S); }
+char* WriteHtmlEscaped(char* Out, std::string_view S) { return WriteChecked<kAll>(Out, S); }
+char* WriteSafeText(char* Out, std::string_view S) { return WriteChecked<kSafe>(Out, S); }
+void AppendPageText(std::string& Out, std::string_view S) { AppendChecked<kText>(Out, S); }
+bool IsPlainPageText(std::string_view S) { return IsPlain<kText>(S); }
 
 }  // namespace orl

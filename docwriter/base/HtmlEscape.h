@@ -22,4 +22,12 @@ void AppendHtmlEscaped(std::string& Out, std::string_view S);
 // The same without escaping.
 void AppendSafeText(std::string& Out, std::string_view S);
 
+// A text node of a transformation's result as a page holds it: & < > as
+// entities, a double quote as it is, and control characters and bytes that
+// are no UTF-8 as above. The writers of the result and of its rows write
+// every text through it.
+void AppendPageText(std::string& Out, std::string_view S);
+// Whether AppendPageText writes S as it is.
+bool IsPlainPageText(std::string_view S);
+
 }  // namespace orl

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 #include "docwriter/site/GSiteRows_Nodes.h"
@@ -116,20 +117,9 @@ bool LeanRow(const xmlNode* N) {
     return true;
 }
 
-// The length of a text the page's serializer writes as it is (no markup
-// character and no control character but tabs and line ends: an HTML page
-// keeps the bytes past ASCII as they are); npos for any other.
-std::size_t PlainTextLength(const xmlChar* Text) {
-    const xmlChar* C = Text;
-    for (; *C != 0; ++C)
-        if ((*C < 0x20 && *C != '\n' && *C != '\t' && *C != '\r') || *C == '<' || *C == '>' || *C == '&')
-            return std::string::npos;
-    return static_cast<std::size_t>(C - Text);
-}
-
-// The lean text of a fragment. What it does not write itself (a text that
-// needs escaping, an element with a value that is not bare, a node that is
-// not lean) goes through the page's own serializer, into one buffer whose
+// The lean text of a fragment. What it does not write itself (a text not to
+// be escaped, an element with a value that is not bare, a node that is not
+// lean) goes through the page's own serializer, into one buffer whose
 // new bytes are taken each time.
 class TLeanWriter {
 public:
@@ -168,9 +158,10 @@ public:
     void Lean(xmlNodePtr N) {
         if (N->type == XML_TEXT_NODE) {
             if (N->content == nullptr) return;
-            const std::size_t Length = N->name != xmlStringTextNoenc ? PlainTextLength(N->content) : std::string::npos;
-            if (Length != std::string::npos)
-                FText.append(reinterpret_cast<const char*>(N->content), Length);
+            // Escaped as every text of a page is; a text not to be escaped
+            // goes through the page's serializer.
+            if (N->name != xmlStringTextNoenc)
+                AppendPageText(FText, reinterpret_cast<const char*>(N->content));
             else
                 Dump(N);
             return;
@@ -485,16 +476,7 @@ public:
         this->Text(Out, Text);
         Out += "</a>";
     }
-    void Text(std::string& Out, const std::string& Value) {
-        if (Value.empty()) return;
-        if (PlainTextLength(BAD_CAST Value.c_str()) == Value.size()) {
-            Out += Value;
-            return;
-        }
-        xmlNodePtr Holder = FF.Element(nullptr, "td");
-        FF.Text(Holder, Value);
-        Children(Out, Holder);
-    }
+    void Text(std::string& Out, const std::string& Value) { AppendPageText(Out, Value); }
 
     // The rows so far, and the module's cell before them.
     void Flush() {

@@ -1,5 +1,6 @@
 // The result tree of an HTML transformation written straight into a string:
-// the bytes libxml2's HTML writer gives for it (no indenting), without the
+// the bytes libxml2's HTML writer gives for it (no indenting; a control
+// character, which that writer drops, is U+FFFD as in every page), without the
 // engine's buffer of a kilobyte made and freed for every text node and every
 // attribute value, and without its copy of each value joined before quoting.
 // A tree with parts this writer does not know (namespaced elements, a
@@ -13,65 +14,42 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "docwriter/xml/GTagDoc_Engine.h"
 
 namespace orl::tagdoc_engine {
 
 namespace {
 
-// What a byte of text turns into: kept, an entity, or dropped (control
-// characters other than tab, line feed and carriage return).
-enum : unsigned char { kKeep, kLt, kGt, kAmp, kDrop };
-
-struct TTextTable {
-    unsigned char Of[256];
-    constexpr TTextTable() : Of() {
-        for (int C = 0; C < 256; ++C) Of[C] = C < 0x20 && C != '\t' && C != '\n' && C != '\r' ? kDrop : kKeep;
-        Of[static_cast<unsigned char>('<')] = kLt;
-        Of[static_cast<unsigned char>('>')] = kGt;
-        Of[static_cast<unsigned char>('&')] = kAmp;
-    }
-};
-constexpr TTextTable TextTable;
-
-// Text as the engine's entity encoder writes it into an HTML document. In an
-// attribute value a server-side include (<!-- ... -->) and an HTML 4 script
-// macro (&{ ... }) pass as they are.
+// Text as a page holds it, written by the one escaping of the writers
+// (AppendPageText: control characters and bytes that are no UTF-8 become
+// U+FFFD). In an attribute value a server-side include (<!-- ... -->) and an
+// HTML 4 script macro (&{ ... }) pass as they are, as the engine writes them.
 void AppendEncoded(std::string& Out, const unsigned char* Text, bool Attribute) {
-    const unsigned char* Run = Text;
-    const unsigned char* P = Text;
-    for (;;) {
-        while (*P != 0 && TextTable.Of[*P] == kKeep) ++P;
-        Out.append(reinterpret_cast<const char*>(Run), static_cast<std::size_t>(P - Run));
-        if (*P == 0) return;
-        const unsigned char Kind = TextTable.Of[*P];
-        if (Attribute && *P == '<' && P[1] == '!' && P[2] == '-' && P[3] == '-') {
-            if (const char* End = std::strstr(reinterpret_cast<const char*>(P), "-->")) {
-                const auto* After = reinterpret_cast<const unsigned char*>(End) + 3;
-                Out.append(reinterpret_cast<const char*>(P), static_cast<std::size_t>(After - P));
-                Run = P = After;
-                continue;
-            }
-        }
-        if (Attribute && *P == '&' && P[1] == '{') {
-            if (const char* End = std::strchr(reinterpret_cast<const char*>(P), '}')) {
-                const auto* After = reinterpret_cast<const unsigned char*>(End) + 1;
-                Out.append(reinterpret_cast<const char*>(P), static_cast<std::size_t>(After - P));
-                Run = P = After;
-                continue;
-            }
-        }
-        switch (Kind) {
-        case kLt: Out.append("&lt;", 4); break;
-        case kGt: Out.append("&gt;", 4); break;
-        case kAmp: Out.append("&amp;", 5); break;
-        default: break;  // dropped
-        }
-        Run = ++P;
+    const std::string_view Value(reinterpret_cast<const char*>(Text));
+    if (!Attribute) {
+        AppendPageText(Out, Value);
+        return;
     }
+    std::size_t From = 0;
+    for (std::size_t I = Value.find_first_of("<&"); I != std::string_view::npos; I = Value.find_first_of("<&", I + 1)) {
+        std::size_t End = std::string_view::npos;
+        if (Value.compare(I, 4, "<!--") == 0) {
+            if (const std::size_t Close = Value.find("-->", I); Close != std::string_view::npos) End = Close + 3;
+        } else if (Value.compare(I, 2, "&{") == 0) {
+            if (const std::size_t Close = Value.find('}', I); Close != std::string_view::npos) End = Close + 1;
+        }
+        if (End == std::string_view::npos) continue;
+        AppendPageText(Out, Value.substr(From, I - From));
+        Out.append(Value.substr(I, End - I));
+        From = End;
+        I = End - 1;
+    }
+    AppendPageText(Out, Value.substr(From));
 }
 
 bool IsBlank(unsigned char C) { return C == 0x20 || C == 0x09 || C == 0x0A || C == 0x0D; }

@@ -361,6 +361,21 @@ xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void
         const std::string Path = LocalPath(URI);
         if (!Path.empty()) return LoadFilteredStylesheet(Path, URI, Dict, Options);
     }
+    // document() reads regular files only: a named pipe would hold the run
+    // until someone writes to it, a device gives nothing or never ends. The
+    // transformation fails naming the file.
+    if (Type == XSLT_LOAD_DOCUMENT && URI != nullptr) {
+        if (const std::string Path = LocalPath(URI); !Path.empty()) {
+            try {
+                CheckNotASpecialFile(Path);
+            } catch (const Exception& E) {
+                auto* Transform = static_cast<xsltTransformContextPtr>(Ctxt);
+                xsltTransformError(Transform, nullptr, nullptr, "%s\n", E.what());
+                if (Transform != nullptr) Transform->state = XSLT_STATE_ERROR;
+                return nullptr;
+            }
+        }
+    }
     return EngineLoader(URI, Dict, Options | XML_PARSE_NONET, Ctxt, Type);
 }
 

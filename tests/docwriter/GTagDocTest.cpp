@@ -8,6 +8,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -550,6 +552,43 @@ TEST(XsltTransform, TemplatesNeverReachTheNetwork) {
     };
     EXPECT_EQ(TXslStylesheet::Compile(Sheet, Dir + "Home.xsl", &Upper)->Transform(*Doc), "Filtered");
     EXPECT_EQ(Server.Hits(), 0);
+}
+
+// document() reads regular files only: a named pipe (which would hold the
+// run until someone writes to it) and a device are refused, the
+// transformation failing with the file named; a regular file is read.
+TEST(XsltTransform, DocumentReadsOnlyRegularFiles) {
+    const std::string Dir = TempDir();
+    auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
+    const std::string Pipe = Dir + "Pipe.xml";
+    ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+    // Should the pipe be opened after all, a writer that comes late lets the
+    // test end (failing) instead of hanging.
+    std::atomic<bool> Done{false};
+    std::thread Unblock([&] {
+        for (int I = 0; I < 1000 && !Done; ++I) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (Done) return;
+        const int Fd = ::open(Pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (Fd >= 0) ::close(Fd);
+    });
+    for (const std::string& Path : {Pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(Path);
+        const std::string Sheet = SheetWith("", "<xsl:value-of select=\"count(document('" + Path + "'))\"/>");
+        try {
+            const std::string Out = TXslStylesheet::Compile(Sheet, Dir + "Home.xsl")->Transform(*Doc);
+            ADD_FAILURE() << "read: " << Out;
+        } catch (const EXsltError& E) {
+            EXPECT_NE(std::string(E.what()).find("\"" + Path + "\""), std::string::npos) << E.what();
+            EXPECT_NE(std::string(E.what()).find("not a regular file"), std::string::npos) << E.what();
+        }
+    }
+    Done = true;
+    Unblock.join();
+    WriteFileBytes(Dir + "Plain.xml", "<a><b/><b/></a>");
+    EXPECT_EQ(TXslStylesheet::Compile(SheetWith("", "<xsl:value-of select=\"count(document('Plain.xml')//b)\"/>"),
+                                      Dir + "Home.xsl")
+                  ->Transform(*Doc),
+              "2");
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/base/GHtml.h"
 #include "docwriter/xml/GTagDoc_Engine.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 
@@ -77,8 +78,8 @@ TEST(HtmlResultWriter, WritesTheEnginesBytesForEveryKindOfNode) {
         {"text and its entities",
          [](xmlDocPtr, xmlNodePtr B) {
              Element(B, "p", "a<b>&c \"q\" 'a' & &amp; \t\r\n end");
-             Element(B, "p", "\x01\x02\x08\x0b\x0c\x1f\x7f kept? ");
-             Element(B, "p", "T\xC3\x9C" "ber \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xFE");
+             Element(B, "p", "\x7f kept? ");
+             Element(B, "p", "T\xC3\x9C" "ber \xE2\x82\xAC \xF0\x9F\x98\x80");
              Element(B, "p", "");
          }},
         {"script and style content",
@@ -112,7 +113,7 @@ TEST(HtmlResultWriter, WritesTheEnginesBytesForEveryKindOfNode) {
              Attribute(E, "alt", "it's \"both\"");
              Attribute(E, "data-x", "it's");
              Attribute(E, "data-e", "");
-             Attribute(E, "data-c", "t\tn\nr\r\x01\x1f" "\xC3\xA9");
+             Attribute(E, "data-c", "t\tn\nr\r" "\xC3\xA9");
              Attribute(E, "data-ssi", "<!--#include virtual=\"a&b\" --> & <!-- open");
              Attribute(E, "data-macro", "&{script & more}; & &{ no end");
              Attribute(E, "data-tail", "<!-->x");
@@ -157,6 +158,18 @@ TEST(HtmlResultWriter, WritesTheEnginesBytesForEveryKindOfNode) {
         TDoc Doc = HtmlDoc(C.Fill);
         EXPECT_EQ(OwnWrites(Doc.get()), EngineWrites(Doc.get()));
     }
+}
+
+// Control characters and bytes that are no UTF-8 (which the engine's writer
+// drops or passes on) are U+FFFD in a result's texts and attribute values,
+// as in every text the writers of the pages write.
+TEST(HtmlResultWriter, WritesControlCharactersAsEveryPageWriterDoes) {
+    const std::string Odd = "a\x01" "b\x1f" "c\xFF" "d\x0b" "e";
+    const std::string Shown = "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d\xEF\xBF\xBD" "e";
+    TDoc Doc = HtmlDoc([&](xmlDocPtr, xmlNodePtr B) { Attribute(Element(B, "p", Odd.c_str()), "title", Odd.c_str()); });
+    const std::string Page = OwnWrites(Doc.get());
+    EXPECT_NE(Page.find("<p title=\"" + Shown + "\">" + Shown + "</p>"), std::string::npos) << Page;
+    EXPECT_EQ(HtmlEncode(Odd), Shown);
 }
 
 TEST(HtmlResultWriter, WritesAnEmptyDocumentAndTopLevelTextAsTheEngine) {

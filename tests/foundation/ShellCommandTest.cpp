@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +58,23 @@ TEST(ShellCommand, AHiddenProgramGetsNoDisplay) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("ORL_SHELL_KEPT");
+    std::filesystem::remove_all(dir);
+}
+
+// This program ignores the signal of a file size limit (its own writes
+// take the limit as an error); a program it starts gets it back, as a shell
+// starts it.
+TEST(ShellCommand, AProgramGetsTheFileSizeLimitsSignalBack) {
+    char pattern[] = "/tmp/orl-shell-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const auto old = std::signal(SIGXFSZ, SIG_IGN);
+    int code = -1;
+    ASSERT_TRUE(ExecuteAndWait("/bin/grep", dir, {"^SigIgn:", "/proc/self/status"}, dir + "/out.txt", code));
+    std::signal(SIGXFSZ, old);
+    const std::string said = ReadFileBytes(dir + "/out.txt");
+    ASSERT_EQ(said.rfind("SigIgn:", 0), 0u) << said;
+    const unsigned long long ignored = std::stoull(said.substr(7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << said;
     std::filesystem::remove_all(dir);
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QAction>
 #include <QEventLoop>
@@ -328,6 +332,91 @@ TEST_F(RunProcessTest, AWindowClosedBeforeReadingTheRunsLinesStillStopsIt) {
     EXPECT_TRUE(fs::exists(stopped));
     // Nor is the run's busy cursor left to the windows after it.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+namespace {
+
+volatile sig_atomic_t UsrSignalsHere = 0;
+extern "C" void CountUsrSignal(int) { UsrSignalsHere = UsrSignalsHere + 1; }
+
+// The processes whose parent is this one, zombies included: a child the
+// window's process object has reaped is none of them.
+std::vector<pid_t> ChildrenOfThisProcess() {
+    std::vector<pid_t> children;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return children;
+    while (const dirent* e = ::readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0) continue;
+        const std::string stat = FileText("/proc/" + std::string(e->d_name) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        if (parent == ::getpid()) children.push_back(pid);
+    }
+    ::closedir(proc);
+    return children;
+}
+
+}  // namespace
+
+// A stop signal while the box of a cancelled run is open, the run's process
+// ended meanwhile: the window ends without signalling anything, neither
+// itself nor a bystander of its process group (the shell that started it).
+TEST_F(RunProcessTest, AWindowClosedAfterItsRunEndedSignalsNoOtherProcess) {
+    struct sigaction count {}, old {};
+    count.sa_handler = &CountUsrSignal;
+    sigemptyset(&count.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &count, &old), 0);
+    UsrSignalsHere = 0;
+    const pid_t bystander = ::fork();
+    if (bystander == 0) {
+        ::signal(SIGUSR1, SIG_DFL);
+        for (;;) ::pause();
+    }
+    ASSERT_GT(bystander, 0);
+    struct TEndBystander {
+        pid_t Pid;
+        struct sigaction Old;
+        ~TEndBystander() {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+            ::sigaction(SIGUSR1, &Old, nullptr);
+        }
+    } endBystander{bystander, old};
+    bool ended = false, finished = true;
+    {
+        TMF window(Start);
+        Open(window);
+        TModalCloser closer;
+        closer.BeforeClose = [&] {
+            if (ended) return;
+            // The box of the outcome stays open until the run's process has
+            // ended and been reaped; then a stop signal comes, which ends
+            // every event loop, as the program's signal handler does.
+            for (int i = 0; i < 3000; ++i) {
+                const std::vector<pid_t> left = ChildrenOfThisProcess();
+                if (left.size() == 1 && left[0] == bystander) break;
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            ended = true;
+            QApplication::exit(0);
+        };
+        QEventLoop loop;
+        window.Action("acBuildRun")->trigger();
+        window.Action("acBuildStop")->trigger();
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_TRUE(ended);
+        finished = window.AbandonRun();
+        ::usleep(200000);
+    }
+    EXPECT_EQ(UsrSignalsHere, 0);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the bystander was killed";
 }
 
 // What the run's process says it could not erase of an old site is shown

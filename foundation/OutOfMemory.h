@@ -1,0 +1,36 @@
+#pragma once
+// A run that memory runs out for says so, with what it was doing, as one of
+// its own reports: never the bare name of the allocator's exception.
+
+#include <new>
+#include <string>
+#include <utility>
+
+#include "foundation/Exceptions.h"
+
+namespace orl {
+
+// The whole sentence: that memory ran out while the run was doing What
+// ("reading /src/Big.pas"), that it stops, and the limit of the process's
+// memory when one is set (ulimit -v).
+std::string OutOfMemoryMessage(const std::string& What);
+
+// The run's report of it, passed on as it is by the handlers that add where
+// a failure came from (the file is named in it already).
+class EOutOfMemory : public EOwnHandledError {
+public:
+    explicit EOutOfMemory(const std::string& What) : EOwnHandledError(OutOfMemoryMessage(What)) {}
+};
+
+// Calls Step; when memory runs out in it, raises EOutOfMemory(What()). What
+// is only called then.
+template <class TStep, class TWhat>
+decltype(auto) SayingOutOfMemory(TStep&& Step, TWhat&& What) {
+    try {
+        return std::forward<TStep>(Step)();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(What());
+    }
+}
+
+}  // namespace orl

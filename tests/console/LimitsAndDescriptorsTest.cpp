@@ -1,0 +1,346 @@
+// The built console program started as a shell may start it: under a file
+// size limit, with standard descriptors closed, on files that are there but
+// cannot be opened, on names that hold line breaks. Each run ends by itself
+// and tidy, and says what went wrong naming the file.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+struct TStart {
+    std::vector<std::string> Args;
+    std::string Dir;              // the current folder; the home folder when empty
+    std::vector<int> Closed;      // standard descriptors closed before the program starts
+    rlim_t MaxFileSize = 0;       // bytes; no limit when 0
+    uid_t User = 0;               // run as that user (and group) when not 0
+    rlim_t MaxMemory = 0;         // bytes of address space; no limit when 0
+};
+
+struct TEnded {
+    int ExitCode = -1;  // 128 + the signal when one ended it
+    bool InTime = true;
+    std::string Output;
+};
+
+// Starts ORLCMD in a process group of its own with HOME at Home, its output
+// and errors in one file (unless closed), and waits a minute at most for it:
+// one still running then is killed with all it started.
+TEnded RunOrlcmd(const TConsoleHome& Home, const TStart& Start) {
+    setenv("HOME", Home.Root.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    const std::string out = Home.Root + "/.limits-out";
+    const std::string program = ORTOLANE_ORLCMD;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : Start.Args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string dir = Start.Dir.empty() ? Home.Root : Start.Dir;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(file, 1);
+        ::dup2(file, 2);
+        ::close(in);
+        ::close(file);
+        for (int fd : Start.Closed) ::close(fd);
+        if (Start.User != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Start.User) != 0 || ::setuid(Start.User) != 0))
+            ::_exit(125);
+        if (Start.MaxMemory != 0) {
+            const rlimit limit{Start.MaxMemory, Start.MaxMemory};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        if (Start.MaxFileSize != 0) {
+            const rlimit limit{Start.MaxFileSize, Start.MaxFileSize};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    TEnded r;
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > until) {
+            r.InTime = false;
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.Output = ReadFileBytes(out);
+    return r;
+}
+
+class LimitsAndDescriptorsTest : public ::testing::Test {
+protected:
+    std::string Sources() const { return Home.Root + "/src"; }
+    std::string Root() const { return Home.Root + "/Out"; }
+    std::string Site() const { return Root() + "/Run"; }
+    std::string Project() const { return Home.Root + "/Run.orp"; }
+    // The sample project, a unit of it including a file that is not there
+    // (a warning).
+    void WriteProject() const {
+        if (!fs::exists(Sources())) fs::copy(kSampleDir, Sources(), fs::copy_options::recursive);
+        WriteText(Project(), "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + Sources() +
+                                 "/SampleApp.dpr\nSearchDirs=" + Sources() + "/Lib\n");
+        std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
+        if (!Contains(main, "Missing.inc")) {
+            main.replace(main.find("begin"), 5, "{$I Missing.inc}\nbegin");
+            WriteText(Sources() + "/SampleApp.dpr", main);
+        }
+    }
+    // Nothing of a run left beside the site: no lock, no staging folder.
+    void ExpectNothingLeftBeside() const {
+        EXPECT_FALSE(fs::exists(Root() + "/.Run.lock"));
+        EXPECT_EQ(StagingFolders(Root(), "Run"), std::vector<std::string>());
+    }
+    TConsoleHome Home;
+};
+
+// A closed standard descriptor is no number for the run's own files and
+// sockets to take: the run writes nothing of its output into them, ends by
+// itself, and says on the descriptors still open what it has to say.
+TEST_F(LimitsAndDescriptorsTest, ARunWithAStandardDescriptorClosedEndsAsAnyOther) {
+    TChildReaper reaper;
+    WriteProject();
+    const struct {
+        std::vector<int> Closed;
+        bool Says;  // the warnings reach the file
+    } cases[] = {{{0}, true}, {{1}, true}, {{2}, false}, {{1, 2}, false}, {{0, 1, 2}, false}};
+    for (const auto& c : cases) {
+        std::string closed;
+        for (int fd : c.Closed) closed += std::to_string(fd) + " ";
+        SCOPED_TRACE("closed: " + closed);
+        fs::remove_all(Root());
+        const TEnded r = RunOrlcmd(Home, {{Project()}, {}, c.Closed});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(fs::exists(Site() + "/Home.htm"));
+        EXPECT_EQ(Contains(r.Output, "Warning: Include file not found: Missing.inc"), c.Says) << r.Output;
+        ExpectNothingLeftBeside();
+    }
+}
+
+// A file size limit the run's writes exceed: the run fails naming the file
+// and the system's reason, as on a full disk; it is not killed by the
+// signal the limit sends. The old site stays as it was, nothing of the run
+// is left beside it, and the next run without the limit succeeds.
+TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
+    TChildReaper reaper;
+    WriteProject();
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    const auto before = Snapshot(Site());
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 4096});
+    TChildReaper::WaitForAll();
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_NE(r.ExitCode, 128 + SIGXFSZ) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "File too large")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, " file \"")) << r.Output;
+    EXPECT_EQ(Snapshot(Site()), before);
+    ExpectNothingLeftBeside();
+    EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+}
+
+// An old site the user may not erase (another user's files): what is left
+// of it, and the mark the run could not write there, are named by the
+// folder's path, never by the descriptor the run reached it through.
+TEST_F(LimitsAndDescriptorsTest, AnOldSiteTheUserCannotEraseIsNamedByItsPath) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to run a program as another user";
+    constexpr uid_t kNobody = 65534;
+    TChildReaper reaper;
+    WriteProject();
+    for (const auto& e : fs::recursive_directory_iterator(Home.Root)) ::lchown(e.path().c_str(), kNobody, kNobody);
+    ::chown(Home.Root.c_str(), kNobody, kNobody);
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, kNobody}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    // The site becomes another user's; its folder stays the user's own.
+    ::chown(Site().c_str(), 0, 0);
+    for (const auto& e : fs::recursive_directory_iterator(Site())) ::lchown(e.path().c_str(), 0, 0);
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, kNobody});
+    TChildReaper::WaitForAll();
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Permission denied")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "/proc/self/fd/")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Cannot create file \"" + Root() + "/.Run.")) << r.Output;
+}
+
+// A site folder that may not be moved or written (made immutable): the run
+// fails naming it with the system's error, the old site stays as it was and
+// nothing of the run is left beside it.
+TEST_F(LimitsAndDescriptorsTest, AnImmutableSiteFolderIsNamedWithTheSystemsError) {
+    TChildReaper reaper;
+    WriteProject();
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    const auto before = Snapshot(Site());
+    if (std::system(("chattr +i '" + Site() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot make a folder immutable here";
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}});
+    TChildReaper::WaitForAll();
+    (void)!std::system(("chattr -i '" + Site() + "'").c_str());
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(r.Output.starts_with("Cannot put the new site in place of " + Site() + ": Operation not permitted"))
+        << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "filesystem error")) << r.Output;
+    EXPECT_EQ(Snapshot(Site()), before);
+    ExpectNothingLeftBeside();
+}
+
+// A run that memory runs out for says so, naming the file it was reading,
+// and ends tidy: no site folder made for nothing, no lock, no staging
+// folder. The file is a unit of 2 GiB (sparse), the limit a quarter of that.
+TEST_F(LimitsAndDescriptorsTest, OutOfMemorySaysSoAndNamesTheFileBeingRead) {
+    TChildReaper reaper;
+    WriteProject();
+    const std::string big = Sources() + "/Big.pas";
+    {
+        const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+        ::close(fd);
+    }
+    std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
+    main.replace(main.find("uses"), 4, "uses\n  Big,");
+    WriteText(Sources() + "/SampleApp.dpr", main);
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, rlim_t{512} << 20});
+    TChildReaper::WaitForAll();
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_LT(r.ExitCode, 128) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(r.Output.starts_with("Out of memory: the run ran out of memory while reading " + big +
+                                     " and stops; nothing of the site was changed (this process may use 512 MiB"))
+        << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "bad_alloc")) << r.Output;
+    EXPECT_FALSE(fs::exists(Site()));
+    ExpectNothingLeftBeside();
+}
+
+// However little memory a run has, it succeeds or says that memory ran out
+// (never the allocator's or the thread library's own words), and leaves no
+// site folder made for nothing, no lock and no staging folder.
+TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
+    TChildReaper reaper;
+    WriteProject();
+    bool failed = false;
+    for (rlim_t mib = 40; mib <= 160; mib += 8) {
+        SCOPED_TRACE(std::to_string(mib) + " MiB");
+        fs::remove_all(Root());
+        const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, mib << 20});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        // Too little to load the program's libraries at all.
+        if (r.ExitCode == 127 || r.ExitCode == 0) continue;
+        failed = true;
+        EXPECT_LT(r.ExitCode, 128) << r.Output;
+        EXPECT_TRUE(r.Output.starts_with("Out of memory: the run ran out of memory")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "bad_alloc")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Resource temporarily unavailable")) << r.Output;
+        EXPECT_FALSE(fs::exists(Site())) << r.Output;
+        ExpectNothingLeftBeside();
+    }
+    EXPECT_TRUE(failed);
+}
+
+// A file that is there and cannot be opened (a link that leads round in a
+// loop) is named with the system's error, not called absent, whichever
+// file of the run it is.
+TEST_F(LimitsAndDescriptorsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsError) {
+    const struct {
+        const char* Name;
+        const char* Looped;  // the file made a link to itself
+        bool Given;          // the file given to the program, else the main file
+    } cases[] = {
+        {"Unit", "Used.pas", false}, {"Include", "Defs.inc", false}, {"Form", "Used.dfm", false},
+        {"Main", "Main.dpr", false}, {"Project", "Main.orp", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Sources() + "/" + c.Name;
+        WriteText(dir + "/Main.dpr", "program Main;\nuses Used;\nbegin\nend.\n");
+        WriteText(dir + "/Used.pas", "unit Used;\ninterface\n{$I Defs.inc}\ntype\n  TForm1 = class\n  end;\n"
+                                     "implementation\n{$R *.dfm}\nend.\n");
+        WriteText(dir + "/Used.dfm", "object Form1: TForm1\nend\n");
+        WriteText(dir + "/Defs.inc", "const C = 1;\n");
+        WriteText(dir + "/Main.orp", "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + dir + "/Main.dpr\n");
+        const std::string looped = dir + "/" + c.Looped;
+        fs::remove(looped);
+        fs::create_symlink(looped, looped);
+        const TEnded r = RunOrlcmd(Home, {{c.Given ? looped : dir + "/Main.orp", "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, looped)) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Too many levels of symbolic links")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Cannot find")) << r.Output;
+    }
+}
+
+// A library folder with such a unit documents the others and names it among
+// its warnings.
+TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
+    const std::string lib = Home.Root + "/Lib";
+    WriteText(lib + "/Good.pas", "unit Good;\ninterface\nimplementation\nend.\n");
+    fs::create_symlink(lib + "/Loop.pas", lib + "/Loop.pas");
+    const TEnded r = RunOrlcmd(Home, {{lib}});
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: Cannot be read, passed over: Loop.pas (Too many levels of symbolic links)"))
+        << r.Output;
+}
+
+// A line break or a tab in the name of a file given to the program is shown
+// escaped: the message it gets stays one line.
+TEST_F(LimitsAndDescriptorsTest, AControlCharacterInAGivenNameKeepsItsMessageOneLine) {
+    WriteProject();
+    const struct {
+        const char* Name;
+        const char* Shown;
+    } cases[] = {{"a\nb.orp", "/a\\x0Ab"}, {"a\tb.orp", "/a\\x09b"}, {"c\nd.dpr", "/c\\x0Ad"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        fs::copy_file(std::string(c.Name).ends_with(".orp") ? Project() : Sources() + "/SampleApp.dpr",
+                      Home.Root + "/" + c.Name, fs::copy_options::overwrite_existing);
+        const TEnded r = RunOrlcmd(Home, {{c.Name, "/Q"}});
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        ASSERT_FALSE(r.Output.empty());
+        EXPECT_EQ(r.Output.find('\n'), r.Output.size() - 1) << r.Output;
+        EXPECT_EQ(r.Output.find('\t'), std::string::npos) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Shown)) << r.Output;
+    }
+}
+
+}  // namespace
+}  // namespace orl::test
