@@ -38,13 +38,15 @@ bool TSiteBuilder::SearchEntryOf(const TAbsElement* E, std::string Page, TSearch
         Entry.QualifiedName = Entry.Name;
     } else {
         Entry.Name = std::string(E->NameView(Scratch));
-        // What is declared in a routine is named after it, as the indexes
-        // name it (TOwner.Method.Append): local routines of one name in two
-        // methods read apart.
+        // A routine, and what is declared in one, is named as the Routines
+        // index names it: after the routine it is declared in
+        // (TOwner.Method.Append), so that local routines of one name in two
+        // methods read apart, and after the types its own type is nested in
+        // (TOuter.TInner.Method).
         const auto* Base = ElemCast<TAbsBaseElement>(E);
-        Entry.QualifiedName = Base != nullptr && Base->SubProgOwner() != nullptr && !E->IsExactlyModuleBlock()
-                                  ? TCodeHandler::OwnerChainName(E)
-                                  : QualifiedNameOf(E);
+        const bool Held = Base != nullptr && !E->IsExactlyModuleBlock() &&
+                          (Base->SubProgOwner() != nullptr || E->IsSubprog());
+        Entry.QualifiedName = Held ? TCodeHandler::OwnerChainName(E) : QualifiedNameOf(E);
     }
     // The export gives an operator no kind word; its rows and pages say
     // "Operator".

@@ -228,7 +228,7 @@ TEST_F(SearchRows, AGenericsMemberIsFoundOnce) {
 }
 
 // Local routines read as the Routines index writes them: two of one name in
-// two methods read apart.
+// two methods read apart; so does a method of a nested type.
 TEST_F(SearchRows, LocalRoutinesAreQualifiedAsTheIndexWritesThem) {
     const std::vector<TEntry> Found = Named(Entries(*Default), "Append");
     std::set<std::string> Qualified;
@@ -237,6 +237,11 @@ TEST_F(SearchRows, LocalRoutinesAreQualifiedAsTheIndexWritesThem) {
         ExpectLeadsToItsRow(*DefaultPages, E);
     }
     EXPECT_EQ(Qualified, (std::set<std::string>{"TWriter.WrapImgList.Append", "TWriter.WrapText.Append"}));
+    // A method of a nested type, after the types it is nested in.
+    const std::vector<TEntry> Flush = Named(Entries(*Default), "Flush");
+    ASSERT_EQ(Flush.size(), 1u);
+    Qualified.insert(Flush[0].Qualified);
+    EXPECT_EQ(Flush[0].Qualified, "TWriter.TPart.Flush");
     const std::string Routines = Shown(ReadFileBytes(Default->Site + "SubprogIndex.htm"));
     for (const std::string& Q : Qualified) EXPECT_NE(Routines.find(">" + Q + "<"), std::string::npos) << Q;
 }
