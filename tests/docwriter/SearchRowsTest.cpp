@@ -248,10 +248,10 @@ TEST_F(SearchRows, LocalRoutinesAreQualifiedAsTheIndexWritesThem) {
 
 // Every entry of an element without a page of its own leads to its row on
 // the page that documents it: a property, a field, a unit's constant and
-// variable; on every site, every entry's page exists and holds its row.
+// variable, an enumeration's value; on every site, every entry's page exists and holds its row.
 TEST_F(SearchRows, EveryEntryLeadsToAPageAndItsRow) {
     const std::vector<TEntry> All = Entries(*Default);
-    for (const char* Name : {"Count", "FCount", "Answer", "Counter", "Flag", "X"}) {
+    for (const char* Name : {"Count", "FCount", "Answer", "Counter", "Flag", "X", "stBusy"}) {
         SCOPED_TRACE(Name);
         const std::vector<TEntry> Found = Named(All, Name);
         ASSERT_EQ(Found.size(), 1u);

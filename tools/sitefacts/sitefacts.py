@@ -156,6 +156,17 @@ def rule_edge_description(text):
     return any(RULE_EDGE.search(l) and not is_rule_line(l) for l in text.splitlines())
 
 
+def dotted(name):
+    """The steps of a qualified name, split at dots outside type arguments."""
+    steps, depth, start = [], 0, 0
+    for i, c in enumerate(name):
+        depth += (c == "<") - (c == ">")
+        if c == "." and depth == 0:
+            steps.append(name[start:i])
+            start = i + 1
+    return steps + [name[start:]] if name else []
+
+
 def ident(name):
     return "".join(c if c.isalnum() else "_" for c in name)
 
@@ -650,7 +661,11 @@ class Site:
                 f = page.split("#")[0] + ".htm"
                 heading = self.pages.get(f, ("", "", ""))[1].replace(" ", "")
                 named = heading if "#" in page else (heading.rsplit(".", 1)[0] if "." in heading else "")
-                instance = "<" in owner and named and not named.endswith(owner.replace(" ", ""))
+                # Matched from the right, step by step: an owner step with
+                # type arguments is the page's own step (the heading may
+                # name fewer steps than the search).
+                mine, theirs = dotted(owner.replace(" ", "")), dotted(named)
+                instance = any("<" in a and a != b for a, b in zip(reversed(mine), reversed(theirs)))
                 if instance or (n, kind, page) in seen:
                     self.hit("search-instance", "%s %s %s" % (qn, kind, page))
                 seen.add((n, kind, page))
