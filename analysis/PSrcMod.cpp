@@ -147,8 +147,11 @@ bool TSourceModule::ShouldParse() const {
 }
 
 void TSourceModule::DecideReported() {
-    FReported = FLevel == 0;
-    if (FReported) return;
+    if (FLevel == 0) {
+        FReported = FRun.MainFileReported;
+        return;
+    }
+    FReported = false;
     const std::vector<std::string>& paths = ReadFiles().FSourcePaths;
     std::string D = paths.empty() ? std::string() : ExtractFileDir(paths[0]);
     if (!D.empty() && IsRelativePath(D)) D = CombinePath(FMainFileDir, D);

@@ -47,10 +47,11 @@ TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args, void
             s.Compiler = CompilerFromSwitchCode(arg.substr(2));
             s.CompilerGiven = true;
         }
-        // A form-mode letter too many or of no value is a mistyped switch:
-        // going on without it would document what was not asked for.
+        // Only the third character chooses (/A+x is /A+); one of no value, or
+        // none, is a mistyped switch: going on without it would document what
+        // was not asked for.
         if (StartsWithNoCase(arg, "/A")) {
-            const char c = arg.size() == 3 ? arg[2] : '\0';
+            const char c = arg.size() >= 3 ? arg[2] : '\0';
             if (c == '+')
                 s.FormMode = 2;
             else if (c == '-')

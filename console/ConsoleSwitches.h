@@ -37,7 +37,7 @@ struct TConsoleSwitches {
 // (or that has none) leaves the files parsed as they are. Raises
 // EOwnHandledError "Invalid switch /C" for an unknown compiler code (see
 // CompilerFromSwitchCode), or "Invalid switch " + the argument for a "/A"
-// that is not "/A+" or "/A-" and for a "/PRIO=" value that is no number. A
+// whose third character is neither "+" nor "-" and for a "/PRIO=" value that is no number. A
 // valid "/PRIO=" is handed to ApplyPriority at once when given.
 TConsoleSwitches ParseConsoleSwitches(const std::vector<std::string>& Args,
                                       void (*ApplyPriority)(std::int32_t) = nullptr);

@@ -489,7 +489,7 @@ void TMF::AfterRun() {
     QApplication::restoreOverrideCursor();
     FRunEnded = true;
     emit RunFinished();
-    if (FAutoMode) QApplication::exit(FExitCode);
+    if (FAutoMode && !FResultBoxOpen) QApplication::exit(FExitCode);
 }
 
 void TMF::AddEraseWarnings(const std::string& Report) {
@@ -523,7 +523,13 @@ void TMF::ShowRunResult(unsigned RunSerial) {
         const std::string& error = FAppHandler->LastError();
         if (!error.empty()) {
             FExitCode = 1;
-            ErrorMessage(Q(error));
+            // Unattended too, a failed run shows its box (and says it on
+            // standard error); the program ends once the box is confirmed.
+            if (FAutoMode) Message(Q(error));
+            FResultBoxOpen = true;
+            PlainCritical(this, QStringLiteral("ORL"), Q(error));
+            FResultBoxOpen = false;
+            if (FAutoMode && FRunEnded) QApplication::exit(FExitCode);
         } else if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp) {
             OpenMainDocument(true);
         }

@@ -197,6 +197,9 @@ private:
     // The current run's number, and whether its outcome has been shown.
     unsigned FRunSerial = 0;
     bool FResultShown = false;
+    // While the box of a failed run waits to be confirmed: an unattended run
+    // ends the program only after it.
+    bool FResultBoxOpen = false;
     // The run's reports of an old site it could not erase, shown below its
     // status report.
     QString FEraseWarnings;

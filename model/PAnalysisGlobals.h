@@ -95,6 +95,10 @@ public:
     // A module's per-line parse data (indents, character counts, texts) stays
     // after its parse, for a dump of the lines; else it goes at once.
     bool KeepParseData = false;
+    // The main file is documented. A library read from its folder is read
+    // through a program the run wrote for it, which is no part of the
+    // library: that program is parsed and never documented.
+    bool MainFileReported = true;
     std::string ExcludedFiles;
     TFilesParsed FilesParsed = TFilesParsed::fpAllFiles;
     TSourceDfmMode FilesParsedMode = TSourceDfmMode::fpFormAndCode;

@@ -129,6 +129,8 @@ protected:
     IAutoStringList FCurrGenericTypeParams;
     std::uint16_t FCurrLevelCP = 0;
     bool FInAttribute = false;
+    // While an exported routine's name is read: the word index ends it.
+    bool FInExportName = false;
     TStatementInfo FLastStatement;
     // The lines of this module already in the run's list of lines with
     // several statements: asked here instead of in that list, which grows

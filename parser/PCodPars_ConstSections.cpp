@@ -372,7 +372,8 @@ void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* S
                     AddPendingDirective(pdPlatform);
                     break;
                 }
-                if ((kind == sName || kind == sRead || kind == sWrite) && depth == 0) {
+                if ((kind == sName || kind == sRead || kind == sWrite || (kind == sIndex && FInExportName)) &&
+                    depth == 0) {
                     ctx.SetReadNextToken(false);
                     done = true;
                     break;

@@ -167,6 +167,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 if (st.FirstName && (ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite)) &&
                     (SameTextAscii(word, "dynamic") || SameTextAscii(word, "contains")))
                     directive = sNone;
+                // The event accessors of .NET end a property's type and its
+                // accessors as its other specifiers do (OnClick: TNotifyEvent
+                // add AddClick remove RemoveClick).
+                if (directive == sNone && !afterDot && ctx.PrevToken() == toSymbol &&
+                    (inPropSpecifier || (decls.Count() > 0 && decls.Item(decls.Count() - 1) == dtTypeDenoter)) &&
+                    ctx.InMinorDeclType(dtPropDeclaration) &&
+                    (SameTextAscii(word, "add") || SameTextAscii(word, "remove")))
+                    directive = SameTextAscii(word, "add") ? sAdd : sRemove;
                 if (directive != sNone && ctx.NextToken() != toDot) {
                     if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
                     ctx.SetReadNextToken(false);

@@ -56,7 +56,15 @@ void TCodeParser::ParseExportsClause() {
                 if (afterResident) SyntaxError(syntax_error::NameAfterResident);
                 afterName = true;
                 AddDirective(routine, pdName);
-                ParseConstExpression(nullptr, nullptr, true, false, true);
+                // An index after the name ends it, to be refused below.
+                FInExportName = true;
+                try {
+                    ParseConstExpression(nullptr, nullptr, true, false, true);
+                } catch (...) {
+                    FInExportName = false;
+                    throw;
+                }
+                FInExportName = false;
                 // The constant expression reads a trailing resident as a name of its own.
                 if (ctx.PrevToken() == toSymbol && SameTextAscii(ctx.PrevTokenString(), "resident"))
                     AddDirective(routine, pdResident);

@@ -307,6 +307,21 @@ std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::st
     return LibraryProjectPath(library) == ProjectPath ? library.Folder : std::string();
 }
 
+bool IsLibraryMainOfProject(const std::string& ProjectPath, const std::string& SearchDirs, const std::string& MainPath) {
+    TLibraryFolder library;
+    library.Folder = LibraryFolderOfProject(ProjectPath, SearchDirs);
+    if (library.Folder.empty()) return false;
+    library.Name = LibraryNameOf(fs::path(library.Folder));
+    const fs::path main(MainPath);
+    if (main.parent_path() != fs::path(LibraryFolderInCache(library)).parent_path()) return false;
+    if (!SameTextAscii(main.extension().string(), ".dpr")) return false;
+    // Numbered when a unit of the library has the program's name.
+    const std::string base = ProgramIdent(library.Name) + "_Library";
+    const std::string stem = main.stem().string();
+    return stem.starts_with(base) && std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(base.size()), stem.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath, std::string* Notice) {
     // The status report names the project that made the site.
     std::string report;

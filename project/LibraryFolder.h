@@ -80,6 +80,10 @@ std::string LibrarySearchDirs(const TLibraryFolder& Library);
 // SearchDirs, with its subfolders, when its project is kept at that path;
 // empty for any other project.
 std::string LibraryFolderOfProject(const std::string& ProjectPath, const std::string& SearchDirs);
+// Whether MainPath is the program a folder run wrote for the library whose
+// project is ProjectPath: that program is no part of the library, and its
+// site never shows it.
+bool IsLibraryMainOfProject(const std::string& ProjectPath, const std::string& SearchDirs, const std::string& MainPath);
 
 // Why a run of the library whose project is ProjectPath must not write its
 // site into OutputDir: the site there documents another library folder (of

@@ -261,6 +261,9 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     std::string buildConfig = parserOptions.BuildConfig;
     FCodeHandler->BeforeWork(FProjectPath, buildConfig, parserOptions, true, false, std::string());
     parserOptions.BuildConfig = buildConfig;
+    const bool libraryMain = IsLibraryMainOfProject(FProjectPath, parserOptions.SearchDirs, FCodeHandler->MainPath());
+    FLibraryFolder = libraryMain ? LibraryFolderOfProject(FProjectPath, parserOptions.SearchDirs) : std::string();
+    FCodeHandler->Globals().MainFileReported = !libraryMain;
 
     // A folder that is not the run's own is refused before anything else, so
     // that not even the report of a failure is written there.

@@ -274,6 +274,9 @@ private:
     std::int32_t FNumLinesParsed = 0;
     std::unique_ptr<TQsProjectOptionsHandler> FOptionsHandler;
     std::string FProjectPath;
+    // The folder a library's run documents (read through a program of the
+    // run's own); empty for any other run.
+    std::string FLibraryFolder;
     TUpdateCaptionProc FUpdateCaptionProc;
     TUpdateCounterProc FUpdateCounterProc;
     TUpdateExtCounterProc FUpdateExtCounterProc;

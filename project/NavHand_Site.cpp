@@ -137,7 +137,8 @@ void TQsProjectHandler::WriteSite() {
                            FDocumentProcesses,
                            chm,
                            FOutputFolder.Fd(),
-                           filesAhead.get()};
+                           filesAhead.get(),
+                           FLibraryFolder};
         ExportModelXml(run, xmlFile, result, parts->ParsedExport);
         // The documents read the comments from the export.
         FCodeHandler->ReleaseComments();

@@ -46,6 +46,7 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
     TXmlExportSettings settings{Run.ProjectName, Run.ProjectPath,  Run.SourceName,
                                 Run.SourcePath,  Run.OutputDir,    Run.Options.ProjectOptions(),
                                 Run.CollectContents};
+    settings.LibraryFolder = Run.LibraryFolder;
     if (Run.FilesAhead != nullptr) settings.RecordsWritten = [&Run] { Run.FilesAhead->StopTakingIds(); };
     try {
         WriteXmlExport(Run.Code, writer, settings, Result);
@@ -79,7 +80,9 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
                                                                      .Options = Run.Options,
                                                                      .ProjectName = Run.ProjectName,
                                                                      .DirectSourceName = Run.SourceName,
-                                                                     .MainObj = GetModuleElement(Run.Code.Globals(), 0),
+                                                                     .MainObj = Run.Code.Globals().MainFileReported
+                                                                                    ? GetModuleElement(Run.Code.Globals(), 0)
+                                                                                    : nullptr,
                                                                      .Export = std::move(Export),
                                                                      .UpdateCaption = Run.UpdateCaption,
                                                                      .UpdateCounter = Run.UpdateExtCounter});

@@ -46,6 +46,9 @@ struct TSiteRun {
     // The documents' files made ahead in BuildDir as the export gives ids
     // (not owned); nullptr: none.
     TDocumentFilesAhead* FilesAhead = nullptr;
+    // The folder of a library's run, whose main file is no part of the site;
+    // empty for any other run.
+    std::string LibraryFolder;
 };
 
 // Writes the XML export, filling Result, and parses it on the way into

@@ -8,7 +8,7 @@ PACKAGES=(
   libxml2-dev libxslt1-dev zlib1g-dev libcurl4-openssl-dev
   fp-utils chromium
   qt6-base-dev
-  desktop-file-utils shared-mime-info man-db groff-base xvfb openbox imagemagick
+  desktop-file-utils shared-mime-info man-db groff-base xvfb openbox imagemagick xdotool
 )
 
 missing=()

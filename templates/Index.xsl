@@ -18,13 +18,23 @@
         <!-- The records of a kind and the routines come from the export's index:
              a test of every record's kind takes long on a large export. -->
         <xsl:variable name="main" select="site:kind-records('Module')[MainFile = '1']"/>
+        <!-- A library documented from its folder is its folder's units: the
+             program it was read through is no part of it. -->
+        <xsl:variable name="library" select="$general/LibraryFolder"/>
         <dl class="facts">
-          <xsl:if test="$main">
-            <dt>Main file</dt>
-            <dd><xsl:call-template name="recordlink"><xsl:with-param name="r" select="$main[1]"/></xsl:call-template></dd>
-          </xsl:if>
+          <xsl:choose>
+            <xsl:when test="$library">
+              <dt>Folder</dt>
+              <dd class="path"><xsl:value-of select="$library"/></dd>
+            </xsl:when>
+            <xsl:when test="$main">
+              <dt>Main file</dt>
+              <dd><xsl:call-template name="recordlink"><xsl:with-param name="r" select="$main[1]"/></xsl:call-template></dd>
+            </xsl:when>
+          </xsl:choose>
           <xsl:if test="$general/Compiler"><dt>Compiler</dt><dd><xsl:value-of select="$general/Compiler"/></dd></xsl:if>
-          <dt>Modules</dt><dd><xsl:value-of select="count(site:kind-records('Module'))"/></dd>
+          <dt><xsl:choose><xsl:when test="$library">Units</xsl:when><xsl:otherwise>Modules</xsl:otherwise></xsl:choose></dt>
+          <dd><xsl:value-of select="count(site:kind-records('Module'))"/></dd>
           <dt>Classes</dt><dd><xsl:value-of select="count(site:kind-records('Class'))"/></dd>
           <dt>Routines</dt><dd><xsl:value-of select="count(site:routines()[Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor'])"/></dd>
         </dl>

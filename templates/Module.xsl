@@ -30,14 +30,32 @@
               <dt>Directives</dt>
               <dd><xsl:for-each select="$self/Directives/Item"><xsl:if test="position() &gt; 1">, </xsl:if><xsl:value-of select="."/></xsl:for-each></dd>
             </xsl:if>
-            <xsl:if test="$self/Used/Item[@interface = '1']">
-              <dt>Uses in interface</dt>
-              <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '1']"/></xsl:call-template></dd>
-            </xsl:if>
-            <xsl:if test="$self/Used/Item[@interface = '0']">
-              <dt>Uses in implementation</dt>
-              <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '0']"/></xsl:call-template></dd>
-            </xsl:if>
+            <!-- A program or a library has no interface section, and a
+                 package contains its units: their rows say so. The file's
+                 extension tells a package (.dpk) and a program (.dpr, .lpr),
+                 as does a main block in any other file. -->
+            <xsl:variable name="fileext" select="translate(substring($self/Path, string-length($self/Path) - 3), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
+            <xsl:choose>
+              <xsl:when test="not($self/Used/Item)"/>
+              <xsl:when test="$fileext = '.dpk'">
+                <dt>Contains</dt>
+                <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item"/></xsl:call-template></dd>
+              </xsl:when>
+              <xsl:when test="$fileext = '.dpr' or $fileext = '.lpr' or $self/HasMain = '1'">
+                <dt>Uses</dt>
+                <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item"/></xsl:call-template></dd>
+              </xsl:when>
+              <xsl:otherwise>
+                <xsl:if test="$self/Used/Item[@interface = '1']">
+                  <dt>Uses in interface</dt>
+                  <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '1']"/></xsl:call-template></dd>
+                </xsl:if>
+                <xsl:if test="$self/Used/Item[@interface = '0']">
+                  <dt>Uses in implementation</dt>
+                  <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Used/Item[@interface = '0']"/></xsl:call-template></dd>
+                </xsl:if>
+              </xsl:otherwise>
+            </xsl:choose>
           </dl>
           <div class="two">
             <div>

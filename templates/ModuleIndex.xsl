@@ -31,7 +31,10 @@
         </xsl:for-each>
       </tbody>
     </table>
-    <h2>Uses of the main file</h2>
-    <div class="tree">{#AllModCallsHier}</div>
+    <!-- A library read from its folder has no main file of its own. -->
+    <xsl:if test="not($general/LibraryFolder)">
+      <h2>Uses of the main file</h2>
+      <div class="tree">{#AllModCallsHier}</div>
+    </xsl:if>
   </xsl:template>
 </xsl:stylesheet>

@@ -255,13 +255,75 @@ void DropBanners(std::string& out, std::size_t from) {
     }
 }
 
+// The bytes of the ruler character at Pos (see IsRuleLine); 0 when there is
+// none.
+std::size_t RuleCharAt(std::string_view line, std::size_t pos) {
+    const unsigned char c = static_cast<unsigned char>(line[pos]);
+    if (std::string_view("-=*#~_+/\\|^").find(static_cast<char>(c)) != std::string_view::npos) return 1;
+    if (c == 0xE2 && pos + 2 < line.size() &&
+        (static_cast<unsigned char>(line[pos + 1]) == 0x94 || static_cast<unsigned char>(line[pos + 1]) == 0x95))
+        return 3;
+    return 0;
+}
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A ruler drawn at the start or the end of a line of text, set off by a
+// blank ("TZipItem implementation =====", "---- Files ----") is a section
+// banner's, and goes as a ruler line does: three ruler characters at least,
+// so that a dash of a list or an operator ("- item", "a -- b") stays.
+void TrimRuleRuns(std::string& line) {
+    constexpr int MinRun = 3;
+    std::size_t begin = 0, end = line.size();
+    while (begin < end && IsLineBlank(line[begin])) ++begin;
+    while (end > begin && IsLineBlank(line[end - 1])) --end;
+    // At the start: the run, then a blank.
+    std::size_t at = begin;
+    int chars = 0;
+    while (at < end) {
+        const std::size_t n = RuleCharAt(line, at);
+        if (n == 0) break;
+        at += n;
+        ++chars;
+    }
+    if (chars >= MinRun && at < end && IsLineBlank(line[at])) {
+        std::size_t text = at;
+        while (text < end && IsLineBlank(line[text])) ++text;
+        line.erase(begin, text - begin);
+        end -= text - begin;
+    }
+    // At the end: a blank, then the run (the box-drawing characters read
+    // from their lead byte back).
+    std::size_t start = end;
+    chars = 0;
+    while (start > begin) {
+        std::size_t lead = start - 1;
+        if (static_cast<unsigned char>(line[lead]) >= 0x80 && lead >= 2) lead -= 2;
+        const std::size_t n = RuleCharAt(line, lead);
+        if (n == 0 || lead + n != start) break;
+        start = lead;
+        ++chars;
+    }
+    if (chars >= MinRun && start > begin && IsLineBlank(line[start - 1])) {
+        std::size_t text = start;
+        while (text > begin && IsLineBlank(line[text - 1])) --text;
+        line.erase(text, end - text);
+    }
+}
+
 // A ruler inside the text separates nothing a reader needs: it goes, as the
-// rulers around the text do.
+// rulers around the text do, and so does one that opens or closes a line.
 void DropInnerRuleLines(std::string& out, std::size_t from) {
     const auto lines = LinesFrom(out, from);
     for (std::size_t i = lines.size(); i-- > 0;) {
         const std::string_view line = TrimView(std::string_view(out).substr(lines[i].first, lines[i].second - lines[i].first));
-        if (!IsRuleLine(line)) continue;
+        if (!IsRuleLine(line)) {
+            std::string trimmed = out.substr(lines[i].first, lines[i].second - lines[i].first);
+            const std::size_t size = trimmed.size();
+            TrimRuleRuns(trimmed);
+            if (trimmed.size() != size) out.replace(lines[i].first, size, trimmed);
+            continue;
+        }
         const std::size_t end = lines[i].second < out.size() ? lines[i].second + 1 : lines[i].second;
         out.erase(lines[i].first, end - lines[i].first);
     }

@@ -180,7 +180,7 @@ void TXmlExport::WriteDelimitedList(const std::string& text, const char* listNam
 
 void TXmlExport::WriteGeneral(const std::string& projectName, const std::string& projectPath,
                               const std::string& sourceName, const std::string& sourcePath,
-                              const std::string& outputFolder) {
+                              const std::string& outputFolder, const std::string& libraryFolder) {
     const TAnalysisGlobals& g = FCodeHandler.Globals();
     const TQsProjectOptions& o = FOptions;
     TXmlStreamWriter& w = FWriter;
@@ -193,7 +193,9 @@ void TXmlExport::WriteGeneral(const std::string& projectName, const std::string&
     w.AddElement("ProjectPath", projectPath);
     w.AddElement("DirectSourceName", sourceName);
     w.AddElement("DirectSourcePath", sourcePath);
-    w.AddElement("MainPath", FCodeHandler.MainPath());
+    // A library's folder in place of the program it was read through.
+    if (libraryFolder.empty()) w.AddElement("MainPath", FCodeHandler.MainPath());
+    else w.AddElement("LibraryFolder", libraryFolder);
     w.AddElement("OutputFolder", outputFolder);
     w.AddElement("DefaultTemplates", Bool01(o.UseDefaultTemplates));
     w.AddElement("TemplatesFolder", o.UseDefaultTemplates
@@ -353,7 +355,7 @@ void WriteXmlExport(TCodeHandler& codeHandler, TXmlStreamWriter& writer, const T
         }
         writer.BeginElement("Items");
         x.WriteGeneral(settings.ProjectName, settings.ProjectPath, settings.SourceName, settings.SourcePath,
-                       settings.OutputFolder);
+                       settings.OutputFolder, settings.LibraryFolder);
         x.Caption("Creating XML for todo items");
         x.WriteTodos(todos, nullptr);
         x.Caption("Creating XML for modules");

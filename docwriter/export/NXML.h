@@ -40,6 +40,9 @@ struct TXmlExportSettings {
     // Called once every record is written, before the ids of the elements
     // that only links name are given.
     std::function<void()> RecordsWritten{};
+    // The folder of a library documented from its folder (its main file,
+    // a program the run wrote, is no part of the export); empty otherwise.
+    std::string LibraryFolder{};
 };
 
 // What the export gives besides the document.

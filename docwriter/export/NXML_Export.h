@@ -38,7 +38,8 @@ public:
                const TQsProjectOptions& options);
 
     void WriteGeneral(const std::string& projectName, const std::string& projectPath, const std::string& sourceName,
-                      const std::string& sourcePath, const std::string& outputFolder);
+                      const std::string& sourcePath, const std::string& outputFolder,
+                      const std::string& libraryFolder);
     void WriteTodos(TSourceTodoHandler& todos, const TAbsElement* module);
     void WriteModules(TSourceTodoHandler& todos, std::string& mainModuleEntry,
                       std::vector<std::string>* moduleContents);

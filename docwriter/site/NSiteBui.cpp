@@ -380,6 +380,12 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     LastOnPostTag = TagString;
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     auto Link = [this](TAbsElement* X) { return LinkToElement(X); };
+    // A depth that is no digit fails the template's tree tag and with it the
+    // document, as a failing number reading does.
+    if (Bad && !Sender.CurrentTagFromText() && (Code == TPageTag::ModCallsHier || Code == TPageTag::ModCalledByHier)) {
+        const std::size_t Keyword = Code == TPageTag::ModCallsHier ? 12 : 15;
+        throw Exception("'" + TagString.substr(Keyword, 1) + "' is not a valid integer value");
+    }
     if (Bad) {
         // A tag with a broken argument fails only itself: it is written back.
         ReplaceText = "{#" + TagString + "}";

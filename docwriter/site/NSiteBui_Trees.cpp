@@ -257,12 +257,13 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
             TAbsElement* C = N.Elem;
             if (C == nullptr) return std::string("...");
             // Classes of one name are told apart by their links' titles.
+            // A generic class is written with its count of parameters (TBox<1>).
             std::string Text;
-            if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
+            if (C == Elem) Text = Emphasized(HtmlEncode(GetNameWithGenericCount(*C)));
             // A class of no record (an instance of a generic class outside
             // the run, TList<T>) has no page to link to.
-            else if (FCodeHandler.ObjIsReported(C) && HasRecord(C)) Text = LinkToElement(C);
-            else Text = HtmlEncode(C->Name());
+            else if (FCodeHandler.ObjIsReported(C) && HasRecord(C)) Text = LinkToElementWithCount(C);
+            else Text = HtmlEncode(GetNameWithGenericCount(*C));
             if (N.Cut) Text += "...";
             return Text;
         },

@@ -194,13 +194,23 @@ TEST(ConsoleSwitches, QuietAndFilesParsedForms) {
     }
 }
 
+// Only the third character of /A chooses: what follows it changes nothing.
+TEST(ConsoleSwitches, TheFormSwitchReadsItsThirdCharacterOnly) {
+    const std::pair<const char*, int> cases[] = {{"/A+x", 2}, {"/A--", 1}, {"/a-+", 1}, {"/A++", 2}};
+    for (const auto& [arg, mode] : cases) {
+        const TConsoleSwitches s = ParseConsoleSwitches(Args({arg}));
+        EXPECT_EQ(s.FormMode, mode) << arg;
+        EXPECT_TRUE(s.FormModeGiven) << arg;
+    }
+}
+
 TEST(ConsoleSwitches, BadSwitchesNameThemselves) {
     const std::pair<const char*, const char*> cases[] = {
         {"/A", "Invalid switch /A"},       {"/A?", "Invalid switch /A?"},
         {"/PRIO=x", "Invalid switch /PRIO=x"}, {"/PRIO=", "Invalid switch /PRIO="},
         {"/prio=$G1", "Invalid switch /prio=$G1"}, {"/PRIO=99999999999", "Invalid switch /PRIO=99999999999"},
         {"/CD15", "Invalid switch /C"},   {"/C", "Invalid switch /C"},
-        {"/cxe9", "Invalid switch /C"},   {"/A--", "Invalid switch /A--"},
+        {"/cxe9", "Invalid switch /C"},   {"/A?-", "Invalid switch /A?-"},
     };
     for (const auto& [arg, message] : cases) {
         try {

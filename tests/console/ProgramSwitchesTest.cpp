@@ -44,8 +44,8 @@ TEST(ConsoleProgram, BadSwitchesPrintOnlyTheirMessageAndEndWith99) {
         {{"x.orp", "/Q", "/A?"}, "Invalid switch /A?"},
         {{"x.orp", "/PRIO=x"}, "Invalid switch /PRIO=x"},
         {{"-TESTERROR"}, "Exception to test error handled by app itself"},
-        // A form-mode letter too many is a mistyped switch.
-        {{"x.orp", "/A+x"}, "Invalid switch /A+x"},
+        // A form-mode switch without its character is a mistyped switch.
+        {{"x.orp", "/A"}, "Invalid switch /A"},
     };
     for (const auto& [args, message] : cases) {
         const TProgramResult r = home.Run(args);
@@ -70,6 +70,26 @@ TEST(ConsoleProgram, QuietFormsAndIdleFilesParsedSwitchesAreNoErrors) {
         const TProgramResult r = home.Run(args);
         EXPECT_EQ(r.ExitCode, 99) << args[1];
         EXPECT_EQ(r.Output, "Cannot find " + project + "\n") << args[1];
+    }
+}
+
+// Only the third character of /A counts, as only the first two of /Q do:
+// /A+x reads the form files as /A+ does, /A-x leaves them out as /A- does.
+TEST(ConsoleProgram, OnlyTheThirdCharacterOfTheFormSwitchCounts) {
+    TConsoleHome home;
+    const std::string dir = home.Root + "/src/app";
+    WriteText(dir + "/App.dpr", "program App;\nuses Here;\nbegin\nend.\n");
+    WriteText(dir + "/Here.pas", "unit Here;\ninterface\nimplementation\n{$R *.dfm}\nend.\n");
+    const std::string formMissing = "  form file Here.dfm, for Here\n";
+    const struct {
+        const char* Switch;
+        bool FormsRead;
+    } cases[] = {{"/A+", true}, {"/A+x", true}, {"/a+-", true}, {"/A-", false}, {"/A-+", false}};
+    for (const auto& c : cases) {
+        const TProgramResult r = home.Run({dir + "/App.dpr", c.Switch});
+        ASSERT_EQ(r.ExitCode, 0) << c.Switch << "\n" << r.Output;
+        EXPECT_EQ(r.Output.find("Invalid switch"), std::string::npos) << c.Switch << "\n" << r.Output;
+        EXPECT_EQ(r.Output.find(formMissing) != std::string::npos, c.FormsRead) << c.Switch << "\n" << r.Output;
     }
 }
 

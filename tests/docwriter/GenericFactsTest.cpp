@@ -47,7 +47,8 @@ protected:
 
 // An ancestor outside the run keeps its type arguments, nested ones too, in
 // "Inherits from", the class tree and the export; it has no page, and the
-// tree puts it below the root class. A helper for an instance helps that
+// tree puts it below the root class. A generic class of the run is written
+// in the tree with its count of parameters (TBase<1>). A helper for an instance helps that
 // instance and takes no generic parameters from it. An ancestor of the run
 // stays linked to its generic type's page.
 TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
@@ -56,18 +57,18 @@ TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
         const char* Fact;   // as shown
         const char* Tree;   // the Ancestors tree, as shown; null: not checked
     } Cases[] = {
-        {"TPlainList<T>", " Inherits from TList<T> ", " TObject TList<T> TPlainList<T> "},
+        {"TPlainList<T>", " Inherits from TList<T> ", " TObject TList<T> TPlainList<1> "},
         {"TFooList", " Inherits from TObjectList<TFoo> ", " TObject TObjectList<TFoo> TFooList "},
         {"TFooListChild", " Inherits from TFooList ", " TObject TObjectList<TFoo> TFooList TFooListChild "},
         {"TNestedMap", " Inherits from TDictionary<UnicodeString,TList<Integer>> ",
          " TObject TDictionary<UnicodeString,TList<Integer>> TNestedMap "},
-        {"TReadOnlySet<T>", " Inherits from TEnumerable<T> ", " TObject TEnumerable<T> TReadOnlySet<T> "},
+        {"TReadOnlySet<T>", " Inherits from TEnumerable<T> ", " TObject TEnumerable<T> TReadOnlySet<1> "},
         {"IMyEnumerable<T>", " Inherits from IEnumerable<T> ", nullptr},
         {"TListHelper", " Helper for TList<Integer> ", nullptr},
         {"TQueueHelper", " Helper for TQueue<TFoo> ", nullptr},
         {"TIntsHelper", " Helper for TArray<Integer> ", nullptr},
         {"TStackHelper", " Helper for TStack<UnicodeString> ", nullptr},
-        {"TIntBase", " Inherits from TBase<T> ", " TObject TBase<T> TIntBase "},
+        {"TIntBase", " Inherits from TBase<T> ", " TObject TBase<1> TIntBase "},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Heading);

@@ -297,8 +297,9 @@ private:
 
 // A comment drawn only of ruler characters is no description, in any
 // comment form and with any of those characters; rulers that open or close
-// a description go, and so do rulers inside it; text between ruler marks
-// stays.
+// a description go, and so do rulers inside it and those that open or
+// close a line of text (a section banner's), while a dash or an operator of
+// the text stays.
 TEST(CommentText, RulersAreNoDescription) {
     const struct {
         const char* Comment;
@@ -315,8 +316,15 @@ TEST(CommentText, RulersAreNoDescription) {
         {"(* Opens the file. *)\r\n(* ------ *)", "Opens the file."},
         {"{ ===== }\r\n{ TRuled }\r\n{ ===== }\r\n{ Opens the file. }", "Opens the file."},
         {"// Opens\r\n// ----\r\n// the file.", "Opens\r\n the file."},
-        {"// ---- Files ----", "---- Files ----"},
+        {"// ---- Files ----", "Files"},
         {"// a-b = c", "a-b = c"},
+        {"{ TZipItem implementation ===== }", "TZipItem implementation"},
+        {"//******** Reading\r\n// Reads the header. --------", "Reading\r\n Reads the header."},
+        {"// Opens the file \xE2\x94\x80\xE2\x94\x80\xE2\x94\x80", "Opens the file"},
+        {"// - first item\r\n// -- second item", "- first item\r\n -- second item"},
+        {"// Returns -1 or a -- b", "Returns -1 or a -- b"},
+        {"// x := y ** 2; ---", "x := y ** 2;"},
+        {"// Sum===", "Sum==="},
     };
     std::vector<std::string> Comments;
     for (const auto& C : Cases) Comments.push_back(C.Comment);
@@ -342,6 +350,8 @@ TEST(CommentText, RulersAreNoDescriptionInDocumentationElements) {
         {"/// <summary>\r\n/// =====\r\n/// Opens the file.\r\n/// =====\r\n/// </summary>", "Opens the file."},
         {"/// <summary>Opens the file.</summary>", "Opens the file."},
         {"/// <summary>A // b</summary>", "A // b"},
+        {"/// <summary>Opens the file. =====</summary>", "Opens the file."},
+        {"/// <summary>\r\n/// ---- Opens the file.\r\n/// </summary>", "Opens the file."},
     };
     std::vector<std::string> Comments;
     for (const auto& C : Cases) Comments.push_back(C.Comment);

@@ -13,6 +13,7 @@
 #include "analysis/PProgress.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/hier/PHier.h"
+#include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
@@ -632,7 +633,6 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
     };
     const std::vector<Case> Cases = {
         {"a {#DeclByIDzz} b", "a {#DeclByIDzz} b"},
-        {"{#ModCallsHier}", "{#ModCallsHier}"},
         {"{#Unknown extra}", "{#Unknown}"},
         {"{#docname}|{#Extension}", "X.htm|htm"},
         {"{#URLAON}http://x.org/?a=1&amp;b=\"2\"{#URLAOFF}text{#URLBOFF}",
@@ -663,6 +663,7 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
         {"{#URLAON}http://x.org/{#URLAOFF}{#URLBON}t{#URLBOFF}", "<a href=\"http://x.org/\">t</a>"},
         {"{#URLAON}http://x.org/{#URLAOFF}t</td>", "&#123;#URLAON}http://x.org/&#123;#URLAOFF}t</td>"},
         {"{#IMGON}p.png{#IMGOFF}", "<img src=\"p.png\" alt=\"\">"},
+        {"{#ModCallsHier} {#ModCalledByHierX}|", "&#123;#ModCallsHier} &#123;#ModCalledByHierX}|"},
         // Inside the template's code block only the template's CODEOFF ends it.
         {"{#@CODEON}a {#CODEOFF}{#IMGON} b{#@CODEOFF}!", "<pre class=\"Code\">"},
         {"{#@CODEON} the template's own, not closed", ""},
@@ -674,6 +675,17 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
         const std::string Out = B.ExpandDocument(C.Text, Draw);
         EXPECT_EQ(Out.substr(0, C.Expected.size()), C.Expected) << C.Text << "\n" << Out;
         EXPECT_EQ(Out.find("{#"), std::string::npos) << C.Text << "\n" << Out;
+    }
+    // The template's own tree tag without its depth fails the document, as
+    // the number reading fails.
+    for (const char* Template : {"{#ModCallsHier}", "{#@ModCalledByHierX}"}) {
+        try {
+            const std::string Out = Template[2] == '@' ? B.ExpandDocument(Template, Draw) : B.Expand(Template, Draw);
+            ADD_FAILURE() << Template << " gave " << Out;
+        } catch (const Exception& E) {
+            EXPECT_STREQ(E.what(), Template[2] == '@' ? "'X' is not a valid integer value"
+                                                      : "'' is not a valid integer value");
+        }
     }
     const std::string InTemplateCode = B.ExpandDocument("{#@CODEON}a {#CODEOFF}{#IMGON} b{#@CODEOFF}!", Draw);
     EXPECT_NE(InTemplateCode.find("CODEOFF"), std::string::npos) << InTemplateCode;

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,7 +24,9 @@
 #include "gui/GStatusPane.h"
 #include "gui/PLineCounter.h"
 #include "project/SiteMark.h"
+#include "tests/StartedProgram.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/OwnDisplay.h"
 
 namespace orl::test {
 namespace {
@@ -58,6 +62,54 @@ struct TSampleHome {
         int code = -1;
         ExecuteAndWait(Program, Root, Args, Root + "/.stdout", code);
         return code;
+    }
+    // The built windowed program with Args on Display, as a user meets it:
+    // when a box titled "ORL" shows, whether the program still waits after
+    // a while, a photograph of the screen (into ORTOLANE_SCREENSHOT_DIR as
+    // Shot, when set), then Enter on the box. Two minutes at most.
+    struct TBoxedRun {
+        int ExitCode = -1;
+        bool BoxShown = false;
+        bool WaitedForBox = false;
+    };
+    TBoxedRun RunOnDisplay(const TOwnDisplay& Display, const std::vector<std::string>& Args,
+                           const std::string& Shot) const {
+        setenv("HOME", Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("DISPLAY", Display.Name.c_str(), 1);
+        unsetenv("LC_ALL");
+        setenv("LC_TIME", "C", 1);
+        TBoxedRun r;
+        const pid_t pid = StartProgram(ORTOLANE_ORL, Args, Root + "/.stdout");
+        int status = 0;
+        bool ended = false;
+        std::string box;
+        for (int i = 0; i < 1200 && !ended && box.empty(); ++i) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) box = Display.FindWindow("ORL");
+            if (box.empty() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        r.BoxShown = !box.empty();
+        if (r.BoxShown) {
+            // The run has ended; the box keeps the program.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            r.WaitedForBox = ::waitpid(pid, &status, WNOHANG) == 0;
+            if (const char* shots = std::getenv("ORTOLANE_SCREENSHOT_DIR"))
+                Display.Photograph(std::string(shots) + "/" + Shot + ".png");
+            Display.PressKey(box, "Return");
+            for (int i = 0; i < 600 && !ended; ++i) {
+                ended = ::waitpid(pid, &status, WNOHANG) == pid;
+                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            WaitForProgram(pid);
+            return r;
+        }
+        r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return r;
     }
     std::string Root;
 };
@@ -115,9 +167,6 @@ TEST(AutoRunTest, RunsAndEndsByItselfWithTheConsoleProgramsFiles) {
     EXPECT_NE(FileText(gui.Output() + "/_Status.txt").find("Processed by:             ORL version"), std::string::npos);
 }
 
-// An unattended run that fails ends with a failure code and no box, and
-// leaves the status report of its failure, also when the main file is
-// missing and no output folder was there before.
 // "--help" and "--version" are answered as the console program answers
 // them, on standard output, and no window opens (none could: no display).
 TEST(AutoRunTest, HelpAndVersionAreAnsweredWithoutAWindow) {
@@ -140,11 +189,20 @@ TEST(AutoRunTest, HelpAndVersionAreAnsweredWithoutAWindow) {
     }
 }
 
-TEST(AutoRunTest, FailureEndsWithoutABox) {
+// An unattended run that fails still shows its message box, and the
+// program ends with a failure code once the box is confirmed; the status
+// report tells the failure, also when the main file is missing and no
+// output folder was there before.
+TEST(AutoRunTest, FailureShowsItsBoxAndEndsOnceItIsConfirmed) {
+    TOwnDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
     TSampleHome home;
     std::ofstream(home.Project()) << "[Project]\nPath=Missing.dpr\n";
     ASSERT_FALSE(fs::exists(home.Output()));
-    EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Project(), "/AUTO"}), 1);
+    const auto run = home.RunOnDisplay(display, {home.Project(), "/AUTO"}, "auto-run-failed");
+    EXPECT_TRUE(run.BoxShown) << FileText(home.Root + "/.stdout");
+    EXPECT_TRUE(run.WaitedForBox);
+    EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(FileText(home.Root + "/.stdout").find("Cannot find"), std::string::npos);
     const std::string report = FileText(home.Output() + "/_Status.txt");
     EXPECT_NE(report.find("Status Report"), std::string::npos);
@@ -157,10 +215,14 @@ TEST(AutoRunTest, FailureEndsWithoutABox) {
 // A project value holding a NUL is refused naming its key and the file, as
 // the console program refuses it; nothing is made at the path cut at it.
 TEST(AutoRunTest, AValueHoldingANulIsRefused) {
+    TOwnDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
     TSampleHome home;
     std::ofstream(home.Project(), std::ios::binary)
         << "[General]\nOutputRootDir=" << home.Root << "/ou" << '\0' << "t\n[Project]\nPath=SampleApp.dpr\n";
-    EXPECT_EQ(home.Run(ORTOLANE_ORL, {home.Project(), "/AUTO"}), 1);
+    const auto run = home.RunOnDisplay(display, {home.Project(), "/AUTO"}, "auto-run-nul");
+    EXPECT_TRUE(run.BoxShown);
+    EXPECT_EQ(run.ExitCode, 1);
     const std::string said = FileText(home.Root + "/.stdout");
     EXPECT_NE(said.find("The setting OutputRootDir=" + home.Root + "/ou\\x00t in section [General] of " + home.Project() +
                         " holds a NUL; the run stops"),
@@ -172,6 +234,8 @@ TEST(AutoRunTest, AValueHoldingANulIsRefused) {
 // A run refused for its output folder (here the project's own folder)
 // writes nothing there, not even the report of its failure.
 TEST(AutoRunTest, ARefusedOutputFolderGetsNoStatusReport) {
+    TOwnDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
     TSampleHome home;
     const std::string project = home.Root + "/sample/sample.orp";
     std::ofstream(project) << "[General]\nOutputRootDir=" << home.Root
@@ -179,7 +243,9 @@ TEST(AutoRunTest, ARefusedOutputFolderGetsNoStatusReport) {
     std::vector<std::string> before;
     for (const auto& entry : fs::recursive_directory_iterator(home.Root + "/sample")) before.push_back(entry.path());
     std::sort(before.begin(), before.end());
-    EXPECT_EQ(home.Run(ORTOLANE_ORL, {project, "/AUTO"}), 1);
+    const auto run = home.RunOnDisplay(display, {project, "/AUTO"}, "auto-run-refused-output");
+    EXPECT_TRUE(run.BoxShown);
+    EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(FileText(home.Root + "/.stdout").find("Refusing the output folder " + home.Root + "/sample: it holds"),
               std::string::npos)
         << FileText(home.Root + "/.stdout");

@@ -235,6 +235,15 @@ TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
         const pid_t run = std::stoi(FileText(at));
         ::kill(c.ToWindow ? pid : run, SIGTERM);
         std::ofstream(hold + (after ? "/go-after" : "/go-before"));
+        if (!after && !c.ToWindow) {
+            // The window's run failed: its box waits to be confirmed, which
+            // no one can do here; once it has waited, the window is ended
+            // as a user's stop signal ends it.
+            while (::kill(run, 0) == 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) ::usleep(2000);
+            ::sleep(2);
+            EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << FileText(Root + "/.out");
+            ::kill(pid, SIGTERM);
+        }
         const int code = RunToEnd(pid);
         EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
         EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));

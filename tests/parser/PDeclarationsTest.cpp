@@ -110,6 +110,12 @@ const TErrorCase kErrorCases[] = {
      55},
     {"AddOnNet", V::D2007NET,
      "type E = procedure of object; T = class property OnClick: E add AddClick remove RemoveClick; end;", 0},
+    // The event accessors of .NET are refused on every other target.
+    {"AddOnWin32Of2007", V::D2007Win,
+     "type E = procedure of object; T = class property OnClick: E add AddClick remove RemoveClick; end;", 5},
+    {"RemoveOnD13", V::D13Win32, "type E = procedure of object; T = class property OnClick: E remove RemoveClick; end;",
+     5},
+    {"AddOnD7", V::D7, "type E = procedure of object; T = class property OnClick: E add AddClick; end;", 5},
     {"ImplementsWithoutInterfaces", V::D7, "type T = class property P: TObject read FP implements IFoo; end;", 58},
     // Generics and procedural types.
     {"GenericsBefore2007Net", V::D2007Win, "type T<X> = class end;", 5},
@@ -118,6 +124,10 @@ const TErrorCase kErrorCases[] = {
     // Arrays and exports.
     {"NetArrayOnWin32", V::D2007Win, "type A = array[,] of Integer;", 5},
     {"NetArrayOnNet", V::D2007NET, "type A = array[,] of Integer;", 0},
+    {"ExportIndexAfterName", V::D7, "function Foo: Integer; exports Foo name 'x' index 1;", 25},
+    {"ExportIndexAfterNameExpression", V::D7, "function Foo: Integer; exports Foo name 'x' + 'y' index 1;", 25},
+    {"ExportNameAfterIndex", V::D7, "function Foo: Integer; exports Foo index 1 name 'Bar' resident;", 0},
+    {"ExportNameAfterResident", V::D7, "function Foo: Integer; exports Foo resident name 'x';", 26},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeclGrammarErrors, ::testing::ValuesIn(kErrorCases),
@@ -323,6 +333,38 @@ TEST_F(DeclarationLinks, HelpersAndPropertiesAreLinked) {
     EXPECT_EQ(items->ReadObj(), getItem);
     // The index parameter of an array property creates no element.
     EXPECT_EQ(Find<TPascalParameter>(Ids().ParamsList.get(), "I", 1), nullptr);
+}
+
+// On .NET the accessors of an event are specifiers, not part of the type.
+TEST_F(DeclarationLinks, EventAccessorsAreDirectivesOfTheProperty) {
+    Parse(UnitWith("type\n"
+                   "  TNotifyEvent = procedure(Sender: TObject) of object;\n"
+                   "  T = class\n"
+                   "    procedure AddClick(E: TNotifyEvent);\n"
+                   "    procedure RemoveClick(E: TNotifyEvent);\n"
+                   "    property OnClick: TNotifyEvent add AddClick remove RemoveClick;\n"
+                   "  end;"),
+          TCompilerVersion::D2007NET);
+    auto* prop = Find<TPascalProperty>(Ids().PropsList.get(), "OnClick");
+    auto* event = Find<TPascalType>(Ids().TypesList.get(), "TNotifyEvent");
+    ASSERT_TRUE(prop && event);
+    EXPECT_EQ(prop->PasType(), event);
+    EXPECT_TRUE(prop->HasDirective(pdAdd));
+    EXPECT_TRUE(prop->HasDirective(pdRemove));
+    EXPECT_FALSE(prop->HasDirective(pdRead));
+}
+
+// The parts of an exports entry each give the routine their directive.
+TEST_F(DeclarationLinks, ExportsEntriesGiveTheirDirectives) {
+    Parse("library L;\n\nfunction Foo: Integer;\nbegin\n  Result := 0;\nend;\n\n"
+          "procedure Bar;\nbegin\nend;\n\nexports Foo index 1 name 'Bar' resident, Bar name 'B';\n\nbegin\nend.\n");
+    auto* foo = Find<TAbsBaseElement>(Ids().FuncsList.get(), "Foo");
+    auto* bar = Find<TAbsBaseElement>(Ids().ProcsList.get(), "Bar");
+    ASSERT_TRUE(foo && bar);
+    for (TDirective d : {pdExports, pdIndex, pdName, pdResident}) EXPECT_TRUE(foo->HasDirective(d)) << int(d);
+    EXPECT_TRUE(bar->HasDirective(pdExports));
+    EXPECT_TRUE(bar->HasDirective(pdName));
+    EXPECT_FALSE(bar->HasDirective(pdIndex));
 }
 
 TEST_F(DeclarationLinks, VariantFieldsAreNumberedByBranch) {

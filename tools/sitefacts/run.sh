@@ -16,7 +16,7 @@ mkdir -p "$work"
 export HOME="$work/home"   # the runs' settings and templates stay in the work folder
 mkdir -p "$HOME"
 sites=()
-while IFS=$'\t' read -r name compiler folders skip; do
+while IFS=$'\t' read -r name compiler folders skip defines; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
   lib="$libs/$name"
@@ -28,7 +28,7 @@ while IFS=$'\t' read -r name compiler folders skip; do
   rm -rf "$work/$name/out"
   links=()
   [ "${SITEFACTS_DEFAULT_LINKS:-0}" = 1 ] && links=(--default-links)
-  orp=$(python3 "$xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip" "${links[@]}")
+  orp=$(python3 "$xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip" --defines "${defines:-}" "${links[@]}")
   echo "== $name" >&2
   "$orlcmd" "$orp" /Q >"$work/$name/orlcmd.log" 2>&1 || { echo "ORLCMD failed on $name" >&2; continue; }
   sites+=("$work/$name/out/$name")

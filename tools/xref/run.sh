@@ -13,7 +13,7 @@ bash "$here/build.sh" || { echo "no resolver: census skipped"; exit 0; }
 mkdir -p "$work"
 export HOME="$work/home"   # the runs' settings and templates stay in the work folder
 mkdir -p "$HOME"
-while IFS=$'\t' read -r name compiler folders skip; do
+while IFS=$'\t' read -r name compiler folders skip defines; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
   lib="$libs/$name"
@@ -23,7 +23,7 @@ while IFS=$'\t' read -r name compiler folders skip; do
     if [ "$f" = "!" ]; then args+=("$lib!"); else args+=("$lib/$f"); fi
   done
   rm -rf "$work/$name/out"
-  orp=$(python3 "$here/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip")
+  orp=$(python3 "$here/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip" --defines "${defines:-}")
   echo "== $name"
   "$orlcmd" "$orp" /Q || { echo "ORLCMD failed on $name"; continue; }
   python3 "$here/census.py" "$work/$name/out/$name" "$lib" --ctfind "$here/build/ctfind" \

@@ -1,0 +1,132 @@
+// What a site's templates and trees give a reader: a tree tag of a template
+// whose depth is no digit fails the run (the same text in a comment stays
+// text), and a class tree writes a generic class with its count of
+// parameters, titled as every link is.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every page of a site by file name.
+std::map<std::string, std::string> Pages(const std::string& Site) {
+    std::map<std::string, std::string> pages;
+    for (const auto& e : fs::directory_iterator(Site))
+        if (e.path().extension() == ".htm") pages[e.path().filename()] = ReadFileBytes(e.path());
+    return pages;
+}
+
+class TemplateTags : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteText(Src() + "/App.dpr", "program App;\nuses Shapes;\nbegin\nend.\n");
+        WriteText(Src() + "/Shapes.pas",
+                  "unit Shapes;\n\ninterface\n\n// Shapes; see {#ModCallsHier} and {#ModCalledByHierX}.\n"
+                  "type\n  TShape = class\n  end;\n\nimplementation\n\nend.\n");
+        fs::copy(std::string(ORTOLANE_SOURCE_DIR) + "/templates", Templates(), fs::copy_options::recursive);
+    }
+    std::string Src() const { return Home.Root + "/src"; }
+    std::string Templates() const { return Home.Root + "/Templates"; }
+    std::string Site() const { return Home.Root + "/Out/App"; }
+    // Module.xsl with From replaced by To.
+    void EditModuleTemplate(const std::string& From, const std::string& To) const {
+        std::string text = ReadFileBytes(Templates() + "/Module.xsl");
+        const std::size_t at = text.find(From);
+        ASSERT_NE(at, std::string::npos) << From;
+        text.replace(at, From.size(), To);
+        WriteText(Templates() + "/Module.xsl", text);
+    }
+    TProgramResult RunWithTemplates() const {
+        WriteText(Home.Root + "/App.orp", "[General]\nOutputRootDir=" + Home.Root + "/Out\nUseDefaultTemplates=0\n"
+                                          "TemplatesDir=" + Templates() + "\nPrimaryTemplates1=Home.xsl\n"
+                                          "PrimaryTemplates2=ModuleIndex.xsl\n[Project]\nPath=" + Src() + "/App.dpr\n");
+        return Home.Run({Home.Root + "/App.orp", "/Q"});
+    }
+    TConsoleHome Home;
+};
+
+// The comment's tags are text of the page, written as they stand.
+TEST_F(TemplateTags, ATreeTagWithoutItsDepthInACommentIsText) {
+    const TProgramResult r = RunWithTemplates();
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    bool shown = false;
+    for (const auto& [name, page] : Pages(Site()))
+        shown = shown || page.find("see &#123;#ModCallsHier} and &#123;#ModCalledByHierX}") != std::string::npos;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(TemplateTags, ATemplatesTreeTagWhoseDepthIsNoDigitStopsTheRun) {
+    const struct {
+        const char* Written;  // in place of the template's {#ModCallsHier2}
+        const char* Reading;  // what the number reading was given
+        const char* Tag;
+    } cases[] = {
+        {"{#ModCallsHier}", "''", "ModCallsHier"},
+        {"{#ModCallsHierX}", "'X'", "ModCallsHierX"},
+        {"{#ModCalledByHier}", "''", "ModCalledByHier"},
+    };
+    std::string current = "{#ModCallsHier2}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        EditModuleTemplate(current, c.Written);
+        current = c.Written;
+        const TProgramResult r = RunWithTemplates();
+        // The number reading's failure is no error the program handles.
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_NE(r.Output.find(std::string(c.Reading) + " is not a valid integer value. Current document is " +
+                                Site() + "/"),
+                  std::string::npos)
+            << r.Output;
+        EXPECT_NE(r.Output.find(std::string(" A ") + c.Tag + " tag was processed for "), std::string::npos)
+            << r.Output;
+    }
+    // With its digit the tag is the tree.
+    EditModuleTemplate(current, "{#ModCallsHier2}");
+    EXPECT_EQ(RunWithTemplates().ExitCode, 0);
+}
+
+// A generic class in a class tree: the link's text is its name with its
+// count of parameters, its title the class's title, as every link's; the
+// class's own line is the same name, emphasized.
+TEST(ClassTrees, AGenericClassIsWrittenWithItsCountOfParameters) {
+    TConsoleHome home;
+    const std::string dir = home.Root + "/src/boxes";
+    WriteText(dir + "/App.dpr", "program App;\nuses Boxes;\nbegin\nend.\n");
+    WriteText(dir + "/Boxes.pas",
+              "unit Boxes;\n\ninterface\n\ntype\n  TBase = class\n  end;\n\n  TBox<T> = class(TBase)\n"
+              "    Value: T;\n  end;\n\n  TPair<K, V> = class(TBox<K>)\n  end;\n\nimplementation\n\nend.\n");
+    const TProgramResult r = home.Run({dir + "/App.dpr", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const auto pages = Pages(home.OutputRoot() + "/App");
+    auto treeOf = [&](const std::string& Heading, const std::string& Tree) {
+        for (const auto& [name, page] : pages) {
+            if (page.find("<h1>" + Heading + "</h1>") == std::string::npos) continue;
+            const std::size_t at = page.find("<h2>" + Tree + "</h2>");
+            if (at == std::string::npos) return std::string();
+            return page.substr(at, page.find("</pre>", at) - at);
+        }
+        return std::string();
+    };
+    const std::string descendants = treeOf("TBase", "Descendants");
+    EXPECT_TRUE(std::regex_search(
+        descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TBox&lt;T&gt;\">TBox&lt;1&gt;</a>\r\n")))
+        << descendants;
+    EXPECT_TRUE(std::regex_search(descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TPair&lt;K,V&gt;\">TPair&lt;2&gt;</a>\r\n")))
+        << descendants;
+    const std::string ancestors = treeOf("TBox&lt;T&gt;", "Ancestors");
+    EXPECT_NE(ancestors.find(">TBox&lt;1&gt;</font>"), std::string::npos) << ancestors;
+    EXPECT_EQ(ancestors.find("TBox&lt;T&gt;"), std::string::npos) << ancestors;
+}
+
+}  // namespace
+}  // namespace orl::test
