@@ -69,7 +69,10 @@
             <h2>Form</h2>
             <div class="tree">{#DfmHier}</div>
           </xsl:if>
-          <xsl:variable name="decls" select="site:module-records(string($self/@id))[@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')]"/>
+          <!-- With the constants, variables and operators of the unit's level
+               that have no page of their own: the indexes and the search
+               lead to their rows. -->
+          <xsl:variable name="decls" select="site:module-records(string($self/@id))[(@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))]"/>
           <h2>Declarations</h2>
           <xsl:choose>
             <xsl:when test="$decls">

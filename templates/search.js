@@ -92,7 +92,12 @@
     }
     return { total: total, items: items };
   }
-  function pageOf(i) { return pages[i] + (data.x ? "." + data.x : ""); }
+  // A page, or a row of one ("<page>#<row id>"): an element without a page
+  // of its own stands in a row of its owner's.
+  function pageOf(i) {
+    var p = pages[i], at = p.indexOf("#"), ext = data.x ? "." + data.x : "";
+    return at < 0 ? p + ext : p.slice(0, at) + ext + p.slice(at);
+  }
 
   function close() {
     if (list) list.hidden = true;

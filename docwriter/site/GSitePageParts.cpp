@@ -251,14 +251,15 @@ void AddMemberRow(TFragment& F, const xmlNode* M, const std::string& Extension, 
     if (!Element) return;
     // Overloads in one table read alike by name: the link's title gives
     // each its parameters.
-    if (LinkIsOne(M))
+    if (LinkIsOne(M)) {
         F.Link(Name, Id, Extension, Title(M), CurrentLinkTitles != nullptr ? (*CurrentLinkTitles)(Id) : std::string());
-    else
+    } else {
+        // A member without a page of its own is found here: the search and
+        // the indexes lead to this row by its id.
+        if (!Id.empty()) xmlNewNsProp(Tr, nullptr, BAD_CAST "id", BAD_CAST Id.c_str());
         F.Text(Name, Title(M));
-    if (const xmlNode* K = AttributeNode(M, "kind")) {
-        const std::string Text = StringOf(K);
-        F.Text(Kind, Text.empty() ? std::string("Operator") : Text);
     }
+    if (AttributeNode(M, "kind") != nullptr) F.Text(Kind, KindText(M));
     F.Text(Scope, StringOf(Child(M, "ClaScope")));
     if (const std::string Description = RecordShortDescription(M); !Description.empty()) {
         F.Element(Decl, "br");

@@ -206,16 +206,24 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
     // members named Create or Count tell each other apart so.
     // An overload names its parameters too (as the search results do).
     const auto Name = [&] { return Of.WithModule ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : Title(R); };
-    if (Element && LinkIsOne(R))
+    if (Element && LinkIsOne(R)) {
         F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name(), {}, true);
-    else if (Element)
-        F.NameText(Td, Name());
+    } else if (Element) {
+        // An element without a page of its own leads to its row on the page
+        // that documents it, and its row here carries its id as that one.
+        const std::string Id = AttributeOr(R, "id");
+        if (!Id.empty()) xmlNewNsProp(Tr, nullptr, BAD_CAST "id", BAD_CAST Id.c_str());
+        if (const std::string Page = RowPageOf(R); !Page.empty() && !Id.empty())
+            F.Link(Td, Page, Of.Extension + "#" + Id, Name(), {}, true);
+        else
+            F.NameText(Td, Name());
+    }
     const auto Cell = [&](std::size_t Rows) {
         xmlNodePtr C = F.Element(Tr, "td");
         if (Rows > 1) xmlNewNsProp(C, nullptr, BAD_CAST "rowspan", BAD_CAST std::to_string(Rows).c_str());
         return C;
     };
-    if (Spans.Kind > 0) F.Text(Cell(Spans.Kind), Element ? AttributeOr(R, "kind") : std::string());
+    if (Spans.Kind > 0) F.Text(Cell(Spans.Kind), Element ? KindText(R) : std::string());
     if (Of.WithModule && Spans.Module > 0) AddLink(F, Cell(Spans.Module), Ctxt, M, Of.Extension, false, false, true);
     // The description is the row's last cell, which the style sheet dims
     // (and hides on narrow screens) as such: a class on each of thousands
@@ -235,6 +243,7 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
            Element ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : std::string(), {}, true);
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
+    if (HasKind) Kind = KindText(R);
     // The kind and the module in the shortest elements there are, which
     // the index's style sheet gives their looks: tens of thousands of items
     // would carry each class again.

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -101,6 +102,26 @@ std::string AttributeOr(const xmlNode* E, const char* Name) {
 bool LinkIsOne(const xmlNode* E) {
     std::string Value;
     return Attribute(E, "link", Value) && Value == "1";
+}
+
+std::string KindText(const xmlNode* E) {
+    std::string Kind;
+    if (!Attribute(E, "kind", Kind)) return {};
+    return Kind.empty() ? std::string("Operator") : Kind;
+}
+
+std::string RowPageOf(const xmlNode* E) {
+    if (E == nullptr || E->type != XML_ELEMENT_NODE || LinkIsOne(E)) return {};
+    if (Child(E, "OwnerTypeID") != nullptr) {
+        const std::vector<const xmlNode*> Owner = ElementsByIdsOf(E->doc, ChildrenOf({&E, 1}, "OwnerTypeID"));
+        return Owner.size() == 1 && LinkIsOne(Owner.front()) ? AttributeOr(Owner.front(), "id") : std::string();
+    }
+    if (Child(E, "OwnerTypeName") != nullptr || Child(E, "SubProgOwnerID") != nullptr) return {};
+    static constexpr std::string_view kUnitLevel[] = {"Constant", "Typed Constant", "Resourcestring", "Variable", ""};
+    const std::string Kind = AttributeOr(E, "kind");
+    if (std::find(std::begin(kUnitLevel), std::end(kUnitLevel), Kind) == std::end(kUnitLevel)) return {};
+    const std::vector<const xmlNode*> Module = ModuleOf(E);
+    return Module.size() == 1 && LinkIsOne(Module.front()) ? AttributeOr(Module.front(), "id") : std::string();
 }
 
 // The elements of the ids a text lists, added to Set once each: as the

@@ -31,6 +31,15 @@ bool Attribute(const xmlNode* E, const char* Name, std::string& Value);
 std::string AttributeOr(const xmlNode* E, const char* Name);
 // @link = '1'
 bool LinkIsOne(const xmlNode* E);
+// The kind a row shows: @kind, "Operator" where the export writes it empty
+// (an operator's record).
+std::string KindText(const xmlNode* E);
+// For a record without a page of its own, the id of the page that holds
+// its row (the row carries the record's id): a member's owner type that has
+// a page, the module of a constant, variable or operator declared at the
+// unit's level (the module page's Declarations list those); empty for any
+// other.
+std::string RowPageOf(const xmlNode* E);
 // @kind = 'Interface' or @kind = 'Dispinterface': a record whose owner is
 // its ancestor, no type it is a member of.
 bool IsInterface(const xmlNode* E);

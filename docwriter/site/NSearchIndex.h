@@ -10,7 +10,8 @@
 //                        n:"<names>", p:"<pages>", a:"<numbers>", q:{...},
 //                        s:{...}};
 // n and p hold the entries' names and pages (ids, without the extension),
-// one a line; a holds three numbers per entry, in base 36, all separated by
+// one a line; an element without a page of its own is found at its row on
+// its owner's page, "<page>#<row id>"; a holds three numbers per entry, in base 36, all separated by
 // commas: the index of its kind in k, of its module in m (empty: none), and
 // its qualified name: 0 when it is the name itself, an entry's index + 1 when
 // it is that entry's qualified name followed by "." and the name, else 0 and
@@ -29,7 +30,7 @@ struct TSearchEntry {
     std::string QualifiedName;
     std::string Kind;
     std::string Module;  // empty: none
-    std::string Page;    // the document's name without the extension
+    std::string Page;    // the document's name without the extension, "#" and a row's id after it
     // The parameters by which overloads differ ("(string; Integer)"); empty
     // for all else.
     std::string Signature{};

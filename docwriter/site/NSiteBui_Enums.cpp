@@ -9,6 +9,7 @@
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/base/GHtml.h"
+#include "docwriter/base/NUtils.h"
 #include "docwriter/site/GSiteRows.h"
 #include "docwriter/listings/NSiteBui_Source.h"
 #include "docwriter/xml/GTagDoc.h"
@@ -20,6 +21,7 @@
 #include "model/PExpressionToken.h"
 #include "model/PIdList.h"
 #include "model/PIdentifiers.h"
+#include "options/NOptions.h"
 
 namespace orl {
 
@@ -169,8 +171,12 @@ std::string TSiteBuilder::EnumValues(TSiteSourceExcerpts& Excerpts, TAbsElement*
     std::string Html =
         "<table class=\"list enum\"><thead><tr><th>Name</th><th>Value</th><th class=\"desc\">Description</th></tr>"
         "</thead><tbody>";
+    const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     for (std::size_t I = 0; I < Values.size(); ++I) {
-        Html += "<tr><td>" + LinkToElement(Values[I]) + "</td><td class=\"num\"><code>" + HtmlEncode(Shown[I]) +
+        // A value without a page of its own is found at its row: the row
+        // carries its id.
+        Html += IsHyperlinked(Values[I], O, FCodeHandler) ? "<tr>" : "<tr id=\"" + FIds.IdOf(Values[I]) + "\">";
+        Html += "<td>" + LinkToElement(Values[I]) + "</td><td class=\"num\"><code>" + HtmlEncode(Shown[I]) +
                 "</code></td><td class=\"desc\">" + ShortComment(Values[I]) + "</td></tr>";
     }
     return Html + "</tbody></table>";

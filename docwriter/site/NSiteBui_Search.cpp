@@ -38,9 +38,19 @@ bool TSiteBuilder::SearchEntryOf(const TAbsElement* E, std::string Page, TSearch
         Entry.QualifiedName = Entry.Name;
     } else {
         Entry.Name = std::string(E->NameView(Scratch));
-        Entry.QualifiedName = QualifiedNameOf(E);
+        // A routine, and what is declared in one, is named as the Routines
+        // index names it: after the routine it is declared in
+        // (TOwner.Method.Append), so that local routines of one name in two
+        // methods read apart, and after the types its own type is nested in
+        // (TOuter.TInner.Method).
+        const auto* Base = ElemCast<TAbsBaseElement>(E);
+        const bool Held = Base != nullptr && !E->IsExactlyModuleBlock() &&
+                          (Base->SubProgOwner() != nullptr || E->IsSubprog());
+        Entry.QualifiedName = Held ? TCodeHandler::OwnerChainName(E) : QualifiedNameOf(E);
     }
-    Entry.Kind = GetElementKindName(*E);
+    // The export gives an operator no kind word; its rows and pages say
+    // "Operator".
+    Entry.Kind = E->IsExactlyOperator() ? std::string("Operator") : GetElementKindName(*E);
     if (!E->IsExactlyModule()) Entry.Module = FCodeHandler.GetModuleName(E);
     Entry.Signature = OverloadSignature(E);
     Entry.Page = std::move(Page);
@@ -57,13 +67,18 @@ TSiteBuilder::TRowElements TSiteBuilder::RowElements(const std::function<bool(co
         for (std::size_t N = Number; N != 0; N /= 16) Id.insert(Id.begin(), Hex[N % 16]);
         const TAbsElement* E = FIds.ElementOf(Id);
         if (E == nullptr) continue;
-        if (!(E->IsExactlyField() || E->IsExactlyProperty() || E->IsExactlyConstant() || E->IsExactlyVariable()))
+        if (!(E->IsExactlyField() || E->IsExactlyProperty() || E->IsExactlyConstant() || E->IsExactlyVariable() ||
+              E->IsExactlyOperator()))
             continue;
         if (HasPage(E) || !ElemIsReported(E, FCodeHandler)) continue;
         const auto* Base = static_cast<const TAbsBaseElement*>(E);
         // A routine's own constants and variables have no row of their own.
         if (Base->SubProgOwner() != nullptr) continue;
+        // A member copied into a generic's instance is found once, as the
+        // generic's own member, under the type that declares it.
+        if (IsGenericCopy(E)) continue;
         const TAbsElement* Owner = Base->Owner();
+        if (Owner != nullptr && IsGenericCopy(Owner)) continue;
         if (Owner != nullptr) {
             Owner = DocumentedElement(Owner);
             if (IsAnonymousType(Owner)) Owner = FAnonymousHolders ? FAnonymousHolders->HolderOf(Owner) : nullptr;
@@ -82,7 +97,8 @@ void TSiteBuilder::AddRowEntries(const TRowElements& Rows,
         const auto It = Pages.find(Owner);
         if (It == Pages.end()) continue;
         TSearchEntry Entry;
-        if (SearchEntryOf(E, It->second, Entry, Scratch)) Entries.push_back(std::move(Entry));
+        // The row on the owner's page carries the element's id.
+        if (SearchEntryOf(E, It->second + "#" + FIds.FindId(E), Entry, Scratch)) Entries.push_back(std::move(Entry));
     }
 }
 

@@ -186,9 +186,17 @@ TEST_F(Reading, TheSearchFindsMembersWithoutPagesOnTheirOwnersPagesAndKeepsOpenA
         SCOPED_TRACE(R.Name);
         const auto [From, To] = PageByName.equal_range(R.Name);
         ASSERT_NE(From, To) << Script;
-        EXPECT_EQ(From->second, R.Page);
+        // At its row there, which carries its id.
+        const std::size_t Hash = From->second.find('#');
+        ASSERT_NE(Hash, std::string::npos) << From->second;
+        EXPECT_EQ(From->second.substr(0, Hash), R.Page);
         EXPECT_EQ(std::next(From), To);
-        EXPECT_EQ(Pages->count(R.Page + ".htm"), 1u);
+        ASSERT_EQ(Pages->count(R.Page + ".htm"), 1u);
+        const std::string Row = From->second.substr(Hash + 1);
+        const std::string& Owner = Pages->at(R.Page + ".htm");
+        EXPECT_TRUE(Owner.find("<tr id=\"" + Row + "\">") != std::string::npos ||
+                    Owner.find("<tr id=" + Row + ">") != std::string::npos)
+            << Row;
     }
     // A parameter's own local has no row: it is no entry.
     EXPECT_EQ(PageByName.count("X"), 0u);

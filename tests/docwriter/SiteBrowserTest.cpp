@@ -524,3 +524,63 @@ TEST(SiteInBrowser, AtPhoneWidthNoTableHasABlankColumnOrASplitHeading) {
         }
     }
 }
+
+// With the default options a property, a field or an operator has no page of
+// its own: the search lists it with its kind and its owner, and opens its
+// owner's page at its row, which the page shows as the one aimed at, in view
+// below the top bar.
+TEST(SiteInBrowser, ASearchForAMemberWithoutAPageOpensItsRow) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TSiteRun S("browser_rows", std::string(ORTOLANE_FIXTURES_DIR) + "/docwriter/searchrows/SearchRows.dpr");
+    TQsProjectOptions& O = S.OptionsHandler.ProjectOptions();
+    O.HyperlinkConstants = O.HyperlinkFields = O.HyperlinkProperties = O.HyperlinkVariables = false;
+    O.HyperlinkOperators = false;
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string Work = FreshFolder("browser_rows_work");
+    const std::string Enter = "b.dispatchEvent(new KeyboardEvent('keydown',{key:'Enter'}));";
+    struct TCase {
+        const char* Typed;
+        TResult First;  // its page: the owner's, by its heading
+    };
+    const TCase Cases[] = {
+        {"Count", {"TWriter", "Count", "TWriter.Count", "Property", "Rows"}},
+        {"fcount", {"TWriter", "FCount", "TWriter.FCount", "Field", "Rows"}},
+        {"Add", {"TVector", "Add", "TVector.Add", "Operator", "Rows"}},
+        {"Answer", {"Rows", "Answer", "Answer", "Constant", "Rows"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        TRendered R = RenderWith(Chromium, S.Site, "Index.htm", TypeScript(C.Typed), Work);
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+        const std::vector<TResult> Found = Results(R.Dom);
+        ASSERT_FALSE(Found.empty()) << R.Dom.substr(0, 3000);
+        EXPECT_EQ(Found[0].Name, C.First.Name);
+        EXPECT_EQ(Found[0].Qualified, C.First.Qualified);
+        EXPECT_EQ(Found[0].Kind, C.First.Kind);
+        EXPECT_EQ(Found[0].Module, C.First.Module);
+        const std::size_t Hash = Found[0].Page.find('#');
+        ASSERT_NE(Hash, std::string::npos) << Found[0].Page;
+        const std::string File = Found[0].Page.substr(0, Hash), Row = Found[0].Page.substr(Hash + 1);
+        const std::string Owner = ReadFileBytes(S.Site + File);
+        EXPECT_EQ(Heading(Owner), C.First.Page) << File;
+        // Enter opens the owner's page.
+        TRendered Opened = RenderWith(Chromium, S.Site, "Index.htm", TypeScript(C.Typed) + Enter, Work);
+        ASSERT_EQ(Opened.Status, 0) << Opened.Log;
+        EXPECT_EQ(Heading(Opened.Dom), C.First.Page);
+        // At that address the row is the page's target, in view below the
+        // top bar, and names the element.
+        WriteFileBytes(S.Site + "Typed.htm",
+                       Owner + "<script>addEventListener('load',function(){var t=document.querySelector(':target'),"
+                               "r=t?t.getBoundingClientRect():null,h=document.querySelector('header')"
+                               ".getBoundingClientRect();document.title=t?t.id+'|'+t.cells[0].textContent+'|'+"
+                               "(r.top>=h.bottom&&r.bottom<=innerHeight):'none';});</script>");
+        TRendered Aimed = Render(Chromium, S.Site + "Typed.htm#" + Row, Work,
+                                 "--virtual-time-budget=3000 --window-size=1280,900");
+        ASSERT_EQ(Aimed.Status, 0) << Aimed.Log;
+        EXPECT_NE(Aimed.Dom.find("<title>" + Row + "|" + C.First.Name + "|true</title>"), std::string::npos)
+            << Aimed.Dom.substr(0, 600);
+    }
+}

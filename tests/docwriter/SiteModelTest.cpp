@@ -290,10 +290,14 @@ TEST(SiteModel, IdentifierIndexListsWhatItsHeadingSaysUnderDefaultOptions) {
     const std::string Index = AsRead(S.Pages()["IdentifierIndex.htm"]);
     ASSERT_NE(Index.find("Constants, variables, types, fields and properties."), std::string::npos);
     // Without a page of their own they are listed by name, a member's after
-    // its type's.
-    for (const char* Row : {"<td>Limit</td><td>Constant</td>", "<td>B</td><td>Variable</td>",
-                            "<td>TItemList&lt;T&gt;.FCount</td><td>Field</td>", "<td>TItemList&lt;T&gt;.Count</td><td>Property</td>"})
-        EXPECT_NE(Index.find(Row), std::string::npos) << Row << "\n" << Index;
+    // its type's, each linked to its row (its id) on the page of its unit or
+    // its type.
+    for (const char* Row : {"Limit</a></td><td>Constant</td>", "B</a></td><td>Variable</td>",
+                            "TItemList&lt;T&gt;.FCount</a></td><td>Field</td>",
+                            "TItemList&lt;T&gt;.Count</a></td><td>Property</td>"})
+        EXPECT_TRUE(std::regex_search(Index, std::regex(R"re(<tr id="([0-9A-F]+)"><td><a href="[0-9A-F]+\.htm#\1">)re" +
+                                                        std::regex_replace(Row, std::regex(R"([.])"), "\\."))))
+            << Row << "\n" << Index;
     EXPECT_NE(Index.find(">TPlain</a></td><td>Class</td>"), std::string::npos);
     for (const char* Routine : {">Twice<", ">Add<", "Main Block"}) EXPECT_EQ(Index.find(Routine), std::string::npos);
 }

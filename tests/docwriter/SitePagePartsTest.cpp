@@ -220,6 +220,7 @@ const char* const LoopMemberRows = R"X(
           <xsl:variable name="rows">
             <xsl:for-each select="$m">
               <tr>
+                <xsl:if test="not(@link = '1') and @id != ''"><xsl:attribute name="id"><xsl:value-of select="@id"/></xsl:attribute></xsl:if>
                 <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
                 <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
                 <td><xsl:value-of select="ClaScope"/></td>

@@ -82,6 +82,17 @@ std::string LoopRows(const std::string& Records, bool WithModule) {
         <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
         <xsl:sort select="@id" data-type="number"/>
         <tr>
+          <!-- A row of an element without a page of its own carries its id,
+               and its name leads to its row on the page that documents it:
+               its owner type's, or for a constant, variable or operator of
+               the unit's level, its module's. -->
+          <xsl:if test="not(@link = '1') and @id != ''"><xsl:attribute name="id"><xsl:value-of select="@id"/></xsl:attribute></xsl:if>
+          <xsl:variable name="rowpage"><xsl:choose>
+            <xsl:when test="@link = '1'"/>
+            <xsl:when test="OwnerTypeID"><xsl:if test="count(id(OwnerTypeID)) = 1 and id(OwnerTypeID)/@link = '1'"><xsl:value-of select="id(OwnerTypeID)/@id"/></xsl:if></xsl:when>
+            <xsl:when test="OwnerTypeName or SubProgOwnerID"/>
+            <xsl:when test="@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''"><xsl:if test="count(id(@modid)) = 1 and id(@modid)/@link = '1'"><xsl:value-of select="id(@modid)/@id"/></xsl:if></xsl:when>
+          </xsl:choose></xsl:variable>
           <!-- With the module, a member's name after its type's, but for a
                type the run named ("@T0"). -->
           <xsl:variable name="own"><xsl:if test="$withmodule"><xsl:variable name="o" select="id(OwnerTypeID)"/><xsl:choose>
@@ -91,9 +102,10 @@ std::string LoopRows(const std::string& Records, bool WithModule) {
           <xsl:variable name="n"><xsl:if test="$own != '' and not(starts-with($own, '@'))"><xsl:value-of select="$own"/>.</xsl:if><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></xsl:variable>
           <td><xsl:choose>
             <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:value-of select="$n"/></a></xsl:when>
+            <xsl:when test="$rowpage != '' and @id != ''"><a href="{$rowpage}.{$extension}#{@id}"><xsl:value-of select="$n"/></a></xsl:when>
             <xsl:otherwise><xsl:value-of select="$n"/></xsl:otherwise>
           </xsl:choose></td>
-          <td><xsl:value-of select="@kind"/></td>
+          <td><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></td>
           <xsl:if test="$withmodule">
             <xsl:variable name="m" select="id(@modid)"/>
             <td><xsl:choose>
@@ -129,7 +141,7 @@ std::string LoopItems(const std::string& Records) {
           <xsl:otherwise><xsl:value-of select="OwnerTypeName"/></xsl:otherwise>
         </xsl:choose></xsl:variable>
         <li><a href="{@id}.{$extension}"><xsl:if test="$own != '' and not(starts-with($own, '@'))"><xsl:value-of select="$own"/>.</xsl:if><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a>
-          <i><xsl:value-of select="@kind"/></i>
+          <i><xsl:choose><xsl:when test="@kind = ''">Operator</xsl:when><xsl:otherwise><xsl:value-of select="@kind"/></xsl:otherwise></xsl:choose></i>
           <xsl:if test="@kind != 'Module'"><b><xsl:value-of select="id(@modid)/Name"/></b></xsl:if></li>
       </xsl:for-each>
     </xsl:variable>
@@ -635,7 +647,7 @@ TEST(SiteRows, ListsMadeBlockByBlockAreTheListsMadeAtOnce) {
         EXPECT_LE(Made.size(), Expected.size());
         // The lists are there: three of them in blocks of 200, every row.
         EXPECT_EQ(Occurrences(Expected, "<div class=\"rowblock\">"), 3 * ((C.Rows + 199) / 200));
-        EXPECT_EQ(Occurrences(Expected, "<tr>"), 2 * (C.Rows + 1));
+        EXPECT_EQ(Occurrences(Expected, "<tr>") + Occurrences(Expected, "<tr id="), 2 * (C.Rows + 1));
         EXPECT_EQ(Occurrences(Expected, "<li>"), C.Rows);
         EXPECT_EQ(Occurrences(Expected, "<colgroup>"), 2 * (1 + (C.Rows + 199) / 200));
     }
@@ -646,7 +658,7 @@ TEST(SiteRows, ListsMadeBlockByBlockAreTheListsMadeAtOnce) {
 TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {
     const std::string AllRows = Transformed(R"X(<xsl:copy-of select="site:record-rows(/Items/*, true(), 'htm')"/>)X");
     const std::string AllItems = Transformed(R"X(<xsl:copy-of select="site:index-items(/Items/*, 'htm')"/>)X");
-    ASSERT_EQ(Occurrences(AllRows, "<tr>"), 16u);
+    ASSERT_EQ(Occurrences(AllRows, "<tr>") + Occurrences(AllRows, "<tr id="), 16u);
     const std::vector<std::pair<std::string, std::size_t>> Sizes = {
         {"0", 0},        {"-1", 0}, {"number('x')", 0}, {"-1 div 0", 0}, {"0.5", 0}, {"1", 16},
         {"2.5", 8},      {"3", 6},  {"16", 1},          {"17", 1},       {"1e300", 1},
@@ -679,7 +691,8 @@ TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {
     }
     // One block of the middle: the rows of its place only.
     std::vector<std::size_t> Starts;
-    for (std::size_t P = AllRows.find("<tr>"); P != std::string::npos; P = AllRows.find("<tr>", P + 1)) Starts.push_back(P);
+    for (std::size_t P = AllRows.find("<tr"); P != std::string::npos; P = AllRows.find("<tr", P + 1))
+        if (AllRows[P + 3] == '>' || AllRows[P + 3] == ' ') Starts.push_back(P);
     EXPECT_EQ(AsRead(Transformed("<table><xsl:copy-of select=\"site:rows-block("
                                  "site:record-blocks(/Items/*, true(), 'htm', 5)/block[2])\"/></table>")),
               AsRead("<table>" + AllRows.substr(Starts[5], Starts[10] - Starts[5]) + "</table>\n"));
@@ -719,16 +732,16 @@ TEST(SiteRows, ABlockSharesTheModuleCellOfARunAndWritesItsRowsLean) {
     EXPECT_EQ(Blocks("true()", "htm"),
               "<tbody><tr><td><a href=10.htm>A1</a><td>Class<td rowspan=3><a href=1.htm>UMain</a>" + First +
                   "<tr><td><a href=11.htm>A2</a><td rowspan=2>Field<td>"
-                  "<tr><td>A3<td>"
-                  "<tr><td>B1<td>Constant<td>UOther<td>Text</tbody>"
+                  "<tr id=12><td>A3<td>"
+                  "<tr id=13><td>B1<td>Constant<td>UOther<td>Text</tbody>"
                   "<tbody><tr><td><a href=14.htm>C1</a><td rowspan=3>Constant<td rowspan=2><a href=1.htm>UMain</a><td>"
                   "<tr><td><a href=15.htm>C2</a><td>"
                   "<tr><td><a href=16.htm>D1</a><td>UOther<td></tbody>\n");
     EXPECT_EQ(Blocks("false()", "htm"),
               "<tbody><tr><td><a href=10.htm>A1</a><td>Class" + First +
                   "<tr><td><a href=11.htm>A2</a><td rowspan=2>Field<td>"
-                  "<tr><td>A3<td>"
-                  "<tr><td>B1<td>Constant<td>Text</tbody>"
+                  "<tr id=12><td>A3<td>"
+                  "<tr id=13><td>B1<td>Constant<td>Text</tbody>"
                   "<tbody><tr><td><a href=14.htm>C1</a><td rowspan=3>Constant<td>"
                   "<tr><td><a href=15.htm>C2</a><td>"
                   "<tr><td><a href=16.htm>D1</a><td></tbody>\n");
@@ -738,7 +751,7 @@ TEST(SiteRows, ABlockSharesTheModuleCellOfARunAndWritesItsRowsLean) {
                           "UMain</a>" + First + "<tr>"),
               std::string::npos)
         << Quoted;
-    EXPECT_NE(Quoted.find("<tr><td>A3<td><tr>"), std::string::npos) << Quoted;
+    EXPECT_NE(Quoted.find("<tr id=12><td>A3<td><tr id=13>"), std::string::npos) << Quoted;
 }
 
 // A run longer than MaxSharedRows rows shares a cell of its kind and one of
@@ -760,7 +773,9 @@ TEST(SiteRows, ALongRunSharesACellEveryFewRows) {
     std::string Expected;
     for (std::size_t I = 0; I < Rows; ++I) {
         const std::string Span = I % MaxSharedRows != 0 ? "" : I + MaxSharedRows <= Rows ? Full : Rest;
-        Expected += "<tr><td>C" + std::to_string(100 + I) +
+        // Rows without pages of their own, linked to their rows on the module's page.
+        const std::string Id = std::to_string(100 + I);
+        Expected += "<tr id=" + Id + "><td><a href=1.htm#" + Id + ">C" + Id + "</a>" +
                     (Span.empty() ? "" : "<td rowspan=" + Span + ">Constant<td rowspan=" + Span + "><a href=1.htm>UMain</a>") +
                     "<td>";
     }

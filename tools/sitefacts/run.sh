@@ -5,7 +5,8 @@
 # With library names given, only those rows of the table are run. Each site is
 # made with the XML export kept and every kind of identifier linked
 # (tools/xref/make_project.py); the counts of all libraries go to
-# <work folder>/facts.tsv and the standard output.
+# <work folder>/facts.tsv and the standard output. SITEFACTS_DEFAULT_LINKS=1
+# keeps the default Hyperlink options instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 xref="$here/../xref"
@@ -25,7 +26,9 @@ while IFS=$'\t' read -r name compiler folders skip defines; do
     if [ "$f" = "!" ]; then args+=("$lib!"); else args+=("$lib/$f"); fi
   done
   rm -rf "$work/$name/out"
-  orp=$(python3 "$xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip" --defines "${defines:-}")
+  links=()
+  [ "${SITEFACTS_DEFAULT_LINKS:-0}" = 1 ] && links=(--default-links)
+  orp=$(python3 "$xref/make_project.py" "$work/$name" "$name" "$compiler" "${args[@]}" --skip "$skip" --defines "${defines:-}" "${links[@]}")
   echo "== $name" >&2
   "$orlcmd" "$orp" /Q >"$work/$name/orlcmd.log" 2>&1 || { echo "ORLCMD failed on $name" >&2; continue; }
   sites+=("$work/$name/out/$name")

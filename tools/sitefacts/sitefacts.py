@@ -56,6 +56,25 @@ The kinds (see README.md):
                    type ("array of") of its declaration
   xml-raw          a description read as plain text that shows XML
                    documentation tags as text
+  folder-program   a place that shows the program a folder run writes to
+                   read the folder through ("<name>_Library"): its page, a
+                   page naming it, a search entry
+  program-uses     a "Uses in interface" or "Uses in implementation" row on
+                   a program's, a package's or the first page
+  rule-edge        a description with a rule run at the start or the end of
+                   a line of text ("TZipItem implementation =====")
+  operator-kind    an operator without its kind in the A-Z list, the
+                   Routines index or the search; an entry of the search
+                   without a kind; an operator's row the search does not find
+  search-instance  a search entry of a member of a generic's instance
+                   ("Nullable<Boolean>.HasValue"), or one that repeats
+                   another's name, kind and target
+  search-local     a search entry named short of the Routines index's row
+                   of its page ("Append" for "TOwner.Method.Append")
+  row-fragment     a search entry or a link that leads to an element without
+                   a page of its own without a fragment, or with one its page
+                   has no id for; an Identifiers row of a unit's or a type's
+                   element without a page of its own, not linked
 Not counted as faults, shown for information:
   prop-unknown     a property page whose Type reads "unknown" (a property
                    re-published from an ancestor outside the run may be so)
@@ -74,7 +93,8 @@ import sys
 KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-unknown", "blank", "dead-link", "tree-link",
          "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
          "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
-         "search-missing", "search-sig", "xml-raw"]
+         "search-missing", "search-sig", "xml-raw", "folder-program", "program-uses", "rule-edge", "operator-kind",
+         "search-instance", "search-local", "row-fragment"]
 INFO = ["prop-unknown", "xml-malformed"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -124,6 +144,37 @@ def is_rule_line(line):
 
 def rule_description(text):
     return any(is_rule_line(l) for l in text.splitlines())
+
+
+RULE_CLASS = "".join(re.escape(c) for c in sorted(RULE))
+# A rule run of four or more at the start or the end of a line that holds
+# text besides it.
+RULE_EDGE = re.compile(r"^\s*[%s]{4,}\s+\w|\w[^\n]*?\s[%s]{4,}\s*$" % (RULE_CLASS, RULE_CLASS))
+
+
+def rule_edge_description(text):
+    return any(RULE_EDGE.search(l) and not is_rule_line(l) for l in text.splitlines())
+
+
+def dotted(name):
+    """The steps of a qualified name, split at dots outside type arguments."""
+    steps, depth, start = [], 0, 0
+    for i, c in enumerate(name):
+        depth += (c == "<") - (c == ">")
+        if c == "." and depth == 0:
+            steps.append(name[start:i])
+            start = i + 1
+    return steps + [name[start:]] if name else []
+
+
+def ident(name):
+    return "".join(c if c.isalnum() else "_" for c in name)
+
+
+ID_ATTR = re.compile(r'\sid="?([^"\s>]+)"?')
+TYPE_KINDS = {"Class", "Form class", "Record", "Interface", "Dispinterface", "Type", "Object", "Class helper",
+              "Record helper", "Enumeration"}
+UNIT_LEVEL = {"Constant", "Typed Constant", "Resourcestring", "Variable"}
 
 
 DECL = re.compile(r'<pre class="Code decl">(.*?)</pre>', re.S)
@@ -316,6 +367,11 @@ class Site:
             if not PAGE.match(f) and f != "Contents.htm":
                 self.check_alike_rows(f, h)
         self.check_search()
+        self.texts = texts
+        self.check_folder_program(texts)
+        self.check_program_uses(texts)
+        self.check_operator_kinds(texts)
+        self.check_search_rows(texts)
 
     def check_links(self, f, h, blank):
         for href in HREF.findall(h):
@@ -358,6 +414,8 @@ class Site:
         c = COMMENT.search(main)
         if c and rule_description(text_of(c.group(1))):
             self.hit("rule-desc", "%s %s" % (f, name))
+        if c and rule_edge_description(text_of(c.group(1))):
+            self.hit("rule-edge", "%s %s" % (f, name))
         for c in COMMENT.findall(main):
             x = XML_TAG_TEXT.search(c)
             if x:
@@ -475,6 +533,196 @@ class Site:
             wanted = len(re.findall(r"\barray\s+of\b", params, re.I))
             if wanted > len(re.findall(r"\barray\s+of\b", sig, re.I)):
                 self.hit("search-sig", "%s.htm %s shows %s" % (pages[i], names[i], sig))
+
+    def search_entries(self):
+        """(name, qualified, kind, page) of each entry of the search index,
+        as the search box reads them; None without one."""
+        try:
+            s = self.read("_search.js")
+        except OSError:
+            return None
+
+        def literal(key):
+            m = re.search(r"(?:^|[{,\n])%s:(\"(?:[^\"\\]|\\.)*\")" % key, s)
+            return json.loads(m.group(1)) if m else ""
+
+        k = re.search(r"(?:^|[{,\n])k:(\[.*?\])", s, re.S)
+        kinds = json.loads(k.group(1)) if k else []
+        q = {}
+        m = re.search(r"(?:^|[{,\n])q:\{(.*?)\}", s, re.S)
+        if m:
+            for i, lit in re.findall(r"(\d+):(\"(?:[^\"\\]|\\.)*\")", m.group(1)):
+                q[int(i)] = json.loads(lit)
+        a = literal("a")
+        if not a:
+            return []
+        names, pages, nums = literal("n").split("\n"), literal("p").split("\n"), a.split(",")
+        quals = [None] * len(names)
+
+        def qual(i, depth=0):
+            if quals[i] is None:
+                owner = int(nums[i * 3 + 2], 36) if nums[i * 3 + 2] else 0
+                if owner > 0 and depth < 32:
+                    quals[i] = qual(owner - 1, depth + 1) + "." + names[i]
+                else:
+                    quals[i] = q.get(i, names[i])
+            return quals[i]
+
+        result = []
+        for i, n in enumerate(names):
+            kind = kinds[int(nums[i * 3], 36)] if nums[i * 3] else ""
+            result.append((n, qual(i), kind, pages[i]))
+        return result
+
+    def ids_of(self, f):
+        if not hasattr(self, "_ids"):
+            self._ids = {}
+        if f not in self._ids:
+            h = self.texts.get(f)
+            if h is None:
+                try:
+                    h = self.read(f)
+                except OSError:
+                    h = ""
+            self._ids[f] = set(ID_ATTR.findall(h))
+        return self._ids[f]
+
+    def check_folder_program(self, texts):
+        """The program a folder run writes into the cache to read the folder
+        through: its page, any page naming it, any search entry."""
+        names = {ident(self.name) + "_Library"}
+        for f, (kind, name, main) in self.pages.items():
+            if kind == "Module":
+                path = text_of(self.facts_of(main).get("File", "")).strip()
+                if re.search(r"[/\\]Virelan[/\\]Ortolane[/\\]Libraries[/\\]", path) and \
+                        re.search(r"_Library\d*\.dpr$", path, re.I):
+                    names.add(name)
+        word = re.compile(r"(?<![\w.])(?:%s)(?:\d*)(?![\w])" % "|".join(re.escape(n) for n in names))
+        for f, h in sorted(texts.items()):
+            if word.search(h):
+                self.hit("folder-program", "%s names %s" % (f, "/".join(sorted(names))))
+        for n, qn, kind, page in self.search_entries() or []:
+            if word.search(n) or word.search(qn):
+                self.hit("folder-program", "search entry %s %s" % (qn, page))
+
+    def check_program_uses(self, texts):
+        """Rows of what a program, a package or a library uses named as a
+        unit's: no such module has an interface section."""
+        for f, (kind, name, main) in self.pages.items():
+            if kind != "Module":
+                continue
+            path = text_of(self.facts_of(main).get("File", "")).strip().lower()
+            if path.endswith((".dpr", ".dpk", ".lpr")) or "<dt>Main file</dt>" in main:
+                for dt in ("Uses in interface", "Uses in implementation"):
+                    if "<dt>%s</dt>" % dt in main or "<dt>%s<" % dt in main:
+                        self.hit("program-uses", "%s %s: %s" % (f, name, dt))
+        h = texts.get("Index.htm", "")
+        for dt in ("Uses in interface", "Uses in implementation"):
+            if "<dt>%s" % dt in h:
+                self.hit("program-uses", "Index.htm: %s" % dt)
+
+    def check_operator_kinds(self, texts):
+        """Operators (and any element) without their kind in the A-Z list,
+        the Routines index and the search; operators' rows the search does
+        not find."""
+        home = texts.get("Home.htm", "")
+        for item in re.findall(r"<li[\s>](.*?)(?=<li[\s>]|</ul>)", home, re.S):
+            if "<a " in item and re.search(r"<i>\s*</i>", item):
+                self.hit("operator-kind", "Home.htm: %s without kind" % text_of(ANCHOR.search(item).group(2)))
+        routines = texts.get("SubprogIndex.htm", "")
+        for columns in table_rows(routines):
+            if "<a " in columns.get(0, "") and not text_of(columns.get(1, "")).strip():
+                self.hit("operator-kind", "SubprogIndex.htm: %s without kind" % text_of(columns[0]).strip())
+        entries = self.search_entries()
+        if entries is None:
+            return
+        found = set()
+        for n, qn, kind, page in entries:
+            if not kind:
+                self.hit("operator-kind", "search entry %s %s without kind" % (qn, page))
+            found.add((n.lower(), kind))
+        for f, (kind, name, main) in self.pages.items():
+            for table in MEMBERS.findall(main):
+                for columns in table_rows(table):
+                    if text_of(columns.get(1, "")).strip() == "Operator":
+                        own = text_of(columns.get(0, "")).strip().split("(")[0].strip()
+                        own = re.sub(r"^(?:class\s+)?operator\s+", "", own).split("<")[0]
+                        if own and (own.lower(), "Operator") not in found:
+                            self.hit("operator-kind", "%s operator %s of %s not found" % (f, own, name))
+
+    def check_search_rows(self, texts):
+        entries = self.search_entries()
+        if entries is not None:
+            seen = set()
+            for n, qn, kind, page in entries:
+                owner = qn.rsplit(".", 1)[0] if "." in qn else ""
+                # The owner as the page it opens names it: the generic's own
+                # parameters (IList<T>), never an instance's arguments.
+                f = page.split("#")[0] + ".htm"
+                heading = self.pages.get(f, ("", "", ""))[1].replace(" ", "")
+                named = heading if "#" in page else (heading.rsplit(".", 1)[0] if "." in heading else "")
+                # Matched from the right, step by step: an owner step with
+                # type arguments is the page's own step (the heading may
+                # name fewer steps than the search).
+                mine, theirs = dotted(owner.replace(" ", "")), dotted(named)
+                instance = any("<" in a and a != b for a, b in zip(reversed(mine), reversed(theirs)))
+                if instance or (n, kind, page) in seen:
+                    self.hit("search-instance", "%s %s %s" % (qn, kind, page))
+                seen.add((n, kind, page))
+            # search-local: the Routines index's row of the same page
+            index = {}
+            for href, text in ANCHOR.findall(texts.get("SubprogIndex.htm", "")):
+                t = local_target(href)
+                if t and "#" not in href:
+                    shown = re.split(r"\s?[(\[]", text_of(text).strip(), 1)[0]
+                    index.setdefault(t[:-4], shown)
+            for n, qn, kind, page in entries:
+                shown = index.get(page)
+                # A module block's row names its module, which its entry shows apart.
+                if kind in ("Main Block", "Initialization", "Finalization"):
+                    continue
+                if shown and shown != qn and shown.endswith("." + qn):
+                    self.hit("search-local", "%s reads %s in the Routines index" % (qn, shown))
+            # row-fragment: entries
+            for n, qn, kind, page in entries:
+                base, _, frag = page.partition("#")
+                f = base + ".htm"
+                if frag:
+                    if f not in self.files or frag not in self.ids_of(f):
+                        self.hit("row-fragment", "search entry %s -> %s: no such id" % (qn, page))
+                    continue
+                if f not in self.pages:
+                    continue
+                heading = self.pages[f][1]
+                plain = heading.split("(")[0].strip()
+                while re.search(r"<[^<>]*>", plain):
+                    plain = re.sub(r"<[^<>]*>", "", plain)
+                last = re.split(r"[.\s]", plain)[-1] if plain else ""
+                if kind != "Module" and last and last.lower() != n.split("<")[0].lower() and \
+                        kind in ("Field", "Property", "Constant", "Typed Constant", "Resourcestring", "Variable",
+                                 "Operator"):
+                    self.hit("row-fragment", "search entry %s %s -> %s (%s) without fragment" % (qn, kind, page, heading))
+        # links with a fragment to another page of the site
+        for f, h in texts.items():
+            if f == "Typed.htm":
+                continue
+            for href in HREF.findall(h):
+                t = local_target(href)
+                if t is None or "#" not in href or t not in self.files:
+                    continue
+                frag = href.split("#", 1)[1]
+                if frag and frag not in self.ids_of(t):
+                    self.hit("row-fragment", "%s -> %s: no such id" % (f, href))
+        # Identifiers rows of elements documented on their owner's page
+        type_headings = {n for k, n, _ in self.pages.values() if k in TYPE_KINDS}
+        for columns in table_rows(texts.get("IdentifierIndex.htm", "")):
+            cell = columns.get(0, "")
+            if "<a " in cell:
+                continue
+            name, kind = text_of(cell).strip(), text_of(columns.get(1, "")).strip()
+            owner = name.rsplit(".", 1)[0] if "." in name else ""
+            if (not owner and kind in UNIT_LEVEL) or (owner and owner in type_headings):
+                self.hit("row-fragment", "IdentifierIndex.htm: %s %s not linked" % (kind, name))
 
     def facts_of(self, main):
         facts = {}
