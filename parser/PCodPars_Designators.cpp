@@ -617,9 +617,12 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
         // with Canvas do, Canvas a member of an ancestor outside the run:
         // its names may be that object's.
+        // So may those of what a cast to a type not in the run, or a call of
+        // a routine not in it, gives (with PPropInfo(@Self)^ do).
+        const TToken after = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
         if (firstName && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0 &&
             FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0 &&
-            FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written)))
+            (after == toLeftPar || FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written))))
             FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
         St.OutsideElement = OutsideMemberElement(St, firstName, selectedFrom);
     }

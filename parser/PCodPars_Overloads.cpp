@@ -233,6 +233,28 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
+    // An object or record of a class or record of the table of outside
+    // types goes to the parameter of its type or of its nearest ancestor;
+    // where every candidate refuses it, none is chosen.
+    for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        std::vector<int> fit(candidates.size(), kNothingKnown);
+        int nearest = kMisfit;
+        bool anyKnown = false, allMisfit = true;
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            if (i >= candidates[c]->NumParameters()) continue;
+            fit[c] = OutsideStructureFit(arg, candidates[c]->GetParam(i));
+            anyKnown = anyKnown || fit[c] != kNothingKnown;
+            allMisfit = allMisfit && fit[c] == kMisfit;
+            if (fit[c] >= 0 && (nearest < 0 || fit[c] < nearest)) nearest = fit[c];
+        }
+        if (!anyKnown) continue;
+        if (allMisfit) return nullptr;
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (fit[c] == kMisfit || (nearest >= 0 && fit[c] != nearest)) Drop(candidates, left, c);
+        Pack(candidates, left);
+    }
+
     // An argument of a type known only by name that a candidate takes by
     // value as a class (TStream, which a descendant fits) goes to none of a
     // var parameter of another type (see VarOfAnotherStructuredType).

@@ -523,6 +523,8 @@ bool TSymbolFinder::IsOutsideAncestorsMember(std::int32_t NameKey) const {
            OutsideClassMember(outside, Run().StringTable().GetString(NameKey)) == TOutsideMember::Member;
 }
 
+std::string TSymbolFinder::OutsideClassName(const TPascalType* Type) { return OutsideClassOf(Type); }
+
 TPascalType* TSymbolFinder::OutsideScopeType(const TWithStack* WithStack) const {
     if (WithStack != nullptr)
         for (int i = WithStack->Count() - 1; i >= 0; --i) {
@@ -715,14 +717,19 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             return FinalSteps(afterDot ? nullptr : R, NameKey, WithStack);
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
-        if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
         // Inside a with of an object whose type (or an ancestor of it) the
         // run does not hold, the table of the run-time library's classes
         // tells whether the name is that object's; where it cannot, a member
-        // of the scope is not taken for it.
-        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
-            TAbsElement* found = nullptr;
-            switch (NameInOutsideWith(NameKey, callingSub, *WithStack, found)) {
+        // of the scope is not taken for it. The object's member hides a
+        // local or parameter of its name (Name of a TComponent).
+        const bool outsideWith = AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader);
+        TAbsElement* found = nullptr;
+        const TOutsideWith inWith =
+            outsideWith ? NameInOutsideWith(NameKey, callingSub, *WithStack, found) : TOutsideWith::NotInAny;
+        if (R != nullptr && R->IsLocal() && inWith != TOutsideWith::Found && inWith != TOutsideWith::Outside)
+            return FinalSteps(R, NameKey, WithStack);
+        if (outsideWith) {
+            switch (inWith) {
             case TOutsideWith::Found:
                 return FinalSteps(found, NameKey, WithStack);
             case TOutsideWith::Outside:

@@ -79,6 +79,9 @@ public:
     // (or with ancestors outside it), else the class of the routine being
     // parsed; nil where that object is nothing known at all.
     TPascalType* OutsideScopeType(const TWithStack* WithStack) const;
+    // The class outside the run whose members a type's values may have
+    // beyond those the run knows (see OutsideScopeType); empty for none.
+    static std::string OutsideClassName(const TPascalType* Type);
     TAbsElement* HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                            const TWithStack* WithStack) const;
 
