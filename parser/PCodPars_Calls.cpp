@@ -360,7 +360,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         if (booleanSoFar || param->OperatorTyped()) return;
         if (!param->CastTo())
             param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
-                                                                         : RenamedOutsideType(ValueTypeOf(FRun, Element)));
+                                                                         : ValueTypeOf(FRun, Element));
         if (param->ResultingType() == nullptr && !FOutsideExceptVars.empty())
             if (const auto e = FOutsideExceptVars.find(Element); e != FOutsideExceptVars.end())
                 param->SetResultingType(e->second);

@@ -112,6 +112,24 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     DropOutOfSight(candidates, FModIndex, Finder().UsesList());
     if (candidates.size() == 1) return finish(candidates[0]);
 
+    // A value of a type of a unit not parsed that renames a basic type
+    // (TFileName a string) is of that basic type, but where a candidate
+    // takes a parameter of the type of that name: then the name decides.
+    for (int i = 0; i < numArgs; ++i) {
+        TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        TPascalType* type = arg.ResultingType();
+        if (arg.DataType() != tpIdentifier || type == nullptr || type->Declared() || type->PreDefined() ||
+            type->PasTypeKind() != ktUnknown)
+            continue;
+        const std::string name = type->Name();
+        if (std::any_of(candidates.begin(), candidates.end(), [&](const TAbsSubprog* Sub) {
+                return i < Sub->NumParameters() && Sub->GetParam(i)->PasType() != nullptr &&
+                       SameTextAscii(Sub->GetParam(i)->PasType()->Name(), name);
+            }))
+            continue;
+        arg.SetResultingType(RenamedOutsideType(type));
+    }
+
     std::size_t left = 0;
     Pack(candidates, left);
     const auto givenArgs = [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumParameters(), numArgs); };

@@ -155,6 +155,26 @@ end;
 end.
 )",
      {{"StreamCompress", "d1", "u1"}, {"!StreamCompress", "d2", "u1"}, {"Post", "d3", "u2"}, {"!Post", "d4", "u2"}}},
+    // A colour is an Integer, but where the overloads take TColor the name
+    // decides nothing and the bitmap does.
+    {"ARenamedTypeBesideParametersOfItsName",
+     {},
+     R"(unit Main;
+interface
+uses Windows, Graphics, GR32;
+procedure Rotate(Bmp: TBitmap32; Angle: Single; AdjustSize: Boolean = True; BkColor: TColor = clPurple); overload; {d1}
+procedure Rotate(Bmp: TBitmap; Angle: Single; AdjustSize: Boolean = True; BkColor: TColor = clPurple); overload; {d2}
+implementation
+procedure Rotate(Bmp: TBitmap32; Angle: Single; AdjustSize: Boolean; BkColor: TColor); begin end;
+procedure Rotate(Bmp: TBitmap; Angle: Single; AdjustSize: Boolean; BkColor: TColor); begin end;
+procedure Run(Bmp: TBitmap; Angle: Single; AdjustSize: Boolean; BkColor: TColor);
+var Dest: TBitmap32;
+begin
+  Rotate(Dest, Angle, AdjustSize, BkColor); {u1}
+end;
+end.
+)",
+     {{"Rotate", "d1", "u1"}, {"!Rotate", "d2", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OverloadsOfOutsideValues, BindingOutsideTypes, ::testing::ValuesIn(kOverloadsOfOutsideValues),
                          TitleOf);
@@ -233,6 +253,67 @@ end;
 end.
 )",
      {{"!Name", "d1", "u1"}, {"Name", "d1", "u2"}, {"!Name", "d1", "u3"}}},
+    // A record of those units whose fields the table gives (WordRec: Lo and
+    // Hi) opens those alone: the record's own fields stay its own.
+    {"FieldsOfRecordsOfUnitsNotParsed",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  TSegmentHeader = record
+  private
+    function GetDataSize: Word;
+    procedure SetDataSize(const Value: Word);
+  public
+    DataSizeHi, DataSizeLo: Byte; {d1}
+    Hi: Byte; {d2}
+    property DataSize: Word read GetDataSize write SetDataSize;
+  end;
+implementation
+function TSegmentHeader.GetDataSize: Word;
+begin
+  Result := DataSizeLo or (DataSizeHi shl 8);
+end;
+procedure TSegmentHeader.SetDataSize(const Value: Word);
+begin
+  with WordRec(Value) do
+  begin
+    DataSizeHi := Hi; {u1}
+    DataSizeLo := Lo; {u2}
+  end;
+end;
+end.
+)",
+     {{"DataSizeHi", "d1", "u1"}, {"!Hi", "d2", "u1"}, {"DataSizeLo", "d1", "u2"}}},
+    // A function of an ancestor outside the run whose result is such a
+    // record (ScreenToClient gives a TPoint): X and Y are the point's, the
+    // control's own method its own.
+    {"ResultsOfAncestorsFunctions",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Controls, Types;
+type
+  TTree = class(TCustomControl)
+  public
+    X: Integer; {d1}
+    function NodeAt(AX, AY: Integer): TObject; {d2}
+    procedure DragOver;
+  end;
+implementation
+function TTree.NodeAt(AX, AY: Integer): TObject; begin Result := nil; end;
+procedure TTree.DragOver;
+var
+  P: TPoint;
+  Node: TObject;
+begin
+  with ScreenToClient(P) do Node := NodeAt(X, Y); {u1}
+  Node := NodeAt(X, 0); {u2}
+end;
+end.
+)",
+     {{"NodeAt", "d2", "u1"}, {"!X", "d1", "u1"}, {"NodeAt", "d2", "u2"}, {"X", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(WithOfOutsideObjects, BindingOutsideTypes, ::testing::ValuesIn(kWithOfOutsideObjects),
                          TitleOf);

@@ -11,7 +11,9 @@ Rows, words set apart by blanks:
     <name> <type>                    a constant, variable or function of those units, and its type
     class <name> <ancestor>          a class ("-" for no ancestor) whose members follow
     record <name> -                  a record whose fields and methods follow
-    <name> <type>                    a field, property or function of it, and its type
+    <name> <type>                    a member of it code outside its unit reaches, and its type
+                                     ("-" where none of these: a procedure, a method's overloads
+                                     of different results)
                                      ("constructor": an object of the class it is called on)
 A type is one of the basic names the reader knows (Integer, Cardinal, Int64,
 string, Double, Boolean ...) or a class or record of the table. A name is
@@ -450,9 +452,9 @@ def main():
         printed = set()
         for member, typ in [(member.lstrip("&"), typ) for member, typ in member_types(body, types)]:
             m = member.lower()
-            if typ and m not in clash and m not in printed:
+            if m not in printed and is_name(member):
                 printed.add(m)
-                print(f"{member} {typ}")
+                print(f"{member} {typ if typ and m not in clash else '-'}")
 
 
 if __name__ == "__main__":
