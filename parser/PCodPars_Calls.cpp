@@ -345,7 +345,14 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
             FContext->PrevToken() != toDot && !cast->Declared() && !cast->PreDefined() &&
             OutsideStructure(cast->Name()) != TOutsideStructure::None) {
             ResultType = OutsideValueType(FContext->CurrSymbol(), cast);
-            if (ResultType != nullptr) param->SetCastTo(false);
+            param->SetCastTo(false);
+            if (ResultType == nullptr) {
+                // A member the table gives no type: the argument is of
+                // that member's, not of the cast's.
+                param->SetResultingType(nullptr);
+                param->SetUnresolved(true);
+                return;
+            }
         }
         if (ResultType == nullptr && (FContext->PrevToken() != toDot || param->ResultingType() != nullptr))
             ResultType = OutsideValueType(FContext->CurrSymbol(),

@@ -97,7 +97,7 @@ end.
      {},
      R"(unit Main;
 interface
-uses Classes, Graphics, Dialogs;
+uses Classes, Graphics, Dialogs, Forms;
 type
   TArchive = class
   end;
@@ -121,6 +121,7 @@ begin
   if HasHeader(TMemoryStream.Create) then {u2}
     Exit;
   ReadFont('F', TFontDialog(Comp).Font); {u3}
+  ReadFont('E', TForm(Comp).Font); {u6}
   ReadFont('G', Dialog.Font); {u4}
   ReadFont('H', Dialog.Font.Name); {u5}
 end;
@@ -130,7 +131,8 @@ end.
       {"HasHeader", "d1", "u2"}, {"!HasHeader", "d2", "u2"}, {"!HasHeader", "d3", "u2"},
       {"ReadFont", "d4", "u3"}, {"!ReadFont", "d5", "u3"}, {"!ReadFont", "d6", "u3"},
       {"ReadFont", "d4", "u4"}, {"!ReadFont", "d5", "u4"}, {"!ReadFont", "d6", "u4"},
-      {"ReadFont", "d6", "u5"}, {"!ReadFont", "d4", "u5"}, {"!ReadFont", "d5", "u5"}}},
+      {"ReadFont", "d6", "u5"}, {"!ReadFont", "d4", "u5"}, {"!ReadFont", "d5", "u5"},
+      {"ReadFont", "d4", "u6"}, {"!ReadFont", "d5", "u6"}, {"!ReadFont", "d6", "u6"}}},
     // Types of those units that rename a basic one: a file name is a string,
     // a DWORD a Cardinal.
     {"TypesRenamingBasicTypes",

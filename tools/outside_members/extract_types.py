@@ -52,6 +52,7 @@ CLASS_SOURCES = [
     FPC + "/rtl/objpas/sysutils/sysinth.inc",
     FPC + "/packages/fcl-image/src/fpcanvas.pp",
     FPC + "/packages/fcl-db/src/base/db.pas",
+    FPC + "/packages/rtl-objpas/src/inc/rtti.pp",
     LAZ + "/lcl/lclclasses.pp",
     LAZ + "/lcl/graphics.pp",
     LAZ + "/lcl/controls.pp",
@@ -59,6 +60,14 @@ CLASS_SOURCES = [
     LAZ + "/lcl/stdctrls.pp",
     LAZ + "/lcl/extctrls.pp",
     LAZ + "/lcl/dialogs.pp",
+    LAZ + "/lcl/comctrls.pp",
+    LAZ + "/lcl/grids.pas",
+    LAZ + "/lcl/menus.pp",
+    LAZ + "/lcl/buttons.pp",
+    LAZ + "/lcl/actnlist.pas",
+    LAZ + "/lcl/imglist.pp",
+    LAZ + "/lcl/checklst.pas",
+    LAZ + "/lcl/clipbrd.pp",
 ]
 
 # The types the reader knows, by the names the sources give them.
@@ -404,7 +413,9 @@ def statement_types(words, types):
             typ_words, _ = type_text(words, k + 1, {"read", "write", "default", "index", "stored", "nodefault",
                                                    "implements", "readonly", "writeonly", "dispid"})
             return [(name, single_type(typ_words, types) or "")]
-        return [(name, "")]
+        # A property raised to another visibility (property Font;) is its
+        # ancestor's, of the type declared there.
+        return [] if head == "property" else [(name, "")]
     for k, t in enumerate(words):
         if t == ":":
             names = [w for w in words[:k] if w != "," and is_name(w)]
