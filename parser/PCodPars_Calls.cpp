@@ -433,6 +433,14 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
     default: break;
     }
     param.SetResultingType(element);
+    // An element of an object of a class of a unit not parsed, read
+    // through its default property (Names[I] of a TStringList), is of a
+    // type nothing here tells, not of the object's kind.
+    if (element == nullptr && Element->PasType() != nullptr && !Element->PasType()->Declared() &&
+        !Element->PasType()->PreDefined()) {
+        param.SetIndexedUnknown(true);
+        param.SetUnresolved(true);
+    }
 }
 
 void TCodeParser::DereferenceOverloadArgument(int ParamIndex) {

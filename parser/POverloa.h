@@ -67,6 +67,11 @@ public:
     bool OutsideTyped() const { return FOutsideTyped; }
     void SetOutsideTyped(bool Value) { FOutsideTyped = Value; }
 
+    // The argument indexes an object of a class not in the run: its kind
+    // is not the object's.
+    bool IndexedUnknown() const { return FIndexedUnknown; }
+    void SetIndexedUnknown(bool Value) { FIndexedUnknown = Value; }
+
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
     // does not read as a number keeps the value as it was. The decimal
@@ -88,6 +93,7 @@ private:
     bool FUnresolved = false;
     bool FBareNameUnresolved = false;
     bool FOutsideTyped = false;
+    bool FIndexedUnknown = false;
 };
 
 class TOverloadCall {

@@ -80,6 +80,7 @@ bool IsPlainValueKind(TPascalKindOfType Kind) {
 // (Hook(Click), Hook(Self.Click)), never to a parameter of another kind.
 TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
     if (Arg.ResultingType() != nullptr) return Arg.ResultingType()->PasTypeKind();
+    if (Arg.IndexedUnknown()) return Arg.KnownKind();
     if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
         first != nullptr && first->IsTyped() && !first->IsSubprog())
         return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();

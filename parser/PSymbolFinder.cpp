@@ -10,6 +10,7 @@
 #include "model/PCodElem.h"
 #include "model/PInterfaceCalls.h"
 #include "predefined/POutsideMembers.h"
+#include "predefined/POutsideTypes.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PUtilCla.h"
@@ -479,7 +480,8 @@ bool AnyWithEntryUnknown(const TWithStack* WithStack) {
 }  // namespace
 
 TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
-                                                             const TWithStack& WithStack, TAbsElement*& Found) {
+                                                             const TWithStack& WithStack, TAbsElement*& Found,
+                                                             std::string* OutsideClass) {
     Found = nullptr;
     const std::string& name = Run().StringTable().GetString(NameKey);
     for (int i = WithStack.Count() - 1; i >= 0; --i) {
@@ -503,6 +505,7 @@ TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKe
         if (outside.empty()) return TOutsideWith::Unknown;
         switch (OutsideClassMember(outside, name)) {
         case TOutsideMember::Member:
+            if (OutsideClass != nullptr) *OutsideClass = outside;
             return TOutsideWith::Outside;
         case TOutsideMember::Unknown:
             return TOutsideWith::Unknown;
@@ -723,11 +726,17 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         // of the scope is not taken for it. The object's member hides a
         // local or parameter of its name (Name of a TComponent).
         const bool outsideWith = AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader);
+        // A protected member of the outside class (TControl.Changed) is not
+        // seen from a routine of another class: the local is meant there.
         TAbsElement* found = nullptr;
-        const TOutsideWith inWith =
-            outsideWith ? NameInOutsideWith(NameKey, callingSub, *WithStack, found) : TOutsideWith::NotInAny;
-        if (R != nullptr && R->IsLocal() && inWith != TOutsideWith::Found && inWith != TOutsideWith::Outside)
-            return FinalSteps(R, NameKey, WithStack);
+        std::string outsideClass;
+        const TOutsideWith inWith = outsideWith ? NameInOutsideWith(NameKey, callingSub, *WithStack, found, &outsideClass)
+                                                : TOutsideWith::NotInAny;
+        const bool hidesLocal =
+            inWith == TOutsideWith::Found ||
+            (inWith == TOutsideWith::Outside &&
+             OutsidePublicMember(outsideClass, Run().StringTable().GetString(NameKey)));
+        if (R != nullptr && R->IsLocal() && !hidesLocal) return FinalSteps(R, NameKey, WithStack);
         if (outsideWith) {
             switch (inWith) {
             case TOutsideWith::Found:

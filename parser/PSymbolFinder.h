@@ -69,8 +69,9 @@ public:
     // object's class has by the table of outside classes (Outside), none of
     // any object's (NotInAny), or not known.
     enum class TOutsideWith { Found, Outside, NotInAny, Unknown };
+    // OutsideClass, where given, gets the outside class of an Outside verdict.
     TOutsideWith NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
-                                   TAbsElement*& Found);
+                                   TAbsElement*& Found, std::string* OutsideClass = nullptr);
     // Whether the class of the routine being parsed has an ancestor outside
     // the run that, by the table of outside classes, has a member of the name.
     bool IsOutsideAncestorsMember(std::int32_t NameKey) const;

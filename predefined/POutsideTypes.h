@@ -30,6 +30,10 @@ std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUse
 // empty where the table knows none.
 std::string_view OutsideMemberType(std::string_view Type, std::string_view Member);
 
+// Whether the class or record, or the first of its ancestors that has a
+// member of the name, has it public: not one that descendants alone reach.
+bool OutsidePublicMember(std::string_view Type, std::string_view Member);
+
 enum class TOutsideStructure { None, Class, Record };
 
 // What the table knows the type of that name to be.

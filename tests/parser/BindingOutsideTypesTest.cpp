@@ -133,6 +133,27 @@ end.
       {"ReadFont", "d4", "u4"}, {"!ReadFont", "d5", "u4"}, {"!ReadFont", "d6", "u4"},
       {"ReadFont", "d6", "u5"}, {"!ReadFont", "d4", "u5"}, {"!ReadFont", "d5", "u5"},
       {"ReadFont", "d4", "u6"}, {"!ReadFont", "d5", "u6"}, {"!ReadFont", "d6", "u6"}}},
+    // An element of a list of the library read through its default property
+    // is no list: the list's class decides nothing there.
+    {"ElementsOfListsOfClassesNotParsed",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+procedure Show(const S: string); overload; {d1}
+procedure Show(L: TStrings); overload; {d2}
+implementation
+procedure Show(const S: string); begin end;
+procedure Show(L: TStrings); begin end;
+procedure Run(Names: TStringList; List: TList);
+begin
+  Show(Names[0]); {u1}
+  Show(Names.Strings[1]); {u2}
+  Show(Names); {u3}
+end;
+end.
+)",
+     {{"!Show", "d2", "u1"}, {"Show", "d1", "u2"}, {"!Show", "d2", "u2"}, {"Show", "d2", "u3"}, {"!Show", "d1", "u3"}}},
     // Types of those units that rename a basic one: a file name is a string,
     // a DWORD a Cardinal.
     {"TypesRenamingBasicTypes",
@@ -184,12 +205,14 @@ INSTANTIATE_TEST_SUITE_P(OverloadsOfOutsideValues, BindingOutsideTypes, ::testin
 const TBindCase kWithOfOutsideObjects[] = {
     // Name inside a with of a component of the run is the component's, which
     // it inherits from TComponent, not the routine's parameter of that name;
-    // a field read through a dereferenced result is the record's.
+    // a protected member of a panel (Changed) is not seen from another
+    // class: the local is meant. A field read through a dereferenced result
+    // is the record's.
     {"AncestorsMembersAndDereferencedResults",
      {},
      R"(unit Main;
 interface
-uses Classes;
+uses Classes, Controls, ExtCtrls;
 type
   PPyObject = ^TPyObject;
   PPyTypeObject = Pointer;
@@ -205,8 +228,10 @@ type
   TReport = class
   private
     FEngine: TPyEngine;
+    FPanel: TPanel;
   public
     procedure Build(const Name: string); {d1}
+    procedure Mark(Done: Boolean);
   end;
 implementation
 function TPyEngine.Extract(V: Pointer): PPyObject; begin Result := V; end;
@@ -224,9 +249,18 @@ begin
   end;
   Caption := Name; {u4}
 end;
+procedure TReport.Mark(Done: Boolean);
+var
+  Changed: Boolean; {d3}
+begin
+  Changed := False;
+  with FPanel do
+    Changed := not Done; {u5}
+end;
 end.
 )",
-     {{"!Name", "d1", "u1"}, {"ob_type", "d2", "u2"}, {"!Name", "d1", "u3"}, {"Name", "d1", "u4"}}},
+     {{"!Name", "d1", "u1"}, {"ob_type", "d2", "u2"}, {"!Name", "d1", "u3"}, {"Name", "d1", "u4"},
+      {"Changed", "d3", "u5"}}},
     // A record of a unit not parsed opened by a with over a cast pointer:
     // its Name is its own, not the record of the run's that shares it.
     {"RecordsOfUnitsNotParsed",

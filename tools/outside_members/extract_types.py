@@ -13,7 +13,8 @@ Rows, words set apart by blanks:
     record <name> -                  a record whose fields and methods follow
     <name> <type>                    a member of it code outside its unit reaches, and its type
                                      ("-" where none of these: a procedure, a method's overloads
-                                     of different results)
+                                     of different results), and "protected" after a member that
+                                     only descendants reach
                                      ("constructor": an object of the class it is called on)
 A type is one of the basic names the reader knows (Integer, Cardinal, Int64,
 string, Double, Boolean ...) or a class or record of the table. A name is
@@ -99,6 +100,13 @@ DELPHI_ALIASES = {
     "SysUtils": [("TFileName", "string")],
     "Graphics": [("TColor", "Integer")],
     "Controls": [("TModalResult", "Integer"), ("TCaption", "string")],
+}
+
+# Members whose types Delphi's units declare otherwise than Free Pascal's:
+# "-" where Delphi's type is none the reader knows (TRttiType.Handle, a
+# PTypeInfo there, is a Pointer in Free Pascal).
+DELPHI_MEMBER_TYPES = {
+    "TRttiType": {"Handle": "-"},
 }
 
 KEYWORDS = {"const", "var", "type", "resourcestring", "threadvar", "function", "procedure", "implementation",
@@ -349,7 +357,7 @@ def declarations(toks):
 
 def member_types(body, types):
     """(name, type) of the members code outside the class's unit reaches; "" for a type not known."""
-    out, private, stmt, depth, variant = [], False, [], 0, False
+    out, private, protected, stmt, depth, variant = [], False, False, [], 0, False
     for t in body + [";"]:
         low = t.lower()
         if t in "([":
@@ -358,6 +366,7 @@ def member_types(body, types):
             depth -= 1
         if depth == 0 and low in SECTION and not stmt:
             private = low == "private" or (private and low == "strict")
+            protected = low == "protected" or (protected and low == "strict")
             continue
         if t == ";" and depth == 0:
             # After a record's "case" every statement is one more variant
@@ -365,7 +374,8 @@ def member_types(body, types):
             if stmt and stmt[0].lower() == "case":
                 variant = True
             if stmt and not private:
-                out.extend(variant_types(stmt, types) if variant else statement_types(stmt, types))
+                found = variant_types(stmt, types) if variant else statement_types(stmt, types)
+                out.extend((name, typ, protected) for name, typ in found)
             stmt = []
             continue
         stmt.append(t)
@@ -451,21 +461,26 @@ def main():
             print(f"{name} {typ}")
     for low in sorted(found):
         name, ancestor, body, kind = found[low]
-        rows, clash, seen = [], set(), {}
-        for member, typ in member_types(body, types):
-            m = member.lstrip("&").lower()
+        clash, seen, public = set(), {}, set()
+        members = [(member.lstrip("&"), typ, prot) for member, typ, prot in member_types(body, types)]
+        members += [(member, typ, False) for member, typ in DELPHI_MEMBER_TYPES.get(name, {}).items()]
+        members = [(member, DELPHI_MEMBER_TYPES.get(name, {}).get(member, typ), prot)
+                   for member, typ, prot in members]
+        for member, typ, prot in members:
+            m = member.lower()
             if m in seen and seen[m] != typ:
                 clash.add(m)
             seen.setdefault(m, typ)
-            if (m, typ) not in rows:
-                rows.append((m, typ))
+            if not prot:
+                public.add(m)
         print(f"{'record' if kind == 'record' else 'class'} {name} {ancestor}")
         printed = set()
-        for member, typ in [(member.lstrip("&"), typ) for member, typ in member_types(body, types)]:
+        for member, typ, prot in members:
             m = member.lower()
             if m not in printed and is_name(member):
                 printed.add(m)
-                print(f"{member} {typ if typ and m not in clash else '-'}")
+                row = f"{member} {typ if typ and m not in clash else '-'}"
+                print(row if m in public else row + " protected")
 
 
 if __name__ == "__main__":
