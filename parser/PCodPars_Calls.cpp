@@ -438,6 +438,12 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
     // type nothing here tells, not of the object's kind.
     if (element == nullptr && Element->PasType() != nullptr && !Element->PasType()->Declared() &&
         !Element->PasType()->PreDefined()) {
+        // Of a class of the table: what its default property gives
+        // (Names[I] of a TStrings, a string).
+        if (TPascalType* given = OutsideTypeNamed(OutsideMemberType(Element->PasType()->Name(), "[]"))) {
+            param.SetResultingType(given);
+            return;
+        }
         param.SetIndexedUnknown(true);
         param.SetUnresolved(true);
     }

@@ -134,26 +134,29 @@ end.
       {"ReadFont", "d6", "u5"}, {"!ReadFont", "d4", "u5"}, {"!ReadFont", "d5", "u5"},
       {"ReadFont", "d4", "u6"}, {"!ReadFont", "d5", "u6"}, {"!ReadFont", "d6", "u6"}}},
     // An element of a list of the library read through its default property
-    // is no list: the list's class decides nothing there.
+    // is no list: it is what that property gives (a string of a TStrings);
+    // where the table gives none, nothing decides.
     {"ElementsOfListsOfClassesNotParsed",
      {},
      R"(unit Main;
 interface
-uses Classes;
+uses Classes, Grids;
 procedure Show(const S: string); overload; {d1}
 procedure Show(L: TStrings); overload; {d2}
 implementation
 procedure Show(const S: string); begin end;
 procedure Show(L: TStrings); begin end;
-procedure Run(Names: TStringList; List: TList);
+procedure Run(Names: TStringList; Rows: TStringGrid);
 begin
   Show(Names[0]); {u1}
   Show(Names.Strings[1]); {u2}
   Show(Names); {u3}
+  Show(Rows[0]); {u4}
 end;
 end.
 )",
-     {{"!Show", "d2", "u1"}, {"Show", "d1", "u2"}, {"!Show", "d2", "u2"}, {"Show", "d2", "u3"}, {"!Show", "d1", "u3"}}},
+     {{"Show", "d1", "u1"}, {"!Show", "d2", "u1"}, {"Show", "d1", "u2"}, {"!Show", "d2", "u2"}, {"Show", "d2", "u3"},
+      {"!Show", "d1", "u3"}, {"!Show", "d1", "u4"}, {"!Show", "d2", "u4"}}},
     // Types of those units that rename a basic one: a file name is a string,
     // a DWORD a Cardinal.
     {"TypesRenamingBasicTypes",
@@ -223,7 +226,8 @@ type
   TPyEngine = class(TComponent)
   public
     function Extract(V: Pointer): PPyObject;
-    procedure Check(T: PPyTypeObject; Strict: Boolean);
+    procedure Check(T: PPyTypeObject; Strict: Boolean); overload;
+    procedure Check(const Name: string; Strict: Boolean); overload;
   end;
   TReport = class
   private
@@ -236,6 +240,7 @@ type
 implementation
 function TPyEngine.Extract(V: Pointer): PPyObject; begin Result := V; end;
 procedure TPyEngine.Check(T: PPyTypeObject; Strict: Boolean); begin end;
+procedure TPyEngine.Check(const Name: string; Strict: Boolean); begin end;
 procedure TReport.Build(const Name: string);
 var
   Caption: string;
@@ -245,6 +250,7 @@ begin
   with FEngine do
   begin
     Check(Extract(nil)^.ob_type, True); {u2}
+    Check(PPyObject(Extract(nil))^.ob_type, False); {u6}
     Caption := Caption + Name; {u3}
   end;
   Caption := Name; {u4}
@@ -260,7 +266,7 @@ end;
 end.
 )",
      {{"!Name", "d1", "u1"}, {"ob_type", "d2", "u2"}, {"!Name", "d1", "u3"}, {"Name", "d1", "u4"},
-      {"Changed", "d3", "u5"}}},
+      {"Changed", "d3", "u5"}, {"ob_type", "d2", "u6"}}},
     // A record of a unit not parsed opened by a with over a cast pointer:
     // its Name is its own, not the record of the run's that shares it.
     {"RecordsOfUnitsNotParsed",

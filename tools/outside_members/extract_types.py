@@ -14,7 +14,8 @@ Rows, words set apart by blanks:
     <name> <type>                    a member of it code outside its unit reaches, and its type
                                      ("-" where none of these: a procedure, a method's overloads
                                      of different results), and "protected" after a member that
-                                     only descendants reach
+                                     only descendants reach; "[]" the type an index of the
+                                     object gives (its default property's)
                                      ("constructor": an object of the class it is called on)
 A type is one of the basic names the reader knows (Integer, Cardinal, Int64,
 string, Double, Boolean ...) or a class or record of the table. A name is
@@ -357,7 +358,7 @@ def declarations(toks):
 
 def member_types(body, types):
     """(name, type) of the members code outside the class's unit reaches; "" for a type not known."""
-    out, private, protected, stmt, depth, variant = [], False, False, [], 0, False
+    out, private, protected, stmt, depth, variant, indexed = [], False, False, [], 0, False, None
     for t in body + [";"]:
         low = t.lower()
         if t in "([":
@@ -376,6 +377,12 @@ def member_types(body, types):
             if stmt and not private:
                 found = variant_types(stmt, types) if variant else statement_types(stmt, types)
                 out.extend((name, typ, protected) for name, typ in found)
+                # An indexed property followed by "default;" is what an index
+                # of the object gives: the row "[]".
+                if [w.lower() for w in stmt] == ["default"] and indexed is not None:
+                    out.append(("[]", indexed, protected))
+                indexed = found[0][1] if stmt[0].lower() == "property" and len(stmt) > 2 and stmt[2] == "[" \
+                    and found else None
             stmt = []
             continue
         stmt.append(t)
@@ -477,7 +484,7 @@ def main():
         printed = set()
         for member, typ, prot in members:
             m = member.lower()
-            if m not in printed and is_name(member):
+            if m not in printed and (is_name(member) or member == "[]"):
                 printed.add(m)
                 row = f"{member} {typ if typ and m not in clash else '-'}"
                 print(row if m in public else row + " protected")
