@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -249,6 +250,19 @@ public:
     // The type of what a routine of a run-time library unit not in the run
     // returns, by its name; nil where that is not known.
     TPascalType* OutsideResultType(const std::string& Name);
+    // Whether the unit being parsed names the unit (SysUtils, or a name
+    // ending in ".SysUtils") in its uses lists.
+    bool UsesUnitNamed(std::string_view Unit);
+    // The type of a name of a unit or class not in the run, by the table of
+    // their types: a member of Before (a class or record of the table) where
+    // it is given, else a constant, variable or function of a unit used.
+    TPascalType* OutsideValueType(std::string_view Name, const TPascalType* Before);
+    // The run's type of a type name of that table: a basic type, the run's
+    // type of the name, or one standing for a class or record not in the run.
+    TPascalType* OutsideTypeNamed(std::string_view Name);
+    // The basic type a type the run knows by name only renames (TFileName a
+    // string), by that table; else the type itself.
+    TPascalType* RenamedOutsideType(TPascalType* Type);
     void AddIdentifierOverloadParam(TAbsBaseElement* Element, int ParamIndex, TPascalType* ResultType);
     // An indexed argument (S[1], A[I]) of a pending overloaded call: its
     // type is the element's, not the indexed variable's.
@@ -320,6 +334,11 @@ protected:
 
     TCodeStructures FStructures;
     TOverloadCallsStack FOverloadCalls;
+    // The types OutsideTypeNamed made, by lower-case name: one for each.
+    std::unordered_map<std::string, TPascalType*> FOutsideTypes;
+    // The variables of exception handlers (on E: Exception) whose class is
+    // not in the run but in that table, and the type standing for it.
+    std::unordered_map<const TAbsBaseElement*, TPascalType*> FOutsideExceptVars;
     mutable TOverloadIndex FOverloadIndex;  // FOverloaded by name and owner
     // Overloads by their first parameter's type, for calls of many of them.
     TOverloadCallIndex FOverloadCallIndex;

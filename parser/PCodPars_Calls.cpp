@@ -12,6 +12,7 @@
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
 #include "parser/POutsideRoutines.h"
+#include "predefined/POutsideTypes.h"
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
 #include "predefined/PPreDef.h"
@@ -269,8 +270,8 @@ TPascalType* ValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
 }
 }  // namespace
 
-TPascalType* TCodeParser::OutsideResultType(const std::string& Name) {
-    const auto named = [&](const IAutoStringList& List, std::string_view Unit) {
+bool TCodeParser::UsesUnitNamed(std::string_view Unit) {
+    const auto named = [&](const IAutoStringList& List) {
         for (int i = 0; i < List->Count(); ++i) {
             const std::string& entry = List->Get(i);
             if (SameTextAscii(entry, Unit) ||
@@ -280,8 +281,12 @@ TPascalType* TCodeParser::OutsideResultType(const std::string& Name) {
         }
         return false;
     };
-    const std::optional<TOutsideResult> result = OutsideRoutineResult(
-        Name, [&](std::string_view Unit) { return named(UsesIntf(), Unit) || named(UsesImpl(), Unit); });
+    return named(UsesIntf()) || named(UsesImpl());
+}
+
+TPascalType* TCodeParser::OutsideResultType(const std::string& Name) {
+    const std::optional<TOutsideResult> result =
+        OutsideRoutineResult(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); });
     if (!result) return nullptr;
     switch (result->Form) {
     case TOutsideResult::String: {
@@ -312,13 +317,57 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     } else {
         param = params[static_cast<std::size_t>(ParamIndex)].get();
     }
+    param->SetOutsideTyped(false);
     // An expression whose first operand is Boolean (B and (N > 0)) gives a
     // Boolean, whatever the operands after it are.
     const bool booleanSoFar = !param->Objs().empty() && param->ResultingType() != nullptr &&
                               param->ResultingType()->PasTypeKind() == ktBoolean && FContext->PrevToken() != toDot;
     // A member of what a typecast gives (TRec(P^).Name), read after the
     // cast has closed, is of its own type, no longer of the cast's.
-    if (param->CastTo() && Element != nullptr && FContext->PrevToken() == toDot &&
+    // A name the run does not hold, of a unit or class it knows the types
+    // of (MB_OK, E.Message of an Exception), is of its declared type.
+    bool outsideTyped = false;
+    // TFileStream.Create, TFileStream a type the run knows by name only.
+    const bool outsideClassBeforeDot = Element != nullptr && Element->IsExactlyType() && !Element->Declared() &&
+                                       !Element->PreDefined() && FContext->CurrToken() == toDot &&
+                                       static_cast<TPascalType*>(Element)->PasTypeKind() == ktUnknown;
+    if ((Element == nullptr || outsideClassBeforeDot) && ResultType == nullptr &&
+        !FContext->InMinorCodeType(mtAfterAt)) {
+        if (Element == nullptr && FContext->PrevToken() != toDot && FContext->CurrToken() == toLeftPar) {
+            ResultType = OutsideResultType(FContext->CurrSymbol());
+            // TFontDialog(Comp): a cast to a class or record of the table.
+            if (ResultType == nullptr && OutsideStructure(FContext->CurrSymbol()) != TOutsideStructure::None &&
+                param->Objs().empty() && !param->CastTo()) {
+                if (TPascalType* cast = OutsideTypeNamed(FContext->CurrSymbol())) {
+                    param->SetResultingType(cast);
+                    param->SetCastTo(true);
+                    param->SetOutsideTyped(true);
+                    return;
+                }
+            }
+        }
+        // TFontDialog(Comp).Font: the member of what a cast to a class of
+        // the table gives, read once the cast has closed.
+        const TPascalType* cast = param->ResultingType();
+        if (Element == nullptr && ResultType == nullptr && param->CastTo() && cast != nullptr &&
+            FContext->PrevToken() != toDot && !cast->Declared() && !cast->PreDefined() &&
+            OutsideStructure(cast->Name()) != TOutsideStructure::None) {
+            ResultType = OutsideValueType(FContext->CurrSymbol(), cast);
+            param->SetCastTo(false);
+            if (ResultType == nullptr) {
+                // A member the table gives no type: the argument is of
+                // that member's, not of the cast's.
+                param->SetResultingType(nullptr);
+                param->SetUnresolved(true);
+                return;
+            }
+        }
+        if (ResultType == nullptr && (FContext->PrevToken() != toDot || param->ResultingType() != nullptr))
+            ResultType = OutsideValueType(FContext->CurrSymbol(),
+                                          FContext->PrevToken() == toDot ? param->ResultingType() : nullptr);
+        outsideTyped = ResultType != nullptr;
+    }
+    if (param->CastTo() && (Element != nullptr || ResultType != nullptr) && FContext->PrevToken() == toDot &&
         FContext->CurrTypecast() != param->ResultingType())
         param->SetCastTo(false);
     if (Element != nullptr && !Element->IsExactlyType()) {
@@ -327,6 +376,9 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         if (!param->CastTo())
             param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
                                                                          : ValueTypeOf(FRun, Element));
+        if (param->ResultingType() == nullptr && !FOutsideExceptVars.empty())
+            if (const auto e = FOutsideExceptVars.find(Element); e != FOutsideExceptVars.end())
+                param->SetResultingType(e->second);
     }
     if (booleanSoFar || param->CastTo() || param->OperatorTyped()) return;
     // A routine of a run-time library unit the run does not hold, called
@@ -351,6 +403,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         param->SetBareNameUnresolved(true);
         return;
     }
+    param->SetOutsideTyped(outsideTyped);
     if (ResultType != nullptr)
         param->SetResultingType(ResultType);
     else if (Element != nullptr && Element->IsExactlyType() && FContext->InMinorCodeType(mtAs))
@@ -388,6 +441,20 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
     default: break;
     }
     param.SetResultingType(element);
+    // An element of an object of a class of a unit not parsed, read
+    // through its default property (Names[I] of a TStringList), is of a
+    // type nothing here tells, not of the object's kind.
+    if (element == nullptr && Element->PasType() != nullptr && !Element->PasType()->Declared() &&
+        !Element->PasType()->PreDefined()) {
+        // Of a class of the table: what its default property gives
+        // (Names[I] of a TStrings, a string).
+        if (TPascalType* given = OutsideTypeNamed(OutsideMemberType(Element->PasType()->Name(), "[]"))) {
+            param.SetResultingType(given);
+            return;
+        }
+        param.SetIndexedUnknown(true);
+        param.SetUnresolved(true);
+    }
 }
 
 void TCodeParser::DereferenceOverloadArgument(int ParamIndex) {

@@ -14,6 +14,7 @@
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
 #include "parser/POutsideCollectionTypes.h"
+#include "predefined/POutsideTypes.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
@@ -654,10 +655,25 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
         // with Canvas do, Canvas a member of an ancestor outside the run:
         // its names may be that object's.
+        // So may those of what a cast to a type not in the run, or a call of
+        // a routine not in it, gives (with PPropInfo(@Self)^ do).
+        // A cast to a class or record of the table of outside types (with
+        // WordRec(W) do), or a call of a function that table gives such a
+        // result (with ScreenToClient(P) do, a TPoint), opens the members
+        // that table gives it.
+        const TToken after = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
         if (firstName && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0 &&
-            FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0 &&
-            FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written)))
-            FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
+            FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0) {
+            TPascalType* cast = after != toLeftPar ? nullptr
+                                : OutsideStructure(written) != TOutsideStructure::None
+                                    ? OutsideTypeNamed(written)
+                                    : OutsideValueType(written, nullptr);
+            if (cast != nullptr && !cast->Declared() && !cast->PreDefined() &&
+                OutsideStructure(cast->Name()) != TOutsideStructure::None)
+                FWithStack.SetOpened(ctx.NumPendingWith(), FWithObjectNo, cast, Location());
+            else if (after == toLeftPar || FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written)))
+                FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
+        }
         St.OutsideElement = OutsideMemberElement(St, firstName, selectedFrom);
     }
 

@@ -7,6 +7,7 @@
 #include "model/PStructure.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "predefined/POutsideTypes.h"
 #include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 
@@ -71,6 +72,10 @@ void TCodeParser::ParseOnClause() {
     if (exceptVar != nullptr && handled != nullptr) {
         exceptVar->SetPasType(handled);
         exceptVar->SetPasTypeKind(handled->PasTypeKind());
+    } else if (exceptVar != nullptr && OutsideStructure(typeName) == TOutsideStructure::Class) {
+        // E: Exception of a unit not parsed: the arguments E gives
+        // (E.Message) are of the types of that class's members.
+        if (TPascalType* outside = OutsideTypeNamed(typeName)) FOutsideExceptVars[exceptVar] = outside;
     }
     bool added = false;
     if (ctx.CurrToken() != toColon) {

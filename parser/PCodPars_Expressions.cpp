@@ -215,7 +215,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         // A constant of no declared type (Bias = 16) is of its value's
         // type, as a literal is.
         if (const TOverloadCallParam* arg = trackedArgument();
-            arg == nullptr || afterAt || arg->Unresolved() || arg->Objs().size() <= objsBefore)
+            arg == nullptr || afterAt || arg->Unresolved() || (arg->Objs().size() <= objsBefore && !arg->OutsideTyped()))
             arithmetic.Refuse();
         else if (arg->ResultingType() != nullptr)
             arithmetic.Operand(arg->ResultingType());

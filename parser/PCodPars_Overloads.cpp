@@ -112,6 +112,24 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     DropOutOfSight(candidates, FModIndex, Finder().UsesList());
     if (candidates.size() == 1) return finish(candidates[0]);
 
+    // A value of a type of a unit not parsed that renames a basic type
+    // (TFileName a string) is of that basic type, but where a candidate
+    // takes a parameter of the type of that name: then the name decides.
+    for (int i = 0; i < numArgs; ++i) {
+        TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        TPascalType* type = arg.ResultingType();
+        if (arg.DataType() != tpIdentifier || type == nullptr || type->Declared() || type->PreDefined() ||
+            type->PasTypeKind() != ktUnknown)
+            continue;
+        const std::string name = type->Name();
+        if (std::any_of(candidates.begin(), candidates.end(), [&](const TAbsSubprog* Sub) {
+                return i < Sub->NumParameters() && Sub->GetParam(i)->PasType() != nullptr &&
+                       SameTextAscii(Sub->GetParam(i)->PasType()->Name(), name);
+            }))
+            continue;
+        arg.SetResultingType(RenamedOutsideType(type));
+    }
+
     std::size_t left = 0;
     Pack(candidates, left);
     const auto givenArgs = [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumParameters(), numArgs); };
@@ -230,6 +248,28 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         if (std::none_of(candidates.begin(), candidates.end(), byName)) continue;
         for (std::size_t c = 0; c < candidates.size(); ++c)
             if (!byName(candidates[c])) Drop(candidates, left, c);
+        Pack(candidates, left);
+    }
+
+    // An object or record of a class or record of the table of outside
+    // types goes to the parameter of its type or of its nearest ancestor;
+    // where every candidate refuses it, none is chosen.
+    for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        std::vector<int> fit(candidates.size(), kNothingKnown);
+        int nearest = kMisfit;
+        bool anyKnown = false, allMisfit = true;
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            if (i >= candidates[c]->NumParameters()) continue;
+            fit[c] = OutsideStructureFit(arg, candidates[c]->GetParam(i));
+            anyKnown = anyKnown || fit[c] != kNothingKnown;
+            allMisfit = allMisfit && fit[c] == kMisfit;
+            if (fit[c] >= 0 && (nearest < 0 || fit[c] < nearest)) nearest = fit[c];
+        }
+        if (!anyKnown) continue;
+        if (allMisfit) return nullptr;
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (fit[c] == kMisfit || (nearest >= 0 && fit[c] != nearest)) Drop(candidates, left, c);
         Pack(candidates, left);
     }
 

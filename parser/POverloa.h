@@ -62,6 +62,16 @@ public:
     bool BareNameUnresolved() const { return FBareNameUnresolved; }
     void SetBareNameUnresolved(bool Value) { FBareNameUnresolved = Value; }
 
+    // The operand read last is a name of a unit or class not in the run
+    // whose type the table of their types gave (MB_OK in MB_OK or MB_ICONSTOP).
+    bool OutsideTyped() const { return FOutsideTyped; }
+    void SetOutsideTyped(bool Value) { FOutsideTyped = Value; }
+
+    // The argument indexes an object of a class not in the run: its kind
+    // is not the object's.
+    bool IndexedUnknown() const { return FIndexedUnknown; }
+    void SetIndexedUnknown(bool Value) { FIndexedUnknown = Value; }
+
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
     // does not read as a number keeps the value as it was. The decimal
@@ -82,6 +92,8 @@ private:
     TPascalKindOfType FKnownKind = ktUnknown;
     bool FUnresolved = false;
     bool FBareNameUnresolved = false;
+    bool FOutsideTyped = false;
+    bool FIndexedUnknown = false;
 };
 
 class TOverloadCall {

@@ -18,6 +18,7 @@
 #include "parser/POverloadMatch.h"
 #include "parser/POverloadRules.h"
 #include "predefined/PBufferFuncs.h"
+#include "predefined/POutsideTypes.h"
 #include "predefined/PTypes.h"
 
 namespace orl::overload {
@@ -79,6 +80,7 @@ bool IsPlainValueKind(TPascalKindOfType Kind) {
 // (Hook(Click), Hook(Self.Click)), never to a parameter of another kind.
 TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
     if (Arg.ResultingType() != nullptr) return Arg.ResultingType()->PasTypeKind();
+    if (Arg.IndexedUnknown()) return Arg.KnownKind();
     // W.Changed: the method is the value, not the object before it.
     if (const TAbsBaseElement* last = Arg.Objs().empty() ? nullptr : Arg.Objs().back();
         Arg.DataType() == tpIdentifier && Arg.KnownKind() == ktUnknown && last != nullptr &&
@@ -242,6 +244,41 @@ bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::
             outside.push_back(type);
     }
     return outside.size() > 1;
+}
+
+int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    const TPascalType* arg = Arg.ResultingType();
+    if (Arg.DataType() != tpIdentifier || arg == nullptr || arg->Declared() || arg->PreDefined()) return kNothingKnown;
+    const std::string argName = arg->Name();
+    const TOutsideStructure kind = OutsideStructure(argName);
+    if (kind == TOutsideStructure::None) return kNothingKnown;
+    if (Param->IsUntyped()) return kNothingKnown;
+    const auto steps = [&](const std::string& Ancestor) {
+        if (kind != TOutsideStructure::Class) return SameTextAscii(argName, Ancestor) ? 0 : kMisfit;
+        std::string_view name = argName;
+        for (int n = 0; n < 64; ++n) {
+            if (SameTextAscii(name, Ancestor)) return n;
+            const std::string_view up = OutsideAncestor(name);
+            if (up.empty()) break;
+            name = up;
+        }
+        return kMisfit;
+    };
+    const TPascalType* type = Unaliased(Param->PasType());
+    const TPascalKindOfType paramKind = type != nullptr ? type->PasTypeKind() : KindOf(Param);
+    if (type != nullptr && SameTextAscii(type->Name(), argName)) return 0;
+    // A type the run knows by name only: the table tells what it is.
+    if (type != nullptr && !type->Declared() && !type->PreDefined())
+        return OutsideStructure(type->Name()) == TOutsideStructure::None ? kNothingKnown : steps(type->Name());
+    // TObject, of the run's environment, is the ancestor of every class.
+    if (type != nullptr && type->PreDefined() && paramKind == ktClass) return steps(type->Name());
+    // A class of the run descends from the library's, never the reverse; a
+    // class reference, a plain value or a variant takes no object or record.
+    if (paramKind == ktClass || paramKind == ktClassRef || paramKind == ktVariant || paramKind == ktOleVariant ||
+        paramKind == ktEnum || paramKind == ktSubRange || paramKind == ktProceduralType ||
+        IsCharPointerKind(paramKind) || IsPlainValueKind(paramKind) || IsArrayOrSetKind(paramKind))
+        return kMisfit;
+    return kNothingKnown;
 }
 
 // Whether an integer argument would go into a smaller integer parameter.

@@ -72,6 +72,13 @@ bool IsRenamedScalarKind(TPascalKindOfType Kind);
 bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType* ArgType);
 bool MayBeOutsideClass(const TPascalType* Type);
 bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::vector<TAbsSubprog*>& Candidates);
+// How an object of a class of the table of outside types (TFileStream) or a
+// record of it (TPoint) fits a parameter: the number of steps from its class
+// up to the parameter's (0 for its own type), kMisfit where the parameter
+// cannot take it, kNothingKnown where nothing tells.
+inline constexpr int kMisfit = -1;
+inline constexpr int kNothingKnown = -2;
+int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* Param);
 bool NarrowsAnInteger(const TAbsSubprog* Sub, const TOverloadArgs& Params, TCompilerVersion Target);
 // Whether each integer argument of a known type goes to an integer parameter.
 bool TakesIntegersAsIntegers(const TAbsSubprog* Sub, const TOverloadArgs& Params);

@@ -10,6 +10,7 @@
 #include "model/PCodElem.h"
 #include "model/PInterfaceCalls.h"
 #include "predefined/POutsideMembers.h"
+#include "predefined/POutsideTypes.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
 #include "model/PUtilCla.h"
@@ -482,7 +483,8 @@ bool AnyWithEntryUnknown(const TWithStack* WithStack) {
 }  // namespace
 
 TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
-                                                             const TWithStack& WithStack, TAbsElement*& Found) {
+                                                             const TWithStack& WithStack, TAbsElement*& Found,
+                                                             std::string* OutsideClass) {
     Found = nullptr;
     const std::string& name = Run().StringTable().GetString(NameKey);
     for (int i = WithStack.Count() - 1; i >= 0; --i) {
@@ -506,6 +508,7 @@ TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKe
         if (outside.empty()) return TOutsideWith::Unknown;
         switch (OutsideClassMember(outside, name)) {
         case TOutsideMember::Member:
+            if (OutsideClass != nullptr) *OutsideClass = outside;
             return TOutsideWith::Outside;
         case TOutsideMember::Unknown:
             return TOutsideWith::Unknown;
@@ -525,6 +528,8 @@ bool TSymbolFinder::IsOutsideAncestorsMember(std::int32_t NameKey) const {
     return !outside.empty() &&
            OutsideClassMember(outside, Run().StringTable().GetString(NameKey)) == TOutsideMember::Member;
 }
+
+std::string TSymbolFinder::OutsideClassName(const TPascalType* Type) { return OutsideClassOf(Type); }
 
 TPascalType* TSymbolFinder::OutsideScopeType(const TWithStack* WithStack) const {
     if (WithStack != nullptr)
@@ -724,14 +729,25 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             return FinalSteps(afterDot ? nullptr : R, NameKey, WithStack);
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
-        if (R != nullptr && R->IsLocal()) return FinalSteps(R, NameKey, WithStack);
         // Inside a with of an object whose type (or an ancestor of it) the
         // run does not hold, the table of the run-time library's classes
         // tells whether the name is that object's; where it cannot, a member
-        // of the scope is not taken for it.
-        if (AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader)) {
-            TAbsElement* found = nullptr;
-            switch (NameInOutsideWith(NameKey, callingSub, *WithStack, found)) {
+        // of the scope is not taken for it. The object's member hides a
+        // local or parameter of its name (Name of a TComponent).
+        const bool outsideWith = AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader);
+        // A protected member of the outside class (TControl.Changed) is not
+        // seen from a routine of another class: the local is meant there.
+        TAbsElement* found = nullptr;
+        std::string outsideClass;
+        const TOutsideWith inWith = outsideWith ? NameInOutsideWith(NameKey, callingSub, *WithStack, found, &outsideClass)
+                                                : TOutsideWith::NotInAny;
+        const bool hidesLocal =
+            inWith == TOutsideWith::Found ||
+            (inWith == TOutsideWith::Outside &&
+             OutsidePublicMember(outsideClass, Run().StringTable().GetString(NameKey)));
+        if (R != nullptr && R->IsLocal() && !hidesLocal) return FinalSteps(R, NameKey, WithStack);
+        if (outsideWith) {
+            switch (inWith) {
             case TOutsideWith::Found:
                 return FinalSteps(found, NameKey, WithStack);
             case TOutsideWith::Outside:

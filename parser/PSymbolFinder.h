@@ -69,8 +69,9 @@ public:
     // object's class has by the table of outside classes (Outside), none of
     // any object's (NotInAny), or not known.
     enum class TOutsideWith { Found, Outside, NotInAny, Unknown };
+    // OutsideClass, where given, gets the outside class of an Outside verdict.
     TOutsideWith NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
-                                   TAbsElement*& Found);
+                                   TAbsElement*& Found, std::string* OutsideClass = nullptr);
     // Whether the class of the routine being parsed has an ancestor outside
     // the run that, by the table of outside classes, has a member of the name.
     bool IsOutsideAncestorsMember(std::int32_t NameKey) const;
@@ -79,6 +80,9 @@ public:
     // (or with ancestors outside it), else the class of the routine being
     // parsed; nil where that object is nothing known at all.
     TPascalType* OutsideScopeType(const TWithStack* WithStack) const;
+    // The class outside the run whose members a type's values may have
+    // beyond those the run knows (see OutsideScopeType); empty for none.
+    static std::string OutsideClassName(const TPascalType* Type);
     TAbsElement* HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                            const TWithStack* WithStack) const;
 

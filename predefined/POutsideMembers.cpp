@@ -7,6 +7,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
+#include "predefined/POutsideTypes.h"
 
 namespace orl {
 
@@ -44,7 +45,13 @@ TOutsideMember OutsideClassMember(std::string_view ClassName, std::string_view M
     // Along the ancestors, each at most once.
     for (int depth = 0; depth < 64; ++depth) {
         const auto found = table.find(name);
-        if (found == table.end()) return TOutsideMember::Unknown;
+        if (found == table.end()) {
+            // A record of the table of types only (WordRec): the fields and
+            // methods that table lists. The library's classes are not read
+            // so: Delphi's have members Free Pascal's and Lazarus's lack.
+            if (depth > 0 || OutsideStructure(name) != TOutsideStructure::Record) return TOutsideMember::Unknown;
+            return OutsideMemberType(name, member).empty() ? TOutsideMember::NotMember : TOutsideMember::Member;
+        }
         if (found->second.Members.count(member) != 0) return TOutsideMember::Member;
         if (found->second.Ancestor.empty()) return TOutsideMember::NotMember;
         name = found->second.Ancestor;

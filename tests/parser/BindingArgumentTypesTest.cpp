@@ -257,11 +257,12 @@ end.
 )",
      {{"ReadIt", "d1", "u1"}, {"!ReadIt", "d2", "u1"}, {"ReadIt", "d2", "u2"}, {"ReadIt", "d1", "u3"},
       {"!ReadIt", "d3", "u3"}, {"ReadIt", "d3", "u4"}}},
-    // An object whose line of ancestors leaves the run (a TStringList, or
-    // a class of the unit descending from one) may descend from TStrings or
-    // from TStream: where the overloads left take one each, nothing here
+    // An object whose line of ancestors leaves the run (a class of the unit
+    // descending from a TStringList) may descend from TStrings or from
+    // TStream: where the overloads left take one each, nothing here
     // decides, and neither is chosen; its known line, a type of the same
-    // name, or another argument decides.
+    // name, the table of the library's classes (a TStringList itself is a
+    // TStrings), or another argument decides.
     {"AnObjectOfAnAncestryOutsideTheRunDecidesNoOverloadOfClassesOutsideIt",
      {},
      R"(unit Main;
@@ -292,7 +293,7 @@ begin
 end;
 end.
 )",
-     {{"!Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"!Write", "d3", "u1"}, {"!Write", "d1", "u2"},
+     {{"!Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"!Write", "d3", "u1"}, {"Write", "d1", "u2"},
       {"!Write", "d3", "u2"}, {"Write", "d3", "u3"}, {"Write", "d1", "u4"}, {"Write", "d3", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(NamesNotFoundAmongOverloads, BindingArgumentTypes,

@@ -4084,7 +4084,7 @@ end.
 )",
      {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"!Put", "d3", "u1"},
       {"Put", "d2", "u2"}, {"!Put", "d1", "u2"}, {"!Put", "d3", "u2"},
-      {"!Put", "d1", "u3"}, {"!Put", "d2", "u3"}, {"!Put", "d3", "u3"},
+      {"Put", "d2", "u3"}, {"!Put", "d1", "u3"}, {"!Put", "d3", "u3"},
       {"!Put", "d2", "u4"}, {"!Put", "d3", "u4"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ArgumentsOfTypesNotInTheRun, Binding, ::testing::ValuesIn(kArgumentsOfTypesNotInTheRun),

@@ -1,0 +1,84 @@
+// The types of names the run knows only from the table of the run-time
+// library's units and classes (predefined/POutsideTypes): what an argument
+// of an overloaded call is where its declaration is in a unit not parsed.
+
+#include <string>
+
+#include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
+#include "model/PCodElem.h"
+#include "model/PObjPool.h"
+#include "foundation/Virelan.StringTable.h"
+#include "parser/PCodPars.h"
+#include "parser/PSymbolFinder.h"
+#include "predefined/POutsideMembers.h"
+#include "predefined/POutsideTypes.h"
+#include "predefined/PPreDef.h"
+#include "predefined/PTypes.h"
+
+namespace orl {
+
+TPascalType* TCodeParser::OutsideTypeNamed(std::string_view Name) {
+    if (Name.empty()) return nullptr;
+    if (SameTextAscii(Name, "string")) {
+        const TPascalType* nativeChar = BasicType(FRun, btChar);
+        return BasicType(FRun, nativeChar != nullptr && nativeChar->PasTypeKind() == ktWideChar ? btUnicodeString
+                                                                                                : btAnsiString);
+    }
+    if (const std::optional<TBasicType> basic = BasicTypeFromName(Name)) return BasicType(FRun, *basic);
+    if (TAbsElement* e = PredefinedByName(FRun, Name); e != nullptr && e->IsExactlyType())
+        return static_cast<TPascalType*>(e);
+    if (OutsideStructure(Name) == TOutsideStructure::None) return nullptr;
+    const std::string key = AsciiLowerCase(Name);
+    if (const auto cached = FOutsideTypes.find(key); cached != FOutsideTypes.end()) return cached->second;
+    // The run's own type of the name (a placeholder of a parameter's type
+    // TFont) where it has one, else one that stands for it here alone: no
+    // list or symbol table holds it.
+    TPascalType* type = nullptr;
+    bool dummy = false;
+    const std::int32_t nameKey = FRun.StringTable().GetKey(std::string(Name));
+    TAbsElement* known =
+        nameKey == -1 ? nullptr : FSymbolFinder->FindSymbol(nameKey, dummy, nullptr, -1, false, false);
+    if (known != nullptr && known->IsExactlyType())
+        type = static_cast<TPascalType*>(known);
+    else
+        type = NewPooledType(FRun, Name, UndefinedLoc, efModuleGlobal_Scope, ktUnknown);
+    FOutsideTypes.emplace(key, type);
+    return type;
+}
+
+TPascalType* TCodeParser::RenamedOutsideType(TPascalType* Type) {
+    if (Type == nullptr || Type->Declared() || Type->PreDefined() || Type->PasTypeKind() != ktUnknown) return Type;
+    const std::string_view renamed =
+        OutsideTypeRenamed(Type->Name(), [&](std::string_view Unit) { return UsesUnitNamed(Unit); });
+    TPascalType* basic = renamed.empty() ? nullptr : OutsideTypeNamed(renamed);
+    return basic != nullptr ? basic : Type;
+}
+
+TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalType* Before) {
+    if (Before != nullptr) {
+        // A member of a class or record the run knows by name only.
+        if (Before->Declared()) return nullptr;
+        const std::string_view type = OutsideMemberType(Before->Name(), Name);
+        // TFileStream.Create makes a TFileStream.
+        if (type == "constructor") return const_cast<TPascalType*>(Before);
+        return OutsideTypeNamed(type);
+    }
+    // A name of the object of a with or of the routine's class, where that
+    // is of a class outside the run, is that class's before any unit's.
+    if (TPascalType* scope = FSymbolFinder->OutsideScopeType(&FWithStack)) {
+        const std::string outside = TSymbolFinder::OutsideClassName(scope);
+        if (!outside.empty()) {
+            if (const std::string_view type = OutsideMemberType(outside, Name); !type.empty())
+                return type == "constructor" ? nullptr : OutsideTypeNamed(type);
+            if (OutsideClassMember(outside, Name) != TOutsideMember::NotMember) return nullptr;
+        }
+    }
+    // A class of the table named before a dot (TFileStream.Create): its
+    // members follow.
+    if (FContext->CurrToken() == toDot && OutsideStructure(Name) != TOutsideStructure::None)
+        return OutsideTypeNamed(Name);
+    return OutsideTypeNamed(OutsideNameType(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); }));
+}
+
+}  // namespace orl

@@ -1,0 +1,45 @@
+#pragma once
+// The types of names of the run-time library's units and classes that a run
+// mostly does not parse: the constants, variables and functions of Windows,
+// Classes, Graphics ... (MB_OK an Integer, GetEnumName a string) and the
+// fields, properties and functions of their classes and records (TPoint.X
+// an Integer, TFontDialog.Font a TFont). The table
+// predefined/data/outside/types.tbl is made from the Free Pascal and Lazarus
+// sources of units and classes of the same names by
+// tools/outside_members/extract_types.py. A type is given by its name: one
+// of the basic types' (Integer, string, Double ...) or a class or record of
+// the table.
+
+#include <functional>
+#include <string_view>
+
+namespace orl {
+
+// Whether the unit being read names the unit (Windows) in its uses lists.
+using TOutsideUnitUsed = std::function<bool(std::string_view Unit)>;
+
+// The type of a constant, variable or function of a unit the module uses;
+// empty where none is known. Letter case ignored.
+std::string_view OutsideNameType(std::string_view Name, const TOutsideUnitUsed& Used);
+
+// The basic type a type of a unit the module uses renames (DWORD a
+// Cardinal, TFileName a string); empty where none is known.
+std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUsed& Used);
+
+// The type of a member of the class or record or of one of its ancestors;
+// empty where the table knows none.
+std::string_view OutsideMemberType(std::string_view Type, std::string_view Member);
+
+// Whether the class or record, or the first of its ancestors that has a
+// member of the name, has it public: not one that descendants alone reach.
+bool OutsidePublicMember(std::string_view Type, std::string_view Member);
+
+enum class TOutsideStructure { None, Class, Record };
+
+// What the table knows the type of that name to be.
+TOutsideStructure OutsideStructure(std::string_view Type);
+
+// The ancestor the table gives the class (in lower case); empty for none.
+std::string_view OutsideAncestor(std::string_view Type);
+
+}  // namespace orl

@@ -1,0 +1,494 @@
+#!/usr/bin/env python3
+"""Writes the table of the types of names of run-time library units that a
+run usually does not parse (predefined/data/outside/types.tbl) from Debian's
+fpc-source and lazarus-src, which declare units and classes of the same names.
+
+    tools/outside_members/extract_types.py [fpc source root] [lazarus root] > types.tbl
+
+Rows, words set apart by blanks:
+    unit <name> [<other name> ...]   the units whose names follow (Windows and Winapi.Windows)
+    type <name> <type>               a type of those units that renames another (DWORD a Cardinal)
+    <name> <type>                    a constant, variable or function of those units, and its type
+    class <name> <ancestor>          a class ("-" for no ancestor) whose members follow
+    record <name> -                  a record whose fields and methods follow
+    <name> <type>                    a member of it code outside its unit reaches, and its type
+                                     ("-" where none of these: a procedure, a method's overloads
+                                     of different results), and "protected" after a member that
+                                     only descendants reach; "[]" the type an index of the
+                                     object gives (its default property's)
+                                     ("constructor": an object of the class it is called on)
+A type is one of the basic names the reader knows (Integer, Cardinal, Int64,
+string, Double, Boolean ...) or a class or record of the table. A name is
+left out where its type is none of these, or where its overloads differ in
+their results. Both branches of conditional code are read: a name declared
+twice with different types is left out."""
+import os
+import re
+import sys
+
+FPC = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/fpcsrc/3.2.2"
+LAZ = sys.argv[2] if len(sys.argv) > 2 else "/usr/lib/lazarus/2.2.6"
+
+# The units, by the names code uses, and the files that declare their names.
+UNITS = [
+    (["Windows", "Winapi.Windows"], [FPC + "/rtl/win/wininc/defines.inc", FPC + "/rtl/win/wininc/base.inc"]),
+    (["Messages", "Winapi.Messages"], [FPC + "/rtl/win/wininc/messages.inc"]),
+    (["Classes", "System.Classes"], [FPC + "/rtl/objpas/classes/classesh.inc"]),
+    (["SysUtils", "System.SysUtils"], [FPC + "/rtl/objpas/sysutils/filutilh.inc",
+                                       FPC + "/rtl/objpas/sysutils/sysutilh.inc"]),
+    (["TypInfo", "System.TypInfo"], [FPC + "/rtl/objpas/typinfo.pp"]),
+    (["Types", "System.Types"], [FPC + "/rtl/objpas/types.pp"]),
+    (["Math", "System.Math"], [FPC + "/rtl/objpas/math.pp"]),
+    (["Graphics", "Vcl.Graphics"], [LAZ + "/lcl/graphics.pp"]),
+    (["Controls", "Vcl.Controls"], [LAZ + "/lcl/controls.pp"]),
+    (["Forms", "Vcl.Forms"], [LAZ + "/lcl/forms.pp"]),
+    (["Dialogs", "Vcl.Dialogs"], [LAZ + "/lcl/dialogs.pp"]),
+]
+
+# The files whose classes and records give their members' types.
+CLASS_SOURCES = [
+    FPC + "/rtl/inc/objpash.inc",
+    FPC + "/rtl/inc/typshrdh.inc",
+    FPC + "/rtl/objpas/classes/classesh.inc",
+    FPC + "/rtl/objpas/sysutils/sysutilh.inc",
+    FPC + "/rtl/objpas/sysutils/sysinth.inc",
+    FPC + "/packages/fcl-image/src/fpcanvas.pp",
+    FPC + "/packages/fcl-db/src/base/db.pas",
+    FPC + "/packages/rtl-objpas/src/inc/rtti.pp",
+    LAZ + "/lcl/lclclasses.pp",
+    LAZ + "/lcl/graphics.pp",
+    LAZ + "/lcl/controls.pp",
+    LAZ + "/lcl/forms.pp",
+    LAZ + "/lcl/stdctrls.pp",
+    LAZ + "/lcl/extctrls.pp",
+    LAZ + "/lcl/dialogs.pp",
+    LAZ + "/lcl/comctrls.pp",
+    LAZ + "/lcl/grids.pas",
+    LAZ + "/lcl/menus.pp",
+    LAZ + "/lcl/buttons.pp",
+    LAZ + "/lcl/actnlist.pas",
+    LAZ + "/lcl/imglist.pp",
+    LAZ + "/lcl/checklst.pas",
+    LAZ + "/lcl/clipbrd.pp",
+]
+
+# The types the reader knows, by the names the sources give them.
+BASIC = {
+    "integer": "Integer", "longint": "Integer", "cardinal": "Cardinal", "longword": "Cardinal",
+    "dword": "Cardinal", "uint": "Cardinal", "int64": "Int64", "qword": "UInt64", "uint64": "UInt64",
+    "word": "Word", "byte": "Byte", "smallint": "SmallInt", "shortint": "ShortInt",
+    "nativeint": "NativeInt", "nativeuint": "NativeUInt", "ptrint": "NativeInt", "ptruint": "NativeUInt",
+    "sizeint": "NativeInt", "sizeuint": "NativeUInt",
+    "single": "Single", "double": "Double", "extended": "Extended", "real": "Double", "currency": "Currency",
+    "boolean": "Boolean", "string": "string", "ansistring": "AnsiString", "unicodestring": "UnicodeString",
+    "widestring": "WideString", "rawbytestring": "RawByteString", "char": "Char", "ansichar": "AnsiChar",
+    "widechar": "WideChar", "pointer": "Pointer", "pchar": "PChar", "pansichar": "PAnsiChar",
+    "pwidechar": "PWideChar", "variant": "Variant", "tdatetime": "TDateTime",
+    # The names Delphi's units give the same types.
+    "tcolor": "Integer", "tgraphicscolor": "Integer", "tfilename": "string", "tcaption": "string",
+    "ttranslatestring": "string", "thandle": "NativeUInt", "hwnd": "NativeUInt", "tmodalresult": "Integer",
+}
+
+# The types of these units that rename a basic type, as Delphi declares
+# them (Free Pascal's differ in places: its WPARAM is signed).
+DELPHI_ALIASES = {
+    "Windows": [("DWORD", "Cardinal"), ("UINT", "Cardinal"), ("ULONG", "Cardinal"), ("BOOL", "LongBool"),
+                ("HWND", "NativeUInt"), ("HDC", "NativeUInt"), ("HMENU", "NativeUInt"), ("HICON", "NativeUInt"),
+                ("HBITMAP", "NativeUInt"), ("HFONT", "NativeUInt"), ("HBRUSH", "NativeUInt"), ("HPEN", "NativeUInt"),
+                ("HRGN", "NativeUInt"), ("HINST", "NativeUInt"), ("HMODULE", "NativeUInt"), ("HKEY", "NativeUInt"),
+                ("WPARAM", "NativeUInt"), ("LPARAM", "NativeInt"), ("LRESULT", "NativeInt"),
+                ("COLORREF", "Cardinal")],
+    "SysUtils": [("TFileName", "string")],
+    "Graphics": [("TColor", "Integer")],
+    "Controls": [("TModalResult", "Integer"), ("TCaption", "string")],
+}
+
+# Members whose types Delphi's units declare otherwise than Free Pascal's:
+# "-" where Delphi's type is none the reader knows (TRttiType.Handle, a
+# PTypeInfo there, is a Pointer in Free Pascal).
+DELPHI_MEMBER_TYPES = {
+    "TRttiType": {"Handle": "-"},
+}
+
+KEYWORDS = {"const", "var", "type", "resourcestring", "threadvar", "function", "procedure", "implementation",
+            "begin", "end", "class", "record", "object", "interface", "dispinterface", "packed", "property",
+            "constructor", "destructor", "operator", "case", "of", "uses", "generic", "specialize"}
+
+TOKEN = re.compile(r"\$[0-9A-Fa-f]+|%[01]+|&[0-7]+|\d+(?:\.\d+)?(?:[eE][+-]?\d+)?|''|#\$?[0-9A-Fa-f]+"
+                   r"|&?[A-Za-z_][A-Za-z0-9_]*|\.\.|:=|<>|<=|>=|\S")
+
+
+def strip(text):
+    text = re.sub(r"\{[^}]*\}", " ", text, flags=re.S)
+    text = re.sub(r"\(\*.*?\*\)", " ", text, flags=re.S)
+    text = re.sub(r"//[^\n]*", " ", text)
+    return re.sub(r"'(?:[^']|'')*'", "''", text)
+
+
+def tokens_of(path):
+    with open(path, encoding="latin-1") as f:
+        return TOKEN.findall(strip(f.read()))
+
+
+def is_name(t):
+    return re.match(r"&?[A-Za-z_]", t) is not None
+
+
+def skip_structure(toks, k):
+    """The index after the "end" that closes the structured type begun at k."""
+    depth = 0
+    while k < len(toks):
+        t = toks[k].lower()
+        if t in ("record", "class", "object", "interface", "dispinterface") and \
+                not (t == "class" and k + 1 < len(toks) and toks[k + 1].lower() in (
+                    "of", "function", "procedure", "var", "property", "operator", "constructor", "destructor",
+                    "const", "threadvar", ";", "(")) and toks[k - 1].lower() != "of":
+            if not (t in ("class", "interface", "object") and k + 1 < len(toks) and toks[k + 1] == ";"):
+                depth += 1
+        elif t == "end":
+            depth -= 1
+            if depth <= 0:
+                return k + 1
+        k += 1
+    return k
+
+
+class Types:
+    """Type aliases (TColor = TGraphicsColor) and the classes and records known."""
+
+    def __init__(self):
+        self.alias = {}
+        self.structured = {}  # lower name -> name
+
+    def resolve(self, name, seen=0):
+        low = name.lower().lstrip("&")
+        if low in BASIC:
+            return BASIC[low]
+        if low in self.structured:
+            return self.structured[low]
+        if low in self.alias and seen < 16:
+            return self.resolve(self.alias[low], seen + 1)
+        return None
+
+
+def type_text(toks, k, stops):
+    """The words of a type from k up to one of the stop tokens at depth 0, and the index of the stop."""
+    out, depth = [], 0
+    while k < len(toks):
+        t = toks[k]
+        if depth == 0 and (t in stops or t.lower() in stops):
+            break
+        if t in "([":
+            depth += 1
+        elif t in ")]":
+            depth -= 1
+        out.append(t)
+        k += 1
+    return out, k
+
+
+def single_type(words, types):
+    """The type named by a type's words: one name (a unit's name before it allowed), or an integer subrange."""
+    if "..." in words:
+        return None
+    if ".." in words:
+        return "Integer" if all(not is_name(w) or w.lower() in ("maxint",) for w in words) else None
+    names = [w for w in words if w != "."]
+    if len(names) >= 1 and all(is_name(w) for w in names) and len(names) == (len(words) + 1) // 2:
+        return types.resolve(names[-1])
+    return None
+
+
+def literal_type(words, consts, types):
+    """The type of an untyped constant's value, where it is plainly an integer, a real, a string or a cast."""
+    if not words:
+        return None
+    if len(words) >= 3 and is_name(words[0]) and words[1] == "(" and words[-1] == ")":
+        cast = types.resolve(words[0])
+        if cast is not None:
+            return cast
+    if all(w == "''" or w.startswith("#") or w == "+" for w in words):
+        return "Char" if len(words) == 1 and words[0].startswith("#") else "string"
+    kind = "Integer"
+    for w in words:
+        low = w.lower()
+        if re.fullmatch(r"\d+\.\d+(?:[eE][+-]?\d+)?|\d+[eE][+-]?\d+", w):
+            kind = "Extended"
+        elif re.fullmatch(r"\$[0-9A-Fa-f]+|%[01]+|&[0-7]+|\d+", w):
+            value = int(w[1:], 16) if w[0] == "$" else int(w[1:], 2) if w[0] == "%" else \
+                int(w[1:], 8) if w[0] == "&" else int(w)
+            if value > 0xFFFFFFFF:
+                kind = "Int64" if kind != "Extended" else kind
+            elif value > 0x7FFFFFFF and kind == "Integer":
+                kind = "Cardinal"
+        elif low in ("or", "and", "xor", "shl", "shr", "not", "div", "mod", "+", "-", "*", "(", ")"):
+            continue
+        elif w == "/":
+            kind = "Extended"
+        elif low in consts and consts[low] in ("Integer", "Cardinal", "Int64"):
+            if consts[low] != "Integer" and kind == "Integer":
+                kind = consts[low]
+        else:
+            return None
+    return kind
+
+
+def read_unit(paths, types):
+    """(name, type) of the constants, variables and functions the files declare, in order."""
+    found, consts, clash = [], {}, set()
+    results = {}
+
+    def note(name, typ):
+        low = name.lower().lstrip("&")
+        if low in results and results[low][1] != typ:
+            clash.add(low)
+        elif low not in results:
+            results[low] = (name.lstrip("&"), typ)
+            found.append(low)
+
+    for path in paths:
+        toks = tokens_of(path)
+        section, k = None, 0
+        while k < len(toks):
+            t, low = toks[k], toks[k].lower()
+            if low == "implementation":
+                break
+            if low in ("const", "var", "type", "resourcestring", "threadvar"):
+                section = low
+                k += 1
+                continue
+            if low in ("function", "procedure", "constructor", "destructor", "operator"):
+                name = toks[k + 1] if k + 1 < len(toks) else ""
+                k += 2
+                while k < len(toks) and toks[k] == ".":
+                    name = toks[k + 1]
+                    k += 2
+                if k < len(toks) and toks[k] == "(":
+                    _, k = type_text(toks, k + 1, {")"})
+                    k += 1
+                if low == "function" and k < len(toks) and toks[k] == ":" and is_name(name):
+                    words, k = type_text(toks, k + 1, {";"})
+                    typ = single_type(words, types)
+                    note(name, typ)
+                section = None
+                continue
+            if section is None or not is_name(t) or low in KEYWORDS:
+                k += 1
+                continue
+            if section == "type" and k + 1 < len(toks) and toks[k + 1] == "=":
+                j = k + 2
+                if j < len(toks) and toks[j].lower() == "type":
+                    j += 1
+                if j < len(toks) and toks[j].lower() in ("packed", "class", "record", "object", "interface",
+                                                          "dispinterface") and \
+                        not (toks[j].lower() == "class" and toks[j + 1].lower() == "of"):
+                    k = skip_structure(toks, j)
+                    continue
+                words, k = type_text(toks, j, {";"})
+                target = [w for w in words if w != "."]
+                if len(target) == 1 and is_name(target[0]) and target[0].lower() not in KEYWORDS:
+                    types.alias.setdefault(low, target[0])
+                elif ".." in words and single_type(words, types) == "Integer":
+                    types.alias.setdefault(low, "Integer")
+                k += 1
+                continue
+            if section in ("const", "resourcestring") and k + 1 < len(toks) and toks[k + 1] in ("=", ":"):
+                typed = toks[k + 1] == ":"
+                words, j = type_text(toks, k + 2, {"=", ";"} if typed else {";"})
+                if typed:
+                    typ = single_type(words, types)
+                    _, j = type_text(toks, j, {";"})
+                else:
+                    typ = "string" if section == "resourcestring" else literal_type(words, consts, types)
+                if typ is not None:
+                    consts[low] = typ
+                note(t, typ)
+                k = j + 1
+                continue
+            if section in ("var", "threadvar") and k + 1 < len(toks) and toks[k + 1] in (",", ":"):
+                names = [t]
+                j = k + 1
+                while j + 1 < len(toks) and toks[j] == ",":
+                    names.append(toks[j + 1])
+                    j += 2
+                if j < len(toks) and toks[j] == ":":
+                    words, j = type_text(toks, j + 1, {";", "="})
+                    typ = single_type(words, types)
+                    for n in names:
+                        note(n, typ)
+                    _, j = type_text(toks, j, {";"})
+                k = j + 1
+                continue
+            k += 1
+    values = [(results[low][0], results[low][1]) for low in found if low not in clash and results[low][1]]
+    return values
+
+
+SECTION = {"private", "protected", "public", "published", "strict", "automated"}
+
+
+def declarations(toks):
+    """(name, ancestor, body tokens, kind) of each class, object or record type."""
+    i = 0
+    while i < len(toks) - 3:
+        if toks[i + 1] == "=" and is_name(toks[i]):
+            j = i + 2
+            if toks[j].lower() == "packed":
+                j += 1
+            kind = toks[j].lower()
+            if kind in ("class", "record", "object") and toks[j + 1] != ";" and \
+                    toks[j + 1].lower() not in ("of", "function", "procedure"):
+                ancestor, k = "-", j + 1
+                if kind != "record" and toks[k] == "(":
+                    ancestor = toks[k + 1]
+                    while toks[k] != ")":
+                        k += 1
+                    k += 1
+                if toks[k] == ";":
+                    if ancestor != "-":
+                        yield toks[i], ancestor, [], kind
+                    i = k
+                    continue
+                end = skip_structure(toks, j)
+                yield toks[i], ancestor, toks[k:end - 1], kind
+                i = end
+                continue
+        i += 1
+
+
+def member_types(body, types):
+    """(name, type) of the members code outside the class's unit reaches; "" for a type not known."""
+    out, private, protected, stmt, depth, variant, indexed = [], False, False, [], 0, False, None
+    for t in body + [";"]:
+        low = t.lower()
+        if t in "([":
+            depth += 1
+        elif t in ")]":
+            depth -= 1
+        if depth == 0 and low in SECTION and not stmt:
+            private = low == "private" or (private and low == "strict")
+            protected = low == "protected" or (protected and low == "strict")
+            continue
+        if t == ";" and depth == 0:
+            # After a record's "case" every statement is one more variant
+            # (1: (TopLeft, BottomRight: TPoint)), its fields in its parentheses.
+            if stmt and stmt[0].lower() == "case":
+                variant = True
+            if stmt and not private:
+                found = variant_types(stmt, types) if variant else statement_types(stmt, types)
+                out.extend((name, typ, protected) for name, typ in found)
+                # An indexed property followed by "default;" is what an index
+                # of the object gives: the row "[]".
+                if [w.lower() for w in stmt] == ["default"] and indexed is not None:
+                    out.append(("[]", indexed, protected))
+                indexed = found[0][1] if stmt[0].lower() == "property" and len(stmt) > 2 and stmt[2] == "[" \
+                    and found else None
+            stmt = []
+            continue
+        stmt.append(t)
+    return out
+
+
+def variant_types(words, types):
+    """The fields of a variant part's statement: those inside its parentheses."""
+    out, inner, depth = [], [], 0
+    for t in words:
+        if t == "(":
+            depth += 1
+            if depth == 1:
+                inner = []
+                continue
+        if t == ")":
+            depth -= 1
+            if depth == 0:
+                out.extend(statement_types(inner, types))
+                continue
+        if depth == 1 and t == ";":
+            out.extend(statement_types(inner, types))
+            inner = []
+        elif depth >= 1:
+            inner.append(t)
+    return out
+
+
+def statement_types(words, types):
+    while words and words[0].lower() in ("class", "var", "const", "type", "threadvar"):
+        words = words[1:]
+    if len(words) < 2:
+        return []
+    head = words[0].lower()
+    if head in ("procedure", "constructor", "destructor", "operator", "case", "end", "record"):
+        if head == "constructor":
+            return [(words[1], "constructor")]
+        return [(words[1], "")] if head in ("procedure", "destructor") else []
+    if head in ("function", "property"):
+        name, k = words[1], 2
+        if k < len(words) and words[k] in "([":
+            _, k = type_text(words, k + 1, {")", "]"})
+            k += 1
+        if k < len(words) and words[k] == ":":
+            typ_words, _ = type_text(words, k + 1, {"read", "write", "default", "index", "stored", "nodefault",
+                                                   "implements", "readonly", "writeonly", "dispid"})
+            return [(name, single_type(typ_words, types) or "")]
+        # A property raised to another visibility (property Font;) is its
+        # ancestor's, of the type declared there.
+        return [] if head == "property" else [(name, "")]
+    for k, t in enumerate(words):
+        if t == ":":
+            names = [w for w in words[:k] if w != "," and is_name(w)]
+            typ_words, _ = type_text(words, k + 1, {"="})
+            typ = single_type(typ_words, types) or ""
+            return [(n, typ) for n in names]
+        if t == "=":
+            return []
+    return []
+
+
+def main():
+    types = Types()
+    class_toks = [tokens_of(p) for p in CLASS_SOURCES if os.path.exists(p)]
+    found = {}
+    for toks in class_toks:
+        for name, ancestor, body, kind in declarations(toks):
+            low = name.lower()
+            if low in found or low in BASIC:
+                continue
+            if kind == "class" and ancestor == "-" and low != "tobject":
+                ancestor = "TObject"
+            found[low] = (name, ancestor, body, kind)
+            types.structured[low] = name
+    units = [(names, read_unit([p for p in paths if os.path.exists(p)], types)) for names, paths in UNITS]
+    print("# Types of names of run-time library units and classes, by")
+    print("# tools/outside_members/extract_types.py from Debian's fpc-source and lazarus-src.")
+    for names, rows in units:
+        print("unit " + " ".join(names))
+        for name, typ in DELPHI_ALIASES.get(names[0], []):
+            print(f"type {name} {typ}")
+        for name, typ in rows:
+            print(f"{name} {typ}")
+    for low in sorted(found):
+        name, ancestor, body, kind = found[low]
+        clash, seen, public = set(), {}, set()
+        members = [(member.lstrip("&"), typ, prot) for member, typ, prot in member_types(body, types)]
+        members += [(member, typ, False) for member, typ in DELPHI_MEMBER_TYPES.get(name, {}).items()]
+        members = [(member, DELPHI_MEMBER_TYPES.get(name, {}).get(member, typ), prot)
+                   for member, typ, prot in members]
+        for member, typ, prot in members:
+            m = member.lower()
+            if m in seen and seen[m] != typ:
+                clash.add(m)
+            seen.setdefault(m, typ)
+            if not prot:
+                public.add(m)
+        print(f"{'record' if kind == 'record' else 'class'} {name} {ancestor}")
+        printed = set()
+        for member, typ, prot in members:
+            m = member.lower()
+            if m not in printed and (is_name(member) or member == "[]"):
+                printed.add(m)
+                row = f"{member} {typ if typ and m not in clash else '-'}"
+                print(row if m in public else row + " protected")
+
+
+if __name__ == "__main__":
+    main()
