@@ -49,6 +49,8 @@ public:
     TOwnDisplay& operator=(const TOwnDisplay&) = delete;
 
     bool Ready() const { return !Name.empty(); }
+    // The display server's process, a child of the test's.
+    pid_t Server() const { return FServer; }
 
     // The id of a visible window whose title is exactly Title; empty when
     // none shows now.

@@ -22,6 +22,7 @@
 
 #include "tests/console/SiteFolders.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/OwnDisplay.h"
 
 namespace orl::test {
 namespace {
@@ -46,9 +47,25 @@ protected:
         std::error_code ec;
         fs::remove_all(Root, ec);
     }
-    static void WaitForAll() {
-        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    // Reaps every process of the run, orphans of the program included; the
+    // display server (Keep), a child too, lives on.
+    static void WaitForAll(pid_t Keep = 0) {
+        for (;;) {
+            const pid_t pid = ::waitpid(-1, nullptr, Keep > 0 ? WNOHANG : 0);
+            if (pid > 0 || (pid < 0 && errno == EINTR)) continue;
+            if (pid < 0 || !OthersLive(Keep)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+    // Whether a child other than Keep is still there.
+    static bool OthersLive(pid_t Keep) {
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+            std::ifstream children(task.path() / "children");
+            for (pid_t child = 0; children >> child;)
+                if (child != Keep) return true;
+        }
+        return false;
     }
     std::string Project() const { return Root + "/sample/SampleApp.orp"; }
     std::string OutputRoot() const { return Root + "/Documents/Ortolane/Projects/Output"; }
@@ -57,10 +74,17 @@ protected:
     // errors to Output() but for the descriptors Closed, under a file size
     // limit of MaxFileSize bytes (none when 0). Its exit code, or 128 + the
     // signal that ended it; 1000 when it was still running after a minute.
-    int Run(const std::vector<int>& Closed, rlim_t MaxFileSize) const {
+    // A run that fails shows its box and waits for it: on Display (when
+    // given) the box is answered with Enter, as a user answers it.
+    int Run(const std::vector<int>& Closed, rlim_t MaxFileSize, const TOwnDisplay* Display = nullptr) const {
         setenv("HOME", Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (Display != nullptr) {
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            setenv("DISPLAY", Display->Name.c_str(), 1);
+        } else {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
         const std::string program = ORTOLANE_ORL, project = Project(), automatic = "/AUTO";
         char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(project.c_str()),
                         const_cast<char*>(automatic.c_str()), nullptr};
@@ -84,16 +108,21 @@ protected:
         }
         int status = 0;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool answered = false;
         while (::waitpid(pid, &status, WNOHANG) != pid) {
+            if (Display != nullptr && !answered) {
+                const std::string box = Display->FindWindow("ORL");
+                if (!box.empty()) answered = Display->PressKey(box, "Return");
+            }
             if (std::chrono::steady_clock::now() > until) {
                 ::kill(-pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
-                WaitForAll();
+                WaitForAll(Server);
                 return 1000;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        WaitForAll();
+        WaitForAll(Server);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     void ExpectNothingLeftBeside() const {
@@ -103,6 +132,7 @@ protected:
 
     std::string Root;
     bool Reaping = false;
+    pid_t Server = 0;  // a display server of the test's, when it has one
 };
 
 // A write over the limit fails as on a full disk: the run's process is not
@@ -110,10 +140,13 @@ protected:
 // the old site stays as it was.
 TEST_F(RunLimitsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
     ASSERT_TRUE(Reaping);
+    TOwnDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
+    Server = display.Server();
     ASSERT_EQ(Run({}, 0), 0) << FileText(Output());
     const std::string site = OutputRoot() + "/SampleApp";
     const auto before = Snapshot(site);
-    const int code = Run({}, 4096);
+    const int code = Run({}, 4096, &display);
     const std::string said = FileText(Output());
     EXPECT_NE(code, 1000) << said;
     EXPECT_NE(code, 0) << said;
