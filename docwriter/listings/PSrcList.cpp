@@ -127,6 +127,22 @@ bool IsHeadingWord(std::string_view Word) {
     return false;
 }
 
+// Code of short lines and many tokens comes out at thirty or forty times
+// its size, beyond the room reserved: the text would move into a buffer
+// twice as large, once, then again, both held at once (some 100 MB at the
+// worker's peak for the page of a unit of 200,000 statements). Near the end
+// of the room it is made what the rest needs at the rate so far, with an
+// eighth to spare and a quarter at least: a listing moves once or twice,
+// into a buffer little larger than it.
+void ReserveForRest(THtmlCodeStream& Stream, std::size_t StartSize, long long Consumed, std::size_t SourceSize) {
+    const std::size_t size = Stream.Text().size(), capacity = Stream.Capacity();
+    if (Consumed <= 0 || capacity - size > capacity / 8) return;
+    const double rate = double(size - StartSize) / double(Consumed);
+    const std::size_t rest = SourceSize > std::size_t(Consumed) ? SourceSize - std::size_t(Consumed) : 0;
+    const std::size_t needed = size + std::size_t(rate * double(rest) * 1.125) + 4096;
+    Stream.Reserve(std::max(needed, capacity + capacity / 4));
+}
+
 // The tokens of a listing with the context rules; Identifier handles every
 // name that is not a keyword where it stands, with what stands before it,
 // and returns how much of the text after the name it wrote with it (the rest
@@ -140,8 +156,10 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     // room is reserved well beyond that: room never written costs no memory,
     // while a listing that outgrew it was moved into a buffer twice as large
     // and held both at once (a large unit's page, 7 MB more at its peak).
-    Stream.Reserve(Stream.Text().size() + text.size() * 16 + 64);
+    const std::size_t startSize = Stream.Text().size();
+    Stream.Reserve(startSize + text.size() * 16 + 64);
     tokenizer->Initialize(std::move(text), Keywords);
+    const std::size_t sourceSize = tokenizer->Text().size();
     TToken token = toNone;
     TCodeKind keyword = sNone;
     std::string s;
@@ -159,7 +177,9 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
         const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
         if (token == toEndOfFile) break;
-        if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
+        ++tokens;
+        if (Stopped && (tokens & 4095) == 0 && Stopped()) throw ECancelled();
+        if ((tokens & 1023) == 0) ReserveForRest(Stream, startSize, tokenizer->CurrentStreamOffset(), sourceSize);
         TokenLine = tokenizer->SourceLine();
         BeforeToken(token, s, startLine);
         const bool significant = token != toWhitespace && token != toComment && token != toSlashComment;
