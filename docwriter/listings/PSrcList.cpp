@@ -130,16 +130,18 @@ bool IsHeadingWord(std::string_view Word) {
 // Code of short lines and many tokens comes out at thirty or forty times
 // its size, beyond the room reserved: the text would move into a buffer
 // twice as large, once, then again, both held at once (some 100 MB at the
-// worker's peak for the page of a unit of 200,000 statements). Near the end
-// of the room it is made what the rest needs at the rate so far, with an
-// eighth to spare and a quarter at least: a listing moves once or twice,
-// into a buffer little larger than it.
+// worker's peak for the page of a unit of 200,000 statements). When the
+// rest, at the rate the text came out so far and with an eighth to spare,
+// would not fit, the room is made that (a quarter more at least, at most 64
+// bytes a byte of source): a listing moves once or twice, into a buffer
+// little larger than it, and never while it fits.
 void ReserveForRest(THtmlCodeStream& Stream, std::size_t StartSize, long long Consumed, std::size_t SourceSize) {
+    if (Consumed <= 0) return;
     const std::size_t size = Stream.Text().size(), capacity = Stream.Capacity();
-    if (Consumed <= 0 || capacity - size > capacity / 8) return;
-    const double rate = double(size - StartSize) / double(Consumed);
     const std::size_t rest = SourceSize > std::size_t(Consumed) ? SourceSize - std::size_t(Consumed) : 0;
+    const double rate = std::min(64.0, double(size - StartSize) / double(Consumed));
     const std::size_t needed = size + std::size_t(rate * double(rest) * 1.125) + 4096;
+    if (needed <= capacity) return;
     Stream.Reserve(std::max(needed, capacity + capacity / 4));
 }
 
