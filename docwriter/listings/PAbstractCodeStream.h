@@ -59,6 +59,7 @@ public:
     }
     std::string_view View() const { return std::string_view(FData.data(), FSize); }
     std::size_t Size() const { return FSize; }
+    std::size_t Capacity() const { return FData.capacity(); }
     void Reserve(std::size_t Bytes) { FData.reserve(Bytes); }
     // The text, taken out of the buffer, which is left empty.
     std::string Take();
@@ -104,6 +105,7 @@ public:
     // Appends finished markup unchanged (a caller's frame around a listing).
     void WriteMarkup(std::string_view Html) { FText.Append(Html); }
     void Reserve(std::size_t Bytes) { FText.Reserve(Bytes); }
+    std::size_t Capacity() const { return FText.Capacity(); }
     TRealLine LineNr() const { return FLineNr; }
     bool AnyWritten() const { return FAnyWritten; }
 

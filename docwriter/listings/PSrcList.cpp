@@ -127,6 +127,24 @@ bool IsHeadingWord(std::string_view Word) {
     return false;
 }
 
+// Code of short lines and many tokens comes out at thirty or forty times
+// its size, beyond the room reserved: the text would move into a buffer
+// twice as large, once, then again, both held at once (some 100 MB at the
+// worker's peak for the page of a unit of 200,000 statements). When the
+// rest, at the rate the text came out so far and with an eighth to spare,
+// would not fit, the room is made that (a quarter more at least, at most 64
+// bytes a byte of source): a listing moves once or twice, into a buffer
+// little larger than it, and never while it fits.
+void ReserveForRest(THtmlCodeStream& Stream, std::size_t StartSize, long long Consumed, std::size_t SourceSize) {
+    if (Consumed <= 0) return;
+    const std::size_t size = Stream.Text().size(), capacity = Stream.Capacity();
+    const std::size_t rest = SourceSize > std::size_t(Consumed) ? SourceSize - std::size_t(Consumed) : 0;
+    const double rate = std::min(64.0, double(size - StartSize) / double(Consumed));
+    const std::size_t needed = size + std::size_t(rate * double(rest) * 1.125) + 4096;
+    if (needed <= capacity) return;
+    Stream.Reserve(std::max(needed, capacity + capacity / 4));
+}
+
 // The tokens of a listing with the context rules; Identifier handles every
 // name that is not a keyword where it stands, with what stands before it,
 // and returns how much of the text after the name it wrote with it (the rest
@@ -140,8 +158,10 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     // room is reserved well beyond that: room never written costs no memory,
     // while a listing that outgrew it was moved into a buffer twice as large
     // and held both at once (a large unit's page, 7 MB more at its peak).
-    Stream.Reserve(Stream.Text().size() + text.size() * 16 + 64);
+    const std::size_t startSize = Stream.Text().size();
+    Stream.Reserve(startSize + text.size() * 16 + 64);
     tokenizer->Initialize(std::move(text), Keywords);
+    const std::size_t sourceSize = tokenizer->Text().size();
     TToken token = toNone;
     TCodeKind keyword = sNone;
     std::string s;
@@ -159,7 +179,9 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
         const int startLine = tokenizer->SourceLine();
         tokenizer->NextToken(token, keyword, s);
         if (token == toEndOfFile) break;
-        if (Stopped && (++tokens & 4095) == 0 && Stopped()) throw ECancelled();
+        ++tokens;
+        if (Stopped && (tokens & 4095) == 0 && Stopped()) throw ECancelled();
+        if ((tokens & 1023) == 0) ReserveForRest(Stream, startSize, tokenizer->CurrentStreamOffset(), sourceSize);
         TokenLine = tokenizer->SourceLine();
         BeforeToken(token, s, startLine);
         const bool significant = token != toWhitespace && token != toComment && token != toSlashComment;

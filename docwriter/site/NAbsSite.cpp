@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -720,10 +721,25 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     P.UrlOpen = false;
     P.TextPairCloser.clear();
     std::string& Document = W.Document;
-    // A large listing stays a part of its own, written as it is.
+    // A large listing stays a part of its own, written as it is, and out to
+    // the file as soon as it is made: the page of a large unit held its main
+    // block's excerpt while its listing was made, and the worker's peak was
+    // both. Their pages go back to the system once written; kept in the
+    // heap between blocks still in use, the listing, larger, came on top.
     std::vector<std::string> Parts;
-    P.GetContentInto(Document, Parts);
-    WriteDocument(W.CurrentDocPath, Parts, Document);
+    std::optional<TDocumentFile> File;
+    P.GetContentInto(Document, Parts, [&](std::vector<std::string>& Ready) {
+        if (!File) File.emplace(W.CurrentDocPath);
+        for (const std::string& Text : Ready) File->Write(Text);
+        Ready = {};
+        GiveBackFreePages();
+    });
+    if (File) {
+        File->Write(Document);
+        File->Finish();
+    } else {
+        WriteDocument(W.CurrentDocPath, Parts, Document);
+    }
     Parts = {};
     // The texts of a page of megabytes (an index) are not kept for the next
     // page: the worker's first pages are its largest (see Process), and a

@@ -60,6 +60,12 @@ void WriteDocument(const std::string& Path, const std::vector<std::string>& Part
 }
 
 void WriteDocument(const std::string& Path, std::span<const std::string_view> Parts) {
+    TDocumentFile File(Path);
+    for (const std::string_view Bytes : Parts) File.Write(Bytes);
+    File.Finish();
+}
+
+TDocumentFile::TDocumentFile(const std::string& Path) : FPath(Path) {
     const TDocumentPlace At = PlaceOf(Path.c_str());
     // A file that is there already is opened without asking to create it:
     // that takes no lock of the folder. It is written over in place and cut
@@ -68,8 +74,8 @@ void WriteDocument(const std::string& Path, std::span<const std::string_view> Pa
     // closed (to keep it when the power fails), and gives back its blocks at
     // once. On a disk told of every freed block, a site of ten thousand
     // pages written over an old one on the disk took twice as long.
-    int Fd = openat(At.Folder, At.Name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    off_t OldSize = 0;
+    int& Fd = FFd;
+    Fd = openat(At.Folder, At.Name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (Fd >= 0) {
         struct stat Info {};
         if (fstat(Fd, &Info) != 0) {
@@ -77,12 +83,12 @@ void WriteDocument(const std::string& Path, std::span<const std::string_view> Pa
             close(Fd);
             throw EFCreateError(Path, Error);
         }
-        OldSize = Info.st_size;
+        FOldSize = Info.st_size;
         // A file linked to others (a hard link), or one that is no plain
         // file, is replaced by a file of its own, never written over.
         if (!S_ISREG(Info.st_mode) || Info.st_nlink > 1) {
             close(Fd);
-            OldSize = 0;
+            FOldSize = 0;
             Fd = unlinkat(At.Folder, At.Name, 0) == 0 ? openat(At.Folder, At.Name, kNewFileFlags | O_EXCL, 0644) : -1;
         }
     } else if (errno == ENXIO || errno == EWOULDBLOCK) {
@@ -96,28 +102,36 @@ void WriteDocument(const std::string& Path, std::span<const std::string_view> Pa
     if (Fd < 0 && errno == ELOOP && unlinkat(At.Folder, At.Name, 0) == 0)
         Fd = openat(At.Folder, At.Name, kNewFileFlags, 0644);
     if (Fd < 0) throw EFCreateError(Path, errno);
-    // The whole document in one call a part as a rule: no stream buffer
-    // between.
-    std::size_t Size = 0;
-    int Error = 0;
-    for (const std::string_view Bytes : Parts) {
-        std::size_t Done = 0;
-        while (Error == 0 && Done < Bytes.size()) {
-            const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
-            if (N < 0 && errno == EINTR) continue;
-            if (N <= 0) {
-                Error = N < 0 ? errno : EIO;
-                break;
-            }
-            Done += static_cast<std::size_t>(N);
+}
+
+TDocumentFile::~TDocumentFile() {
+    if (FFd >= 0) close(FFd);
+}
+
+// The whole document in one call a part as a rule: no stream buffer between.
+void TDocumentFile::Write(std::string_view Bytes) {
+    std::size_t Done = 0;
+    while (FError == 0 && Done < Bytes.size()) {
+        const ssize_t N = write(FFd, Bytes.data() + Done, Bytes.size() - Done);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) {
+            FError = N < 0 ? errno : EIO;
+            break;
         }
-        Size += Bytes.size();
+        Done += static_cast<std::size_t>(N);
     }
+    FSize += Bytes.size();
+}
+
+void TDocumentFile::Finish() {
+    int Error = FError;
     // What is left of a longer file goes.
-    if (Error == 0 && OldSize > static_cast<off_t>(Size) && ftruncate(Fd, static_cast<off_t>(Size)) != 0)
+    if (Error == 0 && FOldSize > static_cast<off_t>(FSize) && ftruncate(FFd, static_cast<off_t>(FSize)) != 0)
         Error = errno;
+    const int Fd = FFd;
+    FFd = -1;
     if (close(Fd) != 0 && Error == 0) Error = errno;
-    if (Error != 0) throw EFileError("Cannot write file \"" + Path + "\". " + std::strerror(Error));
+    if (Error != 0) throw EFileError("Cannot write file \"" + FPath + "\". " + std::strerror(Error));
 }
 
 TDocumentFilesAhead::TDocumentFilesAhead(TDocumentPaths Paths)

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <span>
+#include <sys/types.h>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -42,6 +43,26 @@ void WriteDocument(const std::string& Path, const std::string& Bytes);
 // texts of Parts, then Last.
 void WriteDocument(const std::string& Path, const std::vector<std::string>& Parts, std::string_view Last);
 void WriteDocument(const std::string& Path, std::span<const std::string_view> Parts);
+
+// A document's file written part by part as WriteDocument writes it: opened
+// (or made) by the constructor, cut to what was written by Finish, which
+// raises what writing met. Left unfinished, its file is closed as it is.
+class TDocumentFile {
+public:
+    explicit TDocumentFile(const std::string& Path);
+    ~TDocumentFile();
+    TDocumentFile(const TDocumentFile&) = delete;
+    TDocumentFile& operator=(const TDocumentFile&) = delete;
+    void Write(std::string_view Bytes);
+    void Finish();
+
+private:
+    std::string FPath;
+    int FFd = -1;
+    off_t FOldSize = 0;
+    std::size_t FSize = 0;
+    int FError = 0;
+};
 
 // Paths in one text, each ended by a NUL: ten thousand of them take a few
 // allocations rather than one each.

@@ -525,7 +525,10 @@ std::string TSiteBuilder::BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElemen
     TLoc Stop = Block->SourceStop();
     if (BlockKind == efInit_Block && FindModuleBlock(FCodeHandler.Globals(), M, efFinal_Block) != nullptr) Stop.Line -= 1;
     std::string Text = Excerpts.GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false);
-    return IsBlankText(Text) ? "-" : Text;
+    // Returned as it is, never copied: a main block of a large unit is tens
+    // of megabytes (the conditional made a copy).
+    if (IsBlankText(Text)) return "-";
+    return Text;
 }
 
 // Each line of code is listed once on the site: where an element's code

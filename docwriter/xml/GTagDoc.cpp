@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -204,7 +205,7 @@ std::string TemplateCodeChars(std::string_view Text) {
     return Found;
 }
 
-void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts) {
+void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, const TPartsReady* Ready) {
     std::string FileText;
     if (FTemplateDoc) {
         FInput = *FTemplateDoc;
@@ -217,6 +218,7 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts) 
     FSuspendOutput = false;
     FTagFromText = false;
     std::string Replace;
+    std::exception_ptr ReadyFailure;  // what Ready threw: no fault of the text
     auto Write = [&](std::string_view Text) {
         if (!FSuspendOutput) AppendToDocument(Out, Text);
     };
@@ -232,6 +234,14 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts) 
             Parts->push_back(std::move(Replace));
             Out = std::string();
             Replace = std::string();
+            if (Ready != nullptr && *Ready) {
+                try {
+                    (*Ready)(*Parts);
+                } catch (...) {
+                    ReadyFailure = std::current_exception();
+                    throw;
+                }
+            }
             return;
         }
         Write(Replace);
@@ -320,7 +330,7 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts) 
         }
     } catch (const ECancelled&) {
         FTagFromText = false;
-        if (!FStopErrorFilePath.empty()) {
+        if (!FStopErrorFilePath.empty() && !ReadyFailure) {
             try {
                 ReplaceFileBytesExact(FStopErrorFilePath, FInput);
             } catch (const Exception&) {
@@ -331,7 +341,7 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts) 
         throw;
     } catch (const Exception&) {
         FTagFromText = false;
-        if (!FErrorFilePath.empty()) {
+        if (!FErrorFilePath.empty() && !ReadyFailure) {
             try {
                 if (FErrorFileFolder >= 0)
                     ReplaceFileBytesAt(FErrorFileFolder, ExtractFileName(FErrorFilePath), FInput, FErrorFilePath);
@@ -358,6 +368,11 @@ void TTaggedDocProducer::GetContentInto(std::string& Out) { Run(Out); }
 void TTaggedDocProducer::GetContentInto(std::string& Out, std::vector<std::string>& Parts) {
     Parts.clear();
     Run(Out, &Parts);
+}
+
+void TTaggedDocProducer::GetContentInto(std::string& Out, std::vector<std::string>& Parts, const TPartsReady& Ready) {
+    Parts.clear();
+    Run(Out, &Parts, &Ready);
 }
 
 void TTaggedDocProducer::GetContentToFile(const std::string& Path) {

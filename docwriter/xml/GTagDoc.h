@@ -74,6 +74,12 @@ public:
     // page, was held twice, and the page's text once more as it grew.
     static constexpr std::size_t kOwnPartBytes = 1 << 20;
     void GetContentInto(std::string& Out, std::vector<std::string>& Parts);
+    // The same, Parts handed to Ready as soon as a part is made, before the
+    // tags after it are expanded: it may write them out and empty the list,
+    // and a page whose main block and listing are both large then never
+    // holds both. What Ready throws ends the pass as it is (no error file).
+    using TPartsReady = std::function<void(std::vector<std::string>& Parts)>;
+    void GetContentInto(std::string& Out, std::vector<std::string>& Parts, const TPartsReady& Ready);
     // One pass; the output written to the file (only when the pass succeeded).
     void GetContentToFile(const std::string& Path);
 
@@ -103,7 +109,7 @@ public:
     bool OutputSuspended() const { return FSuspendOutput; }
 
 private:
-    void Run(std::string& Out, std::vector<std::string>* Parts = nullptr);
+    void Run(std::string& Out, std::vector<std::string>* Parts = nullptr, const TPartsReady* Ready = nullptr);
 
     const std::string* FTemplateDoc = nullptr;
     std::string FTemplatePath;

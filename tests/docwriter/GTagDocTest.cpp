@@ -1219,6 +1219,45 @@ TEST(TaggedDocument, AReplacementOfAMegabyteOrMoreIsAPartAsTheHandlerMadeIt) {
     EXPECT_EQ(Out, "<p>" + Small + "</p><pre>" + Small + "</pre>" + Small + "<pre>" + Small + "</pre>end");
 }
 
+TEST(TaggedDocument, APartGoesToItsReaderBeforeTheTagsAfterItAreExpanded) {
+    // A unit's page: its main block and its listing, each of megabytes; the
+    // first is written out before the second is made.
+    const std::string Big(TTaggedDocProducer::kOwnPartBytes, 'L');
+    const std::string Text = "<p>{#Small}</p><pre>{#Big}</pre>{#After}<pre>{#Big}</pre>end";
+    const auto Handler = [&](auto&, const std::string& Tag, std::string& R) { R = Tag == "Big" ? Big : "s"; };
+    std::string Written;
+    std::size_t WrittenWhenAfter = 0, Calls = 0;
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetOnTag([&](TTaggedDocProducer& S, const std::string& Tag, std::string& R) {
+        if (Tag == "After") WrittenWhenAfter = Written.size();
+        Handler(S, Tag, R);
+    });
+    std::string Out;
+    std::vector<std::string> Parts;
+    P.GetContentInto(Out, Parts, [&](std::vector<std::string>& Ready) {
+        ++Calls;
+        for (const std::string& T : Ready) Written += T;
+        Ready.clear();
+    });
+    EXPECT_EQ(Calls, 2u);
+    EXPECT_EQ(WrittenWhenAfter, std::string("<p>s</p><pre>").size() + Big.size());
+    EXPECT_TRUE(Parts.empty());
+    EXPECT_EQ(Written + Out, Expand(Text, Handler));
+    EXPECT_EQ(Out, "</pre>end");
+
+    // What the reader throws ends the pass; the text is not at fault and
+    // gets no error file, as a failing tag's does.
+    const std::string Dir = TempDir();
+    P.SetErrorFilePath(Dir + "_ErrorPars.txt");
+    EXPECT_THROW(P.GetContentInto(Out, Parts, [](std::vector<std::string>&) { throw Exception("disk full"); }),
+                 Exception);
+    EXPECT_FALSE(std::filesystem::exists(Dir + "_ErrorPars.txt"));
+    P.SetOnTag([](TTaggedDocProducer&, const std::string&, std::string&) { throw Exception("tag failed"); });
+    EXPECT_THROW(P.GetContentInto(Out, Parts, [](std::vector<std::string>&) {}), Exception);
+    EXPECT_EQ(ReadFileBytes(Dir + "_ErrorPars.txt"), Text);
+}
+
 TEST(TaggedDocument, TheDocumentsTextHoldsAtMostAQuarterMoreThanItsLength) {
     // Grown by doubling, the text of a page whose listing came last held
     // nearly twice the page.

@@ -1,0 +1,262 @@
+// Peak memory per source line of whole runs of the console program: over
+// generated programs of one shape of line each, and over libraries given
+// by their project files.
+//
+//   bench_memory_per_line [--lines N] [--library P.orp ...] [shape ...]
+//
+// The shapes (all by default), each a program of about N lines (200,000):
+//   statements  "x:=x+1;", each on a line of its own
+//   branches    one case statement of N branches "i: x := i + 1;"
+//   overloads   N/4 overloads of one procedure, each taking a record type of
+//               its own (a line), declared and implemented on a line each,
+//               and each called once with a variable of its record type
+//   variables   N/2 variables, each declared on a line and assigned on one
+//   line        N statements "x:=x+1;" all on one line, at N, 2N and 4N
+//               statements (the peak per statement and the slopes of
+//               processor time and peak between sizes: 1 is linear)
+// A library's lines are those of its project's main file and of every
+// ".pas", ".inc" and ".dpr" file in its search folders, each counted once
+// (its distinct lines). Each run's address space is bounded at 4 GB (as by
+// ulimit -v), so that a run whose memory grows without bound fails here
+// rather than taking the machine's. The peak is the largest resident set of
+// the run and of the processes it waits for (the document workers, which
+// see the main process's memory as it was when they were forked); the main
+// process's own peak is given beside it. The projects are written into
+// $TMPDIR/ortolane_bench_memory_per_line.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "benchmarks/ProcessFigures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& Path, const std::string& Text) {
+    std::ofstream out(Path, std::ios::binary);
+    out << Text;
+}
+
+long CountLines(const std::string& Text) {
+    return static_cast<long>(std::count(Text.begin(), Text.end(), '\n'));
+}
+
+// The program of Shape of about N lines in Folder, with its project file;
+// the project's path, and the program's lines in Lines.
+std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder, long& Lines) {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    std::string main = "program M;\n";
+    if (Shape == "statements" || Shape == "line") {
+        const std::string statement = Shape == "statements" ? "x:=x+1;\n" : "x:=x+1;";
+        main += "var x: Integer;\nbegin\n";
+        main.reserve(main.size() + statement.size() * static_cast<std::size_t>(N) + 8);
+        for (long i = 0; i < N; ++i) main += statement;
+        main += "\nend.\n";
+    } else if (Shape == "branches") {
+        main += "var x: Integer;\nbegin\n  case x of\n";
+        for (long i = 0; i < N; ++i) main += "    " + std::to_string(i) + ": x := " + std::to_string(i + 1) + ";\n";
+        main += "  end;\nend.\n";
+    } else if (Shape == "overloads") {
+        const long n = N / 4;
+        main += "type\n";
+        for (long i = 0; i < n; ++i) main += "  TR" + std::to_string(i) + " = record F: Integer; end;\n";
+        for (long i = 0; i < n; ++i)
+            main += "procedure P(const A: TR" + std::to_string(i) + "); overload; begin end;\n";
+        main += "var\n";
+        for (long i = 0; i < n; ++i) main += "  V" + std::to_string(i) + ": TR" + std::to_string(i) + ";\n";
+        main += "begin\n";
+        for (long i = 0; i < n; ++i) main += "  P(V" + std::to_string(i) + ");\n";
+        main += "end.\n";
+    } else {
+        const long n = N / 2;
+        main += "var\n";
+        for (long i = 0; i < n; ++i) main += "  V" + std::to_string(i) + ": Integer;\n";
+        main += "begin\n";
+        for (long i = 0; i < n; ++i) main += "  V" + std::to_string(i) + " := " + std::to_string(i) + ";\n";
+        main += "end.\n";
+    }
+    Lines = CountLines(main);
+    Write(Folder / "M.dpr", main);
+    const fs::path project = Folder / "M.orp";
+    Write(project, "[General]\nOutputRootDir=" + (Folder / "out").string() +
+                       "\nCreateChmProjectFiles=0\nCompileChmProject=0\n[Parser]\nCompiler=118\n[Project]\n"
+                       "Path=M.dpr\n");
+    return project.string();
+}
+
+// The value of Key in the section [Section] of the ini file Path.
+std::string IniValue(const std::string& Path, const std::string& Section, const std::string& Key) {
+    std::ifstream in(Path);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            current = line.substr(1, line.find(']') - 1);
+        } else if (current == Section && line.compare(0, Key.size() + 1, Key + "=") == 0) {
+            return line.substr(Key.size() + 1);
+        }
+    }
+    return {};
+}
+
+// The distinct lines of a library's project: its main file and every Pascal
+// source in its search folders, each file counted once.
+long LibraryLines(const std::string& Project) {
+    const fs::path base = fs::path(Project).parent_path();
+    std::set<fs::path> files;
+    const fs::path main = base / IniValue(Project, "Project", "Path");
+    if (fs::is_regular_file(main)) files.insert(fs::weakly_canonical(main));
+    std::stringstream dirs(IniValue(Project, "Project", "SearchDirs"));
+    std::string dir;
+    while (std::getline(dirs, dir, ';')) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(base / dir, ec)) {
+            std::string ext = e.path().extension().string();
+            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if ((ext == ".pas" || ext == ".inc" || ext == ".dpr") && e.is_regular_file())
+                files.insert(fs::weakly_canonical(e.path()));
+        }
+    }
+    long lines = 0;
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        lines += CountLines(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    }
+    return lines;
+}
+
+struct TFigures {
+    double Seconds = 0;  // processor time of the run and its waited-for processes
+    long PeakKB = 0;     // the largest resident set among them
+    long MainKB = 0;     // the main process's own
+    int Exit = -1;
+};
+
+TFigures RunConsole(const std::string& Project) {
+    TFigures f;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        const rlim_t bound = rlim_t{4} << 30;
+        const struct rlimit space {bound, bound};
+        ::setrlimit(RLIMIT_AS, &space);
+        ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, Project.c_str(), "/Q", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) return f;
+    int status = 0;
+    struct rusage usage {};
+    const std::string pid = std::to_string(child);
+    // The main process's high-water mark, read until it ends (the program
+    // may start itself again in the same process, which starts the mark anew).
+    while (true) {
+        const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+        if (done == child) break;
+        if (done < 0) return f;
+        f.MainKB = std::max(f.MainKB, orl::bench::StatusKB("VmHWM:", pid));
+        ::usleep(5000);
+    }
+    f.Seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                usage.ru_stime.tv_usec / 1e6;
+    f.PeakKB = usage.ru_maxrss;
+    f.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return f;
+}
+
+void PrintHeader() {
+    std::printf("%-28s %10s %8s %10s %10s %10s %10s\n", "run", "lines", "cpu s", "peak MB", "KiB/line", "main MB",
+                "main/line");
+}
+
+void PrintRow(const std::string& Name, long Lines, const TFigures& F) {
+    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.3f\n", Name.c_str(), Lines, F.Seconds, F.PeakKB / 1024.0,
+                Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.MainKB / 1024.0,
+                Lines > 0 ? double(F.MainKB) / Lines : 0.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long n = 200000;
+    std::vector<std::string> shapes, libraries;
+    const std::vector<std::string> all = {"statements", "branches", "overloads", "variables", "line"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--lines" && i + 1 < argc) {
+            n = std::max(100L, std::atol(argv[++i]));
+        } else if (a == "--library" && i + 1 < argc) {
+            libraries.push_back(argv[++i]);
+        } else if (std::find(all.begin(), all.end(), a) != all.end()) {
+            shapes.push_back(a);
+        } else {
+            std::fprintf(stderr,
+                         "usage: bench_memory_per_line [--lines N] [--library P.orp ...] "
+                         "[statements|branches|overloads|variables|line ...]\n");
+            return 2;
+        }
+    }
+    if (shapes.empty() && libraries.empty()) shapes = all;
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path root = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_memory_per_line";
+    int failed = 0;
+    PrintHeader();
+    const auto Check = [&](const std::string& Name, const TFigures& F) {
+        if (F.Exit == 0) return;
+        std::fprintf(stderr, "%s: exit %d\n", Name.c_str(), F.Exit);
+        ++failed;
+    };
+    for (const std::string& project : libraries) {
+        const long lines = LibraryLines(project);
+        const TFigures f = RunConsole(project);
+        const std::string name = fs::path(project).stem().string();
+        Check(name, f);
+        PrintRow(name, lines, f);
+    }
+    for (const std::string& s : shapes) {
+        if (s != "line") {
+            long lines = 0;
+            const TFigures f = RunConsole(MakeProject(s, n, root / s, lines));
+            Check(s, f);
+            PrintRow(s, lines, f);
+            continue;
+        }
+        // Per statement of the one line, and the slopes between sizes.
+        TFigures last;
+        long lastN = 0;
+        for (long k = n; k <= 4 * n; k *= 2) {
+            long lines = 0;
+            const std::string name = "line of " + std::to_string(k);
+            const TFigures f = RunConsole(MakeProject(s, k, root / s, lines));
+            Check(name, f);
+            PrintRow(name + " (per statement)", k, f);
+            if (lastN > 0 && last.Seconds > 0 && last.PeakKB > 0 && f.Exit == 0)
+                std::printf("%-28s cpu slope %.2f, peak slope %.2f\n", "",
+                            std::log(f.Seconds / last.Seconds) / std::log(double(k) / lastN),
+                            std::log(double(f.PeakKB) / last.PeakKB) / std::log(double(k) / lastN));
+            last = f;
+            lastN = k;
+        }
+    }
+    fs::remove_all(root);
+    return failed == 0 ? 0 : 1;
+}
