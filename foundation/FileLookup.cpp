@@ -42,20 +42,6 @@ TStatus StatusOf(const std::string& path) {
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-bool KindMatches(const fs::path& p, TPathKind kind) {
-    const TStatus st = StatusOf(p.string());
-    if (!st.Exists) return false;
-    switch (kind) {
-        case TPathKind::File:
-            return !st.Directory;
-        case TPathKind::Directory:
-            return st.Directory;
-        case TPathKind::Any:
-            break;
-    }
-    return true;
-}
-
 bool KindMatches(const TStatus& st, TPathKind kind) {
     if (!st.Exists) return false;
     switch (kind) {
@@ -68,6 +54,8 @@ bool KindMatches(const TStatus& st, TPathKind kind) {
     }
     return true;
 }
+
+bool KindMatches(const fs::path& p, TPathKind kind) { return KindMatches(StatusOf(p.string()), kind); }
 
 // Folded names of a folder's entries, refreshed when the folder's time stamp
 // changes: source lookups probe the same few folders for many names, and a
