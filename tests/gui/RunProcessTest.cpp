@@ -414,6 +414,11 @@ TEST_F(RunProcessTest, AWindowClosedAfterItsRunEndedSignalsNoOtherProcess) {
         finished = window.AbandonRun();
         ::usleep(200000);
     }
+    // The stop ended every event loop of this thread for good, as it ends
+    // the program's; an application loop run once gives the tests after
+    // this one, in the same process, loops that run again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     EXPECT_EQ(UsrSignalsHere, 0);
     EXPECT_FALSE(finished);
     EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the bystander was killed";
