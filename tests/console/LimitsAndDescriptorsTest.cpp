@@ -219,10 +219,22 @@ TEST_F(LimitsAndDescriptorsTest, AnImmutableSiteFolderIsNamedWithTheSystemsError
     ExpectNothingLeftBeside();
 }
 
+// A sanitizer build's program maps its shadow memory at start, far more
+// address space than any limit a run short of memory is tested under: it
+// cannot start there, so those runs are the plain build's to test.
+bool SanitizersNeedAddressSpace() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 // A run that memory runs out for says so, naming the file it was reading,
 // and ends tidy: no site folder made for nothing, no lock, no staging
 // folder. The file is a unit of 2 GiB (sparse), the limit a quarter of that.
 TEST_F(LimitsAndDescriptorsTest, OutOfMemorySaysSoAndNamesTheFileBeingRead) {
+    if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
     TChildReaper reaper;
     WriteProject();
     const std::string big = Sources() + "/Big.pas";
@@ -252,6 +264,7 @@ TEST_F(LimitsAndDescriptorsTest, OutOfMemorySaysSoAndNamesTheFileBeingRead) {
 // (never the allocator's or the thread library's own words), and leaves no
 // site folder made for nothing, no lock and no staging folder.
 TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
+    if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
     TChildReaper reaper;
     WriteProject();
     bool failed = false;
