@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/PAnalysisGlobals.h"
+#include "model/PInterfaceCalls.h"
 #include "model/PModelServices.h"
 #include "model/PObjPool.h"
 #include "model/PParserContext.h"
@@ -533,15 +534,28 @@ void AddCallEdge(TAbsBaseElement* accessor, IParserContext* context) {
     caller->AddCall(static_cast<TAbsSubprog*>(accessor));
 }
 
-TAbsBaseElement* ResolveInterfaceAccessor(TAbsBaseElement* accessor) {
-    if (accessor == nullptr) return nullptr;
-    if (!(accessor->IsExactlyStrucProcedure() || accessor->IsExactlyStrucFunction())) return accessor;
+bool IsInterfaceAccessor(const TAbsBaseElement* accessor) {
+    if (accessor == nullptr || !(accessor->IsExactlyStrucProcedure() || accessor->IsExactlyStrucFunction()))
+        return false;
     const TAbsTypedElement* owner = accessor->Owner();
-    if (owner == nullptr || !owner->IsExactlyType() ||
-        (owner->PasTypeKind() != ktInterface && owner->PasTypeKind() != ktDispInterface))
-        return accessor;
-    TAbsSubprog* method = nullptr;
-    return FindSoleImplementingMethod(accessor, method) ? method : nullptr;
+    return owner != nullptr && owner->IsExactlyType() &&
+           (owner->PasTypeKind() == ktInterface || owner->PasTypeKind() == ktDispInterface);
+}
+
+// An accessor of an interface serves the one class of the run that
+// implements the interface, known only after the last unit: the reference
+// goes to the class found so far, else the interface's accessor holds it, and
+// it is noted for MoveInterfaceCallsToImplementers to settle.
+void ServeInterfaceAccessor(TAbsBaseElement* accessor, const TLoc& loc, TKindSet kinds, IParserContext* context) {
+    auto* own = static_cast<TAbsSubprog*>(accessor);
+    TAbsSubprog* holder = nullptr;
+    if (!FindSoleImplementingMethod(accessor, holder) || holder == nullptr) holder = own;
+    const int before = holder->NumRefs();
+    holder->AddRef(loc, kinds, context);
+    if (holder != own) AddCallEdge(holder, context);
+    if (holder->NumRefs() == before || accessor->Run() == nullptr) return;
+    TAbsSubprog* caller = context != nullptr ? context->CurrSubProg() : nullptr;
+    NoteInterfaceAccessorServed(*accessor->Run(), own, holder, caller, holder->LastRef().Loc);
 }
 
 }  // namespace
@@ -619,8 +633,10 @@ void TPascalPropertyInstance::AddAccessorRefs(const TLoc& loc, TKindSet kind, IP
         if (strucVar != nullptr) static_cast<TPascalField*>(accessor)->CreateFieldInstance(strucVar)->AddRef(loc, kinds, context);
     };
     if (kind.Has(kfRead)) {
-        TAbsBaseElement* reader = ResolveInterfaceAccessor(FProp->ReadObj());
-        if (reader != nullptr && reader->IsSubprog()) {
+        TAbsBaseElement* reader = FProp->ReadObj();
+        if (IsInterfaceAccessor(reader)) {
+            ServeInterfaceAccessor(reader, loc, k, context);
+        } else if (reader != nullptr && reader->IsSubprog()) {
             reader->AddRef(loc, k, context);
             AddCallEdge(reader, context);
         } else if (reader != nullptr && reader->IsExactlyField()) {
@@ -628,8 +644,10 @@ void TPascalPropertyInstance::AddAccessorRefs(const TLoc& loc, TKindSet kind, IP
         }
     }
     if (kind.Has(kfSet)) {
-        TAbsBaseElement* writer = ResolveInterfaceAccessor(FProp->WriteObj());
-        if (writer != nullptr && writer->IsSubprog()) {
+        TAbsBaseElement* writer = FProp->WriteObj();
+        if (IsInterfaceAccessor(writer)) {
+            ServeInterfaceAccessor(writer, loc, ReplaceKind(k, kfSet, kfRead), context);
+        } else if (writer != nullptr && writer->IsSubprog()) {
             writer->AddRef(loc, ReplaceKind(k, kfSet, kfRead), context);
             AddCallEdge(writer, context);
         } else if (writer != nullptr && writer->IsExactlyField()) {

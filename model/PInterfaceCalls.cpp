@@ -73,7 +73,47 @@ TAbsSubprog* SameRoutineIn(const TAbsTypedElement* Type, const TAbsSubprog* Like
     return nullptr;
 }
 
+// Gives the accessor's reference a property of the interface made to the
+// accessor of the one class of the whole run that implements the interface,
+// or to none when there is no single such class; the routine it stands in
+// calls the class's accessor, and no longer the one that held it unless
+// another of its references does.
+void SettleServedAccessor(const TInterfaceCallsGiven::TServed& S) {
+    TAbsSubprog* sole = nullptr;
+    TAbsSubprog* to = nullptr;
+    if (FindSoleImplementingMethod(S.Accessor, sole) && sole != nullptr) {
+        to = SameRoutineIn(sole->Owner(), S.Accessor);
+        if (to == nullptr) to = sole;
+    }
+    if (to == S.Holder) return;
+    TRefList* refs = S.Holder->RefsOrNull();
+    if (refs == nullptr) return;
+    int at = -1;
+    for (int i = refs->Count() - 1; i >= 0 && at < 0; --i) {
+        const TRef r = refs->GetLocation(i);
+        if (r.Loc == S.Loc && r.Kind.Has(kfImplicit)) at = i;
+    }
+    if (at < 0) return;
+    const TRef moved = refs->GetLocation(at);
+    refs->Delete(at);
+    if (to != nullptr) to->Refs().InsertByLine(moved);
+    if (S.Caller == nullptr) return;
+    if (to != nullptr) S.Caller->AddCall(to);
+    if (S.Holder == S.Accessor) return;
+    for (int i = 0; i < refs->Count(); ++i)
+        if (S.Caller->LocWithin(refs->GetLocation(i).Loc)) return;
+    std::vector<TAbsSubprog*>& calls = S.Caller->Calls();
+    calls.erase(std::remove(calls.begin(), calls.end(), S.Holder), calls.end());
+    std::vector<TAbsSubprog*>& callers = S.Holder->CalledBy();
+    callers.erase(std::remove(callers.begin(), callers.end(), S.Caller), callers.end());
+}
+
 }  // namespace
+
+void NoteInterfaceAccessorServed(TSourceRun& Run, TAbsSubprog* Accessor, TAbsSubprog* Holder, TAbsSubprog* Caller,
+                                 const TLoc& Loc) {
+    Run.Parts().Get<TInterfaceCallsGiven>().Accessors.push_back({Accessor, Holder, Caller, Loc});
+}
 
 void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc) {
     Run.Parts().Get<TInterfaceCallsGiven>().Calls.push_back({Method, Given, Loc});
@@ -102,6 +142,9 @@ void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
     }
     given.Calls.clear();
     given.Calls.shrink_to_fit();
+    for (const TInterfaceCallsGiven::TServed& s : given.Accessors) SettleServedAccessor(s);
+    given.Accessors.clear();
+    given.Accessors.shrink_to_fit();
     // Calls of an interface's method that one class of the whole run
     // implements, read before that class: the class's.
     for (TIdList* list : {Ids.StrucProcsList.get(), Ids.StrucFuncsList.get()})

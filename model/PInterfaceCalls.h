@@ -28,9 +28,21 @@ struct TInterfaceCallsGiven {
         TLoc Loc;
     };
     std::vector<TGiven> Calls;
+    // What a property of an interface read or wrote through an accessor of
+    // the interface: the reference given to the class's accessor found so
+    // far, or held by the interface's own.
+    struct TServed {
+        TAbsSubprog* Accessor;  // the interface's
+        TAbsSubprog* Holder;    // what holds the reference
+        TAbsSubprog* Caller;    // the routine it stands in, nil outside one
+        TLoc Loc;
+    };
+    std::vector<TServed> Accessors;
 };
 
 void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc);
+void NoteInterfaceAccessorServed(TSourceRun& Run, TAbsSubprog* Accessor, TAbsSubprog* Holder, TAbsSubprog* Caller,
+                                 const TLoc& Loc);
 void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids);
 
 }  // namespace orl

@@ -838,7 +838,10 @@ TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, con
         TAbsSubprog* implementing = nullptr;
         if (owner != nullptr && owner->IsInterface() && R->IsSubprog() && FindSoleImplementingMethod(R, implementing) &&
             implementing != nullptr) {
-            NoteInterfaceCallGiven(Run(), static_cast<TAbsSubprog*>(R), implementing, FContext.Location());
+            // Noted where its reference will stand: at the name, also when
+            // the token after it (else, end) is on a later line.
+            NoteInterfaceCallGiven(Run(), static_cast<TAbsSubprog*>(R), implementing,
+                                   FContext.NamePlace(R->NameKey(), FContext.Location()).Loc);
             R = implementing;
         }
     }

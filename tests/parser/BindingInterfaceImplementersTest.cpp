@@ -1,0 +1,270 @@
+// Which classes implement an interface, for a call through it: the classes
+// that list the interface in their own declaration. A class that lists a
+// derived interface, and a descendant that inherits the listing class's
+// methods, do not count; a descendant listing the interface again does. With
+// one such class the call is that class's method (found in it or its
+// ancestors), with more it stays the interface's, whatever order the units
+// are read in and wherever the token after the name stands.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingInterfaceImplementers : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingInterfaceImplementers, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+// A parameter interface of a database layer with one implementing class per
+// driver; the second driver's unit is read after the unit that calls.
+constexpr const char* kParamIntf = R"(unit DbIntf;
+interface
+type
+  IDbParam = interface
+    ['{FFAD2670-423A-11D3-89F6-006008F62CFF}']
+    procedure Clear; {d1}
+    function GetName: string; {d2}
+    property Name: string read GetName;
+  end;
+  IDbQuery = interface
+    function ParamByName(const Value: string): IDbParam;
+  end;
+  TDbParameter = class(TInterfacedObject, IDbParam)
+  private
+    procedure Clear; {d3}
+    function GetName: string; {d4}
+  end;
+implementation
+procedure TDbParameter.Clear; begin end;
+function TDbParameter.GetName: string; begin Result := ''; end;
+end.
+)";
+
+// The interfaces alone: their one implementing class comes later.
+constexpr const char* kParamIntfOnly = R"(unit DbIntf;
+interface
+type
+  IDbParam = interface
+    ['{FFAD2670-423A-11D3-89F6-006008F62CFF}']
+    procedure Clear; {d1}
+    function GetName: string; {d2}
+    property Name: string read GetName;
+  end;
+  IDbQuery = interface
+    function ParamByName(const Value: string): IDbParam;
+  end;
+implementation
+end.
+)";
+
+constexpr const char* kParamUser = R"(unit BlobMapper;
+interface
+uses DbIntf;
+procedure ClearParams(const Q: IDbQuery; Blob: Boolean); {c1}
+implementation
+procedure ClearParams(const Q: IDbQuery; Blob: Boolean);
+var
+  Param: IDbParam;
+begin
+  if Blob then
+    Q.ParamByName('DATA').Clear {u1}
+  else
+  begin
+    Param := Q.ParamByName('ID');
+    Param.Clear {u2}
+  end;
+  repeat
+    Param.Clear {u3}
+  until Param = nil;
+  try
+    Param.Clear {u4}
+  finally
+    Param := nil;
+  end;
+  Param.Clear; {u5}
+  if Param.Name = '' then Exit; {u6}
+end;
+end.
+)";
+
+constexpr const char* kAdoParam = R"(unit AdoIntf;
+interface
+uses DbIntf;
+type
+  TAdoParameter = class(TInterfacedObject, IDbParam)
+  private
+    procedure Clear; {d5}
+    function GetName: string; {d6}
+  end;
+implementation
+procedure TAdoParameter.Clear; begin end;
+function TAdoParameter.GetName: string; begin Result := ''; end;
+end.
+)";
+
+// View components: the base component lists the events interface, its
+// descendants list interfaces derived from it and override its virtual
+// method; another pair of classes lists one interface twice (the base and
+// its descendant); a browser view lists only a derived interface.
+constexpr const char* kViewIntf = R"(unit ViewIntf;
+interface
+uses Classes;
+type
+  IViewDelegateEvents = interface
+    procedure doCreateCustomView; {d1}
+    procedure doOnLayoutChanged; {d2}
+  end;
+  IPanelDelegateEvents = interface(IViewDelegateEvents)
+    procedure doOnPanelShown; {d3}
+  end;
+  IButtonDelegateEvents = interface(IViewDelegateEvents)
+    procedure doOnButtonPressed; {d4}
+  end;
+  IStateEvents = interface
+    procedure doOnStateChanged; {d5}
+  end;
+  IBrowserEvents = interface
+    procedure doOnBrowserCreated; {d6}
+  end;
+  IBrowserViewEvents = interface(IBrowserEvents)
+    procedure doOnPopup; {d7}
+  end;
+implementation
+end.
+)";
+
+constexpr const char* kViewClasses = R"(unit ViewComponents;
+interface
+uses Classes, ViewIntf;
+type
+  TViewComponent = class(TComponent, IViewDelegateEvents)
+  protected
+    procedure doCreateCustomView; virtual; {d8}
+    procedure doOnLayoutChanged; {d9}
+    procedure doOnButtonPressed; {d17}
+  end;
+  TStateBase = class(TInterfacedObject, IStateEvents)
+  protected
+    procedure doOnStateChanged; virtual; {d10}
+  end;
+  TBrowserView = class(TInterfacedObject, IBrowserViewEvents)
+  protected
+    procedure doOnBrowserCreated; {d11}
+    procedure doOnPopup; {d12}
+  end;
+implementation
+procedure TViewComponent.doCreateCustomView; begin end;
+procedure TViewComponent.doOnLayoutChanged; begin end;
+procedure TViewComponent.doOnButtonPressed; begin end;
+procedure TStateBase.doOnStateChanged; begin end;
+procedure TBrowserView.doOnBrowserCreated; begin end;
+procedure TBrowserView.doOnPopup; begin end;
+end.
+)";
+
+constexpr const char* kViewTask = R"(unit ViewTask;
+interface
+uses ViewIntf;
+type
+  TViewTask = class
+    FEvents: Pointer;
+    FPanel: IPanelDelegateEvents;
+    FButton: IButtonDelegateEvents;
+    FState: IStateEvents;
+    FBrowser: IBrowserViewEvents;
+    procedure Execute;
+  end;
+implementation
+procedure TViewTask.Execute;
+begin
+  IViewDelegateEvents(FEvents).doCreateCustomView; {u1}
+  FPanel.doCreateCustomView; {u2}
+  FPanel.doOnPanelShown; {u3}
+  FPanel.doOnLayoutChanged; {u4}
+  FButton.doOnButtonPressed; {u5}
+  FState.doOnStateChanged; {u6}
+  FBrowser.doOnBrowserCreated; {u7}
+  FBrowser.doOnPopup; {u8}
+end;
+end.
+)";
+
+// Read after the task: the descendants.
+constexpr const char* kViewDescendants = R"(unit PanelComponents;
+interface
+uses ViewIntf, ViewComponents;
+type
+  TPanelComponent = class(TViewComponent, IPanelDelegateEvents)
+  protected
+    procedure doCreateCustomView; override; {d13}
+    procedure doOnPanelShown; {d14}
+  end;
+  TButtonComponent = class(TViewComponent, IButtonDelegateEvents)
+  protected
+    procedure doCreateCustomView; override; {d15}
+  end;
+  TStateLeaf = class(TStateBase, IStateEvents)
+  protected
+    procedure doOnStateChanged; override; {d16}
+  end;
+implementation
+procedure TPanelComponent.doCreateCustomView; begin end;
+procedure TPanelComponent.doOnPanelShown; begin end;
+procedure TButtonComponent.doCreateCustomView; begin end;
+procedure TStateLeaf.doOnStateChanged; begin end;
+end.
+)";
+
+const TBindCase kCases[] = {
+    {"TwoClassesListTheInterfaceTheSecondReadAfterTheCalls",
+     {{"DbIntf.pas", kParamIntf}, {"BlobMapper.pas", kParamUser}, {"AdoIntf.pas", kAdoParam}},
+     "unit Main;\ninterface\nuses DbIntf, BlobMapper, AdoIntf;\nimplementation\nend.\n",
+     {// The token after the name (else, end, until, finally) on the next line.
+      {"Clear", "d1", "u1"}, {"!Clear", "d3", "u1"}, {"Clear", "d1", "u2"}, {"!Clear", "d3", "u2"},
+      {"Clear", "d1", "u3"}, {"!Clear", "d3", "u3"}, {"Clear", "d1", "u4"}, {"!Clear", "d3", "u4"},
+      {"Clear", "d1", "u5"}, {"!Clear", "d3", "u5"}, {"!Clear", "d5", "u5"}, {">Clear", "d1", "c1"},
+      // A property of the interface reads through no class's getter.
+      {"!GetName", "d4", "u6"}, {"!GetName", "d6", "u6"}}},
+    {"TwoClassesListTheInterfaceBothReadBeforeTheCalls",
+     {{"DbIntf.pas", kParamIntf}, {"AdoIntf.pas", kAdoParam}, {"BlobMapper.pas", kParamUser}},
+     "unit Main;\ninterface\nuses DbIntf, AdoIntf, BlobMapper;\nimplementation\nend.\n",
+     {{"Clear", "d1", "u1"}, {"!Clear", "d3", "u1"}, {"Clear", "d1", "u2"}, {"!Clear", "d3", "u2"},
+      {"Clear", "d1", "u5"}, {"!Clear", "d5", "u5"}, {"!GetName", "d4", "u6"}, {"!GetName", "d6", "u6"}}},
+    {"OneClassListsTheInterface",
+     {{"DbIntf.pas", kParamIntf}, {"BlobMapper.pas", kParamUser}},
+     "unit Main;\ninterface\nuses DbIntf, BlobMapper;\nimplementation\nend.\n",
+     {{"Clear", "d3", "u1"}, {"!Clear", "d1", "u1"}, {"Clear", "d3", "u2"}, {"Clear", "d3", "u4"},
+      {"Clear", "d3", "u5"}, {">Clear", "d3", "c1"}, {"GetName", "d4", "u6"}, {">GetName", "d4", "c1"}}},
+    {"OneClassListsTheInterfaceReadAfterTheCalls",
+     {{"DbIntf.pas", kParamIntfOnly}, {"BlobMapper.pas", kParamUser}, {"AdoIntf.pas", kAdoParam}},
+     "unit Main;\ninterface\nuses DbIntf, BlobMapper, AdoIntf;\nimplementation\nend.\n",
+     {{"Clear", "d5", "u1"}, {"!Clear", "d1", "u1"}, {"Clear", "d5", "u2"}, {"Clear", "d5", "u5"},
+      {">Clear", "d5", "c1"}, {"GetName", "d6", "u6"}, {"!GetName", "d2", "u6"}, {">GetName", "d6", "c1"}}},
+    {"ListingClassesDerivedInterfacesAndDescendants",
+     {{"ViewIntf.pas", kViewIntf},
+      {"ViewComponents.pas", kViewClasses},
+      {"ViewTask.pas", kViewTask},
+      {"PanelComponents.pas", kViewDescendants}},
+     "unit Main;\ninterface\nuses ViewIntf, ViewComponents, ViewTask, PanelComponents;\nimplementation\nend.\n",
+     {// One class lists the interface; its descendants list derived ones
+      // and override its method: the listing class's method.
+      {"doCreateCustomView", "d8", "u1"}, {"!doCreateCustomView", "d1", "u1"},
+      {"!doCreateCustomView", "d13", "u1"}, {"doCreateCustomView", "d8", "u2"},
+      {"!doCreateCustomView", "d13", "u2"}, {"doOnLayoutChanged", "d9", "u4"},
+      // A method of the derived interface, listed by one descendant.
+      {"doOnPanelShown", "d14", "u3"}, {"!doOnPanelShown", "d3", "u3"},
+      // Listed by one class whose ancestor (listing another interface)
+      // declares the method: the ancestor's method is the class's.
+      {"doOnButtonPressed", "d17", "u5"}, {"!doOnButtonPressed", "d4", "u5"},
+      // A descendant lists the interface again: two classes list it.
+      {"doOnStateChanged", "d5", "u6"}, {"!doOnStateChanged", "d10", "u6"}, {"!doOnStateChanged", "d16", "u6"},
+      // Only a derived interface is listed: no class lists the base one.
+      {"doOnBrowserCreated", "d6", "u7"}, {"!doOnBrowserCreated", "d11", "u7"},
+      {"doOnPopup", "d12", "u8"}, {"!doOnPopup", "d7", "u8"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Listing, BindingInterfaceImplementers, ::testing::ValuesIn(kCases),
+                         [](const auto& Info) { return std::string(Info.param.Title); });
+
+}  // namespace
+}  // namespace orl::testing_parser
