@@ -62,7 +62,25 @@ TEST_F(ListingInterfaceCalls, AMethodOfAnInterfaceOfSeveralClassesIsTheInterface
         {43, {"-Q", "IQuery.Execute@9:Execute", "-L", "TLate.Open@16:Open"},
          "one implementing class in the whole run, found in a unit read later"},
         {44, {"-L", "ILate.Name@16:Name", "-L", "TLate.Open@16:Open"}, "a property of the interface"},
+        {55, {"QueryFor@47:QueryFor", "IQuery.Execute@9:Execute"},
+         "after a call's arguments, the token after the name (else) on the next line"},
+        {57, {"QueryFor@47:QueryFor", "IQuery.AssignSQLText@8:AssignSQLText"}, "after the else"},
     });
+}
+
+// A property of an interface read before its one implementing class reads
+// through that class's getter: the routine reading it calls the getter.
+TEST_F(ListingInterfaceCalls, APropertyOfAnInterfaceCallsTheGetterOfItsOneClass) {
+    ASSERT_NE(Listed, nullptr);
+    const TIdentifierLists& ids = Listed->Run->Handler->Globals().AllIds();
+    std::vector<std::string> callers;
+    for (TAbsElement* e : ids.StrucFuncsList->Items()) {
+        auto* getter = ElemCast<TAbsSubprog>(e);
+        if (getter == nullptr || getter->Name() != "GetName") continue;
+        for (const TAbsSubprog* caller : getter->CallersCopy())
+            callers.push_back(getter->Owner()->Name() + "." + getter->Name() + " by " + caller->Name());
+    }
+    EXPECT_EQ(callers, std::vector<std::string>{"TLate.GetName by Fill"});
 }
 
 TEST_F(ListingInterfaceCallsLater, TheRuleIsTheSameInEveryUnit) {
