@@ -34,6 +34,18 @@ bool InDeclarationOf(const TAbsTypedElement* Type, const TLoc& Loc) {
     return false;
 }
 
+// Caller no longer calls From unless one of From's references still stands
+// in it.
+void DropCallUnlessStillMade(TAbsSubprog* Caller, TAbsSubprog* From) {
+    if (const TRefList* refs = From->RefsOrNull())
+        for (int i = 0; i < refs->Count(); ++i)
+            if (Caller->LocWithin(refs->GetLocation(i).Loc)) return;
+    std::vector<TAbsSubprog*>& calls = Caller->Calls();
+    calls.erase(std::remove(calls.begin(), calls.end(), From), calls.end());
+    std::vector<TAbsSubprog*>& callers = From->CalledBy();
+    callers.erase(std::remove(callers.begin(), callers.end(), Caller), callers.end());
+}
+
 // Moves To's references that Take accepts from From to To, and the calls of
 // the routines they stand in.
 template <class F>
@@ -53,10 +65,7 @@ void MoveRefs(TAbsSubprog* From, TAbsSubprog* To, F&& Take) {
         const bool inCaller =
             std::any_of(moved.begin(), moved.end(), [&](const TLoc& L) { return caller->LocWithin(L); });
         if (!inCaller) continue;
-        std::vector<TAbsSubprog*>& calls = caller->Calls();
-        calls.erase(std::remove(calls.begin(), calls.end(), From), calls.end());
-        std::vector<TAbsSubprog*>& callers = From->CalledBy();
-        callers.erase(std::remove(callers.begin(), callers.end(), caller), callers.end());
+        DropCallUnlessStillMade(caller, From);
         caller->AddCall(To);
     }
 }
@@ -99,13 +108,7 @@ void SettleServedAccessor(const TInterfaceCallsGiven::TServed& S) {
     if (to != nullptr) to->Refs().InsertByLine(moved);
     if (S.Caller == nullptr) return;
     if (to != nullptr) S.Caller->AddCall(to);
-    if (S.Holder == S.Accessor) return;
-    for (int i = 0; i < refs->Count(); ++i)
-        if (S.Caller->LocWithin(refs->GetLocation(i).Loc)) return;
-    std::vector<TAbsSubprog*>& calls = S.Caller->Calls();
-    calls.erase(std::remove(calls.begin(), calls.end(), S.Holder), calls.end());
-    std::vector<TAbsSubprog*>& callers = S.Holder->CalledBy();
-    callers.erase(std::remove(callers.begin(), callers.end(), S.Caller), callers.end());
+    if (S.Holder != S.Accessor) DropCallUnlessStillMade(S.Caller, S.Holder);
 }
 
 }  // namespace

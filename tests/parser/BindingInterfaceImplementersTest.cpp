@@ -34,9 +34,15 @@ type
     procedure Clear; {d3}
     function GetName: string; {d4}
   end;
+procedure ClearBoth(const P: IDbParam; D: TDbParameter); {c2}
 implementation
 procedure TDbParameter.Clear; begin end;
 function TDbParameter.GetName: string; begin Result := ''; end;
+procedure ClearBoth(const P: IDbParam; D: TDbParameter);
+begin
+  D.Clear; {u7}
+  P.Clear; {u8}
+end;
 end.
 )";
 
@@ -223,6 +229,9 @@ const TBindCase kCases[] = {
       {"Clear", "d1", "u1"}, {"!Clear", "d3", "u1"}, {"Clear", "d1", "u2"}, {"!Clear", "d3", "u2"},
       {"Clear", "d1", "u3"}, {"!Clear", "d3", "u3"}, {"Clear", "d1", "u4"}, {"!Clear", "d3", "u4"},
       {"Clear", "d1", "u5"}, {"!Clear", "d3", "u5"}, {"!Clear", "d5", "u5"}, {">Clear", "d1", "c1"},
+      // A routine calling the class's method itself as well still calls it.
+      {"Clear", "d3", "u7"}, {"Clear", "d1", "u8"}, {"!Clear", "d3", "u8"}, {">Clear", "d3", "c2"},
+      {">Clear", "d1", "c2"},
       // A property of the interface reads through no class's getter.
       {"!GetName", "d4", "u6"}, {"!GetName", "d6", "u6"}}},
     {"TwoClassesListTheInterfaceBothReadBeforeTheCalls",
