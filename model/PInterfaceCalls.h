@@ -7,7 +7,8 @@
 // notes it; this pass, run after the last unit, gives the calls of an
 // interface that more classes implement back to the interface and those of
 // one that a class parsed later implements to that class, so that the
-// result is the same whatever order the units were read in.
+// result is the same whatever order the units were read in. The accessors a
+// property of an interface reads and writes through are settled alike.
 
 #include <cstdint>
 #include <vector>
