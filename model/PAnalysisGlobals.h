@@ -40,6 +40,7 @@ class TSourceReadAhead;
 class TSourceTexts;
 class TNamespaceHandler;
 class TRefListCache;
+class TPascalType;
 struct TObjectPools;
 struct TRawFormatCall;
 
@@ -153,6 +154,11 @@ public:
         }
     };
     std::unordered_map<TGenericUseKey, std::string, TGenericUseHash> WrittenGenericArgs;
+
+    // The helpers declared for each type the run knows by name only (a class
+    // of a unit not parsed), by its name key: each unit's placeholder of that
+    // name stands for the one type, so every one of them is helped by all.
+    std::unordered_map<std::int32_t, std::vector<TPascalType*>> OutsideTypeHelpers;
 
     std::vector<TDuplicateLine> DuplicateLines;
     std::vector<std::unique_ptr<TGuidObject>> GuidObjs;

@@ -313,11 +313,27 @@ void TPascalType::AddHelpedBy(TPascalType* obj) {
     }
 }
 
+const std::vector<TPascalType*>* TPascalType::HelpersOfItsName() const {
+    if (PasTypeKind() != ktUnknown || Declared() || PreDefined() || Run() == nullptr) return nullptr;
+    const auto& helpers = Run()->OutsideTypeHelpers;
+    const auto found = helpers.find(NameKey());
+    return found == helpers.end() ? nullptr : &found->second;
+}
+
+bool TPascalType::HasHelpers() const {
+    if (!FHelpedBy.empty()) return true;
+    const std::vector<TPascalType*>* named = HelpersOfItsName();
+    return named != nullptr && !named->empty();
+}
+
 void TPascalType::GetHelpedBy(std::vector<TPascalType*>& list) const {
     const TPascalType* t = this;
     for (int guard = 0; t != nullptr && guard < MaxOwnerChain; ++guard) {
         for (TPascalType* h : t->FHelpedBy)
             if (h != this && std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
+        if (const std::vector<TPascalType*>* named = t->HelpersOfItsName())
+            for (TPascalType* h : *named)
+                if (h != this && std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
         const TAbsTypedElement* o = t->Owner();
         if (o == nullptr || !o->IsExactlyType() || o == this) break;
         t = static_cast<const TPascalType*>(o);
@@ -329,6 +345,9 @@ bool TPascalType::AnyHelperInChain() const {
     for (int guard = 0; t != nullptr && guard < MaxOwnerChain; ++guard) {
         for (const TPascalType* h : t->FHelpedBy)
             if (h != this) return true;
+        if (const std::vector<TPascalType*>* named = t->HelpersOfItsName())
+            for (const TPascalType* h : *named)
+                if (h != this) return true;
         const TAbsTypedElement* o = t->Owner();
         if (o == nullptr || !o->IsExactlyType() || o == this) break;
         t = static_cast<const TPascalType*>(o);

@@ -109,6 +109,9 @@ public:
     TPascalType* Helps() const { return FHelps; }
     void SetHelps(TPascalType* t) { FHelps = t; }
     const std::vector<TPascalType*>& HelpedBy() const { return FHelpedBy; }
+    // Helped by a helper of its own or, known by name only, by one declared
+    // for that name in another unit.
+    bool HasHelpers() const;
     const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
     const std::vector<TPascalProperty*>& EventProperties() const { return FEventProperties; }
     bool HasInterface() const { return !FInterfaces.empty(); }
@@ -164,6 +167,9 @@ public:
 private:
     // Whether a type of the ancestor chain has a helper other than this type.
     bool AnyHelperInChain() const;
+    // The helpers the run holds for a type of this name known by name only;
+    // nil for a type the run declares.
+    const std::vector<TPascalType*>* HelpersOfItsName() const;
     TAbsBaseElement* GetOwnTypeMember(int32_t nameKey, const TAbsSubprog* callingSub,
                                       const std::vector<TModIndex>* usesList, bool allowHelpers,
                                       int forceNumCallParams, bool steerTypeIsTypecasted) const;

@@ -443,6 +443,9 @@ public:
 protected:
     struct TDesignatorState;
     TAbsElement* ResolveIdentifier(TDesignatorState& State, bool IsAssignTarget, int GenericArity);
+    // A generic method named without type arguments and called, its arity
+    // inferred from what the run declares; nil where no such method is seen.
+    TAbsElement* FindInferredGenericMethod(bool& IsSelf, TModIndex UnitIndex);
     // A name nothing declares that a generic collection outside the run
     // has, giving its element (Items before an index, First before a dot):
     // that element's type; nil otherwise.

@@ -11,6 +11,7 @@
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/POutsideCollectionTypes.h"
 #include "parser/POutsideRoutines.h"
 #include "predefined/POutsideTypes.h"
 #include "parser/PFormatAnalyzer.h"
@@ -362,6 +363,12 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
                 return;
             }
         }
+        // FStack.Pop, FQueue.Peek: a member of an outside collection that
+        // gives one of its arguments is of that argument's type.
+        if (ResultType == nullptr && Element == nullptr && FContext->PrevToken() == toDot &&
+            param->ResultingType() != nullptr && !param->CastTo())
+            ResultType = OutsideCollectionMemberElement(const_cast<TPascalType*>(param->ResultingType()),
+                                                        FContext->CurrSymbol(), FContext->CurrToken() == toLeftBrack);
         if (ResultType == nullptr && (FContext->PrevToken() != toDot || param->ResultingType() != nullptr))
             ResultType = OutsideValueType(FContext->CurrSymbol(),
                                           FContext->PrevToken() == toDot ? param->ResultingType() : nullptr);

@@ -531,6 +531,17 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
     return st.Result;
 }
 
+TAbsElement* TCodeParser::FindInferredGenericMethod(bool& IsSelf, TModIndex UnitIndex) {
+    const std::string& text = FContext->CurrSymbol();
+    for (int arity = 1; arity <= 4; ++arity) {
+        const std::int32_t key = ExistingKeyOf(FRun, text + "<" + std::to_string(arity) + ">");
+        if (key == -1) continue;
+        TAbsElement* found = FSymbolFinder->FindSymbol(key, IsSelf, &FWithStack, UnitIndex, false, false);
+        if (found != nullptr && found->IsSubprog()) return found;
+    }
+    return nullptr;
+}
+
 TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignTarget, int GenericArity) {
     TParserContext& ctx = *FContext;
     if (ctx.CurrSymbol().empty()) return nullptr;
@@ -555,6 +566,12 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         // names after it are members of what that one denotes.
         const TModIndex unitIndex = firstName ? St.UnitModIndex : -1;
         found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, unitIndex, false, St.Kinds.IsTypeOnly());
+        // Bag.SetAsRecord('foo', P): a generic method called with arguments
+        // and no type arguments has them inferred from the arguments, where
+        // no routine of the name takes none.
+        if (found == nullptr && GenericArity == 0 && !St.Kinds.IsTypeOnly() &&
+            (ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken()) == toLeftPar)
+            found = FindInferredGenericMethod(isSelf, unitIndex);
         if (found == nullptr && unitIndex != -1 && unitIndex != 1) {
             IParserServices* services = ParserServices(FRun);
             std::string unitName = services != nullptr ? services->GetModuleNameByIndex(unitIndex) : "";

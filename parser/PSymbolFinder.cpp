@@ -279,7 +279,7 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
     Stop = false;
     // A type known only by name has no members of its own, only those of
     // the helpers declared for it.
-    if (Typ == nullptr || (!Typ->HasSource() && Typ->HelpedBy().empty())) return nullptr;
+    if (Typ == nullptr || (!Typ->HasSource() && !Typ->HasHelpers())) return nullptr;
     if (!Typ->IsExactlyType()) {
         Stop = FContext.CurrToken() != toRightPar;
         return nullptr;
@@ -496,7 +496,7 @@ TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKe
         }
         // The members the run knows of the object's type (its own, those of
         // its ancestors in the run, its helpers') come first.
-        if ((type->HasSource() || !type->HelpedBy().empty()) &&
+        if ((type->HasSource() || type->HasHelpers()) &&
             type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false) != nullptr) {
             bool stop = false;
             Found = FindTypeMember(NameKey, CallingSub, type, &WithStack, stop);
@@ -555,7 +555,7 @@ TAbsElement* TSymbolFinder::HelperMemberInUnknownWith(std::int32_t NameKey, cons
     for (int i = WithStack->Count() - 1; i >= 0; --i) {
         TPascalType* type = nullptr;
         if (!WithEntryUnknown(*WithStack, i, &type)) continue;
-        if (type == nullptr || type->HelpedBy().empty()) return nullptr;
+        if (type == nullptr || !type->HasHelpers()) return nullptr;
         TAbsBaseElement* member =
             type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false);
         if (member == nullptr || member->Owner() == type) return nullptr;

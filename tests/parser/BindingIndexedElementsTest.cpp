@@ -219,5 +219,69 @@ end.
 INSTANTIATE_TEST_SUITE_P(NamedElementMembers, BindingIndexedElements, ::testing::ValuesIn(kNamedElementMembers),
                          TitleOf);
 
+// Stacks and queues of a unit the run does not parse give their element
+// through Peek, Pop, Dequeue and Extract, as a syntax tree builder and an
+// undo list use them: the member after such a call is the element's, and the
+// element decides the overload it is passed to.
+const char* const kStacks = R"(unit Nodes;
+interface
+uses Classes, Generics.Collections;
+type
+  TNode = class
+  public
+    Typ: Integer; {d1}
+    function AddChild(Node: TNode): TNode; overload; {d2}
+    function AddChild(Typ: Integer): TNode; overload; {d3}
+  end;
+  TBuilder = class
+  private
+    FStack: TStack<TNode>;
+    FQueue: TQueue<TNode>;
+    FOwned: TObjectStack<TNode>;
+    FWaiting: TObjectQueue<TNode>;
+  public
+    procedure Run;
+  end;
+implementation
+function TNode.AddChild(Node: TNode): TNode;
+begin
+  Result := Node;
+end;
+function TNode.AddChild(Typ: Integer): TNode;
+begin
+  Result := nil;
+end;
+procedure TBuilder.Run;
+var
+  Root: TNode;
+begin
+  Root := FStack.Peek;
+  if FStack.Peek.Typ = 0 then {u1}
+    Root.AddChild(FStack.Pop); {u2}
+  FStack.Peek.AddChild(FQueue.Dequeue); {u3}
+  if FQueue.Peek.Typ <> FOwned.Peek.Typ then {u4}
+    FOwned.Peek.AddChild(FWaiting.Extract); {u5}
+  Root := FWaiting.Dequeue.AddChild(FOwned.Pop.Typ); {u6}
+end;
+end.
+)";
+
+const TBindCase kStacksAndQueues[] = {
+    {"StacksAndQueuesGiveTheirElement",
+     {{"Nodes.pas", kStacks}},
+     R"(program Main;
+uses Nodes;
+begin
+end.
+)",
+     {{"Typ", "d1", "u1"},
+      {"AddChild", "d2", "u2"}, {"!AddChild", "d3", "u2"},
+      {"AddChild", "d2", "u3"}, {"!AddChild", "d3", "u3"},
+      {"Typ", "d1", "u4"},
+      {"AddChild", "d2", "u5"}, {"!AddChild", "d3", "u5"},
+      {"AddChild", "d3", "u6"}, {"!AddChild", "d2", "u6"}, {"Typ", "d1", "u6"}}},
+};
+INSTANTIATE_TEST_SUITE_P(StacksAndQueues, BindingIndexedElements, ::testing::ValuesIn(kStacksAndQueues), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
