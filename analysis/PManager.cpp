@@ -254,6 +254,7 @@ void TCodeHandler::ReleaseParseData() {
         if (TSourceModule* m = FModules->GetSrcModule(i)) m->ReleaseParseData();
     *FDirReports = TDirectiveReports();
     FStructures.ReleaseControlStructures();
+    FStructures.ReleaseLiteralLists();
 }
 
 void TCodeHandler::ReleaseComments() {

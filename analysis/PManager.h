@@ -116,7 +116,7 @@ public:
     // For a run that goes on to write its site from the parsed model: what
     // only the parse and a report of the directives read goes (the per-line
     // data of the line pass, see TCodeLines::ReleaseParseData, the
-    // directive reports and the control structures).
+    // directive reports, the control structures and the lists of literals).
     void ReleaseParseData();
     // Once the export is written: the comments of the source lines, which
     // only the export reads (the listings read the files again), go.

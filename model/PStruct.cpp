@@ -126,6 +126,11 @@ void TCodeStructures::ReleaseControlStructures() {
         std::vector<int>().swap(*Index);
 }
 
+void TCodeStructures::ReleaseLiteralLists() {
+    for (IStringLocArray* List : {&ConstLitStrings, &CodeLitNumbers, &CodeLitStrings, &ResourceStringLocs})
+        if (*List) *List = TStringLocArray::Create(false);
+}
+
 bool TCodeStructures::GetStartStopIndexa(TModIndex ModuleIndex, TStructureType StructureType, int& StartIndex,
                                          int& StopIndex) const {
     const std::vector<int>* Start = nullptr;

@@ -46,8 +46,9 @@ TEST(DriverStructures, StructuresOfUnreportedModulesAreDropped) {
     EXPECT_EQ(excluded.Handler->Structures().IfStructures->Get(0)->StartLoc().Module, 0);
 }
 
-// A run that goes on to its site lets the control structures go with the
-// rest of the parse's data; the findings made from them stay.
+// A run that goes on to its site lets the control structures and the lists
+// of literals go with the rest of the parse's data; the findings made from
+// the structures stay.
 TEST(DriverStructures, ReleasingTheParseDataLetsTheStructuresGoAndKeepsTheirFindings) {
     TempFolder dir;
     dir.Write("Main.dpr",
@@ -62,6 +63,7 @@ TEST(DriverStructures, ReleasingTheParseDataLetsTheStructuresGoAndKeepsTheirFind
     ASSERT_TRUE(S.EmptyIf);
     const int EmptyIfs = S.EmptyIf->Count();
     EXPECT_EQ(EmptyIfs, 1);
+    EXPECT_GT(S.CodeLitNumbers->Count(), 0);
     run.Handler->ReleaseParseData();
     for (const IStructureList* List : {&S.CaseStructures, &S.ForStructures, &S.IfStructures, &S.RepeatStructures,
                                        &S.TryStructures, &S.WhileStructures}) {
@@ -70,6 +72,11 @@ TEST(DriverStructures, ReleasingTheParseDataLetsTheStructuresGoAndKeepsTheirFind
     }
     EXPECT_TRUE(S.CaseStartIndex.empty());
     EXPECT_TRUE(S.WhileStopIndex.empty());
+    for (const IStringLocArray* List : {&S.ConstLitStrings, &S.CodeLitNumbers, &S.CodeLitStrings,
+                                        &S.ResourceStringLocs}) {
+        ASSERT_TRUE(*List);
+        EXPECT_EQ((*List)->Count(), 0);
+    }
     EXPECT_EQ(S.EmptyIf->Count(), EmptyIfs);
 }
 
