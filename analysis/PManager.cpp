@@ -253,6 +253,8 @@ void TCodeHandler::ReleaseParseData() {
     for (int i = 0; i < FModules->Count(); ++i)
         if (TSourceModule* m = FModules->GetSrcModule(i)) m->ReleaseParseData();
     *FDirReports = TDirectiveReports();
+    FStructures.ReleaseControlStructures();
+    FStructures.ReleaseLiteralLists();
 }
 
 void TCodeHandler::ReleaseComments() {

@@ -115,8 +115,8 @@ public:
     std::vector<TMissingFile> MissingFiles() const;
     // For a run that goes on to write its site from the parsed model: what
     // only the parse and a report of the directives read goes (the per-line
-    // data of the line pass, see TCodeLines::ReleaseParseData, and the
-    // directive reports).
+    // data of the line pass, see TCodeLines::ReleaseParseData, the
+    // directive reports, the control structures and the lists of literals).
     void ReleaseParseData();
     // Once the export is written: the comments of the source lines, which
     // only the export reads (the listings read the files again), go.

@@ -116,6 +116,21 @@ void TCodeStructures::LoadStructIndexa(TSourceRun& Run) {
                 g_Exit_StartIndex, g_Exit_StopIndex);
 }
 
+void TCodeStructures::ReleaseControlStructures() {
+    for (IStructureList* List :
+         {&CaseStructures, &ForStructures, &IfStructures, &RepeatStructures, &TryStructures, &WhileStructures})
+        if (*List) *List = std::make_shared<TStructureList>();
+    for (std::vector<int>* Index : {&CaseStartIndex, &CaseStopIndex, &ForStartIndex, &ForStopIndex, &IfStartIndex,
+                                    &IfStopIndex, &RepeatStartIndex, &RepeatStopIndex, &TryStartIndex, &TryStopIndex,
+                                    &WhileStartIndex, &WhileStopIndex})
+        std::vector<int>().swap(*Index);
+}
+
+void TCodeStructures::ReleaseLiteralLists() {
+    for (IStringLocArray* List : {&ConstLitStrings, &CodeLitNumbers, &CodeLitStrings, &ResourceStringLocs})
+        if (*List) *List = TStringLocArray::Create(false);
+}
+
 bool TCodeStructures::GetStartStopIndexa(TModIndex ModuleIndex, TStructureType StructureType, int& StartIndex,
                                          int& StopIndex) const {
     const std::vector<int>* Start = nullptr;

@@ -136,6 +136,14 @@ struct TCodeStructures {
     }
     // Builds the per-module index arrays of every kind, after all parsing.
     void LoadStructIndexa(TSourceRun& Run);
+    // Once the parse's findings are made: the control structures and their
+    // index arrays go (the lists stay, empty), for nothing after them reads
+    // them, and a case statement's take some 330 bytes a branch.
+    void ReleaseControlStructures();
+    // The same for the lists of literals and resource strings the parse
+    // records (left empty): nothing after the parse reads them, and a line
+    // with a number of its own costs an entry of some 40 bytes.
+    void ReleaseLiteralLists();
     // The first and last index of the kind's structures in a module; false
     // (outputs untouched) when the module has none or lies outside the arrays.
     bool GetStartStopIndexa(TModIndex ModuleIndex, TStructureType StructureType, int& StartIndex,

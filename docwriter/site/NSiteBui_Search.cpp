@@ -123,8 +123,10 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
             // In the order of the paths of the documents made (all in one
             // folder): that of their file names.
             std::sort(Files.begin(), Files.end());
+            // An entry for each page and each row: grown by doubling, the
+            // entries of the rows of a large module would be held twice.
             std::vector<TSearchEntry> Entries;
-            Entries.reserve(Files.size());
+            Entries.reserve(Files.size() + Rows.size());
             A->Order.reserve(Files.size());
             std::string Scratch;
             std::unordered_map<const TAbsElement*, std::string> Pages;
@@ -177,17 +179,17 @@ void TSiteBuilder::WriteSearchIndex() {
     if (Ahead && Ahead->Done && Ahead->Order == Order) {
         Script = std::move(Ahead->Script);
     } else {
-        std::vector<TSearchEntry> Entries;
-        Entries.reserve(Order.size());
         std::string Scratch;
         std::unordered_map<const TAbsElement*, std::string> PageOf;
         for (std::size_t I = 0; I < Order.size(); ++I) PageOf.emplace(Order[I], Pages[I]);
+        const TRowElements Rows = RowElements([&](const TAbsElement* E) { return PageOf.count(E) != 0; });
+        std::vector<TSearchEntry> Entries;
+        Entries.reserve(Order.size() + Rows.size());
         for (std::size_t I = 0; I < Order.size(); ++I) {
             TSearchEntry Entry;
             if (SearchEntryOf(Order[I], std::move(Pages[I]), Entry, Scratch)) Entries.push_back(std::move(Entry));
         }
-        AddRowEntries(RowElements([&](const TAbsElement* E) { return PageOf.count(E) != 0; }), PageOf, Entries,
-                      Scratch);
+        AddRowEntries(Rows, PageOf, Entries, Scratch);
         Script = SearchIndexScript(std::move(Entries), FileExtension());
     }
     const std::string File = OutputDir() + "_search.js";

@@ -46,6 +46,40 @@ TEST(DriverStructures, StructuresOfUnreportedModulesAreDropped) {
     EXPECT_EQ(excluded.Handler->Structures().IfStructures->Get(0)->StartLoc().Module, 0);
 }
 
+// A run that goes on to its site lets the control structures and the lists
+// of literals go with the rest of the parse's data; the findings made from
+// the structures stay.
+TEST(DriverStructures, ReleasingTheParseDataLetsTheStructuresGoAndKeepsTheirFindings) {
+    TempFolder dir;
+    dir.Write("Main.dpr",
+              "program Main;\nvar X: Integer;\nbegin\n  case X of\n    1: X := 2;\n    2: X := 3;\n  end;\n"
+              "  if X > 0 then ;\n  while X > 0 do X := X - 1;\nend.\n");
+    TDriverRun run(dir / "Main.dpr");
+    run.Options.CompleteParsing = true;
+    ASSERT_TRUE(run.Run()) << run.Error;
+    const TCodeStructures& S = run.Handler->Structures();
+    EXPECT_EQ(S.CaseStructures->Count(), 1);
+    EXPECT_EQ(S.IfStructures->Count(), 1);
+    ASSERT_TRUE(S.EmptyIf);
+    const int EmptyIfs = S.EmptyIf->Count();
+    EXPECT_EQ(EmptyIfs, 1);
+    EXPECT_GT(S.CodeLitNumbers->Count(), 0);
+    run.Handler->ReleaseParseData();
+    for (const IStructureList* List : {&S.CaseStructures, &S.ForStructures, &S.IfStructures, &S.RepeatStructures,
+                                       &S.TryStructures, &S.WhileStructures}) {
+        ASSERT_TRUE(*List);
+        EXPECT_EQ((*List)->Count(), 0);
+    }
+    EXPECT_TRUE(S.CaseStartIndex.empty());
+    EXPECT_TRUE(S.WhileStopIndex.empty());
+    for (const IStringLocArray* List : {&S.ConstLitStrings, &S.CodeLitNumbers, &S.CodeLitStrings,
+                                        &S.ResourceStringLocs}) {
+        ASSERT_TRUE(*List);
+        EXPECT_EQ((*List)->Count(), 0);
+    }
+    EXPECT_EQ(S.EmptyIf->Count(), EmptyIfs);
+}
+
 // Lines (1-based) of the bad-case locations of each element, by name.
 std::map<std::string, std::vector<int>> BadCaseLines(TCodeHandler& Handler) {
     std::map<std::string, std::vector<int>> lines;
