@@ -4,7 +4,9 @@
 
 #include "foundation/StringList.h"
 #include "model/PCodElem.h"
+#include "model/PAnalysisGlobals.h"
 #include "parser/PParserServices.h"
+#include "predefined/POutsideUnits.h"
 #include "predefined/PPreDef.h"
 
 namespace orl {
@@ -86,8 +88,28 @@ void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
 }
 
 void TSymbolTable::AddFromUsesList(const TStringList& UsesList) {
-    for (int i = 0; i < UsesList.Count(); ++i)
-        AddModuleSymbols(static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(UsesList.GetObject(i))));
+    for (int i = 0; i < UsesList.Count(); ++i) {
+        const auto index = static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(UsesList.GetObject(i)));
+        if (index < 0)
+            HideOutsideUnitNames(UsesList.Get(i));
+        else
+            AddModuleSymbols(index);
+    }
+}
+
+void TSymbolTable::HideOutsideUnitNames(std::string_view Unit) {
+    const std::vector<std::string>* names = OutsideUnitNames(Unit);
+    if (names == nullptr) return;
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
+    for (const std::string& name : *names) {
+        // A name no text of the run spells is in no entry.
+        const std::int32_t key = FRun.StringTable().GetKey(name);
+        const TAbsElement* existing = GetSymbol(key);
+        if (existing == nullptr || existing->GetModuleIndex() == FModIndex) continue;
+        const auto index = static_cast<std::size_t>(key);
+        if (index < predefined.size() && predefined[index] == existing) continue;
+        SetEntry(key, nullptr);
+    }
 }
 
 void TSymbolTable::AddModuleSymbols(TModIndex ModIndex) {
@@ -95,6 +117,10 @@ void TSymbolTable::AddModuleSymbols(TModIndex ModIndex) {
     if (services == nullptr) return;
     IParserSourceModule* module = services->GetSrcModuleByIndex(ModIndex);
     if (module == nullptr) return;
+    if (!module->CodeLoaded()) {
+        HideOutsideUnitNames(module->Name());
+        return;
+    }
     const IDynPointerArray ids = module->InterfacedIds();
     if (!ids) return;
     for (int i = 0; i < ids->Count(); ++i) AddSymbol(ids->Item<TAbsElement>(i));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "model/PSrcLoc.h"
@@ -41,7 +42,10 @@ public:
     TAbsElement* GetSymbol(std::int32_t NameKey) const;
     void RemoveSymbol(const TAbsElement* Obj);
     // For each line of a uses list (its object the module index), the
-    // interfaced identifiers of that module, in list order.
+    // interfaced identifiers of that module, in list order. A unit the run
+    // does not hold hides the names of earlier units that the table of
+    // outside units says it declares too: the compiler takes its
+    // declaration, which the run cannot link.
     void AddFromUsesList(const TStringList& UsesList);
     void AddModuleSymbols(TModIndex ModIndex);
 
@@ -49,6 +53,8 @@ public:
     int Count() const;
 
 private:
+    void HideOutsideUnitNames(std::string_view Unit);
+
     TAnalysisGlobals& FRun;
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
     // The page of entries for keys from Page << kPageBits on, made once.
