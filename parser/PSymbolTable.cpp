@@ -60,6 +60,15 @@ void TSymbolTable::AddSymbol(TAbsElement* Obj) {
         if (Obj->GetModuleIndex() == existingModule) return;
     }
     SetEntry(Obj->NameKey(), Obj);
+    if (Obj->GetModuleIndex() != FModIndex && FOutsideNames.contains(Obj->NameKey()))
+        NoteOutsideRival(Obj->NameKey(), Obj);
+}
+
+void TSymbolTable::NoteOutsideRival(std::int32_t Key, const TAbsElement* Obj) {
+    if (Obj != nullptr && Obj->IsSubprog() && Obj->IsOverloaded() && !Obj->HasOwner())
+        FRivalled.insert(Key);
+    else
+        FRivalled.erase(Key);
 }
 
 void TSymbolTable::AddLocalSymbol(TAbsElement* Obj) {
@@ -104,11 +113,14 @@ void TSymbolTable::HideOutsideUnitNames(std::string_view Unit) {
     for (const std::string& name : *names) {
         // A name no text of the run spells is in no entry.
         const std::int32_t key = FRun.StringTable().GetKey(name);
+        if (key < 0) continue;
+        FOutsideNames.insert(key);
         const TAbsElement* existing = GetSymbol(key);
         if (existing == nullptr || existing->GetModuleIndex() == FModIndex) continue;
         const auto index = static_cast<std::size_t>(key);
         if (index < predefined.size() && predefined[index] == existing) continue;
-        SetEntry(key, nullptr);
+        NoteOutsideRival(key, existing);
+        if (!FRivalled.contains(key)) SetEntry(key, nullptr);
     }
 }
 

@@ -1,8 +1,11 @@
 // Bindings where several used units declare a name: a unit later in the
 // uses lists hides the earlier units' declarations, also when it is a
 // run-time library unit the run does not parse (System.Rtti's TValue, Math's
-// CompareValue). Its declaration cannot be linked, so the name is left
-// unlinked, never linked to the hidden one. A unit of the run listed later,
+// RoundTo). Its declaration cannot be linked, so the name is left unlinked,
+// never linked to the hidden one. Overloaded routines of both units compete
+// (Math's CompareValue and a Boolean one of the run): the run's is called
+// where the arguments are of its parameters' very types, else the name is
+// left unlinked, whichever unit comes first. A unit of the run listed later,
 // the module's own declarations and a unit-qualified name still bind, and a
 // name the later unit does not declare keeps its earlier declaration.
 
@@ -69,10 +72,11 @@ procedure Run(A, B: Integer; const S: string);
 var
   V: TValue;
   I: Integer;
+  Done: Boolean;
 begin
   V := TValue.From<Integer>(A); {u1}
   I := CompareValue(A, B); {u2}
-  if CompareValue(A > 0, B > 0) = 0 then {u3}
+  if CompareValue(Done, True) = 0 then {u3}
     I := RoundTo(1.5, 2); {u4}
   I := Clamp(A, 0, WordCount(S)); {u5}
   V := Utils.TValue.From<string>(S); {u6}
@@ -80,7 +84,7 @@ begin
 end;
 end.
 )",
-     {{"!TValue", "d1", "u1"}, {"!CompareValue", "d3", "u2"}, {"!CompareValue", "d3", "u3"},
+     {{"!TValue", "d1", "u1"}, {"!CompareValue", "d3", "u2"}, {"CompareValue", "d3", "u3"},
       {"!RoundTo", "d4", "u4"}, {"Clamp", "d7", "u5"}, {"WordCount", "d6", "u5"}, {"TValue", "d1", "u6"},
       {"!IfThen", "d5", "u7"}}},
     {"UnitsOfTheRunAfterTheRuntimeUnitKeepTheirNames",
@@ -94,13 +98,17 @@ implementation
 uses
   Later;
 function Check(A, B: Boolean): Integer;
+var
+  L, R: Integer;
 begin
   Result := CompareValue(A, B) + RoundTo(2.5, 1); {u1}
   if IfThen(A, 'x', 'y') = '' then Exit; {u2}
+  Result := CompareValue(L, R); {u3}
 end;
 end.
 )",
-     {{"CompareValue", "d3", "u1"}, {"RoundTo", "d4", "u1"}, {"IfThen", "d8", "u2"}, {"!IfThen", "d5", "u2"}}},
+     {{"CompareValue", "d3", "u1"}, {"RoundTo", "d4", "u1"}, {"IfThen", "d8", "u2"}, {"!IfThen", "d5", "u2"},
+      {"!CompareValue", "d3", "u3"}}},
     {"TheModulesOwnDeclarationsComeFirst",
      {{"Utils.pas", kUtils}},
      R"(unit Main;
