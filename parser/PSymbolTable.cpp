@@ -116,7 +116,9 @@ void TSymbolTable::HideOutsideUnitNames(std::string_view Unit) {
         if (key < 0) continue;
         FOutsideNames.insert(key);
         const TAbsElement* existing = GetSymbol(key);
-        if (existing == nullptr || existing->GetModuleIndex() == FModIndex) continue;
+        // An element the run made for a name it found undeclared (the
+        // TPoint a helper is declared for) stands for the outside one.
+        if (existing == nullptr || existing->GetModuleIndex() == FModIndex || !existing->Declared()) continue;
         const auto index = static_cast<std::size_t>(key);
         if (index < predefined.size() && predefined[index] == existing) continue;
         NoteOutsideRival(key, existing);

@@ -20,14 +20,17 @@ TEST_P(BindingUsesOrder, EachNameToItsDeclaration) { ExpectBindings(GetParam());
 
 std::string TitleOf(const ::testing::TestParamInfo<TBindCase>& Info) { return Info.param.Title; }
 
-// A utility unit of the run with an alias of Rtti's TValue, a Boolean
-// overload of CompareValue and routines whose names Math and StrUtils also
-// declare (WordCount is one Delphi's StrUtils lacks).
+// A utility unit of the run with a helper of Types' TPoint, an alias of
+// Rtti's TValue, a Boolean overload of CompareValue and routines whose names
+// Math and StrUtils also declare (WordCount is one Delphi's StrUtils lacks).
 const char* const kUtils = R"(unit Utils;
 interface
 uses
-  System.Rtti;
+  System.Types, System.Rtti;
 type
+  TPointHelper = record helper for TPoint
+    constructor Create(const AX, AY: Int64); overload; {d10}
+  end;
   TValue = System.Rtti.TValue; {d1}
   TValueHelper = record helper for TValue
     function IsNumeric: Boolean; {d2}
@@ -38,6 +41,7 @@ function IfThen(B: Boolean; const T, F: string): string; {d5}
 function WordCount(const S: string): Integer; {d6}
 function Clamp(V, Lo, Hi: Integer): Integer; {d7}
 implementation
+constructor TPointHelper.Create(const AX, AY: Int64); begin X := AX; Y := AY; end;
 function TValueHelper.IsNumeric: Boolean; begin Result := False; end;
 function CompareValue(Left, Right: Boolean): Integer; begin Result := Ord(Left) - Ord(Right); end;
 function RoundTo(const X: Extended; Step: Integer): Integer; begin Result := Step; end;
@@ -67,7 +71,8 @@ uses
   Utils,
   System.Rtti,
   Math,
-  StrUtils;
+  StrUtils,
+  System.Types;
 procedure Run(A, B: Integer; const S: string);
 var
   V: TValue;
@@ -81,12 +86,13 @@ begin
   I := Clamp(A, 0, WordCount(S)); {u5}
   V := Utils.TValue.From<string>(S); {u6}
   if IfThen(A > B, 'a', 'b') = S then Exit; {u7}
+  if TPoint.Create(A, B).X = 0 then Exit; {u8}
 end;
 end.
 )",
      {{"!TValue", "d1", "u1"}, {"!CompareValue", "d3", "u2"}, {"CompareValue", "d3", "u3"},
       {"!RoundTo", "d4", "u4"}, {"Clamp", "d7", "u5"}, {"WordCount", "d6", "u5"}, {"TValue", "d1", "u6"},
-      {"!IfThen", "d5", "u7"}}},
+      {"!IfThen", "d5", "u7"}, {"Create", "d10", "u8"}}},
     {"UnitsOfTheRunAfterTheRuntimeUnitKeepTheirNames",
      {{"Utils.pas", kUtils}, {"Later.pas", kLater}},
      R"(unit Main;
