@@ -67,6 +67,23 @@ struct TOverloadScratch {
     }
 };
 
+// Whether each argument is of the very kind of its parameter (a Boolean to
+// a Boolean, an Int64 to an Int64) and none is left to a default: then no
+// overload of another unit takes the call better. Other kinds tell nothing
+// here, the parameters of a unit the run does not parse being unknown.
+bool TakesArgumentsExactly(const TOverloadCall& Call, const TAbsSubprog& Sub) {
+    const auto& params = Call.Params();
+    if (static_cast<int>(params.size()) != Sub.NumParameters()) return false;
+    for (int i = 0; i < Sub.NumParameters(); ++i) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        const TPascalParameter* param = Sub.GetParam(i);
+        if (param == nullptr || param->IsUntyped() || IsUndetermined(arg)) return false;
+        const TPascalKindOfType kind = ArgumentKind(arg);
+        if (kind != KindOf(param) || !IsPlainValueKind(kind)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TAbsSubprog* TCodeParser::ResolveOverloadCall() {
@@ -79,7 +96,16 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     const int numArgs = static_cast<int>(params.size());
     TAbsSubprog* called = Call.CalledSub();
     if (called == nullptr) return nullptr;
+    // A routine of another unit of the run whose name a unit outside the run
+    // declares too: the outside unit's overloads, which the run does not
+    // know, may take the call better, unless the arguments fit exactly.
+    const auto outsideMayWin = [&](const TAbsSubprog* Chosen) {
+        return Chosen->GetModuleIndex() != FModIndex && !Chosen->HasOwner() &&
+               Finder().SymbolTable().RivalledByOutsideOverloads(Chosen->NameKey()) &&
+               !TakesArgumentsExactly(Call, *Chosen);
+    };
     if (TAbsSubprog* exact = ExactOverloadByIndex(Call)) {
+        if (outsideMayWin(exact)) return nullptr;
         ++FCallsByIndex;
         ApplyResolvedOverload(Call, exact);
         return exact;
@@ -102,7 +128,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         candidates.push_back(called);
 
     TAbsSubprog* result = nullptr;
-    auto finish = [&](TAbsSubprog* Chosen) {
+    auto finish = [&](TAbsSubprog* Chosen) -> TAbsSubprog* {
+        if (Chosen != nullptr && outsideMayWin(Chosen)) return nullptr;
         if (Chosen != nullptr) ApplyResolvedOverload(Call, Chosen);
         return Chosen;
     };

@@ -4,7 +4,9 @@
 
 #include "foundation/StringList.h"
 #include "model/PCodElem.h"
+#include "model/PAnalysisGlobals.h"
 #include "parser/PParserServices.h"
+#include "predefined/POutsideUnits.h"
 #include "predefined/PPreDef.h"
 
 namespace orl {
@@ -58,6 +60,15 @@ void TSymbolTable::AddSymbol(TAbsElement* Obj) {
         if (Obj->GetModuleIndex() == existingModule) return;
     }
     SetEntry(Obj->NameKey(), Obj);
+    if (Obj->GetModuleIndex() != FModIndex && FOutsideNames.contains(Obj->NameKey()))
+        NoteOutsideRival(Obj->NameKey(), Obj);
+}
+
+void TSymbolTable::NoteOutsideRival(std::int32_t Key, const TAbsElement* Obj) {
+    if (Obj != nullptr && Obj->IsSubprog() && Obj->IsOverloaded() && !Obj->HasOwner())
+        FRivalled.insert(Key);
+    else
+        FRivalled.erase(Key);
 }
 
 void TSymbolTable::AddLocalSymbol(TAbsElement* Obj) {
@@ -86,8 +97,33 @@ void TSymbolTable::RemoveSymbol(const TAbsElement* Obj) {
 }
 
 void TSymbolTable::AddFromUsesList(const TStringList& UsesList) {
-    for (int i = 0; i < UsesList.Count(); ++i)
-        AddModuleSymbols(static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(UsesList.GetObject(i))));
+    for (int i = 0; i < UsesList.Count(); ++i) {
+        const auto index = static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(UsesList.GetObject(i)));
+        if (index < 0)
+            HideOutsideUnitNames(UsesList.Get(i));
+        else
+            AddModuleSymbols(index);
+    }
+}
+
+void TSymbolTable::HideOutsideUnitNames(std::string_view Unit) {
+    const std::vector<std::string>* names = OutsideUnitNames(Unit);
+    if (names == nullptr) return;
+    const std::span<TAbsElement* const> predefined = PredefinedByNameKey(FRun);
+    for (const std::string& name : *names) {
+        // A name no text of the run spells is in no entry.
+        const std::int32_t key = FRun.StringTable().GetKey(name);
+        if (key < 0) continue;
+        FOutsideNames.insert(key);
+        const TAbsElement* existing = GetSymbol(key);
+        // An element the run made for a name it found undeclared (the
+        // TPoint a helper is declared for) stands for the outside one.
+        if (existing == nullptr || existing->GetModuleIndex() == FModIndex || !existing->Declared()) continue;
+        const auto index = static_cast<std::size_t>(key);
+        if (index < predefined.size() && predefined[index] == existing) continue;
+        NoteOutsideRival(key, existing);
+        if (!FRivalled.contains(key)) SetEntry(key, nullptr);
+    }
 }
 
 void TSymbolTable::AddModuleSymbols(TModIndex ModIndex) {
@@ -95,6 +131,10 @@ void TSymbolTable::AddModuleSymbols(TModIndex ModIndex) {
     if (services == nullptr) return;
     IParserSourceModule* module = services->GetSrcModuleByIndex(ModIndex);
     if (module == nullptr) return;
+    if (!module->CodeLoaded()) {
+        HideOutsideUnitNames(module->Name());
+        return;
+    }
     const IDynPointerArray ids = module->InterfacedIds();
     if (!ids) return;
     for (int i = 0; i < ids->Count(); ++i) AddSymbol(ids->Item<TAbsElement>(i));

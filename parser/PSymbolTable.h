@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/PSrcLoc.h"
@@ -41,14 +43,28 @@ public:
     TAbsElement* GetSymbol(std::int32_t NameKey) const;
     void RemoveSymbol(const TAbsElement* Obj);
     // For each line of a uses list (its object the module index), the
-    // interfaced identifiers of that module, in list order.
+    // interfaced identifiers of that module, in list order. A unit the run
+    // does not hold hides the names of earlier units that the table of
+    // outside units says it declares too: the compiler takes its
+    // declaration, which the run cannot link. An overloaded routine of the
+    // run stays, but its overloads compete with the outside unit's, which
+    // the run does not know (see RivalledByOutsideOverloads).
     void AddFromUsesList(const TStringList& UsesList);
+    // Whether the overloaded routine the key's entry names shares its name
+    // with a routine of a unit outside the run that the uses lists name:
+    // the compiler chooses among both units' overloads.
+    bool RivalledByOutsideOverloads(std::int32_t NameKey) const { return FRivalled.contains(NameKey); }
     void AddModuleSymbols(TModIndex ModIndex);
 
     int NumPushed() const { return static_cast<int>(FPushedIndexa.size()); }
     int Count() const;
 
 private:
+    void HideOutsideUnitNames(std::string_view Unit);
+    // Notes whether an entry an outside unit's name shares is an overloaded
+    // routine, which competes with that unit's overloads.
+    void NoteOutsideRival(std::int32_t Key, const TAbsElement* Obj);
+
     TAnalysisGlobals& FRun;
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
     // The page of entries for keys from Page << kPageBits on, made once.
@@ -63,6 +79,8 @@ private:
     std::vector<TAbsElement*> FPushedSymbols;
     std::vector<std::unique_ptr<TPage>> FPages;
     std::size_t FSize = 0;  // one beyond the highest key ever entered
+    std::unordered_set<std::int32_t> FOutsideNames;  // keys of names outside units of the uses lists declare
+    std::unordered_set<std::int32_t> FRivalled;
 };
 
 }  // namespace orl
