@@ -84,17 +84,6 @@ public:
             for (xmlNodePtr Child = Node->children; Child != nullptr; Child = Child->next) Release(Child, true, Reuse);
     }
 
-    // Takes the attribute Attr of these blocks off its element and keeps it
-    // for new attributes. Its value must be let go of first.
-    void ReleaseOne(xmlAttrPtr Attr) {
-        const xmlNodePtr Node = Attr->parent;
-        if (Attr->prev != nullptr) Attr->prev->next = Attr->next;
-        else Node->properties = Attr->next;
-        if (Attr->next != nullptr) Attr->next->prev = Attr->prev;
-        Attr->next = FFree;
-        FFree = Attr;
-    }
-
 private:
     // 96 bytes each: a block of some 64 KB.
     static constexpr std::size_t BlockSize = 680;
@@ -121,13 +110,6 @@ private:
 // definition); both ways of loading the export call it, so that their trees
 // stay the same. Its attributes of blocks go back to Attrs.
 void DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs);
-
-// Leaves the empty "type" out of the element Loc just closed when it is a
-// reference of a RefBy list: the writer gives every reference one, always
-// empty, and nothing made from the loaded tree reads it, while an attribute
-// is some 96 bytes of every reference a run loads. Called before
-// DropRepeatedReference, by both ways of loading the export.
-void DropEmptyReferenceType(xmlNodePtr Loc, TAttrBlocks& Attrs);
 
 // Equal attribute values of the export share one text node: the 460,000
 // attributes of a large library's export hold 40,000 distinct values, and a
@@ -273,11 +255,8 @@ public:
         const xmlNodePtr Closed = Ctxt->node;
         xmlSAX2EndElementNs(Ctx, LocalName, Prefix, Uri);
         if (Ctxt->_private != nullptr && Closed != nullptr && Closed != Ctxt->node &&
-            Closed->type == XML_ELEMENT_NODE && Closed->parent == Ctxt->node && Ctxt->wellFormed) {
-            TAttrBlocks& Attrs = static_cast<TExportBuilder*>(Ctxt->_private)->Attrs();
-            DropEmptyReferenceType(Closed, Attrs);
-            DropRepeatedReference(Closed, Attrs);
-        }
+            Closed->type == XML_ELEMENT_NODE && Closed->parent == Ctxt->node && Ctxt->wellFormed)
+            DropRepeatedReference(Closed, static_cast<TExportBuilder*>(Ctxt->_private)->Attrs());
     }
 
     std::size_t NumRecords() const { return FNumRecords; }

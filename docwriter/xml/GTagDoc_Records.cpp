@@ -423,14 +423,12 @@ public:
                 Parent = Closed->parent;
                 Open.pop_back();
                 HadText = Open.empty() ? false : Open.back().second;
-                DropEmptyReferenceType(Closed, FBuilder.Attrs());
                 DropRepeatedReference(Closed, FBuilder.Attrs());
                 continue;
             }
             bool Empty = false;
             xmlNodePtr Element = ReadStartTag(I, Parent, Empty);
             if (Element == nullptr) return FLine;
-            if (Empty) DropEmptyReferenceType(Element, FBuilder.Attrs());
             if (!Empty) {
                 if (!Open.empty()) Open.back().second = HadText;
                 Open.emplace_back(Element, false);
@@ -796,27 +794,6 @@ void DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs) {
     ReleaseSharedValues(Loc);
     Attrs.Release(Loc, true, true);
     xmlFreeNode(Loc);
-}
-
-void DropEmptyReferenceType(xmlNodePtr Loc, TAttrBlocks& Attrs) {
-    if (!xmlStrEqual(Loc->name, BAD_CAST "Loc") || Loc->ns != nullptr || Loc->parent == nullptr ||
-        !xmlStrEqual(Loc->parent->name, BAD_CAST "RefBy"))
-        return;
-    const xmlAttrPtr Type = Loc->properties;
-    if (Type == nullptr || Type->ns != nullptr || !xmlStrEqual(Type->name, BAD_CAST "type")) return;
-    const xmlNode* Value = Type->children;
-    if (Value != nullptr &&
-        (Value->next != nullptr || Value->type != XML_TEXT_NODE || (Value->content != nullptr && *Value->content != 0)))
-        return;
-    // A shared value is the document's, freed with it.
-    if (Value != nullptr && Value->parent == SharedValueParent()) Type->children = Type->last = nullptr;
-    if (Attrs.Holds(Type)) {
-        if (Type->children != nullptr) xmlFreeNodeList(Type->children);
-        Type->children = Type->last = nullptr;
-        Attrs.ReleaseOne(Type);
-    } else {
-        xmlRemoveProp(Type);
-    }
 }
 
 void BuildRecord(xmlParserCtxtPtr Ctxt, TExportBuilder& Builder, std::string_view Text, int& Line) {

@@ -310,34 +310,6 @@ TEST(ExportRecords, RepeatedReferencesAreKeptOnce) {
     EXPECT_EQ(ByLoader(Text, 13, true).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
-// The empty "type" of a reference of a RefBy list is left out of the loaded
-// tree, whichever way the record is read, empty references and those with
-// an item alike; a type with a value, and a Loc outside a RefBy list, keep
-// theirs.
-TEST(ExportRecords, EmptyTypesOfReferencesAreLeftOut) {
-    const std::string Text =
-        Export("<Item kind=\"Variable\" id=\"1\" modid=\"1\" link=\"0\"><Name>x</Name><RefBy>"
-               "<Loc type=\"\" modid=\"1\" line=\"4\"><Item id=\"2\"/></Loc>"
-               "<Loc type=\"\" modid=\"1\" line=\"5\"/>"
-               "<Loc type=\"w\" modid=\"1\" line=\"6\"><Item id=\"2\"/></Loc>"
-               "<Loc type=\"\" modid=\"1\" line=\"8\" note=\"a&amp;b\"><Item id=\"2\"/></Loc>"
-               "</RefBy></Item>\r\n"
-               "<Item kind=\"Other\" id=\"2\"><Calls><Loc type=\"\" modid=\"1\" line=\"7\"/></Calls></Item>\r\n");
-    for (const bool ReadRecords : {true, false})
-        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
-            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
-            const std::string Tree = ByLoader(Text, Piece, ReadRecords).Tree;
-            EXPECT_EQ(Tree.find("type=\"\" modid=\"1\" line=\"4\""), std::string::npos) << Tree;
-            EXPECT_EQ(Tree.find("type=\"\" modid=\"1\" line=\"5\""), std::string::npos) << Tree;
-            EXPECT_NE(Tree.find("<Loc modid=\"1\" line=\"4\">"), std::string::npos) << Tree;
-            EXPECT_NE(Tree.find("<Loc modid=\"1\" line=\"5\"/>"), std::string::npos) << Tree;
-            EXPECT_NE(Tree.find("<Loc type=\"w\" modid=\"1\" line=\"6\">"), std::string::npos) << Tree;
-            EXPECT_NE(Tree.find("<Loc type=\"\" modid=\"1\" line=\"7\"/>"), std::string::npos) << Tree;
-            EXPECT_NE(Tree.find("<Loc modid=\"1\" line=\"8\" note=\"a&amp;b\">"), std::string::npos) << Tree;
-        }
-    EXPECT_EQ(ByLoader(Text, 5, true).Tree, ByLoader(Text, Text.size(), false).Tree);
-}
-
 // The attributes of a large export come from blocks of their own, and those
 // of a dropped reference serve the attributes made after it: thousands of
 // records, each dropping repeated references in its list (several blocks'
@@ -345,18 +317,16 @@ TEST(ExportRecords, EmptyTypesOfReferencesAreLeftOut) {
 // text without the repeats does, whichever way the records are read, and
 // the documents are freed with their blocks.
 TEST(ExportRecords, AttributesOfDroppedReferencesServeTheRecordsAfterThem) {
-    // Typed as the writer writes them; the loaded tree leaves their empty
-    // types out, as the parser's tree of the text without them has none.
-    const auto Loc = [](int Line, int Id, bool Typed = true) {
-        return std::string(Typed ? "<Loc type=\"\" " : "<Loc ") + "modid=\"1\" line=\"" + std::to_string(Line) +
-               "\" col=\"" + std::to_string(Line % 7) + "\"><Item id=\"" + std::to_string(Id) + "\" interface=\"1\"/></Loc>";
+    const auto Loc = [](int Line, int Id) {
+        return "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\" col=\"" + std::to_string(Line % 7) +
+               "\"><Item id=\"" + std::to_string(Id) + "\" interface=\"1\"/></Loc>";
     };
     std::string WithRepeats, Once;
     for (int I = 1; I <= 3000; ++I) {
         const std::string Head = "<Item kind=\"Variable\" id=\"" + std::to_string(I) + "\" modid=\"" +
                                  std::to_string(I % 11) + "\" link=\"" + std::to_string(I * 3) + "\"><Name>v" +
                                  std::to_string(I) + "</Name><RefBy>";
-        const std::string Kept = Loc(I, I + 1, false) + Loc(I + 1, I, false);
+        const std::string Kept = Loc(I, I + 1) + Loc(I + 1, I);
         WithRepeats += Head + Loc(I, I + 1) + Loc(I, I + 1) + Loc(I, I + 1) + Loc(I + 1, I) + "</RefBy></Item>\r\n";
         Once += Head + Kept + "</RefBy></Item>\r\n";
     }

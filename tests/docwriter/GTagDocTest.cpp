@@ -621,8 +621,7 @@ std::unique_ptr<TXmlExportLoader> FedInPieces(const std::string& Text, std::size
 
 }  // namespace
 
-// The document parsed while the export is written is the one the file gives,
-// but for the empty types of references, which the loaded tree leaves out.
+// The document parsed while the export is written is the one the file gives.
 TEST(XmlExportLoader, PiecesOfAnySizeGiveTheDocumentOfTheFile) {
     const std::string Dir = TempDir();
     struct Case {
@@ -638,11 +637,7 @@ TEST(XmlExportLoader, PiecesOfAnySizeGiveTheDocumentOfTheFile) {
                           Case{"large, odd pieces", Large, 4099}, Case{"large, whole", Large, Large.size()},
                           Case{"a record over many pieces", Long, 1000}}) {
         SCOPED_TRACE(C.Name);
-        std::string Untyped = C.Text;
-        for (std::size_t At = Untyped.find("<Loc type=\"\" "); At != std::string::npos;
-             At = Untyped.find("<Loc type=\"\" ", At))
-            Untyped.erase(At + 5, 8);
-        WriteFileBytes(Dir + "run.xml", Untyped);
+        WriteFileBytes(Dir + "run.xml", C.Text);
         const auto FromFile = TXmlExportDocument::LoadFromFile(Dir + "run.xml", [] { return false; });
         const auto Loaded = FedInPieces(C.Text, C.Piece, Dir + "run.xml")->Finish();
         ASSERT_NE(Loaded, nullptr);
