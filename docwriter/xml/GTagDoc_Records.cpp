@@ -429,6 +429,9 @@ public:
             bool Empty = false;
             xmlNodePtr Element = ReadStartTag(I, Parent, Empty);
             if (Element == nullptr) return FLine;
+            // An empty element is closed as it is read, as the parser's end
+            // of it closes it (and may free it).
+            if (Empty) DropRepeatedReference(Element, FBuilder.Attrs());
             if (!Empty) {
                 if (!Open.empty()) Open.back().second = HadText;
                 Open.emplace_back(Element, false);

@@ -310,6 +310,30 @@ TEST(ExportRecords, RepeatedReferencesAreKeptOnce) {
     EXPECT_EQ(ByLoader(Text, 13, true).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
+// A repeated reference written as an empty element (one outside every
+// routine and type) is dropped as one written with its item is, whichever
+// way its record is read.
+TEST(ExportRecords, RepeatedEmptyReferencesAreKeptOnceEitherWay) {
+    const std::string Line4 = R"(<Loc type="" modid="1" line="4"/>)";
+    const std::string Text =
+        Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Line4 + Line4 + Line4 +
+               R"(<Loc type="" modid="1" line="5"/>)" + Line4 + "</RefBy></Item>\r\n");
+    const auto Count = [](const std::string& Tree, const std::string& What) {
+        std::size_t N = 0;
+        for (std::size_t At = Tree.find(What); At != std::string::npos; At = Tree.find(What, At + 1)) ++N;
+        return N;
+    };
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{6}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const std::string Tree = ByLoader(Text, Piece, ReadRecords).Tree;
+            // The three in a row once, the one after line 5 again.
+            EXPECT_EQ(Count(Tree, "line=\"4\"/>"), 2u) << Tree;
+            EXPECT_EQ(Count(Tree, "line=\"5\"/>"), 1u);
+        }
+    EXPECT_EQ(ByLoader(Text, Text.size(), true).Tree, ByLoader(Text, Text.size(), false).Tree);
+}
+
 // The attributes of a large export come from blocks of their own, and those
 // of a dropped reference serve the attributes made after it: thousands of
 // records, each dropping repeated references in its list (several blocks'
