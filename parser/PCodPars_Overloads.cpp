@@ -360,11 +360,13 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     // An integer goes to an integer type before a real one
                     // of as many bytes (a Cardinal to an Int64, not a Double),
                     // a PAnsiChar to an AnsiString before a UnicodeString, a
+                    // string to its own kind of string before another, a
                     // routine to its procedural type before a method reference.
                     scratch.Score[c] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), Target()) -
                                                  ValueSizeInBytes(paramKind, param->PasType(), Target())) +
                                         (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0) +
                                         (CharPointerToOtherString(kind, paramKind) ? 1 : 0) +
+                                        StringConversionCost(kind, paramKind) +
                                         (RoutineToMethodReference(arg, param) ? 1 : 0);
                     if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {
                         dropped = true;
