@@ -359,12 +359,19 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     const TPascalKindOfType paramKind = KindOf(param);
                     // An integer goes to an integer type before a real one
                     // of as many bytes (a Cardinal to an Int64, not a Double),
+                    // an unsigned one to the signed type of which it is a
+                    // subrange before the unsigned one of that size (a
+                    // Cardinal to an Int64, not a UInt64),
                     // a PAnsiChar to an AnsiString before a UnicodeString, a
                     // string to its own kind of string before another, a
                     // routine to its procedural type before a method reference.
                     scratch.Score[c] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), Target()) -
                                                  ValueSizeInBytes(paramKind, param->PasType(), Target())) +
                                         (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0) +
+                                        (IsIntegerKind(kind) && kind != paramKind && paramKind >= ktUInt8 &&
+                                                 paramKind <= ktUInt64
+                                             ? 1
+                                             : 0) +
                                         (CharPointerToOtherString(kind, paramKind) ? 1 : 0) +
                                         StringConversionCost(kind, paramKind) +
                                         (RoutineToMethodReference(arg, param) ? 1 : 0);

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(OrdinalArguments, BindingArgumentKinds, ::testing::Valu
 
 // An integer goes to the overload of the smallest range that holds every
 // value of its type: a Cardinal to the Int64 one, not the Int32 one of its
-// size; a Word to the Int32 one, a Byte to its own.
+// size nor the UInt64 one; a Word to the Int32 one, a Byte to its own.
 const TBindCase kIntegerRanges[] = {
     {"UnsignedToTheSignedTypeThatHoldsIt",
      {},
@@ -191,12 +191,18 @@ interface
 function ToWord(const AValue: Int64): Word; overload; inline; {d1}
 function ToWord(const AValue: Int32): Word; overload; inline; {d2}
 function ToWord(const AValue: Byte): Word; overload; inline; {d3}
+function ToInt32(const AValue: Int64): Int32; overload; inline; {d4}
+function ToInt32(const AValue: Int32): Int32; overload; inline; {d5}
+function ToInt32(const AValue: UInt64): Int32; overload; inline; {d6}
 var
   ClipboardFormat: Cardinal;
 implementation
 function ToWord(const AValue: Int64): Word; begin Result := Word(AValue); end;
 function ToWord(const AValue: Int32): Word; begin Result := Word(AValue); end;
 function ToWord(const AValue: Byte): Word; begin Result := AValue; end;
+function ToInt32(const AValue: Int64): Int32; begin Result := Int32(AValue); end;
+function ToInt32(const AValue: Int32): Int32; begin Result := AValue; end;
+function ToInt32(const AValue: UInt64): Int32; begin Result := Int32(AValue); end;
 procedure Copy(AFormat: Cardinal; KeyState: Integer; B: Byte; W: Word; L: LongWord);
 var R: Word;
 begin
@@ -206,12 +212,17 @@ begin
   R := ToWord(B); {u4}
   R := ToWord(W); {u5}
   R := ToWord(L); {u6}
+  R := ToInt32(AFormat); {u7}
+  R := ToInt32(KeyState); {u8}
+  R := ToInt32(W); {u9}
 end;
 end.
 )",
      {{"ToWord", "d1", "u1"}, {"!ToWord", "d2", "u1"}, {"ToWord", "d1", "u2"}, {"!ToWord", "d2", "u2"},
       {"ToWord", "d2", "u3"}, {"!ToWord", "d1", "u3"}, {"ToWord", "d3", "u4"}, {"!ToWord", "d2", "u4"},
-      {"ToWord", "d2", "u5"}, {"!ToWord", "d1", "u5"}, {"ToWord", "d1", "u6"}, {"!ToWord", "d2", "u6"}}},
+      {"ToWord", "d2", "u5"}, {"!ToWord", "d1", "u5"}, {"ToWord", "d1", "u6"}, {"!ToWord", "d2", "u6"},
+      {"ToInt32", "d4", "u7"}, {"!ToInt32", "d6", "u7"}, {"!ToInt32", "d5", "u7"}, {"ToInt32", "d5", "u8"},
+      {"ToInt32", "d5", "u9"}, {"!ToInt32", "d6", "u9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(IntegerRanges, BindingArgumentKinds, ::testing::ValuesIn(kIntegerRanges), TitleOf);
 
