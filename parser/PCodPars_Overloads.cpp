@@ -303,7 +303,25 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // Where the candidates left take different types for an argument of
     // which nothing is known, nothing decides: none of them is chosen
-    // rather than a wrong one.
+    // rather than a wrong one. The candidates that an argument of a known
+    // type rules out (a string for an Integer) are no choice there.
+    if (candidates.size() > 1 && anyArgument(IsUndetermined)) {
+        const auto ruledOut = [&](const TAbsSubprog* Sub) {
+            const int n = std::min(Sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() == tpIdentifier && arg.ResultingType() != nullptr &&
+                    ArgumentKindMisfits(arg, ArgumentKind(arg), Sub->GetParam(i)))
+                    return true;
+            }
+            return false;
+        };
+        if (std::any_of(candidates.begin(), candidates.end(), [&](const TAbsSubprog* Sub) { return !ruledOut(Sub); })) {
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (ruledOut(candidates[c])) Drop(candidates, left, c);
+            Pack(candidates, left);
+        }
+    }
     if (candidates.size() > 1) {
         for (int i = 0; i < numArgs; ++i) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];

@@ -96,6 +96,9 @@ TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
         Arg.DataType() == tpIdentifier && Arg.KnownKind() == ktUnknown && last != nullptr &&
         (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure()))
         return ktProceduralType;
+    // A member not found after the first name (C.Name of an ancestor not in
+    // the run): the first name's kind is not the argument's.
+    if (Arg.Unresolved()) return Arg.KnownKind();
     if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
         first != nullptr && first->IsTyped() && !first->IsSubprog())
         return HostKind(static_cast<const TAbsTypedElement*>(first));

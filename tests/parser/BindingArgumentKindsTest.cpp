@@ -251,6 +251,37 @@ end.
 )",
      {{"CopyFrom", "d1", "u1"}, {"!CopyFrom", "d2", "u1"}, {"CopyFrom", "d1", "u2"}, {"!CopyFrom", "d2", "u2"},
       {"CopyFrom", "d2", "u3"}, {"!CopyFrom", "d1", "u3"}}},
+    {"StringPropertyAfterAComparison",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  TIdThreadComponent = class(TComponent)
+  private
+    FThreadName: string;
+    FLoop: Boolean;
+  published
+    property ThreadName: string read FThreadName write FThreadName;
+    property Loop: Boolean read FLoop;
+  end;
+function iif(ATest: Boolean; const ATrue: Integer; const AFalse: Integer): Integer; overload; {d1}
+function iif(ATest: Boolean; const ATrue: string; const AFalse: string = ''): string; overload; {d2}
+function iif(ATest: Boolean; const ATrue: Boolean; const AFalse: Boolean): Boolean; overload; {d3}
+implementation
+function iif(ATest: Boolean; const ATrue: Integer; const AFalse: Integer): Integer; begin Result := ATrue; end;
+function iif(ATest: Boolean; const ATrue: string; const AFalse: string): string; begin Result := ATrue; end;
+function iif(ATest: Boolean; const ATrue: Boolean; const AFalse: Boolean): Boolean; begin Result := ATrue; end;
+procedure Start(AThreadComponent: TIdThreadComponent);
+var S: string;
+begin
+  S := iif(AThreadComponent.ThreadName = '' {u1}
+   , AThreadComponent.Name, AThreadComponent.ThreadName);
+  S := iif(AThreadComponent.Loop, AThreadComponent.ThreadName, 'x'); {u2}
+end;
+end.
+)",
+     {{"iif", "d2", "u1"}, {"!iif", "d1", "u1"}, {"!iif", "d3", "u1"}, {"iif", "d2", "u2"}, {"!iif", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(StringArguments, BindingArgumentKinds, ::testing::ValuesIn(kStringArguments), TitleOf);
 
