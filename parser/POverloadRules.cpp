@@ -56,7 +56,13 @@ bool ArrayToRoutine(TPascalKindOfType ArgKind, TPascalKindOfType ParamKind) {
 bool LiteralFormMismatch(TOverloadParamDataType Form, const TPascalParameter* Param) {
     if (Param->IsUntyped()) return false;
     const TPascalKindOfType kind = KindOf(Param);
-    if (kind == ktUnknown) return false;
+    // A class or record of the table of outside types (TStream) takes no
+    // set constructor either.
+    if (kind == ktUnknown) {
+        const TPascalType* type = Unaliased(Param->PasType());
+        return Form == tpSet && type != nullptr && !type->Declared() && !type->PreDefined() &&
+               OutsideStructure(type->Name()) != TOutsideStructure::None;
+    }
     switch (Form) {
     case tpSet:
         return !IsArrayOrSetKind(kind);

@@ -320,6 +320,34 @@ end.
       {"!HashOf", "d1", "u4"}, {"HashOf", "d4", "u5"}, {"!HashOf", "d3", "u5"}, {"HashOf", "d3", "u6"},
       {"!HashOf", "d1", "u6"}, {"HashOf", "d4", "u7"}}},
 };
+// A set constructor goes to an open array or a set, never to an object of
+// a class outside the run.
+const TBindCase kSetConstructors[] = {
+    {"EmptySetToTheOpenArray",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  TIdHTTP = class
+    procedure Get(AURL: string; AResponseContent: TStream); overload; {d1}
+    function Get(AURL: string; AIgnoreReplies: array of Int16): string; overload; {d2}
+    function Get(AURL: string): string; overload;
+  end;
+implementation
+procedure TIdHTTP.Get(AURL: string; AResponseContent: TStream); begin end;
+function TIdHTTP.Get(AURL: string; AIgnoreReplies: array of Int16): string; begin Result := ''; end;
+function TIdHTTP.Get(AURL: string): string;
+begin
+  Result := Get(AURL, []); {u1}
+  Result := Get(AURL, [404, 410]); {u2}
+end;
+end.
+)",
+     {{"Get", "d2", "u1"}, {"!Get", "d1", "u1"}, {"Get", "d2", "u2"}, {"!Get", "d1", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(SetConstructors, BindingArgumentKinds, ::testing::ValuesIn(kSetConstructors), TitleOf);
+
 INSTANTIATE_TEST_SUITE_P(CastArguments, BindingArgumentKinds, ::testing::ValuesIn(kCastArguments), TitleOf);
 
 }  // namespace
