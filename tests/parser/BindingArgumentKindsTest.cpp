@@ -282,6 +282,39 @@ end;
 end.
 )",
      {{"iif", "d2", "u1"}, {"!iif", "d1", "u1"}, {"!iif", "d3", "u1"}, {"iif", "d2", "u2"}, {"!iif", "d1", "u2"}}},
+    {"MembersInheritedFromOutsideTheRun",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  TIdHeaderList = class(TStringList)
+  end;
+  TIdIOHandler = class
+    procedure WriteLn(AEncoding: IInterface = nil); overload; {d1}
+    procedure WriteLn(const AOut: string; AByteEncoding: IInterface = nil); overload; {d2}
+    procedure Write(AValue: Integer); overload; {d3}
+    procedure Write(const AOut: string); overload; {d4}
+  end;
+  TOwned = class(TComponent)
+  end;
+implementation
+procedure TIdIOHandler.WriteLn(AEncoding: IInterface); begin end;
+procedure TIdIOHandler.WriteLn(const AOut: string; AByteEncoding: IInterface); begin end;
+procedure TIdIOHandler.Write(AValue: Integer); begin end;
+procedure TIdIOHandler.Write(const AOut: string); begin end;
+procedure SendHeaders(IOHandler: TIdIOHandler; RawHeaders: TIdHeaderList; Owned: TOwned);
+var i: Integer;
+begin
+  for i := 0 to RawHeaders.Count - 1 do
+    IOHandler.WriteLn(RawHeaders.Strings[i]); {u1}
+  IOHandler.Write(Owned.Name); {u2}
+  IOHandler.Write(RawHeaders.Count); {u3}
+end;
+end.
+)",
+     {{"WriteLn", "d2", "u1"}, {"!WriteLn", "d1", "u1"}, {"Write", "d4", "u2"}, {"!Write", "d3", "u2"},
+      {"Write", "d3", "u3"}, {"!Write", "d4", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(StringArguments, BindingArgumentKinds, ::testing::ValuesIn(kStringArguments), TitleOf);
 
