@@ -407,7 +407,7 @@ public:
     TPascalType* ParseParameterType();
     void ParseResultType(TAbsSubprog* Routine);
     void SetPendingType(TPascalType* Typ);
-    void MarkSubrangeType(TAbsElement* Declared, bool InSetOf);
+    void MarkSubrangeType(TAbsElement* Declared, bool InSetOf, TPascalKindOfType Host);
     void SetPendingTypeKind(TPascalKindOfType Kind);
     void SetPendingVarsDirectType(TPascalType* Typ);
     // Sections; Owner is the structure of a nested section, else nil.

@@ -433,6 +433,9 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
         return;
     TOverloadCallParam& param = *call->Params()[static_cast<std::size_t>(ParamIndex)];
     if (param.Objs().empty() || param.Objs().back() != Element) return;
+    // Inside a typecast's brackets (PAnsiChar(@Buf[0])) the argument stays
+    // of the type cast to.
+    if (param.CastTo() && param.ResultingType() != nullptr && FContext->CurrTypecast() == param.ResultingType()) return;
     // S[1] is a character of the string, A[I] an element of the array.
     TPascalType* element = nullptr;
     const TPascalKindOfType kind = Element->PasType() != nullptr ? Element->PasType()->PasTypeKind()

@@ -149,8 +149,9 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             pendingOperator = toMinus;
             leftType = arg->ResultingType();
         } else if (Op == toEquals || Op == toLeftChevron || Op == toRightChevron) {
-            // A comparison's value is no number.
-            arg->SetOperatorTyped(false);
+            // A comparison's value is a Boolean, whatever it compares: no
+            // operator binds more loosely.
+            typeByOperator(arg, btBoolean);
         }
     };
     auto noteOperand = [&](bool Literal) {

@@ -57,8 +57,16 @@ TPascalType* TCodeParser::RenamedOutsideType(TPascalType* Type) {
 
 TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalType* Before) {
     if (Before != nullptr) {
-        // A member of a class or record the run knows by name only.
-        if (Before->Declared()) return nullptr;
+        // A member of a class or record the run knows by name only, or one
+        // that a class of the run inherits from its first ancestor outside
+        // it (Name of a TComponent, Strings of a TStringList).
+        if (Before->Declared()) {
+            if (Before->PasTypeKind() != ktClass) return nullptr;
+            const std::string outside = TSymbolFinder::OutsideClassName(Before);
+            if (outside.empty()) return nullptr;
+            const std::string_view type = OutsideMemberType(outside, Name);
+            return type == "constructor" ? nullptr : OutsideTypeNamed(type);
+        }
         const std::string_view type = OutsideMemberType(Before->Name(), Name);
         // TFileStream.Create makes a TFileStream.
         if (type == "constructor") return const_cast<TPascalType*>(Before);

@@ -330,7 +330,25 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // Where the candidates left take different types for an argument of
     // which nothing is known, nothing decides: none of them is chosen
-    // rather than a wrong one.
+    // rather than a wrong one. The candidates that an argument of a known
+    // type rules out (a string for an Integer) are no choice there.
+    if (candidates.size() > 1 && anyArgument(IsUndetermined)) {
+        const auto ruledOut = [&](const TAbsSubprog* Sub) {
+            const int n = std::min(Sub->NumParameters(), numArgs);
+            for (int i = 0; i < n; ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() == tpIdentifier && arg.ResultingType() != nullptr &&
+                    ArgumentKindMisfits(arg, ArgumentKind(arg), Sub->GetParam(i)))
+                    return true;
+            }
+            return false;
+        };
+        if (std::any_of(candidates.begin(), candidates.end(), [&](const TAbsSubprog* Sub) { return !ruledOut(Sub); })) {
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (ruledOut(candidates[c])) Drop(candidates, left, c);
+            Pack(candidates, left);
+        }
+    }
     if (candidates.size() > 1) {
         for (int i = 0; i < numArgs; ++i) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
@@ -386,12 +404,21 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     const TPascalKindOfType paramKind = KindOf(param);
                     // An integer goes to an integer type before a real one
                     // of as many bytes (a Cardinal to an Int64, not a Double),
+                    // an unsigned one to the signed type of which it is a
+                    // subrange before the unsigned one of that size (a
+                    // Cardinal to an Int64, not a UInt64),
                     // a PAnsiChar to an AnsiString before a UnicodeString, a
+                    // string to its own kind of string before another, a
                     // routine to its procedural type before a method reference.
                     scratch.Score[c] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), Target()) -
                                                  ValueSizeInBytes(paramKind, param->PasType(), Target())) +
                                         (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0) +
+                                        (IsIntegerKind(kind) && kind != paramKind && paramKind >= ktUInt8 &&
+                                                 paramKind <= ktUInt64
+                                             ? 1
+                                             : 0) +
                                         (CharPointerToOtherString(kind, paramKind) ? 1 : 0) +
+                                        StringConversionCost(kind, paramKind) +
                                         (RoutineToMethodReference(arg, param) ? 1 : 0);
                     if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {
                         dropped = true;

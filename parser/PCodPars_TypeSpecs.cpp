@@ -232,13 +232,17 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             GetNextToken();
             // A call begins a subrange (Ord('a')..Ord('z')).
             if (ctx.CurrToken() == toDoubleDot) {
-                MarkSubrangeType(Declared, InSetOf);
+                MarkSubrangeType(Declared, InSetOf, ktUnknown);
                 return false;
             }
         }
         // A constant begins a subrange (mA..mB), whose upper bound the
         // designator may have read already.
-        if (Result != nullptr && Result->IsExactlyConstant()) MarkSubrangeType(Declared, InSetOf);
+        if (Result != nullptr && Result->IsExactlyConstant()) {
+            const auto* bound = static_cast<const TAbsTypedElement*>(Result);
+            MarkSubrangeType(Declared, InSetOf,
+                             bound->PasType() != nullptr ? bound->PasType()->PasTypeKind() : bound->PasTypeKind());
+        }
         if (ctx.CurrToken() == toDoubleDot && Result != nullptr && Result->IsExactlyConstant()) {
             // A subrange whose lower bound is a constant: the upper bound follows.
             ParseExpression(2, nullptr, -1, nullptr, false);
@@ -258,12 +262,16 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
     case toAnsiString:
     case toUnicodeString:
     case toInteger:
-    case toFloat:
-        // A literal begins a subrange (0..9, 'a'..'z').
-        MarkSubrangeType(Declared, InSetOf);
+    case toFloat: {
+        // A literal begins a subrange (0..9, 'a'..'z'): of Integer values, or
+        // of characters.
+        const TPascalType* nativeChar = BasicType(FRun, btChar);
+        const TPascalKindOfType charKind = nativeChar != nullptr ? nativeChar->PasTypeKind() : ktUnknown;
+        MarkSubrangeType(Declared, InSetOf, token == toInteger ? ktInt32 : token == toFloat ? ktUnknown : charKind);
         ParseExpression(2, nullptr, -1, nullptr, false);
         ctx.SetReadNextToken(false);
         return true;
+    }
     case toLeftPar:
         ParseEnumeratedType(Declared, InSetOf);
         ctx.SetReadNextToken(false);
@@ -455,23 +463,26 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     ctx.PopMinorDeclType(dtTypeDenoter);
 }
 
-void TCodeParser::MarkSubrangeType(TAbsElement* Declared, bool InSetOf) {
+void TCodeParser::MarkSubrangeType(TAbsElement* Declared, bool InSetOf, TPascalKindOfType Host) {
     // A type declared as a subrange (TLevel = 0..9) is of that kind, not of
     // an unknown one; so are the names declared of a subrange written in
     // their declaration (Level: 0..9). What a set's or an array's bounds are
-    // stays theirs.
+    // stays theirs. The kind of its first bound is its host's, kept as its
+    // base kind: what an overload takes it as (1..99 an Integer).
     if (InSetOf) return;
+    if (Host == ktSubRange) Host = ktUnknown;
+    const auto mark = [Host](TAbsTypedElement* t) {
+        if (t->PasTypeKind() != ktUnknown || t->PasType() != nullptr) return;
+        t->SetPasTypeKind(ktSubRange);
+        t->SetBaseTypeKind(Host);
+    };
     if (Declared == nullptr) {
-        ForEachPending(FContext->PendingIds(), [](TAbsElement* e) {
-            if (!e->IsTyped()) return;
-            auto* t = static_cast<TAbsTypedElement*>(e);
-            if (t->PasTypeKind() == ktUnknown && t->PasType() == nullptr) t->SetPasTypeKind(ktSubRange);
+        ForEachPending(FContext->PendingIds(), [&](TAbsElement* e) {
+            if (e->IsTyped()) mark(static_cast<TAbsTypedElement*>(e));
         });
         return;
     }
-    if (!Declared->IsExactlyType()) return;
-    auto* type = static_cast<TPascalType*>(Declared);
-    if (type->PasTypeKind() == ktUnknown && type->PasType() == nullptr) type->SetPasTypeKind(ktSubRange);
+    if (Declared->IsExactlyType()) mark(static_cast<TPascalType*>(Declared));
 }
 
 void TCodeParser::SetPendingTypeKind(TPascalKindOfType Kind) {

@@ -56,7 +56,13 @@ bool ArrayToRoutine(TPascalKindOfType ArgKind, TPascalKindOfType ParamKind) {
 bool LiteralFormMismatch(TOverloadParamDataType Form, const TPascalParameter* Param) {
     if (Param->IsUntyped()) return false;
     const TPascalKindOfType kind = KindOf(Param);
-    if (kind == ktUnknown) return false;
+    // A class or record of the table of outside types (TStream) takes no
+    // set constructor either.
+    if (kind == ktUnknown) {
+        const TPascalType* type = Unaliased(Param->PasType());
+        return Form == tpSet && type != nullptr && !type->Declared() && !type->PreDefined() &&
+               OutsideStructure(type->Name()) != TOutsideStructure::None;
+    }
     switch (Form) {
     case tpSet:
         return !IsArrayOrSetKind(kind);
@@ -78,17 +84,30 @@ bool IsPlainValueKind(TPascalKindOfType Kind) {
 // its first element (a routine gives none). A procedure named last gives no
 // value, so it is no call there: it is passed on as a procedural value
 // (Hook(Click), Hook(Self.Click)), never to a parameter of another kind.
+// A subrange is of its host's kind where its first bound told it (1..99
+// an Integer, lvMid..lvHigh of the enumeration).
+TPascalKindOfType HostKind(const TAbsTypedElement* Element) {
+    const TPascalKindOfType kind = Element->PasTypeKind();
+    if (kind != ktSubRange) return kind;
+    const TAbsTypedElement* range = Element->PasType() != nullptr ? Element->PasType() : Element;
+    const TPascalKindOfType host = range->BaseTypeKind();
+    return host != ktUnknown ? host : kind;
+}
+
 TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg) {
-    if (Arg.ResultingType() != nullptr) return Arg.ResultingType()->PasTypeKind();
+    if (Arg.ResultingType() != nullptr) return HostKind(Arg.ResultingType());
     if (Arg.IndexedUnknown()) return Arg.KnownKind();
     // W.Changed: the method is the value, not the object before it.
     if (const TAbsBaseElement* last = Arg.Objs().empty() ? nullptr : Arg.Objs().back();
         Arg.DataType() == tpIdentifier && Arg.KnownKind() == ktUnknown && last != nullptr &&
         (last->IsExactlyProcedure() || last->IsExactlyStrucProcedure()))
         return ktProceduralType;
+    // A member not found after the first name (C.Name of an ancestor not in
+    // the run): the first name's kind is not the argument's.
+    if (Arg.Unresolved()) return Arg.KnownKind();
     if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
         first != nullptr && first->IsTyped() && !first->IsSubprog())
-        return static_cast<const TAbsTypedElement*>(first)->PasTypeKind();
+        return HostKind(static_cast<const TAbsTypedElement*>(first));
     return Arg.KnownKind();
 }
 
@@ -100,9 +119,15 @@ bool IsUndetermined(const TOverloadCallParam& Arg) {
 }
 
 // A var or out parameter takes a variable of its own type only (an alias
-// of that type is that type): a Cardinal never goes to a var Integer.
+// of that type is that type): a Cardinal never goes to a var Integer, and
+// a true constant, or an expression that begins with one (A or B), is no
+// variable at all.
 bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
-    if (Param->IsUntyped() || Arg.DataType() != tpIdentifier) return false;
+    if (Arg.DataType() != tpIdentifier) return false;
+    if (const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
+        first != nullptr && first->IsExactlyConstant() && !first->IsTypedConst())
+        return true;
+    if (Param->IsUntyped()) return false;
     const TPascalKindOfType argKind = ArgumentKind(Arg);
     const TPascalKindOfType paramKind = KindOf(Param);
     return argKind != paramKind && IsPlainValueKind(argKind) && IsPlainValueKind(paramKind);
@@ -164,6 +189,12 @@ bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param) {
 }
 
 bool IsCharPointerKind(TPascalKindOfType Kind) { return Kind == ktPAnsiChar || Kind == ktPWideChar; }
+
+int StringConversionCost(TPascalKindOfType Kind, TPascalKindOfType ParamKind) {
+    if (Kind == ParamKind || !IsStringKind(Kind) || !IsStringKind(ParamKind)) return 0;
+    const auto wide = [](TPascalKindOfType K) { return K == ktUnicodeString || K == ktWideString; };
+    return wide(Kind) && !wide(ParamKind) ? 2 : 1;
+}
 
 bool CharPointerToOtherString(TPascalKindOfType Kind, TPascalKindOfType ParamKind) {
     if (Kind == ktPAnsiChar) return ParamKind == ktUnicodeString || ParamKind == ktWideString;
@@ -281,7 +312,20 @@ int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* P
     return kNothingKnown;
 }
 
-// Whether an integer argument would go into a smaller integer parameter.
+// Whether an integer parameter's type holds every value of the argument's:
+// a larger one does, one of the same size and sign too; an unsigned one no
+// signed argument, a signed one of the same size no unsigned argument (a
+// Cardinal needs an Int64).
+bool HoldsEveryInteger(TPascalKindOfType ParamKind, TPascalKindOfType ArgKind, TCompilerVersion Target) {
+    const int paramSize = KindSizeInBytes(ParamKind, Target), argSize = KindSizeInBytes(ArgKind, Target);
+    const bool paramSigned = ParamKind >= ktInt8 && ParamKind <= ktInt64;
+    const bool argSigned = ArgKind >= ktInt8 && ArgKind <= ktInt64;
+    if (argSigned && !paramSigned) return false;
+    return !argSigned && paramSigned ? paramSize > argSize : paramSize >= argSize;
+}
+
+// Whether an integer argument would go into an integer parameter that does
+// not hold every value of its type.
 bool NarrowsAnInteger(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params,
                       TCompilerVersion Target) {
     const int n = std::min(Sub->NumParameters(), static_cast<int>(Params.size()));
@@ -290,8 +334,7 @@ bool NarrowsAnInteger(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<
         if (arg.DataType() != tpIdentifier || arg.ResultingType() == nullptr) continue;
         const TPascalKindOfType argKind = ArgumentKind(arg);
         const TPascalKindOfType paramKind = KindOf(Sub->GetParam(i));
-        if (IsIntegerKind(argKind) && IsIntegerKind(paramKind) &&
-            KindSizeInBytes(paramKind, Target) < KindSizeInBytes(argKind, Target))
+        if (IsIntegerKind(argKind) && IsIntegerKind(paramKind) && !HoldsEveryInteger(paramKind, argKind, Target))
             return true;
     }
     return false;
@@ -396,17 +439,35 @@ bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParame
     return signature != nullptr && signature->ProcValues() == TAbsSubprog::TProcValues::Either;
 }
 
+// An object or interface of a type the run declares goes to a parameter of
+// a class or interface the run declares only where that is its type or an
+// ancestor of it: an ICefDictionaryValue never to an ICefValue that it does
+// not inherit. Generic types and their instances are left to the scoring.
+bool UnrelatedStructuredType(const TPascalType* Arg, const TPascalParameter* Param) {
+    const TPascalType* param = Unaliased(Param->PasType());
+    if (Arg == nullptr || param == nullptr || Arg == param || Param->IsUntyped()) return false;
+    const TPascalKindOfType kind = Arg->PasTypeKind();
+    if ((kind != ktClass && kind != ktInterface) || param->PasTypeKind() != kind) return false;
+    if (!Arg->Declared() || !param->Declared() || Arg->HasGenericArgs() || param->HasGenericArgs() ||
+        Arg->BaseGenericType() != nullptr || param->BaseGenericType() != nullptr)
+        return false;
+    return !IsAncestorOf(param, Arg);
+}
+
 // An identifier argument of a kind that the parameter's kind cannot take
 // either way (a record for an Integer), where both kinds are known.
-// One character pointer is no other (PAnsiChar, PWideChar).
+// One character pointer is no other (PAnsiChar, PWideChar), nor an array
+// (only an untyped Pointer converts to a dynamic array).
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
     if (ArrayMisfitsNamedType(Arg, Param) || RoutineMisfitsProcType(Arg, Param)) return true;
+    if (Arg.DataType() == tpIdentifier && UnrelatedStructuredType(Unaliased(Arg.ResultingType()), Param)) return true;
     // An open array takes an array of either kind.
     if (IsOpenArray(Param) && (Kind == ktArrayStat || Kind == ktArrayDyn)) return false;
     const TPascalKindOfType paramKind = KindOf(Param);
     return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
             ArrayToRoutine(Kind, paramKind) || (IsProcedureValue(Arg) && IsPlainValueKind(paramKind)) ||
-            (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind))) &&
+            (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind)) ||
+            (IsCharPointerKind(Kind) && (paramKind == ktArrayDyn || paramKind == ktArrayStat))) &&
            !Param->IsUntyped() && Kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(Param) &&
            !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);
 }

@@ -64,6 +64,9 @@ bool IsCharPointerKind(TPascalKindOfType Kind);
 // A character pointer to a string of the other characters (PAnsiChar to
 // UnicodeString): a conversion further than to the string of its own.
 bool CharPointerToOtherString(TPascalKindOfType Kind, TPascalKindOfType ParamKind);
+// A string to a string of another kind: a conversion, one that loses wide
+// characters (string to AnsiString) further than one that keeps them.
+int StringConversionCost(TPascalKindOfType Kind, TPascalKindOfType ParamKind);
 // A routine passed by its name to a method reference ("reference to"): a
 // conversion further than to the plain procedural type or method pointer.
 bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParameter* Param);
