@@ -73,6 +73,7 @@ TEST(IfExpression, WideHexadecimalNumbersAreReadWhole) {
         {"$0000000010 = 16", V::D13Win64, "", true},
         {"$7FFFFFFFFFFFFFFF > $7FFFFFFF", V::D13Win64, "", true},
         {"$00000001FFFFFFFF = $1FFFFFFFF", V::D13Win64, "", true},
+        {"$00000000000000010 = 16", V::D13Win64, "", true},  // leading zeros count for nothing
     });
 }
 
