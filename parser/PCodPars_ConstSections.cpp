@@ -35,8 +35,12 @@ TPascalKindOfType KindOfLiteralExpression(const std::string& Text) {
         }
         std::size_t end = i + 1;
         while (end < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[end]))) ++end;
-        if (end == i + 1 || end - i - 1 > 15) return ktUnknown;
-        decimal += std::to_string(std::stoull(Text.substr(i + 1, end - i - 1), nullptr, 16));
+        if (end == i + 1) return ktUnknown;
+        // Leading zeros add nothing; sixteen digits after them are 64 bits.
+        std::size_t first = i + 1;
+        while (first + 1 < end && Text[first] == '0') ++first;
+        if (end - first > 16) return ktUnknown;
+        decimal += std::to_string(std::stoull(Text.substr(first, end - first), nullptr, 16));
         i = end;
     }
     TNumEvaluator evaluator;

@@ -180,7 +180,12 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
         switch (token) {
         case toSymbol:
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+                // An argument that is an instance itself (TPair<K, V>) leaves
+                // its type to select from: what follows this list is the
+                // outer type's, not that argument's.
+                const int steers = ctx.SteerStack().Count();
                 args.push_back(ElemCast<TAbsBaseElement>(ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false)));
+                ctx.PopSteersTo(steers);
                 ctx.SetReadNextToken(false);
                 const TToken after = ctx.CurrToken();
                 if (after != toColon && after != toLeftPar && after != toRightPar && after != toComma &&

@@ -98,9 +98,13 @@ std::vector<Token> Tokenize(std::string_view s) {
         if (c == '$') {
             ++i;
             while (i < s.size() && IsHexDigit(s[i])) ++i;
-            if (i == start + 1 || i - start > 17) return invalid();
+            if (i == start + 1) return invalid();
+            // Leading zeros add nothing; sixteen digits after them are 64 bits.
+            std::size_t first = start + 1;
+            while (first + 1 < i && s[first] == '0') ++first;
+            if (i - first > 16) return invalid();
             unsigned long long value = 0;
-            std::from_chars(s.data() + start + 1, s.data() + i, value, 16);
+            std::from_chars(s.data() + first, s.data() + i, value, 16);
             tokens.push_back({Kind::Number, ascii::Upper(s.substr(start, i - start)), static_cast<double>(value)});
             continue;
         }

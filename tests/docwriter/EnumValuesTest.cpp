@@ -46,6 +46,9 @@ TEST(EnumValues, TheColumnCountsOnFromTheLastGivenValue) {
         {{"", "5", ""}, {"0", "5", "6"}},
         {{"$10", "", "-1", ""}, {"$10", "17", "-1", "0"}},
         {{"Low", "", ""}, {"Low", "(Low) + 1", "(Low) + 2"}},
+        // A hexadecimal value of more digits than eight is read whole.
+        {{"$0000000010", ""}, {"$0000000010", "17"}},
+        {{"$000000000000000A", "", "$00000000FFFFFFFF", ""}, {"$000000000000000A", "11", "$00000000FFFFFFFF", "4294967296"}},
         {{}, {}},
     };
     for (const auto& C : Cases) EXPECT_EQ(EnumValueColumn(C.Given), C.Shown);

@@ -235,6 +235,10 @@ TEST_F(StructureRun, ForLoopRunsAtLeastOnceOnlyWithBothBoundsKnown) {
         return Exprs.MakeExpression(L(10), exAssignmentForLoop, 0, nullptr, true)->ID();
     };
     const uint32_t one = number("1"), ten = number("10"), five = number("5");
+    // Hexadecimal bounds wider than 32 bits are read whole: 2^32 is beyond
+    // $7FFFFFFF, and $FFFFFFFFFFFFFFFF is -1.
+    const uint32_t maxInt = number("$7FFFFFFF"), twoTo32 = number("$100000000"),
+                   minusOne = number("$FFFFFFFFFFFFFFFF"), zero = number("0");
     Exprs.AddString("N");
     Exprs.AddString("+");
     Exprs.AddString("1");
@@ -248,6 +252,10 @@ TEST_F(StructureRun, ForLoopRunsAtLeastOnceOnlyWithBothBoundsKnown) {
         {"5 to 1", five, one, false, false},     {"10 downto 1", ten, one, true, true},
         {"1 downto 10", one, ten, true, false},  {"5 to 5", five, five, false, true},
         {"start only", one, 0, false, false},
+        {"$7FFFFFFF to $100000000", maxInt, twoTo32, false, true},
+        {"$100000000 downto $7FFFFFFF", twoTo32, maxInt, true, true},
+        {"$100000000 to $7FFFFFFF", twoTo32, maxInt, false, false},
+        {"$FFFFFFFFFFFFFFFF to 0", minusOne, zero, false, true},
     };
     for (const TCase& c : cases) {
         TForStructure For(L(10), nullptr);

@@ -144,6 +144,40 @@ end;
 end.
 )",
      {{"Store", "d2", "u1"}, {"!Store", "d1", "u1"}, {"Store", "d1", "u2"}, {"!Store", "d2", "u2"}}},
+    // So is one in a constant, a constant expression or a sum of literals:
+    // each is an Int64 for the overloads.
+    {"WideHexadecimalConstantsAndSums",
+     {},
+     R"(unit Main;
+interface
+const
+  cMaxInt64 = $7FFFFFFFFFFFFFFF;
+  cHighWord = $100000000 + 1;
+  cLowMask = $00000000FF shl 4;
+  cTwoWords = $00000000FFFFFFFF * 2;
+procedure Store(V: Integer); overload; {d1}
+procedure Store(V: Int64); overload; {d2}
+implementation
+procedure Store(V: Integer);
+begin
+end;
+procedure Store(V: Int64);
+begin
+end;
+procedure Run;
+begin
+  Store(cMaxInt64); {u1}
+  Store(cHighWord); {u2}
+  Store(cTwoWords); {u3}
+  Store($100000000 + 1); {u4}
+  Store($0000000100000000 + 1); {u5}
+  Store(cLowMask); {u6}
+end;
+end.
+)",
+     {{"Store", "d2", "u1"}, {"!Store", "d1", "u1"}, {"Store", "d2", "u2"}, {"!Store", "d1", "u2"},
+      {"Store", "d2", "u3"}, {"!Store", "d1", "u3"}, {"Store", "d2", "u4"}, {"!Store", "d1", "u4"},
+      {"Store", "d2", "u5"}, {"!Store", "d1", "u5"}, {"Store", "d1", "u6"}, {"!Store", "d2", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Forms, DeclarationFormBindings, ::testing::ValuesIn(kForms), TitleOf);
 

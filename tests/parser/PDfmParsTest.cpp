@@ -252,6 +252,8 @@ TEST_F(DfmParserTest, IntegerValuesKeepTheirTextAndOnlyFittingOnesSetProperties)
         {"4294967296", -32767},           // beyond 32 bits: the property keeps its default
         {"99999999999999999999", -32767}, // beyond 64 bits
         {"$10", 16},
+        {"$0000000100", 256},             // hexadecimal digits beyond eight are read
+        {"$100000001", -32767},           // beyond 32 bits however it is written
     };
     for (const auto& c : cases) {
         Restart(TCompilerVersion::D7);

@@ -66,6 +66,17 @@ TEST(IfExpression, PrecedenceAndNegation) {
     });
 }
 
+// A hexadecimal number of more digits than eight is read whole.
+TEST(IfExpression, WideHexadecimalNumbersAreReadWhole) {
+    RunCases({
+        {"$100000000 > $FFFFFFFF", V::D13Win64, "", true},
+        {"$0000000010 = 16", V::D13Win64, "", true},
+        {"$7FFFFFFFFFFFFFFF > $7FFFFFFF", V::D13Win64, "", true},
+        {"$00000001FFFFFFFF = $1FFFFFFFF", V::D13Win64, "", true},
+        {"$00000000000000010 = 16", V::D13Win64, "", true},  // leading zeros count for nothing
+    });
+}
+
 TEST(IfExpression, PointerSizeFollowsTheTargetWhateverTheBlanks) {
     RunCases({
         {"SizeOf(Pointer) = 8", V::D13Win64, "", true},
