@@ -273,6 +273,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
+    // A number, a text or a truth value goes to no parameter of a class of
+    // that table (Encoding(Obj.CodePage) of overloads on TEncoding and UINT
+    // calls the UINT one).
+    if (candidates.size() > 1)
+        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+            return PlainValueToOutsideClass(*params[static_cast<std::size_t>(I)], Sub->GetParam(I));
+        });
+
     // An argument of a type known only by name that a candidate takes by
     // value as a class (TStream, which a descendant fits) goes to none of a
     // var parameter of another type (see VarOfAnotherStructuredType).

@@ -281,6 +281,15 @@ int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* P
     return kNothingKnown;
 }
 
+bool PlainValueToOutsideClass(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Arg.DataType() != tpIdentifier || Arg.ResultingType() == nullptr || Param->IsUntyped() ||
+        !IsPlainValueKind(ArgumentKind(Arg)))
+        return false;
+    const TPascalType* type = Unaliased(Param->PasType());
+    return type != nullptr && !type->Declared() && !type->PreDefined() &&
+           OutsideStructure(type->Name()) == TOutsideStructure::Class;
+}
+
 // Whether an integer argument would go into a smaller integer parameter.
 bool NarrowsAnInteger(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params,
                       TCompilerVersion Target) {

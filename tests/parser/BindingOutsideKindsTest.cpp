@@ -191,6 +191,54 @@ end.
 )",
      {{"Encode", "d1", "u1"}, {"!Encode", "d2", "u1"}, {"Encode", "d1", "u2"}, {"!Encode", "d2", "u2"},
       {"Encode", "d2", "u3"}, {"!Encode", "d1", "u3"}, {"Encode", "d2", "u4"}}},
+    // An XML writer's helper takes an encoding as an object, a code page
+    // or a name: a number of the library's objects (a code page, a count)
+    // goes to no object of its classes.
+    {"ValuesBesideClassesOfUnitsNotParsed",
+     {},
+     R"(unit Main;
+interface
+uses ActiveX, Windows, Classes, SysUtils, Graphics;
+type
+  THelper = class
+  public
+    function Encoding(const EncodingObj: TEncoding): THelper; overload; {d1}
+    function Encoding(const EncodingCodePage: UINT): THelper; overload; {d2}
+    function Encoding(const EncodingName: string): THelper; overload; {d3}
+    procedure SetFont(AFont: TFont); overload; {d4}
+    procedure SetFont(ASize: Integer); overload; {d5}
+    procedure Write(const AEncoding: TEncoding); overload; {d6}
+    procedure Write(const ABytes: TBytes); overload; {d7}
+  end;
+implementation
+function THelper.Encoding(const EncodingObj: TEncoding): THelper;
+begin
+  Result := Encoding( EncodingObj.CodePage ); {u1}
+end;
+function THelper.Encoding(const EncodingCodePage: UINT): THelper; begin Result := Self; end;
+function THelper.Encoding(const EncodingName: string): THelper; begin Result := Self; end;
+procedure THelper.SetFont(AFont: TFont); begin end;
+procedure THelper.SetFont(ASize: Integer); begin end;
+procedure THelper.Write(const AEncoding: TEncoding); begin end;
+procedure THelper.Write(const ABytes: TBytes); begin end;
+procedure Run(H: THelper; Lines: TStrings; Font: TFont);
+begin
+  H.Encoding(TEncoding.UTF8); {u2}
+  H.Encoding(Lines.Count); {u3}
+  H.Encoding(TEncoding.UTF8.EncodingName); {u4}
+  H.SetFont(Font.Size); {u5}
+  H.SetFont(Font); {u6}
+  H.Write(TEncoding.UTF8.GetBytes(Lines.Text)); {u7}
+  H.Write(TEncoding.UTF8.Clone); {u8}
+end;
+end.
+)",
+     {{"Encoding", "d2", "u1"}, {"!Encoding", "d1", "u1"}, {"!Encoding", "d3", "u1"},
+      {"Encoding", "d1", "u2"}, {"!Encoding", "d2", "u2"}, {"!Encoding", "d3", "u2"},
+      {"Encoding", "d2", "u3"}, {"!Encoding", "d1", "u3"}, {"!Encoding", "d3", "u3"},
+      {"Encoding", "d3", "u4"}, {"!Encoding", "d1", "u4"}, {"!Encoding", "d2", "u4"},
+      {"SetFont", "d5", "u5"}, {"!SetFont", "d4", "u5"}, {"SetFont", "d4", "u6"}, {"!SetFont", "d5", "u6"},
+      {"!Write", "d6", "u7"}, {"Write", "d6", "u8"}, {"!Write", "d7", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideKinds, BindingOutsideKinds, ::testing::ValuesIn(kOutsideKinds), TitleOf);
 
