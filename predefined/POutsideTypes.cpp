@@ -32,7 +32,7 @@ struct TDeclaredRow {
 
 struct TTypesTable {
     std::vector<TOutsideUnit> Units;
-    std::unordered_map<std::string, TDeclaredRow> Declared;  // arrays and pointers, by lower-case name
+    std::unordered_map<std::string, TDeclaredRow> Declared;  // arrays, pointers, class references by lower-case name
     std::unordered_map<std::string, TOutsideStructured> Types;  // by lower-case name
 };
 

@@ -193,7 +193,8 @@ end.
       {"Encode", "d2", "u3"}, {"!Encode", "d1", "u3"}, {"Encode", "d2", "u4"}}},
     // An XML writer's helper takes an encoding as an object, a code page
     // or a name: a number of the library's objects (a code page, a count)
-    // goes to no object of its classes.
+    // goes to no object of its classes; where no overload takes it, none
+    // is linked.
     {"ValuesBesideClassesOfUnitsNotParsed",
      {},
      R"(unit Main;
@@ -209,6 +210,8 @@ type
     procedure SetFont(ASize: Integer); overload; {d5}
     procedure Write(const AEncoding: TEncoding); overload; {d6}
     procedure Write(const ABytes: TBytes); overload; {d7}
+    procedure Load(const Name: string; const FileName: string); overload; {d8}
+    procedure Load(const Name: string; const AStream: TStream); overload; {d9}
   end;
 implementation
 function THelper.Encoding(const EncodingObj: TEncoding): THelper;
@@ -221,6 +224,8 @@ procedure THelper.SetFont(AFont: TFont); begin end;
 procedure THelper.SetFont(ASize: Integer); begin end;
 procedure THelper.Write(const AEncoding: TEncoding); begin end;
 procedure THelper.Write(const ABytes: TBytes); begin end;
+procedure THelper.Load(const Name: string; const FileName: string); begin end;
+procedure THelper.Load(const Name: string; const AStream: TStream); begin end;
 procedure Run(H: THelper; Lines: TStrings; Font: TFont);
 begin
   H.Encoding(TEncoding.UTF8); {u2}
@@ -230,6 +235,7 @@ begin
   H.SetFont(Font); {u6}
   H.Write(TEncoding.UTF8.GetBytes(Lines.Text)); {u7}
   H.Write(TEncoding.UTF8.Clone); {u8}
+  H.Load('Lines', Lines.Count); {u9}
 end;
 end.
 )",
@@ -238,7 +244,8 @@ end.
       {"Encoding", "d2", "u3"}, {"!Encoding", "d1", "u3"}, {"!Encoding", "d3", "u3"},
       {"Encoding", "d3", "u4"}, {"!Encoding", "d1", "u4"}, {"!Encoding", "d2", "u4"},
       {"SetFont", "d5", "u5"}, {"!SetFont", "d4", "u5"}, {"SetFont", "d4", "u6"}, {"!SetFont", "d5", "u6"},
-      {"!Write", "d6", "u7"}, {"Write", "d6", "u8"}, {"!Write", "d7", "u8"}}},
+      {"!Write", "d6", "u7"}, {"Write", "d6", "u8"}, {"!Write", "d7", "u8"},
+      {"!Load", "d8", "u9"}, {"!Load", "d9", "u9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideKinds, BindingOutsideKinds, ::testing::ValuesIn(kOutsideKinds), TitleOf);
 
