@@ -34,21 +34,18 @@ TPascalType* TCodeParser::OutsideTypeNamed(std::string_view Name) {
     if (const auto cached = FOutsideTypes.find(key); cached != FOutsideTypes.end()) return cached->second;
     if (declared.Form != TOutsideTypeForm::None) {
         // An array, pointer or class reference type (TBytes): one of its
-        // kind whose elements, target or class are of the type the table
-        // gives, so that an element read (Dest[0]) is a Byte. A class
-        // reference's class is its owner, as of one the run declares.
+        // kind whose elements or target are of the type the table gives, so
+        // that an element read (Dest[0]) is a Byte. A class reference is
+        // known by its kind alone: its class, an owner, would take it for
+        // one of its members.
         const TPascalKindOfType kind = declared.Form == TOutsideTypeForm::DynamicArray     ? ktArrayDyn
                                        : declared.Form == TOutsideTypeForm::StaticArray    ? ktArrayStat
                                        : declared.Form == TOutsideTypeForm::ClassReference ? ktClassRef
                                                                                            : ktPointer;
         TPascalType* type = NewPooledType(FRun, Name, UndefinedLoc, efModuleGlobal_Scope, kind);
         FOutsideTypes.emplace(key, type);
-        if (TPascalType* target = OutsideTypeNamed(declared.Target)) {
-            if (kind == ktClassRef)
-                type->SetOwner(target);
-            else
-                type->SetBaseType(target);
-        }
+        if (kind != ktClassRef)
+            if (TPascalType* target = OutsideTypeNamed(declared.Target)) type->SetBaseType(target);
         return type;
     }
     // The run's own type of the name (a placeholder of a parameter's type
