@@ -462,6 +462,16 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
             param.SetResultingType(given);
             return;
         }
+        // Of an array type of those units (Dest[0] of a TBytes), or of a
+        // pointer to one, dereferenced or not (Table^[0], Table[0] of a
+        // PByteArray): its element.
+        const TPascalType* array = RenamedOutsideType(Element->PasType());
+        if (array != nullptr && array->PasTypeKind() == ktPointer) array = array->BaseType();
+        if (array != nullptr && (array->PasTypeKind() == ktArrayDyn || array->PasTypeKind() == ktArrayStat) &&
+            array->BaseType() != nullptr) {
+            param.SetResultingType(array->BaseType());
+            return;
+        }
         param.SetIndexedUnknown(true);
         param.SetUnresolved(true);
     }

@@ -28,9 +28,26 @@ TPascalType* TCodeParser::OutsideTypeNamed(std::string_view Name) {
     if (const std::optional<TBasicType> basic = BasicTypeFromName(Name)) return BasicType(FRun, *basic);
     if (TAbsElement* e = PredefinedByName(FRun, Name); e != nullptr && e->IsExactlyType())
         return static_cast<TPascalType*>(e);
-    if (OutsideStructure(Name) == TOutsideStructure::None) return nullptr;
+    const TOutsideDeclaredType declared = OutsideDeclaredType(Name);
+    if (declared.Form == TOutsideTypeForm::None && OutsideStructure(Name) == TOutsideStructure::None) return nullptr;
     const std::string key = AsciiLowerCase(Name);
     if (const auto cached = FOutsideTypes.find(key); cached != FOutsideTypes.end()) return cached->second;
+    if (declared.Form != TOutsideTypeForm::None) {
+        // An array, pointer or class reference type (TBytes): one of its
+        // kind whose elements or target are of the type the table gives, so
+        // that an element read (Dest[0]) is a Byte. A class reference is
+        // known by its kind alone: its class, an owner, would take it for
+        // one of its members.
+        const TPascalKindOfType kind = declared.Form == TOutsideTypeForm::DynamicArray     ? ktArrayDyn
+                                       : declared.Form == TOutsideTypeForm::StaticArray    ? ktArrayStat
+                                       : declared.Form == TOutsideTypeForm::ClassReference ? ktClassRef
+                                                                                           : ktPointer;
+        TPascalType* type = NewPooledType(FRun, Name, UndefinedLoc, efModuleGlobal_Scope, kind);
+        FOutsideTypes.emplace(key, type);
+        if (kind != ktClassRef)
+            if (TPascalType* target = OutsideTypeNamed(declared.Target)) type->SetBaseType(target);
+        return type;
+    }
     // The run's own type of the name (a placeholder of a parameter's type
     // TFont) where it has one, else one that stands for it here alone: no
     // list or symbol table holds it.

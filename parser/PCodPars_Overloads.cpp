@@ -300,6 +300,35 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         Pack(candidates, left);
     }
 
+    // A number, a text or a truth value goes to no parameter of a class of
+    // that table (Encoding(Obj.CodePage) of overloads on TEncoding and UINT
+    // calls the UINT one). Where that leaves no candidate whose parameters'
+    // kinds take the arguments, none is chosen.
+    if (candidates.size() > 1) {
+        const auto refused = [&](const TAbsSubprog* Sub) {
+            for (int i = 0; i < givenArgs(Sub); ++i)
+                if (PlainValueToOutsideClass(*params[static_cast<std::size_t>(i)], Sub->GetParam(i))) return true;
+            return false;
+        };
+        const auto misfits = [&](const TAbsSubprog* Sub) {
+            for (int i = 0; i < givenArgs(Sub); ++i) {
+                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+                if (arg.DataType() == tpIdentifier && arg.ResultingType() != nullptr &&
+                    ArgumentKindMisfits(arg, ArgumentKind(arg), Sub->GetParam(i)))
+                    return true;
+            }
+            return false;
+        };
+        if (std::any_of(candidates.begin(), candidates.end(), refused)) {
+            if (std::all_of(candidates.begin(), candidates.end(),
+                            [&](const TAbsSubprog* Sub) { return refused(Sub) || misfits(Sub); }))
+                return nullptr;
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (refused(candidates[c])) Drop(candidates, left, c);
+            Pack(candidates, left);
+        }
+    }
+
     // An argument of a type known only by name that a candidate takes by
     // value as a class (TStream, which a descendant fits) goes to none of a
     // var parameter of another type (see VarOfAnotherStructuredType).

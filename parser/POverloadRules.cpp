@@ -324,6 +324,15 @@ bool HoldsEveryInteger(TPascalKindOfType ParamKind, TPascalKindOfType ArgKind, T
     return !argSigned && paramSigned ? paramSize > argSize : paramSize >= argSize;
 }
 
+bool PlainValueToOutsideClass(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Arg.DataType() != tpIdentifier || Arg.ResultingType() == nullptr || Param->IsUntyped() ||
+        !IsPlainValueKind(ArgumentKind(Arg)))
+        return false;
+    const TPascalType* type = Unaliased(Param->PasType());
+    return type != nullptr && !type->Declared() && !type->PreDefined() &&
+           OutsideStructure(type->Name()) == TOutsideStructure::Class;
+}
+
 // Whether an integer argument would go into an integer parameter that does
 // not hold every value of its type.
 bool NarrowsAnInteger(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params,

@@ -82,6 +82,10 @@ bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::
 inline constexpr int kMisfit = -1;
 inline constexpr int kNothingKnown = -2;
 int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* Param);
+// A value of a plain kind (a number, a text, a truth value) beside a
+// parameter of a type the run knows by name only that the table of outside
+// types knows as a class (TEncoding): a class takes no such value.
+bool PlainValueToOutsideClass(const TOverloadCallParam& Arg, const TPascalParameter* Param);
 bool NarrowsAnInteger(const TAbsSubprog* Sub, const TOverloadArgs& Params, TCompilerVersion Target);
 // Whether each integer argument of a known type goes to an integer parameter.
 bool TakesIntegersAsIntegers(const TAbsSubprog* Sub, const TOverloadArgs& Params);

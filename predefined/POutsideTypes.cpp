@@ -25,8 +25,14 @@ struct TOutsideUnit {
     std::unordered_map<std::string, std::string> Types;   // lower-case name -> the type it renames
 };
 
+struct TDeclaredRow {
+    TOutsideTypeForm Form = TOutsideTypeForm::None;
+    std::string Target;
+};
+
 struct TTypesTable {
     std::vector<TOutsideUnit> Units;
+    std::unordered_map<std::string, TDeclaredRow> Declared;  // arrays, pointers, class references by lower-case name
     std::unordered_map<std::string, TOutsideStructured> Types;  // by lower-case name
 };
 
@@ -47,8 +53,25 @@ TTypesTable ReadTable() {
             type.Ancestor = words[2] == "-" ? std::string() : AsciiLowerCase(words[2]);
             rows = &type.Members;
             protectedRows = &type.Protected;
+        } else if (words[0] == "type" && words.size() == 3 && !table.Units.empty() && words[2].size() > 1 &&
+                   words[2][0] == '^') {
+            // type PByteArray ^TByteArray: a pointer type; the unit's name
+            // of it stands for itself.
+            table.Declared.emplace(AsciiLowerCase(words[1]),
+                                   TDeclaredRow{TOutsideTypeForm::Pointer, std::string(words[2].substr(1))});
+            table.Units.back().Types.emplace(AsciiLowerCase(words[1]), std::string(words[1]));
         } else if (words[0] == "type" && words.size() == 3 && !table.Units.empty()) {
             table.Units.back().Types.emplace(AsciiLowerCase(words[1]), std::string(words[2]));
+        } else if (words[0] == "type" && words.size() == 5 &&
+                   (words[2] == "array" || words[2] == "array[]" || words[2] == "class") && words[3] == "of" &&
+                   !table.Units.empty()) {
+            // type TBytes array of Byte: an array type; type TComponentClass
+            // class of TComponent: a class reference type.
+            const TOutsideTypeForm form = words[2] == "array"   ? TOutsideTypeForm::DynamicArray
+                                          : words[2] == "class" ? TOutsideTypeForm::ClassReference
+                                                                : TOutsideTypeForm::StaticArray;
+            table.Declared.emplace(AsciiLowerCase(words[1]), TDeclaredRow{form, std::string(words[4])});
+            table.Units.back().Types.emplace(AsciiLowerCase(words[1]), std::string(words[1]));
         } else if (rows != nullptr && (words.size() == 2 || (words.size() == 3 && words[2] == "protected"))) {
             rows->emplace(AsciiLowerCase(words[0]), std::string(words[1]));
             if (words.size() == 3 && protectedRows != nullptr) protectedRows->insert(AsciiLowerCase(words[0]));
@@ -84,6 +107,12 @@ std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUse
             if (Used(u)) return found->second;
     }
     return {};
+}
+
+TOutsideDeclaredType OutsideDeclaredType(std::string_view Name) {
+    const auto found = Table().Declared.find(AsciiLowerCase(Name));
+    if (found == Table().Declared.end()) return {};
+    return {found->second.Form, found->second.Target};
 }
 
 std::string_view OutsideMemberType(std::string_view Type, std::string_view Member) {

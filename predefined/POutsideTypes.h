@@ -23,8 +23,21 @@ using TOutsideUnitUsed = std::function<bool(std::string_view Unit)>;
 std::string_view OutsideNameType(std::string_view Name, const TOutsideUnitUsed& Used);
 
 // The basic type a type of a unit the module uses renames (DWORD a
-// Cardinal, TFileName a string); empty where none is known.
+// Cardinal, TFileName a string), or the name itself for an array, pointer
+// or class reference type of it (TBytes); empty where none is known.
 std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUsed& Used);
+
+enum class TOutsideTypeForm { None, DynamicArray, StaticArray, Pointer, ClassReference };
+
+// An array, pointer or class reference type of the table's units: what it
+// is and the type its elements are, it points to or it refers to (TBytes a
+// dynamic array of Byte, PByteArray a pointer to TByteArray,
+// TComponentClass a class of TComponent).
+struct TOutsideDeclaredType {
+    TOutsideTypeForm Form = TOutsideTypeForm::None;
+    std::string_view Target;
+};
+TOutsideDeclaredType OutsideDeclaredType(std::string_view Name);
 
 // The type of a member of the class or record or of one of its ancestors;
 // empty where the table knows none.

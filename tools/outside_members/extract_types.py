@@ -8,6 +8,10 @@ fpc-source and lazarus-src, which declare units and classes of the same names.
 Rows, words set apart by blanks:
     unit <name> [<other name> ...]   the units whose names follow (Windows and Winapi.Windows)
     type <name> <type>               a type of those units that renames another (DWORD a Cardinal)
+    type <name> array of <type>      a dynamic array of theirs and the type of its elements (TBytes)
+    type <name> array[] of <type>    a static array of theirs (TByteArray)
+    type <name> ^<type>              a pointer type of theirs and the type it points to (PByteArray)
+    type <name> class of <class>     a class reference type of theirs and its class (TComponentClass)
     <name> <type>                    a constant, variable or function of those units, and its type
     class <name> <ancestor>          a class ("-" for no ancestor) whose members follow
     record <name> -                  a record whose fields and methods follow
@@ -18,7 +22,8 @@ Rows, words set apart by blanks:
                                      object gives (its default property's)
                                      ("constructor": an object of the class it is called on)
 A type is one of the basic names the reader knows (Integer, Cardinal, Int64,
-string, Double, Boolean ...) or a class or record of the table. A name is
+string, Double, Boolean ...), a class or record of the table or an array or
+pointer type of its units. A name is
 left out where its type is none of these, or where its overloads differ in
 their results. Both branches of conditional code are read: a name declared
 twice with different types is left out."""
@@ -35,7 +40,8 @@ UNITS = [
     (["Messages", "Winapi.Messages"], [FPC + "/rtl/win/wininc/messages.inc"]),
     (["Classes", "System.Classes"], [FPC + "/rtl/objpas/classes/classesh.inc"]),
     (["SysUtils", "System.SysUtils"], [FPC + "/rtl/objpas/sysutils/filutilh.inc",
-                                       FPC + "/rtl/objpas/sysutils/sysutilh.inc"]),
+                                       FPC + "/rtl/objpas/sysutils/sysutilh.inc",
+                                       FPC + "/rtl/objpas/sysutils/sysansih.inc"]),
     (["TypInfo", "System.TypInfo"], [FPC + "/rtl/objpas/typinfo.pp"]),
     (["Types", "System.Types"], [FPC + "/rtl/objpas/types.pp"]),
     (["Math", "System.Math"], [FPC + "/rtl/objpas/math.pp"]),
@@ -52,6 +58,7 @@ CLASS_SOURCES = [
     FPC + "/rtl/objpas/classes/classesh.inc",
     FPC + "/rtl/objpas/sysutils/sysutilh.inc",
     FPC + "/rtl/objpas/sysutils/sysinth.inc",
+    FPC + "/rtl/objpas/sysutils/sysencodingh.inc",
     FPC + "/packages/fcl-image/src/fpcanvas.pp",
     FPC + "/packages/fcl-db/src/base/db.pas",
     FPC + "/packages/rtl-objpas/src/inc/rtti.pp",
@@ -87,6 +94,8 @@ BASIC = {
     # The names Delphi's units give the same types.
     "tcolor": "Integer", "tgraphicscolor": "Integer", "tfilename": "string", "tcaption": "string",
     "ttranslatestring": "string", "thandle": "NativeUInt", "hwnd": "NativeUInt", "tmodalresult": "Integer",
+    # The class reference the reader knows (System's TClass).
+    "tclass": "TClass",
 }
 
 # The types of these units that rename a basic type, as Delphi declares
@@ -102,6 +111,14 @@ DELPHI_ALIASES = {
     "Graphics": [("TColor", "Integer")],
     "Controls": [("TModalResult", "Integer"), ("TCaption", "string")],
 }
+
+# Arrays whose elements Delphi's units declare otherwise than Free Pascal's
+# (its TStringDynArray holds strings of the target's characters).
+DELPHI_ARRAY_ELEMENTS = {"tstringdynarray": "string"}
+
+# Functions whose results Delphi's units declare otherwise than Free
+# Pascal's (a position there is an Integer, not a SizeInt).
+DELPHI_VALUE_TYPES = {"AnsiPos": "Integer", "AnsiCompareFileName": "Integer"}
 
 # Members whose types Delphi's units declare otherwise than Free Pascal's:
 # "-" where Delphi's type is none the reader knows (TRttiType.Handle, a
@@ -159,6 +176,9 @@ class Types:
     def __init__(self):
         self.alias = {}
         self.structured = {}  # lower name -> name
+        self.arrays = {}      # lower name -> (name, static, element's name)
+        self.pointers = {}    # lower name -> (name, target's name)
+        self.class_refs = {}  # lower name -> (name, class's name)
 
     def resolve(self, name, seen=0):
         low = name.lower().lstrip("&")
@@ -168,7 +188,35 @@ class Types:
             return self.structured[low]
         if low in self.alias and seen < 16:
             return self.resolve(self.alias[low], seen + 1)
+        if low in self.arrays and seen < 16 and self.resolve(self.arrays[low][2], seen + 1) is not None:
+            return self.arrays[low][0]
+        if low in self.pointers and seen < 16 and self.pointer_target(low) is not None:
+            return self.pointers[low][0]
+        if low in self.class_refs and self.class_refs[low][1].lower() in self.structured:
+            return self.class_refs[low][0]
         return None
+
+    def pointer_target(self, low):
+        """The array a pointer type points to (PByteArray to TByteArray); None for a pointer to anything else:
+        the Windows API's pointers to numbers and characters are Delphi's own."""
+        target = self.pointers[low][1].lower()
+        return self.resolve(target, 15) if target in self.arrays else None
+
+    def declared_rows(self, names):
+        """The rows of the array and pointer types of those names whose targets are known, in that order."""
+        rows = []
+        for name in names:
+            low = name.lower()
+            if low in self.arrays:
+                _, static, element = self.arrays[low]
+                typ = self.resolve(DELPHI_ARRAY_ELEMENTS.get(low, element))
+                if typ is not None:
+                    rows.append(f"type {name} {'array[]' if static else 'array'} of {typ}")
+            elif low in self.pointers and self.pointer_target(low) is not None:
+                rows.append(f"type {name} ^{self.pointer_target(low)}")
+            elif low in self.class_refs and self.class_refs[low][1].lower() in self.structured:
+                rows.append(f"type {name} class of {self.structured[self.class_refs[low][1].lower()]}")
+        return rows
 
 
 def type_text(toks, k, stops):
@@ -234,8 +282,9 @@ def literal_type(words, consts, types):
 
 
 def read_unit(paths, types):
-    """(name, type) of the constants, variables and functions the files declare, in order."""
-    found, consts, clash = [], {}, set()
+    """(name, type) of the constants, variables and functions the files declare, in order, and the
+    names of the array and pointer types they declare."""
+    found, consts, clash, declared = [], {}, set(), []
     results = {}
 
     def note(name, typ):
@@ -288,6 +337,17 @@ def read_unit(paths, types):
                 target = [w for w in words if w != "."]
                 if len(target) == 1 and is_name(target[0]) and target[0].lower() not in KEYWORDS:
                     types.alias.setdefault(low, target[0])
+                elif len(words) >= 3 and words[0].lower() == "array" and words[-2].lower() == "of" and \
+                        is_name(words[-1]) and (len(words) == 3 or words[1] == "[") and low not in types.arrays:
+                    types.arrays[low] = (t.lstrip("&"), len(words) > 3, words[-1])
+                    declared.append(t.lstrip("&"))
+                elif len(words) == 3 and [w.lower() for w in words[:2]] == ["class", "of"] and is_name(words[2]) \
+                        and low not in types.class_refs:
+                    types.class_refs[low] = (t.lstrip("&"), words[2])
+                    declared.append(t.lstrip("&"))
+                elif len(words) == 2 and words[0] == "^" and is_name(words[1]) and low not in types.pointers:
+                    types.pointers[low] = (t.lstrip("&"), words[1])
+                    declared.append(t.lstrip("&"))
                 elif ".." in words and single_type(words, types) == "Integer":
                     types.alias.setdefault(low, "Integer")
                 k += 1
@@ -321,7 +381,7 @@ def read_unit(paths, types):
                 continue
             k += 1
     values = [(results[low][0], results[low][1]) for low in found if low not in clash and results[low][1]]
-    return values
+    return values, declared
 
 
 SECTION = {"private", "protected", "public", "published", "strict", "automated"}
@@ -460,12 +520,14 @@ def main():
     units = [(names, read_unit([p for p in paths if os.path.exists(p)], types)) for names, paths in UNITS]
     print("# Types of names of run-time library units and classes, by")
     print("# tools/outside_members/extract_types.py from Debian's fpc-source and lazarus-src.")
-    for names, rows in units:
+    for names, (rows, declared) in units:
         print("unit " + " ".join(names))
         for name, typ in DELPHI_ALIASES.get(names[0], []):
             print(f"type {name} {typ}")
+        for row in types.declared_rows(declared):
+            print(row)
         for name, typ in rows:
-            print(f"{name} {typ}")
+            print(f"{name} {DELPHI_VALUE_TYPES.get(name, typ)}")
     for low in sorted(found):
         name, ancestor, body, kind = found[low]
         clash, seen, public = set(), {}, set()
