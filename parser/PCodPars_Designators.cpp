@@ -635,13 +635,15 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             }
             // An overloaded routine called inside the argument collects
             // arguments of its own.
+            // The routine's own name inside its argument list (Hash(Hash(B)
+            // + S)) is another call: only one pushed for this very name is
+            // the same.
             if (element->IsSubprog() && element->HasDirective(pdOverload)) {
                 auto* sub = static_cast<TAbsSubprog*>(element);
                 TAbsSubprog* caller = ctx.CurrSubProg();
-                if (!FOverloadCalls.ExistsCall(sub, caller)) {
-                    const TNamePlace place = ctx.NamePlace(sub->NameKey(), loc);
+                const TNamePlace place = ctx.NamePlace(sub->NameKey(), loc);
+                if (!FOverloadCalls.ExistsCallAt(sub, caller, place.Loc, place.Column))
                     FOverloadCalls.PushCall(sub, caller, place.Loc, place.Column);
-                }
             }
             TPascalParameter* param = nullptr;
             if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&

@@ -90,6 +90,15 @@ bool TOverloadCallsStack::ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* 
     return false;
 }
 
+bool TOverloadCallsStack::ExistsCallAt(const TAbsSubprog* Sub, const TAbsSubprog* Caller, const TLoc& Loc,
+                                       std::uint16_t Column) const {
+    for (auto it = FCalls.rbegin(); it != FCalls.rend(); ++it)
+        if ((*it)->CalledSub() == Sub && (*it)->CalledBySub() == Caller && (*it)->Location() == Loc &&
+            (*it)->Column() == Column)
+            return true;
+    return false;
+}
+
 void TOverloadCallsStack::PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) {
     Push(std::make_unique<TOverloadCall>(Sub, Caller, Loc, Column));
 }
