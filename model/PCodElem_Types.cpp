@@ -432,6 +432,9 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* 
         std::vector<std::pair<TAbsBaseElement*, const TPascalType*>> candidates;
         for (TPascalType* h : helpers) {
             if (h == this) continue;
+            // A helper of an implementation section helps in its own unit only.
+            if (!h->IsInterfaced() && callingSub != nullptr && h->GetModuleIndex() != callingSub->GetModuleIndex())
+                continue;
             if (TAbsBaseElement* m = h->GetTypeMember(nameKey, callingSub, usesList, false, forceNumCallParams, false))
                 candidates.emplace_back(m, h);
         }

@@ -119,7 +119,8 @@ TPascalType* TCodeParser::NewUnknownType(const std::string& Written) {
 void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped, bool RegisterRead) {
     Helper->SetHelps(Helped);
     if (Helped == nullptr) return;
-    if (Helped->PasTypeKind() == ktUnknown && !Helped->Declared() && !Helped->PreDefined())
+    // Only a helper of an interface section is seen by other units.
+    if (Helped->PasTypeKind() == ktUnknown && !Helped->Declared() && !Helped->PreDefined() && Helper->IsInterfaced())
         FRun.OutsideTypeHelpers[Helped->NameKey()].push_back(Helper);
     TPascalType* t = Helped;
     for (int depth = 0; depth < 16; ++depth) {

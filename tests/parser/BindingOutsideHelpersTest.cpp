@@ -3,7 +3,8 @@
 // class before the helper's unit is read: where the helper's unit stands in an
 // implementation uses clause, or where a unit used before it names that unit
 // in its own implementation uses. Every unit's TStream is Classes' one, so the
-// helper helps it in each.
+// helper helps it in each unit that uses the helper's unit; a helper of an
+// implementation section helps in its own unit only.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -75,6 +76,42 @@ end;
 end.
 )";
 
+// A helper declared in a unit's implementation section helps there only: a
+// unit using that unit reads the stream's own DataString.
+const char* const kHiddenHelper = R"(unit FxParser;
+interface
+uses Classes;
+procedure Parse(S: TStringStream);
+implementation
+type
+  TStringStreamHelper = class helper for TStringStream
+    function GetDataString: string;
+    property DataString: string read GetDataString; {d4}
+  end;
+function TStringStreamHelper.GetDataString: string;
+begin
+  Result := '';
+end;
+procedure Parse(S: TStringStream);
+begin
+  if S.DataString = '' then {u6}
+    Exit;
+end;
+end.
+)";
+
+const char* const kIndexer = R"(unit FxIndexer;
+interface
+uses Classes, FxParser;
+function Load(Stream: TStringStream): string;
+implementation
+function Load(Stream: TStringStream): string;
+begin
+  Result := Stream.DataString; {u7}
+end;
+end.
+)";
+
 const TBindCase kOutsideHelpers[] = {
     {"AHelperOfAnOutsideClassHelpsItInEveryUnit",
      {{"FxHelper.pas", kHelper}, {"FxB.pas", kImplementationUses}, {"FxA.pas", kUsedAfter}},
@@ -85,6 +122,14 @@ end.
 )",
      {{"WriteWord", "d2", "u1"}, {"TryReadHeader", "d1", "u2"}, {"WriteLongWord", "d3", "u3"},
       {"WriteWord", "d2", "u4"}, {"WriteLongWord", "d3", "u5"}}},
+    {"AHelperOfAnImplementationSectionHelpsThereOnly",
+     {{"FxParser.pas", kHiddenHelper}, {"FxIndexer.pas", kIndexer}},
+     R"(program Main;
+uses FxIndexer;
+begin
+end.
+)",
+     {{"DataString", "d4", "u6"}, {"!DataString", "d4", "u7"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideHelpers, BindingOutsideHelpers, ::testing::ValuesIn(kOutsideHelpers), TitleOf);
 
