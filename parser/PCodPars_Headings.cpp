@@ -55,9 +55,10 @@ void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadDottedName();
     if (IsDotted(name) && Ordinal(Target()) <= Ordinal(TCompilerVersion::D6)) SyntaxError(syntax_error::DottedUnitName);
     TModule* module = FObjectHandler->AddModule(name, Location(), efUnit_Module);
-    // The compiler refuses a unit whose name is not its file's; the run reads
-    // it all the same, under the module it was looked for as.
-    if (FReported && FSrcMod != nullptr)
+    // The compiler refuses a unit whose name is not its file's, unless a uses
+    // clause gave that name with the file's path; the run reads it all the
+    // same, under the module it was looked for as.
+    if (FReported && FSrcMod != nullptr && !SameTextUnicode(name, FSrcMod->Name()))
         if (IParserServices* services = ParserServices(FRun)) {
             const std::string path = services->Loc2Path(Location());
             if (!path.empty() && !SameTextUnicode(name, ExtractFileNameWithoutExt(path)))

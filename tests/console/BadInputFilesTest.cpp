@@ -175,12 +175,14 @@ TEST_F(BadInputFilesTest, ControlCharactersOfSourcesAreShownEscaped) {
 // refuses: the run warns of it by file and line, documents it all the same,
 // and its declarations in the XML export belong to its module, whose id is
 // one the export gives. Headings that differ from the file name in letter
-// case only are the file's own.
+// case only are the file's own, and so is the name a uses clause gives
+// with the file's path.
 TEST_F(BadInputFilesTest, UnitHeadingNotNamingItsFileIsWarnedAndExportedUnderItsModule) {
     const std::string dir = Src() + "/heading";
     WriteText(dir + "/Main.dpr",
-              "program Main;\nuses\n  FxName, FxCase, Fx.Core, Fx.Compiler;\nbegin\n  TFxVersions.Create.Show;\n"
-              "  TFxCase.Create.Show;\n  TFxCore.Create.Show;\n  TFxCompiler.Create.Show;\nend.\n");
+              "program Main;\nuses\n  FxName, FxCase, Fx.Core, Fx.Compiler, FxIn in 'FxOther.pas';\nbegin\n"
+              "  TFxVersions.Create.Show;\n  TFxCase.Create.Show;\n  TFxCore.Create.Show;\n"
+              "  TFxCompiler.Create.Show;\n  TFxIn.Create.Show;\nend.\n");
     const auto unitText = [](const std::string& Heading, const std::string& Class) {
         return "{ Versions of the compilers. }\nunit " + Heading + ";\n\ninterface\n\ntype\n  " + Class +
                " = class\n  public\n    procedure Show;\n  end;\n\nimplementation\n\nprocedure " + Class +
@@ -196,6 +198,7 @@ TEST_F(BadInputFilesTest, UnitHeadingNotNamingItsFileIsWarnedAndExportedUnderIts
         {"FxCase.pas", "FXCASE", "TFxCase", false},
         {"Fx.Core.pas", "Fx.Core", "TFxCore", false},
         {"Fx.Compiler.pas", "Fx.CompilerVersions", "TFxCompiler", true},
+        {"FxOther.pas", "FxIn", "TFxIn", false},  // named by the uses clause that gives its file
     };
     for (const auto& c : cases) WriteText(dir + "/" + c.File, unitText(c.Heading, c.Class));
     WriteText(Home.Root + "/Run.orp", "[General]\nOutputRootDir=" + Home.Root + "/Out\nKeepXML=1\n[Project]\nPath=" +
