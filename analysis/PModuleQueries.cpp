@@ -44,7 +44,14 @@ TAbsElement* GetModuleElement(const TAnalysisGlobals& Run, TModIndex ModuleIndex
 TAbsElement* FindModuleNamedElement(const TSourceModule& Module, const TIdList& List) {
     // The list's index by name key gives the first element of the key, as a
     // walk of the list would: each module asked walked every module.
-    return List.FindByKey(Module.Run().StringTable().GetKey(Module.Name()));
+    TAbsElement* named = List.FindByKey(Module.Run().StringTable().GetKey(Module.Name()));
+    if (named != nullptr && named->ModuleIndex() == Module.ModuleIndex()) return named;
+    // A unit whose heading names another unit than the one it was looked
+    // for as: its module element is the one declared in it.
+    for (TAbsElement* e : List.Items())
+        if (e != nullptr && e->IsExactlyModule() && e->ModuleIndex() == Module.ModuleIndex())
+            return e;
+    return named;
 }
 
 bool ModuleHasMainBlock(const TAnalysisGlobals& Run, const TAbsElement* Module) {

@@ -2,8 +2,11 @@
 // directives written after a declared name.
 
 #include "foundation/AsciiCase.h"
+#include "foundation/UnicodeCase.h"
+#include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PParserServices.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -52,6 +55,16 @@ void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadDottedName();
     if (IsDotted(name) && Ordinal(Target()) <= Ordinal(TCompilerVersion::D6)) SyntaxError(syntax_error::DottedUnitName);
     TModule* module = FObjectHandler->AddModule(name, Location(), efUnit_Module);
+    // The compiler refuses a unit whose name is not its file's, unless a uses
+    // clause gave that name with the file's path; the run reads it all the
+    // same, under the module it was looked for as.
+    if (FReported && FSrcMod != nullptr && !SameTextUnicode(name, FSrcMod->Name()))
+        if (IParserServices* services = ParserServices(FRun)) {
+            const std::string path = services->Loc2Path(Location());
+            if (!path.empty() && !SameTextUnicode(name, ExtractFileNameWithoutExt(path)))
+                FSrcMod->AddWarning(path + "(" + std::to_string(services->Loc2RealLine(Location()) + 1) +
+                                    "): unit name " + name + " does not match the file name");
+        }
     GetNextToken();
     ParseHintDirectives(module);
     if (FContext->CurrToken() != toSemicolon) SyntaxError(syntax_error::UnitHeadingNotClosed);

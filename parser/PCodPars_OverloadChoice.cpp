@@ -36,6 +36,13 @@ bool KindsMayMatch(const TPascalParameter& A, const TPascalParameter& B) {
     return a == b || a == ktUnknown || b == ktUnknown;
 }
 
+// Constructors and destructors are matched among their own kind only; a
+// function and a procedure of one name may overload each other.
+TPascalIdKind MakerKind(const TAbsSubprog* Routine) {
+    const TPascalIdKind kind = GetSubprogIdKind(Routine);
+    return kind == ikConstructor || kind == ikDestructor ? kind : ikUnknown;
+}
+
 char ParamModeChar(const TPascalParameter* Param) {
     const TElementFlags mode = Param->ParamType();
     if (mode == efNone) return ' ';
@@ -202,10 +209,11 @@ TAbsSubprog* TCodeParser::FindDeclaredOverload(const TAbsSubprog* Routine, bool 
     // A routine of the group not implemented yet, of the implementation's
     // arity and kind, each of whose parameters is Same as the one the
     // implementation gives. A class constructor is no overload of the
-    // constructors beside it.
+    // constructors beside it, nor of class functions of its name.
     const auto matches = [&](TAbsSubprog* Other, auto Same) {
         if (Other->Implemented() || Other->NumParameters() != numParams ||
-            Other->NumGenericParams() != Routine->NumGenericParams() || Other->IsClassMethod() != Routine->IsClassMethod())
+            Other->NumGenericParams() != Routine->NumGenericParams() ||
+            Other->IsClassMethod() != Routine->IsClassMethod() || MakerKind(Other) != MakerKind(Routine))
             return false;
         for (int p = 0; p < numParams; ++p) {
             const auto* unresolved = static_cast<const TPascalParameter*>(FUnresolvedOverloadParams->GetListValue(p));

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
@@ -167,6 +169,71 @@ TEST_F(BadInputFilesTest, ControlCharactersOfSourcesAreShownEscaped) {
     EXPECT_TRUE(Contains(r.Output, "Caption = 'x\\x1B]0;pwned\\x07\\x1B[2J'")) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "Include file not found: gone\\x1B[2J.inc")) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "Ignored: /Z\\x1B[31m (not a switch)")) << r.Output;
+}
+
+// A unit whose heading names another unit than its file is one the compiler
+// refuses: the run warns of it by file and line, documents it all the same,
+// and its declarations in the XML export belong to its module, whose id is
+// one the export gives. Headings that differ from the file name in letter
+// case only are the file's own, and so is the name a uses clause gives
+// with the file's path.
+TEST_F(BadInputFilesTest, UnitHeadingNotNamingItsFileIsWarnedAndExportedUnderItsModule) {
+    const std::string dir = Src() + "/heading";
+    WriteText(dir + "/Main.dpr",
+              "program Main;\nuses\n  FxName, FxCase, Fx.Core, Fx.Compiler, FxIn in 'FxOther.pas';\nbegin\n"
+              "  TFxVersions.Create.Show;\n  TFxCase.Create.Show;\n  TFxCore.Create.Show;\n"
+              "  TFxCompiler.Create.Show;\n  TFxIn.Create.Show;\nend.\n");
+    const auto unitText = [](const std::string& Heading, const std::string& Class) {
+        return "{ Versions of the compilers. }\nunit " + Heading + ";\n\ninterface\n\ntype\n  " + Class +
+               " = class\n  public\n    procedure Show;\n  end;\n\nimplementation\n\nprocedure " + Class +
+               ".Show;\nbegin\nend;\n\ninitialization\n  " + Class + ".Create.Free;\nend.\n";
+    };
+    const struct {
+        const char* File;
+        const char* Heading;
+        const char* Class;
+        bool Warned;
+    } cases[] = {
+        {"FxName.pas", "FxNameVersions", "TFxVersions", true},
+        {"FxCase.pas", "FXCASE", "TFxCase", false},
+        {"Fx.Core.pas", "Fx.Core", "TFxCore", false},
+        {"Fx.Compiler.pas", "Fx.CompilerVersions", "TFxCompiler", true},
+        {"FxOther.pas", "FxIn", "TFxIn", false},  // named by the uses clause that gives its file
+    };
+    for (const auto& c : cases) WriteText(dir + "/" + c.File, unitText(c.Heading, c.Class));
+    WriteText(Home.Root + "/Run.orp", "[General]\nOutputRootDir=" + Home.Root + "/Out\nKeepXML=1\n[Project]\nPath=" +
+                                          dir + "/Main.dpr\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string site = Home.Root + "/Out/Run/";
+    const std::string status = ReadFileBytes(site + "_Status.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string warning = dir + "/" + c.File + "(2): unit name " + c.Heading + " does not match the file name";
+        EXPECT_EQ(Contains(r.Output, "\nWarning: " + warning + "\n"), c.Warned) << r.Output;
+        EXPECT_EQ(Contains(status, warning + "\r\n"), c.Warned) << status;
+    }
+    const std::string xml = ReadFileBytes(site + "Run.xml");
+    ASSERT_FALSE(xml.empty());
+    std::set<std::string> modules;
+    const std::regex module(R"re(<Item kind="Module" id="([0-9A-F]+)")re");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), module), end; it != end; ++it) modules.insert((*it)[1]);
+    int modids = 0;
+    const std::regex modid(R"re(modid="([^"]*)")re");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), modid), end; it != end; ++it, ++modids)
+        EXPECT_EQ(modules.count((*it)[1]), 1u) << "modid=\"" << (*it)[1] << "\" names no module";
+    EXPECT_GT(modids, static_cast<int>(modules.size()));
+    // The class of the mismatched unit belongs to the module of its heading.
+    const std::smatch unitItem = [&] {
+        std::smatch m;
+        std::regex_search(xml, m, std::regex(R"re(<Item kind="Module" id="([0-9A-F]+)"[^>]*>\s*<Name>FxNameVersions</Name>)re"));
+        return m;
+    }();
+    ASSERT_FALSE(unitItem.empty()) << xml;
+    std::smatch classItem;
+    ASSERT_TRUE(std::regex_search(xml, classItem, std::regex(R"re(modid="([0-9A-F]+)"[^>]*>\s*<Name>TFxVersions</Name>)re")))
+        << xml;
+    EXPECT_EQ(classItem[1], unitItem[1]);
 }
 
 }  // namespace

@@ -384,6 +384,127 @@ end.
 )",
      {{"=Create", "d1", "u1"}, {"=Create", "d2", "u2"}, {"=Create", "d3", "u3"}, {"=Destroy", "d4", "u4"},
       {"=Destroy", "d5", "u5"}}},
+    // A record's class constructor beside static class functions of its name,
+    // bodies in another order than the declarations.
+    {"ClassConstructorBesideStaticClassFunctions",
+     {},
+     R"(unit Main;
+interface
+type
+  TMode = (mStrict, mShell);
+  TSettings = record
+  private
+    class var FDefault: TSettings;
+  private
+    FPretty: Boolean;
+    FMode: TMode;
+  public
+    class constructor Create; {d1}
+    class function Create: TSettings; overload; static; {d2}
+    class function Create(const APretty: Boolean; {d3}
+      const AMode: TMode = mStrict): TSettings; overload; static;
+    class function Create(const AMode: TMode): TSettings; overload; static; {d4}
+  end;
+implementation
+class constructor TSettings.Create; {u1}
+begin
+  FDefault := TSettings.Create;
+end;
+class function TSettings.Create: TSettings; {u2}
+begin
+  Result := Create(False, mStrict);
+end;
+class function TSettings.Create(const AMode: TMode): TSettings; {u4}
+begin
+  Result := Create; {u5}
+  Result.FMode := AMode; {u6}
+end;
+class function TSettings.Create(const APretty: Boolean; {u3}
+  const AMode: TMode): TSettings;
+begin
+  Result.FPretty := APretty; {u7}
+  Result.FMode := AMode; {u8}
+end;
+end.
+)",
+     {{"=Create", "d1", "u1"}, {"=Create", "d2", "u2"}, {"=Create", "d3", "u3"}, {"=Create", "d4", "u4"},
+      {"Create", "d2", "u5"}, {"AMode", "d4", "u6"}, {"APretty", "d3", "u7"}}},
+    // A class: class constructor and class destructor beside class functions
+    // and an instance constructor and destructor of their names.
+    {"ClassConstructorBesideClassFunctionsAndConstructors",
+     {},
+     R"(unit Main;
+interface
+type
+  TPool = class
+  private
+    class var FShared: TPool;
+    FName: string;
+  public
+    class constructor Create; {d1}
+    class destructor Destroy; {d2}
+    constructor Create(const AName: string); overload; {d3}
+    class function Create: TPool; overload; {d4}
+    class function Create(const AName: string; ASize: Integer): TPool; overload; {d5}
+    destructor Destroy; override; {d6}
+  end;
+implementation
+class constructor TPool.Create; {u1}
+begin
+  FShared := TPool.Create('shared');
+end;
+class destructor TPool.Destroy; {u2}
+begin
+  FShared.Free;
+end;
+class function TPool.Create(const AName: string; ASize: Integer): TPool; {u5}
+begin
+  Result := TPool.Create(AName); {u7}
+end;
+destructor TPool.Destroy; {u6}
+begin
+  inherited;
+end;
+class function TPool.Create: TPool; {u4}
+begin
+  Result := FShared;
+end;
+constructor TPool.Create(const AName: string); {u3}
+begin
+  FName := AName; {u8}
+end;
+end.
+)",
+     {{"=Create", "d1", "u1"}, {"=Destroy", "d2", "u2"}, {"=Create", "d3", "u3"}, {"=Create", "d4", "u4"},
+      {"=Create", "d5", "u5"}, {"=Destroy", "d6", "u6"}, {"AName", "d5", "u7"}, {"Create", "d3", "u7"},
+      {"AName", "d3", "u8"}}},
+    // Routines of one name, a function and procedures, overload each other:
+    // each body is the declaration of its parameters.
+    {"FunctionAndProceduresOfOneName",
+     {},
+     R"(unit Main;
+interface
+function SplitScheme(var Src: string): string; overload; {d1}
+procedure SplitScheme(var Src: string; out Specific: string); overload; {d2}
+procedure SplitScheme(const Src: string; out Name, Specific: string); overload; {d3}
+implementation
+function SplitScheme(var Src: string): string; overload; {u1}
+begin
+  SplitScheme(Src, Result); {u4}
+end;
+procedure SplitScheme(var Src: string; out Specific: string); overload; {u2}
+begin
+  Specific := Src; {u5}
+end;
+procedure SplitScheme(const Src: string; out Name, Specific: string); overload; {u3}
+begin
+  Name := Src; {u6}
+end;
+end.
+)",
+     {{"=SplitScheme", "d1", "u1"}, {"=SplitScheme", "d2", "u2"}, {"=SplitScheme", "d3", "u3"},
+      {"SplitScheme", "d2", "u4"}, {"Specific", "d2", "u5"}, {"Src", "d2", "u5"}, {"Name", "d3", "u6"},
+      {"Src", "d3", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Constructors, BindingOfValues, ::testing::ValuesIn(kConstructors),
                          [](const auto& info) { return std::string(info.param.Title); });
