@@ -1,0 +1,93 @@
+// Tails of calls: a member after a call's result inside a with whose object
+// is itself a call's result.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingCallTails : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingCallTails, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+std::string TitleOf(const ::testing::TestParamInfo<TBindCase>& Info) { return Info.param.Title; }
+
+// Inside `with <a call's result> do`, a call of the routine's own class and
+// the member selected from its result.
+const TBindCase kWithOfResult[] = {
+    {"MemberAfterCallInsideWithOfFunctionResult",
+     {},
+     R"(unit Main;
+interface
+type
+  TTagged = class
+  public
+    Value: string; {d1}
+    function Clone: TTagged; {d5}
+  end;
+  TDefList = class
+  private
+    function GetListFor(const Name: string): TDefList;
+  public
+    Count: Integer; {d2}
+    function GetList(const Name: string): TDefList;
+    property ListFor[const Name: string]: TDefList read GetListFor;
+  end;
+  TSupport = class
+  public
+    class function Ensured(const Tag: string): TTagged; {d3}
+    function Fetch(I: Integer): TTagged; {d4}
+    procedure Apply(Defs: TDefList); {c1}
+  end;
+
+function DefList: TDefList;
+
+implementation
+
+var
+  GDefList: TDefList;
+
+function DefList: TDefList;
+begin
+  Result := GDefList;
+end;
+
+function TTagged.Clone: TTagged; begin Result := Self; end;
+function TDefList.GetListFor(const Name: string): TDefList; begin Result := Self; end;
+function TDefList.GetList(const Name: string): TDefList; begin Result := Self; end;
+class function TSupport.Ensured(const Tag: string): TTagged; begin Result := nil; end;
+function TSupport.Fetch(I: Integer): TTagged; begin Result := nil; end;
+
+procedure TSupport.Apply(Defs: TDefList);
+var
+  I: Integer;
+begin
+  with DefList do
+    Ensured('q').Value := 'v'; {u1}
+  with DefList() do
+    Ensured('q').Value := 'v'; {u2}
+  with DefList.GetList('x') do
+    for I := 0 to Count - 1 do {u3}
+      Ensured('r').Value := 'w'; {u4}
+  with DefList.ListFor['x'] do
+  begin
+    Fetch(Count).Value := 'z'; {u5}
+    Ensured('s').Clone.Value := 'y'; {u6}
+  end;
+  with Defs do
+    Ensured('t').Value := 'u'; {u7}
+  with TDefList(Defs) do
+    Fetch(Count).Value := 'x'; {u8}
+end;
+
+end.
+)",
+     {{"Value", "d1", "u1"}, {"Ensured", "d3", "u1"}, {"Value", "d1", "u2"}, {"Count", "d2", "u3"},
+      {"Ensured", "d3", "u4"}, {"Value", "d1", "u4"}, {"Fetch", "d4", "u5"}, {"Count", "d2", "u5"},
+      {"Value", "d1", "u5"}, {"Clone", "d5", "u6"}, {"Value", "d1", "u6"}, {"Value", "d1", "u7"}, {"Value", "d1", "u8"}, {"Count", "d2", "u8"},
+      {">Ensured", "d3", "c1"}, {">Fetch", "d4", "c1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(WithOfResult, BindingCallTails, ::testing::ValuesIn(kWithOfResult), TitleOf);
+
+}  // namespace
+}  // namespace orl::testing_parser
