@@ -342,8 +342,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             }
             auto* typ = static_cast<TPascalType*>(st.Result);
             // TProc(P)(A, B): the value cast to a procedural type is called;
-            // the arguments are the call's, not another typecast.
-            if (ctx.PrevToken() == toRightPar && typ->ProcTypeSub() != nullptr) {
+            // the arguments are the call's, not another typecast. So they
+            // are when the type's signature is not known (an alias of an
+            // instance of a generic procedural type outside the run, TProc3
+            // = TProc<Pointer, Pointer>): a value cast to a type of no known
+            // kind and called at once has no other reading.
+            const TPascalKindOfType castKind = typ->PasTypeKind();
+            if (ctx.PrevToken() == toRightPar &&
+                (typ->ProcTypeSub() != nullptr || castKind == ktUnknown || castKind == ktProceduralType)) {
                 ParseCallTail(typ->ProcTypeSub());
                 st.Result = nullptr;
                 st.Resolving = false;

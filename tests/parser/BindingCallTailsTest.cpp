@@ -1,5 +1,6 @@
 // Tails of calls: a member after a call's result inside a with whose object
-// is itself a call's result.
+// is itself a call's result, and the arguments of a call through a cast to
+// an alias of a generic procedural type.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -88,6 +89,56 @@ end.
       {">Ensured", "d3", "c1"}, {">Fetch", "d4", "c1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(WithOfResult, BindingCallTails, ::testing::ValuesIn(kWithOfResult), TitleOf);
+
+// A call through a cast to an alias of an instance of a generic procedural
+// type: each argument is bound, whatever the number of the alias's type
+// arguments.
+const TBindCase kCastToGenericAlias[] = {
+    {"ArgumentsOfCallThroughCastToGenericProcAlias",
+     {},
+     R"(unit Main;
+interface
+uses
+  System.SysUtils;
+type
+  TProc2 = TProc<Pointer>;
+  TProc3 = TProc<Pointer, Pointer>;
+  TProc4 = TProc<Pointer, Pointer, Pointer>;
+  TProc8 = TProc<NativeInt, Pointer>;
+  TFunc3 = TFunc<Pointer, Pointer, Integer>;
+  TBlock = record
+    Code: Pointer;
+  end;
+
+function Invoke(Code, p1, p2, p3: Pointer): Integer; {d0}
+
+implementation
+
+var
+  Blocks: TArray<TBlock>;
+
+function Invoke(Code, p1, p2, p3: Pointer): Integer;
+var
+  N: Integer; {d4}
+begin
+  Result := 0;
+  N := 0;
+  TProc2(Code)(p1); {u1}
+  TProc3(Code)(p1, p2); {u2}
+  TProc3(Code)(p2, p1); {u3}
+  TProc3(Blocks[N].Code)(nil, p3); {u4}
+  TProc4(Code)(p1, p2, p3); {u5}
+  TProc8(Code)(NativeInt(p1), p2); {u6}
+  Result := TFunc3(Code)(p1, p3); {u7}
+end;
+
+end.
+)",
+     {{"p1", "d0", "u1"}, {"p1", "d0", "u2"}, {"p2", "d0", "u2"}, {"p2", "d0", "u3"}, {"p1", "d0", "u3"},
+      {"p3", "d0", "u4"}, {"N", "d4", "u4"}, {"p1", "d0", "u5"}, {"p2", "d0", "u5"}, {"p3", "d0", "u5"},
+      {"p1", "d0", "u6"}, {"p2", "d0", "u6"}, {"p1", "d0", "u7"}, {"p3", "d0", "u7"}}},
+};
+INSTANTIATE_TEST_SUITE_P(CastToGenericAlias, BindingCallTails, ::testing::ValuesIn(kCastToGenericAlias), TitleOf);
 
 }  // namespace
 }  // namespace orl::testing_parser
