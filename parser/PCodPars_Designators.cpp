@@ -476,7 +476,18 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     resolve(false, numArgs);
                 }
                 base = AsBase(st.Result);
+                TAbsBaseElement* const declared = base;
                 ParseGenericArgs(base);
+                // M<X>(...): the call pending since M's name was read is one
+                // of the instance the type arguments made. Its arguments
+                // join it there, wherever they stand (on the next line), and
+                // no second call is left open in the arguments of an outer
+                // one (an anonymous method's body).
+                if (TOverloadCall* call = FOverloadCalls.Peek();
+                    call != nullptr && base != declared && declared != nullptr && base != nullptr &&
+                    base->IsSubprog() && call->CalledSub() == declared && call->CalledBySub() == ctx.CurrSubProg() &&
+                    call->Params().empty())
+                    call->SetCalledSub(static_cast<TAbsSubprog*>(base));
                 st.Result = base;
                 st.AfterGenericArgs = true;
                 if (ctx.InMinorDeclType(dtPropDeclaration)) {

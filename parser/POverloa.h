@@ -104,6 +104,7 @@ public:
 
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
     TAbsSubprog* CalledSub() const { return FCalledSub; }
+    void SetCalledSub(TAbsSubprog* Sub) { FCalledSub = Sub; }
     // The line of the routine's name (none when not known).
     const TLoc& Location() const { return FLocation; }
     // The column of the routine's name on that line (0 when not known).

@@ -1,6 +1,8 @@
 // Tails of calls: a member after a call's result inside a with whose object
-// is itself a call's result, and the arguments of a call through a cast to
-// an alias of a generic procedural type.
+// is itself a call's result, the arguments of a call through a cast to an
+// alias of a generic procedural type, and overloaded generic calls with
+// explicit type arguments whatever the layout of their arguments or the body
+// of an anonymous method passed to them.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -139,6 +141,103 @@ end.
       {"p1", "d0", "u6"}, {"p2", "d0", "u6"}, {"p1", "d0", "u7"}, {"p3", "d0", "u7"}}},
 };
 INSTANTIATE_TEST_SUITE_P(CastToGenericAlias, BindingCallTails, ::testing::ValuesIn(kCastToGenericAlias), TitleOf);
+
+const char* const kRttiHelper = R"(unit Helpers;
+interface
+uses
+  System.SysUtils, System.Rtti;
+type
+  TMyAttribute = class(TCustomAttribute)
+  end;
+  THelper = class
+  public
+    class function HasAttr<T: TCustomAttribute>(AClass: TClass): Boolean; overload; static; {d1}
+    class function HasAttr<T: TCustomAttribute>(ARttiObj: TRttiObject): Boolean; overload; static; {d2}
+    class function IfHas<T: TCustomAttribute>(AInstance: TObject): Boolean; overload; {d3}
+    class function IfHas<T: TCustomAttribute>(AInstance: TObject; const ADoSomething: TProc<T>): Boolean; overload; {d4}
+    class function ForEach<T: TCustomAttribute>(ARttiObj: TRttiObject; const ADoSomething: TProc<T>): Integer; overload; {d5}
+    class function ForEach<T: TCustomAttribute>(AInstance: TObject; const ADoSomething: TProc<T>): Integer; overload; {d6}
+  end;
+implementation
+class function THelper.HasAttr<T>(AClass: TClass): Boolean; begin Result := False; end;
+class function THelper.HasAttr<T>(ARttiObj: TRttiObject): Boolean; begin Result := False; end;
+class function THelper.IfHas<T>(AInstance: TObject): Boolean; begin Result := False; end;
+class function THelper.IfHas<T>(AInstance: TObject; const ADoSomething: TProc<T>): Boolean; begin Result := False; end;
+class function THelper.ForEach<T>(ARttiObj: TRttiObject; const ADoSomething: TProc<T>): Integer; begin Result := 0; end;
+class function THelper.ForEach<T>(AInstance: TObject; const ADoSomething: TProc<T>): Integer; begin Result := 0; end;
+end.
+)";
+
+// Overloaded generic calls with explicit type arguments: the overload is
+// chosen by the arguments, whether they begin on the line after `<T>(` or
+// are an anonymous method whose body calls a generic routine in turn.
+const TBindCase kExplicitGenericCalls[] = {
+    {"OverloadedGenericCallsWhateverTheirArguments",
+     {{"Helpers.pas", kRttiHelper}},
+     R"(unit Main;
+interface
+uses
+  System.SysUtils, System.Rtti, Helpers;
+type
+  TResource = class
+  public
+    procedure WithInstance; {c1}
+    procedure Filter(AType: TRttiType); {c2}
+  end;
+implementation
+
+procedure TResource.WithInstance;
+begin
+  THelper.IfHas<TMyAttribute>( {u1}
+    Self, nil);
+  THelper.IfHas<TMyAttribute>( {u2}
+    Self,
+    procedure (AAttrib: TMyAttribute)
+    begin
+    end
+  );
+  THelper.IfHas<TMyAttribute>( {u3}
+    Self);
+  THelper.IfHas<TMyAttribute>(Self, nil); {x1}
+  THelper.IfHas<TMyAttribute>(Self); {x2}
+  THelper.IfHas<TMyAttribute>(Self, {x3}
+     nil);
+end;
+
+procedure TResource.Filter(AType: TRttiType);
+var
+  Found: TCustomAttribute;
+begin
+  Found := nil;
+  THelper.ForEach<TCustomAttribute>(AType, {u4}
+    procedure (A: TCustomAttribute)
+    begin
+      THelper.IfHas<TMyAttribute>(A); {u5}
+    end);
+  THelper.ForEach<TCustomAttribute>(AType, {u6}
+    procedure (A: TCustomAttribute)
+    begin
+      if THelper.HasAttr<TMyAttribute>( {u7}
+        A.ClassType) then
+        Found := A;
+    end
+  );
+  THelper.ForEach<TMyAttribute>(Self, {u8}
+    procedure (A: TMyAttribute)
+    begin
+      if THelper.HasAttr<TMyAttribute>(AType) then {u9}
+        Found := A;
+    end);
+end;
+
+end.
+)",
+     {{"IfHas", "d4", "u1"}, {"!IfHas", "d3", "u1"}, {"IfHas", "d4", "u2"}, {"IfHas", "d3", "u3"},
+      {"!IfHas", "d4", "u3"}, {"ForEach", "d5", "u4"}, {"IfHas", "d3", "u5"}, {"ForEach", "d5", "u6"},
+      {"HasAttr", "d1", "u7"}, {"ForEach", "d6", "u8"}, {"HasAttr", "d2", "u9"},
+      {">IfHas", "d4", "c1"}, {">ForEach", "d5", "c2"}, {"IfHas", "d4", "x1"}, {"IfHas", "d3", "x2"}, {"IfHas", "d4", "x3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ExplicitGenericCalls, BindingCallTails, ::testing::ValuesIn(kExplicitGenericCalls), TitleOf);
 
 }  // namespace
 }  // namespace orl::testing_parser
