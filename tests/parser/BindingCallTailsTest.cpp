@@ -239,5 +239,78 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(ExplicitGenericCalls, BindingCallTails, ::testing::ValuesIn(kExplicitGenericCalls), TitleOf);
 
+const char* const kParallel = R"(unit Par;
+interface
+type
+  ITask = interface
+  end;
+  TFutureDelegate<T> = reference to function: T;
+  TFutureDelegateEx<T> = reference to function(const task: ITask): T;
+  IFuture<T> = interface
+    function Value: T;
+  end;
+  TValueProc = reference to procedure(const Value: Integer);
+  TTaskProc = reference to procedure(const Task: ITask; const Value: Integer);
+  TIntoProc = reference to procedure(const Value: Integer; var Into: Integer);
+  Parallel = class
+  public
+    class procedure Execute(Body: TValueProc); overload; {d3}
+    class procedure Execute(Body: TTaskProc); overload; {d4}
+    class procedure Execute(Body: TIntoProc); overload; {d5}
+    class function Future<T>(action: TFutureDelegate<T>): IFuture<T>; overload; {d1}
+    class function Future<T>(action: TFutureDelegateEx<T>): IFuture<T>; overload; {d2}
+  end;
+implementation
+class procedure Parallel.Execute(Body: TValueProc); begin end;
+class procedure Parallel.Execute(Body: TTaskProc); begin end;
+class procedure Parallel.Execute(Body: TIntoProc); begin end;
+class function Parallel.Future<T>(action: TFutureDelegate<T>): IFuture<T>; begin Result := nil; end;
+class function Parallel.Future<T>(action: TFutureDelegateEx<T>): IFuture<T>; begin Result := nil; end;
+end.
+)";
+
+// An anonymous method passed to a generic call whose overloads differ in the
+// signature of their delegate: the overload whose delegate it matches, on
+// the name's line or after it.
+const TBindCase kAnonymousDelegates[] = {
+    {"AnonymousMethodChoosesTheDelegate",
+     {{"Par.pas", kParallel}},
+     R"(unit Main;
+interface
+uses Par;
+procedure Start;
+implementation
+procedure Start;
+var
+  F: IFuture<Integer>;
+begin
+  F := Parallel.Future<Integer>(function (const task: ITask): Integer begin Result := 1; end); {u1}
+  F := Parallel.Future<Integer>( {u2}
+    function (const task: ITask): Integer
+    begin
+      Result := 2;
+    end);
+  F := Parallel.Future<Integer>( {u3}
+    function: Integer
+    begin
+      Result := 3;
+    end);
+  F := Parallel.Future<Integer>(function: Integer begin Result := 4; end); {u4}
+  Parallel.Execute( {u5}
+    procedure (const Value: Integer; var Into: Integer)
+    begin
+    end);
+  Parallel.Execute(procedure (const Task: ITask; const Value: Integer) begin end); {u6}
+  Parallel.Execute(procedure (const Value: Integer) begin end); {u7}
+end;
+end.
+)",
+     {{"Future<1>", "d2", "u1"}, {"!Future<1>", "d1", "u1"}, {"Future<1>", "d2", "u2"}, {"!Future<1>", "d1", "u2"},
+      {"Future<1>", "d1", "u3"}, {"!Future<1>", "d2", "u3"}, {"Future<1>", "d1", "u4"}, {"!Future<1>", "d2", "u4"},
+      {"Execute", "d5", "u5"}, {"!Execute", "d4", "u5"}, {"Execute", "d4", "u6"}, {"!Execute", "d5", "u6"},
+      {"Execute", "d3", "u7"}}},
+};
+INSTANTIATE_TEST_SUITE_P(AnonymousDelegates, BindingCallTails, ::testing::ValuesIn(kAnonymousDelegates), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
