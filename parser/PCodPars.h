@@ -485,7 +485,7 @@ public:
     void ParseGotoLabel();
     // One exception handler "on [E:] T do" of a try..except statement.
     void ParseOnClause();
-    void ParseAnonymousMethod(bool IsFunction);
+    TAbsSubprog* ParseAnonymousMethod(bool IsFunction);
     // A formal parameter list in parentheses or (array properties) brackets.
     void ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode);
     bool ParseAttribute();

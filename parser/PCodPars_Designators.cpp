@@ -342,8 +342,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             }
             auto* typ = static_cast<TPascalType*>(st.Result);
             // TProc(P)(A, B): the value cast to a procedural type is called;
-            // the arguments are the call's, not another typecast.
-            if (ctx.PrevToken() == toRightPar && typ->ProcTypeSub() != nullptr) {
+            // the arguments are the call's, not another typecast. So they
+            // are when the type's signature is not known (an alias of an
+            // instance of a generic procedural type outside the run, TProc3
+            // = TProc<Pointer, Pointer>): a value cast to a type of no known
+            // kind and called at once has no other reading.
+            const TPascalKindOfType castKind = typ->PasTypeKind();
+            if (ctx.PrevToken() == toRightPar &&
+                (typ->ProcTypeSub() != nullptr || castKind == ktUnknown || castKind == ktProceduralType)) {
                 ParseCallTail(typ->ProcTypeSub());
                 st.Result = nullptr;
                 st.Resolving = false;
@@ -470,7 +476,18 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     resolve(false, numArgs);
                 }
                 base = AsBase(st.Result);
+                TAbsBaseElement* const declared = base;
                 ParseGenericArgs(base);
+                // M<X>(...): the call pending since M's name was read is one
+                // of the instance the type arguments made. Its arguments
+                // join it there, wherever they stand (on the next line), and
+                // no second call is left open in the arguments of an outer
+                // one (an anonymous method's body).
+                if (TOverloadCall* call = FOverloadCalls.Peek();
+                    call != nullptr && base != declared && declared != nullptr && base != nullptr &&
+                    base->IsSubprog() && call->CalledSub() == declared && call->CalledBySub() == ctx.CurrSubProg() &&
+                    call->Params().empty())
+                    call->SetCalledSub(static_cast<TAbsSubprog*>(base));
                 st.Result = base;
                 st.AfterGenericArgs = true;
                 if (ctx.InMinorDeclType(dtPropDeclaration)) {

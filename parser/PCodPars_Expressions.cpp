@@ -300,8 +300,17 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                                                   : syntax_error::AnonymousProcedureTooEarlyInExpression);
                 arithmetic.Refuse();
                 // An argument of an overloaded call, noted before the calls inside the method note theirs.
-                if (literalOfPendingCall()) AddLiteralOverloadParam(toSymbol, ParamIndex);
-                ParseAnonymousMethod(kind == sFunction);
+                if (literalOfPendingCall()) {
+                    AddLiteralOverloadParam(toSymbol, ParamIndex);
+                    TOverloadCall* call = FOverloadCalls.Peek();
+                    const bool noted = call != nullptr && ParamIndex >= 0 &&
+                                       static_cast<int>(call->Params().size()) == ParamIndex + 1;
+                    const TAbsSubprog* method = ParseAnonymousMethod(kind == sFunction);
+                    if (noted && FOverloadCalls.Peek() == call)
+                        call->Params().back()->SetAnonymousMethod(method);
+                } else {
+                    ParseAnonymousMethod(kind == sFunction);
+                }
                 break;
             case sTry:
                 break;

@@ -216,6 +216,32 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         });
     }
 
+    // An anonymous method fits a procedural type of as many parameters, a
+    // function one only if it is one (Future<T>(function: T ...) of a
+    // delegate with a task and one without).
+    if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) { return Arg.AnonymousMethod() != nullptr; }))
+        DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
+            const TAbsSubprog* method = params[static_cast<std::size_t>(I)]->AnonymousMethod();
+            if (method == nullptr) return false;
+            const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
+            const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
+            if (signature == nullptr) return false;
+            if (signature->IsAnyFunction() != method->IsAnyFunction() ||
+                signature->NumParameters() != method->NumParameters())
+                return true;
+            // Of as many parameters, one whose type is another known one
+            // (a task where the method takes a value) rules it out.
+            for (int p = 0; p < method->NumParameters(); ++p) {
+                const TPascalType* given = Unaliased(method->GetParam(p)->PasType());
+                const TPascalType* wanted = Unaliased(signature->GetParam(p)->PasType());
+                if (given != nullptr && wanted != nullptr && given != wanted && given->IsExactlyType() &&
+                    wanted->IsExactlyType() && given->PasTypeKind() != ktUnknown &&
+                    wanted->PasTypeKind() != ktUnknown && given->NumGenericArgs() == 0 && wanted->NumGenericArgs() == 0)
+                    return true;
+            }
+            return false;
+        });
+
     // An array passed to open array parameters: the overloads whose element
     // type is the array's own are the ones it fits.
     if (candidates.size() > 1 &&

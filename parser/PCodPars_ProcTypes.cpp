@@ -112,7 +112,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
 // around it. The method itself is a nameless procedure or function that
 // stands on the routine stack while it is read and is listed nowhere; what
 // its body calls is credited to the enclosing routine.
-void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
+TAbsSubprog* TCodeParser::ParseAnonymousMethod(bool IsFunction) {
     TParserContext& ctx = *FContext;
     ctx.PushMinorCodeType(mtInAnonymous);
     ctx.StartSkipRecording();
@@ -189,7 +189,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
                 if ((IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) && kind != sLibrary) ||
                     ApplyRoutineDirective(nullptr, kind) == TDirectiveOutcome::NotADirective) {
                     leave();
-                    return;
+                    return method;
                 }
                 break;
             }
@@ -215,7 +215,7 @@ void TCodeParser::ParseAnonymousMethod(bool IsFunction) {
             case toComma:
             case toRightPar:
                 leave();
-                return;
+                return method;
             default:
                 SyntaxError(syntax_error::BadTokenInAnonymousMethod);
             }

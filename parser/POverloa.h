@@ -72,6 +72,11 @@ public:
     bool IndexedUnknown() const { return FIndexedUnknown; }
     void SetIndexedUnknown(bool Value) { FIndexedUnknown = Value; }
 
+    // The anonymous method the argument is (its signature decides among
+    // procedural parameters).
+    const TAbsSubprog* AnonymousMethod() const { return FAnonymousMethod; }
+    void SetAnonymousMethod(const TAbsSubprog* Value) { FAnonymousMethod = Value; }
+
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
     // does not read as a number keeps the value as it was. The decimal
@@ -94,6 +99,7 @@ private:
     bool FBareNameUnresolved = false;
     bool FOutsideTyped = false;
     bool FIndexedUnknown = false;
+    const TAbsSubprog* FAnonymousMethod = nullptr;
 };
 
 class TOverloadCall {
@@ -104,6 +110,7 @@ public:
 
     TAbsSubprog* CalledBySub() const { return FCalledBySub; }
     TAbsSubprog* CalledSub() const { return FCalledSub; }
+    void SetCalledSub(TAbsSubprog* Sub) { FCalledSub = Sub; }
     // The line of the routine's name (none when not known).
     const TLoc& Location() const { return FLocation; }
     // The column of the routine's name on that line (0 when not known).

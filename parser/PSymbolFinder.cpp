@@ -328,8 +328,11 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
     if (WithStack != nullptr && WithStack->Count() > 0) {
         TAbsElement* through = FindMemberThroughWith(member, *WithStack, Stop);
         // After a dot the member is the selected type's even where no with
-        // object holds it (Schemes[I].MarkerAttri inside "with T(X) do").
-        if (through == nullptr && FContext.PrevToken() == toDot) return member;
+        // object holds it (Schemes[I].MarkerAttri inside "with T(X) do"),
+        // also when it is resolved at the token after it, as the first name
+        // after a call's result is (Ensured(Tag).Value inside "with
+        // DefList do").
+        if (through == nullptr && (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot)) return member;
         return through;
     }
     return member;
