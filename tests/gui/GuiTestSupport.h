@@ -26,12 +26,37 @@ inline std::string FileText(const std::filesystem::path& Path) {
     return s.str();
 }
 
+// The platform and display the test program was started with, read before
+// any test sets others for the programs it starts (a display of its own, gone
+// once that test ends): the program's own application is made with these,
+// whichever test makes it first.
+struct TStartDisplay {
+    std::string Platform;
+    std::string Display;
+    bool HasDisplay = false;
+};
+inline const TStartDisplay kStartDisplay = [] {
+    TStartDisplay d;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    d.Platform = platform != nullptr ? platform : "offscreen";
+    const char* display = std::getenv("DISPLAY");
+    d.HasDisplay = display != nullptr;
+    if (display != nullptr) d.Display = display;
+    return d;
+}();
+
 inline QApplication& App() {
     static int argc = 1;
     static char name[] = "test_gui";
     static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", kStartDisplay.Platform.c_str(), 1);
+        if (kStartDisplay.HasDisplay)
+            setenv("DISPLAY", kStartDisplay.Display.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        return new QApplication(argc, argv);
+    }();
     return *app;
 }
 
