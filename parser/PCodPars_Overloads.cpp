@@ -182,6 +182,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     const auto anyArgument = [&](auto Form) {
         return std::any_of(params.begin(), params.end(), [&](const auto& P) { return Form(*P); });
     };
+    // Whether an argument of a known type rules the candidate out (a string
+    // for an Integer).
+    const auto knownArgumentMisfits = [&](const TAbsSubprog* Sub) {
+        for (int i = 0; i < givenArgs(Sub); ++i) {
+            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+            if (arg.DataType() == tpIdentifier && arg.ResultingType() != nullptr &&
+                ArgumentKindMisfits(arg, ArgumentKind(arg), Sub->GetParam(i)))
+                return true;
+        }
+        return false;
+    };
 
     // Literal arguments.
     if (candidates.size() > 1) {
@@ -336,18 +347,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 if (PlainValueToOutsideClass(*params[static_cast<std::size_t>(i)], Sub->GetParam(i))) return true;
             return false;
         };
-        const auto misfits = [&](const TAbsSubprog* Sub) {
-            for (int i = 0; i < givenArgs(Sub); ++i) {
-                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                if (arg.DataType() == tpIdentifier && arg.ResultingType() != nullptr &&
-                    ArgumentKindMisfits(arg, ArgumentKind(arg), Sub->GetParam(i)))
-                    return true;
-            }
-            return false;
-        };
         if (std::any_of(candidates.begin(), candidates.end(), refused)) {
             if (std::all_of(candidates.begin(), candidates.end(),
-                            [&](const TAbsSubprog* Sub) { return refused(Sub) || misfits(Sub); }))
+                            [&](const TAbsSubprog* Sub) { return refused(Sub) || knownArgumentMisfits(Sub); }))
                 return nullptr;
             for (std::size_t c = 0; c < candidates.size(); ++c)
                 if (refused(candidates[c])) Drop(candidates, left, c);
@@ -388,19 +390,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // rather than a wrong one. The candidates that an argument of a known
     // type rules out (a string for an Integer) are no choice there.
     if (candidates.size() > 1 && anyArgument(IsUndetermined)) {
-        const auto ruledOut = [&](const TAbsSubprog* Sub) {
-            const int n = std::min(Sub->NumParameters(), numArgs);
-            for (int i = 0; i < n; ++i) {
-                const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                if (arg.DataType() == tpIdentifier && arg.ResultingType() != nullptr &&
-                    ArgumentKindMisfits(arg, ArgumentKind(arg), Sub->GetParam(i)))
-                    return true;
-            }
-            return false;
-        };
-        if (std::any_of(candidates.begin(), candidates.end(), [&](const TAbsSubprog* Sub) { return !ruledOut(Sub); })) {
+        if (!std::all_of(candidates.begin(), candidates.end(), knownArgumentMisfits)) {
             for (std::size_t c = 0; c < candidates.size(); ++c)
-                if (ruledOut(candidates[c])) Drop(candidates, left, c);
+                if (knownArgumentMisfits(candidates[c])) Drop(candidates, left, c);
             Pack(candidates, left);
         }
     }
