@@ -7,12 +7,14 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "tests/docwriter/ExportTestSupport.h"
@@ -374,4 +376,107 @@ TEST(ExportRecords, AttributesOfDroppedReferencesServeTheRecordsAfterThem) {
                                          << "\n--\n"
                                          << Expected.substr(static_cast<std::size_t>(Differ.second - Expected.begin()), 200);
         }
+}
+
+namespace {
+
+// A loader keeping references apart, fed in pieces; ReadRecords false leaves
+// every record to the parser.
+std::unique_ptr<TXmlExportDocument> KeptApart(const std::string& Text, std::size_t Piece, bool ReadRecords) {
+    TXmlExportLoader Loader(Name, {}, ReadRecords);
+    Loader.KeepReferencesApart();
+    for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
+    return Loader.Finish();
+}
+
+// Each RefBy list of the document: its Loc nodes' lines ("-" for none), then
+// "|" and the lines kept apart; each Calls or CalledBy list: its Items' ids.
+std::string ListsOf(const TXmlExportDocument& Doc) {
+    std::string Out;
+    const auto Value = [](const xmlNode* N, const char* Attr) {
+        xmlChar* V = xmlGetProp(N, BAD_CAST Attr);
+        std::string S = V != nullptr ? reinterpret_cast<const char*>(V) : "-";
+        xmlFree(V);
+        return S;
+    };
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+        for (const xmlNode* L = R->children; L != nullptr; L = L->next) {
+            if (L->type != XML_ELEMENT_NODE) continue;
+            const std::string List = reinterpret_cast<const char*>(L->name);
+            if (List != "RefBy" && List != "Calls" && List != "CalledBy") continue;
+            Out += List + ":";
+            for (const xmlNode* C = L->children; C != nullptr; C = C->next)
+                Out += " " + (C->type == XML_ELEMENT_NODE ? Value(C, List == "RefBy" ? "line" : "id") : std::string("#"));
+            if (List == "RefBy") {
+                Out += " |";
+                for (const TKeptReference& K : KeptReferencesOf(L)) {
+                    Out += " ";
+                    Out += reinterpret_cast<const char*>(K.Line);
+                    if (K.Inc != nullptr) Out += "i";
+                    if (K.ItemId != nullptr) Out += std::string("@") + reinterpret_cast<const char*>(K.ItemId);
+                }
+            }
+            Out += "\n";
+        }
+    return Out;
+}
+
+}  // namespace
+
+// Kept apart, a RefBy list of the writer's shape keeps its first reference
+// as nodes and the others, repeats dropped as in the tree, in their order
+// beside it; from a reference of another shape on, the list stays nodes. Of
+// a Calls or CalledBy list the first Item stays. Both ways of loading give
+// the same tree and the same references kept.
+TEST(ExportRecords, ReferencesKeptApartKeepTheFirstAsNodesTheSameEitherWay) {
+    const auto Loc = [](int Line, const std::string& Item, const std::string& More = {}) {
+        const std::string Head = "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\"" + More;
+        return Item.empty() ? Head + "/>" : Head + "><Item id=\"" + Item + "\"/></Loc>";
+    };
+    const std::string Records =
+        // The writer's shapes: with an item, without, in an include file;
+        // a repeat of the one before is dropped, one further back is not.
+        "<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") + Loc(4, "7") + Loc(5, "") +
+        Loc(6, "8", " inc=\"1\"") + Loc(4, "7") + "</RefBy></Item>\r\n" +
+        // Another shape in the middle (a column): it and all after it stay.
+        "<Item kind=\"Variable\" id=\"2\"><Name>y</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") +
+        Loc(5, "7", " col=\"2\"") + Loc(6, "7") + Loc(6, "7") + Loc(7, "7") + "</RefBy></Item>\r\n" +
+        // A first of another shape: the whole list stays.
+        "<Item kind=\"Variable\" id=\"3\"><Name>z</Name><RefBy>" + Loc(3, "7", " col=\"1\"") + Loc(4, "7") +
+        Loc(5, "7") + "</RefBy></Item>\r\n" +
+        // A text marked later ("{#") stays in the tree.
+        "<Item kind=\"Variable\" id=\"4\"><Name>w</Name><RefBy>" + Loc(3, "7") + Loc(4, "{#x}") + Loc(5, "7") +
+        "</RefBy></Item>\r\n" +
+        "<Item kind=\"Procedure\" id=\"7\"><Name>P</Name><Calls><Item id=\"8\"/><Item id=\"9\"/><Item id=\"1\"/>"
+        "</Calls><CalledBy><Item id=\"8\"/></CalledBy></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"8\"><Name>Q</Name><CalledBy><Item id=\"7\" x=\"1\"/><Item id=\"9\"/>"
+        "</CalledBy></Item>\r\n";
+    const std::string Text = Export(Records);
+    const std::string Expected =
+        "RefBy: 3 | 4@7 5 6i@8 4@7\n"
+        "RefBy: 3 5 6 7 | 4@7\n"
+        "RefBy: 3 4 5 |\n"
+        "RefBy: 3 4 5 |\n"
+        "Calls: 8\nCalledBy: 8\n"
+        "CalledBy: 7 9\n";
+    std::string Tree;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_TRUE(Doc->KeepsReferencesApart());
+            EXPECT_EQ(ListsOf(*Doc), Expected);
+            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+            if (Tree.empty()) Tree = Got;
+            EXPECT_EQ(Got, Tree);
+        }
+    // Loaded whole, every reference but the repeats is a node.
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto Doc = Whole.Finish();
+    EXPECT_FALSE(Doc->KeepsReferencesApart());
+    EXPECT_EQ(ListsOf(*Doc), "RefBy: 3 4 5 6 4 |\nRefBy: 3 4 5 6 7 |\nRefBy: 3 4 5 |\nRefBy: 3 4 5 |\n"
+                             "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\n");
 }
