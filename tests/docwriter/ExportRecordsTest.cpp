@@ -480,3 +480,89 @@ TEST(ExportRecords, ReferencesKeptApartKeepTheFirstAsNodesTheSameEitherWay) {
     EXPECT_EQ(ListsOf(*Doc), "RefBy: 3 4 5 6 4 |\nRefBy: 3 4 5 6 7 |\nRefBy: 3 4 5 |\nRefBy: 3 4 5 |\n"
                              "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\n");
 }
+
+namespace {
+
+// A list's references as site:refby-rows reads them, each as its attributes
+// and its item: the Loc nodes, and after the first those kept apart.
+std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
+    std::vector<std::string> Out;
+    const auto Text = [](const xmlChar* T) { return std::string(reinterpret_cast<const char*>(T)); };
+    for (const xmlNode* C = RefBy->children; C != nullptr; C = C->next) {
+        if (C->type != XML_ELEMENT_NODE || !xmlStrEqual(C->name, BAD_CAST "Loc")) continue;
+        std::string R;
+        for (const xmlAttr* A = C->properties; A != nullptr; A = A->next) {
+            xmlChar* V = xmlNodeListGetString(C->doc, A->children, 1);
+            R += Text(A->name) + "=" + (V != nullptr ? Text(V) : std::string()) + " ";
+            xmlFree(V);
+        }
+        for (const xmlNode* I = C->children; I != nullptr; I = I->next) {
+            xmlChar* V = xmlGetProp(I, BAD_CAST "id");
+            R += "@" + (V != nullptr ? Text(V) : std::string());
+            xmlFree(V);
+        }
+        Out.push_back(R);
+        if (C != RefBy->children) continue;
+        for (const TKeptReference& K : KeptReferencesOf(RefBy))
+            Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
+                          (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
+                          (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
+    }
+    return Out;
+}
+
+std::vector<std::vector<std::string>> ListsRead(const TXmlExportDocument& Doc) {
+    std::vector<std::vector<std::string>> Lists;
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+        for (const xmlNode* L = R->children; L != nullptr; L = L->next)
+            if (L->type == XML_ELEMENT_NODE && xmlStrEqual(L->name, BAD_CAST "RefBy")) Lists.push_back(ReferencesRead(L));
+    return Lists;
+}
+
+}  // namespace
+
+// Random lists of references as the writer writes them (with an item or
+// without, in an include file, repeated), now and then with one of another
+// shape, a comment or a text among them: kept apart, either way of loading
+// gives the same tree, and the references read from it are those read from
+// the whole tree, in order.
+TEST(ExportRecords, RandomListsKeptApartReadAsTheWholeTree) {
+    std::mt19937 Random(20261231);
+    const auto Pick = [&Random](const std::vector<std::string>& From) {
+        return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
+    };
+    for (int Case = 0; Case < 300; ++Case) {
+        std::string Records;
+        for (int R = 0; R < 3; ++R) {
+            Records += "\r\n  <Item kind=\"Variable\" id=\"" + std::to_string(R + 1) + "\"><Name>v</Name><RefBy>";
+            const int Count = std::uniform_int_distribution<int>(1, 12)(Random);
+            for (int L = 0; L < Count; ++L) {
+                const std::string Head = "<Loc type=\"" + Pick({"", "", "", "w"}) + "\" modid=\"" + Pick({"1", "2"}) +
+                                         "\" line=\"" + Pick({"3", "4"}) + "\"";
+                const std::string Item = "<Item id=\"" + Pick({"7", "8"}) + "\"/>";
+                switch (std::uniform_int_distribution<int>(0, 9)(Random)) {
+                    case 0: Records += Head + "/>"; break;
+                    case 1: Records += Head + " inc=\"1\">" + Item + "</Loc>"; break;
+                    case 2: Records += Head + " col=\"2\">" + Item + "</Loc>"; break;
+                    case 3: Records += Pick({"<!--c-->", "x", "<Loc/>", Head + ">" + Item + Item + "</Loc>"}); break;
+                    default: Records += Head + ">" + Item + "</Loc>"; break;
+                }
+                Records += Pick({"", "\r\n      "});
+            }
+            Records += "</RefBy></Item>";
+        }
+        const std::string Text = Export(Records + "\r\n");
+        const std::size_t Piece = std::uniform_int_distribution<std::size_t>(1, Text.size())(Random);
+        const auto ByRecords = KeptApart(Text, Piece, true);
+        const auto ByParserHooks = KeptApart(Text, Piece, false);
+        TXmlExportLoader Whole(Name);
+        Whole.Feed(Text);
+        const auto WholeDoc = Whole.Finish();
+        ASSERT_TRUE(ByRecords && ByParserHooks && WholeDoc);
+        ASSERT_EQ(Serialised(*ByRecords) + TreeFacts(*ByRecords), Serialised(*ByParserHooks) + TreeFacts(*ByParserHooks))
+            << Text;
+        ASSERT_EQ(ListsRead(*ByRecords), ListsRead(*WholeDoc)) << Text;
+        ASSERT_EQ(ListsRead(*ByParserHooks), ListsRead(*WholeDoc)) << Text;
+    }
+}
