@@ -299,7 +299,6 @@ public:
     // A reference of the document Doc (its module and line as Facts has them).
     void Add(const xmlDoc* Doc, const TLocFacts& Facts, long Line);
 
-
     // A row a module, up to MaxReferenceModuleRows, then one for the rest:
     // the module's link, the range of the lines, and how many rows are left.
     void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, const std::string& Extension) const {
