@@ -40,8 +40,11 @@ public:
     }
     const TKeptReference& Last() const { return FRefs.back(); }
     std::size_t Size() const { return FRefs.size(); }
-    // Once all are added: the lists found by their RefBy.
+    // Once all are added: the lists found by their RefBy, and no room kept
+    // for more.
     void Seal() {
+        FRefs.shrink_to_fit();
+        FLists.shrink_to_fit();
         std::sort(FLists.begin(), FLists.end(),
                   [](const TList& A, const TList& B) { return std::less<const xmlNode*>()(A.RefBy, B.RefBy); });
     }
