@@ -278,6 +278,11 @@ public:
     // from now on (TKeptReferences).
     void KeepReferencesApart() { FKept = std::make_shared<TKeptReferences>(); }
     const std::shared_ptr<TKeptReferences>& Kept() const { return FKept; }
+    // Once the tree of Doc is built (or given up): frees the shared values no
+    // attribute of it holds, those only references kept apart and items let
+    // go of had (freeing the document frees the values its attributes
+    // hold). No value is shared after this.
+    void FreeUnheldValues(xmlDocPtr Doc);
 
     std::size_t NumRecords() const { return FNumRecords; }
 

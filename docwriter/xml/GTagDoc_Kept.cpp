@@ -5,9 +5,12 @@
 
 #include <libxml/dict.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "docwriter/xml/GTagDoc_Engine.h"
 #include "docwriter/xml/GTagDoc_Export.h"
@@ -118,6 +121,35 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
     Kept->Open(List);
     Kept->Add(Ref);
     FreeRecordPart(Node, Attrs);
+}
+
+void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {
+    if (!FKept) return;
+    std::vector<const xmlNode*> Held;
+    xmlNodePtr Node = Doc != nullptr ? xmlDocGetRootElement(Doc) : nullptr;
+    while (Node != nullptr) {
+        if (Node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next)
+                if (Attr->children != nullptr && Attr->children->parent == SharedValueParent())
+                    Held.push_back(Attr->children);
+            if (Node->children != nullptr) {
+                Node = Node->children;
+                continue;
+            }
+        }
+        while (Node != nullptr && Node->next == nullptr) {
+            Node = Node->parent;
+            if (Node != nullptr && Node->type == XML_DOCUMENT_NODE) Node = nullptr;
+        }
+        if (Node != nullptr) Node = Node->next;
+    }
+    std::sort(Held.begin(), Held.end(), std::less<const xmlNode*>());
+    for (const TSlot& Slot : FSlots)
+        if (Slot.Node != nullptr && !std::binary_search(Held.begin(), Held.end(), Slot.Node, std::less<const xmlNode*>()))
+            xmlFreeNode(Slot.Node);
+    FSlots.clear();
+    FUsed = 0;
+    for (TLast& L : FLast) L = TLast{};
 }
 
 }  // namespace export_tree

@@ -437,6 +437,7 @@ TXmlExportLoader::~TXmlExportLoader() {
     EndFollower();
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     if (Ctxt == nullptr) return;
+    if (FBuilder) std::static_pointer_cast<TExportBuilder>(FBuilder)->FreeUnheldValues(Ctxt->myDoc);
     FreeExportDoc(Ctxt->myDoc, nullptr,
                   FBuilder ? &std::static_pointer_cast<TExportBuilder>(FBuilder)->Attrs() : nullptr);
     Ctxt->myDoc = nullptr;
@@ -649,6 +650,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
+    std::static_pointer_cast<TExportBuilder>(FBuilder)->FreeUnheldValues(Doc);
     const std::size_t NumRecords = std::static_pointer_cast<TExportBuilder>(FBuilder)->NumRecords();
     // Kept until the document is freed, here or with the document.
     std::shared_ptr<export_tree::TAttrBlocks> Attrs = std::static_pointer_cast<TExportBuilder>(FBuilder)->AttrBlocks();

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <regex>
@@ -564,5 +566,36 @@ TEST(ExportRecords, RandomListsKeptApartReadAsTheWholeTree) {
             << Text;
         ASSERT_EQ(ListsRead(*ByRecords), ListsRead(*WholeDoc)) << Text;
         ASSERT_EQ(ListsRead(*ByParserHooks), ListsRead(*WholeDoc)) << Text;
+    }
+}
+
+// Every value a loading kept apart shares a node with the tree's values: a
+// document whose references were kept apart, loaded and freed again and
+// again, leaves no more of the heap taken, also of the values that only
+// references kept apart (or the Items let go of) had.
+TEST(ExportRecords, ADocumentWithReferencesKeptApartIsFreedWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no such count (its leak checker tells)";
+#endif
+    std::string Refs, Calls;
+    for (int I = 1; I <= 20000; ++I) {
+        Refs += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I) + "\"><Item id=\"i" + std::to_string(I) +
+                "\"/></Loc>";
+        Calls += "<Item id=\"c" + std::to_string(I) + "\"/>";
+    }
+    const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Refs +
+                                    "</RefBy></Item>\r\n<Item kind=\"Procedure\" id=\"2\"><Name>P</Name><Calls>" +
+                                    Calls + "</Calls></Item>\r\n");
+    for (const bool ReadRecords : {true, false}) {
+        SCOPED_TRACE(ReadRecords);
+        const auto Load = [&] {
+            const auto Doc = KeptApart(Text, 1 << 16, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_EQ(Doc->NumKeptReferences(), 19999u);
+        };
+        Load();
+        const std::size_t Before = mallinfo2().uordblks;
+        for (int I = 0; I < 3; ++I) Load();
+        EXPECT_LT(static_cast<std::int64_t>(mallinfo2().uordblks) - static_cast<std::int64_t>(Before), 1 << 20);
     }
 }
