@@ -573,7 +573,7 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
     // A record longer than the pieces (one element referenced a million
     // times) grows in place, and is scanned again only once it is twice as
     // long as at its last scan: both keep its reading linear in its length.
-    // One longer than MaxHeldRecord is not held whole: the parser reads its
+    // One longer than FMaxHeld is not held whole: the parser reads its
     // start tag, its elements are read here as the records are (one of them
     // as long the same way), and the parser reads its text and its end tag.
     std::string Held;
@@ -629,7 +629,7 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
         ++FNumRecordScans;
         const export_tree::TRecordScan Scan = export_tree::ScanRecord(Text.substr(I), Length, Builder.Scratch());
         if (Scan == export_tree::TRecordScan::NeedMore) {
-            if (N - Pos > MaxHeldRecord && Text[I + 1] != '!') {
+            if (N - Pos > FMaxHeld && Text[I + 1] != '!') {
                 // The parser opens it (ending the follower, as a record the
                 // parser reads does).
                 EndFollower();
@@ -640,7 +640,7 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
                 continue;
             }
             FScanAgainAt = 2 * (N - Pos);
-            if (N - Pos <= MaxHeldRecord) FScanAgainAt = std::min(FScanAgainAt, MaxHeldRecord + 1);
+            if (N - Pos <= FMaxHeld) FScanAgainAt = std::min(FScanAgainAt, FMaxHeld + 1);
             break;
         }
         FScanAgainAt = 0;

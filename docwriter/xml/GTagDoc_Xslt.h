@@ -105,6 +105,9 @@ public:
     // the longest record of the largest libraries: only an element
     // referenced some 25,000 times or more goes beyond it.
     static constexpr std::size_t MaxHeldRecord = std::size_t{2} << 20;
+    // Another bound than MaxHeldRecord, before the first piece (tests read
+    // every element beyond a few bytes so).
+    void HoldAtMost(std::size_t Bytes) { FMaxHeld = Bytes; }
     // The most text held at once while reading the records.
     std::size_t MostHeld() const { return FMostHeld; }
 
@@ -131,6 +134,7 @@ private:
     std::string FPending;   // the start of a record not yet complete
     std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again
     bool FStepping = false;  // the parser reads on, up to a point where the reading here can go on
+    std::size_t FMaxHeld = MaxHeldRecord;
     std::size_t FMostHeld = 0;
     std::size_t FNumRecordsRead = 0;
     std::size_t FNumRecordScans = 0;

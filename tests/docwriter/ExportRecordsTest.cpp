@@ -40,8 +40,10 @@ TLoaded ByParser(const std::string& Text) {
     }
 }
 
-TLoaded ByLoader(const std::string& Text, std::size_t Piece, bool ReadRecords = true) {
+TLoaded ByLoader(const std::string& Text, std::size_t Piece, bool ReadRecords = true,
+                 std::size_t HoldAtMost = TXmlExportLoader::MaxHeldRecord) {
     TXmlExportLoader Loader(Name, {}, ReadRecords);
+    Loader.HoldAtMost(HoldAtMost);
     for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
     try {
         const auto Doc = Loader.Finish();
@@ -172,7 +174,7 @@ TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
 // blanks, line ends of both kinds, references, text beyond ASCII, comments,
 // empty and nested elements, attributes with blanks and references.
 TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
-    std::mt19937 Random(20261219);
+    std::mt19937 Random(20261219), Sizes(20261231);
     const auto Pick = [&Random](const std::vector<std::string>& From) {
         return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
     };
@@ -225,6 +227,13 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
         } else {
             ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
         }
+        // Holding no more than a few bytes, in small pieces: a record (and
+        // an element inside it) longer is opened by the parser and its
+        // elements are read as records, at every depth.
+        const std::size_t Small = std::uniform_int_distribution<std::size_t>(1, 16)(Sizes);
+        const std::size_t Held = std::uniform_int_distribution<std::size_t>(0, 24)(Sizes);
+        ASSERT_EQ(ByLoader(Text, Small, true, Held).Tree, Expected.Tree)
+            << "case " << Case << ", pieces of " << Small << ", held " << Held << ":\n" << Text;
     }
 }
 
