@@ -63,6 +63,9 @@ void ExpectAsParsed(const std::string& Text, std::size_t MinRead) {
         const TLoaded Got = ByLoader(Text, Piece);
         EXPECT_EQ(Got.Tree, Expected.Tree);
         EXPECT_GE(Got.Read, MinRead);
+        // Every record and element of more than a few bytes opened by the
+        // parser, its elements read as records.
+        EXPECT_EQ(ByLoader(Text, Piece, true, 4).Tree, Expected.Tree);
     }
 }
 
@@ -157,6 +160,8 @@ TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
         for (std::size_t Piece : {std::size_t{1}, std::size_t{5}}) {
             const std::string Got = ByLoader(Text, Piece).Tree;
             EXPECT_EQ(Got.substr(0, Where.size()), Where) << Got;
+            const std::string Opened = ByLoader(Text, Piece, true, 4).Tree;
+            EXPECT_EQ(Opened.substr(0, Where.size()), Where) << Opened;
         }
     }
     // Not the writer's start: the parser reads it all.
@@ -317,6 +322,8 @@ TEST(ExportRecords, RepeatedReferencesAreKeptOnce) {
             EXPECT_EQ(Count(Got.Tree, "line=\"5\""), 1u);
         }
     EXPECT_EQ(ByLoader(Text, 13, true).Tree, ByLoader(Text, Text.size(), false).Tree);
+    // The list opened by the parser, its references read one by one.
+    EXPECT_EQ(ByLoader(Text, 13, true, 4).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
 // A repeated reference written as an empty element (one outside every
@@ -341,6 +348,7 @@ TEST(ExportRecords, RepeatedEmptyReferencesAreKeptOnceEitherWay) {
             EXPECT_EQ(Count(Tree, "line=\"5\"/>"), 1u);
         }
     EXPECT_EQ(ByLoader(Text, Text.size(), true).Tree, ByLoader(Text, Text.size(), false).Tree);
+    EXPECT_EQ(ByLoader(Text, 6, true, 4).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
 // The attributes of a large export come from blocks of their own, and those
