@@ -113,6 +113,17 @@ public:
     // How often a record was scanned for its end: once each, and a few times
     // more for one longer than the pieces.
     std::size_t NumRecordScans() const { return FNumRecordScans; }
+    // A record (or an element inside one) is held whole until it is
+    // complete only while it is no longer than this: a longer one is read
+    // as it arrives (see ReadRecords). Twice the writer's pieces, ten times
+    // the longest record of the largest libraries: only an element
+    // referenced some 25,000 times or more goes beyond it.
+    static constexpr std::size_t MaxHeldRecord = std::size_t{2} << 20;
+    // Another bound than MaxHeldRecord, before the first piece (tests read
+    // every element beyond a few bytes so).
+    void HoldAtMost(std::size_t Bytes) { FMaxHeld = Bytes; }
+    // The most text held at once while reading the records.
+    std::size_t MostHeld() const { return FMostHeld; }
 
 private:
     void Parse(std::string_view Bytes, bool Last);
@@ -137,6 +148,9 @@ private:
     bool FReading = false;  // the records are read here, not by the parser
     std::string FPending;   // the start of a record not yet complete
     std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again
+    bool FStepping = false;  // the parser reads on, up to a point where the reading here can go on
+    std::size_t FMaxHeld = MaxHeldRecord;
+    std::size_t FMostHeld = 0;
     std::size_t FNumRecordsRead = 0;
     std::size_t FNumRecordScans = 0;
     bool FWasStopped = false;
