@@ -103,6 +103,7 @@ struct TXmlExportDocument::TParsedFacts {
     xmlNodePtr Done = nullptr;
     std::unique_ptr<TRecordFactsList> Records;
     std::shared_ptr<export_tree::TAttrBlocks> Attrs;  // the blocks of the attributes
+    std::shared_ptr<TKeptReferences> Kept;            // the references kept apart, if they are
 };
 
 namespace {
@@ -291,6 +292,7 @@ void MarkTreeTextBraces(xmlDocPtr Doc) {
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
     : FDoc(Doc), FSerial(NewEngineSerial()), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
     if (Facts != nullptr) FAttrs = std::move(Facts->Attrs);
+    if (Facts != nullptr) FKept = std::move(Facts->Kept);
     auto* D = static_cast<xmlDocPtr>(FDoc);
     std::unique_ptr<TRecordFactsList> Records =
         Facts != nullptr && Facts->Records ? std::move(Facts->Records) : std::make_unique<TRecordFactsList>();
@@ -339,9 +341,12 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
         if (!Failure) Failure = F;
     if (Failure) std::rethrow_exception(Failure);
     MarkTreeTextBraces(D);
+    Index->Kept = FKept.get();
     std::unique_lock Lock(IndexLock);
     Indexes[FDoc] = Index.release();
 }
+
+std::size_t TXmlExportDocument::NumKeptReferences() const { return FKept ? FKept->Size() : 0; }
 
 TXmlExportDocument::~TXmlExportDocument() {
     {
@@ -432,6 +437,7 @@ TXmlExportLoader::~TXmlExportLoader() {
     EndFollower();
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     if (Ctxt == nullptr) return;
+    if (FBuilder) std::static_pointer_cast<TExportBuilder>(FBuilder)->FreeUnheldValues(Ctxt->myDoc);
     FreeExportDoc(Ctxt->myDoc, nullptr,
                   FBuilder ? &std::static_pointer_cast<TExportBuilder>(FBuilder)->Attrs() : nullptr);
     Ctxt->myDoc = nullptr;
@@ -532,6 +538,7 @@ void TXmlExportLoader::Start(bool Last) {
     if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
     xmlCtxtUseOptions(Ctxt, ExportParseOptions);
     auto Builder = std::make_shared<TExportBuilder>();
+    if (FKeepApart) Builder->KeepReferencesApart();
     Builder->Attach(Ctxt);
     FBuilder = Builder;
     FCtxt = Ctxt;
@@ -707,9 +714,11 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
+    std::static_pointer_cast<TExportBuilder>(FBuilder)->FreeUnheldValues(Doc);
     const std::size_t NumRecords = std::static_pointer_cast<TExportBuilder>(FBuilder)->NumRecords();
     // Kept until the document is freed, here or with the document.
     std::shared_ptr<export_tree::TAttrBlocks> Attrs = std::static_pointer_cast<TExportBuilder>(FBuilder)->AttrBlocks();
+    std::shared_ptr<TKeptReferences> Kept = std::static_pointer_cast<TExportBuilder>(FBuilder)->Kept();
     FBuilder.reset();
     const auto Follower = std::static_pointer_cast<TRecordFollower>(std::exchange(FFollower, nullptr));
     const std::exception_ptr Failed = Follower ? Follower->Failure() : nullptr;
@@ -727,6 +736,8 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     Facts.Ordered = true;
     Facts.NumRecords = NumRecords;
     Facts.Attrs = std::move(Attrs);
+    if (Kept) Kept->Seal();
+    Facts.Kept = std::move(Kept);
     if (Follower) {
         Facts.Done = Follower->Done();
         Facts.Records = Follower->TakeRecords();

@@ -21,6 +21,7 @@ struct _xmlXPathParserContext;
 namespace orl {
 
 class TExportIdTable;
+class TKeptReferences;
 namespace export_tree {
 class TAttrBlocks;
 }
@@ -55,6 +56,10 @@ public:
     std::uint64_t Serial() const { return FSerial; }
     const std::string& Name() const { return FName; }
     std::size_t NumIds() const { return FNumIds; }
+    // Whether references after the first of their lists are kept apart from
+    // the tree (TXmlExportLoader::KeepReferencesApart), and how many.
+    bool KeepsReferencesApart() const { return FKept != nullptr; }
+    std::size_t NumKeptReferences() const;
 
 private:
     friend class TXmlExportLoader;
@@ -69,6 +74,7 @@ private:
     std::size_t FNumIds = 0;
     // The loader's attributes, freed after the document.
     std::shared_ptr<export_tree::TAttrBlocks> FAttrs;
+    std::shared_ptr<TKeptReferences> FKept;
 };
 
 // The export parsed while it is written: the writer hands it on piece by
@@ -87,6 +93,14 @@ public:
 
     // A loader already fed with the whole text.
     static std::unique_ptr<TXmlExportLoader> OfText(std::string_view Text, std::string Name);
+
+    // Before the first Feed: the document keeps each RefBy list's references
+    // after its first apart from the tree, and of each Calls and CalledBy
+    // list only the first Item (GTagDoc_Kept.h). For the built-in templates
+    // alone, which read no more of them; a user's templates read the tree
+    // the file holds.
+    void KeepReferencesApart() { FKeepApart = true; }
+    bool KeepsReferencesApart() const { return FKeepApart; }
 
     // Errors are kept for Finish; what follows one is ignored.
     void Feed(std::string_view Bytes);
@@ -130,6 +144,7 @@ private:
     std::function<bool()> FStopped;
     std::string FStart;  // the first bytes, until the root's start tag is in
     bool FReadRecords;
+    bool FKeepApart = false;
     bool FReading = false;  // the records are read here, not by the parser
     std::string FPending;   // the start of a record not yet complete
     std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again

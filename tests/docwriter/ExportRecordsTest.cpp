@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "tests/docwriter/ExportTestSupport.h"
@@ -395,6 +399,51 @@ TEST(ExportRecords, AttributesOfDroppedReferencesServeTheRecordsAfterThem) {
 
 namespace {
 
+// A loader keeping references apart, fed in pieces; ReadRecords false leaves
+// every record to the parser; Held, when given, is the most it holds of a
+// record (the parser opens one longer, and its elements are read as records).
+std::unique_ptr<TXmlExportDocument> KeptApart(const std::string& Text, std::size_t Piece, bool ReadRecords,
+                                              std::size_t Held = 0) {
+    TXmlExportLoader Loader(Name, {}, ReadRecords);
+    if (Held != 0) Loader.HoldAtMost(Held);
+    Loader.KeepReferencesApart();
+    for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
+    return Loader.Finish();
+}
+
+// Each RefBy list of the document: its Loc nodes' lines ("-" for none), then
+// "|" and the lines kept apart; each Calls or CalledBy list: its Items' ids.
+std::string ListsOf(const TXmlExportDocument& Doc) {
+    std::string Out;
+    const auto Value = [](const xmlNode* N, const char* Attr) {
+        xmlChar* V = xmlGetProp(N, BAD_CAST Attr);
+        std::string S = V != nullptr ? reinterpret_cast<const char*>(V) : "-";
+        xmlFree(V);
+        return S;
+    };
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+        for (const xmlNode* L = R->children; L != nullptr; L = L->next) {
+            if (L->type != XML_ELEMENT_NODE) continue;
+            const std::string List = reinterpret_cast<const char*>(L->name);
+            if (List != "RefBy" && List != "Calls" && List != "CalledBy") continue;
+            Out += List + ":";
+            for (const xmlNode* C = L->children; C != nullptr; C = C->next)
+                Out += " " + (C->type == XML_ELEMENT_NODE ? Value(C, List == "RefBy" ? "line" : "id") : std::string("#"));
+            if (List == "RefBy") {
+                Out += " |";
+                for (const TKeptReference& K : KeptReferencesOf(L)) {
+                    Out += " ";
+                    Out += reinterpret_cast<const char*>(K.Line);
+                    if (K.Inc != nullptr) Out += "i";
+                    if (K.ItemId != nullptr) Out += std::string("@") + reinterpret_cast<const char*>(K.ItemId);
+                }
+            }
+            Out += "\n";
+        }
+    return Out;
+}
+
 // The references of one element, each on a line of its own as the writer
 // writes them: Count of them, a line for every two (the second repeats the
 // first, the read and the write of "x := x + 1").
@@ -426,6 +475,185 @@ TReadInPieces ReadInPieces(const std::string& Text, std::size_t Piece) {
 }
 
 }  // namespace
+
+// Kept apart, a RefBy list of the writer's shape keeps its first reference
+// as nodes and the others, repeats dropped as in the tree, in their order
+// beside it; from a reference of another shape on, the list stays nodes. Of
+// a Calls or CalledBy list the first Item stays. Both ways of loading give
+// the same tree and the same references kept.
+TEST(ExportRecords, ReferencesKeptApartKeepTheFirstAsNodesTheSameEitherWay) {
+    const auto Loc = [](int Line, const std::string& Item, const std::string& More = {}) {
+        const std::string Head = "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\"" + More;
+        return Item.empty() ? Head + "/>" : Head + "><Item id=\"" + Item + "\"/></Loc>";
+    };
+    const std::string Records =
+        // The writer's shapes: with an item, without, in an include file;
+        // a repeat of the one before is dropped, one further back is not.
+        "<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") + Loc(4, "7") + Loc(5, "") +
+        Loc(6, "8", " inc=\"1\"") + Loc(4, "7") + "</RefBy></Item>\r\n" +
+        // Another shape in the middle (a column): it and all after it stay.
+        "<Item kind=\"Variable\" id=\"2\"><Name>y</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") +
+        Loc(5, "7", " col=\"2\"") + Loc(6, "7") + Loc(6, "7") + Loc(7, "7") + "</RefBy></Item>\r\n" +
+        // A first of another shape: the whole list stays.
+        "<Item kind=\"Variable\" id=\"3\"><Name>z</Name><RefBy>" + Loc(3, "7", " col=\"1\"") + Loc(4, "7") +
+        Loc(5, "7") + "</RefBy></Item>\r\n" +
+        // A text marked later ("{#") stays in the tree.
+        "<Item kind=\"Variable\" id=\"4\"><Name>w</Name><RefBy>" + Loc(3, "7") + Loc(4, "{#x}") + Loc(5, "7") +
+        "</RefBy></Item>\r\n" +
+        "<Item kind=\"Procedure\" id=\"7\"><Name>P</Name><Calls><Item id=\"8\"/><Item id=\"9\"/><Item id=\"1\"/>"
+        "</Calls><CalledBy><Item id=\"8\"/></CalledBy></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"8\"><Name>Q</Name><CalledBy><Item id=\"7\" x=\"1\"/><Item id=\"9\"/>"
+        "</CalledBy></Item>\r\n";
+    const std::string Text = Export(Records);
+    const std::string Expected =
+        "RefBy: 3 | 4@7 5 6i@8 4@7\n"
+        "RefBy: 3 5 6 7 | 4@7\n"
+        "RefBy: 3 4 5 |\n"
+        "RefBy: 3 4 5 |\n"
+        "Calls: 8\nCalledBy: 8\n"
+        "CalledBy: 7 9\n";
+    std::string Tree;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_TRUE(Doc->KeepsReferencesApart());
+            EXPECT_EQ(ListsOf(*Doc), Expected);
+            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+            if (Tree.empty()) Tree = Got;
+            EXPECT_EQ(Got, Tree);
+        }
+    // Loaded whole, every reference but the repeats is a node.
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto Doc = Whole.Finish();
+    EXPECT_FALSE(Doc->KeepsReferencesApart());
+    EXPECT_EQ(ListsOf(*Doc), "RefBy: 3 4 5 6 4 |\nRefBy: 3 4 5 6 7 |\nRefBy: 3 4 5 |\nRefBy: 3 4 5 |\n"
+                             "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\n");
+}
+
+namespace {
+
+// A list's references as site:refby-rows reads them, each as its attributes
+// and its item: the Loc nodes, and after the first those kept apart.
+std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
+    std::vector<std::string> Out;
+    const auto Text = [](const xmlChar* T) { return std::string(reinterpret_cast<const char*>(T)); };
+    for (const xmlNode* C = RefBy->children; C != nullptr; C = C->next) {
+        if (C->type != XML_ELEMENT_NODE || !xmlStrEqual(C->name, BAD_CAST "Loc")) continue;
+        std::string R;
+        for (const xmlAttr* A = C->properties; A != nullptr; A = A->next) {
+            xmlChar* V = xmlNodeListGetString(C->doc, A->children, 1);
+            R += Text(A->name) + "=" + (V != nullptr ? Text(V) : std::string()) + " ";
+            xmlFree(V);
+        }
+        for (const xmlNode* I = C->children; I != nullptr; I = I->next) {
+            xmlChar* V = xmlGetProp(I, BAD_CAST "id");
+            R += "@" + (V != nullptr ? Text(V) : std::string());
+            xmlFree(V);
+        }
+        Out.push_back(R);
+        if (C != RefBy->children) continue;
+        for (const TKeptReference& K : KeptReferencesOf(RefBy))
+            Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
+                          (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
+                          (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
+    }
+    return Out;
+}
+
+std::vector<std::vector<std::string>> ListsRead(const TXmlExportDocument& Doc) {
+    std::vector<std::vector<std::string>> Lists;
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+        for (const xmlNode* L = R->children; L != nullptr; L = L->next)
+            if (L->type == XML_ELEMENT_NODE && xmlStrEqual(L->name, BAD_CAST "RefBy")) Lists.push_back(ReferencesRead(L));
+    return Lists;
+}
+
+}  // namespace
+
+// Random lists of references as the writer writes them (with an item or
+// without, in an include file, repeated), now and then with one of another
+// shape, a comment or a text among them: kept apart, either way of loading
+// gives the same tree (also with records longer than the loader holds, whose
+// lists it reads as records), and the references read from it are those
+// read from the whole tree, in order.
+TEST(ExportRecords, RandomListsKeptApartReadAsTheWholeTree) {
+    std::mt19937 Random(20261231);
+    const auto Pick = [&Random](const std::vector<std::string>& From) {
+        return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
+    };
+    for (int Case = 0; Case < 300; ++Case) {
+        std::string Records;
+        for (int R = 0; R < 3; ++R) {
+            Records += "\r\n  <Item kind=\"Variable\" id=\"" + std::to_string(R + 1) + "\"><Name>v</Name><RefBy>";
+            const int Count = std::uniform_int_distribution<int>(1, 12)(Random);
+            for (int L = 0; L < Count; ++L) {
+                const std::string Head = "<Loc type=\"" + Pick({"", "", "", "w"}) + "\" modid=\"" + Pick({"1", "2"}) +
+                                         "\" line=\"" + Pick({"3", "4"}) + "\"";
+                const std::string Item = "<Item id=\"" + Pick({"7", "8"}) + "\"/>";
+                switch (std::uniform_int_distribution<int>(0, 9)(Random)) {
+                    case 0: Records += Head + "/>"; break;
+                    case 1: Records += Head + " inc=\"1\">" + Item + "</Loc>"; break;
+                    case 2: Records += Head + " col=\"2\">" + Item + "</Loc>"; break;
+                    case 3: Records += Pick({"<!--c-->", "x", "<Loc/>", Head + ">" + Item + Item + "</Loc>"}); break;
+                    default: Records += Head + ">" + Item + "</Loc>"; break;
+                }
+                Records += Pick({"", "\r\n      "});
+            }
+            Records += "</RefBy></Item>";
+        }
+        const std::string Text = Export(Records + "\r\n");
+        const std::size_t Piece = std::uniform_int_distribution<std::size_t>(1, Text.size())(Random);
+        const auto ByRecords = KeptApart(Text, Piece, true);
+        const auto ByParserHooks = KeptApart(Text, Piece, false);
+        const auto Opened = KeptApart(Text, Piece, true, std::uniform_int_distribution<std::size_t>(8, 200)(Random));
+        TXmlExportLoader Whole(Name);
+        Whole.Feed(Text);
+        const auto WholeDoc = Whole.Finish();
+        ASSERT_TRUE(ByRecords && ByParserHooks && Opened && WholeDoc);
+        ASSERT_EQ(Serialised(*ByRecords) + TreeFacts(*ByRecords), Serialised(*ByParserHooks) + TreeFacts(*ByParserHooks))
+            << Text;
+        ASSERT_EQ(Serialised(*Opened) + TreeFacts(*Opened), Serialised(*ByParserHooks) + TreeFacts(*ByParserHooks))
+            << Text;
+        ASSERT_EQ(ListsRead(*Opened), ListsRead(*WholeDoc)) << Text;
+        ASSERT_EQ(ListsRead(*ByRecords), ListsRead(*WholeDoc)) << Text;
+        ASSERT_EQ(ListsRead(*ByParserHooks), ListsRead(*WholeDoc)) << Text;
+    }
+}
+
+// Every value a loading kept apart shares a node with the tree's values: a
+// document whose references were kept apart, loaded and freed again and
+// again, leaves no more of the heap taken, also of the values that only
+// references kept apart (or the Items let go of) had.
+TEST(ExportRecords, ADocumentWithReferencesKeptApartIsFreedWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no such count (its leak checker tells)";
+#endif
+    std::string Refs, Calls;
+    for (int I = 1; I <= 20000; ++I) {
+        Refs += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I) + "\"><Item id=\"i" + std::to_string(I) +
+                "\"/></Loc>";
+        Calls += "<Item id=\"c" + std::to_string(I) + "\"/>";
+    }
+    const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Refs +
+                                    "</RefBy></Item>\r\n<Item kind=\"Procedure\" id=\"2\"><Name>P</Name><Calls>" +
+                                    Calls + "</Calls></Item>\r\n");
+    for (const bool ReadRecords : {true, false}) {
+        SCOPED_TRACE(ReadRecords);
+        const auto Load = [&] {
+            const auto Doc = KeptApart(Text, 1 << 16, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_EQ(Doc->NumKeptReferences(), 19999u);
+        };
+        Load();
+        const std::size_t Before = mallinfo2().uordblks;
+        for (int I = 0; I < 3; ++I) Load();
+        EXPECT_LT(static_cast<std::int64_t>(mallinfo2().uordblks) - static_cast<std::int64_t>(Before), 1 << 20);
+    }
+}
 
 // A record far longer than what the loader holds at once (a variable read
 // and written 300,000 times) is read as it arrives: what is held stays
