@@ -22,7 +22,9 @@
 // the run and of the processes it waits for (the document workers, which
 // see the main process's memory as it was when they were forked); the main
 // process's own peak is given beside it. The projects are written into
-// $TMPDIR/ortolane_bench_memory_per_line.
+// $TMPDIR/ortolane_bench_memory_per_line, and the runs see a home folder of
+// their own there: they use the default templates as this build installs
+// them, not an older set that the user's documents folder may hold.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -149,10 +151,13 @@ struct TFigures {
     int Exit = -1;
 };
 
-TFigures RunConsole(const std::string& Project) {
+TFigures RunConsole(const std::string& Project, const fs::path& Home) {
     TFigures f;
     const pid_t child = fork();
     if (child == 0) {
+        ::setenv("HOME", Home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (Home / ".local/share").c_str(), 1);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
@@ -218,6 +223,9 @@ int main(int argc, char** argv) {
     if (shapes.empty() && libraries.empty()) shapes = all;
     const char* tmp = std::getenv("TMPDIR");
     const fs::path root = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_memory_per_line";
+    const fs::path home = root / "home";
+    fs::remove_all(home);
+    fs::create_directories(home);
     int failed = 0;
     PrintHeader();
     const auto Check = [&](const std::string& Name, const TFigures& F) {
@@ -227,7 +235,7 @@ int main(int argc, char** argv) {
     };
     for (const std::string& project : libraries) {
         const long lines = LibraryLines(project);
-        const TFigures f = RunConsole(project);
+        const TFigures f = RunConsole(project, home);
         const std::string name = fs::path(project).stem().string();
         Check(name, f);
         PrintRow(name, lines, f);
@@ -235,7 +243,7 @@ int main(int argc, char** argv) {
     for (const std::string& s : shapes) {
         if (s != "line") {
             long lines = 0;
-            const TFigures f = RunConsole(MakeProject(s, n, root / s, lines));
+            const TFigures f = RunConsole(MakeProject(s, n, root / s, lines), home);
             Check(s, f);
             PrintRow(s, lines, f);
             continue;
@@ -246,7 +254,7 @@ int main(int argc, char** argv) {
         for (long k = n; k <= 4 * n; k *= 2) {
             long lines = 0;
             const std::string name = "line of " + std::to_string(k);
-            const TFigures f = RunConsole(MakeProject(s, k, root / s, lines));
+            const TFigures f = RunConsole(MakeProject(s, k, root / s, lines), home);
             Check(name, f);
             PrintRow(name + " (per statement)", k, f);
             if (lastN > 0 && last.Seconds > 0 && last.PeakKB > 0 && f.Exit == 0)
