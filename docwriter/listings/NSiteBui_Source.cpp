@@ -164,7 +164,7 @@ bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
 }
 
 std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
-                                                  bool DeclarationMode) {
+                                                  bool DeclarationMode, const TCodeText::TDrain& Drain) {
     if (Elem == nullptr) return {};
     const TModIndex moduleIndex = Elem->GetModuleIndex();
     if (moduleIndex == -1) return {};
@@ -191,6 +191,7 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     }
 
     THtmlCodeStream stream(isModule, LineNumbers, !DeclarationMode, srcModule, fileIndex);
+    if (Drain) stream.SetDrain(Drain, kExcerptPieceBytes);
     ReadCached(path);
     const std::size_t lineCount = CachedLineCount();
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "docwriter/listings/NListingBinding.h"
+#include "docwriter/listings/PAbstractCodeStream.h"
 #include "docwriter/listings/PSrcList.h"
 #include "model/PSrcLoc.h"
 #include "source/PParserOptions.h"
@@ -77,9 +78,13 @@ public:
     // declaration mode (Decl, DeclByID) does neither. Empty for an element
     // without source, for an abstract method in source mode and when Stop
     // lies before Start. A file that cannot be read raises EFileError
-    // naming it.
+    // naming it. With a Drain the text goes to it in pieces of
+    // kExcerptPieceBytes or more as it is made (see
+    // TAbstractCodeStream::SetDrain), the rest returned: a module's listing
+    // runs to tens of megabytes.
+    static constexpr std::size_t kExcerptPieceBytes = 1 << 20;
     std::string GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
-                                 bool DeclarationMode);
+                                 bool DeclarationMode, const TCodeText::TDrain& Drain = {});
     // The text of the tag Decl: an enumeration value's name with its type's
     // link, else the declaration excerpt without line numbers.
     std::string GetDeclText(const TAbsElement* Elem);

@@ -14,6 +14,7 @@
 #include "docwriter/listings/NSiteBui_Source.h"
 #include "docwriter/listings/PHtmlCodestream.h"
 #include "docwriter/listings/PSrcList.h"
+#include "docwriter/xml/GTagDoc.h"
 #include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -307,6 +308,45 @@ TEST_F(ListingProject, ALongListingEndsWhenStopped) {
     WriteSourceListing(*Run->Handler, lines, Find(*Ids().StrucProcsList, "Draw"), stream, nullptr, nullptr,
                        Run->Module("Shapes")->ModuleIndex(), 0, options, lcNone, nullptr);
     EXPECT_EQ(WellFormedError(stream.TakeText()), "");
+}
+
+// A drained listing is the same listing in pieces, each cut where an output
+// line's markup starts: made safe for a page piece by piece (no "{" that a
+// "#" follows), it is what the whole text becomes.
+TEST_F(ListingProject, ADrainedListingIsTheListingInPiecesCutWhereALineStarts) {
+    const std::vector<std::string> lines = {"begin", "  X := 'a{'; {", "  #Tag} Y := Z; { comment", "", "  #x } (* {",
+                                            "#y *) Z := X; // {#Tag}", "  Result := '\xC3\xA9';", "end;"};
+    const TModIndex module = Run->Module("Shapes")->ModuleIndex();
+    TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
+    auto listing = [&](THtmlCodeStream& Stream) {
+        WriteSourceListing(*Run->Handler, lines, draw, Stream, nullptr, nullptr, module, 0, TListingOptions{}, lcNone,
+                           nullptr);
+        Stream.Finish();
+    };
+    THtmlCodeStream whole(true, true, true, nullptr);
+    listing(whole);
+    const std::string expected = whole.TakeText();
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{40}, std::size_t{200}, expected.size() + 1}) {
+        std::vector<std::string> pieces;
+        THtmlCodeStream stream(true, true, true, nullptr);
+        stream.SetDrain([&](std::string& Text) { pieces.push_back(std::exchange(Text, {})); }, bytes);
+        listing(stream);
+        const std::string rest = stream.TakeText();
+        std::string joined, safe;
+        for (const std::string& piece : pieces) {
+            EXPECT_GE(piece.size(), bytes);
+            joined += piece;
+            safe += NoTagText(piece);
+            // The next piece begins with a line's markup.
+            EXPECT_EQ(expected.substr(joined.size()).find_first_not_of("\r\n"), expected.find('<', joined.size()) - joined.size())
+                << bytes;
+        }
+        EXPECT_EQ(joined + rest, expected) << bytes;
+        EXPECT_EQ(safe + NoTagText(rest), NoTagText(expected)) << bytes;
+        EXPECT_NE(NoTagText(expected), expected) << "the line comment's tag is text";
+        EXPECT_EQ(pieces.empty(), bytes > expected.size()) << bytes;
+        if (bytes == 1) EXPECT_EQ(pieces.size() + 1, lines.size()) << "a piece a line";
+    }
 }
 
 TEST_F(ListingProject, SevenDigitLineNumbersGolden) {
