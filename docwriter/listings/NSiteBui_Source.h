@@ -217,7 +217,6 @@ private:
     std::string FCachedSourcePath;
     TSourceFileIdentity FCachedIdentity;
     bool FCacheValid = false;
-    std::vector<std::string> FCodeLines;
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
     std::unordered_map<std::string, TKeyCandidates> FGenericCandidates;
     std::shared_ptr<const TNameIndex> FNameIndex;
