@@ -224,6 +224,11 @@ private:
     std::shared_ptr<const std::unordered_map<std::int32_t, TKeyCandidates>> FSharedCandidates;
     // The candidates of an identifier's text (nil: a name no element has).
     std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
+    // The names whose answers are kept at most: past them the kept answers
+    // (but the shared ones) are dropped and made again as names come. Kept
+    // for every name, a worker that listed a unit of a hundred thousand
+    // names held some 20 MB of them for the rest of its documents.
+    static constexpr std::size_t kKeptNames = 1 << 14;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
     std::unordered_map<const TAbsElement*, std::vector<std::pair<std::int64_t, std::uint16_t>>> FSortedRefPlaces;
     std::vector<char> FAtColumn;

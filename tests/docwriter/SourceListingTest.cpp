@@ -418,6 +418,62 @@ TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
     EXPECT_EQ(excerpts.ReadFromDisk(), 1);  // the changed file, not the one the parse read
 }
 
+// A listing of more names than the excerpts object keeps answers for (it
+// drops them and makes them again as names come) marks every name as the
+// element it is, names met before the answers were dropped included.
+TEST(ExcerptNames, EveryNameOfAListingOfManyNamesIsItsOwnElement) {
+    const orl::testing::TempFolder folder;
+    const std::string unit = (folder.Path() / "Many.dpr").string();
+    constexpr int kNames = 40000;
+    {
+        std::ofstream out(unit, std::ios::binary);
+        out << "program Many;\r\nvar\r\n  Shared: Integer;\r\n";
+        for (int i = 0; i < kNames; ++i) out << "  V" << i << ": Integer;\r\n";
+        out << "begin\r\n";
+        for (int i = 0; i < kNames; ++i) out << "  V" << i << " := Shared;\r\n";
+        out << "end.\r\n";
+    }
+    TDriverRun run(unit);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    TElementIds ids;
+    TSiteSourceExcerpts excerpts(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
+    const TStringTable& names = run.Handler->Globals().StringTable();
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(names, "Many");
+    ASSERT_NE(module, nullptr);
+    const std::string html = excerpts.GetSourceExcerpt(module, {}, {}, true, false);
+    const TIdList& vars = *run.Handler->Globals().AllIds().VarsList;
+    const auto idAttribute = [&](const std::string& Name) {
+        TAbsElement* e = vars.FindByNameKey(names, Name);
+        return e == nullptr ? std::string("none") : "ID=\"I" + std::to_string(ids.NumberOf(e)) + "\"";
+    };
+    // The listing's lines by number: line 4 + i declares Vi, line 5 +
+    // kNames + i assigns Shared to it.
+    std::vector<std::string_view> lines(2 * kNames + 8);
+    for (std::size_t from = 0; from < html.size();) {
+        std::size_t end = html.find("\r\n", from);
+        if (end == std::string::npos) end = html.size();
+        const std::string_view text(html.data() + from, end - from);
+        constexpr std::string_view open = "<span id=\"L";
+        if (text.starts_with(open)) {
+            const std::size_t number = std::stoul(std::string(text.substr(open.size(), 8)));
+            if (number < lines.size()) lines[number] = text;
+        }
+        from = end + 2;
+    }
+    const auto line = [&](int Number) { return std::string(lines[static_cast<std::size_t>(Number)]); };
+    const std::string shared = idAttribute("Shared");
+    int wrong = 0;
+    for (int i = 0; i < kNames; ++i) {
+        const std::string own = idAttribute("V" + std::to_string(i));
+        const std::string declared = line(4 + i), assigned = line(5 + kNames + i);
+        if (declared.find(own) == std::string::npos || assigned.find(own) == std::string::npos ||
+            assigned.find(shared) == std::string::npos)
+            ADD_FAILURE() << "V" << i << ": " << declared << " | " << assigned << (++wrong > 3 ? "" : "");
+        if (wrong > 3) break;
+    }
+}
+
 // The lines the parse read are the lines a read of the file gives: every
 // kind of line break, a break after the last line, a byte-order mark.
 TEST(ExcerptCache, KeptLinesAreTheFilesLinesWhateverTheBreaks) {
