@@ -22,19 +22,16 @@
       <div class="module" id="M{@id}">
         <h2><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template>
           <span class="count"><xsl:value-of select="count(site:module-records(@id)[@link = '1'])"/></span></h2>
-        <xsl:call-template name="listblocks">
-          <xsl:with-param name="class" select="'members'"/>
-          <xsl:with-param name="items">
-            <xsl:for-each select="site:module-records(@id)[@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')]">
-              <xsl:sort select="@kind"/>
-              <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-              <!-- The kind in the shortest element there is, which the style
-                   sheet gives its looks: a long list would carry a class on
-                   each item again. -->
-              <li><i><xsl:value-of select="@kind"/></i><xsl:text> </xsl:text><a href="{@id}.{$ext}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
-            </xsl:for-each>
-          </xsl:with-param>
-        </xsl:call-template>
+        <!-- The module's records sorted by kind and name, each an item of
+             the kind and the linked name (the kind in the shortest element
+             there is, which the style sheet gives its looks: a long list
+             would carry a class on each item again); in blocks of 200 as
+             "listblocks" writes them. Made by the site functions a block at
+             a time as it is copied: a large unit's items made at once were
+             a tree of their own, 125 MB for 150,000 of them. -->
+        <xsl:for-each select="site:contents-blocks(site:module-records(@id)[@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')], $ext, 200)/block">
+          <div class="rowblock"><ul class="members"><xsl:copy-of select="site:rows-block(.)"/></ul></div>
+        </xsl:for-each>
       </div>
     </xsl:for-each>
   </xsl:template>

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <ranges>
 #include <thread>
 
 #include "docwriter/base/HtmlEscape.h"
@@ -164,7 +165,7 @@ bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
 }
 
 std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
-                                                  bool DeclarationMode) {
+                                                  bool DeclarationMode, const TCodeText::TDrain& Drain) {
     if (Elem == nullptr) return {};
     const TModIndex moduleIndex = Elem->GetModuleIndex();
     if (moduleIndex == -1) return {};
@@ -191,30 +192,18 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
     }
 
     THtmlCodeStream stream(isModule, LineNumbers, !DeclarationMode, srcModule, fileIndex);
+    if (Drain) stream.SetDrain(Drain, kExcerptPieceBytes);
     ReadCached(path);
     const std::size_t lineCount = CachedLineCount();
 
-    // A module lists its whole file straight from the cache, unless the
-    // file's lines share an indent: that goes in a copy, so the cached lines
-    // stay the file's own for the excerpts after it.
-    bool wholeText = false;
-    if (isModule) {
-        std::vector<std::size_t> lines(lineCount);
-        for (std::size_t i = 0; i < lineCount; ++i) lines[i] = i;
-        const std::size_t indent = CommonIndentOf(lines, [&](std::size_t I) { return CachedLine(I); });
-        wholeText = indent == 0;
-        if (!wholeText) {
-            FCodeLines.clear();
-            for (std::size_t i = 0; i < lineCount; ++i) FCodeLines.emplace_back(CachedLine(i));
-            RemoveIndent(FCodeLines, indent);
-        }
-    } else {
-        const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(firstLine - 1), lineCount);
-        const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(lastLine), lineCount);
-        FCodeLines.clear();
-        for (std::size_t i = from; i < to; ++i) FCodeLines.emplace_back(CachedLine(i));
-        RemoveCommonIndent(FCodeLines);
+    // The lines listed: a module's whole file, else the element's lines.
+    std::size_t from = 0, to = lineCount;
+    if (!isModule) {
+        from = std::min<std::size_t>(static_cast<std::size_t>(firstLine - 1), lineCount);
+        to = std::min<std::size_t>(static_cast<std::size_t>(lastLine), lineCount);
     }
+    // Without the indent they all share, as the listing reads them.
+    const std::size_t indent = CommonIndentOf(std::views::iota(from, to), [&](std::size_t I) { return CachedLine(I); });
 
     TListingOptions options;
     options.FilesParsed = FOptions.FilesParsed;
@@ -227,24 +216,21 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
         DeclarationMode && !isModule && IsClassMemberDeclaration(Elem) ? lcClass : lcNone;
 
     stream.WriteMarkup("\r\n");
-    if (wholeText) {
-        // One text, the lines joined by CR LF, none after the last (as the
-        // listing reads it).
-        std::string text;
-        std::size_t size = lineCount * 2;
-        for (std::size_t i = 0; i < lineCount; ++i) size += CachedLine(i).size();
-        text.reserve(size);
-        for (std::size_t i = 0; i < lineCount; ++i) {
-            if (i > 0) text.append("\r\n");
-            text.append(CachedLine(i));
-        }
-        WriteSourceListingText(FHandler, std::move(text), Elem, stream, LinkProc(), srcModule, moduleIndex, 0,
-                               options, context, FIds);
-    } else {
-        WriteSourceListing(FHandler, FCodeLines, Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1,
-                           options, context, FIds, isModule ? -1 : Start.Line);
+    // One text, the lines joined by CR LF, none after the last (as the
+    // listing reads it), made straight from the kept lines: a copy of each
+    // line first (a block of a large unit's main block, a hundred thousand
+    // of them) held some 64 bytes a line beside the text.
+    std::string text;
+    std::size_t size = (to - from) * 2;
+    for (std::size_t i = from; i < to; ++i) size += CachedLine(i).size();
+    text.reserve(size);
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) text.append("\r\n");
+        const std::string_view line = CachedLine(i);
+        text.append(line.substr(std::min(indent, line.size())));
     }
-    FCodeLines.clear();
+    WriteSourceListingText(FHandler, std::move(text), Elem, stream, LinkProc(), srcModule, moduleIndex, firstLine - 1,
+                           options, context, FIds, isModule ? -1 : Start.Line);
     return stream.TakeText();
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "docwriter/listings/NListingBinding.h"
+#include "docwriter/listings/PAbstractCodeStream.h"
 #include "docwriter/listings/PSrcList.h"
 #include "model/PSrcLoc.h"
 #include "source/PParserOptions.h"
@@ -77,9 +78,13 @@ public:
     // declaration mode (Decl, DeclByID) does neither. Empty for an element
     // without source, for an abstract method in source mode and when Stop
     // lies before Start. A file that cannot be read raises EFileError
-    // naming it.
+    // naming it. With a Drain the text goes to it in pieces of
+    // kExcerptPieceBytes or more as it is made (see
+    // TAbstractCodeStream::SetDrain), the rest returned: a module's listing
+    // runs to tens of megabytes.
+    static constexpr std::size_t kExcerptPieceBytes = 1 << 20;
     std::string GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
-                                 bool DeclarationMode);
+                                 bool DeclarationMode, const TCodeText::TDrain& Drain = {});
     // The text of the tag Decl: an enumeration value's name with its type's
     // link, else the declaration excerpt without line numbers.
     std::string GetDeclText(const TAbsElement* Elem);
@@ -212,7 +217,6 @@ private:
     std::string FCachedSourcePath;
     TSourceFileIdentity FCachedIdentity;
     bool FCacheValid = false;
-    std::vector<std::string> FCodeLines;
     std::unordered_map<std::int32_t, TKeyCandidates> FCandidates;
     std::unordered_map<std::string, TKeyCandidates> FGenericCandidates;
     std::shared_ptr<const TNameIndex> FNameIndex;
@@ -220,6 +224,11 @@ private:
     std::shared_ptr<const std::unordered_map<std::int32_t, TKeyCandidates>> FSharedCandidates;
     // The candidates of an identifier's text (nil: a name no element has).
     std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
+    // The names whose answers are kept at most: past them the kept answers
+    // (but the shared ones) are dropped and made again as names come. Kept
+    // for every name, a worker that listed a unit of a hundred thousand
+    // names held some 20 MB of them for the rest of its documents.
+    static constexpr std::size_t kKeptNames = 1 << 14;
     std::unordered_map<const TAbsElement*, std::vector<std::int64_t>> FSortedRefLocs;
     std::unordered_map<const TAbsElement*, std::vector<std::pair<std::int64_t, std::uint16_t>>> FSortedRefPlaces;
     std::vector<char> FAtColumn;

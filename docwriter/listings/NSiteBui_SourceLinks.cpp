@@ -477,6 +477,12 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
 void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
                                          TAbsElement*& Found, const TLoc& Loc, const TIdentifierSite& Site) {
     Link.clear();
+    // No answer is held between calls: all of them may go.
+    if (FCandidatesByText.size() >= kKeptNames) {
+        FCandidatesByText.clear();
+        FCandidates.clear();
+        FGenericCandidates.clear();
+    }
     auto [known, added] = FCandidatesByText.try_emplace(Name, nullptr);
     if (added) {
         const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);

@@ -10,8 +10,10 @@
 // characters an XML document may not hold (NUL among them), into U+FFFD, so
 // no source text can break the page it lands in.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +28,9 @@ namespace orl {
 // unit, most of its page, is never copied out of it.
 class TCodeText {
 public:
+    // Where the text goes while it is made (see SetDrain): handed the text
+    // written so far, it may take it (leave it empty) or leave it to grow.
+    using TDrain = std::function<void(std::string& Text)>;
     // At least N bytes of room after the text; returns where they begin.
     // The room is the string's own, filled for nothing; a large one (for a
     // token of many kilobytes, which takes a few bytes of room a byte) is a
@@ -60,12 +65,34 @@ public:
     std::string_view View() const { return std::string_view(FData.data(), FSize); }
     std::size_t Size() const { return FSize; }
     std::size_t Capacity() const { return FData.capacity(); }
-    void Reserve(std::size_t Bytes) { FData.reserve(Bytes); }
+    // With a drain no more than the drain's bytes and room for a token are
+    // ever held: room beyond them is not taken.
+    void Reserve(std::size_t Bytes) {
+        FData.reserve(FDrain ? std::min(Bytes, FDrainBytes + kRoomInText) : Bytes);
+    }
     // The text, taken out of the buffer, which is left empty.
     std::string Take();
 
+    // From now on the text written so far goes to Drain once it holds Bytes
+    // or more, at the next point the writer offers (DrainIfDue); nil: kept.
+    void SetDrain(TDrain Drain, std::size_t Bytes) {
+        FDrain = std::move(Drain);
+        FDrainBytes = Bytes;
+    }
+    bool Draining() const { return static_cast<bool>(FDrain); }
+    // Only where no room is held (between tokens).
+    void DrainIfDue() {
+        if (!FDrain || FSize < FDrainBytes) return;
+        FData.resize(FSize);
+        FDrain(FData);
+        FSize = FData.size();
+    }
+
 private:
     static constexpr std::size_t kRoomInText = 64 * 1024;
+
+    TDrain FDrain;
+    std::size_t FDrainBytes = 0;
 
     std::string FData;
     std::size_t FSize = 0;
@@ -106,6 +133,13 @@ public:
     void WriteMarkup(std::string_view Html) { FText.Append(Html); }
     void Reserve(std::size_t Bytes) { FText.Reserve(Bytes); }
     std::size_t Capacity() const { return FText.Capacity(); }
+    // The text goes to Drain in pieces of Bytes or more as it is written,
+    // each cut where an output line starts, before the markup that starts
+    // it: no character, tag or markup is cut in two, and no "{" at a piece's
+    // end has a "#" after it in the next. Text() and TakeText() then give
+    // what was written since the last piece.
+    void SetDrain(TCodeText::TDrain Drain, std::size_t Bytes) { FText.SetDrain(std::move(Drain), Bytes); }
+    bool Draining() const { return FText.Draining(); }
     TRealLine LineNr() const { return FLineNr; }
     bool AnyWritten() const { return FAnyWritten; }
 

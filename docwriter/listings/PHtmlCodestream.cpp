@@ -69,6 +69,8 @@ void THtmlCodeStream::SpanOn(std::string_view CssClass, std::string_view SpanAtt
 void THtmlCodeStream::SpanOff() { Write("</span>"); }
 
 void THtmlCodeStream::WriteNewLine(bool AddCRLF) {
+    // Markup follows: the place to hand a piece on.
+    FText.DrainIfDue();
     ++FLineNr;
     UpdateLineExcluded();
     // The whole line start in one piece of room (at most 96 bytes with

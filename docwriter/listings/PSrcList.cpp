@@ -136,7 +136,8 @@ bool IsHeadingWord(std::string_view Word) {
 // bytes a byte of source): a listing moves once or twice, into a buffer
 // little larger than it, and never while it fits.
 void ReserveForRest(THtmlCodeStream& Stream, std::size_t StartSize, long long Consumed, std::size_t SourceSize) {
-    if (Consumed <= 0) return;
+    // A drained listing holds a piece at a time, never the rest.
+    if (Consumed <= 0 || Stream.Draining()) return;
     const std::size_t size = Stream.Text().size(), capacity = Stream.Capacity();
     const std::size_t rest = SourceSize > std::size_t(Consumed) ? SourceSize - std::size_t(Consumed) : 0;
     const double rate = std::min(64.0, double(size - StartSize) / double(Consumed));

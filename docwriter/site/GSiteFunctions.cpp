@@ -28,6 +28,7 @@ void AddSiteFunctions() {
             {"index-items", IndexItemsFunction},
             {"record-blocks", RecordBlocksFunction},
             {"index-blocks", IndexBlocksFunction},
+            {"contents-blocks", ContentsBlocksFunction},
             {"rows-block", RowsBlockFunction},
             {"link", LinkFunction},
             {"qlink", QualifiedLinkFunction},

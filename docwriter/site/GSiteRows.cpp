@@ -141,6 +141,34 @@ std::vector<const xmlNode*> SortedByName(xmlNodeSetPtr Records) {
     return Sorted;
 }
 
+// The records in the order of the contents page's xsl:sort on @kind and
+// then on translate(Name, 'a..z', 'A..Z'), both as text (bytes), records
+// equal in both in the order given, as the engine's sort keeps them.
+std::vector<const xmlNode*> SortedByKindAndName(xmlNodeSetPtr Records) {
+    std::vector<const xmlNode*> Nodes;
+    if (Records == nullptr) return Nodes;
+    std::vector<std::pair<std::string, std::string>> Keys;
+    for (int I = 0; I < Records->nodeNr; ++I) {
+        const xmlNode* N = Records->nodeTab[I];
+        std::string Kind, Name;
+        if (N->type == XML_ELEMENT_NODE) {
+            Attribute(N, "kind", Kind);
+            Name = StringOf(Child(N, "Name"));
+        }
+        for (char& C : Name)
+            if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+        Keys.emplace_back(std::move(Kind), std::move(Name));
+        Nodes.push_back(N);
+    }
+    std::vector<std::size_t> Order(Nodes.size());
+    std::iota(Order.begin(), Order.end(), std::size_t{0});
+    std::stable_sort(Order.begin(), Order.end(), [&Keys](std::size_t A, std::size_t B) { return Keys[A] < Keys[B]; });
+    std::vector<const xmlNode*> Sorted;
+    Sorted.reserve(Nodes.size());
+    for (const std::size_t I : Order) Sorted.push_back(Nodes[I]);
+    return Sorted;
+}
+
 
 }  // namespace
 
@@ -149,6 +177,7 @@ namespace {
 // What the rows of a list are made of besides their records.
 struct TRowsOf {
     bool Items = false;       // the index's "li" items rather than a table's "tr" rows
+    bool Contents = false;    // the contents page's "li" items
     bool WithModule = false;  // rows: with the module's column
     std::string Extension;
 };
@@ -252,6 +281,20 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     if (HasKind && Kind != "Module") F.NameText(F.Element(Li, "b"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
 }
 
+// One "li" of the contents page, as its template writes it.
+void AddContentsItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
+    xmlNodePtr Li = F.Element(nullptr, "li");
+    const bool Element = R->type == XML_ELEMENT_NODE;
+    F.Text(F.Element(Li, "i"), Element ? AttributeOr(R, "kind") : std::string());
+    F.Text(Li, " ");
+    xmlNodePtr A = F.Element(Li, "a");
+    xmlNewNsProp(A, nullptr, BAD_CAST "href",
+                 BAD_CAST((Element ? AttributeOr(R, "id") : std::string()) + "." + Of.Extension).c_str());
+    if (!Element) return;
+    const xmlNode* Display = Child(R, "DisplayName");
+    F.Text(A, StringOf(Display != nullptr ? Display : Child(R, "Name")));
+}
+
 // The length of the run of equal values at each start of one (0 inside a
 // run), or 1 everywhere without Spanned. A run is cut every MaxRun values.
 template <typename T>
@@ -276,6 +319,10 @@ void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNod
              bool Spanned = false) {
     if (Of.Items) {
         for (const xmlNode* R : Records) AddIndexItem(F, R, Of);
+        return;
+    }
+    if (Of.Contents) {
+        for (const xmlNode* R : Records) AddContentsItem(F, R, Of);
         return;
     }
     std::vector<std::string> Kinds(Records.size());
@@ -343,8 +390,8 @@ namespace {
 
 thread_local TRowBlocksScope::TTable* CurrentBlocks = nullptr;
 
-// site:record-blocks and site:index-blocks.
-void BlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Items) {
+// site:record-blocks, site:index-blocks and site:contents-blocks.
+void BlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Items, bool Contents = false) {
     const int Expected = Items ? 3 : 4;
     if (NArgs != Expected) {
         xmlXPathSetArityError(Ctxt);
@@ -354,10 +401,11 @@ void BlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Items) {
     if (Ctxt->error != XPATH_EXPRESSION_OK) return;
     xmlNodeSetPtr Records = nullptr;
     TRowsOf Of;
-    Of.Items = Items;
+    Of.Items = Items && !Contents;
+    Of.Contents = Contents;
     if (!PopArguments(Ctxt, Expected - 1, Expected - 1, Records, Of.Extension, Items ? nullptr : &Of.WithModule))
         return;
-    std::vector<const xmlNode*> Sorted = SortedByName(Records);
+    std::vector<const xmlNode*> Sorted = Contents ? SortedByKindAndName(Records) : SortedByName(Records);
     xmlXPathFreeNodeSet(Records);
     TFragment F(Ctxt);
     if (F.Ok() && CurrentBlocks != nullptr) {
@@ -391,6 +439,7 @@ void RecordRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RowsFunction
 void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RowsFunction(Ctxt, NArgs, true); }
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunction(Ctxt, NArgs, false); }
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunction(Ctxt, NArgs, true); }
+void ContentsBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { BlocksFunction(Ctxt, NArgs, true, true); }
 
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlXPathObjectPtr Arg = PopSoleArgument(Ctxt, NArgs);

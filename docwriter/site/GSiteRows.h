@@ -56,6 +56,14 @@ void IndexItemsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 constexpr std::size_t MaxSharedRows = 10;
 void RecordBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void IndexBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+// site:contents-blocks(records, extension, size): the records in the order
+// of the contents page's xsl:sort on @kind and then on translate(Name,
+// 'a..z', 'A..Z') (records equal in both in the order given), cut into
+// blocks as above; site:rows-block gives each record as the contents page's
+// "li": its @kind in "i", a blank, and the link to its page showing its
+// DisplayName, or its Name without one. The page of a unit of 150,000
+// declarations made them as one fragment first, 125 MB of nodes.
+void ContentsBlocksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
 // site:lean(nodes): a copy of the nodes (a tree given, as a variable holds

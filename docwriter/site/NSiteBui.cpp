@@ -66,6 +66,33 @@ bool IsBlankText(const std::string& S) {
     return std::all_of(S.begin(), S.end(), IsBlank);
 }
 
+// What the tags give made safe for the page (see DoDocTag's end), in place.
+void MakePageText(std::string& Text) {
+    // In place: a module's listing runs to megabytes.
+    MakeNoTagText(Text);
+    if (!IsValidUtf8(Text)) {
+        std::string Checked;
+        AppendUtf8Checked(Checked, Text);
+        Text = std::move(Checked);
+    }
+}
+
+// Where a large excerpt goes as it is made: to the page, piece by piece,
+// each made safe as the whole would be (the pieces are cut where a line's
+// markup starts, so that none of it depends on the next). A listing of a
+// large unit was held whole, tens of megabytes, and then written. Nil where
+// the pass takes no pieces. A piece of blanks alone is kept, for a block of
+// blanks alone is shown as "-".
+std::function<void(std::string&)> PieceDrain(TQsTaggedDocProducer& Sender) {
+    if (!Sender.TakesReplacementPieces()) return {};
+    return [&Sender](std::string& Text) {
+        if (IsBlankText(Text)) return;
+        MakePageText(Text);
+        Sender.WriteReplacementPiece(Text);
+        Text.clear();
+    };
+}
+
 }  // namespace
 
 TSiteBuilder::TSiteBuilder(TSiteBuilderSettings Settings)
@@ -425,7 +452,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         case TPageTag::Source:
             if (E && O.IncludeSourceCode && !E->SourceStart().IsUndefined() && !E->SourceStop().IsUndefined())
                 ReplaceText = ExcerptsOf(Sender).GetSourceExcerpt(E, E->SourceStart(), E->SourceStop(),
-                                                                  O.SourceLineNumbers, false);
+                                                                  O.SourceLineNumbers, false, PieceDrain(Sender));
             break;
         case TPageTag::ListingLink:
             if (E) ReplaceText = ListingLink(ExcerptsOf(Sender), E);
@@ -492,9 +519,15 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             if (Sender.UrlOpen) ReplaceText = "</a>";
             Sender.UrlOpen = false;
             break;
-        case TPageTag::Init: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efInit_Block) : "-"; break;
-        case TPageTag::Fin: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efFinal_Block) : "-"; break;
-        case TPageTag::MainCode: ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block) : "-"; break;
+        case TPageTag::Init:
+            ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efInit_Block, PieceDrain(Sender)) : "-";
+            break;
+        case TPageTag::Fin:
+            ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efFinal_Block, PieceDrain(Sender)) : "-";
+            break;
+        case TPageTag::MainCode:
+            ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block, PieceDrain(Sender)) : "-";
+            break;
         case TPageTag::DfmHier: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
         case TPageTag::AllModCallsHier: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler, WholeSiteTreeBounds); break;
         case TPageTag::ModCallsHier: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
@@ -505,29 +538,28 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     // What the tags give (source text, names, paths) never reads as a tag,
     // and is UTF-8 as the page says, whatever bytes a file name held; an
     // unknown tag of the template reaches the document as it was written.
-    if (Code != TPageTag::Unknown) {
-        // In place: a module's listing runs to megabytes.
-        MakeNoTagText(ReplaceText);
-        if (!IsValidUtf8(ReplaceText)) {
-            std::string Checked;
-            AppendUtf8Checked(Checked, ReplaceText);
-            ReplaceText = std::move(Checked);
-        }
-    }
+    if (Code != TPageTag::Unknown) MakePageText(ReplaceText);
     LastOnPostObj = nullptr;
     LastOnPostTag.clear();
 }
 
-std::string TSiteBuilder::BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind) {
+std::string TSiteBuilder::BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind,
+                                       const std::function<void(std::string&)>& Drain) {
     const TModIndex M = E->ModuleIndex();
     TModuleBlock* Block = FindModuleBlock(FCodeHandler.Globals(), M, static_cast<TElementFlags>(BlockKind));
     if (Block == nullptr) return "-";
     TLoc Stop = Block->SourceStop();
     if (BlockKind == efInit_Block && FindModuleBlock(FCodeHandler.Globals(), M, efFinal_Block) != nullptr) Stop.Line -= 1;
-    std::string Text = Excerpts.GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false);
+    bool Handed = false;  // a piece went to the page: the block is no blank
+    std::string Text = Excerpts.GetSourceExcerpt(Block, Block->SourceStart(), Stop, false, false,
+                                                 Drain ? TCodeText::TDrain([&](std::string& Piece) {
+                                                     Drain(Piece);
+                                                     Handed = Handed || Piece.empty();
+                                                 })
+                                                       : TCodeText::TDrain());
     // Returned as it is, never copied: a main block of a large unit is tens
     // of megabytes (the conditional made a copy).
-    if (IsBlankText(Text)) return "-";
+    if (!Handed && IsBlankText(Text)) return "-";
     return Text;
 }
 

@@ -163,7 +163,9 @@ private:
                        std::vector<TSearchEntry>& Entries, std::string& Scratch) const;
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
-    std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind);
+    // Drain: see PieceDrain.
+    std::string BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind,
+                             const std::function<void(std::string&)>& Drain = {});
     std::string ListingLink(TSiteSourceExcerpts& Excerpts, TAbsElement* E);
     std::string DeclLine(TAbsElement* E);
     // An enumeration's values in declared order (NSiteBui_Enums.cpp).

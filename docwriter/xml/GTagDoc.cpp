@@ -218,7 +218,19 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, 
     FSuspendOutput = false;
     FTagFromText = false;
     std::string Replace;
-    std::exception_ptr ReadyFailure;  // what Ready threw: no fault of the text
+    FOut = &Out;
+    FParts = Parts;
+    FReady = Ready;
+    FReadyFailed = false;  // what Ready threw is no fault of the text
+    struct TEndPass {
+        TTaggedDocProducer& P;
+        ~TEndPass() {
+            P.FOut = nullptr;
+            P.FParts = nullptr;
+            P.FReady = nullptr;
+            P.FInHandler = false;
+        }
+    } EndPass{*this};
     auto Write = [&](std::string_view Text) {
         if (!FSuspendOutput) AppendToDocument(Out, Text);
     };
@@ -227,21 +239,16 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, 
         FPos = Close;
         FTagFromText = FromText;
         Replace.clear();
+        FInHandler = true;
         if (FOnTag) FOnTag(*this, Name, Replace);
+        FInHandler = false;
         FTagFromText = false;
         if (Parts != nullptr && !FSuspendOutput && Replace.size() >= kOwnPartBytes) {
             Parts->push_back(std::move(Out));
             Parts->push_back(std::move(Replace));
             Out = std::string();
             Replace = std::string();
-            if (Ready != nullptr && *Ready) {
-                try {
-                    (*Ready)(*Parts);
-                } catch (...) {
-                    ReadyFailure = std::current_exception();
-                    throw;
-                }
-            }
+            HandParts();
             return;
         }
         Write(Replace);
@@ -330,7 +337,7 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, 
         }
     } catch (const ECancelled&) {
         FTagFromText = false;
-        if (!FStopErrorFilePath.empty() && !ReadyFailure) {
+        if (!FStopErrorFilePath.empty() && !FReadyFailed) {
             try {
                 ReplaceFileBytesExact(FStopErrorFilePath, FInput);
             } catch (const Exception&) {
@@ -341,7 +348,7 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, 
         throw;
     } catch (const Exception&) {
         FTagFromText = false;
-        if (!FErrorFilePath.empty() && !ReadyFailure) {
+        if (!FErrorFilePath.empty() && !FReadyFailed) {
             try {
                 if (FErrorFileFolder >= 0)
                     ReplaceFileBytesAt(FErrorFileFolder, ExtractFileName(FErrorFilePath), FInput, FErrorFilePath);
@@ -355,6 +362,30 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, 
         throw;
     }
     FInput = {};
+}
+
+void TTaggedDocProducer::HandParts() {
+    if (FReady == nullptr || !*FReady) return;
+    try {
+        (*FReady)(*FParts);
+    } catch (...) {
+        FReadyFailed = true;
+        throw;
+    }
+}
+
+bool TTaggedDocProducer::TakesReplacementPieces() const {
+    return FInHandler && FParts != nullptr && FReady != nullptr && *FReady && !FSuspendOutput;
+}
+
+void TTaggedDocProducer::WriteReplacementPiece(std::string_view Text) {
+    if (!TakesReplacementPieces()) throw Exception("A replacement piece was given to a pass that takes none");
+    if (!FOut->empty()) {
+        FParts->push_back(std::move(*FOut));
+        *FOut = std::string();
+    }
+    FParts->emplace_back(Text);
+    HandParts();
 }
 
 std::string TTaggedDocProducer::GetContent() {

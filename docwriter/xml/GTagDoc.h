@@ -83,6 +83,16 @@ public:
     // One pass; the output written to the file (only when the pass succeeded).
     void GetContentToFile(const std::string& Path);
 
+    // During a handler call: whether the replacement may be handed out in
+    // pieces as it is made (a pass with Ready, its output not suspended).
+    bool TakesReplacementPieces() const;
+    // During such a call: Text, the next piece of the replacement (what the
+    // handler leaves in its ReplaceText comes after the last), is handed to
+    // Ready at once, after the output before the tag, as parts of their own.
+    // A text is taken as it is: the handler does to each piece what it
+    // would do to the whole.
+    void WriteReplacementPiece(std::string_view Text);
+
     // For handlers: during a handler call the current position is the tag's
     // closing brace. The start marker suspends output, the stop marker resumes
     // it; GetMarkedString gives the input bytes from start to stop, both
@@ -110,6 +120,8 @@ public:
 
 private:
     void Run(std::string& Out, std::vector<std::string>* Parts = nullptr, const TPartsReady* Ready = nullptr);
+    // Hands the parts to Ready; what it throws is remembered as its own.
+    void HandParts();
 
     const std::string* FTemplateDoc = nullptr;
     std::string FTemplatePath;
@@ -125,6 +137,13 @@ private:
     bool FSuspendOutput = false;
     std::string FTagMark;
     bool FTagFromText = false;
+    // The pass in progress: its output, parts and Ready (nil outside one),
+    // whether a handler is being called, and whether Ready failed.
+    std::string* FOut = nullptr;
+    std::vector<std::string>* FParts = nullptr;
+    const TPartsReady* FReady = nullptr;
+    bool FInHandler = false;
+    bool FReadyFailed = false;
 };
 
 // What marks a "{" of the export's text that a "#" follows: the loaded

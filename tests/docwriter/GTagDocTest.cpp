@@ -1258,6 +1258,62 @@ TEST(TaggedDocument, APartGoesToItsReaderBeforeTheTagsAfterItAreExpanded) {
     EXPECT_EQ(ReadFileBytes(Dir + "_ErrorPars.txt"), Text);
 }
 
+TEST(TaggedDocument, AReplacementHandedOutInPiecesFollowsTheTextBeforeItsTag) {
+    // A unit's listing goes to the page as it is made: each piece is written
+    // at once, after what came before the tag, and what the handler leaves
+    // in its text comes after the last piece.
+    const std::string Text = "<p>{#Small}</p><pre>{#Listing}</pre>{#Small}end";
+    std::vector<std::string> Handed;  // as Ready got them
+    std::vector<bool> Taking;         // TakesReplacementPieces, per tag
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetOnTag([&](TTaggedDocProducer& S, const std::string& Tag, std::string& R) {
+        Taking.push_back(S.TakesReplacementPieces());
+        if (Tag != "Listing" || !S.TakesReplacementPieces()) {
+            R = Tag == "Listing" ? "line 1;line 2;rest" : "s";
+            return;
+        }
+        S.WriteReplacementPiece("line 1;");
+        S.WriteReplacementPiece("line 2;");
+        R = "rest";
+    });
+    std::string Out;
+    std::vector<std::string> Parts;
+    P.GetContentInto(Out, Parts, [&](std::vector<std::string>& Ready) {
+        for (std::string& T : Ready) Handed.push_back(std::move(T));
+        Ready.clear();
+    });
+    const std::vector<std::string> Expected = {"<p>s</p><pre>", "line 1;", "line 2;"};
+    EXPECT_EQ(Handed, Expected);
+    EXPECT_EQ(Out, "rest</pre>send");
+    EXPECT_EQ(Taking, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(P.TakesReplacementPieces()) << "outside a pass";
+
+    // Without a reader, or while the output is suspended, no pass takes
+    // pieces, and the page is the same.
+    Taking.clear();
+    P.GetContentInto(Out, Parts);
+    EXPECT_EQ(Out, "<p>s</p><pre>line 1;line 2;rest</pre>send");
+    EXPECT_EQ(Taking, (std::vector<bool>{false, false, false}));
+    EXPECT_THROW(P.WriteReplacementPiece("x"), Exception);
+    P.SetOnTag([&](TTaggedDocProducer& S, const std::string& Tag, std::string&) {
+        if (Tag == "Small") S.SetStartMarker(1);
+        else EXPECT_FALSE(S.TakesReplacementPieces());
+    });
+    P.GetContentInto(Out, Parts, [](std::vector<std::string>& Ready) { Ready.clear(); });
+
+    // What the reader throws for a piece ends the pass as it is, with no
+    // error file.
+    const std::string Dir = TempDir();
+    P.SetErrorFilePath(Dir + "_ErrorPars.txt");
+    P.SetOnTag([](TTaggedDocProducer& S, const std::string& Tag, std::string&) {
+        if (Tag == "Listing") S.WriteReplacementPiece("line 1;");
+    });
+    EXPECT_THROW(P.GetContentInto(Out, Parts, [](std::vector<std::string>&) { throw Exception("disk full"); }),
+                 Exception);
+    EXPECT_FALSE(std::filesystem::exists(Dir + "_ErrorPars.txt"));
+}
+
 TEST(TaggedDocument, TheDocumentsTextHoldsAtMostAQuarterMoreThanItsLength) {
     // Grown by doubling, the text of a page whose listing came last held
     // nearly twice the page.

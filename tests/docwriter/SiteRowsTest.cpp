@@ -653,6 +653,46 @@ TEST(SiteRows, ListsMadeBlockByBlockAreTheListsMadeAtOnce) {
     }
 }
 
+// The contents page's blocks made a block at a time are byte for byte those
+// its loop made at once (sorted by kind and name, ties in the order given,
+// the display name where there is one) and copied in blocks: for every
+// record of the tricky export and in blocks at every edge (the loop takes
+// blocks of two rows at least).
+TEST(SiteRows, ContentsBlocksAreTheItemsOfTheContentsLoop) {
+    const auto Loop = [](const std::string& Records, const std::string& Size) {
+        return R"X(<xsl:variable name="items"><xsl:for-each select=")X" + Records + R"X(">
+              <xsl:sort select="@kind"/>
+              <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+              <li><i><xsl:value-of select="@kind"/></i><xsl:text> </xsl:text><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
+            </xsl:for-each></xsl:variable>
+            <xsl:for-each select="xslt:node-set($items)/li[position() mod )X" + Size + R"X( = 1]">
+              <div class="rowblock"><ul class="members"><xsl:copy-of select="site:lean(site:block(., )X" + Size + R"X())"/></ul></div>
+            </xsl:for-each>)X";
+    };
+    const auto Blocks = [](const std::string& Records, const std::string& Size) {
+        return R"X(<xsl:for-each select="site:contents-blocks()X" + Records + ", $extension, " + Size + R"X()/block">
+              <div class="rowblock"><ul class="members"><xsl:copy-of select="site:rows-block(.)"/></ul></div>
+            </xsl:for-each>)X";
+    };
+    for (const char* Records : {"/Items/*", "/Items/Item[@link = '1' and not(OwnerTypeID)]", "/Items/Nothing"})
+        for (const char* Size : {"2", "5", "200"}) {
+            SCOPED_TRACE(std::string(Records) + " in blocks of " + Size);
+            const std::string Expected = Transformed(Loop(Records, Size));
+            EXPECT_EQ(Transformed(Blocks(Records, Size)), Expected);
+            if (std::string(Records) == "/Items/*" && std::string(Size) == "5") {
+                // The cases are there: alpha before Alpha (equal kind and
+                // name, in document order), a display name, an item without
+                // kind or name, text kept text.
+                EXPECT_LT(Expected.find("10.htm"), Expected.find("9.htm"));
+                EXPECT_NE(Expected.find("Hidden unit"), std::string::npos);
+                EXPECT_NE(Expected.find("<li><i></i> <a href=6.htm>_under</a>"), std::string::npos);
+                EXPECT_NE(Expected.find("<li><i>Field</i> <a href=8.htm></a>"), std::string::npos);
+                EXPECT_NE(Expected.find("zeta &lt;b&gt; &amp; x"), std::string::npos);
+                EXPECT_EQ(Occurrences(Expected, "<div class=\"rowblock\">"), 4u);
+            }
+        }
+}
+
 // The blocks cut the sorted rows in order, whatever the size asked for: none
 // for a size below one or none at all, one block for a size past the rows.
 TEST(SiteRows, BlocksOfAnySizeHoldTheRowsInOrder) {

@@ -14,6 +14,7 @@
 #include "docwriter/listings/NSiteBui_Source.h"
 #include "docwriter/listings/PHtmlCodestream.h"
 #include "docwriter/listings/PSrcList.h"
+#include "docwriter/xml/GTagDoc.h"
 #include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -309,6 +310,45 @@ TEST_F(ListingProject, ALongListingEndsWhenStopped) {
     EXPECT_EQ(WellFormedError(stream.TakeText()), "");
 }
 
+// A drained listing is the same listing in pieces, each cut where an output
+// line's markup starts: made safe for a page piece by piece (no "{" that a
+// "#" follows), it is what the whole text becomes.
+TEST_F(ListingProject, ADrainedListingIsTheListingInPiecesCutWhereALineStarts) {
+    const std::vector<std::string> lines = {"begin", "  X := 'a{'; {", "  #Tag} Y := Z; { comment", "", "  #x } (* {",
+                                            "#y *) Z := X; // {#Tag}", "  Result := '\xC3\xA9';", "end;"};
+    const TModIndex module = Run->Module("Shapes")->ModuleIndex();
+    TAbsElement* draw = Find(*Ids().StrucProcsList, "Draw");
+    auto listing = [&](THtmlCodeStream& Stream) {
+        WriteSourceListing(*Run->Handler, lines, draw, Stream, nullptr, nullptr, module, 0, TListingOptions{}, lcNone,
+                           nullptr);
+        Stream.Finish();
+    };
+    THtmlCodeStream whole(true, true, true, nullptr);
+    listing(whole);
+    const std::string expected = whole.TakeText();
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{40}, std::size_t{200}, expected.size() + 1}) {
+        std::vector<std::string> pieces;
+        THtmlCodeStream stream(true, true, true, nullptr);
+        stream.SetDrain([&](std::string& Text) { pieces.push_back(std::exchange(Text, {})); }, bytes);
+        listing(stream);
+        const std::string rest = stream.TakeText();
+        std::string joined, safe;
+        for (const std::string& piece : pieces) {
+            EXPECT_GE(piece.size(), bytes);
+            joined += piece;
+            safe += NoTagText(piece);
+            // The next piece begins with a line's markup.
+            EXPECT_EQ(expected.substr(joined.size()).find_first_not_of("\r\n"), expected.find('<', joined.size()) - joined.size())
+                << bytes;
+        }
+        EXPECT_EQ(joined + rest, expected) << bytes;
+        EXPECT_EQ(safe + NoTagText(rest), NoTagText(expected)) << bytes;
+        EXPECT_NE(NoTagText(expected), expected) << "the line comment's tag is text";
+        EXPECT_EQ(pieces.empty(), bytes > expected.size()) << bytes;
+        if (bytes == 1) EXPECT_EQ(pieces.size() + 1, lines.size()) << "a piece a line";
+    }
+}
+
 TEST_F(ListingProject, SevenDigitLineNumbersGolden) {
     THtmlCodeStream stream(true, true, true, nullptr);
     WriteSourceListing(*Run->Handler, {"begin", "  X := 1;", "end;"}, Find(*Ids().StrucProcsList, "Draw"), stream,
@@ -376,6 +416,62 @@ TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
     EXPECT_EQ(before.find("changed"), std::string::npos);
     EXPECT_NE(after.find("changed"), std::string::npos);
     EXPECT_EQ(excerpts.ReadFromDisk(), 1);  // the changed file, not the one the parse read
+}
+
+// A listing of more names than the excerpts object keeps answers for (it
+// drops them and makes them again as names come) marks every name as the
+// element it is, names met before the answers were dropped included.
+TEST(ExcerptNames, EveryNameOfAListingOfManyNamesIsItsOwnElement) {
+    const orl::testing::TempFolder folder;
+    const std::string unit = (folder.Path() / "Many.dpr").string();
+    constexpr int kNames = 40000;
+    {
+        std::ofstream out(unit, std::ios::binary);
+        out << "program Many;\r\nvar\r\n  Shared: Integer;\r\n";
+        for (int i = 0; i < kNames; ++i) out << "  V" << i << ": Integer;\r\n";
+        out << "begin\r\n";
+        for (int i = 0; i < kNames; ++i) out << "  V" << i << " := Shared;\r\n";
+        out << "end.\r\n";
+    }
+    TDriverRun run(unit);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    TElementIds ids;
+    TSiteSourceExcerpts excerpts(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
+    const TStringTable& names = run.Handler->Globals().StringTable();
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(names, "Many");
+    ASSERT_NE(module, nullptr);
+    const std::string html = excerpts.GetSourceExcerpt(module, {}, {}, true, false);
+    const TIdList& vars = *run.Handler->Globals().AllIds().VarsList;
+    const auto idAttribute = [&](const std::string& Name) {
+        TAbsElement* e = vars.FindByNameKey(names, Name);
+        return e == nullptr ? std::string("none") : "ID=\"I" + std::to_string(ids.NumberOf(e)) + "\"";
+    };
+    // The listing's lines by number: line 4 + i declares Vi, line 5 +
+    // kNames + i assigns Shared to it.
+    std::vector<std::string_view> lines(2 * kNames + 8);
+    for (std::size_t from = 0; from < html.size();) {
+        std::size_t end = html.find("\r\n", from);
+        if (end == std::string::npos) end = html.size();
+        const std::string_view text(html.data() + from, end - from);
+        constexpr std::string_view open = "<span id=\"L";
+        if (text.starts_with(open)) {
+            const std::size_t number = std::stoul(std::string(text.substr(open.size(), 8)));
+            if (number < lines.size()) lines[number] = text;
+        }
+        from = end + 2;
+    }
+    const auto line = [&](int Number) { return std::string(lines[static_cast<std::size_t>(Number)]); };
+    const std::string shared = idAttribute("Shared");
+    int wrong = 0;
+    for (int i = 0; i < kNames; ++i) {
+        const std::string own = idAttribute("V" + std::to_string(i));
+        const std::string declared = line(4 + i), assigned = line(5 + kNames + i);
+        if (declared.find(own) == std::string::npos || assigned.find(own) == std::string::npos ||
+            assigned.find(shared) == std::string::npos)
+            ADD_FAILURE() << "V" << i << ": " << declared << " | " << assigned << (++wrong > 3 ? "" : "");
+        if (wrong > 3) break;
+    }
 }
 
 // The lines the parse read are the lines a read of the file gives: every
