@@ -131,7 +131,12 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
         FJobs.push_back({MainObj, {}});
         FKnownObjs.insert(MainObj);
     }
-    for (TAbsElement* E : AnObjList) AddToPendingList(E);
+    // Queued without this thread's record of what it queued (see
+    // AddToPendingList), which would hold every element a second time to the
+    // run's end, in this process and in every worker forked from it.
+    FKnownObjs.reserve(AnObjList.size() + 1);
+    for (TAbsElement* E : AnObjList)
+        if (E != nullptr && FKnownObjs.insert(E).second) FJobs.push_back({E, {}});
     // The export hands its list in random order. Documents of one module one
     // after the other read that module's source file once, not once each;
     // the order changes nothing in what is made.
