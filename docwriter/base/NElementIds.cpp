@@ -44,23 +44,21 @@ TElementIds& TElementIds::operator=(TElementIds&& Other) noexcept {
 std::size_t TElementIds::FindSlot(const TAbsElement* Elem) const {
     const std::size_t Mask = FSlots.size() - 1;
     std::size_t I = SlotHash(Elem) & Mask;
-    while (FSlots[I].Elem != Elem && FSlots[I].Elem != nullptr) I = (I + 1) & Mask;
+    while (FSlots[I] != 0 && FElements[FSlots[I] - 1] != Elem) I = (I + 1) & Mask;
     return I;
 }
 
 void TElementIds::Grow() {
-    std::vector<TSlot> Old = std::move(FSlots);
-    FSlots.assign(Old.empty() ? 1024 : Old.size() * 2, TSlot{});
-    for (const TSlot& S : Old)
-        if (S.Elem != nullptr) FSlots[FindSlot(S.Elem)] = S;
+    std::vector<std::uint32_t> Old = std::move(FSlots);
+    FSlots.assign(Old.empty() ? 1024 : Old.size() * 2, 0);
+    for (const std::uint32_t Number : Old)
+        if (Number != 0) FSlots[FindSlot(FElements[Number - 1])] = Number;
 }
 
 void TElementIds::Append(const TAbsElement* Elem, std::string Text) {
     // At most half full, so that probes stay short.
     if ((FElements.size() + 1) * 2 > FSlots.size()) Grow();
-    TSlot& Slot = FSlots[FindSlot(Elem)];
-    Slot.Elem = Elem;
-    Slot.Number = static_cast<std::uint32_t>(FElements.size() + 1);
+    FSlots[FindSlot(Elem)] = static_cast<std::uint32_t>(FElements.size() + 1);
     FElements.push_back(Elem);
     FTexts.push_back(std::move(Text));
     FGiven.store(static_cast<std::uint32_t>(FElements.size()), std::memory_order_release);
@@ -69,10 +67,8 @@ void TElementIds::Append(const TAbsElement* Elem, std::string Text) {
 const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
     static const std::string Zero = "0";
     if (!Elem) return Zero;
-    if (!FSlots.empty()) {
-        const TSlot& Slot = FSlots[FindSlot(Elem)];
-        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
-    }
+    if (!FSlots.empty())
+        if (const std::uint32_t Number = FSlots[FindSlot(Elem)]; Number != 0) return FTexts[Number - 1];
     if (!FConcurrent) {
         Append(Elem, HexText(static_cast<std::uint32_t>(FElements.size() + 1)));
         return FTexts.back();
@@ -96,18 +92,15 @@ std::uint32_t TElementIds::LateNumber(const TAbsElement* Elem) const {
 
 std::string TElementIds::FindId(const TAbsElement* Elem) const {
     if (Elem == nullptr) return "0";
-    if (!FSlots.empty()) {
-        const TSlot& Slot = FSlots[FindSlot(Elem)];
-        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
-    }
+    if (!FSlots.empty())
+        if (const std::uint32_t Number = FSlots[FindSlot(Elem)]; Number != 0) return FTexts[Number - 1];
     const std::uint32_t Late = LateNumber(Elem);
     return Late == 0 ? std::string("0") : HexText(Late);
 }
 
 std::uint32_t TElementIds::NumberOf(const TAbsElement* Elem) const {
     if (Elem == nullptr || FSlots.empty()) return 0;
-    const TSlot& Slot = FSlots[FindSlot(Elem)];
-    return Slot.Elem != nullptr ? Slot.Number : 0;
+    return FSlots[FindSlot(Elem)];
 }
 
 TAbsElement* TElementIds::ElementOf(std::string_view Id) const {

@@ -60,11 +60,10 @@ public:
 private:
     // Element -> number, open addressing with linear probing (the export
     // asks for an id several times per record; a node map costs a cache miss
-    // and an allocation per element).
-    struct TSlot {
-        const TAbsElement* Elem = nullptr;
-        std::uint32_t Number = 0;
-    };
+    // and an allocation per element). A slot holds the number alone (0:
+    // empty), its element being FElements[number - 1]: the table is held to
+    // the run's end, by the workers too, and an element beside each number
+    // took four times the room.
     // The slot that holds Elem, or the empty slot where it would go.
     std::size_t FindSlot(const TAbsElement* Elem) const;
     void Grow();
@@ -73,7 +72,7 @@ private:
     // The number of an element given one while in concurrent use; 0 if none.
     std::uint32_t LateNumber(const TAbsElement* Elem) const;
 
-    std::vector<TSlot> FSlots;                  // size a power of two, or empty
+    std::vector<std::uint32_t> FSlots;          // size a power of two, or empty
     std::vector<const TAbsElement*> FElements;  // index = number - 1
     std::deque<std::string> FTexts;             // index = number - 1; never moves a text
     std::atomic<std::uint32_t> FGiven{0};       // FElements.size()
