@@ -231,6 +231,10 @@ auto TSiteSourceExcerpts::MakeCandidates(const TCodeHandler& Handler, const TNam
         std::sort(k.ByLoc.begin(), k.ByLoc.end());
         k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
         std::sort(k.ParamRanges.begin(), k.ParamRanges.end());
+        // Kept to the run's end, in every worker: without the room taken
+        // for every reference, of which those on one line are one.
+        k.ByLoc.shrink_to_fit();
+        k.ParamRanges.shrink_to_fit();
     }
     return k;
 }

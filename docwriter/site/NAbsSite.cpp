@@ -358,12 +358,12 @@ void TAbsSiteBuilder::Process() {
     // The fixed list (not one the user gave, whose order is kept).
     const bool Fixed = FUseDefaultPrimaryTemplates;
     if (FUseDefaultPrimaryTemplates) {
-        for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
+        for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, &FJobNames.emplace_back(Name)});
     } else {
         // A project of its own templates lists its primary pages; with none
         // listed it has none.
         for (const std::string& Name : FPrimaryTemplates)
-            if (!Name.empty()) Primary.push_back({nullptr, Name});
+            if (!Name.empty()) Primary.push_back({nullptr, &FJobNames.emplace_back(Name)});
     }
     if (Fixed) {
         // The indexes of the whole model are the longest documents of all:
@@ -374,7 +374,7 @@ void TAbsSiteBuilder::Process() {
                                                        "ModuleIndex.xsl",     "Index.xsl",    "Settings.xsl"};
         auto Rank = [](const TJob& Job) {
             for (std::size_t I = 0; I < std::size(LongestFirst); ++I)
-                if (SameTextAscii(Job.FileName, LongestFirst[I])) return I;
+                if (SameTextAscii(Job.FileName.Str(), LongestFirst[I])) return I;
             return std::size(LongestFirst);
         };
         std::stable_sort(Primary.begin(), Primary.end(),

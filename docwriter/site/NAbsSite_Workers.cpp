@@ -310,7 +310,7 @@ bool TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         Put(C.Out, 'J');
         Put(C.Out, reinterpret_cast<std::uint64_t>(Job.Obj));
         Put(C.Out, static_cast<std::uint32_t>(Job.FileName.size()));
-        C.Out += Job.FileName;
+        C.Out += Job.FileName.Str();
         C.Sent.push_back(std::move(Job));
         C.Paths.push_back(std::move(Path));
     }
