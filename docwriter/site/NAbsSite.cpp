@@ -129,14 +129,14 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
     FTemplateDir = WithSlash(ATemplateDir);
     if (MainObj) {
         FJobs.push_back({MainObj, {}});
-        FKnownObjs.insert(MainObj);
+        FKnownObjs.Insert(MainObj);
     }
     // Queued without this thread's record of what it queued (see
     // AddToPendingList), which would hold every element a second time to the
     // run's end, in this process and in every worker forked from it.
-    FKnownObjs.reserve(AnObjList.size() + 1);
+    FKnownObjs.Reserve(AnObjList.size() + 1);
     for (TAbsElement* E : AnObjList)
-        if (E != nullptr && FKnownObjs.insert(E).second) FJobs.push_back({E, {}});
+        if (E != nullptr && FKnownObjs.Insert(E)) FJobs.push_back({E, {}});
     // The export hands its list in random order. Documents of one module one
     // after the other read that module's source file once, not once each;
     // the order changes nothing in what is made.
@@ -327,11 +327,11 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
     if (!Seen.insert(Obj).second) return;
     if (FInWorkerProcess) {
         // The queue is the parent's: it learns of the element with the answer.
-        if (FKnownObjs.count(Obj) == 0) FNewObjs.push_back(Obj);
+        if (!FKnownObjs.Contains(Obj)) FNewObjs.push_back(Obj);
         return;
     }
     std::lock_guard Guard(FLock);
-    if (!FKnownObjs.insert(Obj).second) return;
+    if (!FKnownObjs.Insert(Obj)) return;
     FJobs.push_back({Obj, {}});
     FWake.notify_one();
 }

@@ -42,6 +42,7 @@
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "docwriter/base/NElementIds.h"
+#include "docwriter/base/NPointerSet.h"
 #include "docwriter/site/NTimeLeft.h"
 #include "model/PAnalysisGlobals.h"
 
@@ -373,7 +374,7 @@ private:
     // The document a worker process finished last (Obj nil and no file name:
     // none yet).
     TJob FLastDone{nullptr, {}};
-    std::unordered_set<const TAbsElement*> FKnownObjs;  // queued or done
+    TPointerSet FKnownObjs;  // queued or done
     // Tells the threads' own records of what they queued apart from another
     // builder's (see AddToPendingList).
     std::uint64_t FSerial;

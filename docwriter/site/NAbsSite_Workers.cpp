@@ -350,7 +350,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             if (C.In.size() - At - 5 < std::size_t{Count} * 8) break;
             for (std::uint32_t I = 0; I < Count; ++I) {
                 auto* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(C.In, At + 5 + std::size_t{I} * 8));
-                if (FKnownObjs.insert(Obj).second) FJobs.push_back({Obj, {}});
+                if (FKnownObjs.Insert(Obj)) FJobs.push_back({Obj, {}});
             }
             At += 5 + std::size_t{Count} * 8;
             const TAbsElement* Obj = C.Sent.front().Obj;
