@@ -3,7 +3,8 @@
 // get the whole text: the trees (text, lines, stamps, ids) must be the same,
 // or both loads fail at the same line (the parser's message may change with
 // the pieces it is handed). Fed in two pieces, the loader must load or fail
-// cleanly. Failures must never be crashes, hangs or sanitizer reports.
+// cleanly. Loaded keeping references apart, the two trees must be the same
+// as well. Failures must never be crashes, hangs or sanitizer reports.
 
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -46,8 +47,9 @@ std::string Facts(const TXmlExportDocument& Doc) {
     return Out + std::to_string(Doc.NumIds());
 }
 
-std::string Load(const std::string& Text, std::size_t Split, bool ReadRecords) {
+std::string Load(const std::string& Text, std::size_t Split, bool ReadRecords, bool KeepApart = false) {
     TXmlExportLoader Loader("/out/Fuzz.xml", {}, ReadRecords);
+    if (KeepApart) Loader.KeepReferencesApart();
     Loader.Feed(std::string_view(Text).substr(0, Split));
     Loader.Feed(std::string_view(Text).substr(Split));
     try {
@@ -68,9 +70,12 @@ std::string Where(const std::string& Error) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string Records(reinterpret_cast<const char*>(Data), Size);
     const std::string Text = Prolog + Records + "\r\n</Items>\r\n";
-    const std::string Read = Load(Text, Text.size(), true), Parsed = Load(Text, Text.size(), false);
-    const bool Failed = Read.rfind("Cannot load ", 0) == 0, ParserFailed = Parsed.rfind("Cannot load ", 0) == 0;
-    if (Failed != ParserFailed || (Failed ? Where(Read) != Where(Parsed) : Read != Parsed)) std::abort();
+    for (const bool KeepApart : {false, true}) {
+        const std::string Read = Load(Text, Text.size(), true, KeepApart);
+        const std::string Parsed = Load(Text, Text.size(), false, KeepApart);
+        const bool Failed = Read.rfind("Cannot load ", 0) == 0, ParserFailed = Parsed.rfind("Cannot load ", 0) == 0;
+        if (Failed != ParserFailed || (Failed ? Where(Read) != Where(Parsed) : Read != Parsed)) std::abort();
+    }
     const std::size_t Split = Prolog.size() + (Size == 0 ? 0 : Data[0] % (Size + 1));
     Load(Text, Split, true);
     return 0;

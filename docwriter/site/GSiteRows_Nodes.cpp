@@ -171,6 +171,13 @@ std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNo
     return Set;
 }
 
+std::vector<const xmlNode*> ElementsByIdTexts(xmlDocPtr Doc, std::span<const std::string> Texts) {
+    std::vector<const xmlNode*> Set;
+    for (const std::string& Text : Texts) AddElementsByIds(Doc, Text, Set);
+    InDocumentOrder(Set);
+    return Set;
+}
+
 // id(@modid)
 std::vector<const xmlNode*> ModuleOf(const xmlNode* E) {
     const xmlNode* ModId = AttributeNode(E, "modid");

@@ -53,6 +53,8 @@ std::vector<const xmlNode*> ElementsByIdsAsListed(xmlDocPtr Doc, std::span<const
 // id(Nodes), in document order; id(@modid).
 std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes);
 std::vector<const xmlNode*> ModuleOf(const xmlNode* E);
+// id() of these texts (each a list of ids), in document order.
+std::vector<const xmlNode*> ElementsByIdTexts(xmlDocPtr Doc, std::span<const std::string> Texts);
 // $m/Name: the first such child of the set's elements.
 const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Name);
 // DisplayName when the records have one, else Name.

@@ -29,6 +29,7 @@
 #include "docwriter/base/HtmlEscape.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 #include "docwriter/site/GSiteRows_Nodes.h"
 
 namespace orl {
@@ -283,17 +284,20 @@ void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
 
 namespace {
 
+// id(@modid) of a reference of Doc, from its text.
+std::vector<const xmlNode*> ModuleOfText(const xmlDoc* Doc, bool HasModId, std::string_view ModId) {
+    if (!HasModId) return {};
+    const std::string Text(ModId);
+    return ElementsByIdTexts(const_cast<xmlDocPtr>(Doc), {&Text, 1});
+}
+
+struct TLocFacts;
+
 // The references past the table's rows, per module in the order met.
 class TMoreReferences {
 public:
-    void Add(const xmlNode* Loc, const std::string& ModId, long Line) {
-        auto [It, New] = FIndex.emplace(ModId, FModules.size());
-        if (New) FModules.push_back({Loc, 0, Line, Line});
-        TModule& M = FModules[It->second];
-        ++M.Rows;
-        M.FirstLine = std::min(M.FirstLine, Line);
-        M.LastLine = std::max(M.LastLine, Line);
-    }
+    // A reference of the document Doc (its module and line as Facts has them).
+    void Add(const xmlDoc* Doc, const TLocFacts& Facts, long Line);
 
     // A row a module, up to MaxReferenceModuleRows, then one for the rest:
     // the module's link, the range of the lines, and how many rows are left.
@@ -306,9 +310,9 @@ public:
                 continue;
             }
             xmlNodePtr Tr = F.Element(nullptr, "tr", "more");
-            AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOf(M.Loc), Extension, false);
+            AddLink(F, F.Element(Tr, "td"), Ctxt, ModuleOfText(M.Doc, M.HasModId, M.ModId), Extension, false);
             F.Text(F.Element(Tr, "td"), M.FirstLine == M.LastLine || M.FirstLine < 0
-                                                    ? AttributeOr(M.Loc, "line")
+                                                    ? M.LineText
                                                     : std::to_string(M.FirstLine) + "-" + std::to_string(M.LastLine));
             F.Text(F.Element(Tr, "td"), More(M.Rows) + " in the module's listing");
         }
@@ -322,7 +326,10 @@ public:
 
 private:
     struct TModule {
-        const xmlNode* Loc;  // the first, for the module's link
+        // Of the first: the module's link, and its line.
+        const xmlDoc* Doc;
+        bool HasModId;
+        std::string ModId, LineText;
         std::size_t Rows;
         long FirstLine, LastLine;  // -1 for no line
     };
@@ -346,6 +353,14 @@ long LineNumberOf(std::string_view Text) {
 struct TLocFacts {
     bool HasModId = false, HasLine = false, Included = false;
     std::string_view ModId, Line;
+
+    // Of one kept apart: the writer's, with a module and a line.
+    explicit TLocFacts(const TKeptReference& Ref)
+        : HasModId(true),
+          HasLine(true),
+          Included(Ref.Inc != nullptr),
+          ModId(reinterpret_cast<const char*>(Ref.ModId)),
+          Line(reinterpret_cast<const char*>(Ref.Line)) {}
 
     explicit TLocFacts(const xmlNode* Loc) {
         for (const xmlAttr* A = Loc->properties; A != nullptr; A = A->next) {
@@ -378,17 +393,28 @@ private:
     std::string FModIdStore, FLineStore;
 };
 
+void TMoreReferences::Add(const xmlDoc* Doc, const TLocFacts& Facts, long Line) {
+    auto [It, New] = FIndex.emplace(std::string(Facts.ModId), FModules.size());
+    if (New)
+        FModules.push_back({Doc, Facts.HasModId, std::string(Facts.ModId), std::string(Facts.Line), 0, Line, Line});
+    TModule& M = FModules[It->second];
+    ++M.Rows;
+    M.FirstLine = std::min(M.FirstLine, Line);
+    M.LastLine = std::max(M.LastLine, Line);
+}
+
 // id(@modid) of the rows of one list, the module met last kept: the rows of
 // a module follow one another.
 class TRowModule {
 public:
-    void For(const xmlNode* Loc, const TLocFacts& Facts) {
-        if (FKnown && Loc->doc == FDoc && Facts.HasModId == FHasModId && Facts.ModId == FModId) return;
+    // For a reference of Doc.
+    void For(const xmlDoc* Doc, const TLocFacts& Facts) {
+        if (FKnown && Doc == FDoc && Facts.HasModId == FHasModId && Facts.ModId == FModId) return;
         FKnown = true;
-        FDoc = Loc->doc;
+        FDoc = Doc;
         FHasModId = Facts.HasModId;
         FModId.assign(Facts.ModId);
-        Module = ModuleOf(Loc);
+        Module = ModuleOfText(Doc, Facts.HasModId, Facts.ModId);
         Linked = std::any_of(Module.begin(), Module.end(), LinkIsOne);
         FirstId = Module.empty() ? std::string() : AttributeOr(Module.front(), "id");
     }
@@ -438,26 +464,26 @@ public:
     // ids and the extension, where the ids are those of the document
     // transformed.
     void InLink(std::string& Out, xmlXPathParserContextPtr Ctxt, xsltTransformContextPtr T,
-                const std::vector<const xmlNode*>& Ids, const std::string& Extension) {
+                const std::vector<std::string>& Ids, const std::string& Extension) {
         xmlDocPtr Doc = DocumentOf(Ctxt);
         TLinkTextMemo* Memo = T != nullptr && T->document != nullptr && T->document->doc == Doc
                                   ? CurrentLinkTextMemo
                                   : nullptr;
         if (Memo == nullptr) {
-            Link(Out, Ctxt, ElementsByIdsOf(Doc, Ids), Extension, true, true);
+            Link(Out, Ctxt, ElementsByIdTexts(Doc, Ids), Extension, true, true);
             return;
         }
         std::string Key = Extension;
-        for (const xmlNode* Id : Ids) {
+        for (const std::string& Id : Ids) {
             Key += '\n';
-            Key += StringOf(Id);
+            Key += Id;
         }
         if (const std::string* Kept = Memo->Find(Key)) {
             Out += *Kept;
             return;
         }
         std::string Made;
-        Link(Made, Ctxt, ElementsByIdsOf(Doc, Ids), Extension, true, true);
+        Link(Made, Ctxt, ElementsByIdTexts(Doc, Ids), Extension, true, true);
         if (FOut.Ok()) Memo->Keep(Key, Made);
         Out += Made;
     }
@@ -566,24 +592,17 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         std::string RowModule, RowItemId;
         bool RowHasItem = false;
         TRowModule Module;
-        std::vector<const xmlNode*> Ids;
+        std::vector<std::string> Ids;
         for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
             for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
                 // preceding-sibling::Loc[1]: whether there is one, its @modid and
                 // @line (when it has them) and its item's id.
                 bool HasPrevious = false, PreviousHasBoth = false;
                 std::string PreviousModId, PreviousLine, PreviousItemId;
-                for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
-                    // Item/@id, and its text: the first Item's that has one.
-                    Ids.clear();
-                    bool HasItem = false;
-                    for (const xmlNode* Item = Loc->children; Item != nullptr; Item = Item->next)
-                        if (IsChildElement(Item, "Item")) {
-                            HasItem = true;
-                            if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(A);
-                        }
-                    const std::string ItemId = Ids.empty() ? std::string() : StringOf(Ids.front());
-                    const TLocFacts Facts(Loc);
+                // A reference of Doc, a Loc of the tree or one kept apart:
+                // its facts, whether it names an item, and the ids in Ids.
+                const auto Reference = [&](const xmlDoc* Doc, const TLocFacts& Facts, bool HasItem) {
+                    const std::string ItemId = Ids.empty() ? std::string() : Ids.front();
                     // A read and a write on one line are two references that
                     // read the same: one line.
                     const bool HasBoth = Facts.HasModId && Facts.HasLine;
@@ -594,12 +613,12 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     PreviousModId.assign(Facts.ModId);
                     PreviousLine.assign(Facts.Line);
                     PreviousItemId = ItemId;
-                    if (Same) continue;
+                    if (Same) return;
                     if (++Rows > MaxReferenceRows) {
-                        More.Add(Loc, std::string(Facts.ModId), Facts.HasLine ? LineNumberOf(Facts.Line) : -1);
-                        continue;
+                        More.Add(Doc, Facts, Facts.HasLine ? LineNumberOf(Facts.Line) : -1);
+                        return;
                     }
-                    Module.For(Loc, Facts);
+                    Module.For(Doc, Facts);
                     const std::string_view ModuleId = Facts.ModId;
                     const bool SameModule = HaveModule && ModuleId == RowModule;
                     const bool SameRow = SameModule && ItemId == RowItemId && HasItem == RowHasItem;
@@ -628,7 +647,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                         Lines = F.Element(Tr, "td");
                         xmlNodePtr In = F.Element(Tr, "td");
                         if (HasItem)
-                            AddLink(F, In, Ctxt, ElementsByIdsOf(DocumentOf(Ctxt), Ids), Extension, true, true);
+                            AddLink(F, In, Ctxt, ElementsByIdTexts(DocumentOf(Ctxt), Ids), Extension, true, true);
                     }
                     if (!SameRow) {
                         HaveModule = true;
@@ -648,6 +667,24 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                         F.Link(Lines, Module.FirstId, Extension + "#L" + Line, Line);
                     else
                         F.Text(Lines, Line);
+                };
+                for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
+                    // Item/@id, and its text: the first Item's that has one.
+                    Ids.clear();
+                    bool HasItem = false;
+                    for (const xmlNode* Item = Loc->children; Item != nullptr; Item = Item->next)
+                        if (IsChildElement(Item, "Item")) {
+                            HasItem = true;
+                            if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(StringOf(A));
+                        }
+                    Reference(Loc->doc, TLocFacts(Loc), HasItem);
+                    // Those kept apart from the tree follow the list's first.
+                    if (Loc != RefBy->children) continue;
+                    for (const TKeptReference& Kept : KeptReferencesOf(RefBy)) {
+                        Ids.clear();
+                        if (Kept.ItemId != nullptr) Ids.emplace_back(reinterpret_cast<const char*>(Kept.ItemId));
+                        Reference(RefBy->doc, TLocFacts(Kept), Kept.ItemId != nullptr);
+                    }
                 }
             }
         if (F.Ok() && Text) {

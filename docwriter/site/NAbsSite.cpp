@@ -24,6 +24,7 @@
 #include "docwriter/base/GHtml.h"
 #include "docwriter/site/GSiteFunctions.h"
 #include "docwriter/site/GSiteRows.h"
+#include "docwriter/site/NDefaultTemplates.h"
 #include "docwriter/xml/GXmlHeap.h"
 #include "docwriter/site/NDocFiles.h"
 #include "foundation/AsciiCase.h"
@@ -118,7 +119,10 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
     }
     // A stylesheet that a template includes is a template too: its tags get
     // the mark as the XSL pass gives it to the template's own.
-    FIncludeFilter = [this](const std::string& Text) {
+    FIncludeFilter = [this](const std::string& Read) {
+        // The built-in templates include their Common.xsl alone.
+        static const std::string BuiltInCommon(*DefaultTemplateText("Common.xsl"));
+        const std::string& Text = FBuiltInTemplates ? BuiltInCommon : Read;
         TTaggedDocProducer P;
         P.SetDoc(&Text);
         P.SetOnTag([this](TTaggedDocProducer&, const std::string& Tag, std::string& R) { R = "{#" + FTagMark + Tag + "}"; });
@@ -250,7 +254,12 @@ void TAbsSiteBuilder::LoadTemplates() {
     namespace fs = std::filesystem;
     std::vector<std::string> Names;
     std::error_code Ec;
-    for (fs::directory_iterator It(FTemplateDir, Ec), End; !Ec && It != End; It.increment(Ec)) {
+    // The built-in templates (see SetXmlExport) as built in: the folder was
+    // found to hold them when the export was started, and is not read again.
+    if (FBuiltInTemplates)
+        for (const TTemplateFile& F : DefaultTemplateFiles())
+            if (F.Name.ends_with(".xsl")) Names.emplace_back(F.Name);
+    for (fs::directory_iterator It(FTemplateDir, Ec), End; !FBuiltInTemplates && !Ec && It != End; It.increment(Ec)) {
         const std::string Name = It->path().filename().string();
         if (Name.empty() || Name[0] == '.') continue;
         const bool Xsl = Name.size() > 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl");
@@ -268,7 +277,13 @@ void TAbsSiteBuilder::LoadTemplates() {
     TTaggedDocProducer Producer;
     Producer.SetOnTag([this](TTaggedDocProducer& S, const std::string& T, std::string& R) { DoTemplateTag(S, T, R); });
     for (const std::string& Name : Names) {
-        Producer.SetPath(FTemplateDir + Name);
+        std::string BuiltIn;
+        if (FBuiltInTemplates) {
+            BuiltIn = *DefaultTemplateText(Name);
+            Producer.SetDoc(&BuiltIn);
+        } else {
+            Producer.SetPath(FTemplateDir + Name);
+        }
         FCurrentTemplateFile = Name;
         FTemplates.emplace_back(Name, Producer.GetContent());
         if (UsesGenerateId(FTemplates.back().second)) FExclusiveTransforms = true;

@@ -86,7 +86,13 @@ public:
 
     // The XML export of the run, as it was parsed while written; LoadXml
     // takes the document from it.
-    void SetXmlExport(std::unique_ptr<TXmlExportLoader> Export) { FXmlExport = std::move(Export); }
+    // An export that keeps references apart from its tree was told so for
+    // the built-in templates: the site is then made of those, as built in,
+    // whatever the templates folder holds by now.
+    void SetXmlExport(std::unique_ptr<TXmlExportLoader> Export) {
+        FBuiltInTemplates = Export != nullptr && Export->KeepsReferencesApart();
+        FXmlExport = std::move(Export);
+    }
     // Takes the document of the XML export. Raises EXsltError naming the
     // export with libxml2's message; the message also goes to
     // "_ErrorPars.txt" in the output folder.
@@ -323,6 +329,7 @@ private:
     TUpdateExtCounterProc FUpdateCounterProc;
     bool FUseDefaultPrimaryTemplates;
     std::unique_ptr<TXmlExportLoader> FXmlExport;
+    bool FBuiltInTemplates = false;  // see SetXmlExport
     std::unique_ptr<TXmlExportDocument> FXMLDocument;
     // While StartLoadXml's thread runs: what it took, or how it failed.
     std::thread FXmlLoading;

@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "foundation/AsciiCase.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 
@@ -36,7 +40,43 @@ void WriteTemplates(const std::filesystem::path& Dir) {
         WriteFileBytes((Dir / std::string(F.Name)).string(), F.Bytes);
 }
 
+bool IsXslName(const std::string& Name) {
+    return Name.size() > 4 && Name[0] != '.' && SameTextAscii(Name.substr(Name.size() - 4), ".xsl");
+}
+
 }  // namespace
+
+const std::string_view* DefaultTemplateText(std::string_view Name) {
+    for (const TTemplateFile& F : DefaultTemplateFiles())
+        if (F.Name == Name) return &F.Bytes;
+    return nullptr;
+}
+
+bool HoldsDefaultXslTemplates(const std::string& Folder) {
+    namespace fs = std::filesystem;
+    if (Folder.empty()) return false;
+    std::vector<std::string> Names, Expected;
+    for (const TTemplateFile& F : DefaultTemplateFiles())
+        if (IsXslName(std::string(F.Name))) Expected.emplace_back(F.Name);
+    std::error_code Ec;
+    for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec)) {
+        const std::string Name = It->path().filename().string();
+        if (!IsXslName(Name)) continue;
+        if (!It->is_regular_file(Ec)) return false;
+        Names.push_back(Name);
+    }
+    if (Ec) return false;
+    std::sort(Names.begin(), Names.end());
+    std::sort(Expected.begin(), Expected.end());
+    if (Names != Expected) return false;
+    try {
+        for (const std::string& Name : Names)
+            if (ReadFileBytes((fs::path(Folder) / Name).string()) != *DefaultTemplateText(Name)) return false;
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
+}
 
 bool InstallDefaultTemplates(const std::string& Folder) {
     namespace fs = std::filesystem;

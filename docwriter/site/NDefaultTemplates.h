@@ -17,6 +17,12 @@ struct TTemplateFile {
 // Every file of the default templates, in name order.
 const std::vector<TTemplateFile>& DefaultTemplateFiles();
 
+// Whether the XSL templates of Folder (its .xsl files, as a site reads them)
+// are exactly those built in: the same names, each of the built-in bytes.
+bool HoldsDefaultXslTemplates(const std::string& Folder);
+// The text of the built-in file of that name; nullptr for none.
+const std::string_view* DefaultTemplateText(std::string_view Name);
+
 // "<documents>/Ortolane/Templates/Default/"; empty when the documents folder
 // is unknown.
 std::string DefaultTemplatesFolder();

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Kept.h"
+
 namespace orl::export_tree {
 
 // The export's attributes, made in blocks of their own: half a million of
@@ -107,9 +109,19 @@ private:
 
 // Drops the element Loc just closed when it is a reference of a RefBy list
 // repeating the one before it, which no page shows apart (see its
-// definition); both ways of loading the export call it, so that their trees
-// stay the same. Its attributes of blocks go back to Attrs.
-void DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs);
+// definition); both ways of loading the export call it (through
+// CloseElement), so that their trees stay the same. Its attributes of blocks
+// go back to Attrs. Whether it was dropped.
+bool DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs);
+// Takes an element of a record out of the tree and frees it.
+void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
+
+// What becomes of an element of a record just closed, on either way of
+// loading: a repeated reference is dropped; with Kept (the references kept
+// apart), a reference of a RefBy list after its first goes there, and an
+// Item of a Calls or CalledBy list after its first goes (see the
+// definition).
+void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept);
 
 // Equal attribute values of the export share one text node: the 460,000
 // attributes of a large library's export hold 40,000 distinct values, and a
@@ -256,8 +268,21 @@ public:
         xmlSAX2EndElementNs(Ctx, LocalName, Prefix, Uri);
         if (Ctxt->_private != nullptr && Closed != nullptr && Closed != Ctxt->node &&
             Closed->type == XML_ELEMENT_NODE && Closed->parent == Ctxt->node && Ctxt->wellFormed)
-            DropRepeatedReference(Closed, static_cast<TExportBuilder*>(Ctxt->_private)->Attrs());
+            static_cast<TExportBuilder*>(Ctxt->_private)->Closed(Closed);
     }
+
+    // An element of a record closed (CloseElement).
+    void Closed(xmlNodePtr Node) { CloseElement(Node, *FAttrs, FKept.get()); }
+
+    // References after the first of each list are kept apart from the tree
+    // from now on (TKeptReferences).
+    void KeepReferencesApart() { FKept = std::make_shared<TKeptReferences>(); }
+    const std::shared_ptr<TKeptReferences>& Kept() const { return FKept; }
+    // Once the tree of Doc is built (or given up): frees the shared values no
+    // attribute of it holds, those only references kept apart and items let
+    // go of had (freeing the document frees the values its attributes
+    // hold). No value is shared after this.
+    void FreeUnheldValues(xmlDocPtr Doc);
 
     std::size_t NumRecords() const { return FNumRecords; }
 
@@ -465,6 +490,7 @@ private:
     TNames FNames;
     TRecordScratch FScratch;
     std::shared_ptr<TAttrBlocks> FAttrs = std::make_shared<TAttrBlocks>();
+    std::shared_ptr<TKeptReferences> FKept;  // none: every reference in the tree
 };
 
 // The export's records (what its root holds) read straight from the text

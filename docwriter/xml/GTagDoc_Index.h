@@ -21,6 +21,7 @@
 namespace orl {
 
 class TExportIdTable;
+class TKeptReferences;
 
 // Records grouped by a key, each group in document order: filled by Add in
 // document order, then Seal, then found by any string type. The pairs go
@@ -87,6 +88,8 @@ struct TRecordIndex {
     // The linked records by their name's lookup key (CrefNameKey), in
     // document order: what a documentation comment's cref names.
     TRecordGroups LinkedByName;
+    // The references kept apart from the tree, when they are.
+    const TKeptReferences* Kept = nullptr;
 };
 
 // The key a name is looked up by: the letters A-Z as a-z, and a generic

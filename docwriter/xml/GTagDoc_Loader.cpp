@@ -103,6 +103,7 @@ struct TXmlExportDocument::TParsedFacts {
     xmlNodePtr Done = nullptr;
     std::unique_ptr<TRecordFactsList> Records;
     std::shared_ptr<export_tree::TAttrBlocks> Attrs;  // the blocks of the attributes
+    std::shared_ptr<TKeptReferences> Kept;            // the references kept apart, if they are
 };
 
 namespace {
@@ -291,6 +292,7 @@ void MarkTreeTextBraces(xmlDocPtr Doc) {
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
     : FDoc(Doc), FSerial(NewEngineSerial()), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
     if (Facts != nullptr) FAttrs = std::move(Facts->Attrs);
+    if (Facts != nullptr) FKept = std::move(Facts->Kept);
     auto* D = static_cast<xmlDocPtr>(FDoc);
     std::unique_ptr<TRecordFactsList> Records =
         Facts != nullptr && Facts->Records ? std::move(Facts->Records) : std::make_unique<TRecordFactsList>();
@@ -339,9 +341,12 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
         if (!Failure) Failure = F;
     if (Failure) std::rethrow_exception(Failure);
     MarkTreeTextBraces(D);
+    Index->Kept = FKept.get();
     std::unique_lock Lock(IndexLock);
     Indexes[FDoc] = Index.release();
 }
+
+std::size_t TXmlExportDocument::NumKeptReferences() const { return FKept ? FKept->Size() : 0; }
 
 TXmlExportDocument::~TXmlExportDocument() {
     {
@@ -432,6 +437,7 @@ TXmlExportLoader::~TXmlExportLoader() {
     EndFollower();
     auto* Ctxt = static_cast<xmlParserCtxtPtr>(FCtxt);
     if (Ctxt == nullptr) return;
+    if (FBuilder) std::static_pointer_cast<TExportBuilder>(FBuilder)->FreeUnheldValues(Ctxt->myDoc);
     FreeExportDoc(Ctxt->myDoc, nullptr,
                   FBuilder ? &std::static_pointer_cast<TExportBuilder>(FBuilder)->Attrs() : nullptr);
     Ctxt->myDoc = nullptr;
@@ -490,19 +496,30 @@ TRootScan FindRootContent(std::string_view Text, std::size_t& At) {
     return TRootScan::Found;
 }
 
-// Whether the parser stands in the root's content with nothing of its own
-// left to read, as the records read here need it: then a record is built as
-// its last child, or handed to the parser, and all goes on as if the parser
-// had read it.
-bool InRootContent(xmlParserCtxtPtr Ctxt) {
+// Whether the parser stands in an element's content with nothing of its own
+// left to read, as the records read here need it: the root's, or inside a
+// record too long to be held whole, an element's of that record (see
+// ReadRecords). Then a record (or an element of that element) is built as
+// the current node's last child, or handed to the parser, and all goes on
+// as if the parser had read it.
+bool InContent(xmlParserCtxtPtr Ctxt) {
     return Ctxt->wellFormed && !Ctxt->disableSAX && Ctxt->instate == XML_PARSER_CONTENT && Ctxt->inputNr == 1 &&
-           Ctxt->input->cur == Ctxt->input->end && Ctxt->checkIndex == 0 && Ctxt->nameNr == 1 &&
+           Ctxt->input->cur == Ctxt->input->end && Ctxt->checkIndex == 0 && Ctxt->nameNr >= 1 &&
            Ctxt->node != nullptr && Ctxt->node->type == XML_ELEMENT_NODE &&
-           Ctxt->node->parent == reinterpret_cast<xmlNodePtr>(Ctxt->myDoc) && Ctxt->spaceNr == 2 &&
-           *Ctxt->space == -1 && Ctxt->nsNr == 0 && Ctxt->myDoc->intSubset == nullptr &&
-           Ctxt->myDoc->dict == Ctxt->dict && Ctxt->dictNames && (Ctxt->options & XML_PARSE_COMPACT) != 0 &&
-           Ctxt->keepBlanks == 0 && Ctxt->sax->ignorableWhitespace != Ctxt->sax->characters &&
-           Ctxt->replaceEntities == 0 && Ctxt->_private != nullptr && xmlRegisterNodeDefaultValue == nullptr;
+           (Ctxt->nameNr == 1 ? Ctxt->node->parent == reinterpret_cast<xmlNodePtr>(Ctxt->myDoc)
+                              : Ctxt->nodeNr == Ctxt->nameNr) &&
+           Ctxt->spaceNr == Ctxt->nameNr + 1 && *Ctxt->space == -1 && Ctxt->nsNr == 0 &&
+           Ctxt->myDoc->intSubset == nullptr && Ctxt->myDoc->dict == Ctxt->dict && Ctxt->dictNames &&
+           (Ctxt->options & XML_PARSE_COMPACT) != 0 && Ctxt->keepBlanks == 0 &&
+           Ctxt->sax->ignorableWhitespace != Ctxt->sax->characters && Ctxt->replaceEntities == 0 &&
+           Ctxt->_private != nullptr && xmlRegisterNodeDefaultValue == nullptr;
+}
+
+// Whether the parser leaves out blanks before a start tag in Node: when no
+// text of Node's is its first or last child (the parser's own rule).
+bool LeavesBlanksOut(xmlNodePtr Node) {
+    return Node->children == nullptr ||
+           (Node->children->type != XML_TEXT_NODE && Node->last->type != XML_TEXT_NODE);
 }
 
 }  // namespace
@@ -521,6 +538,7 @@ void TXmlExportLoader::Start(bool Last) {
     if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
     xmlCtxtUseOptions(Ctxt, ExportParseOptions);
     auto Builder = std::make_shared<TExportBuilder>();
+    if (FKeepApart) Builder->KeepReferencesApart();
     Builder->Attach(Ctxt);
     FBuilder = Builder;
     FCtxt = Ctxt;
@@ -531,7 +549,7 @@ void TXmlExportLoader::Start(bool Last) {
     if (Root == TRootScan::Found && RootContent >= From) {
         xmlParseChunk(Ctxt, Text.data() + From, static_cast<int>(RootContent - From), 0);
         From = RootContent;
-        FReading = InRootContent(Ctxt) && Ctxt->node->children == nullptr;
+        FReading = InContent(Ctxt) && Ctxt->nameNr == 1 && Ctxt->node->children == nullptr;
         if (FReading) {
             FFollower = std::make_shared<TRecordFollower>(Ctxt->node);
             return ReadRecords(Text.substr(From), Last);
@@ -547,6 +565,7 @@ void TXmlExportLoader::EndFollower() {
 void TXmlExportLoader::HandOver(std::string_view Rest, bool Last) {
     EndFollower();
     FReading = false;
+    FStepping = false;
     xmlParseChunk(static_cast<xmlParserCtxtPtr>(FCtxt), Rest.data(), static_cast<int>(Rest.size()), Last ? 1 : 0);
     FPending.clear();
     FPending.shrink_to_fit();
@@ -561,9 +580,15 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
     // A record longer than the pieces (one element referenced a million
     // times) grows in place, and is scanned again only once it is twice as
     // long as at its last scan: both keep its reading linear in its length.
-    const bool Held = !FPending.empty();
-    if (Held) FPending.append(Bytes);
-    const std::string_view Text = Held ? std::string_view(FPending) : Bytes;
+    // One longer than FMaxHeld is not held whole: the parser reads its
+    // start tag, its elements are read here as the records are (one of them
+    // as long the same way), and the parser reads its text and its end tag.
+    std::string Held;
+    Held.swap(FPending);
+    const bool WasHeld = !Held.empty();
+    if (WasHeld) Held.append(Bytes);
+    FMostHeld = std::max(FMostHeld, Held.size());
+    const std::string_view Text = WasHeld ? std::string_view(Held) : Bytes;
     int Line = Ctxt->input->line;
     // The parser takes the rest from From on, at the line reached here.
     const auto HandRestOver = [&](std::size_t From) {
@@ -573,6 +598,23 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
     std::size_t Pos = 0;
     const std::size_t N = Text.size();
     while (true) {
+        if (FStepping) {
+            // The parser reads on to the next ">" (a tag's end, or one in a
+            // text or a value), until it stands in an element's content.
+            if (Pos == N) break;
+            const std::size_t Gt = Text.find('>', Pos);
+            const std::size_t End = Gt == std::string_view::npos ? N : Gt + 1;
+            Ctxt->input->line = Line;
+            xmlParseChunk(Ctxt, Text.data() + Pos, static_cast<int>(End - Pos), 0);
+            Line = Ctxt->input->line;
+            Pos = End;
+            if (InContent(Ctxt)) {
+                FStepping = false;
+            } else if (!Ctxt->wellFormed || Ctxt->nameNr == 0) {
+                return HandOver(Text.substr(Pos), Last);
+            }
+            continue;
+        }
         // The blanks between records, which the parser leaves out; the end
         // of the root and whatever is not a record are the parser's.
         std::size_t I = Pos;
@@ -580,17 +622,40 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
         for (; I < N && export_tree::IsXmlBlank(Text[I]); ++I)
             if (Text[I] == '\n') ++Lines;
         if (I + 1 >= N) break;
-        if (Text[I] != '<' || Text[I + 1] == '/') return HandRestOver(Pos);
-        if (Held && Pos == 0 && !Last && N < FScanAgainAt) break;
+        const int Depth = Ctxt->nameNr;
+        // Inside a record too long to be held, what is the parser's here
+        // (an end tag, text, markup of its own) is read by the parser, and
+        // the reading here goes on after it.
+        if (Text[I] != '<' || Text[I + 1] == '/' || !LeavesBlanksOut(Ctxt->node)) {
+            if (Depth == 1) return HandRestOver(Pos);
+            FStepping = true;
+            continue;
+        }
+        if (WasHeld && Pos == 0 && !Last && N < FScanAgainAt) break;
         std::size_t Length = 0;
         ++FNumRecordScans;
         const export_tree::TRecordScan Scan = export_tree::ScanRecord(Text.substr(I), Length, Builder.Scratch());
         if (Scan == export_tree::TRecordScan::NeedMore) {
+            if (N - Pos > FMaxHeld && Text[I + 1] != '!') {
+                // The parser opens it (ending the follower, as a record the
+                // parser reads does).
+                EndFollower();
+                Line += Lines;
+                Pos = I;
+                FStepping = true;
+                FScanAgainAt = 0;
+                continue;
+            }
             FScanAgainAt = 2 * (N - Pos);
+            if (N - Pos <= FMaxHeld) FScanAgainAt = std::min(FScanAgainAt, FMaxHeld + 1);
             break;
         }
         FScanAgainAt = 0;
-        if (Scan == export_tree::TRecordScan::Broken) return HandRestOver(Pos);
+        if (Scan == export_tree::TRecordScan::Broken) {
+            if (Depth == 1) return HandRestOver(Pos);
+            FStepping = true;
+            continue;
+        }
         Line += Lines;
         if (Scan == export_tree::TRecordScan::Foreign) {
             // The parser reads this one record, and the reading here goes
@@ -598,27 +663,33 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
             EndFollower();
             Ctxt->input->line = Line;
             xmlParseChunk(Ctxt, Text.data() + I, static_cast<int>(Length), 0);
-            if (!InRootContent(Ctxt)) return HandOver(Text.substr(I + Length), Last);
             Line = Ctxt->input->line;
+            if (!InContent(Ctxt) || Ctxt->nameNr != Depth) {
+                if (Depth == 1) return HandOver(Text.substr(I + Length), Last);
+                FStepping = true;
+            }
         } else {
             export_tree::BuildRecord(Ctxt, Builder, Text.substr(I, Length), Line);
-            ++FNumRecordsRead;
+            // Only the root's children are records (and what the follower
+            // reads).
+            if (Depth == 1) ++FNumRecordsRead;
             if (!Ctxt->wellFormed) {
                 Ctxt->input->line = Line;
                 return HandOver({}, true);
             }
-            if (FNumRecordsRead % PublishEvery == 0 && FFollower)
+            if (Depth == 1 && FNumRecordsRead % PublishEvery == 0 && FFollower)
                 std::static_pointer_cast<TRecordFollower>(FFollower)->Publish(Ctxt->node->last);
         }
         Pos = I + Length;
     }
     if (Last) return HandRestOver(Pos);
     Ctxt->input->line = Line;
-    if (Held) {
-        FPending.erase(0, Pos);
+    if (WasHeld && Pos == 0) {
+        FPending.swap(Held);
     } else {
         FPending.assign(Text.substr(Pos));
     }
+    FMostHeld = std::max(FMostHeld, FPending.size());
 }
 
 void TXmlExportLoader::Parse(std::string_view Bytes, bool Last) {
@@ -643,9 +714,11 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     xmlDocPtr Doc = Ctxt->myDoc;
     Ctxt->myDoc = nullptr;
     TExportBuilder::Detach(Ctxt);
+    std::static_pointer_cast<TExportBuilder>(FBuilder)->FreeUnheldValues(Doc);
     const std::size_t NumRecords = std::static_pointer_cast<TExportBuilder>(FBuilder)->NumRecords();
     // Kept until the document is freed, here or with the document.
     std::shared_ptr<export_tree::TAttrBlocks> Attrs = std::static_pointer_cast<TExportBuilder>(FBuilder)->AttrBlocks();
+    std::shared_ptr<TKeptReferences> Kept = std::static_pointer_cast<TExportBuilder>(FBuilder)->Kept();
     FBuilder.reset();
     const auto Follower = std::static_pointer_cast<TRecordFollower>(std::exchange(FFollower, nullptr));
     const std::exception_ptr Failed = Follower ? Follower->Failure() : nullptr;
@@ -663,6 +736,8 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     Facts.Ordered = true;
     Facts.NumRecords = NumRecords;
     Facts.Attrs = std::move(Attrs);
+    if (Kept) Kept->Seal();
+    Facts.Kept = std::move(Kept);
     if (Follower) {
         Facts.Done = Follower->Done();
         Facts.Records = Follower->TakeRecords();

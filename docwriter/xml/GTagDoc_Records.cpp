@@ -423,7 +423,7 @@ public:
                 Parent = Closed->parent;
                 Open.pop_back();
                 HadText = Open.empty() ? false : Open.back().second;
-                DropRepeatedReference(Closed, FBuilder.Attrs());
+                FBuilder.Closed(Closed);
                 continue;
             }
             bool Empty = false;
@@ -431,7 +431,7 @@ public:
             if (Element == nullptr) return FLine;
             // An empty element is closed as it is read, as the parser's end
             // of it closes it (and may free it).
-            if (Empty) DropRepeatedReference(Element, FBuilder.Attrs());
+            if (Empty) FBuilder.Closed(Element);
             if (!Empty) {
                 if (!Open.empty()) Open.back().second = HadText;
                 Open.emplace_back(Element, false);
@@ -786,17 +786,22 @@ void ReleaseSharedValues(xmlNodePtr Node) {
 // and item of the one before it): kept once, a line of a million such
 // statements holds one. Only references with a module and a line, the
 // ones the rows pass over; the export's file keeps every one.
-void DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs) {
+bool DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs) {
     const xmlNodePtr Before = Loc->prev;
     if (Before == nullptr || !xmlStrEqual(Loc->name, BAD_CAST "Loc") || Loc->parent == nullptr ||
         !xmlStrEqual(Loc->parent->name, BAD_CAST "RefBy") || !xmlHasProp(Loc, BAD_CAST "modid") ||
         !xmlHasProp(Loc, BAD_CAST "line") || !SameTree(Before, Loc))
-        return;
-    xmlUnlinkNode(Loc);
+        return false;
+    FreeRecordPart(Loc, Attrs);
+    return true;
+}
+
+void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs) {
+    xmlUnlinkNode(Node);
     // Shared attribute values are the document's, freed with it.
-    ReleaseSharedValues(Loc);
-    Attrs.Release(Loc, true, true);
-    xmlFreeNode(Loc);
+    ReleaseSharedValues(Node);
+    Attrs.Release(Node, true, true);
+    xmlFreeNode(Node);
 }
 
 void BuildRecord(xmlParserCtxtPtr Ctxt, TExportBuilder& Builder, std::string_view Text, int& Line) {

@@ -21,6 +21,7 @@ struct _xmlXPathParserContext;
 namespace orl {
 
 class TExportIdTable;
+class TKeptReferences;
 namespace export_tree {
 class TAttrBlocks;
 }
@@ -55,6 +56,10 @@ public:
     std::uint64_t Serial() const { return FSerial; }
     const std::string& Name() const { return FName; }
     std::size_t NumIds() const { return FNumIds; }
+    // Whether references after the first of their lists are kept apart from
+    // the tree (TXmlExportLoader::KeepReferencesApart), and how many.
+    bool KeepsReferencesApart() const { return FKept != nullptr; }
+    std::size_t NumKeptReferences() const;
 
 private:
     friend class TXmlExportLoader;
@@ -69,6 +74,7 @@ private:
     std::size_t FNumIds = 0;
     // The loader's attributes, freed after the document.
     std::shared_ptr<export_tree::TAttrBlocks> FAttrs;
+    std::shared_ptr<TKeptReferences> FKept;
 };
 
 // The export parsed while it is written: the writer hands it on piece by
@@ -88,6 +94,14 @@ public:
     // A loader already fed with the whole text.
     static std::unique_ptr<TXmlExportLoader> OfText(std::string_view Text, std::string Name);
 
+    // Before the first Feed: the document keeps each RefBy list's references
+    // after its first apart from the tree, and of each Calls and CalledBy
+    // list only the first Item (GTagDoc_Kept.h). For the built-in templates
+    // alone, which read no more of them; a user's templates read the tree
+    // the file holds.
+    void KeepReferencesApart() { FKeepApart = true; }
+    bool KeepsReferencesApart() const { return FKeepApart; }
+
     // Errors are kept for Finish; what follows one is ignored.
     void Feed(std::string_view Bytes);
     // Raises EXsltError "Cannot load <name>: <libxml2 message>" as
@@ -99,6 +113,17 @@ public:
     // How often a record was scanned for its end: once each, and a few times
     // more for one longer than the pieces.
     std::size_t NumRecordScans() const { return FNumRecordScans; }
+    // A record (or an element inside one) is held whole until it is
+    // complete only while it is no longer than this: a longer one is read
+    // as it arrives (see ReadRecords). Twice the writer's pieces, ten times
+    // the longest record of the largest libraries: only an element
+    // referenced some 25,000 times or more goes beyond it.
+    static constexpr std::size_t MaxHeldRecord = std::size_t{2} << 20;
+    // Another bound than MaxHeldRecord, before the first piece (tests read
+    // every element beyond a few bytes so).
+    void HoldAtMost(std::size_t Bytes) { FMaxHeld = Bytes; }
+    // The most text held at once while reading the records.
+    std::size_t MostHeld() const { return FMostHeld; }
 
 private:
     void Parse(std::string_view Bytes, bool Last);
@@ -119,9 +144,13 @@ private:
     std::function<bool()> FStopped;
     std::string FStart;  // the first bytes, until the root's start tag is in
     bool FReadRecords;
+    bool FKeepApart = false;
     bool FReading = false;  // the records are read here, not by the parser
     std::string FPending;   // the start of a record not yet complete
     std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again
+    bool FStepping = false;  // the parser reads on, up to a point where the reading here can go on
+    std::size_t FMaxHeld = MaxHeldRecord;
+    std::size_t FMostHeld = 0;
     std::size_t FNumRecordsRead = 0;
     std::size_t FNumRecordScans = 0;
     bool FWasStopped = false;

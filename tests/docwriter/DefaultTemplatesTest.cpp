@@ -107,5 +107,46 @@ TEST(DefaultTemplates, AFolderInUseKeepsWhatItHolds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Other), fs::directory_iterator()), 1);
 }
 
+// The export keeps references apart only for a folder whose .xsl files are
+// the built-in ones, byte for byte: any change to one, one more or one fewer
+// (as a site reads them: ".xsl" in any case, no hidden file) and the whole
+// tree is loaded. Files of other kinds do not count.
+TEST(DefaultTemplates, OnlyTheBuiltInXslFilesCountAsThem) {
+    struct Case {
+        const char* What;
+        void (*Change)(const std::string& Dir);
+        bool Held;
+    };
+    const Case Cases[] = {
+        {"as installed", [](const std::string&) {}, true},
+        {"a style sheet changed", [](const std::string& D) { WriteFileBytes(D + "/site.css", "p{}"); }, true},
+        {"a hidden file", [](const std::string& D) { WriteFileBytes(D + "/.Mine.xsl", "x"); }, true},
+        {"a comment changed",
+         [](const std::string& D) {
+             std::string T = ReadFileBytes(D + "/Common.xsl");
+             T.replace(T.find("<!--") + 4, 1, "#");
+             WriteFileBytes(D + "/Common.xsl", T);
+         },
+         false},
+        {"one more", [](const std::string& D) { WriteFileBytes(D + "/Extra.XSL", "<x/>"); }, false},
+        {"one fewer", [](const std::string& D) { fs::remove(D + "/Type.xsl"); }, false},
+        {"one renamed", [](const std::string& D) { fs::rename(D + "/Type.xsl", D + "/type.xsl"); }, false},
+        {"one a folder",
+         [](const std::string& D) {
+             fs::remove(D + "/Type.xsl");
+             fs::create_directory(D + "/Type.xsl");
+         },
+         false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        const std::string Dir = FreshFolder("templates_held") + "Default";
+        ASSERT_TRUE(InstallDefaultTemplates(Dir));
+        C.Change(Dir);
+        EXPECT_EQ(HoldsDefaultXslTemplates(Dir), C.Held);
+    }
+    EXPECT_FALSE(HoldsDefaultXslTemplates(FreshFolder("templates_none") + "Default"));
+}
+
 }  // namespace
 }  // namespace orl

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 #include "tests/docwriter/ExportTestSupport.h"
@@ -40,8 +44,10 @@ TLoaded ByParser(const std::string& Text) {
     }
 }
 
-TLoaded ByLoader(const std::string& Text, std::size_t Piece, bool ReadRecords = true) {
+TLoaded ByLoader(const std::string& Text, std::size_t Piece, bool ReadRecords = true,
+                 std::size_t HoldAtMost = TXmlExportLoader::MaxHeldRecord) {
     TXmlExportLoader Loader(Name, {}, ReadRecords);
+    Loader.HoldAtMost(HoldAtMost);
     for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
     try {
         const auto Doc = Loader.Finish();
@@ -61,6 +67,9 @@ void ExpectAsParsed(const std::string& Text, std::size_t MinRead) {
         const TLoaded Got = ByLoader(Text, Piece);
         EXPECT_EQ(Got.Tree, Expected.Tree);
         EXPECT_GE(Got.Read, MinRead);
+        // Every record and element of more than a few bytes opened by the
+        // parser, its elements read as records.
+        EXPECT_EQ(ByLoader(Text, Piece, true, 4).Tree, Expected.Tree);
     }
 }
 
@@ -155,6 +164,8 @@ TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
         for (std::size_t Piece : {std::size_t{1}, std::size_t{5}}) {
             const std::string Got = ByLoader(Text, Piece).Tree;
             EXPECT_EQ(Got.substr(0, Where.size()), Where) << Got;
+            const std::string Opened = ByLoader(Text, Piece, true, 4).Tree;
+            EXPECT_EQ(Opened.substr(0, Where.size()), Where) << Opened;
         }
     }
     // Not the writer's start: the parser reads it all.
@@ -172,7 +183,7 @@ TEST(ExportRecords, BrokenRecordsFailAsTheParserFails) {
 // blanks, line ends of both kinds, references, text beyond ASCII, comments,
 // empty and nested elements, attributes with blanks and references.
 TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
-    std::mt19937 Random(20261219);
+    std::mt19937 Random(20261219), Sizes(20261231);
     const auto Pick = [&Random](const std::vector<std::string>& From) {
         return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
     };
@@ -225,6 +236,13 @@ TEST(ExportRecords, RandomRecordsBuildAsTheParserBuildsThem) {
         } else {
             ASSERT_EQ(Got.Read, static_cast<std::size_t>(Count)) << Text;
         }
+        // Holding no more than a few bytes, in small pieces: a record (and
+        // an element inside it) longer is opened by the parser and its
+        // elements are read as records, at every depth.
+        const std::size_t Small = std::uniform_int_distribution<std::size_t>(1, 16)(Sizes);
+        const std::size_t Held = std::uniform_int_distribution<std::size_t>(0, 24)(Sizes);
+        ASSERT_EQ(ByLoader(Text, Small, true, Held).Tree, Expected.Tree)
+            << "case " << Case << ", pieces of " << Small << ", held " << Held << ":\n" << Text;
     }
 }
 
@@ -308,6 +326,8 @@ TEST(ExportRecords, RepeatedReferencesAreKeptOnce) {
             EXPECT_EQ(Count(Got.Tree, "line=\"5\""), 1u);
         }
     EXPECT_EQ(ByLoader(Text, 13, true).Tree, ByLoader(Text, Text.size(), false).Tree);
+    // The list opened by the parser, its references read one by one.
+    EXPECT_EQ(ByLoader(Text, 13, true, 4).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
 // A repeated reference written as an empty element (one outside every
@@ -332,6 +352,7 @@ TEST(ExportRecords, RepeatedEmptyReferencesAreKeptOnceEitherWay) {
             EXPECT_EQ(Count(Tree, "line=\"5\"/>"), 1u);
         }
     EXPECT_EQ(ByLoader(Text, Text.size(), true).Tree, ByLoader(Text, Text.size(), false).Tree);
+    EXPECT_EQ(ByLoader(Text, 6, true, 4).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
 // The attributes of a large export come from blocks of their own, and those
@@ -374,4 +395,345 @@ TEST(ExportRecords, AttributesOfDroppedReferencesServeTheRecordsAfterThem) {
                                          << "\n--\n"
                                          << Expected.substr(static_cast<std::size_t>(Differ.second - Expected.begin()), 200);
         }
+}
+
+namespace {
+
+// A loader keeping references apart, fed in pieces; ReadRecords false leaves
+// every record to the parser; Held, when given, is the most it holds of a
+// record (the parser opens one longer, and its elements are read as records).
+std::unique_ptr<TXmlExportDocument> KeptApart(const std::string& Text, std::size_t Piece, bool ReadRecords,
+                                              std::size_t Held = 0) {
+    TXmlExportLoader Loader(Name, {}, ReadRecords);
+    if (Held != 0) Loader.HoldAtMost(Held);
+    Loader.KeepReferencesApart();
+    for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
+    return Loader.Finish();
+}
+
+// Each RefBy list of the document: its Loc nodes' lines ("-" for none), then
+// "|" and the lines kept apart; each Calls or CalledBy list: its Items' ids.
+std::string ListsOf(const TXmlExportDocument& Doc) {
+    std::string Out;
+    const auto Value = [](const xmlNode* N, const char* Attr) {
+        xmlChar* V = xmlGetProp(N, BAD_CAST Attr);
+        std::string S = V != nullptr ? reinterpret_cast<const char*>(V) : "-";
+        xmlFree(V);
+        return S;
+    };
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+        for (const xmlNode* L = R->children; L != nullptr; L = L->next) {
+            if (L->type != XML_ELEMENT_NODE) continue;
+            const std::string List = reinterpret_cast<const char*>(L->name);
+            if (List != "RefBy" && List != "Calls" && List != "CalledBy") continue;
+            Out += List + ":";
+            for (const xmlNode* C = L->children; C != nullptr; C = C->next)
+                Out += " " + (C->type == XML_ELEMENT_NODE ? Value(C, List == "RefBy" ? "line" : "id") : std::string("#"));
+            if (List == "RefBy") {
+                Out += " |";
+                for (const TKeptReference& K : KeptReferencesOf(L)) {
+                    Out += " ";
+                    Out += reinterpret_cast<const char*>(K.Line);
+                    if (K.Inc != nullptr) Out += "i";
+                    if (K.ItemId != nullptr) Out += std::string("@") + reinterpret_cast<const char*>(K.ItemId);
+                }
+            }
+            Out += "\n";
+        }
+    return Out;
+}
+
+// The references of one element, each on a line of its own as the writer
+// writes them: Count of them, a line for every two (the second repeats the
+// first, the read and the write of "x := x + 1").
+std::string References(int Count) {
+    std::string S;
+    for (int I = 0; I < Count; ++I)
+        S += "\r\n      <Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I / 2 + 3) + "\"><Item id=\"1\"/></Loc>";
+    return S;
+}
+
+struct TReadInPieces {
+    TLoaded Loaded;
+    std::size_t MostHeld = 0, Scans = 0;
+};
+
+TReadInPieces ReadInPieces(const std::string& Text, std::size_t Piece) {
+    TXmlExportLoader Loader(Name, {});
+    for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
+    TReadInPieces Got;
+    try {
+        const auto Doc = Loader.Finish();
+        Got.Loaded = {Serialised(*Doc) + TreeFacts(*Doc), Loader.NumRecordsRead()};
+    } catch (const EXsltError& E) {
+        Got.Loaded = {E.what(), Loader.NumRecordsRead()};
+    }
+    Got.MostHeld = Loader.MostHeld();
+    Got.Scans = Loader.NumRecordScans();
+    return Got;
+}
+
+}  // namespace
+
+// Kept apart, a RefBy list of the writer's shape keeps its first reference
+// as nodes and the others, repeats dropped as in the tree, in their order
+// beside it; from a reference of another shape on, the list stays nodes. Of
+// a Calls or CalledBy list the first Item stays. Both ways of loading give
+// the same tree and the same references kept.
+TEST(ExportRecords, ReferencesKeptApartKeepTheFirstAsNodesTheSameEitherWay) {
+    const auto Loc = [](int Line, const std::string& Item, const std::string& More = {}) {
+        const std::string Head = "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\"" + More;
+        return Item.empty() ? Head + "/>" : Head + "><Item id=\"" + Item + "\"/></Loc>";
+    };
+    const std::string Records =
+        // The writer's shapes: with an item, without, in an include file;
+        // a repeat of the one before is dropped, one further back is not.
+        "<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") + Loc(4, "7") + Loc(5, "") +
+        Loc(6, "8", " inc=\"1\"") + Loc(4, "7") + "</RefBy></Item>\r\n" +
+        // Another shape in the middle (a column): it and all after it stay.
+        "<Item kind=\"Variable\" id=\"2\"><Name>y</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") +
+        Loc(5, "7", " col=\"2\"") + Loc(6, "7") + Loc(6, "7") + Loc(7, "7") + "</RefBy></Item>\r\n" +
+        // A first of another shape: the whole list stays.
+        "<Item kind=\"Variable\" id=\"3\"><Name>z</Name><RefBy>" + Loc(3, "7", " col=\"1\"") + Loc(4, "7") +
+        Loc(5, "7") + "</RefBy></Item>\r\n" +
+        // A text marked later ("{#") stays in the tree.
+        "<Item kind=\"Variable\" id=\"4\"><Name>w</Name><RefBy>" + Loc(3, "7") + Loc(4, "{#x}") + Loc(5, "7") +
+        "</RefBy></Item>\r\n" +
+        "<Item kind=\"Procedure\" id=\"7\"><Name>P</Name><Calls><Item id=\"8\"/><Item id=\"9\"/><Item id=\"1\"/>"
+        "</Calls><CalledBy><Item id=\"8\"/></CalledBy></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"8\"><Name>Q</Name><CalledBy><Item id=\"7\" x=\"1\"/><Item id=\"9\"/>"
+        "</CalledBy></Item>\r\n";
+    const std::string Text = Export(Records);
+    const std::string Expected =
+        "RefBy: 3 | 4@7 5 6i@8 4@7\n"
+        "RefBy: 3 5 6 7 | 4@7\n"
+        "RefBy: 3 4 5 |\n"
+        "RefBy: 3 4 5 |\n"
+        "Calls: 8\nCalledBy: 8\n"
+        "CalledBy: 7 9\n";
+    std::string Tree;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_TRUE(Doc->KeepsReferencesApart());
+            EXPECT_EQ(ListsOf(*Doc), Expected);
+            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+            if (Tree.empty()) Tree = Got;
+            EXPECT_EQ(Got, Tree);
+        }
+    // Loaded whole, every reference but the repeats is a node.
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto Doc = Whole.Finish();
+    EXPECT_FALSE(Doc->KeepsReferencesApart());
+    EXPECT_EQ(ListsOf(*Doc), "RefBy: 3 4 5 6 4 |\nRefBy: 3 4 5 6 7 |\nRefBy: 3 4 5 |\nRefBy: 3 4 5 |\n"
+                             "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\n");
+}
+
+namespace {
+
+// A list's references as site:refby-rows reads them, each as its attributes
+// and its item: the Loc nodes, and after the first those kept apart.
+std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
+    std::vector<std::string> Out;
+    const auto Text = [](const xmlChar* T) { return std::string(reinterpret_cast<const char*>(T)); };
+    for (const xmlNode* C = RefBy->children; C != nullptr; C = C->next) {
+        if (C->type != XML_ELEMENT_NODE || !xmlStrEqual(C->name, BAD_CAST "Loc")) continue;
+        std::string R;
+        for (const xmlAttr* A = C->properties; A != nullptr; A = A->next) {
+            xmlChar* V = xmlNodeListGetString(C->doc, A->children, 1);
+            R += Text(A->name) + "=" + (V != nullptr ? Text(V) : std::string()) + " ";
+            xmlFree(V);
+        }
+        for (const xmlNode* I = C->children; I != nullptr; I = I->next) {
+            xmlChar* V = xmlGetProp(I, BAD_CAST "id");
+            R += "@" + (V != nullptr ? Text(V) : std::string());
+            xmlFree(V);
+        }
+        Out.push_back(R);
+        if (C != RefBy->children) continue;
+        for (const TKeptReference& K : KeptReferencesOf(RefBy))
+            Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
+                          (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
+                          (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
+    }
+    return Out;
+}
+
+std::vector<std::vector<std::string>> ListsRead(const TXmlExportDocument& Doc) {
+    std::vector<std::vector<std::string>> Lists;
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+        for (const xmlNode* L = R->children; L != nullptr; L = L->next)
+            if (L->type == XML_ELEMENT_NODE && xmlStrEqual(L->name, BAD_CAST "RefBy")) Lists.push_back(ReferencesRead(L));
+    return Lists;
+}
+
+}  // namespace
+
+// Random lists of references as the writer writes them (with an item or
+// without, in an include file, repeated), now and then with one of another
+// shape, a comment or a text among them: kept apart, either way of loading
+// gives the same tree (also with records longer than the loader holds, whose
+// lists it reads as records), and the references read from it are those
+// read from the whole tree, in order.
+TEST(ExportRecords, RandomListsKeptApartReadAsTheWholeTree) {
+    std::mt19937 Random(20261231);
+    const auto Pick = [&Random](const std::vector<std::string>& From) {
+        return From[std::uniform_int_distribution<std::size_t>(0, From.size() - 1)(Random)];
+    };
+    for (int Case = 0; Case < 300; ++Case) {
+        std::string Records;
+        for (int R = 0; R < 3; ++R) {
+            Records += "\r\n  <Item kind=\"Variable\" id=\"" + std::to_string(R + 1) + "\"><Name>v</Name><RefBy>";
+            const int Count = std::uniform_int_distribution<int>(1, 12)(Random);
+            for (int L = 0; L < Count; ++L) {
+                const std::string Head = "<Loc type=\"" + Pick({"", "", "", "w"}) + "\" modid=\"" + Pick({"1", "2"}) +
+                                         "\" line=\"" + Pick({"3", "4"}) + "\"";
+                const std::string Item = "<Item id=\"" + Pick({"7", "8"}) + "\"/>";
+                switch (std::uniform_int_distribution<int>(0, 9)(Random)) {
+                    case 0: Records += Head + "/>"; break;
+                    case 1: Records += Head + " inc=\"1\">" + Item + "</Loc>"; break;
+                    case 2: Records += Head + " col=\"2\">" + Item + "</Loc>"; break;
+                    case 3: Records += Pick({"<!--c-->", "x", "<Loc/>", Head + ">" + Item + Item + "</Loc>"}); break;
+                    default: Records += Head + ">" + Item + "</Loc>"; break;
+                }
+                Records += Pick({"", "\r\n      "});
+            }
+            Records += "</RefBy></Item>";
+        }
+        const std::string Text = Export(Records + "\r\n");
+        const std::size_t Piece = std::uniform_int_distribution<std::size_t>(1, Text.size())(Random);
+        const auto ByRecords = KeptApart(Text, Piece, true);
+        const auto ByParserHooks = KeptApart(Text, Piece, false);
+        const auto Opened = KeptApart(Text, Piece, true, std::uniform_int_distribution<std::size_t>(8, 200)(Random));
+        TXmlExportLoader Whole(Name);
+        Whole.Feed(Text);
+        const auto WholeDoc = Whole.Finish();
+        ASSERT_TRUE(ByRecords && ByParserHooks && Opened && WholeDoc);
+        ASSERT_EQ(Serialised(*ByRecords) + TreeFacts(*ByRecords), Serialised(*ByParserHooks) + TreeFacts(*ByParserHooks))
+            << Text;
+        ASSERT_EQ(Serialised(*Opened) + TreeFacts(*Opened), Serialised(*ByParserHooks) + TreeFacts(*ByParserHooks))
+            << Text;
+        ASSERT_EQ(ListsRead(*Opened), ListsRead(*WholeDoc)) << Text;
+        ASSERT_EQ(ListsRead(*ByRecords), ListsRead(*WholeDoc)) << Text;
+        ASSERT_EQ(ListsRead(*ByParserHooks), ListsRead(*WholeDoc)) << Text;
+    }
+}
+
+// Every value a loading kept apart shares a node with the tree's values: a
+// document whose references were kept apart, loaded and freed again and
+// again, leaves no more of the heap taken, also of the values that only
+// references kept apart (or the Items let go of) had.
+TEST(ExportRecords, ADocumentWithReferencesKeptApartIsFreedWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no such count (its leak checker tells)";
+#endif
+    std::string Refs, Calls;
+    for (int I = 1; I <= 20000; ++I) {
+        Refs += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I) + "\"><Item id=\"i" + std::to_string(I) +
+                "\"/></Loc>";
+        Calls += "<Item id=\"c" + std::to_string(I) + "\"/>";
+    }
+    const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Refs +
+                                    "</RefBy></Item>\r\n<Item kind=\"Procedure\" id=\"2\"><Name>P</Name><Calls>" +
+                                    Calls + "</Calls></Item>\r\n");
+    for (const bool ReadRecords : {true, false}) {
+        SCOPED_TRACE(ReadRecords);
+        const auto Load = [&] {
+            const auto Doc = KeptApart(Text, 1 << 16, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_EQ(Doc->NumKeptReferences(), 19999u);
+        };
+        Load();
+        const std::size_t Before = mallinfo2().uordblks;
+        for (int I = 0; I < 3; ++I) Load();
+        EXPECT_LT(static_cast<std::int64_t>(mallinfo2().uordblks) - static_cast<std::int64_t>(Before), 1 << 20);
+    }
+}
+
+// A record far longer than what the loader holds at once (a variable read
+// and written 300,000 times) is read as it arrives: what is held stays
+// within the bound and a piece, its references are read by the loader as
+// records are, and the tree is the one the parser alone gives, in pieces of
+// any size. So is one with text, comments and markup of the parser's inside
+// it, and a broken one fails at the parser's line.
+TEST(ExportRecords, ARecordLongerThanWhatIsHeldLoadsAsTheParserLoadsIt) {
+    const std::string Before = "  <Item kind=\"Module\" id=\"1\" link=\"1\">\r\n    <Name>U</Name>\r\n  </Item>\r\n";
+    const std::string After = "\r\n  <Item kind=\"Type\" id=\"3\" modid=\"1\">\r\n    <Name>T</Name>\r\n  </Item>\r\n";
+    const auto Hot = [](const std::string& Content) {
+        return "  <Item kind=\"Variable\" id=\"2\" modid=\"1\">\r\n    <Name>Hot</Name>\r\n    <RefBy>" + Content +
+               "\r\n    </RefBy>\r\n  </Item>";
+    };
+    struct Case {
+        const char* What;
+        std::string Text;
+        std::size_t References;  // read by the loader, at least
+    };
+    const int Far = 300000;
+    const int Over = 60000;  // over the bound and a piece
+    const Case Cases[] = {
+        {"the writer's references", Export(Before + Hot(References(Far)) + After), Far},
+        {"text, comments and markup inside",
+         Export(Before +
+                Hot("<!-- first -->" + References(Over) + "\r\n      loose text <b>in</b> it\r\n      " +
+                    "<a:Loc xmlns:a=\"urn:a\" line=\"1\"/><![CDATA[<x>]]>" + References(10) + "\r\n  <!-- c -->" +
+                    References(Over / 2) + "<Long>" + References(Over) + "</Long >\r\n  ") +
+                After + "<!-- last -->\r\n"),
+         2 * Over},
+        {"markup of the parser's between the references",
+         Export(Before +
+                Hot(References(Over) + "<a:Loc xmlns:a=\"urn:a\" line=\"1\"/><?pi x?>\r\n<![CDATA[<x>]]>" +
+                    References(Over / 2) + "\r\n  <!-- c -->\r\n  <Long>" + References(Over) + "</Long\r\n>") +
+                After),
+         2 * Over},
+        {"broken near its end", Export(Before + Hot(References(Over) + "<Loc></RefBy>") + After), Over},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        ASSERT_GT(C.Text.size(), TXmlExportLoader::MaxHeldRecord + (std::size_t{1} << 20));
+        // The parser alone, with the loader's own rules (a repeated
+        // reference kept once).
+        const TLoaded Expected = ByLoader(C.Text, C.Text.size(), false);
+        for (std::size_t Piece : {std::size_t{1}, std::size_t{4099}, std::size_t{1} << 20}) {
+            SCOPED_TRACE("pieces of " + std::to_string(Piece));
+            const TReadInPieces Got = ReadInPieces(C.Text, Piece);
+            if (Got.Loaded.Tree.rfind("Cannot load", 0) == 0) {
+                // The parser's message may change with the pieces, its line
+                // does not.
+                ASSERT_EQ(Expected.Tree.rfind("Cannot load " + Name + ": line ", 0), 0u) << Expected.Tree;
+                const std::size_t Where = Expected.Tree.find(':', Expected.Tree.find(": line ") + 2);
+                EXPECT_EQ(Got.Loaded.Tree.substr(0, Where), Expected.Tree.substr(0, Where));
+            } else {
+                const auto Differ = std::mismatch(Got.Loaded.Tree.begin(), Got.Loaded.Tree.end(),
+                                                  Expected.Tree.begin(), Expected.Tree.end());
+                EXPECT_TRUE(Got.Loaded.Tree == Expected.Tree)
+                    << Got.Loaded.Tree.substr(static_cast<std::size_t>(Differ.first - Got.Loaded.Tree.begin()), 300)
+                    << "\n--\n"
+                    << Expected.Tree.substr(static_cast<std::size_t>(Differ.second - Expected.Tree.begin()), 300);
+            }
+            EXPECT_LE(Got.MostHeld, TXmlExportLoader::MaxHeldRecord + Piece);
+            EXPECT_GE(Got.Scans, C.References);
+        }
+    }
+}
+
+// A stop asked for while such a record is read ends the loading: nothing
+// more is read, and the loader gives no document.
+TEST(ExportRecords, AStopDuringARecordLongerThanWhatIsHeldEndsTheLoading) {
+    const std::string Text = Export("<Item kind=\"Variable\" id=\"2\"><RefBy>" + References(200000) +
+                                    "</RefBy></Item>\r\n<Item id=\"3\"/>\r\n");
+    const std::size_t Piece = 1 << 16;
+    ASSERT_GT(Text.size(), 3 * TXmlExportLoader::MaxHeldRecord);
+    // Asked before each piece: the stop comes past the bound, inside the record.
+    const std::size_t StopAt = (TXmlExportLoader::MaxHeldRecord * 3 / 2) / Piece;
+    std::size_t Asked = 0;
+    TXmlExportLoader Loader(Name, [&Asked, StopAt] { return ++Asked > StopAt; });
+    for (std::size_t At = 0; At < Text.size(); At += Piece) Loader.Feed(std::string_view(Text).substr(At, Piece));
+    EXPECT_EQ(Asked, StopAt + 1);
+    EXPECT_EQ(Loader.Finish(), nullptr);
+    EXPECT_LE(Loader.MostHeld(), TXmlExportLoader::MaxHeldRecord + Piece);
 }

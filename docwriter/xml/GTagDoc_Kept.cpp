@@ -1,0 +1,165 @@
+// The references kept apart from the loaded tree: what the loader keeps of a
+// reference list, and how the documents find it again.
+
+#include "docwriter/xml/GTagDoc_Kept.h"
+
+#include <libxml/dict.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+#include "docwriter/xml/GTagDoc_Engine.h"
+#include "docwriter/xml/GTagDoc_Export.h"
+
+namespace orl {
+
+namespace export_tree {
+
+namespace {
+
+bool Named(const xmlNode* N, const char* Name) {
+    return N != nullptr && N->type == XML_ELEMENT_NODE && N->ns == nullptr && xmlStrEqual(N->name, BAD_CAST Name);
+}
+
+// The one text of an attribute of no namespace named Name, else nullptr. A
+// text with "{#" is left in the tree, where the documents mark it.
+const xmlChar* PlainValue(const xmlAttr* A, const char* Name) {
+    if (A == nullptr || A->ns != nullptr || !xmlStrEqual(A->name, BAD_CAST Name)) return nullptr;
+    const xmlNode* T = A->children;
+    if (T == nullptr || T->next != nullptr || T->type != XML_TEXT_NODE || T->content == nullptr) return nullptr;
+    if (std::strstr(reinterpret_cast<const char*>(T->content), "{#") != nullptr) return nullptr;
+    return T->content;
+}
+
+// <Item id="..."/> as the writer writes it: its id, else nullptr.
+const xmlChar* PlainItemId(const xmlNode* Item) {
+    if (!Named(Item, "Item") || Item->children != nullptr || Item->properties == nullptr ||
+        Item->properties->next != nullptr)
+        return nullptr;
+    return PlainValue(Item->properties, "id");
+}
+
+// A reference as the writer writes it (TKeptReference), its texts as the
+// tree holds them; false for any other.
+bool WritersReference(const xmlNode* Loc, TKeptReference& Ref) {
+    if (!Named(Loc, "Loc")) return false;
+    const xmlAttr* A = Loc->properties;
+    if ((Ref.Type = PlainValue(A, "type")) == nullptr) return false;
+    A = A->next;
+    if ((Ref.ModId = PlainValue(A, "modid")) == nullptr) return false;
+    A = A->next;
+    if ((Ref.Line = PlainValue(A, "line")) == nullptr) return false;
+    A = A->next;
+    Ref.Inc = nullptr;
+    if (A != nullptr) {
+        if ((Ref.Inc = PlainValue(A, "inc")) == nullptr || A->next != nullptr) return false;
+    }
+    Ref.ItemId = nullptr;
+    if (const xmlNode* Item = Loc->children) {
+        if (Item->next != nullptr || (Ref.ItemId = PlainItemId(Item)) == nullptr) return false;
+    }
+    return true;
+}
+
+// The reference's texts as the dictionary's; false when memory runs out.
+bool InDictionary(xmlDictPtr Dict, TKeptReference& Ref) {
+    for (const xmlChar** Text : {&Ref.Type, &Ref.ModId, &Ref.Line, &Ref.Inc, &Ref.ItemId})
+        if (*Text != nullptr && (*Text = xmlDictLookup(Dict, *Text, -1)) == nullptr) return false;
+    return true;
+}
+
+bool SameReference(const TKeptReference& A, const TKeptReference& B) {
+    return A.Type == B.Type && A.ModId == B.ModId && A.Line == B.Line && A.Inc == B.Inc && A.ItemId == B.ItemId;
+}
+
+}  // namespace
+
+// A list's first reference stays in the tree (a test for any reference finds
+// it), the others of the writer's shape go to the kept ones while every one
+// before them did: nodes, then the kept ones, then nodes again from the first
+// of another shape on. What the rows pass over as a repeat of the one before
+// is dropped as in the tree. Of a Calls or CalledBy list, which the built-in
+// templates only test for, the first Item stays and the others of the
+// writer's shape go.
+void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
+    if (Kept == nullptr) {
+        DropRepeatedReference(Node, Attrs);
+        return;
+    }
+    const xmlNodePtr List = Node->parent;
+    const xmlNodePtr First = List != nullptr ? List->children : nullptr;
+    if (List == nullptr || Node->prev == nullptr || Node->prev != First || Node->doc == nullptr ||
+        Node->doc->dict == nullptr) {
+        DropRepeatedReference(Node, Attrs);
+        return;
+    }
+    if (Named(List, "Calls") || Named(List, "CalledBy")) {
+        if (PlainItemId(Node) != nullptr && PlainItemId(First) != nullptr) FreeRecordPart(Node, Attrs);
+        return;
+    }
+    if (!Named(List, "RefBy")) {
+        DropRepeatedReference(Node, Attrs);
+        return;
+    }
+    TKeptReference Ref{};
+    if (Kept->IsOpen(List)) {
+        // After kept ones: one of another shape stays, and is no repeat of
+        // the one before it (a reference of the writer's shape).
+        if (!WritersReference(Node, Ref)) return;
+        if (!InDictionary(Node->doc->dict, Ref)) return;
+        if (!SameReference(Ref, Kept->Last())) Kept->Add(Ref);
+        FreeRecordPart(Node, Attrs);
+        return;
+    }
+    if (DropRepeatedReference(Node, Attrs)) return;
+    TKeptReference Before{};
+    if (!WritersReference(First, Before) || !WritersReference(Node, Ref) || !InDictionary(Node->doc->dict, Ref)) return;
+    Kept->Open(List);
+    Kept->Add(Ref);
+    FreeRecordPart(Node, Attrs);
+}
+
+void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {
+    if (!FKept) return;
+    std::vector<const xmlNode*> Held;
+    xmlNodePtr Node = Doc != nullptr ? xmlDocGetRootElement(Doc) : nullptr;
+    while (Node != nullptr) {
+        if (Node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next)
+                if (Attr->children != nullptr && Attr->children->parent == SharedValueParent())
+                    Held.push_back(Attr->children);
+            if (Node->children != nullptr) {
+                Node = Node->children;
+                continue;
+            }
+        }
+        while (Node != nullptr && Node->next == nullptr) {
+            Node = Node->parent;
+            if (Node != nullptr && Node->type == XML_DOCUMENT_NODE) Node = nullptr;
+        }
+        if (Node != nullptr) Node = Node->next;
+    }
+    std::sort(Held.begin(), Held.end(), std::less<const xmlNode*>());
+    for (const TSlot& Slot : FSlots)
+        if (Slot.Node != nullptr && !std::binary_search(Held.begin(), Held.end(), Slot.Node, std::less<const xmlNode*>()))
+            xmlFreeNode(Slot.Node);
+    FSlots.clear();
+    FUsed = 0;
+    for (TLast& L : FLast) L = TLast{};
+}
+
+}  // namespace export_tree
+
+std::span<const TKeptReference> KeptReferencesOf(const xmlNode* RefBy) {
+    if (RefBy == nullptr || RefBy->doc == nullptr) return {};
+    std::shared_lock Lock(tagdoc_engine::IndexLock);
+    const auto It = tagdoc_engine::Indexes.find(RefBy->doc);
+    if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr) return {};
+    return It->second->Kept->Of(RefBy);
+}
+
+}  // namespace orl
