@@ -115,14 +115,21 @@ bool ParseStampLine(std::string_view Line, TMarkStamp& Stamp) {
            ParseNumber(Line.substr(space + 1), Stamp.MtimeNs);
 }
 
-// lstat of each of Rels below Folder: Errors[i] is 0 or the call's error.
-// False when Folder cannot be opened (and Rels are not empty). A site has
-// tens of thousands of files and each call takes a microsecond or two, so
-// a large one is looked at on several threads.
-bool StatEach(const std::string& Folder, const std::vector<const std::string*>& Rels, std::vector<struct stat>& Stats,
-              std::vector<int>& Errors) {
-    Stats.assign(Rels.size(), {});
-    Errors.assign(Rels.size(), 0);
+// What a mark keeps of an lstat: Error is 0 or the call's error. (A whole
+// struct stat per file of a large site took megabytes, made at the run's
+// end while the loaded export is still held.)
+struct TLooked {
+    TMarkStamp Stamp;
+    int Error = 0;
+    bool IsFolder = false;
+};
+
+// lstat of each of Rels below Folder. False when Folder cannot be opened
+// (and Rels are not empty). A site has tens of thousands of files and each
+// call takes a microsecond or two, so a large one is looked at on several
+// threads.
+bool StatEach(const std::string& Folder, const std::vector<const std::string*>& Rels, std::vector<TLooked>& Looked) {
+    Looked.assign(Rels.size(), {});
     if (Rels.empty()) return true;
     const TOpenFolder dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Fd() < 0) return false;
@@ -131,7 +138,10 @@ bool StatEach(const std::string& Folder, const std::vector<const std::string*>& 
     const auto work = [&] {
         for (size_t from; (from = next.fetch_add(kChunk)) < Rels.size();)
             for (size_t i = from; i < std::min(from + kChunk, Rels.size()); ++i)
-                if (::fstatat(dir.Fd(), Rels[i]->c_str(), &Stats[i], AT_SYMLINK_NOFOLLOW) != 0) Errors[i] = errno;
+                if (struct stat St {}; ::fstatat(dir.Fd(), Rels[i]->c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0)
+                    Looked[i].Error = errno;
+                else
+                    Looked[i] = {MarkStampOf(St), 0, S_ISDIR(St.st_mode)};
     };
     const size_t wanted = std::min<size_t>({Rels.size() / kPerThread, 7, std::thread::hardware_concurrency()});
     std::vector<std::thread> threads;
@@ -250,17 +260,16 @@ TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::s
     std::vector<const std::string*> stamped;
     for (const TMarkLine& l : lines)
         if (l.Stamped && l.Path.back() != '/') stamped.push_back(&l.Path);
-    std::vector<struct stat> stats;
-    std::vector<int> errors;
-    const bool looked = StatEach(Folder, stamped, stats, errors);
+    std::vector<TLooked> stats;
+    const bool looked = StatEach(Folder, stamped, stats);
     size_t k = 0;
     for (TMarkLine& l : lines) {
         if (l.Stamped && l.Path.back() != '/') {
-            const size_t i = k++;
+            const TLooked& st = stats[k++];
             // What cannot be looked at is not known for the run's.
             if (!looked) continue;
-            if (errors[i] != 0 && errors[i] != ENOENT && errors[i] != ENOTDIR) continue;
-            if (errors[i] == 0 && (S_ISDIR(stats[i].st_mode) || MarkStampOf(stats[i]) != l.Stamp)) continue;
+            if (st.Error != 0 && st.Error != ENOENT && st.Error != ENOTDIR) continue;
+            if (st.Error == 0 && (st.IsFolder || st.Stamp != l.Stamp)) continue;
         }
         Paths.insert(Paths.end(), std::move(l.Path));
     }
@@ -293,18 +302,21 @@ void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stam
     std::vector<const std::string*> files;
     for (const std::string& p : Paths)
         if (p.back() != '/') files.push_back(&p);
-    std::vector<struct stat> stats;
-    std::vector<int> errors;
-    const bool looked = Stamped && StatEach(Folder, files, stats, errors);
+    std::vector<TLooked> stats;
+    const bool looked = Stamped && StatEach(Folder, files, stats);
+    std::vector<const std::string*>().swap(files);
+    // Room for it all at once: grown by doubling, the text of a large site
+    // was held up to twice.
+    size_t room = text.size();
+    for (const std::string& p : Paths) room += p.size() + 1 + (p.back() != '/' && looked ? 44 : 0);
+    text.reserve(room);
     size_t k = 0;
     for (const std::string& p : Paths) {
         text += Escape(p);
         if (p.back() != '/') {
             const size_t i = k++;
-            if (looked && errors[i] == 0) {
-                const TMarkStamp stamp = MarkStampOf(stats[i]);
-                text += "\n/ " + std::to_string(stamp.Size) + ' ' + std::to_string(stamp.MtimeNs);
-            }
+            if (looked && stats[i].Error == 0)
+                text += "\n/ " + std::to_string(stats[i].Stamp.Size) + ' ' + std::to_string(stats[i].Stamp.MtimeNs);
         }
         text += '\n';
     }

@@ -1,5 +1,7 @@
 #include "docwriter/base/NElementIds.h"
 
+#include <ostream>
+
 namespace orl {
 
 void AppendIdText(std::uint32_t Number, std::string& Out) {
@@ -13,12 +15,41 @@ void AppendIdText(std::uint32_t Number, std::string& Out) {
     while (Length > 0) Out += Buffer[--Length];
 }
 
-namespace {
-std::string HexText(std::uint32_t Number) {
-    std::string Text;
-    AppendIdText(Number, Text);
-    return Text;
+TIdText::TIdText(std::uint32_t Number) {
+    static const char Digits[] = "0123456789ABCDEF";
+    char Buffer[8];
+    int Length = 0;
+    do {
+        Buffer[Length++] = Digits[Number & 0xF];
+        Number >>= 4;
+    } while (Number != 0);
+    FSize = static_cast<std::uint8_t>(Length);
+    for (int I = 0; I < Length; ++I) FText[I] = Buffer[Length - 1 - I];
 }
+
+std::string operator+(const TIdText& A, std::string_view B) {
+    std::string R;
+    R.reserve(A.size() + B.size());
+    R.append(A.View()).append(B);
+    return R;
+}
+
+std::string operator+(std::string_view A, const TIdText& B) {
+    std::string R;
+    R.reserve(A.size() + B.size());
+    R.append(A).append(B.View());
+    return R;
+}
+
+std::string operator+(const TIdText& A, char B) {
+    std::string R(A.View());
+    R += B;
+    return R;
+}
+
+std::ostream& operator<<(std::ostream& Out, const TIdText& Id) { return Out << Id.View(); }
+
+namespace {
 
 std::size_t SlotHash(const TAbsElement* Elem) {
     const auto Bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Elem));
@@ -27,7 +58,7 @@ std::size_t SlotHash(const TAbsElement* Elem) {
 }  // namespace
 
 TElementIds::TElementIds(TElementIds&& Other) noexcept
-    : FSlots(std::move(Other.FSlots)), FElements(std::move(Other.FElements)), FTexts(std::move(Other.FTexts)) {
+    : FSlots(std::move(Other.FSlots)), FElements(std::move(Other.FElements)) {
     FGiven.store(static_cast<std::uint32_t>(FElements.size()));
     Other.FGiven.store(0);
 }
@@ -35,7 +66,6 @@ TElementIds::TElementIds(TElementIds&& Other) noexcept
 TElementIds& TElementIds::operator=(TElementIds&& Other) noexcept {
     FSlots = std::move(Other.FSlots);
     FElements = std::move(Other.FElements);
-    FTexts = std::move(Other.FTexts);
     FGiven.store(static_cast<std::uint32_t>(FElements.size()));
     Other.FGiven.store(0);
     return *this;
@@ -44,47 +74,40 @@ TElementIds& TElementIds::operator=(TElementIds&& Other) noexcept {
 std::size_t TElementIds::FindSlot(const TAbsElement* Elem) const {
     const std::size_t Mask = FSlots.size() - 1;
     std::size_t I = SlotHash(Elem) & Mask;
-    while (FSlots[I].Elem != Elem && FSlots[I].Elem != nullptr) I = (I + 1) & Mask;
+    while (FSlots[I] != 0 && FElements[FSlots[I] - 1] != Elem) I = (I + 1) & Mask;
     return I;
 }
 
 void TElementIds::Grow() {
-    std::vector<TSlot> Old = std::move(FSlots);
-    FSlots.assign(Old.empty() ? 1024 : Old.size() * 2, TSlot{});
-    for (const TSlot& S : Old)
-        if (S.Elem != nullptr) FSlots[FindSlot(S.Elem)] = S;
+    std::vector<std::uint32_t> Old = std::move(FSlots);
+    FSlots.assign(Old.empty() ? 1024 : Old.size() * 2, 0);
+    for (const std::uint32_t Number : Old)
+        if (Number != 0) FSlots[FindSlot(FElements[Number - 1])] = Number;
 }
 
-void TElementIds::Append(const TAbsElement* Elem, std::string Text) {
+void TElementIds::Append(const TAbsElement* Elem) {
     // At most half full, so that probes stay short.
     if ((FElements.size() + 1) * 2 > FSlots.size()) Grow();
-    TSlot& Slot = FSlots[FindSlot(Elem)];
-    Slot.Elem = Elem;
-    Slot.Number = static_cast<std::uint32_t>(FElements.size() + 1);
+    FSlots[FindSlot(Elem)] = static_cast<std::uint32_t>(FElements.size() + 1);
     FElements.push_back(Elem);
-    FTexts.push_back(std::move(Text));
     FGiven.store(static_cast<std::uint32_t>(FElements.size()), std::memory_order_release);
 }
 
-const std::string& TElementIds::IdOf(const TAbsElement* Elem) {
-    static const std::string Zero = "0";
-    if (!Elem) return Zero;
-    if (!FSlots.empty()) {
-        const TSlot& Slot = FSlots[FindSlot(Elem)];
-        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
-    }
+TIdText TElementIds::IdOf(const TAbsElement* Elem) {
+    if (!Elem) return TIdText();
+    if (!FSlots.empty())
+        if (const std::uint32_t Number = FSlots[FindSlot(Elem)]; Number != 0) return TIdText(Number);
     if (!FConcurrent) {
-        Append(Elem, HexText(static_cast<std::uint32_t>(FElements.size() + 1)));
-        return FTexts.back();
+        Append(Elem);
+        return TIdText(static_cast<std::uint32_t>(FElements.size()));
     }
     std::lock_guard Lock(FLateLock);
     auto [It, Added] = FLateNumbers.try_emplace(Elem, 0);
     if (Added) {
         It->second = static_cast<std::uint32_t>(FElements.size() + FLateElements.size() + 1);
         FLateElements.push_back(Elem);
-        FLateTexts.push_back(HexText(It->second));
     }
-    return FLateTexts[It->second - FElements.size() - 1];
+    return TIdText(It->second);
 }
 
 std::uint32_t TElementIds::LateNumber(const TAbsElement* Elem) const {
@@ -96,18 +119,15 @@ std::uint32_t TElementIds::LateNumber(const TAbsElement* Elem) const {
 
 std::string TElementIds::FindId(const TAbsElement* Elem) const {
     if (Elem == nullptr) return "0";
-    if (!FSlots.empty()) {
-        const TSlot& Slot = FSlots[FindSlot(Elem)];
-        if (Slot.Elem != nullptr) return FTexts[Slot.Number - 1];
-    }
+    if (!FSlots.empty())
+        if (const std::uint32_t Number = FSlots[FindSlot(Elem)]; Number != 0) return TIdText(Number).Str();
     const std::uint32_t Late = LateNumber(Elem);
-    return Late == 0 ? std::string("0") : HexText(Late);
+    return Late == 0 ? std::string("0") : TIdText(Late).Str();
 }
 
 std::uint32_t TElementIds::NumberOf(const TAbsElement* Elem) const {
     if (Elem == nullptr || FSlots.empty()) return 0;
-    const TSlot& Slot = FSlots[FindSlot(Elem)];
-    return Slot.Elem != nullptr ? Slot.Number : 0;
+    return FSlots[FindSlot(Elem)];
 }
 
 TAbsElement* TElementIds::ElementOf(std::string_view Id) const {
@@ -139,20 +159,17 @@ void TElementIds::BeginConcurrentUse() { FConcurrent = true; }
 
 void TElementIds::EndConcurrentUse() {
     FConcurrent = false;
-    for (std::size_t I = 0; I < FLateElements.size(); ++I) Append(FLateElements[I], std::move(FLateTexts[I]));
+    for (const TAbsElement* E : FLateElements) Append(E);
     FLateNumbers.clear();
     FLateElements.clear();
-    FLateTexts.clear();
 }
 
 void TElementIds::Clear() {
     FSlots.clear();
     FElements.clear();
-    FTexts.clear();
     FGiven.store(0);
     FLateNumbers.clear();
     FLateElements.clear();
-    FLateTexts.clear();
     FConcurrent = false;
 }
 

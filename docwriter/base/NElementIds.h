@@ -15,7 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <iosfwd>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -30,6 +30,33 @@ class TAbsElement;
 // Appends the text of id Number: upper-case hex without leading zeros.
 void AppendIdText(std::uint32_t Number, std::string& Out);
 
+// An id's text, made from its number where it is asked for: the table keeps
+// the numbers alone (a string an id took 32 bytes of the main process and of
+// every worker). Reads as the text wherever a string or a view is taken.
+class TIdText {
+public:
+    TIdText() = default;  // "0": none
+    explicit TIdText(std::uint32_t Number);
+    std::string_view View() const { return {FText, FSize}; }
+    operator std::string_view() const { return View(); }
+    operator std::string() const { return std::string(View()); }
+    std::string Str() const { return std::string(View()); }
+    const char* data() const { return FText; }
+    std::size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    bool operator==(std::string_view Other) const { return View() == Other; }
+    bool operator==(const TIdText& Other) const { return View() == Other.View(); }
+
+private:
+    char FText[8] = {'0'};
+    std::uint8_t FSize = 1;
+};
+
+std::string operator+(const TIdText& A, std::string_view B);
+std::string operator+(std::string_view A, const TIdText& B);
+std::string operator+(const TIdText& A, char B);
+std::ostream& operator<<(std::ostream& Out, const TIdText& Id);
+
 class TElementIds {
 public:
     TElementIds() = default;
@@ -38,7 +65,7 @@ public:
     TElementIds(TElementIds&& Other) noexcept;
     TElementIds& operator=(TElementIds&& Other) noexcept;
     // The element's id, assigning the next number on first use.
-    const std::string& IdOf(const TAbsElement* Elem);
+    TIdText IdOf(const TAbsElement* Elem);
     // The element's id when it has one, else "0".
     std::string FindId(const TAbsElement* Elem) const;
     // The number of the element's id when it got it outside concurrent use
@@ -60,22 +87,20 @@ public:
 private:
     // Element -> number, open addressing with linear probing (the export
     // asks for an id several times per record; a node map costs a cache miss
-    // and an allocation per element).
-    struct TSlot {
-        const TAbsElement* Elem = nullptr;
-        std::uint32_t Number = 0;
-    };
+    // and an allocation per element). A slot holds the number alone (0:
+    // empty), its element being FElements[number - 1]: the table is held to
+    // the run's end, by the workers too, and an element beside each number
+    // took four times the room.
     // The slot that holds Elem, or the empty slot where it would go.
     std::size_t FindSlot(const TAbsElement* Elem) const;
     void Grow();
 
-    void Append(const TAbsElement* Elem, std::string Text);
+    void Append(const TAbsElement* Elem);
     // The number of an element given one while in concurrent use; 0 if none.
     std::uint32_t LateNumber(const TAbsElement* Elem) const;
 
-    std::vector<TSlot> FSlots;                  // size a power of two, or empty
+    std::vector<std::uint32_t> FSlots;          // size a power of two, or empty
     std::vector<const TAbsElement*> FElements;  // index = number - 1
-    std::deque<std::string> FTexts;             // index = number - 1; never moves a text
     std::atomic<std::uint32_t> FGiven{0};       // FElements.size()
     // Ids given while in concurrent use, numbered after FElements; moved to
     // the tables above when it ends.
@@ -83,7 +108,6 @@ private:
     mutable std::mutex FLateLock;
     std::unordered_map<const TAbsElement*, std::uint32_t> FLateNumbers;
     std::vector<const TAbsElement*> FLateElements;
-    std::deque<std::string> FLateTexts;
 };
 
 // The elements that get a document of their own: appended by the export

@@ -132,11 +132,11 @@ bool TXmlExport::Documented(const TAbsElement* e) const {
     return Reported(e) && !IsGenericCopy(e) && !IsSignatureRoutine(e);
 }
 
-const std::string& TXmlExport::IdOf(const TAbsElement* e) { return FIds.IdOf(e); }
+TIdText TXmlExport::IdOf(const TAbsElement* e) { return FIds.IdOf(e); }
 
 std::string TXmlExport::Entry(const TAbsElement* e) {
     const std::string_view name = e->NameView(FName);
-    const std::string& id = IdOf(e);
+    const TIdText id = IdOf(e);
     std::string entry;
     entry.reserve(name.size() + 1 + id.size());
     entry.append(name).append(1, ';').append(id);

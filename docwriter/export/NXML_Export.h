@@ -76,7 +76,7 @@ private:
     // (those of its field or property instances), by line within each module.
     void AddInstanceRefs(const TAbsBaseElement* e, std::vector<const TRef*>& refs);
     bool Written(const TAbsElement* e, bool localsWritten) const;
-    const std::string& IdOf(const TAbsElement* e);
+    TIdText IdOf(const TAbsElement* e);
     std::string Entry(const TAbsElement* e);
     // The module element of a module index ("modid"); nil when none.
     const TAbsElement* ModuleElementOf(TModIndex index);

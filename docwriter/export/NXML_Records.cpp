@@ -242,7 +242,8 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     auto write = [&](const TAbsElement* owner, bool inherits) {
         const TAbsElement* shown = DocumentedElement(owner);
         const bool reported = Documented(shown);
-        const std::string_view value = reported ? std::string_view(IdOf(shown)) : owner->NameView(FName);
+        const TIdText id = reported ? IdOf(shown) : TIdText();
+        const std::string_view value = reported ? id.View() : owner->NameView(FName);
         if (inherits)
             FWriter.AddElement(reported ? "InheritsID" : "InheritsName", value);
         else

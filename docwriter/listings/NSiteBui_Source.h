@@ -159,7 +159,10 @@ private:
         // declared, implemented or referenced at a location, and the lines
         // of the routine heading where a parameter is also found.
         bool Indexed = false;
-        std::vector<std::pair<std::int64_t, int>> ByLoc;  // (location, place), sorted
+        // (location, place) pairs sorted, in two lists: a pair took sixteen
+        // bytes for twelve, in every worker.
+        std::vector<std::int64_t> Locs;
+        std::vector<int> Places;
         struct TParamRange {
             TModIndex Module;
             TExpandedLine First, Last;

@@ -195,14 +195,15 @@ auto TSiteSourceExcerpts::MakeCandidates(const TCodeHandler& Handler, const TNam
 
     if (k.ModulesBegin > static_cast<int>(kFewCandidates)) {
         k.Indexed = true;
-        auto add = [&](const TLoc& Loc, int I) { k.ByLoc.emplace_back(Loc.ModuleLine(), I); };
+        std::vector<std::pair<std::int64_t, int>> byLoc;
+        auto add = [&](const TLoc& Loc, int I) { byLoc.emplace_back(Loc.ModuleLine(), I); };
         std::size_t locs = 0;
         for (int i = 0; i < k.ModulesBegin; ++i) {
             const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
             const auto* base = ElemCast<TAbsBaseElement>(e);
             locs += 2 + (base != nullptr ? static_cast<std::size_t>(base->NumRefs()) : 0);
         }
-        k.ByLoc.reserve(locs);
+        byLoc.reserve(locs);
         for (int i = 0; i < k.ModulesBegin; ++i) {
             const TAbsElement* e = k.List[static_cast<std::size_t>(i)].Elem;
             if (e->Declared()) add(e->DeclarationBeginsLoc(), i);
@@ -228,9 +229,18 @@ auto TSiteSourceExcerpts::MakeCandidates(const TCodeHandler& Handler, const TNam
             if (const std::vector<TRef>* calls = Handler.AbstractCallRefs(e))
                 for (const TRef& r : *calls) add(r.Loc, i);
         }
-        std::sort(k.ByLoc.begin(), k.ByLoc.end());
-        k.ByLoc.erase(std::unique(k.ByLoc.begin(), k.ByLoc.end()), k.ByLoc.end());
+        std::sort(byLoc.begin(), byLoc.end());
+        byLoc.erase(std::unique(byLoc.begin(), byLoc.end()), byLoc.end());
         std::sort(k.ParamRanges.begin(), k.ParamRanges.end());
+        // Kept to the run's end, in every worker: without the room taken
+        // for every reference, of which those on one line are one.
+        k.Locs.reserve(byLoc.size());
+        k.Places.reserve(byLoc.size());
+        for (const auto& [at, place] : byLoc) {
+            k.Locs.push_back(at);
+            k.Places.push_back(place);
+        }
+        k.ParamRanges.shrink_to_fit();
     }
     return k;
 }
@@ -554,9 +564,8 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
             if (IsAtLocation(k.List[static_cast<std::size_t>(i)].Elem, Loc)) FHits.push_back(i);
     } else {
         const std::int64_t loc = Loc.ModuleLine();
-        for (auto h = std::lower_bound(k.ByLoc.begin(), k.ByLoc.end(), std::pair<std::int64_t, int>(loc, -1));
-             h != k.ByLoc.end() && h->first == loc; ++h)
-            FHits.push_back(h->second);
+        for (auto h = std::lower_bound(k.Locs.begin(), k.Locs.end(), loc); h != k.Locs.end() && *h == loc; ++h)
+            FHits.push_back(k.Places[static_cast<std::size_t>(h - k.Locs.begin())]);
         using TRange = TKeyCandidates::TParamRange;
         auto r = std::upper_bound(k.ParamRanges.begin(), k.ParamRanges.end(),
                                   TRange{Loc.Module, Loc.Line, std::numeric_limits<TExpandedLine>::max(),

@@ -133,9 +133,14 @@ TAbsSiteBuilder::TAbsSiteBuilder(const TDocumentList& AnObjList, bool AUseDefaul
     FTemplateDir = WithSlash(ATemplateDir);
     if (MainObj) {
         FJobs.push_back({MainObj, {}});
-        FKnownObjs.insert(MainObj);
+        FKnownObjs.Insert(MainObj);
     }
-    for (TAbsElement* E : AnObjList) AddToPendingList(E);
+    // Queued without this thread's record of what it queued (see
+    // AddToPendingList), which would hold every element a second time to the
+    // run's end, in this process and in every worker forked from it.
+    FKnownObjs.Reserve(AnObjList.size() + 1);
+    for (TAbsElement* E : AnObjList)
+        if (E != nullptr && FKnownObjs.Insert(E)) FJobs.push_back({E, {}});
     // The export hands its list in random order. Documents of one module one
     // after the other read that module's source file once, not once each;
     // the order changes nothing in what is made.
@@ -337,11 +342,11 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
     if (!Seen.insert(Obj).second) return;
     if (FInWorkerProcess) {
         // The queue is the parent's: it learns of the element with the answer.
-        if (FKnownObjs.count(Obj) == 0) FNewObjs.push_back(Obj);
+        if (!FKnownObjs.Contains(Obj)) FNewObjs.push_back(Obj);
         return;
     }
     std::lock_guard Guard(FLock);
-    if (!FKnownObjs.insert(Obj).second) return;
+    if (!FKnownObjs.Insert(Obj)) return;
     FJobs.push_back({Obj, {}});
     FWake.notify_one();
 }
@@ -368,12 +373,12 @@ void TAbsSiteBuilder::Process() {
     // The fixed list (not one the user gave, whose order is kept).
     const bool Fixed = FUseDefaultPrimaryTemplates;
     if (FUseDefaultPrimaryTemplates) {
-        for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, Name});
+        for (const char* Name : DefaultPrimary) Primary.push_back({nullptr, &FJobNames.emplace_back(Name)});
     } else {
         // A project of its own templates lists its primary pages; with none
         // listed it has none.
         for (const std::string& Name : FPrimaryTemplates)
-            if (!Name.empty()) Primary.push_back({nullptr, Name});
+            if (!Name.empty()) Primary.push_back({nullptr, &FJobNames.emplace_back(Name)});
     }
     if (Fixed) {
         // The indexes of the whole model are the longest documents of all:
@@ -384,7 +389,7 @@ void TAbsSiteBuilder::Process() {
                                                        "ModuleIndex.xsl",     "Index.xsl",    "Settings.xsl"};
         auto Rank = [](const TJob& Job) {
             for (std::size_t I = 0; I < std::size(LongestFirst); ++I)
-                if (SameTextAscii(Job.FileName, LongestFirst[I])) return I;
+                if (SameTextAscii(Job.FileName.Str(), LongestFirst[I])) return I;
             return std::size(LongestFirst);
         };
         std::stable_sort(Primary.begin(), Primary.end(),

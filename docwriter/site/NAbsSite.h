@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "docwriter/base/NElementIds.h"
+#include "docwriter/base/NPointerSet.h"
 #include "docwriter/site/NTimeLeft.h"
 #include "model/PAnalysisGlobals.h"
 
@@ -340,15 +342,35 @@ private:
     bool FInWorkerProcess = false;
     std::vector<TAbsElement*> FNewObjs;
 
+    // A primary document's template name, none for an element's: the names
+    // are the builder's (FJobNames), and a job of a large library's queue
+    // is three words, not six.
+    class TJobName {
+    public:
+        TJobName() = default;
+        TJobName(const std::string* Name) : FName(Name) {}
+        const std::string& Str() const { return FName != nullptr ? *FName : None(); }
+        operator const std::string&() const { return Str(); }
+        bool empty() const { return Str().empty(); }
+        std::size_t size() const { return Str().size(); }
+
+    private:
+        static const std::string& None() {
+            static const std::string Empty;
+            return Empty;
+        }
+        const std::string* FName = nullptr;
+    };
     // The queue: primary documents first, then elements first in, first out.
     struct TJob {
         TAbsElement* Obj;
-        std::string FileName;
+        TJobName FileName;
         // A primary document or one with a weight: it may take long, and is
         // handed only to a worker process with nothing else to do.
         bool Heavy = false;
     };
     std::vector<TJob> FJobs;
+    std::deque<std::string> FJobNames;  // never moves a name
     std::size_t FNextJob = 0;
     // While the documents are made: the files made ahead for the jobs from
     // FFilesAheadFirst on, one path per job.
@@ -359,7 +381,7 @@ private:
     // The document a worker process finished last (Obj nil and no file name:
     // none yet).
     TJob FLastDone{nullptr, {}};
-    std::unordered_set<const TAbsElement*> FKnownObjs;  // queued or done
+    TPointerSet FKnownObjs;  // queued or done
     // Tells the threads' own records of what they queued apart from another
     // builder's (see AddToPendingList).
     std::uint64_t FSerial;

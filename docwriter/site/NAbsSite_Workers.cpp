@@ -310,7 +310,7 @@ bool TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
         Put(C.Out, 'J');
         Put(C.Out, reinterpret_cast<std::uint64_t>(Job.Obj));
         Put(C.Out, static_cast<std::uint32_t>(Job.FileName.size()));
-        C.Out += Job.FileName;
+        C.Out += Job.FileName.Str();
         C.Sent.push_back(std::move(Job));
         C.Paths.push_back(std::move(Path));
     }
@@ -350,7 +350,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             if (C.In.size() - At - 5 < std::size_t{Count} * 8) break;
             for (std::uint32_t I = 0; I < Count; ++I) {
                 auto* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(C.In, At + 5 + std::size_t{I} * 8));
-                if (FKnownObjs.insert(Obj).second) FJobs.push_back({Obj, {}});
+                if (FKnownObjs.Insert(Obj)) FJobs.push_back({Obj, {}});
             }
             At += 5 + std::size_t{Count} * 8;
             const TAbsElement* Obj = C.Sent.front().Obj;

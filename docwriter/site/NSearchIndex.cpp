@@ -48,13 +48,6 @@ void AppendEscape(std::string& Out, std::uint32_t Unit) {
     for (int Shift = 12; Shift >= 0; Shift -= 4) Out += Hex[(Unit >> Shift) & 0xF];
 }
 
-std::string Lower(const std::string& S) {
-    std::string R = S;
-    for (char& C : R)
-        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-    return R;
-}
-
 }  // namespace
 
 namespace {
@@ -94,17 +87,18 @@ std::string JsStringLiteral(const std::string& Text) {
 
 namespace {
 
-// A text for a list joined by line feeds: a control character (which no
-// name from a source holds) becomes U+FFFD, so that every text is one item.
-void MakeOneLine(std::string& Text) {
-    if (std::none_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x20; })) return;
-    std::string Out;
-    Out.reserve(Text.size() + 8);
+// Text as one item of a list joined by line feeds: a control character
+// (which no name from a source holds) becomes U+FFFD. Buffer holds the text
+// when it had to change.
+std::string_view OneLine(std::string_view Text, std::string& Buffer) {
+    if (std::none_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x20; }))
+        return Text;
+    Buffer.reserve(Text.size() + 8);
     for (char C : Text) {
-        if (static_cast<unsigned char>(C) < 0x20) Out += "\xEF\xBF\xBD";
-        else Out += C;
+        if (static_cast<unsigned char>(C) < 0x20) Buffer += "\xEF\xBF\xBD";
+        else Buffer += C;
     }
-    Text = std::move(Out);
+    return Buffer;
 }
 
 std::string Base36(std::size_t N) {
@@ -116,104 +110,180 @@ std::string Base36(std::size_t N) {
     return Digits;
 }
 
+// As the texts compare once their letters are lower case.
+int CompareLower(std::string_view A, std::string_view B) {
+    const auto lower = [](char C) {
+        const auto U = static_cast<unsigned char>(C);
+        return U >= 'A' && U <= 'Z' ? static_cast<unsigned char>(U - 'A' + 'a') : U;
+    };
+    const std::size_t Common = std::min(A.size(), B.size());
+    for (std::size_t I = 0; I < Common; ++I)
+        if (const unsigned char X = lower(A[I]), Y = lower(B[I]); X != Y) return X < Y ? -1 : 1;
+    return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+}
+
+// The places of Texts in text order: Rank[I] is that of Texts[I].
+std::vector<std::uint32_t> Ranks(const std::vector<std::string>& Texts) {
+    std::vector<std::uint32_t> ByText(Texts.size()), Rank(Texts.size());
+    for (std::size_t I = 0; I < Texts.size(); ++I) ByText[I] = static_cast<std::uint32_t>(I);
+    std::sort(ByText.begin(), ByText.end(), [&](std::uint32_t A, std::uint32_t B) { return Texts[A] < Texts[B]; });
+    for (std::size_t P = 0; P < ByText.size(); ++P) Rank[ByText[P]] = static_cast<std::uint32_t>(P);
+    return Rank;
+}
+
+// The room the literal of Text takes when nothing in it but its line feeds
+// is escaped (names mostly).
+std::size_t LiteralRoom(const std::string& Text) {
+    return Text.size() + static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 2;
+}
+
 }  // namespace
 
-std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::string& Extension) {
-    for (TSearchEntry& E : Entries) {
-        MakeOneLine(E.Name);
-        MakeOneLine(E.QualifiedName);
-        MakeOneLine(E.Page);
-        MakeOneLine(E.Signature);
+char* TSearchEntries::Room(std::size_t Size) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    if (Size > FLeft) {
+        FLeft = std::max(kBlock, Size);
+        FBlocks.emplace_back(new char[FLeft]);
+        FNext = FBlocks.back().get();
     }
-    std::vector<std::string> Keys;
-    Keys.reserve(Entries.size());
-    std::vector<std::size_t> Order(Entries.size());
-    for (std::size_t I = 0; I < Entries.size(); ++I) {
-        Order[I] = I;
-        Keys.push_back(Lower(Entries[I].Name));
-    }
-    std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) {
-        const TSearchEntry &X = Entries[A], &Y = Entries[B];
-        if (const int C = Keys[A].compare(Keys[B])) return C < 0;
-        if (const int C = X.QualifiedName.compare(Y.QualifiedName)) return C < 0;
-        if (const int C = X.Page.compare(Y.Page)) return C < 0;
-        return X.Name < Y.Name;
+    char* At = FNext;
+    FNext += Size;
+    FLeft -= Size;
+    return At;
+}
+
+std::uint32_t TSearchEntries::Number(std::string_view Text, std::vector<std::string>& Texts,
+                                     std::unordered_map<std::string, std::uint32_t>& Numbers) {
+    const auto [It, Added] = Numbers.try_emplace(std::string(Text), static_cast<std::uint32_t>(Texts.size()));
+    if (Added) Texts.emplace_back(Text);
+    return It->second;
+}
+
+void TSearchEntries::Add(std::string_view Name, std::string_view QualifiedName, std::string_view Kind,
+                         std::string_view Module, std::string_view Page, std::string_view Signature) {
+    std::string B1, B2, B3, B4;
+    Name = OneLine(Name, B1);
+    QualifiedName = OneLine(QualifiedName, B2);
+    Page = OneLine(Page, B3);
+    Signature = OneLine(Signature, B4);
+    TRow Row{};
+    Row.NameInQualified = QualifiedName.size() >= Name.size() &&
+                          QualifiedName.substr(QualifiedName.size() - Name.size()) == Name;
+    Row.QualifiedSize = static_cast<std::uint32_t>(QualifiedName.size());
+    Row.NameSize = static_cast<std::uint32_t>(Name.size());
+    Row.PageSize = static_cast<std::uint32_t>(Page.size());
+    Row.SignatureSize = static_cast<std::uint32_t>(Signature.size());
+    const std::size_t Size = QualifiedName.size() + (Row.NameInQualified ? 0 : Name.size()) + Page.size() + Signature.size();
+    char* At = Room(Size);
+    Row.Text = At;
+    At = std::copy(QualifiedName.begin(), QualifiedName.end(), At);
+    if (!Row.NameInQualified) At = std::copy(Name.begin(), Name.end(), At);
+    At = std::copy(Page.begin(), Page.end(), At);
+    std::copy(Signature.begin(), Signature.end(), At);
+    Row.Kind = Number(Kind, FKinds, FKindNumbers);
+    Row.Module = Module.empty() ? kNone : Number(Module, FModules, FModuleNumbers);
+    FRows.push_back(Row);
+}
+
+std::string SearchIndexScript(const std::vector<TSearchEntry>& Entries, const std::string& Extension) {
+    TSearchEntries Packed;
+    Packed.Reserve(Entries.size());
+    for (const TSearchEntry& E : Entries) Packed.Add(E);
+    return SearchIndexScript(std::move(Packed), Extension);
+}
+
+std::string SearchIndexScript(TSearchEntries Entries, const std::string& Extension) {
+    using TRow = TSearchEntries::TRow;
+    const std::vector<TRow>& Rows = Entries.FRows;
+    // By name (letter case aside), qualified name and page: each entry's
+    // place P in the lists.
+    std::vector<std::uint32_t> Order(Rows.size());
+    for (std::size_t I = 0; I < Order.size(); ++I) Order[I] = static_cast<std::uint32_t>(I);
+    std::sort(Order.begin(), Order.end(), [&](std::uint32_t A, std::uint32_t B) {
+        const TRow &X = Rows[A], &Y = Rows[B];
+        if (const int C = CompareLower(X.Name(), Y.Name())) return C < 0;
+        if (const int C = X.Qualified().compare(Y.Qualified())) return C < 0;
+        if (const int C = X.Page().compare(Y.Page())) return C < 0;
+        return X.Name() < Y.Name();
     });
-    // Each part below is given back as soon as the script holds it: a large
-    // library's index is made while the documents are, at the run's peak.
-    std::vector<std::string>().swap(Keys);
     // The kinds and the modules in name order; each entry names them by
-    // index, looked up once per distinct text.
-    // (An empty kind is one of the kinds; an empty module is none.)
-    const auto numbered = [&](std::string TSearchEntry::*Field, bool EmptyCounts, std::vector<int>& Of) {
-        std::vector<std::string_view> Names;
-        std::unordered_map<std::string_view, int> Index;
-        for (const TSearchEntry& E : Entries)
-            if (EmptyCounts || !(E.*Field).empty())
-                if (Index.emplace(E.*Field, 0).second) Names.push_back(E.*Field);
-        std::sort(Names.begin(), Names.end());
-        for (std::size_t I = 0; I < Names.size(); ++I) Index[Names[I]] = static_cast<int>(I);
-        Of.resize(Entries.size(), -1);
-        for (std::size_t I = 0; I < Entries.size(); ++I)
-            if (const auto It = Index.find(Entries[I].*Field); It != Index.end()) Of[I] = It->second;
-        return Names;
+    // index. (An empty kind is one of the kinds; an empty module is none.)
+    const std::vector<std::uint32_t> KindRank = Ranks(Entries.FKinds), ModuleRank = Ranks(Entries.FModules);
+    const auto listed = [](std::string& Out, const std::vector<std::string>& Texts,
+                           const std::vector<std::uint32_t>& Rank) {
+        std::vector<const std::string*> ByRank(Texts.size());
+        for (std::size_t I = 0; I < Texts.size(); ++I) ByRank[Rank[I]] = &Texts[I];
+        for (std::size_t N = 0; N < ByRank.size(); ++N) {
+            if (N > 0) Out += ',';
+            Out += JsStringLiteral(*ByRank[N]);
+        }
     };
-    std::vector<int> KindOf, ModuleOf;
-    const std::vector<std::string_view> Kinds = numbered(&TSearchEntry::Kind, true, KindOf);
-    const std::vector<std::string_view> Modules = numbered(&TSearchEntry::Module, false, ModuleOf);
     std::string Out = "window.ORL_SEARCH={v:2,x:" + JsStringLiteral(Extension) + ",\nk:[";
-    for (std::size_t N = 0; N < Kinds.size(); ++N) {
-        if (N > 0) Out += ',';
-        Out += JsStringLiteral(std::string(Kinds[N]));
-    }
+    listed(Out, Entries.FKinds, KindRank);
     Out += "],\nm:[";
-    for (std::size_t N = 0; N < Modules.size(); ++N) {
-        if (N > 0) Out += ',';
-        Out += JsStringLiteral(std::string(Modules[N]));
-    }
+    listed(Out, Entries.FModules, ModuleRank);
     // A qualified name made of another entry's and the name is written as
     // that entry's place: most members are named after their type's page.
-    std::unordered_map<std::string_view, std::size_t> PlaceOfQualified;
-    PlaceOfQualified.reserve(Order.size());
-    for (std::size_t P = 0; P < Order.size(); ++P) PlaceOfQualified.emplace(Entries[Order[P]].QualifiedName, P);
+    // The places by qualified name, the first of each text first.
+    std::vector<std::uint32_t> ByQualified(Order.size());
+    for (std::size_t P = 0; P < ByQualified.size(); ++P) ByQualified[P] = static_cast<std::uint32_t>(P);
+    std::stable_sort(ByQualified.begin(), ByQualified.end(), [&](std::uint32_t A, std::uint32_t B) {
+        return Rows[Order[A]].Qualified() < Rows[Order[B]].Qualified();
+    });
+    const auto placeOf = [&](std::string_view Qualified) -> std::size_t {
+        const auto It = std::lower_bound(ByQualified.begin(), ByQualified.end(), Qualified,
+                                         [&](std::uint32_t P, std::string_view Q) { return Rows[Order[P]].Qualified() < Q; });
+        return It != ByQualified.end() && Rows[Order[*It]].Qualified() == Qualified ? *It : std::string::npos;
+    };
     std::string Names, Pages, Numbers, Texts, Signatures;
+    {
+        std::size_t NameBytes = 0, PageBytes = 0;
+        for (const TRow& R : Rows) NameBytes += R.NameSize + 1, PageBytes += R.PageSize + 1;
+        Names.reserve(NameBytes);
+        Pages.reserve(PageBytes);
+    }
     for (std::size_t P = 0; P < Order.size(); ++P) {
-        const TSearchEntry& E = Entries[Order[P]];
+        const TRow& E = Rows[Order[P]];
+        const std::string_view Name = E.Name(), Q = E.Qualified();
         if (P > 0) {
             Names += '\n';
             Pages += '\n';
             Numbers += ',';
         }
-        Names += E.Name;
-        Pages += E.Page;
-        Numbers += Base36(static_cast<std::size_t>(KindOf[Order[P]])) + ',';
-        if (!E.Module.empty()) Numbers += Base36(static_cast<std::size_t>(ModuleOf[Order[P]]));
+        Names += Name;
+        Pages += E.Page();
+        Numbers += Base36(KindRank[E.Kind]) + ',';
+        if (E.Module != TSearchEntries::kNone) Numbers += Base36(ModuleRank[E.Module]);
         Numbers += ',';
         std::size_t Owner = 0;  // 0: the name itself
-        if (!E.QualifiedName.empty() && E.QualifiedName != E.Name) {
-            const std::string_view Q = E.QualifiedName;
-            if (Q.size() > E.Name.size() + 1 && Q.substr(Q.size() - E.Name.size()) == E.Name &&
-                Q[Q.size() - E.Name.size() - 1] == '.') {
-                auto It = PlaceOfQualified.find(Q.substr(0, Q.size() - E.Name.size() - 1));
-                if (It != PlaceOfQualified.end() && It->second != P) Owner = It->second + 1;
+        if (!Q.empty() && Q != Name) {
+            if (Q.size() > Name.size() + 1 && Q.substr(Q.size() - Name.size()) == Name &&
+                Q[Q.size() - Name.size() - 1] == '.') {
+                const std::size_t Place = placeOf(Q.substr(0, Q.size() - Name.size() - 1));
+                if (Place != std::string::npos && Place != P) Owner = Place + 1;
             }
             if (Owner == 0) {
                 if (!Texts.empty()) Texts += ",\n";
                 Texts += std::to_string(P);
                 Texts += ':';
-                Texts += JsStringLiteral(E.QualifiedName);
+                Texts += JsStringLiteral(std::string(Q));
             }
         }
         Numbers += Base36(Owner);
-        if (!E.Signature.empty()) {
+        if (E.SignatureSize != 0) {
             if (!Signatures.empty()) Signatures += ",\n";
             Signatures += std::to_string(P);
             Signatures += ':';
-            Signatures += JsStringLiteral(E.Signature);
+            Signatures += JsStringLiteral(std::string(E.Signature()));
         }
     }
-    decltype(PlaceOfQualified)().swap(PlaceOfQualified);
-    std::vector<TSearchEntry>().swap(Entries);
+    // Each part is given back as soon as the script holds it: a large
+    // library's index is made while the documents are, at the run's peak.
+    std::vector<std::uint32_t>().swap(ByQualified);
+    std::vector<std::uint32_t>().swap(Order);
+    Entries = TSearchEntries();
+    Out.reserve(Out.size() + LiteralRoom(Names) + LiteralRoom(Pages) + LiteralRoom(Numbers) + Texts.size() +
+                Signatures.size() + 64);
     const auto Append = [&Out](std::string_view Before, std::string& Part, bool AsLiteral) {
         Out += Before;
         if (AsLiteral) Out += JsStringLiteral(Part);

@@ -20,7 +20,11 @@
 // The entries are sorted by name (letter case aside), qualified name and
 // page, so the index is the same for the same model.
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orl {
@@ -36,6 +40,45 @@ struct TSearchEntry {
     std::string Signature{};
 };
 
+// Entries packed for the index of a large library, made while the
+// documents are, at the run's peak: each entry's texts one after another in
+// blocks of their own, a name that ends its qualified name not held again,
+// and its kind and module by number (an entry of six strings took three
+// times the room).
+class TSearchEntries {
+public:
+    void Reserve(std::size_t Count) { FRows.reserve(Count); }
+    void Add(std::string_view Name, std::string_view QualifiedName, std::string_view Kind, std::string_view Module,
+             std::string_view Page, std::string_view Signature = {});
+    void Add(const TSearchEntry& E) { Add(E.Name, E.QualifiedName, E.Kind, E.Module, E.Page, E.Signature); }
+    std::size_t Size() const { return FRows.size(); }
+
+private:
+    friend std::string SearchIndexScript(TSearchEntries Entries, const std::string& Extension);
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct TRow {
+        const char* Text;  // the qualified name, then the name unless it ends the former, the page, the signature
+        std::uint32_t QualifiedSize, NameSize, PageSize, SignatureSize;
+        std::uint32_t Kind, Module;  // in FKinds, FModules; Module kNone: none
+        bool NameInQualified;
+        std::string_view Qualified() const { return {Text, QualifiedSize}; }
+        std::string_view Name() const {
+            return {NameInQualified ? Text + QualifiedSize - NameSize : Text + QualifiedSize, NameSize};
+        }
+        std::string_view Page() const { return {Text + QualifiedSize + (NameInQualified ? 0 : NameSize), PageSize}; }
+        std::string_view Signature() const { return {Page().data() + PageSize, SignatureSize}; }
+    };
+    char* Room(std::size_t Size);
+    static std::uint32_t Number(std::string_view Text, std::vector<std::string>& Texts,
+                                std::unordered_map<std::string, std::uint32_t>& Numbers);
+    std::vector<TRow> FRows;
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    char* FNext = nullptr;  // the room left in the last block
+    std::size_t FLeft = 0;
+    std::vector<std::string> FKinds, FModules;  // in the order first added
+    std::unordered_map<std::string, std::uint32_t> FKindNumbers, FModuleNumbers;
+};
+
 // The text of "_search.js" for the entries (in any order) and the
 // documents' extension. Every text is data: it is written as a string
 // literal holding only ASCII, with quotes, backslashes, angle brackets,
@@ -43,7 +86,8 @@ struct TSearchEntry {
 // bytes that are no UTF-8 taken as U+FFFD; nothing in a name can end the
 // literal, the script, or a script element holding it. A control character
 // of a name, page or qualified name is written as U+FFFD.
-std::string SearchIndexScript(std::vector<TSearchEntry> Entries, const std::string& Extension);
+std::string SearchIndexScript(TSearchEntries Entries, const std::string& Extension);
+std::string SearchIndexScript(const std::vector<TSearchEntry>& Entries, const std::string& Extension);
 
 // A text as a JavaScript string literal, quotes included (see above).
 std::string JsStringLiteral(const std::string& Text);

@@ -28,7 +28,7 @@
 
 namespace orl {
 
-struct TSearchEntry;
+class TSearchEntries;
 
 class TAbsElement;
 class TAbsSubprog;
@@ -148,19 +148,19 @@ private:
     // Stops the thread if it still runs and waits for it; what it made, if
     // it finished.
     std::unique_ptr<TSearchAhead> EndSearchAhead();
-    // The search entry of E's page (its id); false for an element the index
-    // leaves out. Only reads the model.
-    bool SearchEntryOf(const TAbsElement* E, std::string Page, TSearchEntry& Entry, std::string& Scratch) const;
+    // Adds the search entry of E's page (its id); false for an element the
+    // index leaves out. Only reads the model.
+    bool AddSearchEntry(const TAbsElement* E, std::string_view Page, TSearchEntries& Entries,
+                        std::string& Scratch) const;
     // The elements without a page of their own that stand in a row of their
     // owner's page: a type's fields, properties and constants (its Members),
     // a module's constants and variables, an enumeration's values. Each with
     // the element of that page; in the order of their ids.
     using TRowElements = std::vector<std::pair<const TAbsElement*, const TAbsElement*>>;
     TRowElements RowElements(const std::function<bool(const TAbsElement*)>& HasPage) const;
-    // The entries of those whose owner's page is named in Pages.
-    void AddRowEntries(const TRowElements& Rows,
-                       const std::unordered_map<const TAbsElement*, std::string>& Pages,
-                       std::vector<TSearchEntry>& Entries, std::string& Scratch) const;
+    // The entries of those whose owner's page PageOf names (empty: none).
+    void AddRowEntries(const TRowElements& Rows, const std::function<std::string_view(const TAbsElement*)>& PageOf,
+                       TSearchEntries& Entries, std::string& Scratch) const;
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     // Drain: see PieceDrain.

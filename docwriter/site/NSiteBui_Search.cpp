@@ -27,17 +27,19 @@
 
 namespace orl {
 
-bool TSiteBuilder::SearchEntryOf(const TAbsElement* E, std::string Page, TSearchEntry& Entry,
-                                 std::string& Scratch) const {
+bool TSiteBuilder::AddSearchEntry(const TAbsElement* E, std::string_view Page, TSearchEntries& Entries,
+                                  std::string& Scratch) const {
+    std::string_view Name;
+    std::string QualifiedName;
     // A type the run named ("@T0") goes by the element whose declaration
     // holds it, as its page does.
     if (IsAnonymousType(E)) {
         const TAbsElement* Holder = FAnonymousHolders ? FAnonymousHolders->HolderOf(E) : nullptr;
         if (Holder == nullptr) return false;
-        Entry.Name = std::string(Holder->NameView(Scratch));
-        Entry.QualifiedName = Entry.Name;
+        Name = Holder->NameView(Scratch);
+        QualifiedName = std::string(Name);
     } else {
-        Entry.Name = std::string(E->NameView(Scratch));
+        Name = E->NameView(Scratch);
         // A routine, and what is declared in one, is named as the Routines
         // index names it: after the routine it is declared in
         // (TOwner.Method.Append), so that local routines of one name in two
@@ -46,14 +48,13 @@ bool TSiteBuilder::SearchEntryOf(const TAbsElement* E, std::string Page, TSearch
         const auto* Base = ElemCast<TAbsBaseElement>(E);
         const bool Held = Base != nullptr && !E->IsExactlyModuleBlock() &&
                           (Base->SubProgOwner() != nullptr || E->IsSubprog());
-        Entry.QualifiedName = Held ? TCodeHandler::OwnerChainName(E) : QualifiedNameOf(E);
+        QualifiedName = Held ? TCodeHandler::OwnerChainName(E) : QualifiedNameOf(E);
     }
     // The export gives an operator no kind word; its rows and pages say
     // "Operator".
-    Entry.Kind = E->IsExactlyOperator() ? std::string("Operator") : GetElementKindName(*E);
-    if (!E->IsExactlyModule()) Entry.Module = FCodeHandler.GetModuleName(E);
-    Entry.Signature = OverloadSignature(E);
-    Entry.Page = std::move(Page);
+    const std::string Kind = E->IsExactlyOperator() ? std::string("Operator") : GetElementKindName(*E);
+    const std::string Module = E->IsExactlyModule() ? std::string() : FCodeHandler.GetModuleName(E);
+    Entries.Add(Name, QualifiedName, Kind, Module, Page, OverloadSignature(E));
     return true;
 }
 
@@ -91,58 +92,81 @@ TSiteBuilder::TRowElements TSiteBuilder::RowElements(const std::function<bool(co
 }
 
 void TSiteBuilder::AddRowEntries(const TRowElements& Rows,
-                                 const std::unordered_map<const TAbsElement*, std::string>& Pages,
-                                 std::vector<TSearchEntry>& Entries, std::string& Scratch) const {
+                                 const std::function<std::string_view(const TAbsElement*)>& PageOf,
+                                 TSearchEntries& Entries, std::string& Scratch) const {
+    std::string Page;
     for (const auto& [E, Owner] : Rows) {
-        const auto It = Pages.find(Owner);
-        if (It == Pages.end()) continue;
-        TSearchEntry Entry;
+        const std::string_view OwnerPage = PageOf(Owner);
+        if (OwnerPage.empty()) continue;
         // The row on the owner's page carries the element's id.
-        if (SearchEntryOf(E, It->second + "#" + FIds.FindId(E), Entry, Scratch)) Entries.push_back(std::move(Entry));
+        Page.assign(OwnerPage);
+        Page += '#';
+        Page += FIds.FindId(E);
+        AddSearchEntry(E, Page, Entries, Scratch);
     }
 }
 
 void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
     if (!FOrlOptionsHandler.ProjectOptions().IncludeJS || FSearchAhead) return;
     // The pages are named here: the id table is this thread's (a document
-    // handed out later may give an element its id).
-    const std::string Extension = "." + FileExtension();
-    std::vector<std::pair<std::string, const TAbsElement*>> Files;
+    // handed out later may give an element its id). A page is its id's
+    // number.
+    std::vector<std::pair<std::uint32_t, const TAbsElement*>> Files;
     Files.reserve(Queued.size());
     for (const TAbsElement* E : Queued) {
-        std::string Id = FIds.FindId(E);
-        if (Id == "0") return;  // its page would be named later: the index is made at the end
-        Files.emplace_back(std::move(Id) + Extension, E);
+        const std::string Id = FIds.FindId(E);
+        std::uint32_t Number = 0;
+        for (char C : Id) Number = Number * 16 + static_cast<std::uint32_t>(C <= '9' ? C - '0' : C - 'A' + 10);
+        if (Number == 0) return;  // its page would be named later: the index is made at the end
+        Files.emplace_back(Number, E);
     }
     std::unordered_set<const TAbsElement*> Queue(Queued.begin(), Queued.end());
     TRowElements Rows = RowElements([&](const TAbsElement* E) { return Queue.count(E) != 0; });
+    decltype(Queue)().swap(Queue);
     auto Ahead = std::make_unique<TSearchAhead>();
     TSearchAhead* A = Ahead.get();
     try {
-        Ahead->Thread = std::thread([this, A, Extension, Files = std::move(Files), Rows = std::move(Rows)]() mutable {
+        Ahead->Thread = std::thread([this, A, Files = std::move(Files), Rows = std::move(Rows)]() mutable {
             // In the order of the paths of the documents made (all in one
-            // folder): that of their file names.
-            std::sort(Files.begin(), Files.end());
-            // An entry for each page and each row: grown by doubling, the
-            // entries of the rows of a large module would be held twice.
-            std::vector<TSearchEntry> Entries;
-            Entries.reserve(Files.size() + Rows.size());
+            // folder): that of their file names, the ids' texts.
+            const auto text = [](std::uint32_t Number, std::string& Out) {
+                Out.clear();
+                AppendIdText(Number, Out);
+            };
+            std::string X, Y;
+            std::sort(Files.begin(), Files.end(), [&](const auto& L, const auto& R) {
+                text(L.first, X);
+                text(R.first, Y);
+                return X < Y;
+            });
+            // An entry for each page and each row, room taken at once: grown
+            // by doubling, the entries of the rows of a large module would be
+            // held twice.
+            TSearchEntries Entries;
+            Entries.Reserve(Files.size() + Rows.size());
             A->Order.reserve(Files.size());
-            std::string Scratch;
-            std::unordered_map<const TAbsElement*, std::string> Pages;
-            for (auto& [File, E] : Files) {
+            std::string Scratch, Page;
+            for (const auto& [Number, E] : Files) {
                 if (A->Stop.load(std::memory_order_relaxed)) return;
                 A->Order.push_back(E);
-                TSearchEntry Entry;
-                File.resize(File.size() - Extension.size());
-                Pages.emplace(E, File);
-                if (SearchEntryOf(E, std::move(File), Entry, Scratch)) Entries.push_back(std::move(Entry));
+                text(Number, Page);
+                AddSearchEntry(E, Page, Entries, Scratch);
             }
-            AddRowEntries(Rows, Pages, Entries, Scratch);
-            // Given back before the script is made, the larger part.
+            // The owners' pages by element.
+            std::sort(Files.begin(), Files.end(), [](const auto& L, const auto& R) { return L.second < R.second; });
+            AddRowEntries(
+                Rows,
+                [&](const TAbsElement* Owner) -> std::string_view {
+                    const auto It = std::lower_bound(Files.begin(), Files.end(), Owner,
+                                                     [](const auto& F, const TAbsElement* O) { return F.second < O; });
+                    if (It == Files.end() || It->second != Owner) return {};
+                    text(It->first, Page);
+                    return Page;
+                },
+                Entries, Scratch);
+            // Given back before the script is made.
             decltype(Files)().swap(Files);
             decltype(Rows)().swap(Rows);
-            decltype(Pages)().swap(Pages);
             A->Script = SearchIndexScript(std::move(Entries), FileExtension());
             A->Done = true;
         });
@@ -183,13 +207,16 @@ void TSiteBuilder::WriteSearchIndex() {
         std::unordered_map<const TAbsElement*, std::string> PageOf;
         for (std::size_t I = 0; I < Order.size(); ++I) PageOf.emplace(Order[I], Pages[I]);
         const TRowElements Rows = RowElements([&](const TAbsElement* E) { return PageOf.count(E) != 0; });
-        std::vector<TSearchEntry> Entries;
-        Entries.reserve(Order.size() + Rows.size());
-        for (std::size_t I = 0; I < Order.size(); ++I) {
-            TSearchEntry Entry;
-            if (SearchEntryOf(Order[I], std::move(Pages[I]), Entry, Scratch)) Entries.push_back(std::move(Entry));
-        }
-        AddRowEntries(Rows, PageOf, Entries, Scratch);
+        TSearchEntries Entries;
+        Entries.Reserve(Order.size() + Rows.size());
+        for (std::size_t I = 0; I < Order.size(); ++I) AddSearchEntry(Order[I], Pages[I], Entries, Scratch);
+        AddRowEntries(
+            Rows,
+            [&](const TAbsElement* Owner) -> std::string_view {
+                const auto It = PageOf.find(Owner);
+                return It == PageOf.end() ? std::string_view() : std::string_view(It->second);
+            },
+            Entries, Scratch);
         Script = SearchIndexScript(std::move(Entries), FileExtension());
     }
     const std::string File = OutputDir() + "_search.js";

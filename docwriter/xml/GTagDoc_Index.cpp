@@ -3,6 +3,8 @@
 #include <libxml/xmlstring.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 #include "docwriter/xml/GTagDoc_Ids.h"
 
@@ -125,7 +127,9 @@ std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdT
 }
 
 void TRecordGroups::Add(std::string_view Key, xmlNodePtr Record) {
-    FPairs.push_back({FKeys.size(), Key.size(), Record});
+    if (FKeys.size() + Key.size() > UINT32_MAX || FPairs.size() >= UINT32_MAX)
+        throw std::length_error("The export's record index is too large");
+    FPairs.push_back({static_cast<std::uint32_t>(FKeys.size()), static_cast<std::uint32_t>(Key.size()), Record});
     FKeys.append(Key);
 }
 
@@ -135,13 +139,27 @@ void TRecordGroups::Seal() {
         return KeyOf(A.KeyAt, A.KeyLength) < KeyOf(B.KeyAt, B.KeyLength);
     });
     FRecords.reserve(FPairs.size());
+    std::size_t KeyBytes = 0;
     for (const TPair& P : FPairs) {
-        if (FGroups.empty() || KeyOf(FGroups.back().KeyAt, FGroups.back().KeyLength) != KeyOf(P.KeyAt, P.KeyLength))
-            FGroups.push_back({P.KeyAt, P.KeyLength, FRecords.size(), FRecords.size()});
+        const auto At = static_cast<std::uint32_t>(FRecords.size());
+        if (FGroups.empty() || KeyOf(FGroups.back().KeyAt, FGroups.back().KeyLength) != KeyOf(P.KeyAt, P.KeyLength)) {
+            FGroups.push_back({P.KeyAt, P.KeyLength, At, At});
+            KeyBytes += P.KeyLength;
+        }
         FRecords.push_back(P.Record);
-        FGroups.back().End = FRecords.size();
+        FGroups.back().End = At + 1;
     }
     std::vector<TPair>().swap(FPairs);
+    std::vector<TGroup>(FGroups).swap(FGroups);
+    // Each group's key once: every record's took as much again.
+    std::string Keys;
+    Keys.reserve(KeyBytes);
+    for (TGroup& G : FGroups) {
+        const std::string_view Key = KeyOf(G.KeyAt, G.KeyLength);
+        G.KeyAt = static_cast<std::uint32_t>(Keys.size());
+        Keys.append(Key);
+    }
+    FKeys.swap(Keys);
 }
 
 std::span<const xmlNodePtr> TRecordGroups::Find(std::string_view Key) const {
@@ -165,7 +183,10 @@ void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
             else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);
             if (F.Linked) {
                 Index.LinkedByFirst.Add(F.First, F.Record);
-                Index.Linked.emplace_back(F.Record, std::string(F.First));
+                TRecordIndex::TLinked L{F.Record, {}, 0};
+                L.Size = static_cast<std::uint8_t>(std::min(F.First.size(), sizeof L.Text));
+                std::copy_n(F.First.data(), L.Size, L.Text);
+                Index.Linked.push_back(L);
                 Index.LinkedByName.Add(CrefNameKey(F.Name), F.Record);
             }
         }
@@ -177,6 +198,10 @@ void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
     for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members, &Index.LinkedByFirst,
                                   &Index.LinkedByName})
         Groups->Seal();
+    // Held to the run's end: without the room their growth left.
+    Index.Routines.shrink_to_fit();
+    Index.Identifiers.shrink_to_fit();
+    Index.Linked.shrink_to_fit();
 }
 
 }  // namespace orl

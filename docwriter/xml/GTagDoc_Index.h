@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
@@ -36,19 +37,21 @@ public:
     std::span<const xmlNodePtr> Find(std::string_view Key) const;
 
 private:
+    // Offsets and lengths in 32 bits: the index is held to the run's end,
+    // and a group per name of a large library took megabytes.
     struct TPair {
-        std::size_t KeyAt;
-        std::size_t KeyLength;
+        std::uint32_t KeyAt;
+        std::uint32_t KeyLength;
         xmlNodePtr Record;
     };
     struct TGroup {
-        std::size_t KeyAt;
-        std::size_t KeyLength;
-        std::size_t Begin, End;  // in FRecords
+        std::uint32_t KeyAt;
+        std::uint32_t KeyLength;
+        std::uint32_t Begin, End;  // in FRecords
     };
     std::string_view KeyOf(std::size_t At, std::size_t Length) const { return std::string_view(FKeys).substr(At, Length); }
 
-    std::string FKeys;  // the keys' texts, one after the other
+    std::string FKeys;  // the keys' texts, one after the other; once sealed, each group's once
     std::vector<TPair> FPairs;
     std::vector<xmlNodePtr> FRecords;
     std::vector<TGroup> FGroups;  // by key
@@ -74,7 +77,14 @@ struct TRecordIndex {
     // of them with that character, in document order. An index page built
     // by a key over every record spent a third of its time on the key.
     TRecordGroups LinkedByFirst;
-    std::vector<std::pair<xmlNodePtr, std::string>> Linked;
+    struct TLinked {
+        xmlNodePtr Record;
+        // One character: xmlUTF8Strsize takes eight bytes at most for it.
+        char Text[15];
+        std::uint8_t Size;
+        std::string_view First() const { return {Text, Size}; }
+    };
+    std::vector<TLinked> Linked;
     // The linked records by their name's lookup key (CrefNameKey), in
     // document order: what a documentation comment's cref names.
     TRecordGroups LinkedByName;

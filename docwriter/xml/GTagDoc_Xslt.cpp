@@ -215,8 +215,8 @@ void IndexOthersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     {
         std::shared_lock Lock(IndexLock);
         if (const TRecordIndex* Index = IndexOf(Ctxt))
-            for (const auto& [Node, First] : Index->Linked)
-                if (!First.empty() && Letters.find(First) == std::string::npos) Others.push_back(Node);
+            for (const TRecordIndex::TLinked& L : Index->Linked)
+                if (!L.First().empty() && Letters.find(L.First()) == std::string::npos) Others.push_back(L.Record);
     }
     PushNodes(Ctxt, Others);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -62,4 +63,44 @@ TEST(SearchIndex, ANameWithAControlCharacterStaysOneItem) {
         "q:{0:\"U.A\\ufffdB\"},\n"
         "s:{1:\"(a\\ufffdb)\"}};\n";
     EXPECT_EQ(SearchIndexScript(Entries, "htm"), Expected);
+}
+
+// A qualified name held by two entries names the first of them; one that
+// only ends in the name, without a dot before it, is written out.
+TEST(SearchIndex, AMemberIsNamedByTheFirstPlaceOfItsOwnersName) {
+    const std::vector<TSearchEntry> Entries = {
+        {"TA", "TA", "Class", "V", "P3"},
+        {"Run", "TARun", "Function", "U", "P4"},
+        {"Run", "TA.Run", "Procedure", "U", "P1"},
+        {"TA", "TA", "Class", "U", "P2"},
+    };
+    const std::string Expected =
+        "window.ORL_SEARCH={v:2,x:\"htm\",\n"
+        "k:[\"Class\",\"Function\",\"Procedure\"],\n"
+        "m:[\"U\",\"V\"],\n"
+        "n:\"Run\\nRun\\nTA\\nTA\",\n"
+        "p:\"P1\\nP4\\nP2\\nP3\",\n"
+        "a:\"2,0,3,1,0,0,0,0,0,0,1,0\",\n"
+        "q:{1:\"TARun\"},\n"
+        "s:{}};\n";
+    EXPECT_EQ(SearchIndexScript(Entries, "htm"), Expected);
+}
+
+// Many long entries, as a large library has: every name and page comes back
+// whole and in order.
+TEST(SearchIndex, ManyLongEntriesComeBackWhole) {
+    std::vector<TSearchEntry> Entries;
+    std::string Names, Pages;
+    for (int I = 0; I < 3000; ++I) {
+        char Number[8];
+        std::snprintf(Number, sizeof Number, "%05d", I);
+        const std::string Name = "N" + std::string(Number) + std::string(150, 'x');
+        const std::string Page = "P" + std::to_string(I) + "#" + std::string(I % 300, 'y');
+        Entries.push_back({Name, I % 2 == 0 ? "Unit." + Name : Name, "Variable", "Unit", Page});
+        Names += (I > 0 ? "\\n" : "") + Name;
+        Pages += (I > 0 ? "\\n" : "") + Page;
+    }
+    std::reverse(Entries.begin(), Entries.end());
+    const std::string Script = SearchIndexScript(Entries, "htm");
+    EXPECT_NE(Script.find("\nn:\"" + Names + "\",\np:\"" + Pages + "\",\n"), std::string::npos);
 }
