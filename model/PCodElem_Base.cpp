@@ -94,28 +94,24 @@ void TAbsElement::SetName(std::string_view name) {
     // name is known already.
     SetNameKey(table->AddLowerCase(name));
     FUpperCasing = mask;
-    FCachedName.clear();  // a renamed element must not answer with its old name
 }
 
 std::string TAbsElement::Name() const {
-    if (!FCachedName.empty()) return FCachedName;
     std::string s;
-    if (BuildName(s)) FCachedName = s;
+    BuildName(s);
     return s;
 }
 
 std::string_view TAbsElement::NameView(std::string& scratch) const {
-    if (!FCachedName.empty()) return FCachedName;
     scratch.clear();
-    if (!BuildName(scratch)) return scratch;
-    FCachedName = std::move(scratch);
-    return FCachedName;
+    BuildName(scratch);
+    return scratch;
 }
 
-bool TAbsElement::BuildName(std::string& out) const {
-    if (FNameKey == 0) return false;
+void TAbsElement::BuildName(std::string& out) const {
+    if (FNameKey == 0) return;
     TStringTable* table = FRun != nullptr ? &FRun->StringTable() : nullptr;
-    if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return false;
+    if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return;
     out = table->GetString(FNameKey);
     // Only stored lower-case ASCII letters are raised: the table keeps the
     // first spelling of a name, which other callers may have added in capitals.
@@ -131,9 +127,7 @@ bool TAbsElement::BuildName(std::string& out) const {
         else
             result += "<" + std::to_string(base->NumGenericParams()) + ">";
         out = std::move(result);
-        return false;
     }
-    return base == nullptr || base->GenericArgs() == nullptr;
 }
 
 void TAbsElement::Clear() {
@@ -142,7 +136,6 @@ void TAbsElement::Clear() {
     FDeclarationEndsLine = -1;
     FDirectives = {};
     FFlags = {};
-    FCachedName.clear();
     if (FNameKey != 0 && FInMembers) NoteMemberRekeyed(FRun);
     FNameKey = 0;
     FTag = 0;
@@ -204,7 +197,7 @@ bool TAbsElement::AnyRefs() const {
 }
 
 bool TAbsElement::WarnIsBadNameCase(std::string_view checkedName) const {
-    // Asked for every reference: the cached name is compared without a copy.
+    // Asked for every reference: a short name is made without an allocation.
     std::string made;
     const std::string_view name = NameView(made);
     if (name.empty() || name.size() != checkedName.size()) return false;

@@ -45,9 +45,11 @@ public:
     virtual void Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc, IParserContext* context);
     virtual bool LocWithin(const TLoc& loc) const;
 
-    // Name: interned key plus a mask of the upper-case ASCII letters.
+    // Name: interned key plus a mask of the upper-case ASCII letters. The
+    // text is made at each call, not kept: it would cost every element a
+    // string, and reads of the model from several threads would write it.
     std::string Name() const;
-    // Name()'s text, without a copy once the name is cached; scratch holds it otherwise.
+    // Name()'s text, made in scratch (whose room is used again).
     std::string_view NameView(std::string& scratch) const;
     void SetName(std::string_view name);
     int32_t NameKey() const { return FNameKey; }
@@ -288,8 +290,8 @@ private:
         return IsAnyVariableKind() && (TypeKind() == a || TypeKind() == b);
     }
     bool OwnerKindIs(TPascalKindOfType k) const;
-    // Name()'s text into Out; true when it may be cached.
-    bool BuildName(std::string& Out) const;
+    // Name()'s text into Out.
+    void BuildName(std::string& Out) const;
 
     // Ordered so that the run's pointer fills what was padding.
     TLoc FDeclarationBeginsLoc = UndefinedLoc;
@@ -302,7 +304,6 @@ private:
     bool FInIdList = false;
     bool FInMembers = false;
     uint64_t FUpperCasing = 0;
-    mutable std::string FCachedName;
     TAnalysisGlobals* FRun = nullptr;
 };
 

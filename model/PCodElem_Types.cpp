@@ -174,10 +174,7 @@ bool TMembers::ExistsMember(int32_t nameKey) const {
 // TPascalType
 
 TPascalType::TPascalType()
-    : TAbsTypedElement(TElementClass::PascalType), FClassMembers(true, this), FMembers(false, this) {
-    FHelpedBy.reserve(4);
-    FInterfaces.reserve(4);
-}
+    : TAbsTypedElement(TElementClass::PascalType), FClassMembers(true, this), FMembers(false, this) {}
 
 void TPascalType::Clear() {
     TAbsTypedElement::Clear();
@@ -185,7 +182,6 @@ void TPascalType::Clear() {
     FInterfaces.clear();
     FImplementers.clear();
     FHelpedBy.clear();
-    FEventProperties.clear();
     FClassMembers.Clear();
     FDefaultProperty = nullptr;
     FHelps = nullptr;

@@ -113,7 +113,6 @@ public:
     // for that name in another unit.
     bool HasHelpers() const;
     const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
-    const std::vector<TPascalProperty*>& EventProperties() const { return FEventProperties; }
     bool HasInterface() const { return !FInterfaces.empty(); }
     bool HasMembers() const { return !FMembers.Empty() || !FClassMembers.Empty(); }
     bool IsHelper() const { return FHelps != nullptr; }
@@ -175,7 +174,6 @@ private:
                                       int forceNumCallParams, bool steerTypeIsTypecasted) const;
     TMembers FClassMembers;
     TPascalProperty* FDefaultProperty = nullptr;
-    std::vector<TPascalProperty*> FEventProperties;
     TPascalType* FHelps = nullptr;
     std::vector<TPascalType*> FHelpedBy;
     std::vector<TPascalType*> FInterfaces;
