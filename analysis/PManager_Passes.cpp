@@ -112,6 +112,9 @@ void TCodeHandler::AfterParsing() {
         for (int i = 0; i < list->NumItems(); ++i)
             if (TAbsBaseElement* e = Base(list->Item(i)))
                 if (TRefList* refs = e->RefsOrNull()) refs->ReleaseSlack();
+    // The renames of the parse are in the lists' indexes or, for a list not
+    // looked up since, make it rebuild its index: the log goes too.
+    ForgetIdListRenames(*FGlobals);
 }
 
 // --- Reference completion ---

@@ -201,6 +201,8 @@ public:
     // texts, statuses and comments, not what the line pass kept for the parser.
     void ReleaseParseData() {
         if (FCodeLines) FCodeLines->ReleaseParseData();
+        // The form's text is in its objects: none of its lines is read again.
+        if (FFiles) FFiles->FFormLines.reset();
     }
     // Made when the module is first read; a module never read (a unit not
     // found) reads as one of no lines.

@@ -258,8 +258,8 @@ private:
             Loc(r.Loc);
             Out << ' ';
             Set(KindTypeCount, [&](int i) { return r.Kind.Has(static_cast<TKindType>(i)); }, kKindTypeNames);
-            if (r.Tag1 != nullptr) Out << " tag1=" << r.Tag1->Name();
-            if (r.Tag2 != nullptr) Out << " tag2=" << r.Tag2->Name();
+            if (r.Tag1() != nullptr) Out << " tag1=" << r.Tag1()->Name();
+            if (r.Tag2() != nullptr) Out << " tag2=" << r.Tag2()->Name();
             if (!S.Readable) Out << " x" << r.Expression1 << " i" << r.IndexInList;
             Out << '\n';
         }

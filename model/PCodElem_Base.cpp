@@ -94,28 +94,24 @@ void TAbsElement::SetName(std::string_view name) {
     // name is known already.
     SetNameKey(table->AddLowerCase(name));
     FUpperCasing = mask;
-    FCachedName.clear();  // a renamed element must not answer with its old name
 }
 
 std::string TAbsElement::Name() const {
-    if (!FCachedName.empty()) return FCachedName;
     std::string s;
-    if (BuildName(s)) FCachedName = s;
+    BuildName(s);
     return s;
 }
 
 std::string_view TAbsElement::NameView(std::string& scratch) const {
-    if (!FCachedName.empty()) return FCachedName;
     scratch.clear();
-    if (!BuildName(scratch)) return scratch;
-    FCachedName = std::move(scratch);
-    return FCachedName;
+    BuildName(scratch);
+    return scratch;
 }
 
-bool TAbsElement::BuildName(std::string& out) const {
-    if (FNameKey == 0) return false;
+void TAbsElement::BuildName(std::string& out) const {
+    if (FNameKey == 0) return;
     TStringTable* table = FRun != nullptr ? &FRun->StringTable() : nullptr;
-    if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return false;
+    if (table == nullptr || FNameKey < 0 || FNameKey >= table->Count()) return;
     out = table->GetString(FNameKey);
     // Only stored lower-case ASCII letters are raised: the table keeps the
     // first spelling of a name, which other callers may have added in capitals.
@@ -131,9 +127,7 @@ bool TAbsElement::BuildName(std::string& out) const {
         else
             result += "<" + std::to_string(base->NumGenericParams()) + ">";
         out = std::move(result);
-        return false;
     }
-    return base == nullptr || base->GenericArgs() == nullptr;
 }
 
 void TAbsElement::Clear() {
@@ -142,7 +136,6 @@ void TAbsElement::Clear() {
     FDeclarationEndsLine = -1;
     FDirectives = {};
     FFlags = {};
-    FCachedName.clear();
     if (FNameKey != 0 && FInMembers) NoteMemberRekeyed(FRun);
     FNameKey = 0;
     FTag = 0;
@@ -204,7 +197,7 @@ bool TAbsElement::AnyRefs() const {
 }
 
 bool TAbsElement::WarnIsBadNameCase(std::string_view checkedName) const {
-    // Asked for every reference: the cached name is compared without a copy.
+    // Asked for every reference: a short name is made without an allocation.
     std::string made;
     const std::string_view name = NameView(made);
     if (name.empty() || name.size() != checkedName.size()) return false;
@@ -223,10 +216,7 @@ std::string TAbsBaseElement::GetQualifiedName() const {
 
 void TAbsBaseElement::Clear() {
     TAbsElement::Clear();
-    FBaseGenericType = nullptr;
-    FGenericArgs.reset();
-    FGenericParams.reset();
-    FNumGenericParams = 0;
+    FGeneric.reset();
     FOwner = nullptr;
     FPasType = nullptr;
     FRefs.reset();
@@ -237,13 +227,13 @@ void TAbsBaseElement::Clone(TAbsElement& source, IObjectHandler* objHandler, con
                             IParserContext* context) {
     TAbsBaseElement& src = ElemCastStrict<TAbsBaseElement>(source);
     TAbsElement::Clone(source, objHandler, loc, context);
-    FBaseGenericType = src.FGenericParams ? &src : src.FBaseGenericType;
-    if (src.FGenericArgs && !src.FGenericParams)
-        FGenericArgs = std::make_unique<std::vector<TPascalType*>>(*src.FGenericArgs);
-    if (src.FGenericParams && !src.FGenericArgs)
-        FGenericParams = std::make_unique<std::vector<TPascalType*>>(*src.FGenericParams);
+    SetBaseGenericType(src.GenericParams() ? &src : src.BaseGenericType());
+    if (src.GenericArgs() && !src.GenericParams())
+        Generic().Args = std::make_unique<std::vector<TPascalType*>>(*src.GenericArgs());
+    if (src.GenericParams() && !src.GenericArgs())
+        Generic().Params = std::make_unique<std::vector<TPascalType*>>(*src.GenericParams());
     StoreOwner(src.FOwner);
-    FNumGenericParams = src.FNumGenericParams;
+    if (src.NumGenericParams() != 0 || FGeneric) Generic().NumParams = src.NumGenericParams();
     FPasType = src.FPasType;
     FSubProgOwner = src.FSubProgOwner;
     if (src.FRefs) {
@@ -300,8 +290,8 @@ void TAbsBaseElement::SetPasType(TPascalType* value) {
 }
 
 void TAbsBaseElement::SetNumGenericParams(uint8_t value) {
-    if (value == FNumGenericParams) return;
-    FNumGenericParams = value;
+    if (value == NumGenericParams()) return;
+    Generic().NumParams = value;
     if (value == 0) return;
     const int32_t oldKey = NameKey();
     const std::string current = Name();
@@ -372,26 +362,29 @@ bool TAbsBaseElement::IsAccessibleMember(const TAbsSubprog* caller) const {
 
 
 void TAbsBaseElement::AddGenericArg(TPascalType* typ) {
-    if (!FGenericArgs) FGenericArgs = std::make_unique<std::vector<TPascalType*>>();
-    FGenericArgs->push_back(typ);
+    TGenericPart& g = Generic();
+    if (!g.Args) g.Args = std::make_unique<std::vector<TPascalType*>>();
+    g.Args->push_back(typ);
 }
 
 void TAbsBaseElement::AddGenericParam(TPascalType* typ) {
-    if (!FGenericParams) FGenericParams = std::make_unique<std::vector<TPascalType*>>();
-    FGenericParams->push_back(typ);
+    TGenericPart& g = Generic();
+    if (!g.Params) g.Params = std::make_unique<std::vector<TPascalType*>>();
+    g.Params->push_back(typ);
 }
 
 void TAbsBaseElement::ReplaceGenericParam(TPascalType* typ) {
-    if (!FGenericParams) FGenericParams = std::make_unique<std::vector<TPascalType*>>();
+    TGenericPart& g = Generic();
+    if (!g.Params) g.Params = std::make_unique<std::vector<TPascalType*>>();
     // An empty list gets the type as its only entry.
-    if (FGenericParams->empty())
-        FGenericParams->push_back(typ);
+    if (g.Params->empty())
+        g.Params->push_back(typ);
     else
-        FGenericParams->back() = typ;
+        g.Params->back() = typ;
 }
 
 std::string TAbsBaseElement::GetGenericDeclaredParams() const {
-    if (!FGenericParams || FGenericParams->empty()) return {};
+    if (!GenericParams() || GenericParams()->empty()) return {};
     if (Run() != nullptr) {
         const auto& declared = Run()->GenericParamNames;
         if (const auto it = declared.find(this); it != declared.end()) return it->second;
@@ -400,9 +393,9 @@ std::string TAbsBaseElement::GetGenericDeclaredParams() const {
 }
 
 std::string TAbsBaseElement::GetGenericTypeFullName() const {
-    if (!FGenericParams || FGenericParams->empty()) return {};
+    if (!GenericParams() || GenericParams()->empty()) return {};
     std::string s = "<";
-    for (const TPascalType* p : *FGenericParams) s += (p != nullptr ? p->Name() : std::string("?")) + ",";
+    for (const TPascalType* p : *GenericParams()) s += (p != nullptr ? p->Name() : std::string("?")) + ",";
     s.back() = '>';
     return s;
 }

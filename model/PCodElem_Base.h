@@ -45,9 +45,11 @@ public:
     virtual void Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc, IParserContext* context);
     virtual bool LocWithin(const TLoc& loc) const;
 
-    // Name: interned key plus a mask of the upper-case ASCII letters.
+    // Name: interned key plus a mask of the upper-case ASCII letters. The
+    // text is made at each call, not kept: it would cost every element a
+    // string, and reads of the model from several threads would write it.
     std::string Name() const;
-    // Name()'s text, without a copy once the name is cached; scratch holds it otherwise.
+    // Name()'s text, made in scratch (whose room is used again).
     std::string_view NameView(std::string& scratch) const;
     void SetName(std::string_view name);
     int32_t NameKey() const { return FNameKey; }
@@ -288,8 +290,8 @@ private:
         return IsAnyVariableKind() && (TypeKind() == a || TypeKind() == b);
     }
     bool OwnerKindIs(TPascalKindOfType k) const;
-    // Name()'s text into Out; true when it may be cached.
-    bool BuildName(std::string& Out) const;
+    // Name()'s text into Out.
+    void BuildName(std::string& Out) const;
 
     // Ordered so that the run's pointer fills what was padding.
     TLoc FDeclarationBeginsLoc = UndefinedLoc;
@@ -302,7 +304,6 @@ private:
     bool FInIdList = false;
     bool FInMembers = false;
     uint64_t FUpperCasing = 0;
-    mutable std::string FCachedName;
     TAnalysisGlobals* FRun = nullptr;
 };
 
@@ -333,12 +334,14 @@ public:
     void SetPasType(TPascalType* value);
     TAbsSubprog* SubProgOwner() const { return FSubProgOwner; }
     void SetSubProgOwner(TAbsSubprog* s) { FSubProgOwner = s; }
-    TAbsBaseElement* BaseGenericType() const { return FBaseGenericType; }
-    void SetBaseGenericType(TAbsBaseElement* t) { FBaseGenericType = t; }
-    const std::vector<TPascalType*>* GenericArgs() const { return FGenericArgs.get(); }
-    const std::vector<TPascalType*>* GenericParams() const { return FGenericParams.get(); }
-    int NumGenericArgs() const { return FGenericArgs ? static_cast<int>(FGenericArgs->size()) : 0; }
-    uint8_t NumGenericParams() const { return FNumGenericParams; }
+    TAbsBaseElement* BaseGenericType() const { return FGeneric ? FGeneric->BaseType : nullptr; }
+    void SetBaseGenericType(TAbsBaseElement* t) {
+        if (t != nullptr || FGeneric) Generic().BaseType = t;
+    }
+    const std::vector<TPascalType*>* GenericArgs() const { return FGeneric ? FGeneric->Args.get() : nullptr; }
+    const std::vector<TPascalType*>* GenericParams() const { return FGeneric ? FGeneric->Params.get() : nullptr; }
+    int NumGenericArgs() const { return GenericArgs() ? static_cast<int>(GenericArgs()->size()) : 0; }
+    uint8_t NumGenericParams() const { return FGeneric ? FGeneric->NumParams : 0; }
     void SetNumGenericParams(uint8_t value);
     TPascalType* BottomType() const { return GetBottomType(); }
     TPascalType* SteeringType() const { return GetSteeringType(); }
@@ -362,7 +365,9 @@ public:
     void AddGenericParam(TPascalType* typ);
     void ReplaceGenericParam(TPascalType* typ);
     // An instance made from a generic template keeps its arguments only.
-    void ClearGenericParams() { FGenericParams.reset(); }
+    void ClearGenericParams() {
+        if (FGeneric) FGeneric->Params.reset();
+    }
     std::string GetGenericTypeFullName() const;
     // The parameter list as declared ("<K,V>"), whatever constraints stand
     // in the parameters' place.
@@ -403,14 +408,24 @@ protected:
 private:
     bool AnyRefWith(TKindType k) const;
 
-    TAbsBaseElement* FBaseGenericType = nullptr;
-    std::unique_ptr<std::vector<TPascalType*>> FGenericArgs;
-    std::unique_ptr<std::vector<TPascalType*>> FGenericParams;
+    // What only generic templates, their instances and their members have:
+    // out of line, as most elements are none of them.
+    struct TGenericPart {
+        TAbsBaseElement* BaseType = nullptr;
+        std::unique_ptr<std::vector<TPascalType*>> Args;
+        std::unique_ptr<std::vector<TPascalType*>> Params;
+        uint8_t NumParams = 0;
+    };
+    TGenericPart& Generic() {
+        if (!FGeneric) FGeneric = std::make_unique<TGenericPart>();
+        return *FGeneric;
+    }
+
+    std::unique_ptr<TGenericPart> FGeneric;
     TAbsTypedElement* FOwner = nullptr;
     TPascalType* FPasType = nullptr;
     std::unique_ptr<TRefList> FRefs;
     TAbsSubprog* FSubProgOwner = nullptr;
-    uint8_t FNumGenericParams = 0;
 };
 
 // ---------------------------------------------------------------------------

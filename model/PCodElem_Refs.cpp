@@ -101,8 +101,8 @@ TAbsBaseElement* TagAssignmentTarget(TAbsBaseElement* self, IParserContext* cont
     TAbsBaseElement* target = context->LastAssigned();
     if (target != nullptr && target->NumRefs() > 0) {
         TRef last = target->LastRef();
-        if (last.Tag4 == nullptr) {
-            last.Tag4 = self;
+        if (last.Tag4() == nullptr) {
+            last.SetTag4(self);
             target->SetLastRef(last);
         }
     }

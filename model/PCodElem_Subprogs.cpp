@@ -305,7 +305,7 @@ void TPascalStrucProcedure::Clone(TAbsElement& source, IObjectHandler* objHandle
 TPascalFunction::TPascalFunction() : TPascalFunction(TElementClass::PascalFunction) {}
 
 TPascalFunction::TPascalFunction(TElementClass c) : TAbsSubprog(c) {
-    FResultSetLocations = TLocList::Create(4, 4);
+    FResultSetLocations = TLocList::Create(0, 4);
     FOwnResultVar = std::make_unique<TPascalVariable>();
     InitResultVar();
 }

@@ -271,7 +271,7 @@ void TAbsPascalVariable::RegisterCreated(TPascalConstructor* theConstructor, TPa
     if (refs == nullptr || refs->Count() == 0) return;
     TRef r = refs->GetLocation(refs->Count() - 1);
     r.Kind.Include(kfCreated);
-    if (theConstructor != nullptr) r.Tag2 = theConstructor;
+    if (theConstructor != nullptr) r.SetTag2(theConstructor);
     refs->SetLocation(refs->Count() - 1, r);
     if (theType != nullptr) theType->SetClassInstantiated(true);
 }
@@ -281,7 +281,7 @@ void TAbsPascalVariable::RegisterFreed() {
     if (refs == nullptr || refs->Count() == 0) return;
     TRef r = refs->GetLocation(refs->Count() - 1);
     if (KindIsParamPass(r.Kind)) {
-        r.Tag2 = nullptr;
+        r.SetTag2(nullptr);
         r.Kind.Exclude(kfAlsoMemberAccess);
     } else {
         r.Kind.Include(kfFreed);
@@ -324,7 +324,7 @@ void TAbsPascalVariable::CopyOwnerSetRefs(const TLoc& loc) {
         }
         TRef r = held;
         r.Kind.Include(kfImplicit).Exclude(kfCreated).Exclude(kfInTypecast).Exclude(kfTypecasted);
-        r.Tag2 = nullptr;
+        r.SetTag2(nullptr);
         if (NumRefs() > 0 && !Refs().ExistsFromFront(r)) Refs().InsertFirst(r);
     }
     // With no reference of its own nothing was copied: nothing to remember.

@@ -174,18 +174,12 @@ bool TMembers::ExistsMember(int32_t nameKey) const {
 // TPascalType
 
 TPascalType::TPascalType()
-    : TAbsTypedElement(TElementClass::PascalType), FClassMembers(true, this), FMembers(false, this) {
-    FHelpedBy.reserve(4);
-    FInterfaces.reserve(4);
-}
+    : TAbsTypedElement(TElementClass::PascalType), FClassMembers(true, this), FMembers(false, this) {}
 
 void TPascalType::Clear() {
     TAbsTypedElement::Clear();
     FMembers.Clear();
-    FInterfaces.clear();
-    FImplementers.clear();
-    FHelpedBy.clear();
-    FEventProperties.clear();
+    FLinks.reset();
     FClassMembers.Clear();
     FDefaultProperty = nullptr;
     FHelps = nullptr;
@@ -286,13 +280,13 @@ void TPascalType::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
     CloneMembers(src, objHandler);
     FDefaultProperty = src.FDefaultProperty;
     FHelps = src.FHelps;
-    for (TPascalType* h : src.FHelpedBy) FHelpedBy.push_back(h);
-    for (TPascalType* i : src.FInterfaces) AddInterface(i);
+    for (TPascalType* h : src.HelpedBy()) Links().HelpedBy.push_back(h);
+    for (TPascalType* i : src.Interfaces()) AddInterface(i);
 }
 
 void TPascalType::AddInterface(TPascalType* intf) {
-    FInterfaces.push_back(intf);
-    if (intf != nullptr) intf->FImplementers.push_back(this);
+    Links().Interfaces.push_back(intf);
+    if (intf != nullptr) intf->Links().Implementers.push_back(this);
 }
 
 void TPascalType::AddHelpedBy(TPascalType* obj) {
@@ -305,7 +299,7 @@ void TPascalType::AddHelpedBy(TPascalType* obj) {
         pending.pop_back();
         if (!visited.insert(t).second) continue;
         if (obj == t || t->FHelps != nullptr) continue;
-        t->FHelpedBy.push_back(obj);
+        t->Links().HelpedBy.push_back(obj);
         if (t->Run() == nullptr) continue;
         std::vector<TPascalType*> children;
         CollectChildClasses(t, *t->Run()->AllIds().TypesList, children);
@@ -321,7 +315,7 @@ const std::vector<TPascalType*>* TPascalType::HelpersOfItsName() const {
 }
 
 bool TPascalType::HasHelpers() const {
-    if (!FHelpedBy.empty()) return true;
+    if (!HelpedBy().empty()) return true;
     const std::vector<TPascalType*>* named = HelpersOfItsName();
     return named != nullptr && !named->empty();
 }
@@ -329,7 +323,7 @@ bool TPascalType::HasHelpers() const {
 void TPascalType::GetHelpedBy(std::vector<TPascalType*>& list) const {
     const TPascalType* t = this;
     for (int guard = 0; t != nullptr && guard < MaxOwnerChain; ++guard) {
-        for (TPascalType* h : t->FHelpedBy)
+        for (TPascalType* h : t->HelpedBy())
             if (h != this && std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
         if (const std::vector<TPascalType*>* named = t->HelpersOfItsName())
             for (TPascalType* h : *named)
@@ -343,7 +337,7 @@ void TPascalType::GetHelpedBy(std::vector<TPascalType*>& list) const {
 bool TPascalType::AnyHelperInChain() const {
     const TPascalType* t = this;
     for (int guard = 0; t != nullptr && guard < MaxOwnerChain; ++guard) {
-        for (const TPascalType* h : t->FHelpedBy)
+        for (const TPascalType* h : t->HelpedBy())
             if (h != this) return true;
         if (const std::vector<TPascalType*>* named = t->HelpersOfItsName())
             for (const TPascalType* h : *named)
@@ -356,11 +350,11 @@ bool TPascalType::AnyHelperInChain() const {
 }
 
 bool TPascalType::ImplementsThisInterface(const TPascalType* anInterface) const {
-    return std::find(FInterfaces.begin(), FInterfaces.end(), anInterface) != FInterfaces.end();
+    return std::find(Interfaces().begin(), Interfaces().end(), anInterface) != Interfaces().end();
 }
 
 bool TPascalType::MemberExistsInInterface(int32_t nameKey) const {
-    for (const TPascalType* i : FInterfaces)
+    for (const TPascalType* i : Interfaces())
         if (i != nullptr && i->GetTypeMember(nameKey, nullptr, nullptr, true, -1, false) != nullptr) return true;
     return false;
 }
@@ -513,7 +507,7 @@ bool TPascalType::IsMethodOfMe(const TAbsSubprog* method) const {
     if (method == nullptr) return false;
     const TAbsTypedElement* owner = method->Owner();
     if (owner == this) return true;
-    return std::find(FHelpedBy.begin(), FHelpedBy.end(), owner) != FHelpedBy.end();
+    return std::find(HelpedBy().begin(), HelpedBy().end(), owner) != HelpedBy().end();
 }
 
 bool TPascalType::IsMethodOfMeOrAncestor(const TAbsSubprog* method) const {
@@ -525,7 +519,7 @@ bool TPascalType::IsMethodOfMeOrAncestor(const TAbsSubprog* method) const {
          a = a->Owner(), ++guard) {
         if (!a->IsExactlyType()) continue;
         const auto* at = static_cast<const TPascalType*>(a);
-        if (owner == at || std::find(at->FHelpedBy.begin(), at->FHelpedBy.end(), owner) != at->FHelpedBy.end())
+        if (owner == at || std::find(at->HelpedBy().begin(), at->HelpedBy().end(), owner) != at->HelpedBy().end())
             return true;
     }
     return false;

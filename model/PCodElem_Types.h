@@ -108,16 +108,15 @@ public:
     void SetDefaultProperty(TPascalProperty* p) { FDefaultProperty = p; }
     TPascalType* Helps() const { return FHelps; }
     void SetHelps(TPascalType* t) { FHelps = t; }
-    const std::vector<TPascalType*>& HelpedBy() const { return FHelpedBy; }
+    const std::vector<TPascalType*>& HelpedBy() const { return FLinks ? FLinks->HelpedBy : NoTypes(); }
     // Helped by a helper of its own or, known by name only, by one declared
     // for that name in another unit.
     bool HasHelpers() const;
-    const std::vector<TPascalType*>& Interfaces() const { return FInterfaces; }
-    const std::vector<TPascalProperty*>& EventProperties() const { return FEventProperties; }
-    bool HasInterface() const { return !FInterfaces.empty(); }
+    const std::vector<TPascalType*>& Interfaces() const { return FLinks ? FLinks->Interfaces : NoTypes(); }
+    bool HasInterface() const { return !Interfaces().empty(); }
     bool HasMembers() const { return !FMembers.Empty() || !FClassMembers.Empty(); }
     bool IsHelper() const { return FHelps != nullptr; }
-    int NumInterfaces() const { return static_cast<int>(FInterfaces.size()); }
+    int NumInterfaces() const { return static_cast<int>(Interfaces().size()); }
 
     bool AbstractClass() const { return HasFlag(efAbstractClass); }
     void SetAbstractClass(bool v) { SetFlag(efAbstractClass, v); }
@@ -149,7 +148,7 @@ public:
     bool ImplementsThisInterface(const TPascalType* anInterface) const;
     // Of an interface: the types that were given it, possibly more than once
     // and including types cleared since (check ImplementsThisInterface).
-    const std::vector<TPascalType*>& Implementers() const { return FImplementers; }
+    const std::vector<TPascalType*>& Implementers() const { return FLinks ? FLinks->Implementers : NoTypes(); }
     bool MemberExistsInInterface(int32_t nameKey) const;
 
     // Of an alias (type TX = Unit.TX) also the members of the type it renames.
@@ -175,11 +174,23 @@ private:
                                       int forceNumCallParams, bool steerTypeIsTypecasted) const;
     TMembers FClassMembers;
     TPascalProperty* FDefaultProperty = nullptr;
-    std::vector<TPascalProperty*> FEventProperties;
     TPascalType* FHelps = nullptr;
-    std::vector<TPascalType*> FHelpedBy;
-    std::vector<TPascalType*> FInterfaces;
-    std::vector<TPascalType*> FImplementers;
+    // The helpers, interfaces and implementers of a type, out of line: most
+    // types have none of them.
+    struct TTypeLinks {
+        std::vector<TPascalType*> HelpedBy;
+        std::vector<TPascalType*> Interfaces;
+        std::vector<TPascalType*> Implementers;
+    };
+    static const std::vector<TPascalType*>& NoTypes() {
+        static const std::vector<TPascalType*> none;
+        return none;
+    }
+    TTypeLinks& Links() {
+        if (!FLinks) FLinks = std::make_unique<TTypeLinks>();
+        return *FLinks;
+    }
+    std::unique_ptr<TTypeLinks> FLinks;
     TMembers FMembers;
 };
 

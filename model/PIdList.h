@@ -110,7 +110,7 @@ void NoteIdListNameKeyChange(const TAbsElement* element, int32_t oldKey, int32_t
 void NoteIdListOwnerChange(const TAbsElement* element, const void* oldOwner, const void* newOwner);
 // Forgets the renames of the run noted so far and gives their memory back: a
 // list whose index is older rebuilds it at its next lookup. For a run that
-// starts over with the same state.
+// starts over with the same state, and once the parse is done.
 void ForgetIdListRenames(TSourceRun& Run);
 
 }  // namespace orl

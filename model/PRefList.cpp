@@ -99,9 +99,7 @@ void TRefList::ReleaseSlack() {
 void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, const TLoc& loc, TKindSet kind,
                                  uint32_t expression1, TAbsBaseElement* tag1, TAbsBaseElement* tag2,
                                  TAbsBaseElement* tag3, TAbsBaseElement* tag4) {
-    TRef r;
-    r.IndexInList = 0;
-    r.Loc = loc;
+    TRef r(loc, kind, tag1, tag2, tag3, tag4, expression1);
     if (context != nullptr) {
         // The reference stands where its name does, not where the token
         // after the name is (on the next line, after a line end).
@@ -109,7 +107,6 @@ void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, cons
         r.Loc = place.Loc;
         r.Column = place.Column;
     }
-    r.Kind = kind;
     if (context != nullptr) {
         if (context->InMinorCodeType(mtInitialization))
             r.Kind.Include(kfInitialization);
@@ -120,11 +117,6 @@ void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, cons
         if (kind.Has(kfInIfCondition) || kind.Has(kfInRepeatCondition) || kind.Has(kfInWhileCondition))
             func->SetCalledAsFunc(true);
     }
-    r.Expression1 = expression1;
-    r.Tag1 = tag1;
-    r.Tag2 = tag2;
-    r.Tag3 = tag3;
-    r.Tag4 = tag4;
     Append(r);
 }
 

@@ -47,6 +47,43 @@ TKindType ParamModeCharToKind(char c) {
     }
 }
 
+void TRef::SetTags(const std::array<TAbsBaseElement*, 4>& tags, uint32_t expression2, uint32_t expression3) {
+    unsigned slot = 0;
+    int count = 0;
+    for (unsigned i = 0; i < tags.size(); ++i)
+        if (tags[i] != nullptr) {
+            slot = i + 1;
+            ++count;
+        }
+    uintptr_t word = 0;
+    if (count > 1 || expression2 != 0 || expression3 != 0) {
+        auto* more = new TMore;
+        more->Tags = tags;
+        more->Expression2 = expression2;
+        more->Expression3 = expression3;
+        word = reinterpret_cast<uintptr_t>(more) | kMoreMark;
+    } else if (count == 1) {
+        word = reinterpret_cast<uintptr_t>(tags[slot - 1]) | slot;
+    }
+    ReleaseTags();
+    FTags = word;
+}
+
+void TRef::SetTag(unsigned slot, TAbsBaseElement* e) {
+    if (Tag(slot) == e) return;
+    std::array<TAbsBaseElement*, 4> tags{Tag1(), Tag2(), Tag3(), Tag4()};
+    tags[slot - 1] = e;
+    SetTags(tags, Expression2(), Expression3());
+}
+
+void TRef::SetExpression2(uint32_t n) {
+    if (Expression2() != n) SetTags({Tag1(), Tag2(), Tag3(), Tag4()}, n, Expression3());
+}
+
+void TRef::SetExpression3(uint32_t n) {
+    if (Expression3() != n) SetTags({Tag1(), Tag2(), Tag3(), Tag4()}, Expression2(), n);
+}
+
 bool TRef::Compatible(const TRef& other) const {
     if (other.Equal(EmptyRef)) return true;
     if (Kind.Has(kfForInit1) && other.Kind.Has(kfForInit2)) return false;
@@ -99,14 +136,14 @@ std::string TRef::DebugDisplayAsString(const TAnalysisGlobals* Run) const {
     }
     result += kinds.empty() ? "<empty>" : kinds;
     int tags = 0;
-    if (Tag1 != nullptr) { ++tags; result += " Tag1=" + ElemText(Tag1) + " "; }
-    if (Tag2 != nullptr) { ++tags; result += " Tag2=" + ElemText(Tag2) + " "; }
-    if (Tag3 != nullptr) {
+    if (Tag1() != nullptr) { ++tags; result += " Tag1=" + ElemText(Tag1()) + " "; }
+    if (Tag2() != nullptr) { ++tags; result += " Tag2=" + ElemText(Tag2()) + " "; }
+    if (Tag3() != nullptr) {
         ++tags;
-        const TAbsSubprog* owner = Tag3->SubProgOwner();
-        result += " Tag3=" + ElemText(Tag3) + " (" + (owner != nullptr ? owner->Name() : std::string("nil")) + ")";
+        const TAbsSubprog* owner = Tag3()->SubProgOwner();
+        result += " Tag3=" + ElemText(Tag3()) + " (" + (owner != nullptr ? owner->Name() : std::string("nil")) + ")";
     }
-    if (Tag4 != nullptr) { ++tags; result += " Tag4=" + ElemText(Tag4) + " "; }
+    if (Tag4() != nullptr) { ++tags; result += " Tag4=" + ElemText(Tag4()) + " "; }
     if (tags > 1) result += " (!!more than 1 tag!!)";
     return result;
 }

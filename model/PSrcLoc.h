@@ -2,7 +2,10 @@
 // Source locations and references: the vocabulary of every element, reference
 // list and location list of the code model. Both are plain values.
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace orl {
@@ -80,31 +83,77 @@ inline constexpr TKindSet ParamPassKinds{kfConstParam, kfOutParam, kfUnkParam, k
 // One use of an element. Tags are non-owning links to pooled elements:
 // Tag1 the innermost typecast type, Tag2 the constructor of a creation,
 // Tag3 the formal parameter of a pass, Tag4 the other side of an assignment.
-struct TRef {
+//
+// A reference takes 32 bytes: most carry no tag or one, which is held in one
+// word beside the number of its slot. The rare reference with more tags, or
+// with a second or third expression, shares an unchanging side part with its
+// copies (counted, so that it goes with the last of them).
+class TRef {
+public:
+    TRef() = default;
+    TRef(const TLoc& loc, TKindSet kind, TAbsBaseElement* tag1 = nullptr, TAbsBaseElement* tag2 = nullptr,
+         TAbsBaseElement* tag3 = nullptr, TAbsBaseElement* tag4 = nullptr, uint32_t expression1 = 0,
+         uint32_t expression2 = 0, uint32_t expression3 = 0)
+        : Loc(loc), Kind(kind), Expression1(expression1) {
+        SetTags({tag1, tag2, tag3, tag4}, expression2, expression3);
+    }
+    TRef(const TRef& o) : Loc(o.Loc), Kind(o.Kind), Expression1(o.Expression1), IndexInList(o.IndexInList),
+                          Column(o.Column), FTags(o.FTags) {
+        if (HasMore()) More()->Uses.fetch_add(1, std::memory_order_relaxed);
+    }
+    TRef(TRef&& o) noexcept : Loc(o.Loc), Kind(o.Kind), Expression1(o.Expression1), IndexInList(o.IndexInList),
+                              Column(o.Column), FTags(o.FTags) {
+        o.FTags = 0;
+    }
+    TRef& operator=(const TRef& o) {
+        if (this != &o) {
+            if (o.HasMore()) o.More()->Uses.fetch_add(1, std::memory_order_relaxed);
+            ReleaseTags();
+            CopyValues(o);
+            FTags = o.FTags;
+        }
+        return *this;
+    }
+    TRef& operator=(TRef&& o) noexcept {
+        if (this != &o) {
+            ReleaseTags();
+            CopyValues(o);
+            FTags = o.FTags;
+            o.FTags = 0;
+        }
+        return *this;
+    }
+    ~TRef() { ReleaseTags(); }
+
     TLoc Loc = UndefinedLoc;
     TKindSet Kind;
-    TAbsBaseElement* Tag1 = nullptr;
-    TAbsBaseElement* Tag2 = nullptr;
-    TAbsBaseElement* Tag3 = nullptr;
-    TAbsBaseElement* Tag4 = nullptr;
     uint32_t Expression1 = 0;  // numbers of recorded expressions, 0 = none
-    uint32_t Expression2 = 0;
-    uint32_t Expression3 = 0;
-    // Orders references on one line (the index comparers); last, so that a
-    // reference takes 64 bytes.
+    // Orders references on one line (the index comparers).
     uint16_t IndexInList = 0;
     // Where on its line the name stands: which of the names of its spelling
     // on that line it is, from 1 for the first (0 when not known). It tells
     // apart names of one spelling on a line whatever comments, blanks and
-    // line processing do to columns; in the padding, it costs no memory.
+    // line processing do to columns.
     uint16_t Column = 0;
+
+    TAbsBaseElement* Tag1() const { return Tag(1); }
+    TAbsBaseElement* Tag2() const { return Tag(2); }
+    TAbsBaseElement* Tag3() const { return Tag(3); }
+    TAbsBaseElement* Tag4() const { return Tag(4); }
+    void SetTag1(TAbsBaseElement* e) { SetTag(1, e); }
+    void SetTag2(TAbsBaseElement* e) { SetTag(2, e); }
+    void SetTag3(TAbsBaseElement* e) { SetTag(3, e); }
+    void SetTag4(TAbsBaseElement* e) { SetTag(4, e); }
+    uint32_t Expression2() const { return HasMore() ? More()->Expression2 : 0; }
+    uint32_t Expression3() const { return HasMore() ? More()->Expression3 : 0; }
+    void SetExpression2(uint32_t n);
+    void SetExpression3(uint32_t n);
 
     bool Compatible(const TRef& other) const;
     // Field by field; the location first, where references mostly differ.
     bool Equal(const TRef& o) const {
-        return Loc == o.Loc && Kind == o.Kind && IndexInList == o.IndexInList && Column == o.Column && Tag1 == o.Tag1 &&
-               Tag2 == o.Tag2 && Tag3 == o.Tag3 && Tag4 == o.Tag4 && Expression1 == o.Expression1 &&
-               Expression2 == o.Expression2 && Expression3 == o.Expression3;
+        return Loc == o.Loc && Kind == o.Kind && IndexInList == o.IndexInList && Column == o.Column &&
+               Expression1 == o.Expression1 && (FTags == o.FTags || (HasMore() && o.HasMore() && SameMore(o)));
     }
     // Locations as Run's source modules give them.
     std::string DebugDisplayAsString(const TAnalysisGlobals* Run) const;
@@ -128,9 +177,52 @@ struct TRef {
     bool IsVarParam() const { return Kind.Has(kfVarParam); }
     bool IsSetClean() const { return Kind.Has(kfSet) && !Kind.Has(kfVarParam) && !Kind.Has(kfOutParam); }
     bool IsSetWithoutCondition() const { return Kind.Has(kfSet) && !Kind.Has(kfInConditionalCode); }
+
+private:
+    // The side part: all four tags and the later expressions.
+    struct TMore {
+        std::atomic<uint32_t> Uses{1};
+        uint32_t Expression2 = 0;
+        uint32_t Expression3 = 0;
+        std::array<TAbsBaseElement*, 4> Tags{};
+    };
+    // FTags: 0 for no tag; an element's address with the number of its tag
+    // slot (1 to 4) in the low bits (elements are aligned to 8); or a side
+    // part's address with kMoreMark. Always the first form that fits, so that
+    // equal words mean equal tags and a side part means more than one word
+    // can hold.
+    static constexpr uintptr_t kSlotBits = 7;
+    static constexpr uintptr_t kMoreMark = 7;
+    bool HasMore() const { return (FTags & kSlotBits) == kMoreMark; }
+    TMore* More() const { return reinterpret_cast<TMore*>(FTags & ~kSlotBits); }
+    TAbsBaseElement* Tag(unsigned slot) const {
+        const uintptr_t mark = FTags & kSlotBits;
+        if (mark == kMoreMark) return More()->Tags[slot - 1];
+        return mark == slot ? reinterpret_cast<TAbsBaseElement*>(FTags & ~kSlotBits) : nullptr;
+    }
+    void SetTag(unsigned slot, TAbsBaseElement* e);
+    void SetTags(const std::array<TAbsBaseElement*, 4>& tags, uint32_t expression2, uint32_t expression3);
+    bool SameMore(const TRef& o) const {
+        const TMore* a = More();
+        const TMore* b = o.More();
+        return a->Tags == b->Tags && a->Expression2 == b->Expression2 && a->Expression3 == b->Expression3;
+    }
+    void ReleaseTags() {
+        if (HasMore() && More()->Uses.fetch_sub(1, std::memory_order_acq_rel) == 1) delete More();
+        FTags = 0;
+    }
+    void CopyValues(const TRef& o) {
+        Loc = o.Loc;
+        Kind = o.Kind;
+        Expression1 = o.Expression1;
+        IndexInList = o.IndexInList;
+        Column = o.Column;
+    }
+
+    uintptr_t FTags = 0;
 };
 
-static_assert(sizeof(TRef) == 64, "a reference takes 64 bytes");
+static_assert(sizeof(TRef) == 32, "a reference takes 32 bytes");
 
 inline const TRef EmptyRef{};
 

@@ -139,9 +139,9 @@ bool TForStructure::LoopsAtLeastOnce() const {
     for (int i = refs.Count() - 1; i >= 0; --i) {
         const TRef& R = refs.GetLocation(i);
         if (R.Loc.Module == StartLoc().Module && R.Loc.Line < StartLoc().Line) break;
-        if (!LocInStructure(R.Loc) || !R.Kind.Has(kfForInit1) || R.Expression1 == 0 || R.Expression2 == 0) continue;
+        if (!LocInStructure(R.Loc) || !R.Kind.Has(kfForInit1) || R.Expression1 == 0 || R.Expression2() == 0) continue;
         const TBaseExpression* S = RecordedExpression(Run, R.Expression1);
-        const TBaseExpression* E = RecordedExpression(Run, R.Expression2);
+        const TBaseExpression* E = RecordedExpression(Run, R.Expression2());
         if (S == nullptr || E == nullptr || !S->HasResult() || !E->HasResult()) continue;
         Start = S;
         Stop = E;

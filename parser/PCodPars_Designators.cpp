@@ -750,7 +750,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             const TRefList* refs = var->RefsOrNull();
             for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
                 const TRef& ref = refs->GetLocation(i);
-                if (!ref.IsSet() || ref.Tag4 != assigned) continue;
+                if (!ref.IsSet() || ref.Tag4() != assigned) continue;
                 if (LocInSubprogCode(ref.Loc, ctx.CurrSubProg())) {
                     found = assigned;
                     assigned->AddRef(Location(), TKindSet{kfRead}, FContext.get());

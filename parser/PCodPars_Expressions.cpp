@@ -85,13 +85,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (var->NumRefs() == 1) {
                 TRef ref = var->LastRef();
                 ref.Kind.Include(kfCreated);
-                ref.Tag2 = ctor;
+                ref.SetTag2(ctor);
                 var->SetLastRef(ref);
             } else if (var->NumRefs() == 0) {
                 var->AddRef(Location(), TKindSet{kfSet, kfCreated}, FContext.get());
                 if (var->NumRefs() > 0) {
                     TRef ref = var->LastRef();
-                    ref.Tag2 = ctor;
+                    ref.SetTag2(ctor);
                     var->SetLastRef(ref);
                 }
             }

@@ -134,8 +134,8 @@ void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* 
     if (TAbsBaseElement* qualifier = Call.Qualifier();
         qualifier != nullptr && Call.QualifierRefIndex() < qualifier->NumRefs()) {
         TRef ref = qualifier->Refs().GetLocation(Call.QualifierRefIndex());
-        if (ref.Tag2 == nullptr) {
-            ref.Tag2 = Result;
+        if (ref.Tag2() == nullptr) {
+            ref.SetTag2(Result);
             qualifier->Refs().SetLocation(Call.QualifierRefIndex(), ref);
         }
     }
@@ -197,7 +197,7 @@ void TCodeParser::SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseEle
     }
     if (winApiInfo) ref.Kind.Include(kfParamWinApiInfo);
     ref.Kind = AdjustKindsToParamMode(ref.Kind);
-    ref.Tag3 = param;
+    ref.SetTag3(param);
     Element->Refs().SetLocation(own, ref);
     // The routine reads the argument and then writes it: a set as well.
     if (extraSet) Element->Refs().Add(TRef{ref.Loc, TKindSet{kfSet, kfAssignTarget, kfVarParam, kfParamHandled}});

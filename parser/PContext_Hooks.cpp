@@ -87,7 +87,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     if (Obj != nullptr && Obj->IsExactlyType() && FLastFound != nullptr && FLastFound->NumRefs() > 0) {
         TRef last = FLastFound->LastRef();
         if (last.IsIs()) {
-            last.Tag1 = Obj;
+            last.SetTag1(Obj);
             FLastFound->SetLastRef(last);
         }
     }
@@ -403,7 +403,7 @@ void TParserContext::StopTypecast() {
                 if (top.StartingAt) last.Kind.Include(kfAfterAt);
             }
         }
-        last.Tag1 = top.Target;
+        last.SetTag1(top.Target);
         FLastFound->SetLastRef(last);
     }
     SteerByCast(top.Target);

@@ -98,12 +98,15 @@ void TExprRecorder::SetRefExpression(TAbsBaseElement* Element, int RefIndex) {
     TRef ref = Element->Refs().GetLocation(RefIndex);
     if (ref.Expression1 != 0) {
         if (FExprType == exIndex) {
-            (ref.Expression2 == 0 ? ref.Expression2 : ref.Expression3) = number;
+            if (ref.Expression2() == 0)
+                ref.SetExpression2(number);
+            else
+                ref.SetExpression3(number);
         } else if (FExprType == exToCondition) {
-            if (ref.Expression2 == 0)
-                ref.Expression2 = number;
-            else if (ref.Expression3 == 0)
-                ref.Expression3 = number;
+            if (ref.Expression2() == 0)
+                ref.SetExpression2(number);
+            else if (ref.Expression3() == 0)
+                ref.SetExpression3(number);
         }
     } else {
         ref.Expression1 = number;

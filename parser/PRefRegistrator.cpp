@@ -160,9 +160,9 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
             // chosen (none while it is not).
             FlagMemberAccess(Element);
             TAbsBaseElement* qualifier = FContext.LastFound();
-            if (qualifier != nullptr && qualifier->NumRefs() > 0 && qualifier->LastRef().Tag2 == Element) {
+            if (qualifier != nullptr && qualifier->NumRefs() > 0 && qualifier->LastRef().Tag2() == Element) {
                 TRef ref = qualifier->LastRef();
-                ref.Tag2 = nullptr;
+                ref.SetTag2(nullptr);
                 qualifier->SetLastRef(ref);
                 FOverloadCalls->NoteQualifier(qualifier, qualifier->NumRefs() - 1);
             }
@@ -334,12 +334,12 @@ void TRefRegistrator::FlagMemberAccess(TAbsBaseElement* Element) {
         ref.Kind.Include(kfAlsoMemberAccess);
         if (!FContext.RightParAfterLastSymbol()) ref.Kind.Exclude(kfTypecasted).Exclude(kfInTypecast);
     }
-    ref.Tag2 = Element;
-    if (ref.Tag4 != nullptr && ref.Tag4->NumRefs() > 0) {
-        TRef tagged = ref.Tag4->LastRef();
-        if (tagged.Tag4 == lastFound) {
-            tagged.Tag4 = Element;
-            ref.Tag4->SetLastRef(tagged);
+    ref.SetTag2(Element);
+    if (ref.Tag4() != nullptr && ref.Tag4()->NumRefs() > 0) {
+        TRef tagged = ref.Tag4()->LastRef();
+        if (tagged.Tag4() == lastFound) {
+            tagged.SetTag4(Element);
+            ref.Tag4()->SetLastRef(tagged);
         }
     }
     if (Element->IsExactlyConstructor()) ref.Kind.Include(kfSafeRead);

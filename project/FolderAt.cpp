@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,48 +84,44 @@ void TOpenFolder::Reset(int Fd) {
 
 namespace {
 
-// Opens a listing of the open folder Fd from its start, on a descriptor of
-// its own (closedir closes it; Fd stays the caller's); nullptr when it
-// cannot be read.
-DIR* OpenListing(int Fd) {
-    const int listFd = ::dup(Fd);
-    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
-    if (dir == nullptr) {
-        if (listFd >= 0) ::close(listFd);
-        return nullptr;
-    }
-    // The copy shares the reading position of Fd: from the start.
-    ::rewinddir(dir);
-    return dir;
-}
-
 bool IsDotOrDotDot(const char* Name) { return std::strcmp(Name, ".") == 0 || std::strcmp(Name, "..") == 0; }
+
+// Calls Each(entry) for every entry of the open folder Fd from its start
+// (the reading position of Fd moves), "." and ".." left out. The names are
+// read into a buffer on the stack, not a listing's from the heap: a run out
+// of memory still lists, and so removes, the folders it made.
+template <class TEach>
+void ForEachEntry(int Fd, TEach&& Each) {
+    if (::lseek(Fd, 0, SEEK_SET) < 0) return;
+    alignas(dirent64) char buffer[8192];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, Fd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (long at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            at += e->d_reclen;
+            if (!IsDotOrDotDot(e->d_name)) Each(*e);
+        }
+    }
+}
 
 }  // namespace
 
 std::vector<TFolderEntry> ListFolderAt(int Fd) {
     std::vector<TFolderEntry> entries;
-    DIR* dir = OpenListing(Fd);
-    if (dir == nullptr) return entries;
-    while (const dirent* e = ::readdir(dir)) {
-        if (IsDotOrDotDot(e->d_name)) continue;
-        bool folder = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
+    ForEachEntry(Fd, [&](const dirent64& e) {
+        bool folder = e.d_type == DT_DIR;
+        if (e.d_type == DT_UNKNOWN) {
             struct stat st {};
-            folder = ::fstatat(Fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            folder = ::fstatat(Fd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
-        entries.push_back({e->d_name, folder});
-    }
-    ::closedir(dir);
+        entries.push_back({e.d_name, folder});
+    });
     return entries;
 }
 
 void ForEachNameAt(int Fd, const std::function<void(const char* Name)>& Each) {
-    DIR* dir = OpenListing(Fd);
-    if (dir == nullptr) return;
-    while (const dirent* e = ::readdir(dir))
-        if (!IsDotOrDotDot(e->d_name)) Each(e->d_name);
-    ::closedir(dir);
+    ForEachEntry(Fd, [&](const dirent64& e) { Each(e.d_name); });
 }
 
 }  // namespace orl

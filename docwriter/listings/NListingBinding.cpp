@@ -72,8 +72,8 @@ TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std:
     TAbsElement* reached = nullptr;
     int seen = 0;
     for (const TRef& r : *refs)
-        if (r.Loc == Loc && r.Tag2 != nullptr && r.Tag2->NameKey() == NameKey) {
-            reached = r.Tag2;
+        if (r.Loc == Loc && r.Tag2() != nullptr && r.Tag2()->NameKey() == NameKey) {
+            reached = r.Tag2();
             if (seen++ == Occurrence) break;
         }
     return reached;

@@ -55,7 +55,7 @@ TEST_F(AddRef, DereferenceAndTypecastRules) {
     EXPECT_TRUE(r.Kind.Has(kfAssignTarget));
     EXPECT_TRUE(r.Kind.Has(kfInAssignLeftSide));
     EXPECT_FALSE(r.Kind.Has(kfRead));
-    EXPECT_EQ(r.Tag1, t);
+    EXPECT_EQ(r.Tag1(), t);
 }
 
 TEST_F(AddRef, AssignmentLinksSourceAndTarget) {
@@ -68,14 +68,14 @@ TEST_F(AddRef, AssignmentLinksSourceAndTarget) {
     Ctx.Assigned = a;
     b->AddRef(TLoc{3, 10}, {kfRead}, &Ctx);
     EXPECT_TRUE(b->LastRef().Kind.Has(kfAssignSource));
-    EXPECT_EQ(b->LastRef().Tag4, a);
-    EXPECT_EQ(a->LastRef().Tag4, b);
+    EXPECT_EQ(b->LastRef().Tag4(), a);
+    EXPECT_EQ(a->LastRef().Tag4(), b);
 
     // A second source leaves the target's link as it was.
     TPascalVariable* c = Var("C");
     c->AddRef(TLoc{3, 10}, {kfRead}, &Ctx);
-    EXPECT_EQ(a->LastRef().Tag4, b);
-    EXPECT_EQ(c->LastRef().Tag4, a);
+    EXPECT_EQ(a->LastRef().Tag4(), b);
+    EXPECT_EQ(c->LastRef().Tag4(), a);
 
     // Inside F(B) on the right side a call is pending: no assignment source.
     Ctx.PendingCalls = 1;
@@ -135,7 +135,7 @@ TEST_F(AddRef, ParameterPassesAndMemoryHook) {
     obj->AddRef(TLoc{3, 30}, {kfVarParam}, &Ctx);
     MarkMemoryParameterHook(*TestRun) = nullptr;
     TRef r = obj->LastRef();
-    EXPECT_EQ(r.Tag3, p);
+    EXPECT_EQ(r.Tag3(), p);
     EXPECT_TRUE(r.Kind.Has(kfFreed));
 
     // Value passes read, out passes set.
@@ -166,7 +166,7 @@ TEST_F(AddRef, VariableMemberAccessForInAndCreation) {
     TPascalConstructor* ctor = NewPooledConstructor(*TestRun, "Create", TLoc{3, 2}, efInterfaced_Scope, false, efPublic_Member);
     x->RegisterCreated(ctor, cls);
     EXPECT_TRUE(x->LastRef().Kind.Has(kfCreated));
-    EXPECT_EQ(x->LastRef().Tag2, ctor);
+    EXPECT_EQ(x->LastRef().Tag2(), ctor);
     EXPECT_TRUE(cls->ClassInstantiated());
     EXPECT_FALSE(x->IsSetPure());
     x->RegisterFreed();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include "ModelTestSupport.h"
 #include "model/PLocList.h"
 #include "model/PRefList.h"
@@ -63,6 +66,76 @@ TEST(Refs, CompatibleAndEqual) {
     EXPECT_FALSE(a.Equal(b));
 }
 
+// Tags and later expressions in every combination, set one by one in either
+// order, as copies and after edits: each reads back what was set, copies
+// compare equal and outlive their source, and a reference that loses all but
+// one tag is equal to one made with that tag alone.
+TEST(Refs, TagsAndExpressionsReadBackThroughCopiesAndEdits) {
+    alignas(8) static char elements[4][8];
+    const auto element = [](int i) { return reinterpret_cast<TAbsBaseElement*>(elements[i]); };
+    for (unsigned mask = 0; mask < 64; ++mask) {
+        std::array<TAbsBaseElement*, 4> tags{};
+        for (int i = 0; i < 4; ++i)
+            if (mask & (1u << i)) tags[i] = element(i);
+        const uint32_t e2 = (mask & 16) ? 20 : 0;
+        const uint32_t e3 = (mask & 32) ? 30 : 0;
+        const TRef made(TLoc{3, 4}, TKindSet{kfRead}, tags[0], tags[1], tags[2], tags[3], 10, e2, e3);
+        for (bool reversed : {false, true}) {
+            TRef set(TLoc{3, 4}, TKindSet{kfRead});
+            set.Expression1 = 10;
+            if (reversed) {
+                set.SetExpression3(e3);
+                set.SetExpression2(e2);
+            }
+            for (int k = 0; k < 4; ++k) {
+                const int i = reversed ? 3 - k : k;
+                if (i == 0) set.SetTag1(tags[0]);
+                if (i == 1) set.SetTag2(tags[1]);
+                if (i == 2) set.SetTag3(tags[2]);
+                if (i == 3) set.SetTag4(tags[3]);
+            }
+            if (!reversed) {
+                set.SetExpression2(e2);
+                set.SetExpression3(e3);
+            }
+            EXPECT_TRUE(set.Equal(made)) << mask << reversed;
+        }
+        std::optional<TRef> source(made);
+        const TRef copy = *source;
+        TRef assigned;
+        assigned = *source;
+        source.reset();
+        for (const TRef* r : std::array<const TRef*, 3>{&made, &copy, &assigned}) {
+            EXPECT_EQ(r->Tag1(), tags[0]) << mask;
+            EXPECT_EQ(r->Tag2(), tags[1]) << mask;
+            EXPECT_EQ(r->Tag3(), tags[2]) << mask;
+            EXPECT_EQ(r->Tag4(), tags[3]) << mask;
+            EXPECT_EQ(r->Expression1, 10u) << mask;
+            EXPECT_EQ(r->Expression2(), e2) << mask;
+            EXPECT_EQ(r->Expression3(), e3) << mask;
+            EXPECT_TRUE(r->Equal(made)) << mask;
+        }
+        // An edit of a copy leaves the others as they were.
+        TRef edited = copy;
+        edited.SetTag2(tags[1] != nullptr ? nullptr : element(1));
+        EXPECT_FALSE(edited.Equal(copy)) << mask;
+        EXPECT_EQ(copy.Tag2(), tags[1]) << mask;
+        TRef other = copy;
+        other.SetExpression3(e3 + 1);
+        EXPECT_FALSE(other.Equal(copy)) << mask;
+        // Down to the fourth tag alone.
+        TRef reduced = copy;
+        reduced.SetTag1(nullptr);
+        reduced.SetTag2(nullptr);
+        reduced.SetTag3(nullptr);
+        reduced.SetTag4(element(3));
+        reduced.SetExpression2(0);
+        reduced.SetExpression3(0);
+        EXPECT_TRUE(reduced.Equal(TRef(TLoc{3, 4}, TKindSet{kfRead}, nullptr, nullptr, nullptr, element(3), 10)))
+            << mask;
+    }
+}
+
 using RefText = testing_model::ModelRun;
 
 TEST_F(RefText, DebugTextOfEmptyAndTaggedReferences) {
@@ -72,9 +145,9 @@ TEST_F(RefText, DebugTextOfEmptyAndTaggedReferences) {
     r.Kind = {kfSet, kfRead, kfImplicit};
     TPascalVariable* v = NewPooledVariable(*TestRun, "Target", TLoc{3, 1}, efModuleGlobal_Scope);
     TPascalVariable* w = NewPooledVariable(*TestRun, "Other", TLoc{3, 1}, efModuleGlobal_Scope);
-    r.Tag4 = v;
+    r.SetTag4(v);
     EXPECT_EQ(r.DebugDisplayAsString(TestRun), "{0} /src/UnitA.pas(5) Implicit+Read+Set Tag4=Target ");
-    r.Tag1 = w;
+    r.SetTag1(w);
     EXPECT_NE(r.DebugDisplayAsString(TestRun).find("(!!more than 1 tag!!)"), std::string::npos);
 }
 

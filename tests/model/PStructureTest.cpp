@@ -30,7 +30,7 @@ protected:
         R.Loc = L(Line);
         R.Kind = Kind;
         R.Expression1 = Expression1;
-        R.Expression2 = Expression2;
+        R.SetExpression2(Expression2);
         E->Refs().Add(R);
     }
 };

@@ -100,7 +100,7 @@ TEST_F(HooksTest, StopTypecastMarksTheVariablesLastReference) {
         Ctx().TypecastStack().SetTopStartingAt(c.StartingAt);
         Ctx().StopTypecast();
         EXPECT_EQ(v->LastRef().Kind, c.Expected);
-        EXPECT_EQ(v->LastRef().Tag1, cls);
+        EXPECT_EQ(v->LastRef().Tag1(), cls);
         EXPECT_EQ(Ctx().CurrSteerType(), cls);
         EXPECT_EQ(Ctx().PeekSteerPurpose(), puTypecasted);
         EXPECT_FALSE(Ctx().AnyTypecast());
@@ -141,7 +141,7 @@ TEST_F(HooksTest, IsTestMarksTheTestedVariableAndTheType) {
     EXPECT_EQ(Ctx().LastFound(), x);
     ReadTo("TFoo");
     Ctx().AfterIdentifierResolved(cls);
-    EXPECT_EQ(x->LastRef().Tag1, cls);
+    EXPECT_EQ(x->LastRef().Tag1(), cls);
 }
 
 TEST_F(HooksTest, ExitIsReferencedWhereItWasWritten) {
@@ -170,7 +170,7 @@ TEST_F(HooksTest, ConstructorCallSetsWhatTheVariableHolds) {
     Ctx().AfterIdentifierResolved(ctor);
     EXPECT_EQ(v->LastSetAs(), cls);
     EXPECT_TRUE(v->LastRef().Kind.Has(kfCreated));
-    EXPECT_EQ(v->LastRef().Tag2, ctor);
+    EXPECT_EQ(v->LastRef().Tag2(), ctor);
 
     // Inside a raise the variable is created but keeps what it held.
     TPascalVariable* w = Var("W", cls);

@@ -100,8 +100,8 @@ TEST_F(ExprRecorderTest, FurtherIndexExpressionsFillTheNextFreeNumber) {
         expected[round == 0 ? 1 : 2] = number;
         const TRef ref = i->Refs().GetLocation(0);
         EXPECT_EQ(ref.Expression1, expected[0]) << round;
-        EXPECT_EQ(ref.Expression2, expected[1]) << round;
-        EXPECT_EQ(ref.Expression3, expected[2]) << round;
+        EXPECT_EQ(ref.Expression2(), expected[1]) << round;
+        EXPECT_EQ(ref.Expression3(), expected[2]) << round;
     }
 }
 
@@ -115,8 +115,8 @@ TEST_F(ExprRecorderTest, ConditionNumbersDoNotOverwriteAFullReference) {
     Recorder->StopRecording();
     const TRef ref = n->LastRef();
     EXPECT_EQ(ref.Expression1, 1u);
-    EXPECT_EQ(ref.Expression2, 2u);
-    EXPECT_EQ(ref.Expression3, 3u);
+    EXPECT_EQ(ref.Expression2(), 2u);
+    EXPECT_EQ(ref.Expression3(), 3u);
 }
 
 TEST_F(ExprRecorderTest, ConstantsAndArrayBoundsReceiveTheirExpressions) {

@@ -143,7 +143,7 @@ TEST_F(OverloadResolutionTest, ExactTypeWinsAndArgumentKindsFollowTheChosenMode)
     EXPECT_FALSE(ref.Kind.Has(kfUnkParam));
     EXPECT_TRUE(ref.Kind.Has(kfSet));
     EXPECT_FALSE(ref.Kind.Has(kfRead));
-    EXPECT_EQ(ref.Tag3, byInteger->GetParam(0));
+    EXPECT_EQ(ref.Tag3(), byInteger->GetParam(0));
     // The call is linked for the chosen overload.
     ASSERT_EQ(caller->NumCalls(), 1);
     EXPECT_EQ(caller->Calls()[0], byInteger);

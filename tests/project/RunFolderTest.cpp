@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,45 @@ TEST_F(RunFolderTest, AStagingFolderGoesWithAllItHoldsButNothingItsLinksPointTo)
     EXPECT_FALSE(fs::exists(fs::symlink_status(staging)));
     EXPECT_TRUE(fs::exists(outside + "/Folder/Keep.txt"));
     RemoveStagingFolder(staging);  // gone already: no error
+}
+
+// A run that ran out of memory still removes the staging folder it made:
+// reading the folder's names takes no room the heap no longer has (the
+// room left is in pieces too small for a listing's buffer).
+TEST_F(RunFolderTest, AStagingFolderGoesWhenMemoryHasRunOut) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer build's allocator does not run out as the plain one does";
+#endif
+    const std::string staging = Dir + "/Out/.Run.new-abcdef";
+    fs::create_directories(staging + "/Sub");
+    for (const char* name : {"_Ortolane.building", ".search.js.part-Ab12Cd", "1.htm", "Sub/2.htm"})
+        std::ofstream(staging + "/" + name) << name;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The room the process has now and 4 MB more, all of it taken in
+        // pieces of 4 KB; every other piece is then given back.
+        struct rlimit limit {};
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        limit.rlim_cur = limit.rlim_max = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + (4ul << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        std::vector<void*> pieces;
+        pieces.reserve(1 << 16);
+        while (pieces.size() < pieces.capacity())
+            if (void* p = std::malloc(4096)) pieces.push_back(p);
+            else break;
+        if (pieces.size() == pieces.capacity()) _exit(3);  // memory did not run out
+        for (std::size_t i = 0; i < pieces.size(); i += 2) std::free(pieces[i]);
+        RemoveStagingFolder(staging);
+        _exit(access(staging.c_str(), F_OK) == 0 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staging)));
 }
 
 TEST_F(RunFolderTest, TheSwappedInSiteLeavesTheOldOneToErase) {
