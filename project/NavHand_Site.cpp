@@ -190,6 +190,11 @@ void TQsProjectHandler::WriteSiteSteps() {
             if (through == FNativeOutputDir) throw;
             throw EFileError(ReplaceText(e.what(), through + "/", FNativeOutputDir + "/"),
                              ReplaceText(e.FileName(), through + "/", FNativeOutputDir + "/"), e.Error());
+        } catch (const EXsltError& e) {
+            // The export, or a document, named as the loader or the engine
+            // was given it.
+            if (through == FNativeOutputDir) throw;
+            throw EXsltError(ReplaceText(e.what(), through + "/", FNativeOutputDir + "/"));
         }
     }
 }

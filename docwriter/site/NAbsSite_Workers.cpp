@@ -44,6 +44,7 @@
 #include "docwriter/site/NAbsSite.h"
 #include "docwriter/site/NDocFiles.h"
 #include "foundation/Exceptions.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/SocketIo.h"
 
@@ -68,6 +69,11 @@ constexpr std::size_t kHeavyDocsInFlight = 2;
 constexpr std::size_t kAnswersGathered = 4;
 
 enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
+
+// How a worker ends that memory ran out for where it could not say so (its
+// answer could not be made or sent), and one that failed so otherwise.
+constexpr int kWorkerOutOfMemory = 3;
+constexpr int kWorkerFailed = 4;
 
 template <typename T>
 void Put(std::string& Out, T Value) {
@@ -164,6 +170,16 @@ std::string HowItEnded(int Status) {
     return "ended";
 }
 
+// The failure of a worker that ended so, without an answer: memory that ran
+// out is said as the run says it, anything else with how it ended.
+std::exception_ptr WorkerEnded(int Status, const std::string& Making) {
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == kWorkerOutOfMemory)
+        return std::make_exception_ptr(EOutOfMemory(Making.empty() ? "making the documents" : "making " + Making));
+    std::string Message = "A worker process making documents " + HowItEnded(Status);
+    if (!Making.empty()) Message += " while making " + Making;
+    return std::make_exception_ptr(Exception(Message + "."));
+}
+
 }  // namespace
 
 struct TAbsSiteBuilder::TChild {
@@ -230,6 +246,10 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
                 } catch (const Exception& E) {
                     Kind = kException;
                     Message = E.Message() + FailureDetails(Failure);
+                } catch (const std::bad_alloc&) {
+                    Kind = kOwnHandled;
+                    Message = OutOfMemoryMessage(W.CurrentDocPath.empty() ? std::string("making the documents")
+                                                                          : "making " + ShownPath(W.CurrentDocPath));
                 } catch (const std::exception& E) {
                     Message = E.what();
                 } catch (...) {
@@ -331,9 +351,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
         C.Pid = -1;
         ::close(C.Fd);
         C.Fd = -1;
-        std::string Message = "A worker process making documents " + HowItEnded(Status);
-        if (!C.Paths.empty()) Message += " while making " + C.Paths.front();
-        throw Exception(Message + ".");
+        std::rethrow_exception(WorkerEnded(Status, C.Paths.empty() ? std::string() : C.Paths.front()));
     }
     std::size_t At = 0;
     while (C.In.size() - At >= 5) {
@@ -416,10 +434,8 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
     };
     // In a new worker: it says who it is, forks its part of the tree, then
     // makes documents.
-    std::function<void(int)> StartWorker = [&](int Node) {
-        // A worker does not outlive the run that started it.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != Parent) ::_exit(0);
+    std::function<void(int)> StartWorker;
+    const auto RunWorker = [&](int Node) {
         for (int& Fd : ParentEnds) CloseFd(Fd);
         const std::vector<int> Mine = Subtree(Node, N);
         for (int S = 1; S <= N; ++S)
@@ -435,6 +451,21 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             CloseSubtree(T);
         }
         WorkerProcessMain(Fd, W);
+    };
+    StartWorker = [&](int Node) {
+        // A worker does not outlive the run that started it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != Parent) ::_exit(0);
+        // Nothing goes back up the stack it was forked from, which is the
+        // parent's: a failure the worker cannot report ends it here.
+        try {
+            RunWorker(Node);
+        } catch (const std::bad_alloc&) {
+            ::_exit(kWorkerOutOfMemory);
+        } catch (...) {
+            ::_exit(kWorkerFailed);
+        }
+        ::_exit(0);
     };
     try {
         for (int I = 0; I < N; ++I) {
@@ -571,7 +602,7 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         const bool Clean = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
         if (!Clean && !Kill && !FFailure.Error) {
             FFailure = {};
-            FFailure.Error = std::make_exception_ptr(Exception("A worker process making documents " + HowItEnded(Status) + "."));
+            FFailure.Error = WorkerEnded(Status, {});
             FFailure.Complete = true;
         }
     }

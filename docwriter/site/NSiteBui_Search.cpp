@@ -127,48 +127,59 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
     TSearchAhead* A = Ahead.get();
     try {
         Ahead->Thread = std::thread([this, A, Files = std::move(Files), Rows = std::move(Rows)]() mutable {
-            // In the order of the paths of the documents made (all in one
-            // folder): that of their file names, the ids' texts.
-            const auto text = [](std::uint32_t Number, std::string& Out) {
-                Out.clear();
-                AppendIdText(Number, Out);
-            };
-            std::string X, Y;
-            std::sort(Files.begin(), Files.end(), [&](const auto& L, const auto& R) {
-                text(L.first, X);
-                text(R.first, Y);
-                return X < Y;
-            });
-            // An entry for each page and each row, room taken at once: grown
-            // by doubling, the entries of the rows of a large module would be
-            // held twice.
-            TSearchEntries Entries;
-            Entries.Reserve(Files.size() + Rows.size());
-            A->Order.reserve(Files.size());
-            std::string Scratch, Page;
-            for (const auto& [Number, E] : Files) {
-                if (A->Stop.load(std::memory_order_relaxed)) return;
-                A->Order.push_back(E);
-                text(Number, Page);
-                AddSearchEntry(E, Page, Entries, Scratch);
+            // Memory that runs out here, or any other failure, leaves the index
+            // to be made at the end, where a failure is the run's (a thread's
+            // own would end the program).
+            try {
+                // In the order of the paths of the documents made (all in one
+                // folder): that of their file names, the ids' texts.
+                const auto text = [](std::uint32_t Number, std::string& Out) {
+                    Out.clear();
+                    AppendIdText(Number, Out);
+                };
+                std::string X, Y;
+                std::sort(Files.begin(), Files.end(), [&](const auto& L, const auto& R) {
+                    text(L.first, X);
+                    text(R.first, Y);
+                    return X < Y;
+                });
+                // An entry for each page and each row, room taken at once:
+                // grown by doubling, the entries of the rows of a large
+                // module would be held twice.
+                TSearchEntries Entries;
+                Entries.Reserve(Files.size() + Rows.size());
+                A->Order.reserve(Files.size());
+                std::string Scratch, Page;
+                for (const auto& [Number, E] : Files) {
+                    if (A->Stop.load(std::memory_order_relaxed)) return;
+                    A->Order.push_back(E);
+                    text(Number, Page);
+                    AddSearchEntry(E, Page, Entries, Scratch);
+                }
+                // The owners' pages by element.
+                std::sort(Files.begin(), Files.end(),
+                          [](const auto& L, const auto& R) { return L.second < R.second; });
+                AddRowEntries(
+                    Rows,
+                    [&](const TAbsElement* Owner) -> std::string_view {
+                        const auto It =
+                            std::lower_bound(Files.begin(), Files.end(), Owner,
+                                             [](const auto& F, const TAbsElement* O) { return F.second < O; });
+                        if (It == Files.end() || It->second != Owner) return {};
+                        text(It->first, Page);
+                        return Page;
+                    },
+                    Entries, Scratch);
+                // Given back before the script is made.
+                decltype(Files)().swap(Files);
+                decltype(Rows)().swap(Rows);
+                A->Script = SearchIndexScript(std::move(Entries), FileExtension());
+                A->Done = true;
+            } catch (...) {
+                A->Done = false;
+                std::string().swap(A->Script);
+                decltype(A->Order)().swap(A->Order);
             }
-            // The owners' pages by element.
-            std::sort(Files.begin(), Files.end(), [](const auto& L, const auto& R) { return L.second < R.second; });
-            AddRowEntries(
-                Rows,
-                [&](const TAbsElement* Owner) -> std::string_view {
-                    const auto It = std::lower_bound(Files.begin(), Files.end(), Owner,
-                                                     [](const auto& F, const TAbsElement* O) { return F.second < O; });
-                    if (It == Files.end() || It->second != Owner) return {};
-                    text(It->first, Page);
-                    return Page;
-                },
-                Entries, Scratch);
-            // Given back before the script is made.
-            decltype(Files)().swap(Files);
-            decltype(Rows)().swap(Rows);
-            A->Script = SearchIndexScript(std::move(Entries), FileExtension());
-            A->Done = true;
         });
     } catch (const std::system_error&) {
         return;  // made at the end

@@ -443,6 +443,7 @@ private:
 
     static void OutOfMemory(xmlParserCtxtPtr Ctxt) {
         xmlStopParser(Ctxt);
+        Ctxt->errNo = XML_ERR_NO_MEMORY;
         Ctxt->wellFormed = 0;
     }
 

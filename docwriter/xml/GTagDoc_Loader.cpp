@@ -46,6 +46,7 @@
 #include "docwriter/xml/GTagDoc_Export.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Index.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl {
@@ -381,13 +382,24 @@ int ReadStoppable(void* Context, char* Buffer, int Length) {
 
 int CloseNothing(void*) { return 0; }
 
+// Whether the parse with Ctxt (nullptr: none could be made) ended because
+// memory ran out, in the parser or in the builder: then that is the
+// failure, not the document.
+bool RanOutOfMemory(xmlParserCtxtPtr Ctxt) {
+    if (Ctxt == nullptr) return true;
+    const xmlError* Err = xmlCtxtGetLastError(Ctxt);
+    return Ctxt->errNo == XML_ERR_NO_MEMORY || (Err != nullptr && Err->code == XML_ERR_NO_MEMORY);
+}
+
 // The document a parse made, the parser context freed; an error naming the
 // document where the parse made none or one without a root.
 xmlDocPtr LoadedOrThrow(xmlDocPtr Doc, xmlParserCtxtPtr Ctxt, const std::string& Name) {
     if (!Doc || !xmlDocGetRootElement(Doc)) {
+        const bool NoMemory = RanOutOfMemory(Ctxt);
         std::string Message = "Cannot load " + Name + ": " + ParserMessage(Ctxt);
         FreeExportDoc(Doc);
         xmlFreeParserCtxt(Ctxt);
+        if (NoMemory) throw EOutOfMemory("loading the XML export");
         throw EXsltError(Message);
     }
     xmlFreeParserCtxt(Ctxt);
@@ -535,7 +547,7 @@ void TXmlExportLoader::Start(bool Last) {
     EngineMessages.clear();
     const int Head = static_cast<int>(std::min<std::size_t>(FStart.size(), 4));
     auto* Ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, FStart.data(), Head, FName.c_str());
-    if (Ctxt == nullptr) throw EXsltError("Cannot load " + FName + ": " + ParserMessage(nullptr));
+    if (Ctxt == nullptr) throw EOutOfMemory("loading the XML export");
     xmlCtxtUseOptions(Ctxt, ExportParseOptions);
     auto Builder = std::make_shared<TExportBuilder>();
     if (FKeepApart) Builder->KeepReferencesApart();
@@ -723,11 +735,13 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     const auto Follower = std::static_pointer_cast<TRecordFollower>(std::exchange(FFollower, nullptr));
     const std::exception_ptr Failed = Follower ? Follower->Failure() : nullptr;
     if (!Doc || !Ctxt->wellFormed || !xmlDocGetRootElement(Doc) || Failed) {
+        const bool NoMemory = RanOutOfMemory(Ctxt);
         std::string Message = "Cannot load " + FName + ": " + ParserMessage(Ctxt);
         FreeExportDoc(Doc, nullptr, Attrs.get());
         xmlFreeParserCtxt(Ctxt);
         FCtxt = nullptr;
         if (Failed) std::rethrow_exception(Failed);
+        if (NoMemory) throw EOutOfMemory("loading the XML export");
         throw EXsltError(Message);
     }
     xmlFreeParserCtxt(Ctxt);

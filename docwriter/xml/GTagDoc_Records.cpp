@@ -728,7 +728,10 @@ private:
     }
 
     xmlNodePtr OutOfMemory() {
+        // Said as the parser says its own, so that the loader reports it
+        // (the stop sets a code of its own).
         xmlStopParser(FCtxt);
+        FCtxt->errNo = XML_ERR_NO_MEMORY;
         FCtxt->wellFormed = 0;
         return nullptr;
     }

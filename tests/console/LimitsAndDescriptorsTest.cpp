@@ -287,6 +287,74 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
     EXPECT_TRUE(failed);
 }
 
+// Memory may run out at any step of a larger run: while its export is
+// loaded, while the documents are made (in a worker, or while the search
+// index is made beside them). Each such run says that memory ran out, as a
+// run short of memory does earlier, and leaves nothing beside the site:
+// never that the export is not well-formed, never a worker's exit code,
+// never the allocator's exception.
+TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemoryLaterOnSaysSoToo) {
+    if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
+    TChildReaper reaper;
+    // Three units of many variables, each read and written by many routines.
+    std::string uses;
+    for (int u = 0; u < 3; ++u) {
+        const std::string name = "Part" + std::to_string(u);
+        uses += (u ? ", " : "") + name;
+        std::string text = "unit " + name + ";\ninterface\nvar\n";
+        for (int v = 0; v < 300; ++v) text += "  V" + std::to_string(u) + "_" + std::to_string(v) + ": Integer;\n";
+        for (int r = 0; r < 300; ++r) text += "procedure P" + std::to_string(u) + "_" + std::to_string(r) + ";\n";
+        text += "implementation\n";
+        for (int r = 0; r < 300; ++r) {
+            text += "procedure P" + std::to_string(u) + "_" + std::to_string(r) + ";\nbegin\n";
+            for (int k = 0; k < 10; ++k) {
+                const std::string v = "V" + std::to_string(u) + "_" + std::to_string((r * 7 + k * 31) % 300);
+                text += "  " + v + " := " + v + " + 1;\n";
+            }
+            if (r > 0) text += "  P" + std::to_string(u) + "_" + std::to_string(r - 1) + ";\n";
+            text += "end;\n";
+        }
+        text += "end.\n";
+        WriteText(Sources() + "/Big/" + name + ".pas", text);
+    }
+    WriteText(Sources() + "/Big/Big.dpr", "program Big;\nuses " + uses + ";\nbegin\n  P0_299;\nend.\n");
+    WriteText(Project(), "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + Sources() + "/Big/Big.dpr\n");
+    // From a little above the least memory the program starts in at all
+    // (its usage said): at the edge not even the run time's own room for
+    // the report of a failure can be had.
+    rlim_t least = 40;
+    for (; least < 200; ++least) {
+        const TEnded r = RunOrlcmd(Home, {{}, {}, {}, 0, 0, least << 20});
+        if (r.ExitCode < 128 && r.ExitCode != 127) break;
+    }
+    bool failed = false, succeeded = false;
+    for (rlim_t mib = least + 4; mib <= 400 && !succeeded; mib += 2) {
+        SCOPED_TRACE(std::to_string(mib) + " MiB");
+        fs::remove_all(Root());
+        const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, mib << 20});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        if (r.ExitCode == 127) continue;  // too little to load the program's libraries
+        if (r.ExitCode == 0) {
+            succeeded = true;
+            continue;
+        }
+        failed = true;
+        EXPECT_LT(r.ExitCode, 128) << r.Output;
+        EXPECT_TRUE(r.Output.starts_with("Out of memory: the run ran out of memory")) << r.Output;
+        for (const char* wrong : {"bad_alloc", "not well-formed", "Cannot load", "exit code", "/proc/self/fd",
+                                  "terminate called", "Resource temporarily unavailable"})
+            EXPECT_FALSE(Contains(r.Output, wrong)) << r.Output;
+        // No page of a site: at most the report of the failure.
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(Site(), ec))
+            EXPECT_TRUE(e.path().filename().string().starts_with("_")) << e.path() << "\n" << r.Output;
+        ExpectNothingLeftBeside();
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(succeeded);
+}
+
 // A file that is there and cannot be opened (a link that leads round in a
 // loop) is named with the system's error, not called absent, whichever
 // file of the run it is.
