@@ -29,9 +29,10 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
     // A large export takes a while to parse: a Stop ends the parsing.
     TRunStop& stop = Run.Code.Stop();
     Loader = std::make_unique<TXmlExportLoader>(XmlFile, [&stop] { return stop.Requested(); });
-    // The built-in templates read no reference of a list past its first,
-    // and no call past a list's first, but through their own functions: the
-    // export's tree keeps the rest apart, a fifth of a large library's peak.
+    // The built-in templates read a list's references through their own
+    // functions alone, and only test that it has one or that a call list is
+    // there: the export's tree keeps the references apart and drops the
+    // calls, a fifth of a large library's peak.
     // Any other templates read the tree the file holds. (A first run gets
     // the built-in ones now, as the site builder would give them.)
     if (const std::string folder = DefaultTemplatesFolder();

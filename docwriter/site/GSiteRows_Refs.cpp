@@ -668,7 +668,19 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     else
                         F.Text(Lines, Line);
                 };
+                const std::span<const TKeptReference> KeptRefs = KeptReferencesOf(RefBy);
                 for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
+                    // Those kept apart from the tree stand in the place of the
+                    // list's first, an empty Loc.
+                    if (Loc == RefBy->children && Loc->properties == nullptr && Loc->children == nullptr &&
+                        !KeptRefs.empty()) {
+                        for (const TKeptReference& Kept : KeptRefs) {
+                            Ids.clear();
+                            if (Kept.ItemId != nullptr) Ids.emplace_back(reinterpret_cast<const char*>(Kept.ItemId));
+                            Reference(RefBy->doc, TLocFacts(Kept), Kept.ItemId != nullptr);
+                        }
+                        continue;
+                    }
                     // Item/@id, and its text: the first Item's that has one.
                     Ids.clear();
                     bool HasItem = false;
@@ -678,13 +690,6 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                             if (const xmlNode* A = AttributeNode(Item, "id")) Ids.push_back(StringOf(A));
                         }
                     Reference(Loc->doc, TLocFacts(Loc), HasItem);
-                    // Those kept apart from the tree follow the list's first.
-                    if (Loc != RefBy->children) continue;
-                    for (const TKeptReference& Kept : KeptReferencesOf(RefBy)) {
-                        Ids.clear();
-                        if (Kept.ItemId != nullptr) Ids.emplace_back(reinterpret_cast<const char*>(Kept.ItemId));
-                        Reference(RefBy->doc, TLocFacts(Kept), Kept.ItemId != nullptr);
-                    }
                 }
             }
         if (F.Ok() && Text) {

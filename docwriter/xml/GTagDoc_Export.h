@@ -115,12 +115,14 @@ private:
 bool DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs);
 // Takes an element of a record out of the tree and frees it.
 void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
+// Frees an element's attributes and children, leaving it empty in its place.
+void EmptyRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
 
 // What becomes of an element of a record just closed, on either way of
 // loading: a repeated reference is dropped; with Kept (the references kept
-// apart), a reference of a RefBy list after its first goes there, and an
-// Item of a Calls or CalledBy list after its first goes (see the
-// definition).
+// apart), the references of a RefBy list go there, the first leaving an
+// empty Loc in its place, and the Items of a Calls or CalledBy list go (see
+// the definition).
 void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept);
 
 // Equal attribute values of the export share one text node: the 460,000
@@ -274,8 +276,8 @@ public:
     // An element of a record closed (CloseElement).
     void Closed(xmlNodePtr Node) { CloseElement(Node, *FAttrs, FKept.get()); }
 
-    // References after the first of each list are kept apart from the tree
-    // from now on (TKeptReferences).
+    // References of each list are kept apart from the tree from now on
+    // (TKeptReferences).
     void KeepReferencesApart() { FKept = std::make_shared<TKeptReferences>(); }
     const std::shared_ptr<TKeptReferences>& Kept() const { return FKept; }
     // Once the tree of Doc is built (or given up): frees the shared values no

@@ -78,13 +78,14 @@ bool SameReference(const TKeptReference& A, const TKeptReference& B) {
 
 }  // namespace
 
-// A list's first reference stays in the tree (a test for any reference finds
-// it), the others of the writer's shape go to the kept ones while every one
-// before them did: nodes, then the kept ones, then nodes again from the first
-// of another shape on. What the rows pass over as a repeat of the one before
-// is dropped as in the tree. Of a Calls or CalledBy list, which the built-in
-// templates only test for, the first Item stays and the others of the
-// writer's shape go.
+// A list's references of the writer's shape go to the kept ones, from its
+// first on while every one before them did: the first leaves an empty Loc
+// in its place (a test for any reference still finds one, and site:refby-
+// rows knows it for the mark of the kept ones), then nodes again from the
+// first of another shape on. A list whose first is of another shape stays
+// as it is. What the rows pass over as a repeat of the one before is
+// dropped as in the tree. Of a Calls or CalledBy list, which the built-in
+// templates only test for, the Items of the writer's shape go.
 void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
     if (Kept == nullptr) {
         DropRepeatedReference(Node, Attrs);
@@ -92,13 +93,12 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
     }
     const xmlNodePtr List = Node->parent;
     const xmlNodePtr First = List != nullptr ? List->children : nullptr;
-    if (List == nullptr || Node->prev == nullptr || Node->prev != First || Node->doc == nullptr ||
-        Node->doc->dict == nullptr) {
+    if (List == nullptr || Node->doc == nullptr || Node->doc->dict == nullptr) {
         DropRepeatedReference(Node, Attrs);
         return;
     }
     if (Named(List, "Calls") || Named(List, "CalledBy")) {
-        if (PlainItemId(Node) != nullptr && PlainItemId(First) != nullptr) FreeRecordPart(Node, Attrs);
+        if (PlainItemId(Node) != nullptr) FreeRecordPart(Node, Attrs);
         return;
     }
     if (!Named(List, "RefBy")) {
@@ -106,20 +106,22 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
         return;
     }
     TKeptReference Ref{};
-    if (Kept->IsOpen(List)) {
-        // After kept ones: one of another shape stays, and is no repeat of
-        // the one before it (a reference of the writer's shape).
-        if (!WritersReference(Node, Ref)) return;
-        if (!InDictionary(Node->doc->dict, Ref)) return;
-        if (!SameReference(Ref, Kept->Last())) Kept->Add(Ref);
-        FreeRecordPart(Node, Attrs);
+    if (Node == First) {
+        if (!WritersReference(Node, Ref) || !InDictionary(Node->doc->dict, Ref)) return;
+        Kept->Open(List);
+        Kept->Add(Ref);
+        EmptyRecordPart(Node, Attrs);
         return;
     }
-    if (DropRepeatedReference(Node, Attrs)) return;
-    TKeptReference Before{};
-    if (!WritersReference(First, Before) || !WritersReference(Node, Ref) || !InDictionary(Node->doc->dict, Ref)) return;
-    Kept->Open(List);
-    Kept->Add(Ref);
+    if (Node->prev != First || !Kept->IsOpen(List)) {
+        DropRepeatedReference(Node, Attrs);
+        return;
+    }
+    // After kept ones: one of another shape stays, and is no repeat of the
+    // one before it (a reference of the writer's shape).
+    if (!WritersReference(Node, Ref)) return;
+    if (!InDictionary(Node->doc->dict, Ref)) return;
+    if (!SameReference(Ref, Kept->Last())) Kept->Add(Ref);
     FreeRecordPart(Node, Attrs);
 }
 

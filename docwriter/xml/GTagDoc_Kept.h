@@ -1,10 +1,11 @@
 #pragma once
 // References of the loaded export kept beside its tree rather than in it: a
-// loader told to (TXmlExportLoader::KeepReferencesApart) keeps the first
-// reference of each RefBy list of the writer's shape as nodes and the rest
-// here, a few pointers each in place of some 600 bytes of nodes. Only for the
-// built-in templates, which read a list through site:refby-rows alone (and
-// test that it has a reference): a user's templates get the whole tree.
+// loader told to (TXmlExportLoader::KeepReferencesApart) keeps the
+// references of each RefBy list of the writer's shape here, a few pointers
+// each in place of some 600 bytes of nodes, and an empty Loc in the list in
+// place of its first. Only for the built-in templates, which read a list
+// through site:refby-rows alone (and test that it has a Loc): a user's
+// templates get the whole tree.
 
 #include <libxml/tree.h>
 
@@ -27,7 +28,7 @@ struct TKeptReference {
 };
 
 // The references kept apart, by their RefBy list: those of one list follow
-// one another, after the list's first reference, which stays in the tree.
+// one another, in place of the list's first Loc, left empty in the tree.
 class TKeptReferences {
 public:
     // Starts the list of RefBy; what is added goes to it until the next.
@@ -67,8 +68,8 @@ private:
 };
 
 // The references of a RefBy list of a loaded export kept apart from its tree
-// (they follow the list's first Loc), empty when none are; valid while the
-// document is.
+// (they stand in place of the list's first Loc, left empty), empty when none
+// are; valid while the document is.
 std::span<const TKeptReference> KeptReferencesOf(const xmlNode* RefBy);
 
 }  // namespace orl

@@ -95,8 +95,8 @@ public:
     static std::unique_ptr<TXmlExportLoader> OfText(std::string_view Text, std::string Name);
 
     // Before the first Feed: the document keeps each RefBy list's references
-    // after its first apart from the tree, and of each Calls and CalledBy
-    // list only the first Item (GTagDoc_Kept.h). For the built-in templates
+    // apart from the tree, an empty Loc in place of the first, and of each
+    // Calls and CalledBy list none of its Items (GTagDoc_Kept.h). For the built-in templates
     // alone, which read no more of them; a user's templates read the tree
     // the file holds.
     void KeepReferencesApart() { FKeepApart = true; }

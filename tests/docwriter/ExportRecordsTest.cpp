@@ -476,12 +476,13 @@ TReadInPieces ReadInPieces(const std::string& Text, std::size_t Piece) {
 
 }  // namespace
 
-// Kept apart, a RefBy list of the writer's shape keeps its first reference
-// as nodes and the others, repeats dropped as in the tree, in their order
-// beside it; from a reference of another shape on, the list stays nodes. Of
-// a Calls or CalledBy list the first Item stays. Both ways of loading give
-// the same tree and the same references kept.
-TEST(ExportRecords, ReferencesKeptApartKeepTheFirstAsNodesTheSameEitherWay) {
+// Kept apart, a RefBy list of the writer's shape keeps an empty Loc in
+// place of its first reference and all of them, repeats dropped as in the
+// tree, in their order beside it; from a reference of another shape on, the
+// list stays nodes. A Calls or CalledBy list keeps none of its Items of the
+// writer's shape. Both ways of loading give the same tree and the same
+// references kept.
+TEST(ExportRecords, ReferencesKeptApartLeaveAnEmptyFirstTheSameEitherWay) {
     const auto Loc = [](int Line, const std::string& Item, const std::string& More = {}) {
         const std::string Head = "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\"" + More;
         return Item.empty() ? Head + "/>" : Head + "><Item id=\"" + Item + "\"/></Loc>";
@@ -506,12 +507,12 @@ TEST(ExportRecords, ReferencesKeptApartKeepTheFirstAsNodesTheSameEitherWay) {
         "</CalledBy></Item>\r\n";
     const std::string Text = Export(Records);
     const std::string Expected =
-        "RefBy: 3 | 4@7 5 6i@8 4@7\n"
-        "RefBy: 3 5 6 7 | 4@7\n"
+        "RefBy: - | 3@7 4@7 5 6i@8 4@7\n"
+        "RefBy: - 5 6 7 | 3@7 4@7\n"
         "RefBy: 3 4 5 |\n"
-        "RefBy: 3 4 5 |\n"
-        "Calls: 8\nCalledBy: 8\n"
-        "CalledBy: 7 9\n";
+        "RefBy: - 4 5 | 3@7\n"
+        "Calls:\nCalledBy:\n"
+        "CalledBy: 7\n";
     std::string Tree;
     for (const bool ReadRecords : {true, false})
         for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
@@ -536,12 +537,21 @@ TEST(ExportRecords, ReferencesKeptApartKeepTheFirstAsNodesTheSameEitherWay) {
 namespace {
 
 // A list's references as site:refby-rows reads them, each as its attributes
-// and its item: the Loc nodes, and after the first those kept apart.
+// and its item: the Loc nodes, those kept apart in place of the first when
+// it is an empty Loc.
 std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
     std::vector<std::string> Out;
     const auto Text = [](const xmlChar* T) { return std::string(reinterpret_cast<const char*>(T)); };
+    const auto Kept = KeptReferencesOf(RefBy);
     for (const xmlNode* C = RefBy->children; C != nullptr; C = C->next) {
         if (C->type != XML_ELEMENT_NODE || !xmlStrEqual(C->name, BAD_CAST "Loc")) continue;
+        if (C == RefBy->children && C->properties == nullptr && C->children == nullptr && !Kept.empty()) {
+            for (const TKeptReference& K : Kept)
+                Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
+                              (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
+                              (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
+            continue;
+        }
         std::string R;
         for (const xmlAttr* A = C->properties; A != nullptr; A = A->next) {
             xmlChar* V = xmlNodeListGetString(C->doc, A->children, 1);
@@ -554,11 +564,6 @@ std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
             xmlFree(V);
         }
         Out.push_back(R);
-        if (C != RefBy->children) continue;
-        for (const TKeptReference& K : KeptReferencesOf(RefBy))
-            Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
-                          (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
-                          (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
     }
     return Out;
 }
@@ -646,7 +651,7 @@ TEST(ExportRecords, ADocumentWithReferencesKeptApartIsFreedWhole) {
         const auto Load = [&] {
             const auto Doc = KeptApart(Text, 1 << 16, ReadRecords);
             ASSERT_NE(Doc, nullptr);
-            EXPECT_EQ(Doc->NumKeptReferences(), 19999u);
+            EXPECT_EQ(Doc->NumKeptReferences(), 20000u);
         };
         Load();
         const std::size_t Before = mallinfo2().uordblks;
