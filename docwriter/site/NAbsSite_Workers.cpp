@@ -72,8 +72,8 @@ enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 
 
 // How a worker ends that memory ran out for where it could not say so (its
 // answer could not be made or sent), and one that failed so otherwise.
-constexpr int kWorkerOutOfMemory = 3;
-constexpr int kWorkerFailed = 4;
+constexpr int kWorkerOutOfMemory = 121;
+constexpr int kWorkerFailed = 122;
 
 template <typename T>
 void Put(std::string& Out, T Value) {
