@@ -4,25 +4,29 @@
 
 namespace orl {
 
-void AppendIdText(std::uint32_t Number, std::string& Out) {
+namespace {
+
+// The hexadecimal digits of Number into Buffer, the last first; how many.
+int ReversedIdDigits(std::uint32_t Number, char (&Buffer)[8]) {
     static const char Digits[] = "0123456789ABCDEF";
-    char Buffer[8];
     int Length = 0;
     do {
         Buffer[Length++] = Digits[Number & 0xF];
         Number >>= 4;
     } while (Number != 0);
-    while (Length > 0) Out += Buffer[--Length];
+    return Length;
+}
+
+}  // namespace
+
+void AppendIdText(std::uint32_t Number, std::string& Out) {
+    char Buffer[8];
+    for (int Length = ReversedIdDigits(Number, Buffer); Length > 0;) Out += Buffer[--Length];
 }
 
 TIdText::TIdText(std::uint32_t Number) {
-    static const char Digits[] = "0123456789ABCDEF";
     char Buffer[8];
-    int Length = 0;
-    do {
-        Buffer[Length++] = Digits[Number & 0xF];
-        Number >>= 4;
-    } while (Number != 0);
+    const int Length = ReversedIdDigits(Number, Buffer);
     FSize = static_cast<std::uint8_t>(Length);
     for (int I = 0; I < Length; ++I) FText[I] = Buffer[Length - 1 - I];
 }

@@ -145,6 +145,17 @@ inline xmlNodePtr SharedValueParent() {
     return reinterpret_cast<xmlNodePtr>(&Holder);
 }
 
+// The node after Node's subtree in document order, within the root element:
+// its next sibling, or that of the nearest ancestor that has one; nullptr
+// at the end of the document.
+inline xmlNodePtr NextPastSubtree(xmlNodePtr Node) {
+    while (Node != nullptr && Node->next == nullptr) {
+        Node = Node->parent;
+        if (Node != nullptr && Node->type == XML_DOCUMENT_NODE) Node = nullptr;
+    }
+    return Node != nullptr ? Node->next : nullptr;
+}
+
 // The characters the writer's names and blanks are made of: XML's white space
 // (its own definition, not the run time's blanks), and names of ASCII
 // letters, digits, "_", "-" and "." (no colon).

@@ -139,11 +139,7 @@ void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {
                 continue;
             }
         }
-        while (Node != nullptr && Node->next == nullptr) {
-            Node = Node->parent;
-            if (Node != nullptr && Node->type == XML_DOCUMENT_NODE) Node = nullptr;
-        }
-        if (Node != nullptr) Node = Node->next;
+        Node = NextPastSubtree(Node);
     }
     std::sort(Held.begin(), Held.end(), std::less<const xmlNode*>());
     for (const TSlot& Slot : FSlots)

@@ -83,11 +83,7 @@ void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr, export_tree::TA
                 continue;
             }
         }
-        while (Node != nullptr && Node->next == nullptr) {
-            Node = Node->parent;
-            if (Node != nullptr && Node->type == XML_DOCUMENT_NODE) Node = nullptr;
-        }
-        if (Node != nullptr) Node = Node->next;
+        Node = export_tree::NextPastSubtree(Node);
     }
     for (xmlNodePtr Text : Shared) xmlFreeNode(Text);
     xmlFreeDoc(Doc);
