@@ -41,12 +41,14 @@ public:
             return FSide.get();
         }
         FSide.reset();
+        GrowFor(N);
         FData.resize(FSize + N);
         return FData.data() + FSize;
     }
     // The text now ends at End (inside the room given last).
     void Commit(const char* End) {
         if (FSide) {
+            GrowFor(static_cast<std::size_t>(End - FSide.get()));
             FData.append(FSide.get(), static_cast<std::size_t>(End - FSide.get()));
             FSide.reset();
         } else {
@@ -55,10 +57,12 @@ public:
         FSize = FData.size();
     }
     void Append(std::string_view S) {
+        GrowFor(S.size());
         FData.append(S);
         FSize = FData.size();
     }
     void Append(char C) {
+        GrowFor(1);
         FData.push_back(C);
         ++FSize;
     }
@@ -68,6 +72,7 @@ public:
     // With a drain no more than the drain's bytes and room for a token are
     // ever held: room beyond them is not taken.
     void Reserve(std::size_t Bytes) {
+        FWanted = Bytes;
         FData.reserve(FDrain ? std::min(Bytes, FDrainBytes + kRoomInText) : Bytes);
     }
     // The text, taken out of the buffer, which is left empty.
@@ -86,10 +91,23 @@ public:
         FData.resize(FSize);
         FDrain(FData);
         FSize = FData.size();
+        // A text taken whole leaves the room for the next piece to be had.
+        if (FData.capacity() == 0) FData.reserve(std::min(FWanted, FDrainBytes + kRoomInText));
     }
 
 private:
     static constexpr std::size_t kRoomInText = 64 * 1024;
+
+    // With a drain, a line longer than the room kept (one line of a
+    // hundred thousand statements) cannot be handed on before it ends: it
+    // gets the room the whole text was to take at once, as without a drain,
+    // rather than growing by doubling.
+    void GrowFor(std::size_t N) {
+        if (FDrain && FSize + N > FData.capacity() && FSize + N > FDrainBytes + kRoomInText &&
+            FWanted > FData.capacity())
+            FData.reserve(std::max(FWanted, FSize + N));
+    }
+    std::size_t FWanted = 0;  // what Reserve was asked for
 
     TDrain FDrain;
     std::size_t FDrainBytes = 0;

@@ -88,7 +88,7 @@ std::function<void(std::string&)> PieceDrain(TQsTaggedDocProducer& Sender) {
     return [&Sender](std::string& Text) {
         if (IsBlankText(Text)) return;
         MakePageText(Text);
-        Sender.WriteReplacementPiece(Text);
+        Sender.WriteReplacementPiece(std::move(Text));
         Text.clear();
     };
 }

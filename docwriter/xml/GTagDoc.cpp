@@ -378,13 +378,13 @@ bool TTaggedDocProducer::TakesReplacementPieces() const {
     return FInHandler && FParts != nullptr && FReady != nullptr && *FReady && !FSuspendOutput;
 }
 
-void TTaggedDocProducer::WriteReplacementPiece(std::string_view Text) {
+void TTaggedDocProducer::WriteReplacementPiece(std::string Text) {
     if (!TakesReplacementPieces()) throw Exception("A replacement piece was given to a pass that takes none");
     if (!FOut->empty()) {
         FParts->push_back(std::move(*FOut));
         *FOut = std::string();
     }
-    FParts->emplace_back(Text);
+    FParts->push_back(std::move(Text));
     HandParts();
 }
 

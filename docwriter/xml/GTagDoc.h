@@ -91,7 +91,9 @@ public:
     // Ready at once, after the output before the tag, as parts of their own.
     // A text is taken as it is: the handler does to each piece what it
     // would do to the whole.
-    void WriteReplacementPiece(std::string_view Text);
+    // A text given up is taken as it is, not copied (a piece may be a line
+    // of megabytes).
+    void WriteReplacementPiece(std::string Text);
 
     // For handlers: during a handler call the current position is the tag's
     // closing brace. The start marker suspends output, the stop marker resumes

@@ -630,3 +630,61 @@ TEST(ListingCandidates, MadeAheadAndSharedAnswerAsMadeOnFirstUse) {
 
 }  // namespace
 }  // namespace orl
+
+// A text handed on in pieces holds no more than a piece while its lines are
+// short; a line longer than that (one line of a hundred thousand
+// statements), which cannot be cut, gets the room the whole text was to
+// take at once instead of growing by doubling, and a piece given up to the
+// page is taken, not copied.
+TEST(CodeTextDrain, ALineLongerThanAPieceTakesTheWholeRoomAtOnce) {
+    using orl::TCodeText;
+    const std::size_t Piece = 1 << 20, Whole = 16 << 20;
+    TCodeText Text;
+    std::vector<std::string> Pieces;
+    Text.SetDrain([&](std::string& T) { Pieces.push_back(std::move(T)); }, Piece);
+    Text.Reserve(Whole);
+    EXPECT_LT(Text.Capacity(), 2 * Piece);
+    // Short lines: handed on at each line's start once a piece is full.
+    const std::string Line(100, 'a');
+    for (std::size_t I = 0; I < 30000; ++I) {
+        Text.Append(Line);
+        Text.DrainIfDue();
+        ASSERT_LT(Text.Capacity(), 2 * Piece);
+    }
+    EXPECT_FALSE(Pieces.empty());
+    // One line of four pieces, with no place to cut it.
+    for (std::size_t I = 0; I < 4 * Piece / Line.size(); ++I) Text.Append(Line);
+    EXPECT_EQ(Text.Capacity(), Whole);
+    const std::size_t Before = Pieces.size();
+    Text.DrainIfDue();
+    ASSERT_EQ(Pieces.size(), Before + 1);
+    EXPECT_GE(Pieces.back().size(), 4 * Piece);
+    // The next piece has its room again, not the whole.
+    EXPECT_LT(Text.Capacity(), 2 * Piece);
+}
+
+TEST(CodeTextDrain, APieceGivenUpGoesToThePageUncopied) {
+    using orl::TTaggedDocProducer;
+    TTaggedDocProducer P;
+    std::string Doc = "<p>{#Listing}</p>";
+    P.SetDoc(&Doc);
+    const char* Kept = nullptr;
+    P.SetOnTag([&](TTaggedDocProducer& S, const std::string&, std::string&) {
+        ASSERT_TRUE(S.TakesReplacementPieces());
+        std::string Big(3 << 20, 'x');
+        Kept = Big.data();
+        S.WriteReplacementPiece(std::move(Big));
+    });
+    bool Seen = false;
+    const orl::TTaggedDocProducer::TPartsReady Ready = [&](std::vector<std::string>& Got) {
+        for (const std::string& Part : Got)
+            if (Part.size() == (3u << 20)) Seen = Seen || Part.data() == Kept;
+        Got.clear();
+    };
+    std::string Out;
+    std::vector<std::string> Parts;
+    P.GetContentInto(Out, Parts, Ready);
+    for (const std::string& Part : Parts)
+        if (Part.size() == (3u << 20)) Seen = Seen || Part.data() == Kept;
+    EXPECT_TRUE(Seen);
+}
