@@ -6,7 +6,6 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <ranges>
 #include <thread>
 
 #include "docwriter/base/HtmlEscape.h"
@@ -32,10 +31,10 @@ namespace {
 
 // The smallest indent (blanks) of the lines that hold more than whitespace,
 // looking no further than the first line without indent; 0 when none.
-template <class Range, class LineOf>
-std::size_t CommonIndentOf(const Range& Lines, LineOf&& Line) {
+template <class LineOf>
+std::size_t CommonIndentOf(std::size_t From, std::size_t To, LineOf&& Line) {
     std::size_t smallest = std::string::npos;
-    for (const auto& entry : Lines) {
+    for (std::size_t entry = From; entry < To; ++entry) {
         const std::string_view line = Line(entry);
         bool blank = true;
         for (const char c : line)
@@ -53,7 +52,7 @@ std::size_t CommonIndentOf(const Range& Lines, LineOf&& Line) {
 }
 
 std::size_t CommonIndent(const std::vector<std::string>& Lines) {
-    return CommonIndentOf(Lines, [](const std::string& L) { return std::string_view(L); });
+    return CommonIndentOf(0, Lines.size(), [&](std::size_t I) { return std::string_view(Lines[I]); });
 }
 
 void RemoveIndent(std::vector<std::string>& Lines, std::size_t Indent) {
@@ -203,7 +202,7 @@ std::string TSiteSourceExcerpts::GetSourceExcerpt(const TAbsElement* Elem, TLoc 
         to = std::min<std::size_t>(static_cast<std::size_t>(lastLine), lineCount);
     }
     // Without the indent they all share, as the listing reads them.
-    const std::size_t indent = CommonIndentOf(std::views::iota(from, to), [&](std::size_t I) { return CachedLine(I); });
+    const std::size_t indent = CommonIndentOf(from, to, [&](std::size_t I) { return CachedLine(I); });
 
     TListingOptions options;
     options.FilesParsed = FOptions.FilesParsed;
