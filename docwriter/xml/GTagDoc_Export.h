@@ -280,8 +280,15 @@ public:
         const xmlNodePtr Closed = Ctxt->node;
         xmlSAX2EndElementNs(Ctx, LocalName, Prefix, Uri);
         if (Ctxt->_private != nullptr && Closed != nullptr && Closed != Ctxt->node &&
-            Closed->type == XML_ELEMENT_NODE && Closed->parent == Ctxt->node && Ctxt->wellFormed)
+            Closed->type == XML_ELEMENT_NODE && Closed->parent == Ctxt->node && Ctxt->wellFormed) {
             static_cast<TExportBuilder*>(Ctxt->_private)->Closed(Closed);
+            // The element may be gone, and a text before it the last child
+            // again: the parser's note of its last text is of no node now
+            // (joined by it, a text after would be written past that text's
+            // room), and it joins the next text as one it did not make.
+            Ctxt->nodelen = 0;
+            Ctxt->nodemem = 0;
+        }
     }
 
     // An element of a record closed (CloseElement).

@@ -570,10 +570,24 @@ void TXmlExportLoader::EndFollower() {
     if (FFollower) std::static_pointer_cast<TRecordFollower>(FFollower)->End();
 }
 
+namespace {
+
+// The parser joins a text to the last child of the element it stands in by
+// the length it noted of its own last text. Once the records' reader has
+// built nodes that note is of another node, and is dropped: the parser then
+// joins texts as it does those it did not make.
+void ForgetParsersLastText(xmlParserCtxtPtr Ctxt) {
+    Ctxt->nodelen = 0;
+    Ctxt->nodemem = 0;
+}
+
+}  // namespace
+
 void TXmlExportLoader::HandOver(std::string_view Rest, bool Last) {
     EndFollower();
     FReading = false;
     FStepping = false;
+    ForgetParsersLastText(static_cast<xmlParserCtxtPtr>(FCtxt));
     xmlParseChunk(static_cast<xmlParserCtxtPtr>(FCtxt), Rest.data(), static_cast<int>(Rest.size()), Last ? 1 : 0);
     FPending.clear();
     FPending.shrink_to_fit();
@@ -613,6 +627,7 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
             const std::size_t Gt = Text.find('>', Pos);
             const std::size_t End = Gt == std::string_view::npos ? N : Gt + 1;
             Ctxt->input->line = Line;
+            ForgetParsersLastText(Ctxt);
             xmlParseChunk(Ctxt, Text.data() + Pos, static_cast<int>(End - Pos), 0);
             Line = Ctxt->input->line;
             Pos = End;
@@ -670,6 +685,7 @@ void TXmlExportLoader::ReadRecords(std::string_view Bytes, bool Last) {
             // on after it when the parser is back where it was.
             EndFollower();
             Ctxt->input->line = Line;
+            ForgetParsersLastText(Ctxt);
             xmlParseChunk(Ctxt, Text.data() + I, static_cast<int>(Length), 0);
             Line = Ctxt->input->line;
             if (!InContent(Ctxt) || Ctxt->nameNr != Depth) {

@@ -355,6 +355,23 @@ TEST(ExportRecords, RepeatedEmptyReferencesAreKeptOnceEitherWay) {
     EXPECT_EQ(ByLoader(Text, 6, true, 4).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
+// A text in a list just before a reference that is dropped is the list's
+// last child again once the reference goes; the parser, reading on, joins
+// the next text to it as to any text it did not make (it wrote past that
+// text's room before), and both ways of loading agree.
+TEST(ExportRecords, ATextBeforeADroppedReferenceTakesTheNextTextSafely) {
+    const std::string Loc = R"(<Loc type="" modid="2" line="6" inc="1"><Item id="2"/></Loc>)";
+    for (const std::string& Between : {std::string("["), std::string("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[")})
+        for (const std::string& After : {std::string("]"), std::string(300, ']')}) {
+            const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Loc + Between +
+                                            Loc + After + Loc + After + "</RefBy></Item>\r\n");
+            const std::string Parsed = ByLoader(Text, Text.size(), false).Tree;
+            EXPECT_NE(Parsed.find(Between), std::string::npos) << Parsed;
+            EXPECT_EQ(ByLoader(Text, Text.size(), true).Tree, Parsed);
+            EXPECT_EQ(ByLoader(Text, 7, true, 4).Tree, Parsed);
+        }
+}
+
 // The attributes of a large export come from blocks of their own, and those
 // of a dropped reference serve the attributes made after it: thousands of
 // records, each dropping repeated references in its list (several blocks'
