@@ -98,7 +98,11 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
         return;
     }
     if (Named(List, "Calls") || Named(List, "CalledBy")) {
-        if (PlainItemId(Node) != nullptr) FreeRecordPart(Node, Attrs);
+        // Not one after a text (the writer writes none there): the text
+        // after it would be joined to that one by the parser and not by the
+        // records' reader, and the two trees would differ.
+        const bool AfterText = Node->prev != nullptr && Node->prev->type == XML_TEXT_NODE;
+        if (PlainItemId(Node) != nullptr && !AfterText) FreeRecordPart(Node, Attrs);
         return;
     }
     if (!Named(List, "RefBy")) {

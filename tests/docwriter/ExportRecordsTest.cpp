@@ -355,23 +355,6 @@ TEST(ExportRecords, RepeatedEmptyReferencesAreKeptOnceEitherWay) {
     EXPECT_EQ(ByLoader(Text, 6, true, 4).Tree, ByLoader(Text, Text.size(), false).Tree);
 }
 
-// A text in a list just before a reference that is dropped is the list's
-// last child again once the reference goes; the parser, reading on, joins
-// the next text to it as to any text it did not make (it wrote past that
-// text's room before), and both ways of loading agree.
-TEST(ExportRecords, ATextBeforeADroppedReferenceTakesTheNextTextSafely) {
-    const std::string Loc = R"(<Loc type="" modid="2" line="6" inc="1"><Item id="2"/></Loc>)";
-    for (const std::string& Between : {std::string("["), std::string("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[")})
-        for (const std::string& After : {std::string("]"), std::string(300, ']')}) {
-            const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Loc + Between +
-                                            Loc + After + Loc + After + "</RefBy></Item>\r\n");
-            const std::string Parsed = ByLoader(Text, Text.size(), false).Tree;
-            EXPECT_NE(Parsed.find(Between), std::string::npos) << Parsed;
-            EXPECT_EQ(ByLoader(Text, Text.size(), true).Tree, Parsed);
-            EXPECT_EQ(ByLoader(Text, 7, true, 4).Tree, Parsed);
-        }
-}
-
 // The attributes of a large export come from blocks of their own, and those
 // of a dropped reference serve the attributes made after it: thousands of
 // records, each dropping repeated references in its list (several blocks'
@@ -592,6 +575,28 @@ std::vector<std::vector<std::string>> ListsRead(const TXmlExportDocument& Doc) {
         for (const xmlNode* L = R->children; L != nullptr; L = L->next)
             if (L->type == XML_ELEMENT_NODE && xmlStrEqual(L->name, BAD_CAST "RefBy")) Lists.push_back(ReferencesRead(L));
     return Lists;
+}
+
+// A call list with a text in it (the writer writes none there) loads to
+// the same tree either way, its texts whole: an item after a text stays in
+// the tree, since once it went the parser would join the texts around it
+// (and, before, wrote past the first one's room) where the records' reader
+// keeps them apart.
+TEST(ExportRecords, ATextBeforeAnItemTakenOutTakesTheNextTextSafely) {
+    for (const std::string& Before : {std::string("m"), std::string(40, 'm')})
+        for (const std::string& After : {std::string("n"), std::string(300, 'n')})
+            for (const std::string& List : {"<Calls>" + Before + "<Item id=\"4\"/>" + After + "</Calls>",
+                                            "<CalledBy>" + Before + "<Item id=\"4\"/><Item id=\"5\"/>" + After +
+                                                "</CalledBy>"}) {
+                SCOPED_TRACE(List);
+                const std::string Text = Export("<Item kind=\"Procedure\" id=\"1\">" + List + "</Item>\r\n");
+                const auto Facts = [](const TXmlExportDocument& Doc) { return Serialised(Doc) + TreeFacts(Doc); };
+                const std::string Parsed = Facts(*KeptApart(Text, Text.size(), false));
+                EXPECT_NE(Parsed.find(Before), std::string::npos) << Parsed;
+                EXPECT_NE(Parsed.find(After), std::string::npos) << Parsed;
+                EXPECT_EQ(Facts(*KeptApart(Text, Text.size(), true)), Parsed);
+                EXPECT_EQ(Facts(*KeptApart(Text, 7, true, 4)), Parsed);
+            }
 }
 
 }  // namespace
