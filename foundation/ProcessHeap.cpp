@@ -72,13 +72,20 @@ std::uintptr_t PageSize() {
 
 std::uintptr_t HeapEnd() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(PageSize() - 1); }
 
-// The first page from Start to End not in memory, or End.
-std::uintptr_t FirstPageNotInMemory(std::uintptr_t Start, std::uintptr_t End, std::vector<unsigned char>& State) {
+// The first page from Start to End not in memory, or End. Asked a part at
+// a time into room of its own: this thread takes nothing from the heap,
+// which may have no more to give (it would end the program).
+std::uintptr_t FirstPageNotInMemory(std::uintptr_t Start, std::uintptr_t End) {
     const std::uintptr_t Page = PageSize();
-    State.resize((End - Start) / Page);
-    if (State.empty() || ::mincore(reinterpret_cast<void*>(Start), End - Start, State.data()) != 0) return End;
-    const auto First = std::find_if(State.begin(), State.end(), [](unsigned char S) { return (S & 1) == 0; });
-    return Start + static_cast<std::uintptr_t>(First - State.begin()) * Page;
+    unsigned char State[4096];
+    for (std::uintptr_t At = Start; At < End;) {
+        const std::uintptr_t Pages = std::min<std::uintptr_t>((End - At) / Page, sizeof State);
+        if (Pages == 0 || ::mincore(reinterpret_cast<void*>(At), Pages * Page, State) != 0) return End;
+        for (std::uintptr_t I = 0; I < Pages; ++I)
+            if ((State[I] & 1) == 0) return At + I * Page;
+        At += Pages * Page;
+    }
+    return End;
 }
 
 }  // namespace
@@ -109,7 +116,6 @@ void THeapPrefaulter::Run(std::uintptr_t From) {
     std::uintptr_t Ready = From;
     const std::uintptr_t Start = From;
     std::uintptr_t TopPad = MinPrefaultTopPad;
-    std::vector<unsigned char> State;
     std::unique_lock<std::mutex> Guard(FLock);
     while (!FStop) {
         const std::uintptr_t End = HeapEnd();
@@ -122,7 +128,7 @@ void THeapPrefaulter::Run(std::uintptr_t From) {
             continue;
         }
         Guard.unlock();
-        Ready = FirstPageNotInMemory(Ready - std::min(Ready - From, PrefaultRecheck), Ready, State);
+        Ready = FirstPageNotInMemory(Ready - std::min(Ready - From, PrefaultRecheck), Ready);
         const std::uintptr_t Upto = End - Ready > PrefaultStep ? Ready + PrefaultStep : End;
         const int Result = ::madvise(reinterpret_cast<void*>(Ready), Upto - Ready, MADV_POPULATE_WRITE);
         const int Error = errno;

@@ -616,8 +616,16 @@ void TAbsSiteBuilder::StartSharedStylesheets() {
     // On one thread: compiles on several only wait for each other on the
     // heap's lock. Without a thread the workers compile their own.
     try {
-        FSharedStylesThread =
-            std::jthread([this, Templates = std::move(Templates)] { FSharedStyles = SharedStylesheets(Templates); });
+        // Memory that runs out here leaves the workers to compile their own,
+        // where it is the run's failure (a thread's own would end the
+        // program).
+        FSharedStylesThread = std::jthread([this, Templates = std::move(Templates)] {
+            try {
+                FSharedStyles = SharedStylesheets(Templates);
+            } catch (...) {
+                FSharedStyles.clear();
+            }
+        });
     } catch (const std::system_error&) {
     }
 }

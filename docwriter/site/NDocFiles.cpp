@@ -302,6 +302,9 @@ void TDocumentFilesAhead::MakeFilesByNumber() {
                 continue;
             }
         }
+        // Room for its mark before the file is made: a file made and not
+        // marked would be taken by no document and removed by nothing.
+        if (FMadeByNumber.size() == FMadeByNumber.capacity()) FMadeByNumber.reserve(2 * FMadeByNumber.capacity());
         NameByNumber(++Number, Name);
         const int Fd = openat(FFolder, Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         FMadeByNumber.push_back(Fd >= 0 ? 1 : 0);
@@ -316,9 +319,25 @@ void TDocumentFilesAhead::MakeFilesByNumber() {
 void TDocumentFilesAhead::Run() {
     FStarted = 1;
     FStarted.notify_one();
-    MakeFilesByNumber();
+    // Memory that runs out here ends the making ahead: the documents make
+    // the files left themselves (a thread's own failure would end the
+    // program). No file is made before its mark has room.
+    try {
+        MakeFilesByNumber();
+    } catch (const std::bad_alloc&) {
+    }
     FOnJobs = 1;
     FOnJobs.notify_one();
+    try {
+        MakeJobFiles();
+    } catch (const std::bad_alloc&) {
+    }
+    // Stopped early: the documents left make their own files.
+    FPassed.store(SIZE_MAX, std::memory_order_release);
+    FStop.wait(0);  // ending now could meet a fork
+}
+
+void TDocumentFilesAhead::MakeJobFiles() {
     if (FJobsReady.load(std::memory_order_acquire) != 0) {
         const std::uint32_t ByNumber = FNumbersDone.load(std::memory_order_acquire);
         for (std::size_t I = 0; I < FPaths.Count() && FStop.load(std::memory_order_relaxed) == 0; ++I) {
@@ -339,9 +358,6 @@ void TDocumentFilesAhead::Run() {
             FPassed.store(I + 1, std::memory_order_release);
         }
     }
-    // Stopped early: the documents left make their own files.
-    FPassed.store(SIZE_MAX, std::memory_order_release);
-    FStop.wait(0);  // ending now could meet a fork
 }
 
 void TDocumentFilesAhead::WaitPassed(std::size_t I, std::chrono::microseconds Timeout) const {

@@ -156,6 +156,8 @@ private:
     void Start(const std::string& Folder);
     void Run();
     void MakeFilesByNumber();
+    // The files of the jobs given, those not made by number.
+    void MakeJobFiles();
     // The name of id Number's file.
     void NameByNumber(std::uint32_t Number, std::string& Out) const;
 
