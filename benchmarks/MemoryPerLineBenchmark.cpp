@@ -25,6 +25,9 @@
 // $TMPDIR/ortolane_bench_memory_per_line, and the runs see a home folder of
 // their own there: they use the default templates as this build installs
 // them, not an older set that the user's documents folder may hold.
+// A run of an empty program comes first: its peak is what any run takes
+// before its first line (the program's code, its libraries, the run-time
+// units' model), and each row also gives its KiB a line beyond that base.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -64,7 +67,9 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     std::string main = "program M;\n";
-    if (Shape == "statements" || Shape == "line") {
+    if (Shape == "empty") {
+        main += "begin\nend.\n";
+    } else if (Shape == "statements" || Shape == "line") {
         const std::string statement = Shape == "statements" ? "x:=x+1;\n" : "x:=x+1;";
         main += "var x: Integer;\nbegin\n";
         main.reserve(main.size() + statement.size() * static_cast<std::size_t>(N) + 8);
@@ -188,14 +193,17 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
 }
 
 void PrintHeader() {
-    std::printf("%-28s %10s %8s %10s %10s %10s %10s\n", "run", "lines", "cpu s", "peak MB", "KiB/line", "main MB",
-                "main/line");
+    std::printf("%-28s %10s %8s %10s %10s %10s %10s %11s\n", "run", "lines", "cpu s", "peak MB", "KiB/line", "main MB",
+                "main/line", "beyond base");
 }
 
-void PrintRow(const std::string& Name, long Lines, const TFigures& F) {
-    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.3f\n", Name.c_str(), Lines, F.Seconds, F.PeakKB / 1024.0,
-                Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.MainKB / 1024.0,
-                Lines > 0 ? double(F.MainKB) / Lines : 0.0);
+// BaseKB: the empty program's peak; a row's last figure is its KiB a line
+// beyond that.
+void PrintRow(const std::string& Name, long Lines, const TFigures& F, long BaseKB) {
+    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.3f %11.3f\n", Name.c_str(), Lines, F.Seconds,
+                F.PeakKB / 1024.0, Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.MainKB / 1024.0,
+                Lines > 0 ? double(F.MainKB) / Lines : 0.0,
+                Lines > 0 ? double(std::max(0L, F.PeakKB - BaseKB)) / Lines : 0.0);
     std::fflush(stdout);
 }
 
@@ -233,19 +241,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: exit %d\n", Name.c_str(), F.Exit);
         ++failed;
     };
+    long baseKB = 0;
+    {
+        long lines = 0;
+        const TFigures f = RunConsole(MakeProject("empty", 0, root / "empty", lines), home);
+        Check("empty program", f);
+        baseKB = f.PeakKB;
+        PrintRow("empty program (the base)", lines, f, baseKB);
+    }
     for (const std::string& project : libraries) {
         const long lines = LibraryLines(project);
         const TFigures f = RunConsole(project, home);
         const std::string name = fs::path(project).stem().string();
         Check(name, f);
-        PrintRow(name, lines, f);
+        PrintRow(name, lines, f, baseKB);
     }
     for (const std::string& s : shapes) {
         if (s != "line") {
             long lines = 0;
             const TFigures f = RunConsole(MakeProject(s, n, root / s, lines), home);
             Check(s, f);
-            PrintRow(s, lines, f);
+            PrintRow(s, lines, f, baseKB);
             continue;
         }
         // Per statement of the one line, and the slopes between sizes.
@@ -256,7 +272,7 @@ int main(int argc, char** argv) {
             const std::string name = "line of " + std::to_string(k);
             const TFigures f = RunConsole(MakeProject(s, k, root / s, lines), home);
             Check(name, f);
-            PrintRow(name + " (per statement)", k, f);
+            PrintRow(name + " (per statement)", k, f, baseKB);
             if (lastN > 0 && last.Seconds > 0 && last.PeakKB > 0 && f.Exit == 0)
                 std::printf("%-28s cpu slope %.2f, peak slope %.2f\n", "",
                             std::log(f.Seconds / last.Seconds) / std::log(double(k) / lastN),
