@@ -1,5 +1,7 @@
 // Pages of a library's site as a reader meets them, made by the built
-// program: a routine without a body has no "Source" heading over nothing.
+// program: a routine without a body has no "Source" heading over nothing,
+// and the search box lists elements of one name so that each row reads as
+// the Routines index names its element.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,68 @@ TEST_F(ReaderPages, ARoutineWithoutABodyHasNoSourceHeading) {
             ASSERT_NE(At, std::string::npos) << Page;
             EXPECT_EQ(Page.compare(At + 15, 11, "<p><a href="), 0) << Page.substr(At, 200);
         }
+    }
+}
+
+struct TResult {
+    std::string Page, Name, Shown, Kind;
+};
+
+// What the search box lists for Text, typed on the first page.
+std::vector<TResult> Searched(const std::string& Chromium, const std::string& Site, const std::string& Text,
+                              const std::string& Work) {
+    std::string Html = ReadFileBytes(Site + "/Index.htm");
+    Html += "<script>var w_=setInterval(function(){var b=document.querySelector('.search input');if(!b)return;"
+            "clearInterval(w_);b.focus();b.value='" + Text + "';b.dispatchEvent(new Event('input'));},10);</script>";
+    WriteText(Site + "/Typed.htm", Html);
+    const TRendered R = Render(Chromium, Site + "/Typed.htm", Work, "--virtual-time-budget=5000");
+    EXPECT_EQ(R.Status, 0) << R.Log;
+    std::vector<TResult> Found;
+    const std::regex Item(R"re(<li role="option"><a href="([^"]*)"><b>([^<]*)</b>(?:<span class="q">([^<]*)</span>)?)re"
+                          R"re(<i>([^<]*)</i>)re");
+    for (std::sregex_iterator It(R.Dom.begin(), R.Dom.end(), Item), End; It != End; ++It)
+        Found.push_back({(*It)[1], (*It)[2], (*It)[3].matched ? (*It)[3].str() : (*It)[2].str(), (*It)[4]});
+    return Found;
+}
+
+// Elements of one name in one type (a class constructor and the ordinary
+// one) or in one routine's overloads (a helper each declares) get rows that
+// read apart, each as the Routines index writes the element its row opens.
+TEST_F(ReaderPages, SearchRowsOfOneNameReadApartAsTheRoutinesIndexNamesThem) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    const std::string Work = Home->Root + "/render";
+    fs::create_directories(Work);
+    // The Routines index's text for each page it links.
+    std::map<std::string, std::string> Indexed;
+    {
+        std::string Index = ReadFileBytes(Site + "/SubprogIndex.htm");
+        for (std::size_t At; (At = Index.find("<wbr>")) != std::string::npos;) Index.erase(At, 5);
+        const std::regex Link(R"re(<td><a href="?([0-9A-F]+\.htm)"?>([^<]*)</a>)re");
+        for (std::sregex_iterator It(Index.begin(), Index.end(), Link), End; It != End; ++It)
+            Indexed[(*It)[1]] = HtmlDecode((*It)[2].str());
+    }
+    struct TCase {
+        const char* Typed;
+        std::set<std::string> Shown;  // the rows named Typed
+    };
+    const TCase Cases[] = {
+        {"Create", {"TMimeTypes.Create (class constructor)", "TMimeTypes.Create"}},
+        {"Destroy", {"TMimeTypes.Destroy (class destructor)", "TMimeTypes.Destroy()"}},
+        {"Pad", {"TCipher.Encode(const RawByteString).Pad", "TCipher.Encode(const UnicodeString).Pad"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        std::set<std::string> Shown, Pages;
+        for (const TResult& R : Searched(Chromium, Site, C.Typed, Work)) {
+            if (R.Name != C.Typed) continue;
+            Shown.insert(R.Shown);
+            Pages.insert(R.Page);
+            ASSERT_TRUE(Indexed.count(R.Page)) << R.Page;
+            EXPECT_EQ(R.Shown, Indexed[R.Page]);
+        }
+        EXPECT_EQ(Shown, C.Shown);
+        EXPECT_EQ(Pages.size(), C.Shown.size());
     }
 }
 
