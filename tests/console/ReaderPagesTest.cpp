@@ -1,5 +1,6 @@
 // Pages of a library's site as a reader meets them, made by the built
 // program: a routine without a body has no "Source" heading over nothing,
+// the contents list a unit's constants and variables as its page does,
 // and the search box lists elements of one name so that each row reads as
 // the Routines index names its element.
 
@@ -52,6 +53,12 @@ void WriteLibrary(const std::string& Folder) {
               "  function Pad(const S: UnicodeString): UnicodeString;\n  begin\n    Result := S;\n  end;\n\n"
               "begin\n  SetLength(Result, Length(Pad(Source)));\nend;\n\n"
               "function Ticks: UInt64;\nbegin\n  Sleep(0);\n  Result := GetTickCount64;\nend;\n\nend.\n");
+    // A unit of constants and a variable alone, which have no pages of
+    // their own with the default options.
+    WriteText(Folder + "/Net.Consts.pas",
+              "unit Net.Consts;\n\ninterface\n\nconst\n  DEFAULT_HOST = '0.0.0.0';\n  DEFAULT_PORT = 9000;\n\n"
+              "resourcestring\n  SRunning = 'Server is running on %s:%d';\n\nvar\n  Verbose: Boolean;\n\n"
+              "implementation\n\nend.\n");
 }
 
 // The pages of the site by their headings (several pages may share one).
@@ -110,6 +117,33 @@ TEST_F(ReaderPages, ARoutineWithoutABodyHasNoSourceHeading) {
             EXPECT_EQ(Page.compare(At + 15, 11, "<p><a href="), 0) << Page.substr(At, 200);
         }
     }
+}
+
+// The contents list each unit with what its page lists: a unit of
+// constants and variables (rows of its page) is not an empty heading with
+// a count of none, and each item opens its row.
+TEST_F(ReaderPages, TheContentsListAUnitsConstantsAndVariablesAtTheirRows) {
+    const std::string Contents = ReadFileBytes(Site + "/Contents.htm");
+    const std::regex Module(R"re(<div class="module" id="M[0-9A-F]+"><h2><a href="([0-9A-F]+\.htm)">Net\.Consts</a>)re"
+                            R"re(<span class="count">(\d+)</span></h2>((?:.|\n)*?)</div></div>)re");
+    std::smatch M;
+    ASSERT_TRUE(std::regex_search(Contents, M, Module)) << Contents;
+    const std::string UnitPage = ReadFileBytes(Site + "/" + M[1].str());
+    EXPECT_EQ(M[2].str(), "4");
+    const std::string Items = M[3];
+    std::set<std::string> Listed;
+    const std::regex Item(R"re(<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm)#([0-9A-F]+)"?>([^<]*)</a>)re");
+    for (std::sregex_iterator It(Items.begin(), Items.end(), Item), End; It != End; ++It) {
+        Listed.insert((*It)[1].str() + " " + (*It)[4].str());
+        EXPECT_EQ((*It)[2].str(), M[1].str());
+        // The unit's page holds the row, which names the element.
+        const std::string Row = "<tr id=" + (*It)[3].str() + "><td><a href=" + M[1].str() + "#" + (*It)[3].str() + ">" +
+                                (*It)[4].str() + "</a>";
+        EXPECT_NE(UnitPage.find(Row), std::string::npos) << Row;
+    }
+    EXPECT_EQ(Listed, (std::set<std::string>{"Constant DEFAULT_HOST", "Constant DEFAULT_PORT",
+                                             "Resourcestring SRunning", "Variable Verbose"}))
+        << Items;
 }
 
 struct TResult {
