@@ -288,8 +288,12 @@ void AddContentsItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     F.Text(F.Element(Li, "i"), Element ? AttributeOr(R, "kind") : std::string());
     F.Text(Li, " ");
     xmlNodePtr A = F.Element(Li, "a");
-    xmlNewNsProp(A, nullptr, BAD_CAST "href",
-                 BAD_CAST((Element ? AttributeOr(R, "id") : std::string()) + "." + Of.Extension).c_str());
+    const std::string Id = Element ? AttributeOr(R, "id") : std::string();
+    // An element without a page of its own (a unit's constant) leads to its
+    // row on the page that documents it.
+    const std::string RowPage = Element && !Id.empty() && !LinkIsOne(R) ? RowPageOf(R) : std::string();
+    const std::string Href = RowPage.empty() ? Id + "." + Of.Extension : RowPage + "." + Of.Extension + "#" + Id;
+    xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST Href.c_str());
     if (!Element) return;
     const xmlNode* Display = Child(R, "DisplayName");
     F.Text(A, StringOf(Display != nullptr ? Display : Child(R, "Name")));

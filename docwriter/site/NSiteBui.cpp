@@ -301,6 +301,9 @@ void TSiteBuilder::DoPostTag(TQsTaggedDocProducer& Sender, const std::string& Ta
             return;
         }
         if (E->HasDirective(pdAbstractMethod)) return;
+        // A routine without a body (an external one, a method never
+        // implemented) has no lines to show: no heading over nothing.
+        if (E->SourceStart().IsUndefined() || E->SourceStop().IsUndefined()) return;
         if (E->IsExactlyStrucProcedure() || E->IsExactlyStrucFunction()) {
             const auto* B = static_cast<const TAbsBaseElement*>(E);
             const TAbsElement* Owner = B->Owner();

@@ -49,12 +49,28 @@ bool TSiteBuilder::AddSearchEntry(const TAbsElement* E, std::string_view Page, T
         const bool Held = Base != nullptr && !E->IsExactlyModuleBlock() &&
                           (Base->SubProgOwner() != nullptr || E->IsSubprog());
         QualifiedName = Held ? TCodeHandler::OwnerChainName(E) : QualifiedNameOf(E);
+        // Nested routines of one name in two overloads (a helper each
+        // version declares) read apart by the overload that holds them, as
+        // the Routines index and the links' titles read them.
+        const TAbsElement* Outer = Held ? Base->SubProgOwner() : nullptr;
+        if (Outer != nullptr && Outer->IsSubprog()) {
+            std::string Signed = SignedTitleOf(Outer);
+            const std::string Module = FCodeHandler.GetModuleName(Outer);
+            if (!Signed.empty() && !Module.empty() && Signed.starts_with(Module + "."))
+                QualifiedName = Signed.substr(Module.size() + 1) + "." + std::string(Name);
+        }
     }
     // The export gives an operator no kind word; its rows and pages say
     // "Operator".
     const std::string Kind = E->IsExactlyOperator() ? std::string("Operator") : GetElementKindName(*E);
     const std::string Module = E->IsExactlyModule() ? std::string() : FCodeHandler.GetModuleName(E);
-    Entries.Add(Name, QualifiedName, Kind, Module, Page, OverloadSignature(E));
+    // What the Routines index adds to the name: the parameters of an
+    // overload, " (class constructor)" for a class constructor, which reads
+    // like the ordinary one; not a kind word, which the row shows anyway.
+    std::string Signature = TitleSignature(E);
+    if (const std::string Word = KindSignature(E); !Word.empty() && Signature.ends_with(Word))
+        Signature.resize(Signature.size() - Word.size());
+    Entries.Add(Name, QualifiedName, Kind, Module, Page, Signature);
     return true;
 }
 
