@@ -115,14 +115,11 @@ private:
 bool DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs);
 // Takes an element of a record out of the tree and frees it.
 void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
-// Frees an element's attributes and children, leaving it empty in its place.
-void EmptyRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
 
 // What becomes of an element of a record just closed, on either way of
 // loading: a repeated reference is dropped; with Kept (the references kept
-// apart), the references of a RefBy list go there, the first leaving an
-// empty Loc in its place, and the Items of a Calls or CalledBy list go (see
-// the definition).
+// apart), the references of a RefBy list go there and leave the tree, and
+// the Items of a Calls or CalledBy list go (see the definition).
 void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept);
 
 // Equal attribute values of the export share one text node: the 460,000

@@ -807,27 +807,6 @@ void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs) {
     xmlFreeNode(Node);
 }
 
-void EmptyRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs) {
-    while (Node->children != nullptr) {
-        const xmlNodePtr Child = Node->children;
-        if (Child->type == XML_ELEMENT_NODE) {
-            FreeRecordPart(Child, Attrs);
-        } else {
-            xmlUnlinkNode(Child);
-            xmlFreeNode(Child);
-        }
-    }
-    for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
-        if (Attr->children != nullptr && Attr->children->parent != SharedValueParent()) xmlFreeNodeList(Attr->children);
-        Attr->children = Attr->last = nullptr;
-    }
-    Attrs.Release(Node, false, true);
-    if (Node->properties != nullptr) {
-        xmlFreePropList(Node->properties);
-        Node->properties = nullptr;
-    }
-}
-
 void BuildRecord(xmlParserCtxtPtr Ctxt, TExportBuilder& Builder, std::string_view Text, int& Line) {
     TRecordBuilder B(Ctxt, Builder, Text, Line);
     Line = B.Build();
