@@ -650,23 +650,27 @@ TEST(ExportRecords, RandomListsKeptApartReadAsTheWholeTree) {
     }
 }
 
-// Every value a loading kept apart shares a node with the tree's values: a
-// document whose references were kept apart, loaded and freed again and
-// again, leaves no more of the heap taken, also of the values that only
-// references kept apart (or the Items let go of) had.
+// Every value a loading kept apart shares a node with the tree's values, or
+// is a node of its own (a reference's line): a document whose references
+// were kept apart, loaded and freed again and again, leaves no more of the
+// heap taken, also of the values that only references kept apart (or the
+// Items let go of) had, and of the lines of the references left in the tree.
 TEST(ExportRecords, ADocumentWithReferencesKeptApartIsFreedWhole) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps no such count (its leak checker tells)";
 #endif
-    std::string Refs, Calls;
+    std::string Refs, Calls, Left;
     for (int I = 1; I <= 20000; ++I) {
         Refs += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I) + "\"><Item id=\"i" + std::to_string(I) +
                 "\"/></Loc>";
         Calls += "<Item id=\"c" + std::to_string(I) + "\"/>";
+        // Of another shape (a column): left in the tree.
+        Left += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I) + "\" col=\"1\"/>";
     }
     const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Refs +
                                     "</RefBy></Item>\r\n<Item kind=\"Procedure\" id=\"2\"><Name>P</Name><Calls>" +
-                                    Calls + "</Calls></Item>\r\n");
+                                    Calls + "</Calls></Item>\r\n<Item kind=\"Variable\" id=\"3\"><Name>y</Name><RefBy>" +
+                                    Left + "</RefBy></Item>\r\n");
     for (const bool ReadRecords : {true, false}) {
         SCOPED_TRACE(ReadRecords);
         const auto Load = [&] {
