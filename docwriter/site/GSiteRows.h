@@ -102,8 +102,8 @@ void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // site:refby-rows(record, extension[, lean]): the rows of the template
 // "refby": the module's link, the lines, and the qualified link of the
 // element the references are in; as a fragment of them. A list's references
-// are its Loc nodes, those the loaded export keeps apart from its tree
-// following the first (KeptReferencesOf). A reference that repeats the module, line and referring element of the
+// are those the loaded export keeps apart from its tree (KeptReferencesOf),
+// then its Loc nodes. A reference that repeats the module, line and referring element of the
 // one before it is left out; one of the module and referring element of the
 // row before it adds its line to that row; the rows of one module share its
 // cell (rowspan). An element referenced all over a large project would make

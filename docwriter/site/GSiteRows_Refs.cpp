@@ -668,19 +668,18 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     else
                         F.Text(Lines, Line);
                 };
+                // Those kept apart from the tree were the list's first; an
+                // empty Loc first stands for them before a text.
                 const std::span<const TKeptReference> KeptRefs = KeptReferencesOf(RefBy);
+                for (const TKeptReference& Kept : KeptRefs) {
+                    Ids.clear();
+                    if (Kept.ItemId != nullptr) Ids.emplace_back(reinterpret_cast<const char*>(Kept.ItemId));
+                    Reference(RefBy->doc, TLocFacts(Kept), Kept.ItemId != nullptr);
+                }
                 for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
-                    // Those kept apart from the tree stand in the place of the
-                    // list's first, an empty Loc.
                     if (Loc == RefBy->children && Loc->properties == nullptr && Loc->children == nullptr &&
-                        !KeptRefs.empty()) {
-                        for (const TKeptReference& Kept : KeptRefs) {
-                            Ids.clear();
-                            if (Kept.ItemId != nullptr) Ids.emplace_back(reinterpret_cast<const char*>(Kept.ItemId));
-                            Reference(RefBy->doc, TLocFacts(Kept), Kept.ItemId != nullptr);
-                        }
+                        !KeptRefs.empty())
                         continue;
-                    }
                     // Item/@id, and its text: the first Item's that has one.
                     Ids.clear();
                     bool HasItem = false;

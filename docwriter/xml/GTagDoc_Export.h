@@ -115,14 +115,11 @@ private:
 bool DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs);
 // Takes an element of a record out of the tree and frees it.
 void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
-// Frees an element's attributes and children, leaving it empty in its place.
-void EmptyRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
 
 // What becomes of an element of a record just closed, on either way of
 // loading: a repeated reference is dropped; with Kept (the references kept
-// apart), the references of a RefBy list go there, the first leaving an
-// empty Loc in its place, and the Items of a Calls or CalledBy list go (see
-// the definition).
+// apart), the references of a RefBy list go there and leave the tree, and
+// the Items of a Calls or CalledBy list go (see the definition).
 void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept);
 
 // Equal attribute values of the export share one text node: the 460,000
@@ -135,7 +132,8 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept);
 // comparison of node sets) must end where it would have ended at the
 // attribute: a shared node's parent is a node of its own, with no parent
 // and no sibling. Freeing the export lets go of the shared nodes first
-// (FreeExportDoc).
+// (FreeExportDoc). (A reference's line is no shared value when references
+// are kept apart: see TExportBuilder::OwnValue.)
 inline xmlNodePtr SharedValueParent() {
     static xmlAttr Holder = [] {
         xmlAttr A{};
@@ -306,10 +304,12 @@ public:
 
     std::size_t NumRecords() const { return FNumRecords; }
 
-    // The shared text node of a value of the attribute Name (a name of the
-    // document's dictionary); nullptr when memory runs out.
-    xmlNodePtr ValueNode(xmlParserCtxtPtr Ctxt, const xmlChar* Name, std::string_view Value) {
-        return SharedNode(Ctxt, Name, Value, Ctxt->myDoc);
+    // The text node of the value of Attr (its name one of the document's
+    // dictionary, its element in the tree): shared, or one of its own (see
+    // OwnValue); nullptr when memory runs out.
+    xmlNodePtr ValueNode(xmlParserCtxtPtr Ctxt, xmlAttrPtr Attr, std::string_view Value) {
+        if (OwnValue(Attr)) return OwnValueNode(Ctxt, Attr, Value);
+        return SharedNode(Ctxt, Attr->name, Value, Ctxt->myDoc);
     }
 
     // The names of the parser's dictionary (the document's).
@@ -455,7 +455,7 @@ private:
             xmlAttrPtr Attr = FAttrs->New(Node, A[0]);
             if (Attr == nullptr) return OutOfMemory(Ctxt);
             const std::string_view Value(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
-            xmlNodePtr Text = SharedNode(Ctxt, A[0], Value, Attr->doc);
+            xmlNodePtr Text = OwnValue(Attr) ? OwnValueNode(Ctxt, Attr, Value) : SharedNode(Ctxt, A[0], Value, Attr->doc);
             if (Text == nullptr) return OutOfMemory(Ctxt);
             Attr->children = Attr->last = Text;
         }
@@ -465,6 +465,28 @@ private:
         xmlStopParser(Ctxt);
         Ctxt->errNo = XML_ERR_NO_MEMORY;
         Ctxt->wellFormed = 0;
+    }
+
+    // Whether Attr's value gets a node of its own rather than a shared one:
+    // the line of a reference of a RefBy list, when references are kept
+    // apart. Such a reference mostly has a line of its own and goes to the
+    // kept ones at its close: a shared node of its line stayed among the
+    // shared values, unheld, to the end of the load, a node a reference at
+    // the load's peak; its own goes with it.
+    bool OwnValue(const xmlAttr* Attr) const {
+        const xmlNode* Loc = Attr->parent;
+        const xmlNode* List = Loc != nullptr ? Loc->parent : nullptr;
+        return FKept && List != nullptr && Attr->ns == nullptr && Loc->ns == nullptr && List->ns == nullptr &&
+               List->type == XML_ELEMENT_NODE && xmlStrEqual(Attr->name, BAD_CAST "line") &&
+               xmlStrEqual(Loc->name, BAD_CAST "Loc") && xmlStrEqual(List->name, BAD_CAST "RefBy");
+    }
+    // A value node of Attr's own, as the parser's tree builder makes it.
+    static xmlNodePtr OwnValueNode(xmlParserCtxtPtr Ctxt, xmlAttrPtr Attr, std::string_view Value) {
+        xmlNodePtr Text = NewValueNode(Ctxt, Value);
+        if (Text == nullptr) return nullptr;
+        Text->doc = Attr->doc;
+        Text->parent = reinterpret_cast<xmlNodePtr>(Attr);
+        return Text;
     }
 
     static xmlNodePtr NewValueNode(xmlParserCtxtPtr Ctxt, std::string_view Value) {
@@ -489,9 +511,11 @@ private:
         return Text;
     }
 
-    // The attributes the parser made, given the shared nodes of their values.
+    // The attributes the parser made, given the shared nodes of their values
+    // (but those of their own, see OwnValue).
     void ShareValues(xmlNodePtr Node) {
         for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
+            if (OwnValue(Attr)) continue;
             xmlNodePtr Text = Attr->children;
             if (Text == nullptr || Text != Attr->last || Text->type != XML_TEXT_NODE || Text->content == nullptr ||
                 Text->next != nullptr)

@@ -3,6 +3,7 @@
 #include <libxml/xmlstring.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 
@@ -16,17 +17,17 @@ bool IsItemsRoot(xmlNodePtr Root) { return Root && Root->ns == nullptr && xmlStr
 
 namespace {
 
-std::string_view View(const xmlChar* Text) { return reinterpret_cast<const char*>(Text); }
+std::string_view View(const char* Text) { return Text != nullptr ? std::string_view(Text) : std::string_view(); }
 
 }  // namespace
 
-std::string_view TRecordFactsList::Text(xmlNodePtr Node) {
-    if (const xmlChar* In = InPlaceText(Node)) return View(In);
+const char* TRecordFactsList::Text(xmlNodePtr Node) {
+    if (const xmlChar* In = InPlaceText(Node)) return reinterpret_cast<const char*>(In);
     xmlChar* Copy = Node->type == XML_ATTRIBUTE_NODE ? xmlNodeListGetString(Node->doc, Node->children, 1)
                                                      : xmlNodeGetContent(Node);
     std::string& Kept = FTexts.emplace_back(Copy ? reinterpret_cast<const char*>(Copy) : "");
     xmlFree(Copy);
-    return Kept;
+    return Kept.c_str();
 }
 
 void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
@@ -39,7 +40,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     F.IdAttr = xmlHasProp(Record, BAD_CAST "id");
     if (F.IdAttr != nullptr) {
         ++FNumIdAttrs;
-        F.Line = xmlGetLineNo(Record);
+        F.Line = static_cast<std::int32_t>(std::clamp<long>(xmlGetLineNo(Record), INT32_MIN, INT32_MAX));
         if (const xmlChar* In = InPlaceText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
             F.Id = In;
         } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
@@ -47,7 +48,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
             xmlFree(Copy);
         }
         xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
-        const std::string KindText(Kind == nullptr ? std::string_view() : Text(reinterpret_cast<xmlNodePtr>(Kind)));
+        const std::string_view KindText = Kind == nullptr ? std::string_view() : View(Text(reinterpret_cast<xmlNodePtr>(Kind)));
         F.InModule = Kind == nullptr || KindText != "Module";
         if (F.InModule) {
             xmlAttrPtr Module = xmlHasProp(Record, BAD_CAST "modid");
@@ -57,7 +58,6 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
         const bool Ancestor = KindText == "Interface" || KindText == "Dispinterface";
         for (xmlNodePtr Child = Record->children; Child && !Ancestor; Child = Child->next)
             if (Child->type == XML_ELEMENT_NODE && xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) {
-                F.HasOwner = true;
                 F.Owner = Text(Child);
                 break;
             }
@@ -67,39 +67,46 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     F.Listed = true;
     for (xmlAttrPtr Attr = Record->properties; Attr; Attr = Attr->next)
         if (Attr->ns == nullptr && xmlStrEqual(Attr->name, BAD_CAST "kind")) {
-            F.HasKind = true;
             F.Kind = Text(reinterpret_cast<xmlNodePtr>(Attr));
             break;
         }
-    for (xmlNodePtr Child = Record->children; Child && !F.Routine; Child = Child->next)
-        F.Routine = Child->type == XML_ELEMENT_NODE && Child->ns == nullptr &&
-                    (xmlStrEqual(Child->name, BAD_CAST "Calls") || xmlStrEqual(Child->name, BAD_CAST "CalledBy"));
-    if (F.HasKind) {
+    bool Routine = false;
+    for (xmlNodePtr Child = Record->children; Child && !Routine; Child = Child->next)
+        Routine = Child->type == XML_ELEMENT_NODE && Child->ns == nullptr &&
+                  (xmlStrEqual(Child->name, BAD_CAST "Calls") || xmlStrEqual(Child->name, BAD_CAST "CalledBy"));
+    if (F.Kind != nullptr) {
         static const std::string_view RoutineKinds[] = {"Procedure", "Function",       "Constructor",  "Destructor",
                                                         "",          "Main Block",     "Initialization", "Finalization"};
-        F.Routine = F.Routine || std::find(std::begin(RoutineKinds), std::end(RoutineKinds), F.Kind) !=
-                                     std::end(RoutineKinds);
+        Routine = Routine || std::find(std::begin(RoutineKinds), std::end(RoutineKinds), View(F.Kind)) !=
+                                 std::end(RoutineKinds);
     }
+    F.Routine = Routine;
 
     for (xmlNodePtr Child = Record->children; Child; Child = Child->next)
         if (Child->type == XML_ELEMENT_NODE && Child->ns == nullptr && xmlStrEqual(Child->name, BAD_CAST "Name")) {
-            F.HasName = true;
             F.Name = Text(Child);
             break;
         }
-    F.MadeByRun = !F.Name.empty() && F.Name[0] == '@';
+    F.MadeByRun = F.Name != nullptr && F.Name[0] == '@';
 
     xmlAttrPtr Link = xmlHasNsProp(Record, BAD_CAST "link", nullptr);
-    if (Link == nullptr || Text(reinterpret_cast<xmlNodePtr>(Link)) != "1") return;
-    F.Linked = true;
-    const std::string_view Name = F.Name;
-    // A character, as substring() counts them.
-    const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
-    F.First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
-    static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    if (F.First.size() == 1 && F.First[0] >= 'a' && F.First[0] <= 'z')
-        F.First = Capitals.substr(static_cast<std::size_t>(F.First[0] - 'a'), 1);
+    F.Linked = Link != nullptr && View(Text(reinterpret_cast<xmlNodePtr>(Link))) == "1";
 }
+
+namespace {
+
+// The first character of a linked record's Name, as substring() counts
+// them, the letters a-z as A-Z: what the index page groups it by.
+std::string_view FirstOf(std::string_view Name) {
+    const int Size = Name.empty() ? 0 : xmlUTF8Strsize(reinterpret_cast<const xmlChar*>(Name.data()), 1);
+    const std::string_view First = Name.substr(0, static_cast<std::size_t>(std::max(Size, 0)));
+    static constexpr std::string_view Capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (First.size() == 1 && First[0] >= 'a' && First[0] <= 'z')
+        return Capitals.substr(static_cast<std::size_t>(First[0] - 'a'), 1);
+    return First;
+}
+
+}  // namespace
 
 std::string CrefNameKey(std::string_view Name) {
     std::string Key;
@@ -175,24 +182,28 @@ void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
     Facts.ForEach([&](const TRecordFacts& F) {
         // Names the run made for itself ("@T0" of a type declared in place)
         // are no reader's: the index pages list none of them.
+        const bool HasKind = F.Kind != nullptr;
+        const std::string_view Kind = View(F.Kind);
         if (F.Listed && F.MadeByRun) {
-            if (F.HasKind) Index.Kinds.Add(F.Kind, F.Record);
+            if (HasKind) Index.Kinds.Add(Kind, F.Record);
         } else if (F.Listed) {
-            if (F.HasKind) Index.Kinds.Add(F.Kind, F.Record);
+            if (HasKind) Index.Kinds.Add(Kind, F.Record);
             if (F.Routine) Index.Routines.push_back(F.Record);
-            else if (F.HasKind && F.Kind != "Module") Index.Identifiers.push_back(F.Record);
+            else if (HasKind && Kind != "Module") Index.Identifiers.push_back(F.Record);
             if (F.Linked) {
-                Index.LinkedByFirst.Add(F.First, F.Record);
+                const std::string_view Name = View(F.Name);
+                const std::string_view First = FirstOf(Name);
+                Index.LinkedByFirst.Add(First, F.Record);
                 TRecordIndex::TLinked L{F.Record, {}, 0};
-                L.Size = static_cast<std::uint8_t>(std::min(F.First.size(), sizeof L.Text));
-                std::copy_n(F.First.data(), L.Size, L.Text);
+                L.Size = static_cast<std::uint8_t>(std::min(First.size(), sizeof L.Text));
+                std::copy_n(First.data(), L.Size, L.Text);
                 Index.Linked.push_back(L);
-                Index.LinkedByName.Add(CrefNameKey(F.Name), F.Record);
+                Index.LinkedByName.Add(CrefNameKey(Name), F.Record);
             }
         }
         if (F.IdAttr != nullptr) {
-            if (F.InModule) Index.ModuleRecords.Add(F.ModuleId, F.Record);
-            if (F.HasOwner) Index.Members.Add(F.Owner, F.Record);
+            if (F.InModule) Index.ModuleRecords.Add(View(F.ModuleId), F.Record);
+            if (F.Owner != nullptr) Index.Members.Add(F.Owner, F.Record);
         }
     });
     for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members, &Index.LinkedByFirst,

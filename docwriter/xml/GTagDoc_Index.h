@@ -103,28 +103,28 @@ bool IsRecord(xmlNodePtr Node);
 // by kind, as the index pages select them by a path from the root.
 bool IsItemsRoot(xmlNodePtr Root);
 
-// What the ids and the index take of one record. The texts are the tree's
-// own where a node holds one text, as the loaded export's do.
+// What the ids and the index take of one record, 64 bytes: a fact per
+// record of a large export is held while the whole tree is, at the run's
+// peak. The texts are the tree's own where a node holds one text, as the
+// loaded export's do, each ending in a zero byte; nullptr for none.
 struct TRecordFacts {
     xmlNodePtr Record = nullptr;
     xmlAttrPtr IdAttr = nullptr;      // its "id" attribute, when it has one
     const xmlChar* Id = nullptr;      // that attribute's text, when it has one
-    long Line = 0;                    // the record's, as xmlGetLineNo tells it
-    // With an id: whether its kind is other than "Module", its "modid" and
-    // the first "OwnerTypeID" child's text.
-    bool InModule = false;
-    bool HasOwner = false;
-    std::string_view ModuleId, Owner;
+    // With an id: its "modid" (for a record whose kind is other than
+    // "Module") and the first "OwnerTypeID" child's text.
+    const char* ModuleId = nullptr;
+    const char* Owner = nullptr;
     // Listed (a record of the Items root, without a namespace): its kind
-    // attribute without a namespace, whether it is a routine, and for a
-    // linked record the first character of its Name.
-    bool Listed = false;
-    bool HasKind = false;
-    bool Routine = false;
-    bool Linked = false;
-    bool HasName = false;
-    bool MadeByRun = false;  // a name the run gave ("@T0"), no declared one
-    std::string_view Kind, First, Name;
+    // attribute without a namespace and its first Name child's text.
+    const char* Kind = nullptr;
+    const char* Name = nullptr;
+    std::int32_t Line = 0;            // the record's, as xmlGetLineNo tells it
+    bool InModule : 1 = false;
+    bool Listed : 1 = false;
+    bool Routine : 1 = false;         // listed, and a routine
+    bool Linked : 1 = false;          // listed, with a link of "1"
+    bool MadeByRun : 1 = false;       // a name the run gave ("@T0"), no declared one
 };
 
 // The facts of records in document order, in blocks that never move: a
@@ -143,7 +143,7 @@ public:
 private:
     // The text of an attribute or element: in place when it holds one text,
     // else a copy kept here.
-    std::string_view Text(xmlNodePtr Node);
+    const char* Text(xmlNodePtr Node);
 
     static constexpr std::size_t BlockSize = 4096;
     std::vector<std::unique_ptr<TRecordFacts[]>> FBlocks;

@@ -72,6 +72,15 @@ bool InDictionary(xmlDictPtr Dict, TKeptReference& Ref) {
     return true;
 }
 
+// Puts the empty Loc first in the open list List.
+void Mark(xmlNodePtr List, TKeptReferences& Kept) {
+    Kept.MarkOpen();
+    const xmlNodePtr Empty = xmlNewDocNode(List->doc, nullptr, BAD_CAST "Loc", nullptr);
+    if (Empty == nullptr) return;
+    Empty->line = List->children->line;
+    xmlAddPrevSibling(List->children, Empty);
+}
+
 bool SameReference(const TKeptReference& A, const TKeptReference& B) {
     return A.Type == B.Type && A.ModId == B.ModId && A.Line == B.Line && A.Inc == B.Inc && A.ItemId == B.ItemId;
 }
@@ -79,20 +88,35 @@ bool SameReference(const TKeptReference& A, const TKeptReference& B) {
 }  // namespace
 
 // A list's references of the writer's shape go to the kept ones, from its
-// first on while every one before them did: the first leaves an empty Loc
-// in its place (a test for any reference still finds one, and site:refby-
-// rows knows it for the mark of the kept ones), then nodes again from the
-// first of another shape on. A list whose first is of another shape stays
-// as it is. What the rows pass over as a repeat of the one before is
-// dropped as in the tree. Of a Calls or CalledBy list, which the built-in
-// templates only test for, the Items of the writer's shape go.
+// first on while every one before them did, and leave the tree: a list
+// whose references are all kept is left empty (the built-in templates test
+// for the list; site:refby-rows reads the kept ones before the list's
+// nodes). From the first of another shape on, the list stays nodes; a list
+// whose first is of another shape stays as it is. What the rows pass over
+// as a repeat of the one before is dropped as in the tree. Of a Calls or
+// CalledBy list, which the built-in templates only test for, the Items of
+// the writer's shape go.
+//
+// The parser keeps or drops a list's blanks by its children so far: an
+// empty list keeps those before its end tag, and one whose first child is a
+// text keeps all. So the blanks an emptied list kept go at its end, and a
+// list that keeps a node after its kept ones gets an empty Loc first, as
+// the element the whole tree has first (site:refby-rows passes over it):
+// the blanks after that are kept or dropped as in the whole tree.
 void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
     if (Kept == nullptr) {
         DropRepeatedReference(Node, Attrs);
         return;
     }
+    if (Named(Node, "RefBy") && Kept->IsOpen(Node)) {
+        const xmlNodePtr Only = Node->children;
+        if (Only != nullptr && Only->next == nullptr && Only->type == XML_TEXT_NODE && xmlIsBlankNode(Only)) {
+            xmlUnlinkNode(Only);
+            xmlFreeNode(Only);
+        }
+        return;
+    }
     const xmlNodePtr List = Node->parent;
-    const xmlNodePtr First = List != nullptr ? List->children : nullptr;
     if (List == nullptr || Node->doc == nullptr || Node->doc->dict == nullptr) {
         DropRepeatedReference(Node, Attrs);
         return;
@@ -109,23 +133,25 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
         DropRepeatedReference(Node, Attrs);
         return;
     }
-    TKeptReference Ref{};
-    if (Node == First) {
-        if (!WritersReference(Node, Ref) || !InDictionary(Node->doc->dict, Ref)) return;
-        Kept->Open(List);
-        Kept->Add(Ref);
-        EmptyRecordPart(Node, Attrs);
-        return;
-    }
-    if (Node->prev != First || !Kept->IsOpen(List)) {
+    const bool Open = Kept->IsOpen(List);
+    // A text or comment kept after the kept ones, before this element.
+    if (Open && !Kept->OpenMarked() && List->children != Node) Mark(List, *Kept);
+    // Every one before it went to the kept ones (or it is the first).
+    if (Node->prev != nullptr) {
         DropRepeatedReference(Node, Attrs);
         return;
     }
-    // After kept ones: one of another shape stays, and is no repeat of the
-    // one before it (a reference of the writer's shape).
-    if (!WritersReference(Node, Ref)) return;
-    if (!InDictionary(Node->doc->dict, Ref)) return;
-    if (!SameReference(Ref, Kept->Last())) Kept->Add(Ref);
+    TKeptReference Ref{};
+    if (!WritersReference(Node, Ref) || !InDictionary(Node->doc->dict, Ref)) {
+        if (Open) Mark(List, *Kept);
+        return;
+    }
+    if (!Open) {
+        Kept->Open(List);
+        Kept->Add(Ref);
+    } else if (!SameReference(Ref, Kept->Last())) {
+        Kept->Add(Ref);
+    }
     FreeRecordPart(Node, Attrs);
 }
 

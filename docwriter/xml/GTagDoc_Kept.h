@@ -2,9 +2,9 @@
 // References of the loaded export kept beside its tree rather than in it: a
 // loader told to (TXmlExportLoader::KeepReferencesApart) keeps the
 // references of each RefBy list of the writer's shape here, a few pointers
-// each in place of some 600 bytes of nodes, and an empty Loc in the list in
-// place of its first. Only for the built-in templates, which read a list
-// through site:refby-rows alone (and test that it has a Loc): a user's
+// each in place of some 600 bytes of nodes, the list left empty when all of
+// them are. Only for the built-in templates, which read a list through
+// site:refby-rows alone (and test only that it is there): a user's
 // templates get the whole tree.
 
 #include <libxml/tree.h>
@@ -28,13 +28,20 @@ struct TKeptReference {
 };
 
 // The references kept apart, by their RefBy list: those of one list follow
-// one another, in place of the list's first Loc, left empty in the tree.
+// one another, the list's first ones, gone from the tree.
 class TKeptReferences {
 public:
     // Starts the list of RefBy; what is added goes to it until the next.
-    void Open(const xmlNode* RefBy) { FLists.push_back({RefBy, FRefs.size(), FRefs.size()}); }
+    void Open(const xmlNode* RefBy) {
+        FLists.push_back({RefBy, FRefs.size(), FRefs.size()});
+        FOpenMarked = false;
+    }
     // Whether RefBy's list is the one being added to.
     bool IsOpen(const xmlNode* RefBy) const { return !FLists.empty() && FLists.back().RefBy == RefBy; }
+    // Whether the list being added to got its empty Loc in the tree (see
+    // CloseElement), and that it did.
+    bool OpenMarked() const { return FOpenMarked; }
+    void MarkOpen() { FOpenMarked = true; }
     void Add(const TKeptReference& Ref) {
         FRefs.push_back(Ref);
         ++FLists.back().End;
@@ -65,10 +72,11 @@ private:
     };
     std::vector<TKeptReference> FRefs;
     std::vector<TList> FLists;
+    bool FOpenMarked = false;
 };
 
 // The references of a RefBy list of a loaded export kept apart from its tree
-// (they stand in place of the list's first Loc, left empty), empty when none
+// (they come before the Loc nodes the list still holds), empty when none
 // are; valid while the document is.
 std::span<const TKeptReference> KeptReferencesOf(const xmlNode* RefBy);
 

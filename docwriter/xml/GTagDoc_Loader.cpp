@@ -68,12 +68,19 @@ void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr, export_tree::TA
     xmlNodePtr Node = xmlDocGetRootElement(Doc);
     while (Node != nullptr) {
         if (Node->type == XML_ELEMENT_NODE) {
+            // Attributes of blocks are given back without their values: a
+            // value of their own is freed here.
+            const bool OfBlocks = Attrs != nullptr && Node->properties != nullptr && Attrs->Holds(Node->properties);
             for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
                 xmlNodePtr Text = Attr->children;
                 if (Text == nullptr) continue;
                 if (Text->parent == SharedValueParent()) {
                     Text->parent = nullptr;  // met: collected once
                     Shared.push_back(Text);
+                } else if (OfBlocks && Text->parent != nullptr) {
+                    xmlFreeNodeList(Text);
+                    Attr->children = Attr->last = nullptr;
+                    continue;
                 }
                 if (Text->parent == nullptr) Attr->children = Attr->last = nullptr;
             }

@@ -526,7 +526,7 @@ private:
             FCtxt->input->line = FLine;
             const std::string_view Value =
                 A.Normalised ? std::string_view(FScratch.Values).substr(A.From, A.Size) : FText.substr(A.From, A.Size);
-            xmlNodePtr Text = FBuilder.ValueNode(FCtxt, A.Name, Value);
+            xmlNodePtr Text = FBuilder.ValueNode(FCtxt, Attr, Value);
             FCtxt->input->line = Saved;
             if (Text == nullptr) return OutOfMemory();
             Attr->children = Attr->last = Text;
@@ -772,12 +772,16 @@ bool SameTree(const xmlNode* A, const xmlNode* B) {
         if (!SameTree(C, D)) return false;
     return C == nullptr && D == nullptr;
 }
-void ReleaseSharedValues(xmlNodePtr Node) {
+// Lets go of the shared attribute values of Node's subtree and frees the
+// others, which attributes of blocks, given back without their values,
+// would not free.
+void ReleaseValues(xmlNodePtr Node) {
     if (Node->type != XML_ELEMENT_NODE) return;
-    for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next)
-        if (Attr->children != nullptr && Attr->children->parent == SharedValueParent())
-            Attr->children = Attr->last = nullptr;
-    for (xmlNodePtr Child = Node->children; Child != nullptr; Child = Child->next) ReleaseSharedValues(Child);
+    for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
+        if (Attr->children != nullptr && Attr->children->parent != SharedValueParent()) xmlFreeNodeList(Attr->children);
+        Attr->children = Attr->last = nullptr;
+    }
+    for (xmlNodePtr Child = Node->children; Child != nullptr; Child = Child->next) ReleaseValues(Child);
 }
 
 }  // namespace
@@ -802,30 +806,9 @@ bool DropRepeatedReference(xmlNodePtr Loc, TAttrBlocks& Attrs) {
 void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs) {
     xmlUnlinkNode(Node);
     // Shared attribute values are the document's, freed with it.
-    ReleaseSharedValues(Node);
+    ReleaseValues(Node);
     Attrs.Release(Node, true, true);
     xmlFreeNode(Node);
-}
-
-void EmptyRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs) {
-    while (Node->children != nullptr) {
-        const xmlNodePtr Child = Node->children;
-        if (Child->type == XML_ELEMENT_NODE) {
-            FreeRecordPart(Child, Attrs);
-        } else {
-            xmlUnlinkNode(Child);
-            xmlFreeNode(Child);
-        }
-    }
-    for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next) {
-        if (Attr->children != nullptr && Attr->children->parent != SharedValueParent()) xmlFreeNodeList(Attr->children);
-        Attr->children = Attr->last = nullptr;
-    }
-    Attrs.Release(Node, false, true);
-    if (Node->properties != nullptr) {
-        xmlFreePropList(Node->properties);
-        Node->properties = nullptr;
-    }
 }
 
 void BuildRecord(xmlParserCtxtPtr Ctxt, TExportBuilder& Builder, std::string_view Text, int& Line) {

@@ -95,7 +95,7 @@ public:
     static std::unique_ptr<TXmlExportLoader> OfText(std::string_view Text, std::string Name);
 
     // Before the first Feed: the document keeps each RefBy list's references
-    // apart from the tree, an empty Loc in place of the first, and of each
+    // apart from the tree, before those it still holds, and of each
     // Calls and CalledBy list none of its Items (GTagDoc_Kept.h). For the built-in templates
     // alone, which read no more of them; a user's templates read the tree
     // the file holds.

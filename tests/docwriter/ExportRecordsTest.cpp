@@ -476,22 +476,23 @@ TReadInPieces ReadInPieces(const std::string& Text, std::size_t Piece) {
 
 }  // namespace
 
-// Kept apart, a RefBy list of the writer's shape keeps an empty Loc in
-// place of its first reference and all of them, repeats dropped as in the
-// tree, in their order beside it; from a reference of another shape on, the
-// list stays nodes. A Calls or CalledBy list keeps none of its Items of the
+// Kept apart, a RefBy list of the writer's shape keeps its references, repeats
+// dropped as in the tree, in their order beside it, and none in the tree (the
+// list stays, empty, without the blanks the writer indents it with); from a
+// reference of another shape on, the list stays nodes, an empty Loc first. A Calls or CalledBy list keeps none of its Items of the
 // writer's shape. Both ways of loading give the same tree and the same
 // references kept.
-TEST(ExportRecords, ReferencesKeptApartLeaveAnEmptyFirstTheSameEitherWay) {
+TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
     const auto Loc = [](int Line, const std::string& Item, const std::string& More = {}) {
         const std::string Head = "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\"" + More;
         return Item.empty() ? Head + "/>" : Head + "><Item id=\"" + Item + "\"/></Loc>";
     };
     const std::string Records =
-        // The writer's shapes: with an item, without, in an include file;
-        // a repeat of the one before is dropped, one further back is not.
-        "<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") + Loc(4, "7") + Loc(5, "") +
-        Loc(6, "8", " inc=\"1\"") + Loc(4, "7") + "</RefBy></Item>\r\n" +
+        // The writer's shapes, indented as it writes them: with an item,
+        // without, in an include file; a repeat of the one before is
+        // dropped, one further back is not. The list is left empty.
+        "<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>\r\n      " + Loc(3, "7") + "\r\n      " + Loc(4, "7") +
+        Loc(4, "7") + Loc(5, "") + "\r\n      " + Loc(6, "8", " inc=\"1\"") + Loc(4, "7") + "\r\n    </RefBy></Item>\r\n" +
         // Another shape in the middle (a column): it and all after it stay.
         "<Item kind=\"Variable\" id=\"2\"><Name>y</Name><RefBy>" + Loc(3, "7") + Loc(4, "7") +
         Loc(5, "7", " col=\"2\"") + Loc(6, "7") + Loc(6, "7") + Loc(7, "7") + "</RefBy></Item>\r\n" +
@@ -507,7 +508,7 @@ TEST(ExportRecords, ReferencesKeptApartLeaveAnEmptyFirstTheSameEitherWay) {
         "</CalledBy></Item>\r\n";
     const std::string Text = Export(Records);
     const std::string Expected =
-        "RefBy: - | 3@7 4@7 5 6i@8 4@7\n"
+        "RefBy: | 3@7 4@7 5 6i@8 4@7\n"
         "RefBy: - 5 6 7 | 3@7 4@7\n"
         "RefBy: 3 4 5 |\n"
         "RefBy: - 4 5 | 3@7\n"
@@ -537,21 +538,19 @@ TEST(ExportRecords, ReferencesKeptApartLeaveAnEmptyFirstTheSameEitherWay) {
 namespace {
 
 // A list's references as site:refby-rows reads them, each as its attributes
-// and its item: the Loc nodes, those kept apart in place of the first when
-// it is an empty Loc.
+// and its item: those kept apart, then the Loc nodes but an empty first one
+// that stands for the kept ones.
 std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
     std::vector<std::string> Out;
     const auto Text = [](const xmlChar* T) { return std::string(reinterpret_cast<const char*>(T)); };
-    const auto Kept = KeptReferencesOf(RefBy);
+    for (const TKeptReference& K : KeptReferencesOf(RefBy))
+        Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
+                      (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
+                      (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
     for (const xmlNode* C = RefBy->children; C != nullptr; C = C->next) {
         if (C->type != XML_ELEMENT_NODE || !xmlStrEqual(C->name, BAD_CAST "Loc")) continue;
-        if (C == RefBy->children && C->properties == nullptr && C->children == nullptr && !Kept.empty()) {
-            for (const TKeptReference& K : Kept)
-                Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
-                              (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
-                              (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
+        if (C == RefBy->children && C->properties == nullptr && C->children == nullptr && !KeptReferencesOf(RefBy).empty())
             continue;
-        }
         std::string R;
         for (const xmlAttr* A = C->properties; A != nullptr; A = A->next) {
             xmlChar* V = xmlNodeListGetString(C->doc, A->children, 1);
@@ -651,23 +650,27 @@ TEST(ExportRecords, RandomListsKeptApartReadAsTheWholeTree) {
     }
 }
 
-// Every value a loading kept apart shares a node with the tree's values: a
-// document whose references were kept apart, loaded and freed again and
-// again, leaves no more of the heap taken, also of the values that only
-// references kept apart (or the Items let go of) had.
+// Every value a loading kept apart shares a node with the tree's values, or
+// is a node of its own (a reference's line): a document whose references
+// were kept apart, loaded and freed again and again, leaves no more of the
+// heap taken, also of the values that only references kept apart (or the
+// Items let go of) had, and of the lines of the references left in the tree.
 TEST(ExportRecords, ADocumentWithReferencesKeptApartIsFreedWhole) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps no such count (its leak checker tells)";
 #endif
-    std::string Refs, Calls;
+    std::string Refs, Calls, Left;
     for (int I = 1; I <= 20000; ++I) {
         Refs += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I) + "\"><Item id=\"i" + std::to_string(I) +
                 "\"/></Loc>";
         Calls += "<Item id=\"c" + std::to_string(I) + "\"/>";
+        // Of another shape (a column): left in the tree.
+        Left += "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(I) + "\" col=\"1\"/>";
     }
     const std::string Text = Export("<Item kind=\"Variable\" id=\"1\"><Name>x</Name><RefBy>" + Refs +
                                     "</RefBy></Item>\r\n<Item kind=\"Procedure\" id=\"2\"><Name>P</Name><Calls>" +
-                                    Calls + "</Calls></Item>\r\n");
+                                    Calls + "</Calls></Item>\r\n<Item kind=\"Variable\" id=\"3\"><Name>y</Name><RefBy>" +
+                                    Left + "</RefBy></Item>\r\n");
     for (const bool ReadRecords : {true, false}) {
         SCOPED_TRACE(ReadRecords);
         const auto Load = [&] {
