@@ -1,8 +1,11 @@
 #include "foundation/HugePageHeap.h"
 
 #include <gnu/libc-version.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +51,11 @@ bool LibraryHasTheTunable() {
            (Major > 2 || (Major == 2 && Minor >= 35));
 }
 
+// The heap's end when huge pages were held back; 0 while none are.
+std::atomic<std::uintptr_t> HeldFromHeapEnd{0};
+
+std::uintptr_t HeapEndNow() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
+
 void RestoreTunables(const char* Own) {
     if (Own != nullptr) ::setenv(kTunables, Own, 1);
     else ::unsetenv(kTunables);
@@ -69,6 +77,7 @@ void StartWithHugePageHeap(char** Argv) {
         const std::string Own = Mark;
         ::unsetenv(kStartedAgain);
         RestoreTunables(Own.empty() || Own[0] != '=' ? nullptr : Own.c_str() + 1);
+        HoldHugePagesUntilHeapIsLarge();
         return;
     }
     if (Argv == nullptr || Argv[0] == nullptr) return;
@@ -83,5 +92,22 @@ void StartWithHugePageHeap(char** Argv) {
     ::unsetenv(kStartedAgain);
     RestoreTunables(HadOwn ? Kept.c_str() : nullptr);
 }
+
+void HoldHugePagesUntilHeapIsLarge() {
+    std::uintptr_t None = 0;
+    const std::uintptr_t From = HeapEndNow();
+    if (From == 0 || !HeldFromHeapEnd.compare_exchange_strong(None, From)) return;
+    if (::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) HeldFromHeapEnd.store(0);
+}
+
+void LetHugePagesInOnceHeapIsLarge(bool Anyway) {
+    std::uintptr_t From = HeldFromHeapEnd.load(std::memory_order_relaxed);
+    if (From == 0) return;
+    if (!Anyway && HeapEndNow() - From < kHugePagesFromHeapSize) return;
+    // Once only, whichever thread gets here first.
+    if (HeldFromHeapEnd.compare_exchange_strong(From, 0)) ::prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+}
+
+bool HugePagesHeldBack() { return HeldFromHeapEnd.load() != 0; }
 
 }  // namespace orl

@@ -6,6 +6,7 @@
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/WriteAll.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -138,8 +139,15 @@ void CopyFileTo(const std::string& source, const std::string& target, const std:
     std::string opened;
     FilePtr in = OpenForReading(source, opened);
     bool readFailed = false;
+    // A file smaller than a chunk (a site's style sheet, a script) takes a
+    // buffer of its own size: each buffer is cleared, and a megabyte a
+    // small file stayed in the heap after it.
+    struct stat info {};
+    const std::size_t size = ::fstat(::fileno(in.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0
+                                 ? static_cast<std::size_t>(info.st_size)
+                                 : CopyChunk;
     ReplaceFileAt(AT_FDCWD, target, dest, [&](int fd) {
-        std::vector<char> buffer(CopyChunk);
+        std::vector<char> buffer(std::clamp<std::size_t>(size + 1, 4096, CopyChunk));
         std::size_t n;
         while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
             if (const int error = WriteAll(fd, std::string_view(buffer.data(), n))) return error;

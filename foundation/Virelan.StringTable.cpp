@@ -1,5 +1,7 @@
 #include "foundation/Virelan.StringTable.h"
 
+#include <algorithm>
+#include <bit>
 #include <mutex>
 
 #include "foundation/AsciiCase.h"
@@ -38,11 +40,10 @@ void TStringTable::Grow() {
     }
 }
 
-TStringTable::TStringTable(bool CaseSensitive)
+TStringTable::TStringTable(bool CaseSensitive, std::size_t InitialRoom)
     : FCaseSensitive(CaseSensitive),
-      // Room for the predefined names; the index grows with the run's own, so
-      // a small run does not pay for clearing a large array.
-      FSlots(8192) {
+      // Half the slots at most are taken before the index grows.
+      FSlots(std::bit_ceil(std::max<std::size_t>(InitialRoom, 8) * 2)) {
     AddNewString("");
 }
 

@@ -21,8 +21,9 @@ public:
 
     // A fresh table holds the empty string under key 0. A case-insensitive
     // table folds only ASCII letters and keeps the spelling of the first
-    // addition of a text.
-    explicit TStringTable(bool CaseSensitive);
+    // addition of a text. Its index starts with room for InitialRoom texts
+    // (rounded up to a power of two) and grows with them.
+    explicit TStringTable(bool CaseSensitive, std::size_t InitialRoom = 4096);
     TStringTable(const TStringTable&) = delete;
     TStringTable& operator=(const TStringTable&) = delete;
 

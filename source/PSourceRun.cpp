@@ -5,8 +5,12 @@
 namespace orl {
 
 TSourceRun::TSourceRun()
-    : FStringTable(std::make_unique<TStringTable>(false)),
-      FStringTableCS(std::make_unique<TStringTable>(true)),
+    // The names: room for the predefined ones (over 2,000), so that a small
+    // run's index does not grow while they are entered. The texts of
+    // constants: a few of them are predefined; the index grows with the
+    // run's own.
+    : FStringTable(std::make_unique<TStringTable>(false, 4096)),
+      FStringTableCS(std::make_unique<TStringTable>(true, 128)),
       FKeywords(&kNoKeywordSet) {}
 
 TSourceRun::~TSourceRun() = default;

@@ -32,8 +32,10 @@ bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, l
     // The attribute's own text lives as long as the document; any other is
     // kept here.
     const bool InPlace = InPlaceText(reinterpret_cast<xmlNodePtr>(Attr)) == Value;
-    if (FInLast == BlockSize) {
-        FBlocks.push_back(std::make_unique<xmlID[]>(BlockSize));
+    if (FInLast == FLastSize) {
+        const std::size_t Size = FBlocks.empty() ? FirstBlockSize : std::min(FLastSize * 2, BlockSize);
+        FBlocks.push_back(std::make_unique<xmlID[]>(Size));
+        FLastSize = Size;
         FInLast = 0;
     }
     xmlID* Id = &FBlocks.back()[FInLast];

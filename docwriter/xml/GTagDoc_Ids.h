@@ -39,11 +39,15 @@ public:
     void Release(xmlDocPtr Doc);
 
 private:
+    // The first block is small, for a small site; each next one is twice
+    // the last, up to BlockSize.
+    static constexpr std::size_t FirstBlockSize = 128;
     static constexpr std::size_t BlockSize = 4096;
     xmlHashTablePtr FTable = nullptr;  // the document's, once made
     std::size_t FBuckets = 4096;
     std::vector<std::unique_ptr<xmlID[]>> FBlocks;
-    std::size_t FInLast = BlockSize;  // entries used of the last block
+    std::size_t FLastSize = 0;  // entries of the last block
+    std::size_t FInLast = 0;    // entries used of the last block
     std::deque<std::string> FValues;  // values that are not their attribute's text
 };
 

@@ -193,6 +193,21 @@ TEST(FileUtils, DeleteFolderFilesRefusesDangerousFolders) {
     EXPECT_EQ(testing::TempFolder::Read(tmp / "home/user/notes.txt"), "mine");
 }
 
+// The buffer of a copy follows the file's size up to a chunk: sizes at and
+// around its bounds come out whole.
+TEST(FileUtils, CopiesFilesOfEverySizeAroundTheBuffersBounds) {
+    testing::TempFolder tmp;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                                   std::size_t{4097}, std::size_t{1048575}, std::size_t{1048576}, std::size_t{1048577}}) {
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i * 13 + 1);
+        const std::string source = tmp.Write("source.bin", text);
+        tmp.Write("copy.bin", std::string(size + 100, 'x'));
+        CopyFileExact(source, tmp / "copy.bin");
+        EXPECT_EQ(testing::TempFolder::Read(tmp / "copy.bin"), text) << size;
+    }
+}
+
 TEST(FileUtils, CopiesFilesLargerThanOneChunk) {
     testing::TempFolder tmp;
     std::string big(2500000, '\0');
