@@ -460,6 +460,19 @@ protected:
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;
+    // The header of a for-in loop being read, and the last name of its
+    // collection: the element found, else the type it was selected from
+    // (Dict.Values: the dictionary's) and the name as written.
+    struct TForInHeader {
+        bool InHeader = false;
+        TAbsElement* Found = nullptr;
+        TPascalType* From = nullptr;
+        std::string Name;
+    };
+    TForInHeader FForIn;
+    // The type of an inline variable of a for-in loop that the header left
+    // untyped: the element its collection gives.
+    void TypeForInVariable(TPascalVariable* Variable, const TForInHeader& Header);
     // The class the constructor last resolved makes (TCfg.Make with Make
     // inherited: a TCfg), for the member after its arguments.
     TPascalType* FConstructedClass = nullptr;

@@ -771,6 +771,16 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             ctx.PrevToken() == toDot && from != nullptr && IsAncestorOf(made, from))
             made = from;
     }
+    // The last name of a for-in loop's collection: what the loop's
+    // variable is taken from.
+    if (FForIn.InHeader) {
+        const bool atName = ctx.CurrToken() == toSymbol && ctx.CurrKeyword() != sDo;
+        if (atName ? ctx.NextKeyword() == sDo : ctx.CurrKeyword() == sDo) {
+            FForIn.Found = found;
+            FForIn.From = St.AfterDot ? selectedFrom : nullptr;
+            FForIn.Name = written;
+        }
+    }
     ctx.AfterIdentifierResolved(AsBase(found));
     if (made != nullptr) ctx.PushSteer(made, puNone);
     // First.Name: the element's member; an index (Items[I]) steers by it
