@@ -725,6 +725,12 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         if (R == nullptr && steer != nullptr && afterDot &&
             (HasUnknownAncestor(steer) || steer->PasTypeKind() == ktUnknown))
             return FinalSteps(nullptr, NameKey, WithStack);
+        // Nor one of a value of a predefined type that lacks it: it is a
+        // helper's of a unit not parsed, also after a call of such a
+        // helper's member (S.Substring(1).Trim), never a routine of the run.
+        if (R == nullptr && steer != nullptr && afterDot && !ForceSymbolTableUse && steer->HasFlag(efPredefined) &&
+            !steer->Declared() && !steer->IsClassRef())
+            return FinalSteps(nullptr, NameKey, WithStack);
         if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
         // A local is never the member after a dot (GetTypeData(T).Guid
         // beside a local guid, the type's unit not read).
