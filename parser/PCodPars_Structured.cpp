@@ -285,9 +285,13 @@ void TCodeParser::TypeForInVariable(TPascalVariable* Variable, const TForInHeade
         over = Header.From;
         member = Header.Name;
     }
-    if (over == nullptr) return;
     TPascalType* element = nullptr;
-    if (member.empty() && over->IsArray()) {
+    // An array of a type declared with it (a typed constant's array[0..30]
+    // of TLanguageMap) is known by its element alone.
+    if (over == nullptr) {
+        if (Header.Found != nullptr && Header.Found->IsTyped() && Header.Found->IsArray())
+            element = static_cast<TAbsTypedElement*>(Header.Found)->BaseType();
+    } else if (member.empty() && over->IsArray()) {
         element = over->BaseType();
     } else {
         const TOutsideEnumerated enumerated = OutsideCollectionEnumerated(over, member);

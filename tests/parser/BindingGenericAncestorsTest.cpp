@@ -142,5 +142,47 @@ end.
 INSTANTIATE_TEST_SUITE_P(ElementsOfDescendants, BindingGenericAncestors, ::testing::ValuesIn(kElementsOfDescendants),
                          TitleOf);
 
+// A for-in loop's inline variable over a typed constant array of records:
+// its members are the record's, never a parameter or routine of the same
+// name around the loop.
+const TBindCase kElementsOfArrays[] = {
+    {"ConstantArrayOfRecords",
+     {},
+     R"(unit Main;
+interface
+type
+  TLanguageMap = record
+    Name: string; {d1}
+    DeepLCode: string; {d2}
+  end;
+const
+  LanguageMappings: array[0..1] of TLanguageMap = (
+    (Name: 'Arabic'; DeepLCode: 'AR'),
+    (Name: 'Bulgarian'; DeepLCode: 'BG'));
+function LanguageNameToDeepL(const LanguageName: string): string;
+function DeepLToLanguageName(const DeepLCode: string): string; {d3}
+implementation
+uses SysUtils;
+function LanguageNameToDeepL(const LanguageName: string): string;
+begin
+  Result := '';
+  for var Map in LanguageMappings do
+    if SameText(Map.Name, LanguageName) {u1}
+    then Exit(Map.DeepLCode); {u2}
+end;
+function DeepLToLanguageName(const DeepLCode: string): string;
+begin
+  Result := '';
+  for var Map in LanguageMappings do
+    if SameText(Map.DeepLCode, DeepLCode) {u3}
+    then Exit(Map.Name); {u4}
+end;
+end.
+)",
+     {{"Name", "d1", "u1"}, {"DeepLCode", "d2", "u2"}, {"DeepLCode", "d2", "u3"}, {"Name", "d1", "u4"},
+      {"!DeepLToLanguageName", "d3", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ElementsOfArrays, BindingGenericAncestors, ::testing::ValuesIn(kElementsOfArrays), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
