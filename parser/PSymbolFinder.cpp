@@ -274,11 +274,38 @@ TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const 
     return candidates.empty() ? nullptr : candidates.front();
 }
 
+TPascalType* TSymbolFinder::HelpedOutsideAncestor(const TPascalType& Typ) {
+    if (Run().StringTable().CaseSensitive()) return nullptr;
+    std::string name(Typ.Name());
+    for (int depth = 0; depth < 16; ++depth) {
+        const std::string_view ancestor = OutsideAncestor(name);
+        if (ancestor.empty()) return nullptr;
+        name = std::string(ancestor);
+        const std::int32_t key = ExistingKey(Run().StringTable(), name);
+        if (key == -1) continue;
+        TAbsElement* named = FSymbolTable.GetSymbol(key);
+        if (named != nullptr && named->IsExactlyType() && !named->HasSource() &&
+            static_cast<TPascalType*>(named)->HasHelpers())
+            return static_cast<TPascalType*>(named);
+    }
+    return nullptr;
+}
+
 TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                            const TWithStack* WithStack, bool& Stop) {
     Stop = false;
     // A type known only by name has no members of its own, only those of
-    // the helpers declared for it.
+    // the helpers declared for it or, for a class of a unit not parsed, for
+    // one of its ancestors there (TStreamHelper for a TMemoryStream).
+    // A member the class declares itself, or an ancestor below the helped
+    // one (TStringStream.ReadString), comes before the helper's.
+    if (Typ != nullptr && Typ->IsExactlyType() && !Typ->HasSource() && !Typ->HasHelpers() && NameKey >= 0)
+        if (TPascalType* helped = HelpedOutsideAncestor(*Typ)) {
+            const std::string& name = Run().StringTable().GetString(NameKey);
+            if (OutsideClassMember(Typ->Name(), name) != TOutsideMember::Member ||
+                OutsideClassMember(helped->Name(), name) == TOutsideMember::Member)
+                Typ = helped;
+        }
     if (Typ == nullptr || (!Typ->HasSource() && !Typ->HasHelpers())) return nullptr;
     if (!Typ->IsExactlyType()) {
         Stop = FContext.CurrToken() != toRightPar;
