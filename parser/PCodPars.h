@@ -450,6 +450,10 @@ protected:
     // has, giving its element (Items before an index, First before a dot):
     // that element's type; nil otherwise.
     TPascalType* OutsideMemberElement(const TDesignatorState& State, bool FirstName, TPascalType* SelectedFrom);
+    // The type a member of the helper a unit outside the run declares for a
+    // predefined type gives (S.Trim a string, S.Split an array of strings);
+    // nil where the name is no such member.
+    TPascalType* HelperMemberType(const TDesignatorState& State, bool FirstName, TPascalType* SelectedFrom);
     void ParseUnitQualifier(TDesignatorState& State);
     bool ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf, bool& PointerFlag,
                            TAbsElement*& Result);
@@ -460,9 +464,25 @@ protected:
     void AddPendingDirective(TDirective Directive);
 
     TPascalVariable* FPendingInlineVar = nullptr;
+    // The header of a for-in loop being read, and the last name of its
+    // collection: the element found, else the type it was selected from
+    // (Dict.Values: the dictionary's) and the name as written.
+    struct TForInHeader {
+        bool InHeader = false;
+        TAbsElement* Found = nullptr;
+        TPascalType* From = nullptr;
+        std::string Name;
+    };
+    TForInHeader FForIn;
+    // The type of an inline variable of a for-in loop that the header left
+    // untyped: the element its collection gives.
+    void TypeForInVariable(TPascalVariable* Variable, const TForInHeader& Header);
     // The class the constructor last resolved makes (TCfg.Make with Make
     // inherited: a TCfg), for the member after its arguments.
     TPascalType* FConstructedClass = nullptr;
+    // What the member of a predefined type's helper just named before its
+    // arguments returns (S.Substring(1)), for the member after the call.
+    TPascalType* FHelperCallResult = nullptr;
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
     // Reads past a class, interface or object type of no declared type: to

@@ -685,8 +685,10 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         }
         ctx.SetCurrModuleIndex(-1);
     } else {
+        // A member of a helper of a predefined type (S.Trim, I.ToString)
+        // is of the type the helper gives it.
         if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty())
-            AddIdentifierOverloadParam(nullptr, St.ParamIndex, nullptr);
+            AddIdentifierOverloadParam(nullptr, St.ParamIndex, HelperMemberType(St, firstName, selectedFrom));
         ctx.CheckUnresolvedIdentifier(FWithStack);
         if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
         // with Canvas do, Canvas a member of an ancestor outside the run:
@@ -771,6 +773,16 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             ctx.PrevToken() == toDot && from != nullptr && IsAncestorOf(made, from))
             made = from;
     }
+    // The last name of a for-in loop's collection: what the loop's
+    // variable is taken from.
+    if (FForIn.InHeader) {
+        const bool atName = ctx.CurrToken() == toSymbol && ctx.CurrKeyword() != sDo;
+        if (atName ? ctx.NextKeyword() == sDo : ctx.CurrKeyword() == sDo) {
+            FForIn.Found = found;
+            FForIn.From = St.AfterDot ? selectedFrom : nullptr;
+            FForIn.Name = written;
+        }
+    }
     ctx.AfterIdentifierResolved(AsBase(found));
     if (made != nullptr) ctx.PushSteer(made, puNone);
     // First.Name: the element's member; an index (Items[I]) steers by it
@@ -786,13 +798,37 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
     TParserContext& ctx = *FContext;
     // Resolved as its name is read after a dot, else at the token after it.
     const TToken next = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
-    if (next != toLeftBrack && next != toDot) return nullptr;
+    FHelperCallResult = nullptr;
+    if (next != toLeftBrack && next != toDot && next != toLeftPar) return nullptr;
     TPascalType* scope = nullptr;
     if (!FirstName)
         scope = St.AfterDot ? SelectedFrom : nullptr;
     else if (St.UnitModIndex == -1)
         scope = FSymbolFinder->OutsideScopeType(&FWithStack);
-    return scope != nullptr ? OutsideCollectionMemberElement(scope, ctx.CurrSymbol(), next == toLeftBrack) : nullptr;
+    if (scope != nullptr)
+        if (TPascalType* element = next == toLeftPar ? nullptr
+                                                     : OutsideCollectionMemberElement(scope, ctx.CurrSymbol(),
+                                                                                      next == toLeftBrack))
+            return element;
+    // A member of a helper of a predefined type: its arguments come first
+    // where it has some.
+    TPascalType* result = HelperMemberType(St, FirstName, SelectedFrom);
+    if (next == toLeftPar) {
+        FHelperCallResult = result;
+        return nullptr;
+    }
+    return result;
+}
+
+TPascalType* TCodeParser::HelperMemberType(const TDesignatorState& St, bool FirstName, TPascalType* SelectedFrom) {
+    TParserContext& ctx = *FContext;
+    // After a dot, also where a call or index before it ended the name's
+    // designator (S.Substring(1).Trim): what stands before the dot steers.
+    TPascalType* scope = !FirstName && St.AfterDot ? SelectedFrom
+                         : FirstName && (ctx.PrevToken() == toDot || ctx.Prev2Token() == toDot) ? ctx.CurrSteerType()
+                                                                                                 : nullptr;
+    if (scope == nullptr || !scope->PreDefined() || scope->Declared() || scope->IsClassRef()) return nullptr;
+    return OutsideTypeNamed(OutsideHelperMemberType(scope->Name(), ctx.CurrSymbol()));
 }
 
 void TCodeParser::ParseUnitQualifier(TDesignatorState& St) {

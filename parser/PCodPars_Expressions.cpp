@@ -4,6 +4,8 @@
 // (by end mode), parses calls and indexes of operand results, and types an
 // inline variable from its initial value.
 
+#include <utility>
+
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
@@ -384,7 +386,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toLeftPar:
             if (afterOperand) {
                 arithmetic.Refuse();
+                TPascalType* const helperResult = std::exchange(FHelperCallResult, nullptr);
                 ParseCallTail(nullptr);
+                // S.Substring(1).Length: the member after a helper's call
+                // is one of what the helper's member returns.
+                if (helperResult != nullptr && ctx.CurrToken() == toRightPar &&
+                    (ctx.NextToken() == toDot || ctx.NextToken() == toLeftBrack))
+                    ctx.PushSteer(helperResult, puFuncCalled);
                 // F(X)[I]: what the call returns is indexed.
                 afterOperand = ctx.NextToken() == toLeftBrack;
             } else {

@@ -7,7 +7,9 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
+#include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/POutsideCollectionTypes.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -162,11 +164,19 @@ void TCodeParser::ParseForStatement() {
         variable->SetIsForLoopVar(true);
         fors->SetLoopVariable(variable);
     }
+    const TForInHeader outerForIn = std::move(FForIn);
+    FForIn = TForInHeader{};
+    FForIn.InHeader = ctx.CurrKeyword() == sIn;
     // The header's expression parts end at to or downto and at do.
     do {
         ParseExpression(0, nullptr, -1, nullptr, false);
         if (ctx.CurrKeyword() == sDownTo) fors->SetCountsDown(true);
     } while (ctx.CurrKeyword() == sTo || ctx.CurrKeyword() == sDownTo);
+    if (FForIn.InHeader && loopVariable != nullptr && loopVariable->IsExactlyVariable()) {
+        auto* variable = static_cast<TPascalVariable*>(loopVariable);
+        if (variable->IsInlineVar() && variable->PasType() == nullptr) TypeForInVariable(variable, FForIn);
+    }
+    FForIn = outerForIn;
     ctx.PopMinorDeclType(dtForLoopHeader);
 
     GetNextToken();
@@ -258,6 +268,45 @@ void TCodeParser::ParseTryStatement() {
         ctx.PopMinorCodeType(mtInFinally);
     FPendingExit = UndefinedLoc;
     FPendingRaise = UndefinedLoc;
+}
+
+void TCodeParser::TypeForInVariable(TPascalVariable* Variable, const TForInHeader& Header) {
+    TPascalType* over = nullptr;
+    std::string_view member;
+    if (Header.Found != nullptr) {
+        if (Header.Found->IsAnyFunction()) {
+            if (TPascalVariable* result = static_cast<TPascalFunction*>(Header.Found)->ResultVar())
+                over = result->PasType();
+        } else if (Header.Found->IsAbsBaseElement() && !Header.Found->IsExactlyType()) {
+            over = static_cast<TAbsBaseElement*>(Header.Found)->PasType();
+        }
+    } else if (Header.From != nullptr) {
+        // A member the run does not declare (a dictionary's Values).
+        over = Header.From;
+        member = Header.Name;
+    }
+    TPascalType* element = nullptr;
+    // An array of a type declared with it (a typed constant's array[0..30]
+    // of TLanguageMap) is known by its element alone.
+    if (over == nullptr) {
+        if (Header.Found != nullptr && Header.Found->IsTyped() && Header.Found->IsArray())
+            element = static_cast<TAbsTypedElement*>(Header.Found)->BaseType();
+    } else if (member.empty() && over->IsArray()) {
+        element = over->BaseType();
+    } else {
+        const TOutsideEnumerated enumerated = OutsideCollectionEnumerated(over, member);
+        element = enumerated.Element;
+        if (enumerated.Pair && enumerated.Key != nullptr && enumerated.Value != nullptr) {
+            // A pair of the dictionary's arguments, known by its name and
+            // arguments as an instance of a generic outside the run is.
+            element = NewPooledType(FRun, "TPair", UndefinedLoc, efModuleGlobal_Scope, ktRecord);
+            element->AddGenericArg(enumerated.Key);
+            element->AddGenericArg(enumerated.Value);
+        }
+    }
+    if (element == nullptr) return;
+    Variable->SetPasType(element);
+    Variable->SetPasTypeKind(element->PasTypeKind());
 }
 
 }  // namespace orl

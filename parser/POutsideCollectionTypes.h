@@ -22,4 +22,16 @@ TPascalType* OutsideCollectionElement(TAbsTypedElement* Type);
 // arguments; nil otherwise.
 TPascalType* OutsideCollectionMemberElement(TAbsTypedElement* Type, std::string_view Member, bool Indexed);
 
+// What a for-in loop over a value of the type (Member empty) or over its
+// member of that name (a dictionary's Values, Keys) gives: one of the
+// collection's arguments, or a pair of both (Pair, with Key and Value);
+// all nil where the table knows no such loop.
+struct TOutsideEnumerated {
+    TPascalType* Element = nullptr;
+    bool Pair = false;
+    TPascalType* Key = nullptr;
+    TPascalType* Value = nullptr;
+};
+TOutsideEnumerated OutsideCollectionEnumerated(TAbsTypedElement* Type, std::string_view Member);
+
 }  // namespace orl

@@ -274,11 +274,38 @@ TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const 
     return candidates.empty() ? nullptr : candidates.front();
 }
 
+TPascalType* TSymbolFinder::HelpedOutsideAncestor(const TPascalType& Typ) {
+    if (Run().StringTable().CaseSensitive()) return nullptr;
+    std::string name(Typ.Name());
+    for (int depth = 0; depth < 16; ++depth) {
+        const std::string_view ancestor = OutsideAncestor(name);
+        if (ancestor.empty()) return nullptr;
+        name = std::string(ancestor);
+        const std::int32_t key = ExistingKey(Run().StringTable(), name);
+        if (key == -1) continue;
+        TAbsElement* named = FSymbolTable.GetSymbol(key);
+        if (named != nullptr && named->IsExactlyType() && !named->HasSource() &&
+            static_cast<TPascalType*>(named)->HasHelpers())
+            return static_cast<TPascalType*>(named);
+    }
+    return nullptr;
+}
+
 TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                            const TWithStack* WithStack, bool& Stop) {
     Stop = false;
     // A type known only by name has no members of its own, only those of
-    // the helpers declared for it.
+    // the helpers declared for it or, for a class of a unit not parsed, for
+    // one of its ancestors there (TStreamHelper for a TMemoryStream).
+    // A member the class declares itself, or an ancestor below the helped
+    // one (TStringStream.ReadString), comes before the helper's.
+    if (Typ != nullptr && Typ->IsExactlyType() && !Typ->HasSource() && !Typ->HasHelpers() && NameKey >= 0)
+        if (TPascalType* helped = HelpedOutsideAncestor(*Typ)) {
+            const std::string& name = Run().StringTable().GetString(NameKey);
+            if (OutsideClassMember(Typ->Name(), name) != TOutsideMember::Member ||
+                OutsideClassMember(helped->Name(), name) == TOutsideMember::Member)
+                Typ = helped;
+        }
     if (Typ == nullptr || (!Typ->HasSource() && !Typ->HasHelpers())) return nullptr;
     if (!Typ->IsExactlyType()) {
         Stop = FContext.CurrToken() != toRightPar;
@@ -724,6 +751,12 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         // kind (an instance of a generic of such a unit: TList<string>).
         if (R == nullptr && steer != nullptr && afterDot &&
             (HasUnknownAncestor(steer) || steer->PasTypeKind() == ktUnknown))
+            return FinalSteps(nullptr, NameKey, WithStack);
+        // Nor one of a value of a predefined type that lacks it: it is a
+        // helper's of a unit not parsed, also after a call of such a
+        // helper's member (S.Substring(1).Trim), never a routine of the run.
+        if (R == nullptr && steer != nullptr && afterDot && !ForceSymbolTableUse && steer->HasFlag(efPredefined) &&
+            !steer->Declared() && !steer->IsClassRef())
             return FinalSteps(nullptr, NameKey, WithStack);
         if (ForceSymbolTableUse || FContext.PrevToken() != toDot) R = FSymbolTable.GetSymbol(NameKey);
         // A local is never the member after a dot (GetTypeData(T).Guid

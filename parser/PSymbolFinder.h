@@ -111,6 +111,10 @@ public:
 
 private:
     TAbsElement* ClassReferenceMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TPascalType& Steer);
+    // The ancestor of a class of a unit not parsed, by the table of outside
+    // types, that the run declares helpers for (TStream for a
+    // TMemoryStream); nil where none is.
+    TPascalType* HelpedOutsideAncestor(const TPascalType& Typ);
     TAbsElement* FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                 const TWithStack* WithStack, bool& Stop);
     TAbsElement* FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,

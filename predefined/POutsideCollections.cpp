@@ -26,6 +26,7 @@ struct TCollectionMember {
 
 struct TCollectionRow {
     int Element = -1;  // -1: no default property
+    bool EnumeratesPairs = false;  // a for-in loop over it gives pairs of its arguments
     std::vector<TCollectionMember> Members;
 };
 
@@ -47,6 +48,10 @@ TCollectionTable ReadTable() {
             // "Value=1": the member gives that argument, not the row's.
             std::string_view name = words[i];
             int arg = element;
+            if (name == "in=TPair" && arity == 2) {
+                row.EnumeratesPairs = true;
+                continue;
+            }
             if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
                 arg = ToInt(name.substr(eq + 1));
                 name = name.substr(0, eq);
@@ -88,6 +93,20 @@ int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::s
     for (const TCollectionMember& member : row->Members)
         if (member.Name == wanted) return member.Arg;
     return -1;
+}
+
+int OutsideCollectionEnumeratedArg(std::string_view GenericName, int NumArgs, std::string_view Member) {
+    const TCollectionRow* row = FindRow(GenericName, NumArgs);
+    if (row == nullptr) return -1;
+    const std::string wanted = Member.empty() ? std::string("in") : AsciiLowerCase(Member) + ".in";
+    for (const TCollectionMember& member : row->Members)
+        if (member.Name == wanted) return member.Arg;
+    return -1;
+}
+
+bool OutsideCollectionEnumeratesPairs(std::string_view GenericName, int NumArgs) {
+    const TCollectionRow* row = FindRow(GenericName, NumArgs);
+    return row != nullptr && row->EnumeratesPairs;
 }
 
 }  // namespace orl

@@ -21,4 +21,13 @@ int OutsideCollectionElementArg(std::string_view GenericName, int NumArgs);
 // when the table does not list the member so.
 int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member, bool Indexed);
 
+// The argument a for-in loop over the collection (Member empty) or over its
+// member of that name (a dictionary's Values) gives; -1 where the table
+// names none.
+int OutsideCollectionEnumeratedArg(std::string_view GenericName, int NumArgs, std::string_view Member);
+
+// Whether a for-in loop over the collection gives pairs of its two
+// arguments (a dictionary's TPair<TKey, TValue>).
+bool OutsideCollectionEnumeratesPairs(std::string_view GenericName, int NumArgs);
+
 }  // namespace orl

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
@@ -34,7 +35,14 @@ struct TTypesTable {
     std::vector<TOutsideUnit> Units;
     std::unordered_map<std::string, TDeclaredRow> Declared;  // arrays, pointers, class references by lower-case name
     std::unordered_map<std::string, TOutsideStructured> Types;  // by lower-case name
+    // SysUtils' helpers of the predefined types, by the helped type's
+    // lower-case name (string, integer, tguid).
+    std::unordered_map<std::string, TOutsideStructured> Helpers;
 };
+
+// The other names the predefined types a helper helps go by.
+constexpr std::pair<std::string_view, std::string_view> kHelpedAliases[] = {
+    {"string", "unicodestring"}, {"integer", "longint"}, {"cardinal", "longword"}, {"uint64", "qword"}};
 
 TTypesTable ReadTable() {
     TTypesTable table;
@@ -53,6 +61,12 @@ TTypesTable ReadTable() {
             type.Ancestor = words[2] == "-" ? std::string() : AsciiLowerCase(words[2]);
             rows = &type.Members;
             protectedRows = &type.Protected;
+        } else if (words[0] == "helper" && words.size() == 3) {
+            const std::string helped = AsciiLowerCase(words[2]);
+            TOutsideStructured& helper = table.Helpers[helped];
+            helper.Kind = TOutsideStructure::Record;
+            rows = &helper.Members;
+            protectedRows = nullptr;
         } else if (words[0] == "type" && words.size() == 3 && !table.Units.empty() && words[2].size() > 1 &&
                    words[2][0] == '^') {
             // type PByteArray ^TByteArray: a pointer type; the unit's name
@@ -77,6 +91,10 @@ TTypesTable ReadTable() {
             if (words.size() == 3 && protectedRows != nullptr) protectedRows->insert(AsciiLowerCase(words[0]));
         }
     });
+    // A helper helps its type under each of the type's names.
+    for (const auto& [name, alias] : kHelpedAliases)
+        if (const auto found = table.Helpers.find(std::string(name)); found != table.Helpers.end())
+            table.Helpers[std::string(alias)] = found->second;
     return table;
 }
 
@@ -119,15 +137,23 @@ std::string_view OutsideMemberType(std::string_view Type, std::string_view Membe
     const TTypesTable& table = Table();
     const std::string member = AsciiLowerCase(Member);
     std::string name = AsciiLowerCase(Type);
-    // Along the ancestors, each at most once.
+    // Along the ancestors, each at most once; then the type's helper (a
+    // record of the table, TGUID, has one too).
     for (int depth = 0; depth < 64; ++depth) {
         const auto found = table.Types.find(name);
-        if (found == table.Types.end()) return {};
+        if (found == table.Types.end()) break;
         if (const auto m = found->second.Members.find(member); m != found->second.Members.end()) return m->second;
-        if (found->second.Ancestor.empty()) return {};
+        if (found->second.Ancestor.empty()) break;
         name = found->second.Ancestor;
     }
-    return {};
+    return OutsideHelperMemberType(Type, Member);
+}
+
+std::string_view OutsideHelperMemberType(std::string_view Type, std::string_view Member) {
+    const auto helper = Table().Helpers.find(AsciiLowerCase(Type));
+    if (helper == Table().Helpers.end()) return {};
+    const auto m = helper->second.Members.find(AsciiLowerCase(Member));
+    return m == helper->second.Members.end() ? std::string_view() : std::string_view(m->second);
 }
 
 bool OutsidePublicMember(std::string_view Type, std::string_view Member) {

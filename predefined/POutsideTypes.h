@@ -39,9 +39,16 @@ struct TOutsideDeclaredType {
 };
 TOutsideDeclaredType OutsideDeclaredType(std::string_view Name);
 
-// The type of a member of the class or record or of one of its ancestors;
-// empty where the table knows none.
+// The type of a member of the class or record or of one of its ancestors,
+// or of the helper SysUtils declares for a predefined type of that name
+// (string's Trim a string, Integer's ToString a string, TGUID's NewGuid a
+// TGUID); empty where the table knows none, "-" where the member is no
+// function or its overloads differ in their results.
 std::string_view OutsideMemberType(std::string_view Type, std::string_view Member);
+
+// The type of a member of the helper SysUtils declares for the predefined
+// type of that name; empty where the helper has no such member.
+std::string_view OutsideHelperMemberType(std::string_view Type, std::string_view Member);
 
 // Whether the class or record, or the first of its ancestors that has a
 // member of the name, has it public: not one that descendants alone reach.

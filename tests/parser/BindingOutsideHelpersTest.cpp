@@ -3,8 +3,9 @@
 // class before the helper's unit is read: where the helper's unit stands in an
 // implementation uses clause, or where a unit used before it names that unit
 // in its own implementation uses. Every unit's TStream is Classes' one, so the
-// helper helps it in each unit that uses the helper's unit; a helper of an
-// implementation section helps in its own unit only.
+// helper helps it in each unit that uses the helper's unit, and its
+// descendants there (a TMemoryStream); a helper of an implementation section
+// helps in its own unit only.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -112,6 +113,35 @@ end;
 end.
 )";
 
+// A helper of TStream helps its descendants of the unit not parsed too,
+// before a member the ancestor has in Free Pascal alone (WriteByte), among
+// its overloads by the argument (a character literal, a number); a member
+// the descendant declares itself (TStringStream.ReadString) stays its own.
+const char* const kDescendants = R"(unit FxBytes;
+interface
+uses Classes;
+type
+  TByteHelper = class helper for TStream
+    procedure WriteByte(Value: Byte); overload; {d5}
+    procedure WriteByte(Value: AnsiChar); overload; {d6}
+    function ReadString(Count: Integer): string; {d7}
+  end;
+procedure Save(M: TMemoryStream; F: TFileStream; S: TStringStream);
+implementation
+procedure TByteHelper.WriteByte(Value: Byte); begin end;
+procedure TByteHelper.WriteByte(Value: AnsiChar); begin end;
+function TByteHelper.ReadString(Count: Integer): string; begin Result := ''; end;
+procedure Save(M: TMemoryStream; F: TFileStream; S: TStringStream);
+begin
+  M.WriteByte(';'); {u8}
+  M.WriteByte(Ord('x')); {u9}
+  F.WriteByte(10); {u10}
+  if S.ReadString(4) = '' then {u11}
+    M.ReadString(2); {u12}
+end;
+end.
+)";
+
 const TBindCase kOutsideHelpers[] = {
     {"AHelperOfAnOutsideClassHelpsItInEveryUnit",
      {{"FxHelper.pas", kHelper}, {"FxB.pas", kImplementationUses}, {"FxA.pas", kUsedAfter}},
@@ -130,6 +160,15 @@ begin
 end.
 )",
      {{"DataString", "d4", "u6"}, {"!DataString", "d4", "u7"}}},
+    {"AHelperOfAnOutsideClassHelpsItsDescendants",
+     {{"FxBytes.pas", kDescendants}},
+     R"(program Main;
+uses FxBytes;
+begin
+end.
+)",
+     {{"WriteByte", "d6", "u8"}, {"!WriteByte", "d5", "u8"}, {"WriteByte", "d5", "u9"}, {"WriteByte", "d5", "u10"},
+      {"!ReadString", "d7", "u11"}, {"ReadString", "d7", "u12"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideHelpers, BindingOutsideHelpers, ::testing::ValuesIn(kOutsideHelpers), TitleOf);
 

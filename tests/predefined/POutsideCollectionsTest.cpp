@@ -65,5 +65,33 @@ TEST(POutsideCollections, MembersThatGiveTheElement) {
             << c.Name << '/' << c.NumArgs << ' ' << c.Member << (c.Indexed ? "[]" : "");
 }
 
+struct TLoopCase {
+    const char* Name;
+    int NumArgs;
+    const char* Member;  // empty: a loop over the collection itself
+    int Element;         // the argument the loop gives; -1: none
+    bool Pairs;          // a loop over the collection gives pairs of both arguments
+};
+
+TEST(POutsideCollections, WhatAForInLoopGives) {
+    const TLoopCase cases[] = {
+        {"TObjectList<TFoo>", 1, "", 0, false},
+        {"TList", 1, "", 0, false},
+        {"TStack", 1, "", 0, false},
+        {"TDictionary", 2, "", -1, true},
+        {"System.Generics.Collections.TObjectDictionary<K, V>", 2, "Values", 1, true},
+        {"TDictionary", 2, "keys", 0, true},
+        {"TDictionary", 2, "Items", -1, true},  // Items is read with an index, not looped over
+        {"TList", 1, "Values", -1, false},
+        {"TPair", 2, "", -1, false},
+        {"TDictionary", 1, "", -1, false},
+    };
+    for (const TLoopCase& c : cases) {
+        EXPECT_EQ(OutsideCollectionEnumeratedArg(c.Name, c.NumArgs, c.Member), c.Element)
+            << c.Name << '/' << c.NumArgs << ' ' << c.Member;
+        EXPECT_EQ(OutsideCollectionEnumeratesPairs(c.Name, c.NumArgs), c.Pairs) << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace orl

@@ -15,6 +15,8 @@ Rows, words set apart by blanks:
     <name> <type>                    a constant, variable or function of those units, and its type
     class <name> <ancestor>          a class ("-" for no ancestor) whose members follow
     record <name> -                  a record whose fields and methods follow
+    helper <name> <type>             a helper of SysUtils for a predefined type (TStringHelper for
+                                     string) whose members follow
     <name> <type>                    a member of it code outside its unit reaches, and its type
                                      ("-" where none of these: a procedure, a method's overloads
                                      of different results), and "protected" after a member that
@@ -126,6 +128,15 @@ DELPHI_VALUE_TYPES = {"AnsiPos": "Integer", "AnsiCompareFileName": "Integer"}
 DELPHI_MEMBER_TYPES = {
     "TRttiType": {"Handle": "-"},
 }
+
+# SysUtils' helpers for the predefined types: the file that declares them,
+# and the names Delphi gives the helped types and the helpers' types where
+# Free Pascal's differ (its string helper helps AnsiString, its positions
+# and lengths are SizeInt, its Split gives a TStringArray).
+HELPER_SOURCE = FPC + "/rtl/objpas/sysutils/syshelph.inc"
+DELPHI_HELPED = {"ansistring": "string", "qword": "UInt64"}
+DELPHI_HELPER_SIZES = {"sizeint": "Integer"}
+DELPHI_HELPER_MEMBERS = {"TStringHelper": {"Split": "TStringDynArray", "ToCharArray": "-"}}
 
 KEYWORDS = {"const", "var", "type", "resourcestring", "threadvar", "function", "procedure", "implementation",
             "begin", "end", "class", "record", "object", "interface", "dispinterface", "packed", "property",
@@ -504,6 +515,52 @@ def statement_types(words, types):
     return []
 
 
+def helpers(toks):
+    """(name, helped type, body tokens) of each helper: X = type helper for T, X = record helper for T."""
+    for i in range(len(toks) - 5):
+        if toks[i + 1] == "=" and is_name(toks[i]) and toks[i + 2].lower() in ("type", "record") and \
+                toks[i + 3].lower() == "helper" and toks[i + 4].lower() == "for":
+            end = skip_structure(toks, i + 2)
+            yield toks[i], toks[i + 5], toks[i + 6:end - 1]
+
+
+def helper_rows(types):
+    """The rows of SysUtils' helpers for the predefined types, with Delphi's names and types."""
+    rows = []
+    if not os.path.exists(HELPER_SOURCE):
+        return rows
+    saved = {low: BASIC[low] for low in DELPHI_HELPER_SIZES}
+    BASIC.update(DELPHI_HELPER_SIZES)
+    try:
+        for name, helped, body in helpers(tokens_of(HELPER_SOURCE)):
+            rows.extend(helper_of(name, helped, body, types))
+    finally:
+        BASIC.update(saved)
+    return rows
+
+
+def helper_of(name, helped, body, types):
+    """The rows of one helper: its header, then each member reached outside its unit and its type."""
+    helped = DELPHI_HELPED.get(helped.lower(), types.resolve(helped) or helped)
+    overrides = DELPHI_HELPER_MEMBERS.get(name, {})
+    seen, clash, order = {}, set(), []
+    for member, typ, prot in member_types(body, types):
+        if prot or not is_name(member):
+            continue
+        typ = overrides.get(member, typ)
+        m = member.lower()
+        if m in seen and seen[m] != typ:
+            clash.add(m)
+        elif m not in seen:
+            seen[m] = typ
+            order.append(member)
+    rows = [f"helper {name} {helped}"]
+    for member in order:
+        m = member.lower()
+        rows.append(f"{member} {seen[m] if seen[m] and m not in clash else '-'}")
+    return rows
+
+
 def main():
     types = Types()
     class_toks = [tokens_of(p) for p in CLASS_SOURCES if os.path.exists(p)]
@@ -528,6 +585,8 @@ def main():
             print(row)
         for name, typ in rows:
             print(f"{name} {DELPHI_VALUE_TYPES.get(name, typ)}")
+    for row in helper_rows(types):
+        print(row)
     for low in sorted(found):
         name, ancestor, body, kind = found[low]
         clash, seen, public = set(), {}, set()
