@@ -15,8 +15,11 @@
 
 #include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
+#include "tests/foundation/KernelPrefaults.h"
 
 namespace {
+
+using orl::test::KernelPrefaults;
 
 enum THoldEnd : int {
     heLetInAtTheEnd = 0,
@@ -26,15 +29,6 @@ enum THoldEnd : int {
     heSystemCannot = 4,
 };
 
-// Whether this kernel makes pages ready on request (Linux 5.14 on): without
-// it the prefaulter lets huge pages in at once.
-bool KernelPrefaults() {
-    void* Area = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (Area == MAP_FAILED) return false;
-    const bool Can = madvise(Area, 4096, 23 /* MADV_POPULATE_WRITE */) == 0;
-    munmap(Area, 4096);
-    return Can;
-}
 
 bool SystemHoldsThemBack() { return ::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1; }
 

@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "foundation/ProcessHeap.h"
+#include "tests/foundation/KernelPrefaults.h"
 
 namespace {
+
+using orl::test::KernelPrefaults;
 
 // The number of heap arenas the process has, as glibc reports them.
 int HeapArenas() {
@@ -106,14 +109,6 @@ bool Resident(const void* At) {
     return mincore(Start, Page, &State) == 0 && (State & 1) != 0;
 }
 
-// Whether this kernel makes pages ready on request (Linux 5.14 on).
-bool KernelPrefaults() {
-    void* Area = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (Area == MAP_FAILED) return false;
-    const bool Can = madvise(Area, 4096, 23 /* MADV_POPULATE_WRITE */) == 0;
-    munmap(Area, 4096);
-    return Can;
-}
 
 // Blocks small enough for the heap's top rather than a mapping of their own,
 // never written: the middle page of each is in memory only if made ready.
