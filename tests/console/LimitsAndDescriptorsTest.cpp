@@ -9,6 +9,9 @@
 #include <signal.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -400,6 +403,50 @@ TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "Warning: Cannot be read, passed over: Loop.pas (Too many levels of symbolic links)"))
         << r.Output;
+}
+
+// A unit file of a library folder that is a pipe, a socket or a device
+// (itself or through a link) would make the run wait or read forever: it is
+// passed over and named among the warnings, on the console and in the status
+// report, and the other units are documented.
+TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatIsNoRegularFile) {
+    const struct {
+        const char* Name;
+        const char* What;  // as the warning says it
+    } cases[] = {{"Pipe", "a pipe"}, {"Socket", "a socket"}, {"Device", "a device"}, {"LinkToPipe", "a pipe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string lib = Home.Root + "/" + c.Name + "Lib";
+        WriteText(lib + "/Good.pas", "unit Good;\ninterface\nimplementation\nend.\n");
+        const std::string bad = lib + "/sub/Bad.pas";
+        fs::create_directories(lib + "/sub");
+        if (std::string(c.Name) == "Pipe") {
+            ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0);
+        } else if (std::string(c.Name) == "LinkToPipe") {
+            ASSERT_EQ(::mkfifo((Home.Root + "/fifo").c_str(), 0600), 0);
+            fs::create_symlink(Home.Root + "/fifo", bad);
+        } else if (std::string(c.Name) == "Device") {
+            fs::create_symlink("/dev/zero", bad);
+        } else {
+            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(bad.size(), sizeof address.sun_path);
+            bad.copy(address.sun_path, bad.size());
+            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(sock);
+        }
+        const TEnded r = RunOrlcmd(Home, {{lib}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string warning = std::string("Cannot be read, passed over: sub/Bad.pas (") + c.What +
+                                    ", not a regular file)";
+        EXPECT_TRUE(Contains(r.Output, "Warning: " + warning + "\n")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, " (1 unit)")) << r.Output;
+        const std::string site = Home.OutputRoot() + "/" + c.Name + "Lib";
+        EXPECT_TRUE(Contains(ReadFileBytes(site + "/_Status.txt"), warning + "\r\n")) << ReadFileBytes(site + "/_Status.txt");
+        fs::remove(Home.Root + "/fifo");
+    }
 }
 
 // A line break or a tab in the name of a file given to the program is shown
