@@ -249,6 +249,13 @@ void TAbsSiteBuilder::RefuseSpecialTemplateFile(const std::string& Path, int Mod
                            ", not a regular file: only regular files are read");
 }
 
+void TAbsSiteBuilder::RefuseUnreadableTemplateFile(const std::string& Path, int Error) {
+    // A link to nothing is a file that is not there; one that cannot be
+    // followed (a loop) is there and is no template left out.
+    if (Error == ENOENT || Error == ENOTDIR) return;
+    throw EOwnHandledError("The template file " + Path + " cannot be read: " + std::strerror(Error));
+}
+
 void TAbsSiteBuilder::LoadTemplates() {
     Caption("Loading templates");
     namespace fs = std::filesystem;
@@ -267,6 +274,7 @@ void TAbsSiteBuilder::LoadTemplates() {
             // A template that is a pipe or device is no template left out.
             struct stat St {};
             if (::stat(It->path().c_str(), &St) == 0) RefuseSpecialTemplateFile(It->path().string(), St.st_mode);
+            else RefuseUnreadableTemplateFile(It->path().string(), errno);
             continue;
         }
         if (Xsl) Names.push_back(Name);

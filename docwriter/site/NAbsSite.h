@@ -168,6 +168,10 @@ protected:
     // whose st_mode Mode is that of a pipe, a device or a socket: only
     // regular files are read, and a pipe's read could wait forever.
     static void RefuseSpecialTemplateFile(const std::string& Path, int Mode);
+    // Raises the error for a template file that is there and cannot be
+    // reached (Error, an errno value, from following it); none when it is
+    // simply not there.
+    static void RefuseUnreadableTemplateFile(const std::string& Path, int Error);
     // Between the steps before the documents: a pending Stop ends the build
     // here (ECancelled, "Cancelled by user. Documents produced: 0").
     void TestCancel();
