@@ -195,7 +195,7 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
     std::vector<std::string> Folders;
     std::vector<fs::path> Entries;
     std::error_code Ec;
-    for (fs::directory_iterator It(Source, Ec), End; !Ec && It != End; It.increment(Ec)) Entries.push_back(It->path());
+    for (const std::string& Name : FolderEntryNames(Source)) Entries.push_back(fs::path(Source) / Name);
     std::sort(Entries.begin(), Entries.end());
     // A link is followed only to a file inside the templates folder: one
     // pointing out of it would publish what it points to, and one to a

@@ -398,6 +398,16 @@ xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void
 
 }  // namespace
 
+namespace {
+
+// Uses the thread's objects of the engine that have destructors as the
+// thread first comes to the engine: the C library registers each destructor
+// as its object is first used, and ends the whole process when it has no
+// memory for that, as when a message comes of memory that ran out.
+void PrepareEngineThread();
+
+}  // namespace
+
 void tagdoc_engine::InitEngine() {
     static std::once_flag Once;
     std::call_once(Once, [] {
@@ -428,6 +438,7 @@ void tagdoc_engine::InitEngine() {
     thread_local bool ThreadReady = false;
     if (!ThreadReady) {
         xmlSetGenericErrorFunc(nullptr, CollectMessage);
+        PrepareEngineThread();
         ThreadReady = true;
     }
 }
@@ -704,6 +715,19 @@ private:
 };
 
 thread_local TKeptContext KeptContext;
+
+// The object's address taken where the compiler cannot drop it: that makes
+// the object, and registers its destructor.
+template <class T>
+void UseThreadObject(T& Object) {
+    asm volatile("" : : "r"(&Object) : "memory");
+}
+
+void PrepareEngineThread() {
+    UseThreadObject(EngineMessages);
+    UseThreadObject(KeptXPathCache);
+    UseThreadObject(KeptContext);
+}
 
 }  // namespace
 

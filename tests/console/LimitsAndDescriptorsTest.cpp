@@ -358,6 +358,42 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemoryLaterOnSaysSoToo) {
     EXPECT_TRUE(succeeded);
 }
 
+// Memory that runs out while the pages are made, at whatever point of a
+// worker's document, never ends a process by the C library's abort (its
+// "failed to register TLS destructor"): the worker's failure is reported,
+// the run ends by itself, and nothing is left beside the site. The window of
+// limits in which the pages fail is swept in small steps, several times, as
+// where exactly memory runs out differs from run to run.
+TEST_F(LimitsAndDescriptorsTest, MemoryRunningOutWhileThePagesAreMadeAbortsNoProcess) {
+    if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
+    TChildReaper reaper;
+    WriteProject();
+    // The least memory a run of the project succeeds in, to the MiB.
+    rlim_t enough = 40;
+    for (; enough < 400; ++enough) {
+        fs::remove_all(Root());
+        if (RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, enough << 20}).ExitCode == 0) break;
+        TChildReaper::WaitForAll();
+    }
+    ASSERT_LT(enough, 400u);
+    int runs = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (rlim_t kib = (enough - 12) << 10; kib < (enough + 4) << 10; kib += 256) {
+            SCOPED_TRACE(std::to_string(kib) + " KiB");
+            fs::remove_all(Root());
+            const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, kib << 10});
+            TChildReaper::WaitForAll();
+            ++runs;
+            EXPECT_TRUE(r.InTime) << r.Output;
+            EXPECT_NE(r.ExitCode, 128 + SIGABRT) << r.Output;
+            EXPECT_FALSE(Contains(r.Output, "TLS destructor")) << r.Output;
+            EXPECT_FALSE(Contains(r.Output, "signal 6")) << r.Output;
+            ExpectNothingLeftBeside();
+        }
+    }
+    EXPECT_GT(runs, 100);
+}
+
 // A file that is there and cannot be opened (a link that leads round in a
 // loop) is named with the system's error, not called absent, whichever
 // file of the run it is.
