@@ -148,7 +148,8 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     lib.Folder = root.string();
     lib.Name = LibraryNameOf(root);
     if (lib.Name.empty()) lib.Name = "Library";
-    if (!fs::is_directory(root, ec)) throw EOwnHandledError("Cannot read the folder " + Shown(lib.Folder));
+    if (!fs::is_directory(root, ec))
+        throw EOwnHandledError("Cannot read the folder " + Shown(lib.Folder) + (ec ? ": " + ec.message() : std::string()));
     // Its units would all be passed over (their paths stand in the lines of
     // the run's program and project), and the run would say it found none;
     // a path the project reads otherwise would be another folder's.

@@ -485,6 +485,75 @@ TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatIsNoRegularFile) {
     }
 }
 
+// A file or folder given by a name that is short, in a folder whose path is
+// longer than the system takes (PATH_MAX), is there and cannot be reached by
+// that path: it is named with the system's error, not as a file not found.
+TEST_F(LimitsAndDescriptorsTest, APathLongerThanTheSystemTakesIsNamedWithItsError) {
+    const std::string part(250, 'd');
+    constexpr int kDepth = 18;  // some 4,500 bytes
+    // Made and removed folder by folder, each from the one above it: no path
+    // of it may be used whole.
+    const auto descend = [&](bool make) {
+        int fd = ::open(Home.Root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < kDepth && fd >= 0; ++i) {
+            if (make) ::mkdirat(fd, part.c_str(), 0700);
+            const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        return fd;
+    };
+    const int deepest = descend(true);
+    ASSERT_GE(deepest, 0);
+    for (const char* name : {"Main.dpr", "U.pas"}) {
+        const int f = ::openat(deepest, name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string text = std::string(name) == "U.pas" ? "unit U;\ninterface\nimplementation\nend.\n"
+                                                              : "program Main;\nuses U;\nbegin\nend.\n";
+        ASSERT_EQ(::write(f, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(f);
+    }
+    std::string path = Home.Root;
+    for (int i = 0; i < kDepth; ++i) path += "/" + part;
+    for (const std::string arg : {"Main.dpr", "."}) {
+        SCOPED_TRACE(arg);
+        setenv("HOME", Home.Root.c_str(), 1);
+        const std::string out = Home.Root + "/.long-out";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, 1);
+            ::dup2(file, 2);
+            if (::fchdir(deepest) != 0) ::_exit(126);
+            ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, arg.c_str(), "/Q", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string output = ReadFileBytes(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 99) << output;
+        EXPECT_TRUE(Contains(output, path)) << output;
+        EXPECT_TRUE(Contains(output, "File name too long")) << output;
+        EXPECT_FALSE(Contains(output, "Cannot find")) << output;
+    }
+    ::close(deepest);
+    // Removed from the deepest folder up.
+    for (int depth = kDepth; depth > 0; --depth) {
+        int fd = ::open(Home.Root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < depth - 1 && fd >= 0; ++i) {
+            const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        if (depth == kDepth) {
+            const int last = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+            for (const char* name : {"Main.dpr", "U.pas"}) ::unlinkat(last, name, 0);
+            ::close(last);
+        }
+        ::unlinkat(fd, part.c_str(), AT_REMOVEDIR);
+        ::close(fd);
+    }
+}
+
 // A line break or a tab in the name of a file given to the program is shown
 // escaped: the message it gets stays one line.
 TEST_F(LimitsAndDescriptorsTest, AControlCharacterInAGivenNameKeepsItsMessageOneLine) {
