@@ -176,6 +176,24 @@ TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
     EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
 }
 
+// The default templates, written at a first run, are named under a file
+// size limit in the folder they go to, not in the hidden one they are
+// written in first; none is left half written for the next run to read.
+TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitNamesTheTemplateInItsFolder) {
+    TChildReaper reaper;
+    WriteProject();
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 2048});
+    TChildReaper::WaitForAll();
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    const std::string templates = Home.Documents() + "/Ortolane/Templates/Default/";
+    EXPECT_TRUE(Contains(r.Output, "Cannot write file \"" + templates)) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "File too large")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, ".Default.new-")) << r.Output;
+    EXPECT_FALSE(fs::exists(templates + "Home.xsl"));
+    EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    EXPECT_TRUE(fs::exists(templates + "Home.xsl"));
+}
+
 // An old site the user may not erase (another user's files): what is left
 // of it, and the mark the run could not write there, are named by the
 // folder's path, never by the descriptor the run reached it through.
