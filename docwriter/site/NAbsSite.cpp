@@ -38,6 +38,7 @@
 namespace orl {
 
 thread_local std::string TAbsSiteBuilder::LastOnPostTag;
+thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
 
 namespace {
 
@@ -48,10 +49,10 @@ thread_local std::unordered_set<const TAbsElement*> PendingSeen;
 }  // namespace
 
 void TAbsSiteBuilder::PrepareDocumentThread() {
-    LastOnPostTag.clear();
-    PendingSeen.clear();
+    // Each used as it is: made, if it was not yet, with nothing changed.
+    static_cast<void>(LastOnPostTag.size());
+    static_cast<void>(PendingSeen.size());
 }
-thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
 
 namespace {
 
