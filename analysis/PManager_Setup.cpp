@@ -165,8 +165,11 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
         TStringList S;
         if (G.Compiler >= V::D2007Win)
             for (const std::string& line : FUsedSwitches.Lines()) S.Add(line);
-        std::string P, A, D, N, DN;
-        if (ReadProjectOptionFile(G.Compiler, projFile, BuildConfig, S, P, A, D, N, DN)) {
+        std::string P, A, D, N, DN, notRead;
+        const bool read = ReadProjectOptionFile(G.Compiler, projFile, BuildConfig, S, P, A, D, N, DN, &notRead);
+        // The run goes on with the project's own settings, and says why.
+        if (!notRead.empty()) FSetupWarnings.push_back("Option file passed over: " + notRead);
+        if (read) {
             P = ExpandRelativePaths(ExtractFileDir(FMainPath), expand(P));
             // The option file's list takes the place of the project's: for
             // the targets before 2007 it holds only what that file sets.

@@ -1,9 +1,13 @@
 #include "analysis/PProjectOptionFiles.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <exception>
 
 #include "analysis/PDelphiProjectReader.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/FileErrors.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GString.h"
 #include "foundation/GXmlFile.h"
@@ -103,7 +107,8 @@ std::string ProjectOptionFileExt(TCompilerVersion compiler) {
 
 bool ReadProjectOptionFile(TCompilerVersion compiler, const std::string& mainPath, std::string& buildConfig,
                            TStringList& switches, std::string& searchPath, std::string& unitAliases,
-                           std::string& defines, std::string& namespaces, std::string& defaultNamespace) {
+                           std::string& defines, std::string& namespaces, std::string& defaultNamespace,
+                           std::string* notRead) {
     searchPath.clear();
     unitAliases.clear();
     defines.clear();
@@ -112,7 +117,14 @@ bool ReadProjectOptionFile(TCompilerVersion compiler, const std::string& mainPat
     const std::string ext = ProjectOptionFileExt(compiler);
     if (ext.empty() || mainPath.empty()) return false;
     const std::string optionFile = ChangeFileExt(mainPath, ext);
-    if (!FileExists(optionFile)) return false;
+    if (!FileExists(optionFile)) {
+        // Its name is there, and nothing it leads to can be had.
+        struct stat st {};
+        if (notRead != nullptr && ::lstat(optionFile.c_str(), &st) == 0 && ::stat(optionFile.c_str(), &st) != 0 &&
+            errno != ENOENT && errno != ENOTDIR)
+            *notRead = EFOpenError(optionFile, errno).Message();
+        return false;
+    }
 
     TOptionResults out{searchPath, unitAliases, defines, namespaces, defaultNamespace};
     try {
@@ -122,6 +134,9 @@ bool ReadProjectOptionFile(TCompilerVersion compiler, const std::string& mainPat
             ReadDofFile(compiler, optionFile, switches, out);
         else
             ReadDprojFile(compiler, optionFile, buildConfig, switches, out);
+    } catch (const EFOpenError& e) {
+        if (notRead != nullptr) *notRead = e.Message();
+        return false;
     } catch (const std::exception&) {
         // A broken option file leaves the project's own settings in force.
         return false;

@@ -23,10 +23,13 @@ std::string ProjectOptionFileExt(TCompilerVersion compiler);
 // Switch entries ("R+", "A8", "HINTS-") are added to `switches`; for ".dproj"
 // the caller may pre-fill it with defaults, which the file replaces (see
 // TDelphiProjectReader). On failure entries added so far stay: the caller
-// discards the list.
+// discards the list. A file that is there and cannot be opened (a pipe, a
+// device, a link that leads round in a loop) puts the sentence that says so
+// in `notRead`, when given; a file that is broken within does not.
 bool ReadProjectOptionFile(TCompilerVersion compiler, const std::string& mainPath, std::string& buildConfig,
                            TStringList& switches, std::string& searchPath, std::string& unitAliases,
-                           std::string& defines, std::string& namespaces, std::string& defaultNamespace);
+                           std::string& defines, std::string& namespaces, std::string& defaultNamespace,
+                           std::string* notRead = nullptr);
 
 // Splits the trimmed text at every ";" (empty items included; an empty text
 // gives none); of each item the part before the first "=" goes to OldNames

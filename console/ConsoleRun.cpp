@@ -38,13 +38,8 @@ namespace {
 std::string WhyNotAProjectFile(const std::string& Given, const std::string& Path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_status status = fs::status(Path, ec);
-    if (fs::is_regular_file(status)) return {};
-    if (fs::exists(status)) return "The project file " + ControlCharsAsHex(Path) + " is not a regular file";
-    // There, but not to be opened (a link that leads round in a loop).
-    if (ec && ec.default_error_condition() != std::errc::no_such_file_or_directory &&
-        ec.default_error_condition() != std::errc::not_a_directory)
-        return "Cannot open file \"" + ControlCharsAsHex(Path) + "\". " + ec.message();
+    if (fs::is_regular_file(fs::status(Path, ec))) return {};
+    if (std::string why = WhyNotAnOpenableFile("project", Path); !why.empty()) return why;
     const fs::path raw = fs::absolute(fs::path(Given), ec);
     if (!ec && fs::exists(fs::status(raw, ec))) {
         const std::string name = raw.stem().string();

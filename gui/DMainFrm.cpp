@@ -177,7 +177,9 @@ void TMF::StartUp() {
             }
         } else if (FAutoMode) {
             // Nothing to run: say so and end, instead of waiting for a user.
-            ErrorMessage(QStringLiteral("Cannot find ") + args[0]);
+            // A pipe or a device is there, and is named as what it is.
+            const std::string why = WhyNotAnOpenableFile("project", S(QFileInfo(args[0]).absoluteFilePath()));
+            ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + args[0] : Q(why));
             FExitCode = 1;
             QTimer::singleShot(0, this, [] { QApplication::exit(1); });
         }

@@ -3,6 +3,7 @@
 
 #include "gui/DMainFrm.h"
 #include "gui/DMainFrm_Shared.h"
+#include "project/GivenFilePath.h"
 
 namespace orl {
 
@@ -61,7 +62,8 @@ void TMF::acFileReopenProjectExecute() {
         path.compare(Q(FAppHandler->ProjectHandler()->ProjectPath()), Qt::CaseInsensitive) == 0)
         return;
     if (!QFileInfo(path).isFile()) {
-        ErrorMessage(QStringLiteral("Cannot find ") + path);
+        const std::string why = WhyNotAnOpenableFile("project", S(path));
+        ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + path : Q(why));
         return;
     }
     if (FAppHandler->GetActiveProject() && !CloseCurrentProject()) return;

@@ -24,4 +24,17 @@ std::string WhyNotAFileAsGiven(const std::string& Kind, const std::string& Given
     return named + "its path holds a \"\\\", which the paths of a project read as a folder delimiter";
 }
 
+std::string WhyNotAnOpenableFile(const std::string& Kind, const std::string& Path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(Path, ec);
+    if (fs::is_regular_file(status)) return {};
+    if (fs::exists(status)) return "The " + Kind + " file " + ControlCharsAsHex(Path) + " is not a regular file";
+    // There, but not to be opened (a link that leads round in a loop).
+    if (ec && ec.default_error_condition() != std::errc::no_such_file_or_directory &&
+        ec.default_error_condition() != std::errc::not_a_directory)
+        return "Cannot open file \"" + ControlCharsAsHex(Path) + "\". " + ec.message();
+    return {};
+}
+
 }  // namespace orl

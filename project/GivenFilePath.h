@@ -14,4 +14,11 @@ namespace orl {
 // readings name one file.
 std::string WhyNotAFileAsGiven(const std::string& Kind, const std::string& Given);
 
+// Why Path, which is there, cannot be opened as the Kind file: it is a pipe,
+// a device, a socket or a folder ("The project file /p/A.orp is not a
+// regular file"), or it cannot be reached ("Cannot open file \"/p/A.orp\".
+// Too many levels of symbolic links"). A whole sentence naming it; empty
+// when Path is a regular file or is not there.
+std::string WhyNotAnOpenableFile(const std::string& Kind, const std::string& Path);
+
 }  // namespace orl

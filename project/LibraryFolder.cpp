@@ -126,6 +126,17 @@ std::string CacheFolder() {
 // line of the name's own making follows it.
 std::string Shown(const std::string& Path) { return ControlCharsAsHex(Path); }
 
+// A unit file that is a pipe, a socket or a device: reading it would wait
+// for a writer or never end, so it is passed over, and named.
+std::string NoRegularFileWarning(const std::string& Relative, const fs::file_status& Status) {
+    const fs::file_type type = Status.type();
+    const char* what = type == fs::file_type::fifo     ? "a pipe"
+                       : type == fs::file_type::socket ? "a socket"
+                       : type == fs::file_type::character || type == fs::file_type::block ? "a device"
+                                                                                           : "a special file";
+    return "Cannot be read, passed over: " + Shown(Relative) + " (" + what + ", not a regular file)";
+}
+
 }  // namespace
 
 TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntries,
@@ -137,7 +148,8 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     lib.Folder = root.string();
     lib.Name = LibraryNameOf(root);
     if (lib.Name.empty()) lib.Name = "Library";
-    if (!fs::is_directory(root, ec)) throw EOwnHandledError("Cannot read the folder " + Shown(lib.Folder));
+    if (!fs::is_directory(root, ec))
+        throw EOwnHandledError("Cannot read the folder " + Shown(lib.Folder) + (ec ? ": " + ec.message() : std::string()));
     // Its units would all be passed over (their paths stand in the lines of
     // the run's program and project), and the run would say it found none;
     // a path the project reads otherwise would be another folder's.
@@ -210,8 +222,13 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
                                            ")");
                     continue;
                 }
-                if (!fs::is_regular_file(target)) continue;
+                if (fs::is_directory(target) || !fs::exists(target)) continue;
+                if (!fs::is_regular_file(target)) {
+                    lib.Warnings.push_back(NoRegularFileWarning(relative, target));
+                    continue;
+                }
             } else if (!fs::is_regular_file(status)) {
+                lib.Warnings.push_back(NoRegularFileWarning(relative, status));
                 continue;
             }
             found.push_back({e.path().stem().string(), e.path().string(), relative});

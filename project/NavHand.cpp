@@ -31,6 +31,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "project/FolderAt.h"
+#include "project/GivenFilePath.h"
 #include "project/LibraryFolder.h"
 #include "project/OutOfDescriptors.h"
 #include "project/SwapJournal.h"
@@ -295,8 +296,11 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     if (FindExistingPath(mainPath, TPathKind::File).empty()) {
         // A folder named as the main file is there, and is no main file.
         const std::string folder = FindExistingPath(mainPath, TPathKind::Directory);
+        // There and not to be reached (a path longer than the system takes).
+        const std::string unreachable = folder.empty() ? WhyNotAnOpenableFile("main source", mainPath) : std::string();
         const std::string message =
-            folder.empty() ? "Cannot find " + ControlCharsAsHex(mainPath)
+            !unreachable.empty() ? unreachable
+            : folder.empty()     ? "Cannot find " + ControlCharsAsHex(mainPath)
                            : "The main source file " + ControlCharsAsHex(mainPath) +
                                  " is a folder: the main file is the program, package or unit (.dpr, .dpk, .pas) "
                                  "whose units are documented. To document every unit of a folder, run ORLCMD " +

@@ -514,7 +514,7 @@ void PutStagedSiteInPlace(const std::string& Staging, const std::string& OutputD
 
 namespace {
 
-// Removes what the folder Fd (Path) holds and closes Fd. Every step goes
+// Removes what the folder Fd (Path) holds; Fd stays open. Every step goes
 // from an open folder, never through a path: a folder in it that is swapped
 // for a link meanwhile is removed as the link, never followed. A folder
 // where a file system is mounted is never gone into: it stays, named in
@@ -537,12 +537,14 @@ void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept, con
             Kept += MountPointKept(Path + "/" + name);
             continue;
         }
-        if (sub >= 0) RemoveFolderContent(sub, Path + "/" + name, Kept);
+        if (sub >= 0) {
+            RemoveFolderContent(sub, Path + "/" + name, Kept);
+            close(sub);
+        }
         // A link now in its place is removed as a file.
         if (unlinkat(Fd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR) (void)unlinkat(Fd, name.c_str(), 0);
     }
     if (last) (void)unlinkat(Fd, Last, 0);
-    close(Fd);
 }
 
 }  // namespace
@@ -553,13 +555,13 @@ std::string MountPointKept(const std::string& Folder) {
 
 std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown) {
     if (IsMountedFolder(ParentFd, Fd)) return MountPointKept(Shown);  // not a folder a run made
-    // Twice, for whatever came in meanwhile.
+    // Twice, for whatever came in meanwhile. Through Fd itself, with no
+    // copy of it: a run that failed for want of descriptors may have no
+    // other to remove the folder with.
     std::string kept;
     for (int pass = 0; pass < 2; ++pass) {
-        const int fd = dup(Fd);
-        if (fd < 0) return kept;
         kept.clear();
-        RemoveFolderContent(fd, Shown, kept, kBuildingMarkName);
+        RemoveFolderContent(Fd, Shown, kept, kBuildingMarkName);
         // Removed only while the name is still that folder's.
         if (!IsFolderAt(ParentFd, Name, Fd) || unlinkat(ParentFd, Name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY)
             return kept;

@@ -1,5 +1,6 @@
 #include "docwriter/site/NAbsSite.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <fcntl.h>
@@ -38,6 +39,20 @@ namespace orl {
 
 thread_local std::string TAbsSiteBuilder::LastOnPostTag;
 thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
+
+namespace {
+
+// The elements a thread has queued, for the builder of that serial.
+thread_local std::uint64_t PendingSeenFor = 0;
+thread_local std::unordered_set<const TAbsElement*> PendingSeen;
+
+}  // namespace
+
+void TAbsSiteBuilder::PrepareDocumentThread() {
+    // Each used as it is: made, if it was not yet, with nothing changed.
+    static_cast<void>(LastOnPostTag.size());
+    static_cast<void>(PendingSeen.size());
+}
 
 namespace {
 
@@ -249,6 +264,31 @@ void TAbsSiteBuilder::RefuseSpecialTemplateFile(const std::string& Path, int Mod
                            ", not a regular file: only regular files are read");
 }
 
+std::vector<std::string> TAbsSiteBuilder::FolderEntryNames(const std::string& Folder) {
+    std::vector<std::string> Names;
+    DIR* Dir = ::opendir(Folder.c_str());
+    if (Dir == nullptr) {
+        if (errno == ENOMEM) throw std::bad_alloc();
+        return Names;
+    }
+    const struct TCloser {
+        DIR* D;
+        ~TCloser() { ::closedir(D); }
+    } Closer{Dir};
+    while (const dirent* E = ::readdir(Dir)) {
+        const std::string_view Name(E->d_name);
+        if (Name != "." && Name != "..") Names.emplace_back(Name);
+    }
+    return Names;
+}
+
+void TAbsSiteBuilder::RefuseUnreadableTemplateFile(const std::string& Path, int Error) {
+    // A link to nothing is a file that is not there; one that cannot be
+    // followed (a loop) is there and is no template left out.
+    if (Error == ENOENT || Error == ENOTDIR) return;
+    throw EOwnHandledError("The template file " + Path + " cannot be read: " + std::strerror(Error));
+}
+
 void TAbsSiteBuilder::LoadTemplates() {
     Caption("Loading templates");
     namespace fs = std::filesystem;
@@ -259,17 +299,19 @@ void TAbsSiteBuilder::LoadTemplates() {
     if (FBuiltInTemplates)
         for (const TTemplateFile& F : DefaultTemplateFiles())
             if (F.Name.ends_with(".xsl")) Names.emplace_back(F.Name);
-    for (fs::directory_iterator It(FTemplateDir, Ec), End; !FBuiltInTemplates && !Ec && It != End; It.increment(Ec)) {
-        const std::string Name = It->path().filename().string();
+    for (const std::string& Name : FBuiltInTemplates ? std::vector<std::string>() : FolderEntryNames(FTemplateDir)) {
         if (Name.empty() || Name[0] == '.') continue;
         const bool Xsl = Name.size() > 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl");
-        if (Xsl && !It->is_regular_file(Ec)) {
+        if (!Xsl) continue;
+        const fs::path Path = fs::path(FTemplateDir) / Name;
+        if (!fs::is_regular_file(fs::status(Path, Ec))) {
             // A template that is a pipe or device is no template left out.
             struct stat St {};
-            if (::stat(It->path().c_str(), &St) == 0) RefuseSpecialTemplateFile(It->path().string(), St.st_mode);
+            if (::stat(Path.c_str(), &St) == 0) RefuseSpecialTemplateFile(Path.string(), St.st_mode);
+            else RefuseUnreadableTemplateFile(Path.string(), errno);
             continue;
         }
-        if (Xsl) Names.push_back(Name);
+        Names.push_back(Name);
     }
     if (Names.empty()) throw EOwnHandledError("No XSL templates found in " + FTemplateDir);
     // The file system's order is arbitrary; names make it the same every run.
@@ -333,13 +375,11 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
     // Documents link to the same elements again and again: each thread
     // remembers what it queued and takes the queue's lock only for elements
     // new to it.
-    thread_local std::uint64_t SeenFor = 0;
-    thread_local std::unordered_set<const TAbsElement*> Seen;
-    if (SeenFor != FSerial) {
-        Seen.clear();
-        SeenFor = FSerial;
+    if (PendingSeenFor != FSerial) {
+        PendingSeen.clear();
+        PendingSeenFor = FSerial;
     }
-    if (!Seen.insert(Obj).second) return;
+    if (!PendingSeen.insert(Obj).second) return;
     if (FInWorkerProcess) {
         // The queue is the parent's: it learns of the element with the answer.
         if (!FKnownObjs.Contains(Obj)) FNewObjs.push_back(Obj);
@@ -549,6 +589,7 @@ bool TAbsSiteBuilder::FileReadyFor(std::size_t Job) const {
 }
 
 void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
+    PrepareDocumentThread();
     std::unique_lock Lock(FLock);
     for (;;) {
         FWake.wait(Lock, [this] { return FStop || FNextJob < FJobs.size() || FBusy == 0; });

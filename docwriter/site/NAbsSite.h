@@ -168,6 +168,16 @@ protected:
     // whose st_mode Mode is that of a pipe, a device or a socket: only
     // regular files are read, and a pipe's read could wait forever.
     static void RefuseSpecialTemplateFile(const std::string& Path, int Mode);
+    // Raises the error for a template file that is there and cannot be
+    // reached (Error, an errno value, from following it); none when it is
+    // simply not there.
+    static void RefuseUnreadableTemplateFile(const std::string& Path, int Error);
+    // The names of what Folder holds ("." and ".." left out), in the order
+    // the system lists them; none when it cannot be read. Read without the
+    // library's directory iterator, whose step may not fail and ends the
+    // program when it has no memory for an entry's path: here that is
+    // std::bad_alloc.
+    static std::vector<std::string> FolderEntryNames(const std::string& Folder);
     // Between the steps before the documents: a pending Stop ends the build
     // here (ECancelled, "Cancelled by user. Documents produced: 0").
     void TestCancel();
@@ -226,6 +236,12 @@ protected:
     // While a document pass expands a tag: its name and element, for the
     // failure message (set by the handler; per thread).
     static thread_local std::string LastOnPostTag;
+    // Uses the thread's own objects that have destructors, at the start of
+    // a thread or worker that makes documents: the C library registers
+    // each destructor as the object is first used, and ends the whole
+    // process when it has no memory for that, as in a failure's handler
+    // where memory ran out.
+    static void PrepareDocumentThread();
     static thread_local TAbsElement* LastOnPostObj;
 
     std::string FCurrentTemplateFile;

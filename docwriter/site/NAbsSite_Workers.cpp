@@ -196,6 +196,7 @@ struct TAbsSiteBuilder::TChild {
 
 void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
     FInWorkerProcess = true;
+    PrepareDocumentThread();
     // Fast bins cost a third of the time of a large index page (see
     // UseFastBins); the worker's own allocations do without.
     UseFastBins(false);

@@ -13,6 +13,8 @@
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
+#include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 
@@ -98,6 +100,12 @@ bool InstallDefaultTemplates(const std::string& Folder) {
     }
     try {
         WriteTemplates(Staging);
+    } catch (const EFileError& E) {
+        fs::remove_all(Staging, Ec);
+        // Named in the folder the templates go to, which the user knows,
+        // not in the one they were written in first.
+        const std::string From = Staging + "/", To = Dir.string() + "/";
+        throw EFileError(ReplaceText(E.what(), From, To), ReplaceText(E.FileName(), From, To), E.Error());
     } catch (...) {
         fs::remove_all(Staging, Ec);
         throw;

@@ -195,7 +195,7 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
     std::vector<std::string> Folders;
     std::vector<fs::path> Entries;
     std::error_code Ec;
-    for (fs::directory_iterator It(Source, Ec), End; !Ec && It != End; It.increment(Ec)) Entries.push_back(It->path());
+    for (const std::string& Name : FolderEntryNames(Source)) Entries.push_back(fs::path(Source) / Name);
     std::sort(Entries.begin(), Entries.end());
     // A link is followed only to a file inside the templates folder: one
     // pointing out of it would publish what it points to, and one to a
@@ -213,6 +213,8 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
         if (Name.empty() || Name[0] == '.') continue;
         const fs::file_status Status = fs::symlink_status(P, Ec);
         if (fs::is_symlink(Status)) {
+            struct stat St {};
+            if (::stat(P.c_str(), &St) != 0) RefuseUnreadableTemplateFile(P.string(), errno);
             const fs::path Target = fs::weakly_canonical(P, Ec);
             if (Ec || !fs::is_regular_file(fs::symlink_status(Target, Ec)) || !Inside(Target)) {
                 Caption("Skipped " + Name + ": a symbolic link to a folder or out of the templates folder");

@@ -736,6 +736,9 @@ void TXmlExportLoader::Parse(std::string_view Bytes, bool Last) {
 }
 
 std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
+    // Often the first the engine sees of a thread of its own, for the rest
+    // of the loading: its messages go to that thread.
+    InitEngine();
     if (FFinished) throw EXsltError("Cannot load " + FName + ": loaded already");
     FFinished = true;
     if (FWasStopped) return nullptr;

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
@@ -49,6 +50,7 @@
 #include "docwriter/xml/GTagDoc_Export.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Index.h"
+#include "docwriter/xml/GXmlHeap.h"
 #include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 
@@ -63,6 +65,21 @@ namespace {
 
 std::atomic<bool> ReorderEachTransformation{false};
 std::atomic<bool> HtmlResultWriter{true};
+
+// Whether the engine's work on this thread since Refused blocks had been
+// refused to it ran short of memory: a block refused since, the error
+// libxml2 raised last, or libxslt's messages (a message it had no memory to
+// format comes out as "(null)") say so. Such a failure is the run's
+// shortage, said as such, never a fault of the template.
+bool EngineRanOutOfMemory(std::uint64_t Refused, const std::string& Messages) {
+    if (RefusedXmlAllocations() != Refused) return true;
+    const xmlError* Err = xmlGetLastError();
+    if (Err != nullptr && Err->code == XML_ERR_NO_MEMORY) return true;
+    for (const char* Sign : {"Memory allocation failed", "malloc failed", "out of memory", "memory allocation failure",
+                             "memory re-allocation failure", "(null)"})
+        if (Messages.find(Sign) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -381,6 +398,16 @@ xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void
 
 }  // namespace
 
+namespace {
+
+// Uses the thread's objects of the engine that have destructors as the
+// thread first comes to the engine: the C library registers each destructor
+// as its object is first used, and ends the whole process when it has no
+// memory for that, as when a message comes of memory that ran out.
+void PrepareEngineThread();
+
+}  // namespace
+
 void tagdoc_engine::InitEngine() {
     static std::once_flag Once;
     std::call_once(Once, [] {
@@ -411,6 +438,7 @@ void tagdoc_engine::InitEngine() {
     thread_local bool ThreadReady = false;
     if (!ThreadReady) {
         xmlSetGenericErrorFunc(nullptr, CollectMessage);
+        PrepareEngineThread();
         ThreadReady = true;
     }
 }
@@ -457,21 +485,31 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
         ~TFilterScope() { IncludeFilter = nullptr; }
     } FilterScope(Filter);
     EngineMessages.clear();
+    xmlResetLastError();
+    const std::uint64_t Refused = RefusedXmlAllocations();
     std::string Name = FileNameOf(BaseUrl);
 
     xmlParserCtxtPtr PCtxt = xmlNewParserCtxt();
-    xmlDocPtr StyleDoc = PCtxt ? xmlCtxtReadMemory(PCtxt, StylesheetText.data(), static_cast<int>(StylesheetText.size()),
-                                                   BaseUrl.c_str(), nullptr, ParseOptions)
-                               : nullptr;
+    if (PCtxt == nullptr) throw std::bad_alloc();
+    xmlDocPtr StyleDoc = xmlCtxtReadMemory(PCtxt, StylesheetText.data(), static_cast<int>(StylesheetText.size()),
+                                           BaseUrl.c_str(), nullptr, ParseOptions);
     if (!StyleDoc) {
-        std::string Message = "The XSL template " + Name + " cannot be loaded: " + ParserMessage(PCtxt);
+        const xmlError* Err = xmlCtxtGetLastError(PCtxt);
+        const bool NoMemory = (Err != nullptr && Err->code == XML_ERR_NO_MEMORY) || EngineRanOutOfMemory(Refused, EngineMessages);
+        std::string Message = NoMemory ? std::string() : "The XSL template " + Name + " cannot be loaded: " + ParserMessage(PCtxt);
         xmlFreeParserCtxt(PCtxt);
+        if (NoMemory) throw std::bad_alloc();
         throw EXsltError(Message);
     }
     xmlFreeParserCtxt(PCtxt);
 
     xsltStylesheetPtr Style = xsltParseStylesheetDoc(StyleDoc);
     if (!Style || Style->errors > 0) {
+        if (EngineRanOutOfMemory(Refused, EngineMessages)) {
+            if (Style) xsltFreeStylesheet(Style);
+            else xmlFreeDoc(StyleDoc);
+            throw std::bad_alloc();
+        }
         std::string Message = "The XSL template " + Name + " does not compile: ";
         std::string Details = Trim(EngineMessages);
         Message += Details.empty() ? std::string("it is no valid stylesheet") : Details;
@@ -678,6 +716,19 @@ private:
 
 thread_local TKeptContext KeptContext;
 
+// The object's address taken where the compiler cannot drop it: that makes
+// the object, and registers its destructor.
+template <class T>
+void UseThreadObject(T& Object) {
+    asm volatile("" : : "r"(&Object) : "memory");
+}
+
+void PrepareEngineThread() {
+    UseThreadObject(EngineMessages);
+    UseThreadObject(KeptXPathCache);
+    UseThreadObject(KeptContext);
+}
+
 }  // namespace
 
 namespace {
@@ -737,10 +788,14 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     Output.clear();
     InitEngine();
     EngineMessages.clear();
+    xmlResetLastError();
+    const std::uint64_t Refused = RefusedXmlAllocations();
     auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
     auto* Doc = static_cast<xmlDocPtr>(XmlDocument.Handle());
     xsltTransformContextPtr Ctxt = KeptContext.Take(Style, FSerial, Doc, XmlDocument.Serial());
-    if (Ctxt == nullptr) throw EXsltError("The transformation with the XSL template " + FName + " failed: no context");
+    // Made from a compiled stylesheet and a loaded document: only memory
+    // can be wanting.
+    if (Ctxt == nullptr) throw std::bad_alloc();
     // The rules are only read while transforming: one set serves every
     // transformation on every thread.
     static const xsltSecurityPrefsPtr Sec = NewSecurityPrefs();
@@ -775,9 +830,16 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
     if (!Failed && !SaveResult(Output, Result, Style)) Failed = true;
     std::string Details = Trim(EngineMessages);
+    // The engine goes on past some allocations that fail, and makes a page
+    // with parts left out: no page of the run's.
+    const bool NoMemory = EngineRanOutOfMemory(Refused, Details);
     if (Result) xmlFreeDoc(Result);
-    if (Failed) TKeptContext::Free(Ctxt);
+    if (Failed || NoMemory) TKeptContext::Free(Ctxt);
     else KeptContext.Give(Ctxt, FSerial, XmlDocument.Serial());
+    if (NoMemory) {
+        Output.clear();
+        throw std::bad_alloc();
+    }
     if (Failed) {
         Output.clear();
         throw EXsltError("The transformation with the XSL template " + FName + " failed: " +

@@ -148,12 +148,19 @@ bool ReserveRange() {
 
 bool InUse = false;
 
+thread_local std::uint64_t Refused = 0;
+
+void* Counted(void* Block) {
+    if (Block == nullptr) ++Refused;
+    return Block;
+}
+
 // A block when the thread's list of its class is empty: from the class's
 // newest span, the lists of ended threads or a new span; from the process's
 // heap for any other request, and when the range is full or there is none.
 [[gnu::noinline]] void* MallocSlowly(std::size_t Bytes) {
     if (Bytes == 0) return XmlHeapMalloc(1);
-    if (Bytes > XmlHeapLargestBlock || RangeSize == 0) return std::malloc(Bytes);
+    if (Bytes > XmlHeapLargestBlock || RangeSize == 0) return Counted(std::malloc(Bytes));
     const std::size_t Class = (Bytes - 1) / Granule;
     TThreadLists& L = Lists;
     if (L.Next[Class] != L.End[Class]) {
@@ -161,10 +168,10 @@ bool InUse = false;
         L.Next[Class] = Block + ClassBytes(Class);
         return Block;
     }
-    if (L.State == Ended) return std::malloc(Bytes);
+    if (L.State == Ended) return Counted(std::malloc(Bytes));
     if (L.State == New) SeeThread(L);
     if (void* Block = Refill(L, Class)) return Block;
-    return std::malloc(Bytes);
+    return Counted(std::malloc(Bytes));
 }
 
 }  // namespace
@@ -219,7 +226,7 @@ void XmlHeapFree(void* Block) {
 void* XmlHeapRealloc(void* Block, std::size_t Bytes) {
     if (Block == nullptr) return XmlHeapMalloc(Bytes);
     // A block of the process's heap stays one.
-    if (!InRange(Block)) return std::realloc(Block, Bytes);
+    if (!InRange(Block)) return Bytes == 0 ? std::realloc(Block, Bytes) : Counted(std::realloc(Block, Bytes));
     const std::size_t Has = ClassBytes(ClassOf(Block));
     if (Bytes <= Has) return Block;
     void* Moved = XmlHeapMalloc(Bytes);
@@ -243,19 +250,26 @@ std::size_t XmlHeapBlockBytes(const void* Block) { return InRange(Block) ? Class
 void UseXmlHeap() {
     static std::once_flag Once;
     std::call_once(Once, [] {
+        bool Sanitized = false;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        return;
+        Sanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-        return;
+        Sanitized = true;
 #endif
 #endif
-        if (!ReserveRange()) return;
+        // Without the range every block is the process heap's; the functions
+        // are the libraries' all the same, to count the blocks refused.
+        const bool Range = !Sanitized && ReserveRange();
         // Blocks the libraries have already are the process heap's, and go
         // back to it when freed.
-        if (xmlMemSetup(XmlHeapFree, XmlHeapMalloc, XmlHeapRealloc, XmlHeapStrdup) == 0) InUse = true;
+        if (xmlMemSetup(XmlHeapFree, XmlHeapMalloc, XmlHeapRealloc, XmlHeapStrdup) == 0) InUse = Range;
     });
 }
+
+std::uint64_t RefusedXmlAllocations() { return Refused; }
+
+void NoteRefusedXmlAllocation() { ++Refused; }
 
 bool XmlHeapInUse() { return InUse; }
 

@@ -20,6 +20,7 @@
 // after it.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace orl {
 
@@ -32,6 +33,14 @@ void UseXmlHeap();
 
 // Whether the libraries allocate here.
 bool XmlHeapInUse();
+
+// The blocks the libraries were refused on this thread so far (once
+// UseXmlHeap was called), from this heap or the process's: a failure of
+// theirs that comes with one is memory that ran out, whatever they say of
+// it. NoteRefusedXmlAllocation counts one more, for allocation functions
+// put before these.
+std::uint64_t RefusedXmlAllocations();
+void NoteRefusedXmlAllocation();
 
 // Whether Block is one of this heap's (not one of the process's heap).
 bool InXmlHeap(const void* Block);

@@ -93,6 +93,36 @@ TEST_F(BadInputFilesTest, ADeviceIsRefusedAsSuchHoweverItIsNamed) {
     }
 }
 
+// The IDE's option file beside the main file (".dproj" for the newer
+// targets, ".dof" for the older), there and not to be opened, is named among
+// the warnings with the system's error: the run goes on with the project's
+// own settings, and says why they are not the option file's.
+TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
+    const struct {
+        const char* Name;
+        const char* Target;
+        const char* File;
+        bool Pipe;  // else a link that leads round in a loop
+        const char* Reason;
+    } cases[] = {{"PipeDproj", "/CD12W64", "Main.dproj", true, "It is not a regular file."},
+                 {"LoopDof", "/CD7", "Main.dof", false, "Too many levels of symbolic links"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/" + c.Name;
+        WriteText(dir + "/Main.dpr", "program Main;\nbegin\nend.\n");
+        const std::string file = dir + "/" + c.File;
+        if (c.Pipe)
+            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        else
+            fs::create_symlink(file, file);
+        const TProgramResult r = Home.Run({dir + "/Main.dpr", c.Target}, {}, kTimeLimitMs);
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string warning = "Option file passed over: Cannot open file \"" + file + "\". " + c.Reason;
+        EXPECT_TRUE(Contains(r.Output, "\nWarning: " + warning + "\n")) << r.Output;
+        EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), warning + "\r\n"));
+    }
+}
+
 // A missing include file and a file that includes itself are warnings: the
 // run goes on, the console names each with the file and line of its
 // directive, and so does the status report. An empty used unit is no error.

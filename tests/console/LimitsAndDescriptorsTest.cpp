@@ -9,6 +9,9 @@
 #include <signal.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +174,24 @@ TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
     EXPECT_EQ(Snapshot(Site()), before);
     ExpectNothingLeftBeside();
     EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+}
+
+// The default templates, written at a first run, are named under a file
+// size limit in the folder they go to, not in the hidden one they are
+// written in first; none is left half written for the next run to read.
+TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitNamesTheTemplateInItsFolder) {
+    TChildReaper reaper;
+    WriteProject();
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 2048});
+    TChildReaper::WaitForAll();
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    const std::string templates = Home.Documents() + "/Ortolane/Templates/Default/";
+    EXPECT_TRUE(Contains(r.Output, "Cannot write file \"" + templates)) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "File too large")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, ".Default.new-")) << r.Output;
+    EXPECT_FALSE(fs::exists(templates + "Home.xsl"));
+    EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    EXPECT_TRUE(fs::exists(templates + "Home.xsl"));
 }
 
 // An old site the user may not erase (another user's files): what is left
@@ -355,6 +376,42 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemoryLaterOnSaysSoToo) {
     EXPECT_TRUE(succeeded);
 }
 
+// Memory that runs out while the pages are made, at whatever point of a
+// worker's document, never ends a process by the C library's abort (its
+// "failed to register TLS destructor"): the worker's failure is reported,
+// the run ends by itself, and nothing is left beside the site. The window of
+// limits in which the pages fail is swept in small steps, several times, as
+// where exactly memory runs out differs from run to run.
+TEST_F(LimitsAndDescriptorsTest, MemoryRunningOutWhileThePagesAreMadeAbortsNoProcess) {
+    if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
+    TChildReaper reaper;
+    WriteProject();
+    // The least memory a run of the project succeeds in, to the MiB.
+    rlim_t enough = 40;
+    for (; enough < 400; ++enough) {
+        fs::remove_all(Root());
+        if (RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, enough << 20}).ExitCode == 0) break;
+        TChildReaper::WaitForAll();
+    }
+    ASSERT_LT(enough, 400u);
+    int runs = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (rlim_t kib = (enough - 12) << 10; kib < (enough + 4) << 10; kib += 256) {
+            SCOPED_TRACE(std::to_string(kib) + " KiB");
+            fs::remove_all(Root());
+            const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, kib << 10});
+            TChildReaper::WaitForAll();
+            ++runs;
+            EXPECT_TRUE(r.InTime) << r.Output;
+            EXPECT_NE(r.ExitCode, 128 + SIGABRT) << r.Output;
+            EXPECT_FALSE(Contains(r.Output, "TLS destructor")) << r.Output;
+            EXPECT_FALSE(Contains(r.Output, "signal 6")) << r.Output;
+            ExpectNothingLeftBeside();
+        }
+    }
+    EXPECT_GT(runs, 100);
+}
+
 // A file that is there and cannot be opened (a link that leads round in a
 // loop) is named with the system's error, not called absent, whichever
 // file of the run it is.
@@ -400,6 +457,119 @@ TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "Warning: Cannot be read, passed over: Loop.pas (Too many levels of symbolic links)"))
         << r.Output;
+}
+
+// A unit file of a library folder that is a pipe, a socket or a device
+// (itself or through a link) would make the run wait or read forever: it is
+// passed over and named among the warnings, on the console and in the status
+// report, and the other units are documented.
+TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatIsNoRegularFile) {
+    const struct {
+        const char* Name;
+        const char* What;  // as the warning says it
+    } cases[] = {{"Pipe", "a pipe"}, {"Socket", "a socket"}, {"Device", "a device"}, {"LinkToPipe", "a pipe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string lib = Home.Root + "/" + c.Name + "Lib";
+        WriteText(lib + "/Good.pas", "unit Good;\ninterface\nimplementation\nend.\n");
+        const std::string bad = lib + "/sub/Bad.pas";
+        fs::create_directories(lib + "/sub");
+        if (std::string(c.Name) == "Pipe") {
+            ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0);
+        } else if (std::string(c.Name) == "LinkToPipe") {
+            ASSERT_EQ(::mkfifo((Home.Root + "/fifo").c_str(), 0600), 0);
+            fs::create_symlink(Home.Root + "/fifo", bad);
+        } else if (std::string(c.Name) == "Device") {
+            fs::create_symlink("/dev/zero", bad);
+        } else {
+            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(bad.size(), sizeof address.sun_path);
+            bad.copy(address.sun_path, bad.size());
+            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(sock);
+        }
+        const TEnded r = RunOrlcmd(Home, {{lib}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        const std::string warning = std::string("Cannot be read, passed over: sub/Bad.pas (") + c.What +
+                                    ", not a regular file)";
+        EXPECT_TRUE(Contains(r.Output, "Warning: " + warning + "\n")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, " (1 unit)")) << r.Output;
+        const std::string site = Home.OutputRoot() + "/" + c.Name + "Lib";
+        EXPECT_TRUE(Contains(ReadFileBytes(site + "/_Status.txt"), warning + "\r\n")) << ReadFileBytes(site + "/_Status.txt");
+        fs::remove(Home.Root + "/fifo");
+    }
+}
+
+// A file or folder given by a name that is short, in a folder whose path is
+// longer than the system takes (PATH_MAX), is there and cannot be reached by
+// that path: it is named with the system's error, not as a file not found.
+TEST_F(LimitsAndDescriptorsTest, APathLongerThanTheSystemTakesIsNamedWithItsError) {
+    const std::string part(250, 'd');
+    constexpr int kDepth = 18;  // some 4,500 bytes
+    // Made and removed folder by folder, each from the one above it: no path
+    // of it may be used whole.
+    const auto descend = [&](bool make) {
+        int fd = ::open(Home.Root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < kDepth && fd >= 0; ++i) {
+            if (make) ::mkdirat(fd, part.c_str(), 0700);
+            const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        return fd;
+    };
+    const int deepest = descend(true);
+    ASSERT_GE(deepest, 0);
+    for (const char* name : {"Main.dpr", "U.pas"}) {
+        const int f = ::openat(deepest, name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string text = std::string(name) == "U.pas" ? "unit U;\ninterface\nimplementation\nend.\n"
+                                                              : "program Main;\nuses U;\nbegin\nend.\n";
+        ASSERT_EQ(::write(f, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(f);
+    }
+    std::string path = Home.Root;
+    for (int i = 0; i < kDepth; ++i) path += "/" + part;
+    for (const std::string arg : {"Main.dpr", "."}) {
+        SCOPED_TRACE(arg);
+        setenv("HOME", Home.Root.c_str(), 1);
+        const std::string out = Home.Root + "/.long-out";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, 1);
+            ::dup2(file, 2);
+            if (::fchdir(deepest) != 0) ::_exit(126);
+            ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, arg.c_str(), "/Q", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string output = ReadFileBytes(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 99) << output;
+        EXPECT_TRUE(Contains(output, path)) << output;
+        EXPECT_TRUE(Contains(output, "File name too long")) << output;
+        EXPECT_FALSE(Contains(output, "Cannot find")) << output;
+    }
+    ::close(deepest);
+    // Removed from the deepest folder up.
+    for (int depth = kDepth; depth > 0; --depth) {
+        int fd = ::open(Home.Root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < depth - 1 && fd >= 0; ++i) {
+            const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        if (depth == kDepth) {
+            const int last = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+            for (const char* name : {"Main.dpr", "U.pas"}) ::unlinkat(last, name, 0);
+            ::close(last);
+        }
+        ::unlinkat(fd, part.c_str(), AT_REMOVEDIR);
+        ::close(fd);
+    }
 }
 
 // A line break or a tab in the name of a file given to the program is shown

@@ -142,6 +142,28 @@ TEST_F(RunMessagesTest, ATemplateFileThatIsAPipeOrADeviceIsAnErrorNamingIt) {
     }
 }
 
+// A file of the templates folder that is there and cannot be opened (a link
+// that leads round in a loop) is named with the system's error, the old site
+// left as it was: never a template said to be missing, nor a file skipped as
+// a link out of the folder.
+TEST_F(RunMessagesTest, ATemplateFileThatCannotBeOpenedIsNamedWithTheSystemsError) {
+    for (const char* file : {"Class.xsl", "Home.xsl", "site.css", "sub/x.css"}) {
+        SCOPED_TRACE(file);
+        const std::string project = WriteProject("Run", Templates(Home.Root + "/T"));
+        fs::remove_all(Root + "/Run");
+        ASSERT_EQ(Run(project).ExitCode, 0);
+        const auto site = Snapshot(Root + "/Run");
+        const std::string path = Home.Root + "/T/" + file;
+        fs::create_directories(fs::path(path).parent_path());
+        fs::remove(path);
+        fs::create_symlink(path, path);
+        const TProgramResult r = Run(project);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_EQ(r.Output, "The template file " + path + " cannot be read: Too many levels of symbolic links\n");
+        EXPECT_EQ(Snapshot(Root + "/Run"), site);
+    }
+}
+
 // A run's name leaves room for the folders made beside its site
 // (".<name>.new-XXXXXX", 12 bytes more): a longer one is refused before
 // anything is made, naming the limit; one at the limit runs, again and again.

@@ -335,6 +335,29 @@ TEST_F(RunOutcomeTest, OutOfDescriptorsNoFolderOrMarkIsBlamed) {
     EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>());
 }
 
+// However few descriptors it had, a run that stops for want of them removes
+// the folder it was building the new site in, and its lock: nothing of it is
+// left for the next run to find.
+TEST_F(RunOutcomeTest, ARunOutOfDescriptorsLeavesNoFolderItBuiltIn) {
+    if (SanitizersNeedDescriptors()) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
+    TChildReaper reaper;
+    WriteProject(3);
+    ASSERT_EQ(RunOrlcmd(Home, {Orp(), "/Q"}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    bool failed = false;
+    for (rlim_t limit = 5; limit <= 24; ++limit) {
+        SCOPED_TRACE("at most " + std::to_string(limit) + " descriptors");
+        const TProgramResult r = RunOrlcmd(Home, {Orp(), "/Q"}, limit);
+        TChildReaper::WaitForAll();
+        if (Contains(r.Output, "Sanitizer")) continue;
+        failed = failed || r.ExitCode != 0;
+        EXPECT_EQ(StagingFolders(Root, "Run"), std::vector<std::string>()) << r.Output;
+        EXPECT_FALSE(fs::exists(Root + "/.Run.lock")) << r.Output;
+        EXPECT_TRUE(fs::exists(Site() + "/Index.htm")) << r.Output;
+    }
+    EXPECT_TRUE(failed);
+}
+
 // A folder that cannot be written is named as the user gave it, never as
 // the descriptor the run reached it through.
 TEST_F(RunOutcomeTest, AFolderThatCannotBeWrittenIsNamedAsGiven) {

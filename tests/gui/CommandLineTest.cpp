@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +73,29 @@ TEST_F(CommandLineTest, AProjectPathTheProjectWouldMisreadOpensNothing) {
     ASSERT_EQ(AutoModeMessages().size(), 1);
     EXPECT_TRUE(AutoModeMessages()[0].startsWith(QString::fromStdString("Refusing the project file " + own + "/P.orp: ")))
         << AutoModeMessages()[0].toStdString();
+}
+
+// A project file that is there and cannot be opened (a pipe, a device, a
+// link that leads round in a loop) is named as what it is, as the console
+// names it: not as a file that cannot be found.
+TEST_F(CommandLineTest, AProjectFileThatCannotBeOpenedIsNamedAsWhatItIs) {
+    const std::string pipe = Home.Root + "/Pipe.orp", device = Home.Root + "/Zero.orp", loop = Home.Root + "/Loop.orp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", device);
+    std::filesystem::create_symlink(loop, loop);
+    const struct {
+        std::string Path, Said;
+    } cases[] = {{pipe, "The project file " + pipe + " is not a regular file"},
+                 {device, "The project file " + device + " is not a regular file"},
+                 {loop, "Cannot open file \"" + loop + "\". Too many levels of symbolic links"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        AutoModeMessages().clear();
+        auto window = Start({QString::fromStdString(c.Path), "/AUTO"});
+        EXPECT_FALSE(window->AppHandler().GetActiveProject());
+        ASSERT_EQ(AutoModeMessages().size(), 1);
+        EXPECT_EQ(AutoModeMessages()[0].toStdString(), c.Said);
+    }
 }
 
 }  // namespace
