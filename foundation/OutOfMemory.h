@@ -20,6 +20,11 @@ std::string OutOfMemoryMessage(const std::string& What);
 class EOutOfMemory : public EOwnHandledError {
 public:
     explicit EOutOfMemory(const std::string& What) : EOwnHandledError(OutOfMemoryMessage(What)) {}
+    // The report as another process of the run made it.
+    static EOutOfMemory Said(const std::string& Message) { return EOutOfMemory(Message, 0); }
+
+private:
+    EOutOfMemory(const std::string& Message, int) : EOwnHandledError(Message) {}
 };
 
 // Calls Step; when memory runs out in it, raises EOutOfMemory(What()). What

@@ -28,6 +28,7 @@
 #include "docwriter/site/NDefaultTemplates.h"
 #include "docwriter/xml/GXmlHeap.h"
 #include "docwriter/site/NDocFiles.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
@@ -831,6 +832,10 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(const TFailure& F) {
     } catch (const ECancelled&) {
         FIsCancelled = true;
         return Extended(F.Error, ". Documents produced: " + std::to_string(FNumProduced), FOutputDir, FSiteDir);
+    } catch (const EOutOfMemory&) {
+        // No template is at fault, and the report says that nothing of the
+        // site was changed: no stylesheet is written into it to look at.
+        return Extended(F.Error, " Documents produced: " + std::to_string(FNumProduced), FOutputDir, FSiteDir);
     } catch (const Exception&) {
         const std::string Count = " Documents produced: " + std::to_string(FNumProduced);
         if (F.Complete) return Extended(F.Error, ErrorFileNote() + Count, FOutputDir, FSiteDir);

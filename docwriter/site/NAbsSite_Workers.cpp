@@ -68,7 +68,7 @@ constexpr std::size_t kHeavyDocsInFlight = 2;
 // WorkerProcessMain); fewer than the documents a worker is given at once.
 constexpr std::size_t kAnswersGathered = 4;
 
-enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4 };
+enum : unsigned char { kCancelled = 0, kOwnHandled = 1, kXslt = 2, kException = 3, kOther = 4, kOutOfMemory = 5 };
 
 // How a worker ends that memory ran out for where it could not say so (its
 // answer could not be made or sent), and one that failed so otherwise.
@@ -122,6 +122,7 @@ std::exception_ptr FailureOf(unsigned char Kind, const std::string& Message) {
     switch (Kind) {
         case kCancelled: return std::make_exception_ptr(ECancelled(Message));
         case kOwnHandled: return std::make_exception_ptr(EOwnHandledError(Message));
+        case kOutOfMemory: return std::make_exception_ptr(EOutOfMemory::Said(Message));
         case kXslt: return std::make_exception_ptr(EXsltError(Message));
         case kException: return std::make_exception_ptr(Exception(Message));
         default: return std::make_exception_ptr(std::runtime_error(Message));
@@ -238,6 +239,9 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
                 } catch (const ECancelled& E) {
                     Kind = kCancelled;
                     Message = E.Message();
+                } catch (const EOutOfMemory& E) {
+                    Kind = kOutOfMemory;
+                    Message = E.Message();
                 } catch (const EOwnHandledError& E) {
                     Kind = kOwnHandled;
                     Message = E.Message() + FailureDetails(Failure);
@@ -248,7 +252,7 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
                     Kind = kException;
                     Message = E.Message() + FailureDetails(Failure);
                 } catch (const std::bad_alloc&) {
-                    Kind = kOwnHandled;
+                    Kind = kOutOfMemory;
                     Message = OutOfMemoryMessage(W.CurrentDocPath.empty() ? std::string("making the documents")
                                                                           : "making " + ShownPath(W.CurrentDocPath));
                 } catch (const std::exception& E) {

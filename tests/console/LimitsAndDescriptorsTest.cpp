@@ -406,6 +406,12 @@ TEST_F(LimitsAndDescriptorsTest, MemoryRunningOutWhileThePagesAreMadeAbortsNoPro
             EXPECT_NE(r.ExitCode, 128 + SIGABRT) << r.Output;
             EXPECT_FALSE(Contains(r.Output, "TLS destructor")) << r.Output;
             EXPECT_FALSE(Contains(r.Output, "signal 6")) << r.Output;
+            // A first run that memory runs out for makes no site: not even
+            // one holding a template's error file, which no template earned.
+            if (r.ExitCode != 0 && r.Output.starts_with("Out of memory")) {
+                EXPECT_FALSE(fs::exists(Site())) << r.Output;
+                EXPECT_FALSE(Contains(r.Output, "_Error")) << r.Output;
+            }
             ExpectNothingLeftBeside();
         }
     }
