@@ -2,6 +2,10 @@
 #include "gui/DMainFrm_Shared.h"
 #include "project/GivenFilePath.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 namespace orl {
 
 using namespace mainfrm;
@@ -115,6 +119,7 @@ bool TMF::AbandonRun() {
 }
 
 TMF::~TMF() {
+    FClosing = true;
     if (FWorker) {
         CancelRequested = true;
         FWorker->wait();
@@ -549,16 +554,23 @@ void TMF::acBuildStopExecute() {
 }
 
 bool TMF::AskEraseOnWindowThread(const std::string& OutputDir) {
-    bool yes = false;
     const QString text = EraseQuestion(OutputDir);
+    // Asked on the window's thread; the run waits for the answer, or for the
+    // window to close, which waits for the run: a window closed meanwhile
+    // never asks, and the run is told No.
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> answered = answer->get_future();
     QMetaObject::invokeMethod(
         this,
-        [this, text, &yes] {
-            yes = PlainQuestion(this, QStringLiteral("Message"), text, QMessageBox::Yes | QMessageBox::No) ==
-                  QMessageBox::Yes;
+        [this, text, answer] {
+            answer->set_value(!FClosing.load() &&
+                              PlainQuestion(this, QStringLiteral("Message"), text,
+                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes);
         },
-        Qt::BlockingQueuedConnection);
-    return yes;
+        Qt::QueuedConnection);
+    while (answered.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        if (FClosing.load()) return false;
+    return answered.get();
 }
 
 void TMF::SwitchCaptions(bool DocWriting) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QByteArray>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -192,6 +193,8 @@ private:
     QToolBar* FToolBar = nullptr;
     std::unique_ptr<QPrinter> FPrinter;
     QThread* FWorker = nullptr;
+    // Set as the window goes: a run of this process asks it nothing more.
+    std::atomic<bool> FClosing{false};
     // The run's process, while there is one.
     TRunParent* FRun = nullptr;
     // The current run's number, and whether its outcome has been shown.

@@ -6,8 +6,13 @@
 #include <QAction>
 #include <QEventLoop>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "gui/DMainFrm.h"
 #include "gui/GPlainMessageBox.h"
@@ -84,6 +89,38 @@ TEST(PlainTextBoxTest, TheEraseQuestionShowsAFolderNameAsItIs) {
     ASSERT_EQ(closer.Texts.size(), 1) << closer.Texts.join(';').toStdString();
     EXPECT_TRUE(closer.Texts[0].contains("<b>out<i>")) << closer.Texts[0].toStdString();
     EXPECT_EQ(closer.Formats, QList<Qt::TextFormat>{Qt::PlainText});
+}
+
+// A window that goes while its run is about to ask whether to erase the old
+// site (the program told to quit) waits for the run, and the run for no
+// answer the window would never give: the window goes, the run is told No.
+TEST(PlainTextBoxTest, AWindowThatGoesBeforeItsRunAsksEndsWithTheRun) {
+    TGuiHome settings;
+    TTagHome home;
+    const std::string root = home.Root + "/out";
+    std::ofstream(home.Root + "/P.dpr") << "program P;\nbegin\nend.\n";
+    std::ofstream(home.Root + "/P.orp") << "[General]\nOpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n"
+                                        << "OutputRootDir=" << root << "\n[Project]\nPath=P.dpr\n";
+    fs::create_directories(root + "/P");
+    std::ofstream(root + "/P/old.txt") << "old";
+    WriteSiteMark(root + "/P", {"old.txt"});
+    std::atomic<bool> gone = false;
+    std::thread watchdog([&gone] {
+        for (int i = 0; i < 1200 && !gone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (gone) return;
+        std::fprintf(stderr, "the window waited for its run, the run for the window\n");
+        std::_Exit(1);
+    });
+    {
+        TMF window(StartIn(settings, home.Root));
+        window.AppHandler().OpenProject(home.Root + "/P.orp");
+        window.acBuildRunExecute();
+        // No events are served: the run gets as far as its question.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    gone = true;
+    watchdog.join();
+    EXPECT_TRUE(fs::exists(root + "/P/old.txt"));
 }
 
 // Every kind of box the window opens.
