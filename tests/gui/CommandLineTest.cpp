@@ -22,13 +22,17 @@ protected:
         std::ofstream(Home.Settings()) << "[AppGeneral]\nLoadLastProject=1\nInformNewVersions=0\nCurrentProjectPath="
                                        << Project << "\n";
     }
-    std::unique_ptr<TMF> Start(const QStringList& args) {
+    // Served: the events the window's start posts are served. An unattended
+    // window with nothing to run asks the application to end: served, that
+    // ends every event loop the test program runs after it, so a test of one
+    // leaves the request to go with the window.
+    std::unique_ptr<TMF> Start(const QStringList& args, bool Served = true) {
         TMainWindowStart start;
         start.Arguments = args;
         start.SettingsPath = Home.Settings();
         auto window = std::make_unique<TMF>(start);
         window->show();
-        QApplication::processEvents();
+        if (Served) QApplication::processEvents();
         return window;
     }
     TGuiHome Home;
@@ -91,7 +95,7 @@ TEST_F(CommandLineTest, AProjectFileThatCannotBeOpenedIsNamedAsWhatItIs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Path);
         AutoModeMessages().clear();
-        auto window = Start({QString::fromStdString(c.Path), "/AUTO"});
+        auto window = Start({QString::fromStdString(c.Path), "/AUTO"}, false);
         EXPECT_FALSE(window->AppHandler().GetActiveProject());
         ASSERT_EQ(AutoModeMessages().size(), 1);
         EXPECT_EQ(AutoModeMessages()[0].toStdString(), c.Said);
