@@ -46,6 +46,17 @@ void RunToEnd(TMF& Window) {
     loop.exec();
 }
 
+// A project in Folder whose run asks before it erases the old site it
+// finds in Root: a file old.txt that an earlier run made.
+void WriteProjectOverAnOldSite(const std::string& Folder, const std::string& Root) {
+    std::ofstream(Folder + "/P.dpr") << "program P;\nbegin\nend.\n";
+    std::ofstream(Folder + "/P.orp") << "[General]\nOpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n"
+                                     << "OutputRootDir=" << Root << "\n[Project]\nPath=P.dpr\n";
+    fs::create_directories(Root + "/P");
+    std::ofstream(Root + "/P/old.txt") << "old";
+    WriteSiteMark(Root + "/P", {"old.txt"});
+}
+
 TMainWindowStart StartIn(const TGuiHome& Settings, const std::string& Home) {
     setenv("HOME", Home.c_str(), 1);
     TMainWindowStart start;
@@ -76,12 +87,7 @@ TEST(PlainTextBoxTest, TheEraseQuestionShowsAFolderNameAsItIs) {
     TGuiHome settings;
     TTagHome home;
     const std::string root = home.Root + "/<b>out<i>";
-    std::ofstream(home.Root + "/P.dpr") << "program P;\nbegin\nend.\n";
-    std::ofstream(home.Root + "/P.orp") << "[General]\nOpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n"
-                                        << "OutputRootDir=" << root << "\n[Project]\nPath=P.dpr\n";
-    fs::create_directories(root + "/P");
-    std::ofstream(root + "/P/old.txt") << "old";
-    WriteSiteMark(root + "/P", {"old.txt"});
+    WriteProjectOverAnOldSite(home.Root, root);
     TMF window(StartIn(settings, home.Root));
     window.AppHandler().OpenProject(home.Root + "/P.orp");
     TModalCloser closer;  // answers No
@@ -98,12 +104,7 @@ TEST(PlainTextBoxTest, AWindowThatGoesBeforeItsRunAsksEndsWithTheRun) {
     TGuiHome settings;
     TTagHome home;
     const std::string root = home.Root + "/out";
-    std::ofstream(home.Root + "/P.dpr") << "program P;\nbegin\nend.\n";
-    std::ofstream(home.Root + "/P.orp") << "[General]\nOpenInApp=0\nAskBeforeErase=1\nEraseExistingFiles=1\n"
-                                        << "OutputRootDir=" << root << "\n[Project]\nPath=P.dpr\n";
-    fs::create_directories(root + "/P");
-    std::ofstream(root + "/P/old.txt") << "old";
-    WriteSiteMark(root + "/P", {"old.txt"});
+    WriteProjectOverAnOldSite(home.Root, root);
     std::atomic<bool> gone = false;
     std::thread watchdog([&gone] {
         for (int i = 0; i < 1200 && !gone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
