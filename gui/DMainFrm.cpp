@@ -123,6 +123,9 @@ TMF::~TMF() {
     if (FWorker) {
         CancelRequested = true;
         FWorker->wait();
+        // Its end is not served any more (AfterRun): the thread goes here.
+        delete FWorker;
+        FWorker = nullptr;
     }
     if (FRun) FRun->Abandon();
     // A run ended with the window: its busy cursor goes with it.
