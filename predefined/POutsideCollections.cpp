@@ -1,8 +1,6 @@
 #include "predefined/POutsideCollections.h"
 
 #include <charconv>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,20 +18,34 @@ int ToInt(std::string_view S) {
 }
 
 struct TCollectionMember {
-    std::string Name;  // lower case; an indexed property ends in "[]"
+    std::string_view Name;  // an indexed property ends in "[]"
     int Arg = -1;
 };
 
 struct TCollectionRow {
+    std::string_view Name;
+    int Arity = 0;
     int Element = -1;  // -1: no default property
     bool EnumeratesPairs = false;  // a for-in loop over it gives pairs of its arguments
     std::vector<TCollectionMember> Members;
 };
 
-// Keyed by the lower-case name and the number of arguments.
-using TCollectionTable = std::unordered_map<std::string, TCollectionRow>;
+// A few rows, found by name (letter case ignored) and number of arguments;
+// names and members are views into the embedded table.
+using TCollectionTable = std::vector<TCollectionRow>;
 
-std::string Key(std::string_view Name, int NumArgs) { return AsciiLowerCase(Name) + '/' + std::to_string(NumArgs); }
+// The index of the row of the class, or -1.
+int IndexOf(const TCollectionTable& Table, std::string_view Name, int NumArgs) {
+    for (std::size_t i = 0; i < Table.size(); ++i)
+        if (Table[i].Arity == NumArgs && SameTextAscii(Table[i].Name, Name)) return static_cast<int>(i);
+    return -1;
+}
+
+// Whether the table's member name is Member followed by Suffix ("[]", ".in").
+bool NamesMember(std::string_view Name, std::string_view Member, std::string_view Suffix) {
+    return Name.size() == Member.size() + Suffix.size() && StartsWithNoCase(Name, Member) &&
+           EndsWithNoCase(Name, Suffix);
+}
 
 TCollectionTable ReadTable() {
     TCollectionTable table;
@@ -43,6 +55,8 @@ TCollectionTable ReadTable() {
         const int element = words[2] == "-" ? -1 : ToInt(words[2]);
         if (arity <= 0 || element >= arity || (element < 0 && words[2] != "-")) return;
         TCollectionRow row;
+        row.Name = words[0];
+        row.Arity = arity;
         row.Element = element;
         for (std::size_t i = 3; i < words.size(); ++i) {
             // "Value=1": the member gives that argument, not the row's.
@@ -57,10 +71,14 @@ TCollectionTable ReadTable() {
                 name = name.substr(0, eq);
             }
             if (arg < 0 || arg >= arity || name.empty()) return;
-            row.Members.push_back({AsciiLowerCase(name), arg});
+            row.Members.push_back({name, arg});
         }
         if (row.Element < 0 && row.Members.empty()) return;
-        table[Key(words[0], arity)] = std::move(row);
+        // A class the table gives twice is as its later row says.
+        if (const int earlier = IndexOf(table, row.Name, arity); earlier >= 0)
+            table[static_cast<std::size_t>(earlier)] = std::move(row);
+        else
+            table.push_back(std::move(row));
     });
     return table;
 }
@@ -75,8 +93,9 @@ const TCollectionRow* FindRow(std::string_view GenericName, int NumArgs) {
     if (chevron != std::string_view::npos) GenericName = GenericName.substr(0, chevron);
     const std::size_t dot = GenericName.rfind('.');
     if (dot != std::string_view::npos) GenericName = GenericName.substr(dot + 1);
-    const auto found = Table().find(Key(GenericName, NumArgs));
-    return found == Table().end() ? nullptr : &found->second;
+    const TCollectionTable& table = Table();
+    const int found = IndexOf(table, GenericName, NumArgs);
+    return found < 0 ? nullptr : &table[static_cast<std::size_t>(found)];
 }
 
 }  // namespace
@@ -89,18 +108,16 @@ int OutsideCollectionElementArg(std::string_view GenericName, int NumArgs) {
 int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member, bool Indexed) {
     const TCollectionRow* row = FindRow(GenericName, NumArgs);
     if (row == nullptr || Member.empty()) return -1;
-    const std::string wanted = AsciiLowerCase(Member) + (Indexed ? "[]" : "");
     for (const TCollectionMember& member : row->Members)
-        if (member.Name == wanted) return member.Arg;
+        if (NamesMember(member.Name, Member, Indexed ? "[]" : "")) return member.Arg;
     return -1;
 }
 
 int OutsideCollectionEnumeratedArg(std::string_view GenericName, int NumArgs, std::string_view Member) {
     const TCollectionRow* row = FindRow(GenericName, NumArgs);
     if (row == nullptr) return -1;
-    const std::string wanted = Member.empty() ? std::string("in") : AsciiLowerCase(Member) + ".in";
     for (const TCollectionMember& member : row->Members)
-        if (member.Name == wanted) return member.Arg;
+        if (NamesMember(member.Name, Member, Member.empty() ? "in" : ".in")) return member.Arg;
     return -1;
 }
 

@@ -1,100 +1,147 @@
 #include "predefined/POutsideTypes.h"
 
-#include <string>
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
+#include "predefined/POutsideRows.h"
 
 namespace orl {
 
 namespace {
 
-struct TOutsideStructured {
+constexpr std::int32_t kNoAncestor = -1;       // the class has none
+constexpr std::int32_t kUnknownAncestor = -2;  // the table has no class of the ancestor's name
+
+// A class or record of the table, or the helper SysUtils declares for a
+// predefined type.
+struct TStructured {
+    std::string_view Name;      // a helper's: the helped type's
+    std::string_view Ancestor;  // empty for none
+    std::int32_t Parent = kNoAncestor;  // the ancestor's index
     TOutsideStructure Kind = TOutsideStructure::None;
-    std::string Ancestor;                                  // lower case; empty for none
-    std::unordered_map<std::string, std::string> Members;  // lower-case name -> type
-    std::unordered_set<std::string> Protected;             // lower-case names descendants alone reach
+    TOutsideIndex::TRange Members;  // its range of the members' index
 };
 
-struct TOutsideUnit {
-    std::vector<std::string> Names;                        // Windows, Winapi.Windows
-    std::unordered_map<std::string, std::string> Values;  // lower-case name -> type
-    std::unordered_map<std::string, std::string> Types;   // lower-case name -> the type it renames
-};
-
-struct TDeclaredRow {
-    TOutsideTypeForm Form = TOutsideTypeForm::None;
-    std::string Target;
-};
-
+// Rows are the table's lines, by the offset of their names: a unit's
+// constant, variable or function "name type", a unit's type "type name
+// renamed" (or "type name ^target", "type name array of element"), a
+// member "name type [protected]".
 struct TTypesTable {
-    std::vector<TOutsideUnit> Units;
-    std::unordered_map<std::string, TDeclaredRow> Declared;  // arrays, pointers, class references by lower-case name
-    std::unordered_map<std::string, TOutsideStructured> Types;  // by lower-case name
-    // SysUtils' helpers of the predefined types, by the helped type's
-    // lower-case name (string, integer, tguid).
-    std::unordered_map<std::string, TOutsideStructured> Helpers;
+    TOutsideRows Text;
+    std::vector<std::uint32_t> Units;        // each unit's row ("unit Windows Winapi.Windows"), in the table's order
+    std::vector<std::string_view> UnitNames;  // the names of Units[i] from UnitNames[UnitFirst[i]]
+    std::vector<std::uint32_t> UnitFirst;    // one more than Units
+    TOutsideIndex Values;                    // the units' constants, variables and functions
+    TOutsideIndex Renames;                   // the units' types
+    TOutsideIndex Declared;                  // the arrays, pointers and class references among them
+    std::vector<TStructured> Types;
+    // SysUtils' helpers of the predefined types, by the helped type's name
+    // (string, integer, tguid).
+    std::vector<TStructured> Helpers;
+    TOutsideIndex TypeNames, HelperNames;      // indexes of Types and Helpers
+    TOutsideIndex TypeMembers, HelperMembers;  // rows owned by Types and Helpers
 };
 
 // The other names the predefined types a helper helps go by.
 constexpr std::pair<std::string_view, std::string_view> kHelpedAliases[] = {
     {"string", "unicodestring"}, {"integer", "longint"}, {"cardinal", "longword"}, {"uint64", "qword"}};
 
+// Indexes the owners by name and their members; finds each class's
+// ancestor.
+void PlaceOwners(const TOutsideRows& Text, std::vector<TStructured>& Owners, std::vector<TOutsideIndex::TOwned> Rows,
+                 TOutsideIndex& Names, TOutsideIndex& Members) {
+    const TOutsideNameKey<TStructured> nameOf{&Owners};
+    std::vector<std::uint32_t> all(Owners.size());
+    std::iota(all.begin(), all.end(), 0u);
+    Names.Build(all, nameOf);
+    const std::vector<TOutsideIndex::TRange> ranges =
+        Members.Build(std::move(Rows), Owners.size(), TOutsideRowKey{&Text});
+    for (std::size_t i = 0; i < Owners.size(); ++i) {
+        Owners[i].Members = ranges[i];
+        if (Owners[i].Ancestor.empty()) continue;
+        const auto found = Names.Find(Owners[i].Ancestor, nameOf);
+        Owners[i].Parent = found.empty() ? kUnknownAncestor : static_cast<std::int32_t>(found.front());
+    }
+    Owners.shrink_to_fit();
+}
+
 TTypesTable ReadTable() {
+    constexpr std::string_view kPath = "outside/types.tbl";
     TTypesTable table;
-    std::unordered_map<std::string, std::string>* rows = nullptr;
-    std::unordered_set<std::string>* protectedRows = nullptr;
-    ForEachEmbeddedWordRow("outside/types.tbl", [&](const std::vector<std::string_view>& words) {
+    table.Text = TOutsideRows(FindEmbeddedFile(kPath).value_or(std::string_view()));
+    const TOutsideRows& text = table.Text;
+    // Where a row of a name and a type goes: to the latest unit, class or
+    // record, or helper. A class or helper the table names twice is one.
+    enum class TSink { None, Unit, Type, Helper } sink = TSink::None;
+    std::uint32_t owner = 0;
+    std::vector<std::uint32_t> values, renames, declared;
+    std::vector<TOutsideIndex::TOwned> typeRows, helperRows;
+    // The owner of a name, found among those read so far; added when new.
+    using TOwnerNames = std::unordered_map<std::string_view, std::uint32_t, TAsciiNoCaseHash, TAsciiNoCaseEqual>;
+    TOwnerNames typeNames, helperNames;
+    const auto ownerOf = [](std::vector<TStructured>& owners, TOwnerNames& names, std::string_view name) {
+        const auto [found, added] = names.try_emplace(name, static_cast<std::uint32_t>(owners.size()));
+        if (added) owners.push_back({name, {}, kNoAncestor, TOutsideStructure::None, {}});
+        return found->second;
+    };
+    ForEachEmbeddedWordRow(kPath, [&](const std::vector<std::string_view>& words) {
         if (words.size() < 2) return;
         if (words[0] == "unit") {
-            TOutsideUnit& unit = table.Units.emplace_back();
-            for (std::size_t i = 1; i < words.size(); ++i) unit.Names.emplace_back(words[i]);
-            rows = &unit.Values;
-            protectedRows = nullptr;
+            table.Units.push_back(text.OffsetOf(words[0]));
+            table.UnitFirst.push_back(static_cast<std::uint32_t>(table.UnitNames.size()));
+            table.UnitNames.insert(table.UnitNames.end(), words.begin() + 1, words.end());
+            sink = TSink::Unit;
         } else if ((words[0] == "class" || words[0] == "record") && words.size() == 3) {
-            TOutsideStructured& type = table.Types[AsciiLowerCase(words[1])];
+            owner = ownerOf(table.Types, typeNames, words[1]);
+            TStructured& type = table.Types[owner];
             type.Kind = words[0] == "class" ? TOutsideStructure::Class : TOutsideStructure::Record;
-            type.Ancestor = words[2] == "-" ? std::string() : AsciiLowerCase(words[2]);
-            rows = &type.Members;
-            protectedRows = &type.Protected;
+            type.Ancestor = words[2] == "-" ? std::string_view() : words[2];
+            sink = TSink::Type;
         } else if (words[0] == "helper" && words.size() == 3) {
-            const std::string helped = AsciiLowerCase(words[2]);
-            TOutsideStructured& helper = table.Helpers[helped];
-            helper.Kind = TOutsideStructure::Record;
-            rows = &helper.Members;
-            protectedRows = nullptr;
+            owner = ownerOf(table.Helpers, helperNames, words[2]);
+            table.Helpers[owner].Kind = TOutsideStructure::Record;
+            sink = TSink::Helper;
         } else if (words[0] == "type" && words.size() == 3 && !table.Units.empty() && words[2].size() > 1 &&
                    words[2][0] == '^') {
             // type PByteArray ^TByteArray: a pointer type; the unit's name
             // of it stands for itself.
-            table.Declared.emplace(AsciiLowerCase(words[1]),
-                                   TDeclaredRow{TOutsideTypeForm::Pointer, std::string(words[2].substr(1))});
-            table.Units.back().Types.emplace(AsciiLowerCase(words[1]), std::string(words[1]));
+            declared.push_back(text.OffsetOf(words[1]));
+            renames.push_back(text.OffsetOf(words[1]));
         } else if (words[0] == "type" && words.size() == 3 && !table.Units.empty()) {
-            table.Units.back().Types.emplace(AsciiLowerCase(words[1]), std::string(words[2]));
+            renames.push_back(text.OffsetOf(words[1]));
         } else if (words[0] == "type" && words.size() == 5 &&
                    (words[2] == "array" || words[2] == "array[]" || words[2] == "class") && words[3] == "of" &&
                    !table.Units.empty()) {
             // type TBytes array of Byte: an array type; type TComponentClass
             // class of TComponent: a class reference type.
-            const TOutsideTypeForm form = words[2] == "array"   ? TOutsideTypeForm::DynamicArray
-                                          : words[2] == "class" ? TOutsideTypeForm::ClassReference
-                                                                : TOutsideTypeForm::StaticArray;
-            table.Declared.emplace(AsciiLowerCase(words[1]), TDeclaredRow{form, std::string(words[4])});
-            table.Units.back().Types.emplace(AsciiLowerCase(words[1]), std::string(words[1]));
-        } else if (rows != nullptr && (words.size() == 2 || (words.size() == 3 && words[2] == "protected"))) {
-            rows->emplace(AsciiLowerCase(words[0]), std::string(words[1]));
-            if (words.size() == 3 && protectedRows != nullptr) protectedRows->insert(AsciiLowerCase(words[0]));
+            declared.push_back(text.OffsetOf(words[1]));
+            renames.push_back(text.OffsetOf(words[1]));
+        } else if (sink != TSink::None && (words.size() == 2 || (words.size() == 3 && words[2] == "protected"))) {
+            const std::uint32_t row = text.OffsetOf(words[0]);
+            if (sink == TSink::Unit)
+                values.push_back(row);
+            else
+                (sink == TSink::Type ? typeRows : helperRows).emplace_back(owner, row);
         }
     });
-    // A helper helps its type under each of the type's names.
-    for (const auto& [name, alias] : kHelpedAliases)
-        if (const auto found = table.Helpers.find(std::string(name)); found != table.Helpers.end())
-            table.Helpers[std::string(alias)] = found->second;
+    table.UnitFirst.push_back(static_cast<std::uint32_t>(table.UnitNames.size()));
+    // Rows of one name keep the table's order: the earlier unit's first.
+    const TOutsideRowKey keyOf{&text};
+    table.Values.Build(values, keyOf);
+    table.Renames.Build(renames, keyOf);
+    table.Declared.Build(declared, keyOf);
+    PlaceOwners(text, table.Types, std::move(typeRows), table.TypeNames, table.TypeMembers);
+    PlaceOwners(text, table.Helpers, std::move(helperRows), table.HelperNames, table.HelperMembers);
+    table.Units.shrink_to_fit();
+    table.UnitNames.shrink_to_fit();
+    table.UnitFirst.shrink_to_fit();
     return table;
 }
 
@@ -103,81 +150,130 @@ const TTypesTable& Table() {
     return table;
 }
 
+// Whether the module uses the unit the row belongs to, the latest before it,
+// under one of the unit's names.
+bool UnitUsed(const TTypesTable& Table, std::uint32_t Row, const TOutsideUnitUsed& Used) {
+    const auto after = std::upper_bound(Table.Units.begin(), Table.Units.end(), Row);
+    if (after == Table.Units.begin()) return false;
+    const auto unit = static_cast<std::size_t>(after - Table.Units.begin() - 1);
+    for (std::uint32_t i = Table.UnitFirst[unit]; i < Table.UnitFirst[unit + 1]; ++i)
+        if (Used(Table.UnitNames[i])) return true;
+    return false;
+}
+
+std::span<const std::uint32_t> RowsOf(const TTypesTable& Table, const TOutsideIndex& Index, std::string_view Name) {
+    return Index.Find(Name, TOutsideRowKey{&Table.Text});
+}
+
+// The class, record or helper of the name; nullptr for none.
+const TStructured* Find(const std::vector<TStructured>& Owners, const TOutsideIndex& Names, std::string_view Name) {
+    const auto found = Names.Find(Name, TOutsideNameKey<TStructured>{&Owners});
+    return found.empty() ? nullptr : &Owners[found.front()];
+}
+
+const TStructured* FindType(const TTypesTable& Table, std::string_view Name) {
+    return Find(Table.Types, Table.TypeNames, Name);
+}
+
+// The rows of the type's members of the name, the table's first first.
+std::span<const std::uint32_t> MemberRows(const TTypesTable& Table, const std::vector<TStructured>& Owners,
+                                          const TOutsideIndex& Members, const TStructured& Owner,
+                                          std::string_view Member) {
+    const auto index = static_cast<std::uint32_t>(&Owner - Owners.data());
+    return Members.Find(index, Owner.Members, Member, TOutsideRowKey{&Table.Text});
+}
+
+// A helper helps its type under each of the type's names.
+const TStructured* HelperOf(const TTypesTable& Table, std::string_view Type) {
+    for (const auto& [name, alias] : kHelpedAliases)
+        if (SameTextAscii(Type, alias))
+            if (const TStructured* helper = Find(Table.Helpers, Table.HelperNames, name)) return helper;
+    return Find(Table.Helpers, Table.HelperNames, Type);
+}
+
+// The ancestor of a class of the table; nullptr for none or one the table
+// does not have.
+const TStructured* ParentOf(const TTypesTable& Table, const TStructured& Type) {
+    return Type.Parent < 0 ? nullptr : &Table.Types[static_cast<std::size_t>(Type.Parent)];
+}
+
 }  // namespace
 
 std::string_view OutsideNameType(std::string_view Name, const TOutsideUnitUsed& Used) {
-    const std::string name = AsciiLowerCase(Name);
-    for (const TOutsideUnit& unit : Table().Units) {
-        const auto found = unit.Values.find(name);
-        if (found == unit.Values.end()) continue;
-        for (const std::string& u : unit.Names)
-            if (Used(u)) return found->second;
-    }
+    const TTypesTable& table = Table();
+    for (const std::uint32_t row : RowsOf(table, table.Values, Name))
+        if (UnitUsed(table, row, Used)) return table.Text.ValueOf(row);
     return {};
 }
 
 std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUsed& Used) {
-    const std::string name = AsciiLowerCase(Name);
-    for (const TOutsideUnit& unit : Table().Units) {
-        const auto found = unit.Types.find(name);
-        if (found == unit.Types.end()) continue;
-        for (const std::string& u : unit.Names)
-            if (Used(u)) return found->second;
+    const TTypesTable& table = Table();
+    for (const std::uint32_t row : RowsOf(table, table.Renames, Name)) {
+        if (!UnitUsed(table, row, Used)) continue;
+        // An array, pointer or class reference type stands for itself.
+        const std::string_view name = table.Text.WordAt(row);
+        const std::string_view renamed = table.Text.NextWord(name);
+        const bool declared = !table.Text.NextWord(renamed).empty() || (renamed.size() > 1 && renamed[0] == '^');
+        return declared ? name : renamed;
     }
     return {};
 }
 
 TOutsideDeclaredType OutsideDeclaredType(std::string_view Name) {
-    const auto found = Table().Declared.find(AsciiLowerCase(Name));
-    if (found == Table().Declared.end()) return {};
-    return {found->second.Form, found->second.Target};
+    const TTypesTable& table = Table();
+    const std::span<const std::uint32_t> rows = RowsOf(table, table.Declared, Name);
+    if (rows.empty()) return {};
+    const std::string_view form = table.Text.ValueOf(rows.front());
+    if (form[0] == '^') return {TOutsideTypeForm::Pointer, form.substr(1)};
+    const std::string_view target = table.Text.NextWord(table.Text.NextWord(form));
+    if (form == "array") return {TOutsideTypeForm::DynamicArray, target};
+    if (form == "class") return {TOutsideTypeForm::ClassReference, target};
+    return {TOutsideTypeForm::StaticArray, target};
 }
 
 std::string_view OutsideMemberType(std::string_view Type, std::string_view Member) {
     const TTypesTable& table = Table();
-    const std::string member = AsciiLowerCase(Member);
-    std::string name = AsciiLowerCase(Type);
     // Along the ancestors, each at most once; then the type's helper (a
     // record of the table, TGUID, has one too).
-    for (int depth = 0; depth < 64; ++depth) {
-        const auto found = table.Types.find(name);
-        if (found == table.Types.end()) break;
-        if (const auto m = found->second.Members.find(member); m != found->second.Members.end()) return m->second;
-        if (found->second.Ancestor.empty()) break;
-        name = found->second.Ancestor;
+    const TStructured* type = FindType(table, Type);
+    for (int depth = 0; depth < 64 && type != nullptr; ++depth) {
+        if (const auto rows = MemberRows(table, table.Types, table.TypeMembers, *type, Member); !rows.empty())
+            return table.Text.ValueOf(rows.front());
+        type = ParentOf(table, *type);
     }
     return OutsideHelperMemberType(Type, Member);
 }
 
 std::string_view OutsideHelperMemberType(std::string_view Type, std::string_view Member) {
-    const auto helper = Table().Helpers.find(AsciiLowerCase(Type));
-    if (helper == Table().Helpers.end()) return {};
-    const auto m = helper->second.Members.find(AsciiLowerCase(Member));
-    return m == helper->second.Members.end() ? std::string_view() : std::string_view(m->second);
+    const TTypesTable& table = Table();
+    const TStructured* helper = HelperOf(table, Type);
+    if (helper == nullptr) return {};
+    const auto rows = MemberRows(table, table.Helpers, table.HelperMembers, *helper, Member);
+    return rows.empty() ? std::string_view() : table.Text.ValueOf(rows.front());
 }
 
 bool OutsidePublicMember(std::string_view Type, std::string_view Member) {
     const TTypesTable& table = Table();
-    const std::string member = AsciiLowerCase(Member);
-    std::string name = AsciiLowerCase(Type);
-    for (int depth = 0; depth < 64; ++depth) {
-        const auto found = table.Types.find(name);
-        if (found == table.Types.end()) return false;
-        if (found->second.Members.count(member) != 0) return found->second.Protected.count(member) == 0;
-        if (found->second.Ancestor.empty()) return false;
-        name = found->second.Ancestor;
+    const TStructured* type = FindType(table, Type);
+    for (int depth = 0; depth < 64 && type != nullptr; ++depth) {
+        // Protected where any of its rows of the name says so.
+        if (const auto rows = MemberRows(table, table.Types, table.TypeMembers, *type, Member); !rows.empty())
+            return std::none_of(rows.begin(), rows.end(), [&table](std::uint32_t row) {
+                return table.Text.NextWord(table.Text.ValueOf(row)) == "protected";
+            });
+        type = ParentOf(table, *type);
     }
     return false;
 }
 
 TOutsideStructure OutsideStructure(std::string_view Type) {
-    const auto found = Table().Types.find(AsciiLowerCase(Type));
-    return found == Table().Types.end() ? TOutsideStructure::None : found->second.Kind;
+    const TStructured* found = FindType(Table(), Type);
+    return found == nullptr ? TOutsideStructure::None : found->Kind;
 }
 
 std::string_view OutsideAncestor(std::string_view Type) {
-    const auto found = Table().Types.find(AsciiLowerCase(Type));
-    return found == Table().Types.end() ? std::string_view() : std::string_view(found->second.Ancestor);
+    const TStructured* found = FindType(Table(), Type);
+    return found == nullptr ? std::string_view() : found->Ancestor;
 }
 
 }  // namespace orl

@@ -59,7 +59,8 @@ enum class TOutsideStructure { None, Class, Record };
 // What the table knows the type of that name to be.
 TOutsideStructure OutsideStructure(std::string_view Type);
 
-// The ancestor the table gives the class (in lower case); empty for none.
+// The ancestor the table gives the class, as the table spells it; empty for
+// none.
 std::string_view OutsideAncestor(std::string_view Type);
 
 }  // namespace orl
