@@ -30,6 +30,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -331,7 +332,18 @@ std::string LocalPath(const xmlChar* URI) {
     xmlURIPtr Parsed = xmlParseURI(Text.c_str());
     const bool Plain = Parsed == nullptr || Parsed->scheme == nullptr;
     if (Parsed) xmlFreeURI(Parsed);
-    return Plain ? Text : std::string();
+    if (!Plain) return std::string();
+    // The engine makes a stylesheet's address from its path with some
+    // characters escaped (a space as %20), and an include's from that: the
+    // file is the unescaped path's, unless the path names a file as it is
+    // (as the engine's own loader tries both).
+    std::error_code Ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(Text, Ec)))
+        if (char* Unescaped = xmlURIUnescapeString(Text.c_str(), 0, nullptr)) {
+            Text = Unescaped;
+            xmlFree(Unescaped);
+        }
+    return Text;
 }
 
 // The stylesheet compiled once that the compile on this thread takes for an
