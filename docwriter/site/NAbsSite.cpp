@@ -680,6 +680,17 @@ void TAbsSiteBuilder::EndSharedStylesheets() {
 TAbsSiteBuilder::TSharedStylesheets TAbsSiteBuilder::SharedStylesheets(
     const std::vector<std::pair<const std::string*, std::string>>& Templates) {
     TSharedStylesheets Compiled;
+    // The built-in templates' Common.xsl, which each of them includes,
+    // compiled once for all (the filter gives its text whatever the file
+    // holds). Without it each compiles its own.
+    if (FBuiltInTemplates) {
+        try {
+            FIncludedCommon =
+                TXslStylesheet::CompileIncluded(FIncludeFilter(std::string()), FTemplateDir + "Common.xsl");
+        } catch (...) {
+            FIncludedCommon = nullptr;
+        }
+    }
     for (const auto& [Template, Name] : Templates) {
         try {
             // Without an element: the tags that would give its text give
@@ -691,7 +702,8 @@ TAbsSiteBuilder::TSharedStylesheets TAbsSiteBuilder::SharedStylesheets(
             std::string Text = StylesheetText(P, *Template, ElementBound, nullptr);
             if (ElementBound) continue;  // each document's own
             const std::string BaseUrl = FTemplateDir + Name;
-            TWorker::TSameForAll Style{std::string(), TXslStylesheet::Compile(Text, BaseUrl, &FIncludeFilter)};
+            TWorker::TSameForAll Style{std::string(),
+                                       TXslStylesheet::Compile(Text, BaseUrl, &FIncludeFilter, FIncludedCommon)};
             Style.Stylesheet = std::move(Text);
             Compiled.emplace_back(std::pair(Template, BaseUrl), std::move(Style));
         } catch (...) {
@@ -767,7 +779,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
             if (It != FStyles.end()) Style = It->second;
         }
         if (!Style) {
-            Style = TXslStylesheet::Compile(*Stylesheet, BaseUrl, &FIncludeFilter);
+            Style = TXslStylesheet::Compile(*Stylesheet, BaseUrl, &FIncludeFilter, FIncludedCommon);
             std::lock_guard Guard(FStyleLock);
             // Texts that differ per document are not kept.
             if (FStyles.size() < 64) FStyles.emplace(Key, Style);

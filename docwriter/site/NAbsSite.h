@@ -427,8 +427,11 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const TXslStylesheet>> FStyles;
     std::condition_variable FWake;
     // StartSharedStylesheets's outcome and its thread, which reads the
-    // members above: the last, ended first.
+    // members above: the last, ended first. FIncludedCommon: see
+    // SharedStylesheets; made before the documents' compiles, which then go
+    // on one thread (each worker's), as it asks.
     TSharedStylesheets FSharedStyles;
+    std::shared_ptr<const TXslStylesheet> FIncludedCommon;
     std::jthread FSharedStylesThread;
 };
 

@@ -30,6 +30,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -331,20 +332,33 @@ std::string LocalPath(const xmlChar* URI) {
     xmlURIPtr Parsed = xmlParseURI(Text.c_str());
     const bool Plain = Parsed == nullptr || Parsed->scheme == nullptr;
     if (Parsed) xmlFreeURI(Parsed);
-    return Plain ? Text : std::string();
+    if (!Plain) return std::string();
+    // The engine makes a stylesheet's address from its path with some
+    // characters escaped (a space as %20), and an include's from that: the
+    // file is the unescaped path's, unless the path names a file as it is
+    // (as the engine's own loader tries both).
+    std::error_code Ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(Text, Ec)))
+        if (char* Unescaped = xmlURIUnescapeString(Text.c_str(), 0, nullptr)) {
+            Text = Unescaped;
+            xmlFree(Unescaped);
+        }
+    return Text;
 }
 
-// A stylesheet read from a local file, its text given to the include filter
-// first; parsed as the engine parses stylesheets (its dictionary, its
-// options), without network access.
-xmlDocPtr LoadFilteredStylesheet(const std::string& Path, const xmlChar* URI, xmlDictPtr Dict, int Options) {
-    std::string Text;
-    try {
-        Text = (*IncludeFilter)(ReadFileBytes(Path));
-    } catch (const Exception& E) {
-        CollectMessage(nullptr, "%s\n", E.what());
-        return nullptr;
-    }
+// The stylesheet compiled once that the compile on this thread takes for an
+// included file (TXslStylesheet::CompileIncluded), and whether it did.
+struct TSharedInclude {
+    const std::string* Url = nullptr;
+    bool Taken = false;
+};
+thread_local TSharedInclude SharedInclude;
+
+// A stylesheet's text parsed as the engine parses stylesheets (its
+// dictionary, its options), without network access. Path, when given, is
+// where the nested includes and DTDs resolve.
+xmlDocPtr ParseIncludedText(const std::string& Text, const std::string& Path, const xmlChar* URI, xmlDictPtr Dict,
+                            int Options) {
     xmlParserCtxtPtr P = xmlCreateMemoryParserCtxt(Text.data(), static_cast<int>(Text.size()));
     if (P == nullptr) return nullptr;
     if (Dict) {
@@ -356,7 +370,7 @@ xmlDocPtr LoadFilteredStylesheet(const std::string& Path, const xmlChar* URI, xm
     // Nested includes and DTDs resolve against the file's own place.
     if (P->input && P->input->filename == nullptr)
         P->input->filename = reinterpret_cast<char*>(xmlStrdup(URI));
-    if (P->directory == nullptr) P->directory = xmlParserGetDirectory(Path.c_str());
+    if (P->directory == nullptr && !Path.empty()) P->directory = xmlParserGetDirectory(Path.c_str());
     xmlParseDocument(P);
     xmlDocPtr Doc = nullptr;
     if (P->wellFormed) {
@@ -370,10 +384,32 @@ xmlDocPtr LoadFilteredStylesheet(const std::string& Path, const xmlChar* URI, xm
     return Doc;
 }
 
+// A stylesheet read from a local file, its text given to the include filter
+// first.
+xmlDocPtr LoadFilteredStylesheet(const std::string& Path, const xmlChar* URI, xmlDictPtr Dict, int Options) {
+    std::string Text;
+    try {
+        Text = (*IncludeFilter)(ReadFileBytes(Path));
+    } catch (const Exception& E) {
+        CollectMessage(nullptr, "%s\n", E.what());
+        return nullptr;
+    }
+    return ParseIncludedText(Text, Path, URI, Dict, Options);
+}
+
 // Every document the engine reads for a stylesheet (imported stylesheets,
 // their DTDs, document()) is parsed without network access; local files stay
 // readable.
 xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void* Ctxt, xsltLoadType Type) {
+    // The file compiled once: included as a module that adds nothing; the
+    // compile then imports the stylesheet made of it.
+    if (Type == XSLT_LOAD_STYLESHEET && SharedInclude.Url != nullptr && URI != nullptr &&
+        *SharedInclude.Url == reinterpret_cast<const char*>(URI)) {
+        SharedInclude.Taken = true;
+        static const std::string Empty =
+            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>";
+        return ParseIncludedText(Empty, std::string(), URI, Dict, Options);
+    }
     if (Type == XSLT_LOAD_STYLESHEET && IncludeFilter != nullptr && URI != nullptr) {
         const std::string Path = LocalPath(URI);
         if (!Path.empty()) return LoadFilteredStylesheet(Path, URI, Dict, Options);
@@ -478,7 +514,8 @@ void SetXsltReorderEachTransformation(bool Value) {
 }
 std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string& StylesheetText,
                                                                const std::string& BaseUrl,
-                                                               const TIncludeFilter* Filter) {
+                                                               const TIncludeFilter* Filter,
+                                                               std::shared_ptr<const TXslStylesheet> Included) {
     InitEngine();
     struct TFilterScope {
         explicit TFilterScope(const TIncludeFilter* F) { IncludeFilter = F; }
@@ -488,9 +525,18 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
     xmlResetLastError();
     const std::uint64_t Refused = RefusedXmlAllocations();
     std::string Name = FileNameOf(BaseUrl);
+    auto* IncludedStyle = Included ? static_cast<xsltStylesheetPtr>(Included->FStyle) : nullptr;
 
     xmlParserCtxtPtr PCtxt = xmlNewParserCtxt();
     if (PCtxt == nullptr) throw std::bad_alloc();
+    // One dictionary for both: the engine tells a mode by the address of
+    // its name, and the included templates' modes are met by the
+    // stylesheet's own (and theirs by its).
+    if (IncludedStyle != nullptr && IncludedStyle->dict != nullptr) {
+        if (PCtxt->dict) xmlDictFree(PCtxt->dict);
+        PCtxt->dict = IncludedStyle->dict;
+        xmlDictReference(PCtxt->dict);
+    }
     xmlDocPtr StyleDoc = xmlCtxtReadMemory(PCtxt, StylesheetText.data(), static_cast<int>(StylesheetText.size()),
                                            BaseUrl.c_str(), nullptr, ParseOptions);
     if (!StyleDoc) {
@@ -503,7 +549,13 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
     }
     xmlFreeParserCtxt(PCtxt);
 
+    struct TIncludeScope {
+        explicit TIncludeScope(const TXslStylesheet* S) { SharedInclude = {S ? &S->FIncludedUrl : nullptr, false}; }
+        ~TIncludeScope() { SharedInclude = {}; }
+    } IncludeScope(Included.get());
     xsltStylesheetPtr Style = xsltParseStylesheetDoc(StyleDoc);
+    const bool Taken = SharedInclude.Taken;
+    SharedInclude = {};
     if (!Style || Style->errors > 0) {
         if (EngineRanOutOfMemory(Refused, EngineMessages)) {
             if (Style) xsltFreeStylesheet(Style);
@@ -517,7 +569,18 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
         else xmlFreeDoc(StyleDoc);
         throw EXsltError(Message);
     }
-    return std::shared_ptr<const TXslStylesheet>(new TXslStylesheet(Style, std::move(Name)));
+    if (!Taken) return std::shared_ptr<const TXslStylesheet>(new TXslStylesheet(Style, std::move(Name)));
+    // Imports of its own would come before the included file: it is compiled
+    // as it is written.
+    if (Style->imports != nullptr) {
+        xsltFreeStylesheet(Style);
+        return Compile(StylesheetText, BaseUrl, Filter);
+    }
+    Style->imports = IncludedStyle;
+    // A transformation gives each pattern's step room for its state by the
+    // stylesheet's count; the included patterns keep none (CompileIncluded).
+    Style->extrasNr = std::max(Style->extrasNr, IncludedStyle->extrasNr);
+    return std::shared_ptr<const TXslStylesheet>(new TXslStylesheet(Style, std::move(Name), std::move(Included)));
 }
 
 std::uint64_t tagdoc_engine::NewEngineSerial() {
@@ -525,10 +588,14 @@ std::uint64_t tagdoc_engine::NewEngineSerial() {
     return ++Last;
 }
 
-TXslStylesheet::TXslStylesheet(void* Style, std::string Name)
-    : FStyle(Style), FName(std::move(Name)), FSerial(NewEngineSerial()) {}
+TXslStylesheet::TXslStylesheet(void* Style, std::string Name, std::shared_ptr<const TXslStylesheet> Included)
+    : FStyle(Style), FName(std::move(Name)), FSerial(NewEngineSerial()), FIncluded(std::move(Included)) {}
 
-TXslStylesheet::~TXslStylesheet() { xsltFreeStylesheet(static_cast<xsltStylesheetPtr>(FStyle)); }
+TXslStylesheet::~TXslStylesheet() {
+    auto* Style = static_cast<xsltStylesheetPtr>(FStyle);
+    if (FIncluded) Style->imports = nullptr;  // FIncluded's
+    xsltFreeStylesheet(Style);
+}
 
 void TTransformStop::Stop() {
     std::lock_guard Guard(FLock);

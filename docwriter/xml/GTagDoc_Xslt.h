@@ -190,8 +190,25 @@ public:
     using TIncludeFilter = std::function<std::string(const std::string& Text)>;
     // Raises EXsltError as XsltTransform does. Imported and included
     // stylesheets are read from local files only, never over the network.
+    // Included, when given (see CompileIncluded), stands for the file it was
+    // compiled from wherever the stylesheet includes that file.
     static std::shared_ptr<const TXslStylesheet> Compile(const std::string& StylesheetText, const std::string& BaseUrl,
-                                                         const TIncludeFilter* IncludeFilter = nullptr);
+                                                         const TIncludeFilter* IncludeFilter = nullptr,
+                                                         std::shared_ptr<const TXslStylesheet> Included = nullptr);
+    // A stylesheet that others include, compiled once for all of them: a
+    // compile given it reads that file no more, and its stylesheet rather
+    // imports this one, whose templates, variables and output it shares,
+    // and their names come into this one's dictionary. Import and include
+    // choose the same templates as long as the including stylesheets' own
+    // templates never compete with the included ones' (none in the same
+    // mode) and define none of the names it defines: for stylesheets written
+    // so (the built-in templates). A compile with it, which adds to its
+    // dictionary, runs while no other thread uses it or a stylesheet made
+    // with it. nullptr when its patterns keep state in a transformation
+    // (positions, keys, numbers), which the stylesheets' own would share.
+    static std::shared_ptr<const TXslStylesheet> CompileIncluded(const std::string& StylesheetText,
+                                                                 const std::string& BaseUrl,
+                                                                 const TIncludeFilter* IncludeFilter = nullptr);
     ~TXslStylesheet();
     TXslStylesheet(const TXslStylesheet&) = delete;
     TXslStylesheet& operator=(const TXslStylesheet&) = delete;
@@ -205,10 +222,15 @@ public:
                        TTransformStop* Stop = nullptr) const;
 
 private:
-    TXslStylesheet(void* Style, std::string Name);
+    TXslStylesheet(void* Style, std::string Name, std::shared_ptr<const TXslStylesheet> Included = nullptr);
     void* FStyle;
     std::string FName;
     std::uint64_t FSerial;  // see TXmlExportDocument::Serial
+    // The stylesheet this one imports in place of an included file, not its own to free.
+    std::shared_ptr<const TXslStylesheet> FIncluded;
+    // Of a stylesheet made by CompileIncluded: the address an include of its
+    // file resolves to.
+    std::string FIncludedUrl;
 };
 
 // Transforms the export with a stylesheet given as text. BaseUrl is the
