@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "foundation/Virelan.FileUtils.h"
@@ -17,6 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long long kTimeLimitMs = 60000;
+
+// A page without the time it was made at: the two runs may fall in
+// different seconds.
+std::string Undated(const std::string& Page) {
+    static const std::regex Date("<span class=\"date\">[^<]*</span>");
+    return std::regex_replace(Page, Date, "<span class=\"date\"></span>");
+}
 
 TEST(TemplateFolderNames, AFolderWithASpaceOrAPercentInItsPathMakesTheSite) {
     TConsoleHome Home;
@@ -54,7 +62,7 @@ TEST(TemplateFolderNames, AFolderWithASpaceOrAPercentInItsPathMakesTheSite) {
         const std::string Name = Entry.path().filename().string();
         if (Name.empty() || Name[0] < '0' || Name[0] > '9') continue;
         ++Pages;
-        EXPECT_EQ(ReadFileBytes(User + Name), ReadFileBytes(Default + Name)) << Name;
+        EXPECT_EQ(Undated(ReadFileBytes(User + Name)), Undated(ReadFileBytes(Default + Name))) << Name;
     }
     EXPECT_GT(Pages, 10);
 }
