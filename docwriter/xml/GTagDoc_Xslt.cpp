@@ -436,6 +436,36 @@ xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void
 
 namespace {
 
+// The address a stylesheet's document is given for its path, escaped as an
+// address is: with a space or a "%" the engine took the path for no
+// address and escaped it again as it made an include's, and a "#" or "?" of
+// a folder's name (a folder "C# work") started the address's fragment or
+// query, so that each include was looked for beside the folder before. The
+// include's path is found again by unescaping (LocalPath, and the engine's
+// own loader). A path of plain characters is its own address.
+std::string AddressOfPath(const std::string& Path) {
+    const auto Plain = [](unsigned char C) {
+        return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
+               std::strchr("/-_.~", C) != nullptr;
+    };
+    if (std::all_of(Path.begin(), Path.end(), [&](char C) { return Plain(static_cast<unsigned char>(C)); }))
+        return Path;
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string Address;
+    Address.reserve(Path.size() + 16);
+    for (const char C : Path) {
+        const auto B = static_cast<unsigned char>(C);
+        if (Plain(B)) {
+            Address += C;
+        } else {
+            Address += '%';
+            Address += Hex[B >> 4];
+            Address += Hex[B & 15];
+        }
+    }
+    return Address;
+}
+
 // Uses the thread's objects of the engine that have destructors as the
 // thread first comes to the engine: the C library registers each destructor
 // as its object is first used, and ends the whole process when it has no
@@ -537,8 +567,9 @@ std::shared_ptr<const TXslStylesheet> TXslStylesheet::Compile(const std::string&
         PCtxt->dict = IncludedStyle->dict;
         xmlDictReference(PCtxt->dict);
     }
+    const std::string Address = AddressOfPath(BaseUrl);
     xmlDocPtr StyleDoc = xmlCtxtReadMemory(PCtxt, StylesheetText.data(), static_cast<int>(StylesheetText.size()),
-                                           BaseUrl.c_str(), nullptr, ParseOptions);
+                                           Address.c_str(), nullptr, ParseOptions);
     if (!StyleDoc) {
         const xmlError* Err = xmlCtxtGetLastError(PCtxt);
         const bool NoMemory = (Err != nullptr && Err->code == XML_ERR_NO_MEMORY) || EngineRanOutOfMemory(Refused, EngineMessages);

@@ -26,45 +26,53 @@ std::string Undated(const std::string& Page) {
     return std::regex_replace(Page, Date, "<span class=\"date\"></span>");
 }
 
+// Each folder name once as the home's (so the built-in templates' folder's)
+// and once as a user's templates folder beside it: a space and a percent
+// sign are escaped in an address, a "#" or "?" would start its fragment or
+// query, where each include was looked for beside the folder before.
 TEST(TemplateFolderNames, AFolderWithASpaceOrAPercentInItsPathMakesTheSite) {
-    TConsoleHome Home;
-    TChildReaper Reaper;
-    // The home (and so the built-in templates' folder) a folder of such a
-    // name below the one made for the test, which goes at the end.
-    struct TInner {
-        TConsoleHome& Home;
-        const std::string Outer = Home.Root;
-        ~TInner() { Home.Root = Outer; }
-    } Inner{Home};
-    Home.Root += "/My Home 100%";
-    fs::create_directories(Home.Root);
-    // Both projects named alike, their sites in folders of their own.
-    auto Run = [&](const std::string& Folder, const std::string& Extra) {
-        const std::string Path = Home.Root + "/" + Folder + "/P.orp";
-        WriteText(Path, "[General]\nOutputRootDir=" + Home.Root + "/" + Folder + "/Out put\n" + Extra +
-                            "\n[Project]\nPath=" + kSampleDir + "/SampleApp.dpr\nSearchDirs=" + kSampleDir + "/Lib\n");
-        const TProgramResult R = Home.Run({Path, "/Q"}, {}, kTimeLimitMs);
-        EXPECT_EQ(R.ExitCode, 0) << Folder << ": " << R.Output;
-        EXPECT_EQ(R.Output, "") << Folder;
-        return Home.Root + "/" + Folder + "/Out put/P/";
-    };
-    const std::string Default = Run("built in", "");
-    EXPECT_TRUE(fs::exists(Default + "SubprogIndex.htm"));
-    // A user's own templates: the built-in set, one comment changed.
-    const std::string Own = Home.Root + "/My Templates";
-    fs::create_directories(Own);
-    fs::copy(Home.Documents() + "/Ortolane/Templates/Default", Own, fs::copy_options::recursive);
-    WriteFileBytes(Own + "/Class.xsl", ReadFileBytes(Own + "/Class.xsl") + "<!-- mine -->\n");
-    const std::string User = Run("own", "UseDefaultTemplates=0\nTemplatesDir=" + Own);
-    // The elements' pages are the built-in templates' pages.
-    int Pages = 0;
-    for (const auto& Entry : fs::directory_iterator(Default)) {
-        const std::string Name = Entry.path().filename().string();
-        if (Name.empty() || Name[0] < '0' || Name[0] > '9') continue;
-        ++Pages;
-        EXPECT_EQ(Undated(ReadFileBytes(User + Name)), Undated(ReadFileBytes(Default + Name))) << Name;
+    for (const std::string Folder : {"My Home 100%", "C# work", "what?now", "a#b?c%23d"}) {
+        SCOPED_TRACE(Folder);
+        TConsoleHome Home;
+        TChildReaper Reaper;
+        // The home a folder of such a name below the one made for the
+        // test, which goes at the end.
+        struct TInner {
+            TConsoleHome& Home;
+            const std::string Outer = Home.Root;
+            ~TInner() { Home.Root = Outer; }
+        } Inner{Home};
+        Home.Root += "/" + Folder;
+        fs::create_directories(Home.Root);
+        // Both projects named alike, their sites in folders of their own.
+        auto Run = [&](const std::string& Sub, const std::string& Extra) {
+            const std::string Path = Home.Root + "/" + Sub + "/P.orp";
+            WriteText(Path, "[General]\nOutputRootDir=" + Home.Root + "/" + Sub + "/Out put\n" + Extra +
+                                "\n[Project]\nPath=" + kSampleDir + "/SampleApp.dpr\nSearchDirs=" + kSampleDir +
+                                "/Lib\n");
+            const TProgramResult R = Home.Run({Path, "/Q"}, {}, kTimeLimitMs);
+            EXPECT_EQ(R.ExitCode, 0) << Sub << ": " << R.Output;
+            EXPECT_EQ(R.Output, "") << Sub;
+            return Home.Root + "/" + Sub + "/Out put/P/";
+        };
+        const std::string Default = Run("built in", "");
+        EXPECT_TRUE(fs::exists(Default + "SubprogIndex.htm"));
+        // A user's own templates: the built-in set, one comment changed.
+        const std::string Own = Home.Root + "/My Templates " + Folder;
+        fs::create_directories(Own);
+        fs::copy(Home.Documents() + "/Ortolane/Templates/Default", Own, fs::copy_options::recursive);
+        WriteFileBytes(Own + "/Class.xsl", ReadFileBytes(Own + "/Class.xsl") + "<!-- mine -->\n");
+        const std::string User = Run("own", "UseDefaultTemplates=0\nTemplatesDir=" + Own);
+        // The elements' pages are the built-in templates' pages.
+        int Pages = 0;
+        for (const auto& Entry : fs::directory_iterator(Default)) {
+            const std::string Name = Entry.path().filename().string();
+            if (Name.empty() || Name[0] < '0' || Name[0] > '9') continue;
+            ++Pages;
+            EXPECT_EQ(Undated(ReadFileBytes(User + Name)), Undated(ReadFileBytes(Default + Name))) << Name;
+        }
+        EXPECT_GT(Pages, 10);
     }
-    EXPECT_GT(Pages, 10);
 }
 
 }  // namespace
