@@ -40,7 +40,6 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     F.IdAttr = xmlHasProp(Record, BAD_CAST "id");
     if (F.IdAttr != nullptr) {
         ++FNumIdAttrs;
-        F.Line = static_cast<std::int32_t>(std::clamp<long>(xmlGetLineNo(Record), INT32_MIN, INT32_MAX));
         if (const xmlChar* In = InPlaceText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
             F.Id = In;
         } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
@@ -128,7 +127,7 @@ std::string CrefNameKey(std::string_view Name) {
 std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
     std::size_t NumIds = 0;
     Facts.ForEach([&](const TRecordFacts& F) {
-        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr, F.Line)) ++NumIds;
+        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr)) ++NumIds;
     });
     return NumIds;
 }

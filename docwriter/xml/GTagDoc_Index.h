@@ -119,7 +119,6 @@ struct TRecordFacts {
     // attribute without a namespace and its first Name child's text.
     const char* Kind = nullptr;
     const char* Name = nullptr;
-    std::int32_t Line = 0;            // the record's, as xmlGetLineNo tells it
     bool InModule : 1 = false;
     bool Listed : 1 = false;
     bool Routine : 1 = false;         // listed, and a routine
