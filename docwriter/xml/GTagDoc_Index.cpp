@@ -193,9 +193,8 @@ void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
                 const std::string_view Name = View(F.Name);
                 const std::string_view First = FirstOf(Name);
                 Index.LinkedByFirst.Add(First, F.Record);
-                TRecordIndex::TLinked L{F.Record, {}, 0};
-                L.Size = static_cast<std::uint8_t>(std::min(First.size(), sizeof L.Text));
-                std::copy_n(First.data(), L.Size, L.Text);
+                TRecordIndex::TLinked L{F.Record, {}};
+                std::copy_n(First.data(), std::min(First.size(), sizeof L.Text), L.Text);
                 Index.Linked.push_back(L);
                 Index.LinkedByName.Add(CrefNameKey(Name), F.Record);
             }
