@@ -178,7 +178,11 @@ private:
     // one per list.
     struct TNameIndex {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> Ranges;  // by key
-        std::vector<TCandidate> ByKey;
+        // The candidates' elements and their lists' places apart: nine
+        // bytes a candidate for sixteen, held while the documents are made.
+        std::vector<TAbsElement*> ByKeyElems;
+        std::vector<std::uint8_t> ByKeyLists;
+        TCandidate ByKey(std::size_t I) const { return {ByKeyElems[I], ByKeyLists[I]}; }
         std::unordered_map<std::string, std::vector<TCandidate>> GenericsByName;
     };
     // The candidates of a name key (-1: a name only generic declarations

@@ -86,7 +86,7 @@ void TSiteSourceExcerpts::PrepareCandidates() {
     for (std::size_t key = 0; key < index.Ranges.size(); ++key) {
         const auto [begin, end] = index.Ranges[key];
         std::size_t own = 0;
-        for (std::uint32_t i = begin; i < end; ++i) own += index.ByKey[i].List != kModulesPlace;
+        for (std::uint32_t i = begin; i < end; ++i) own += index.ByKeyLists[i] != kModulesPlace;
         if (own + mostGenerics > kFewCandidates) keys.emplace_back(own, static_cast<std::int32_t>(key));
     }
     // The names with the most elements first, on several threads when there
@@ -145,9 +145,13 @@ const TSiteSourceExcerpts::TNameIndex& TSiteSourceExcerpts::NameIndex() {
         at += end;
         end = begin;
     }
-    index->ByKey.resize(all.size());
-    for (const TEntry& entry : all)
-        index->ByKey[index->Ranges[static_cast<std::size_t>(entry.Key)].second++] = entry.Candidate;
+    index->ByKeyElems.resize(all.size());
+    index->ByKeyLists.resize(all.size());
+    for (const TEntry& entry : all) {
+        const std::uint32_t at = index->Ranges[static_cast<std::size_t>(entry.Key)].second++;
+        index->ByKeyElems[at] = entry.Candidate.Elem;
+        index->ByKeyLists[at] = static_cast<std::uint8_t>(entry.Candidate.List);
+    }
     FNameIndex = std::move(index);
     return *FNameIndex;
 }
@@ -184,7 +188,7 @@ auto TSiteSourceExcerpts::MakeCandidates(const TCodeHandler& Handler, const TNam
     for (int place = 0; place <= kModulesPlace; ++place) {
         if (place == kParamsPlace) k.ParamsBegin = static_cast<int>(k.List.size());
         if (place == kModulesPlace) k.ModulesBegin = static_cast<int>(k.List.size());
-        for (; next < end && index.ByKey[next].List == place; ++next) k.List.push_back(index.ByKey[next]);
+        for (; next < end && index.ByKeyLists[next] == place; ++next) k.List.push_back(index.ByKey(next));
         // A generic declaration is named in code without its parameters
         // (TBox in TBox<Integer>): it is found by that name too.
         if (Generics != nullptr)

@@ -355,12 +355,8 @@ struct TLocFacts {
     std::string_view ModId, Line;
 
     // Of one kept apart: the writer's, with a module and a line.
-    explicit TLocFacts(const TKeptReference& Ref)
-        : HasModId(true),
-          HasLine(true),
-          Included(Ref.Inc != nullptr),
-          ModId(reinterpret_cast<const char*>(Ref.ModId)),
-          Line(reinterpret_cast<const char*>(Ref.Line)) {}
+    explicit TLocFacts(const TKeptReferenceText& Ref)
+        : HasModId(true), HasLine(true), Included(Ref.HasInc()), ModId(Ref.ModId()), Line(Ref.Line()) {}
 
     explicit TLocFacts(const xmlNode* Loc) {
         for (const xmlAttr* A = Loc->properties; A != nullptr; A = A->next) {
@@ -670,11 +666,11 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                 };
                 // Those kept apart from the tree were the list's first; an
                 // empty Loc first stands for them before a text.
-                const std::span<const TKeptReference> KeptRefs = KeptReferencesOf(RefBy);
-                for (const TKeptReference& Kept : KeptRefs) {
+                const TKeptList KeptRefs = KeptReferencesOf(RefBy);
+                for (const TKeptReferenceText& Kept : KeptRefs) {
                     Ids.clear();
-                    if (Kept.ItemId != nullptr) Ids.emplace_back(reinterpret_cast<const char*>(Kept.ItemId));
-                    Reference(RefBy->doc, TLocFacts(Kept), Kept.ItemId != nullptr);
+                    if (Kept.HasItem()) Ids.emplace_back(Kept.ItemId());
+                    Reference(RefBy->doc, TLocFacts(Kept), Kept.HasItem());
                 }
                 for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
                     if (Loc == RefBy->children && Loc->properties == nullptr && Loc->children == nullptr &&

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <new>
 
 namespace orl {
+
+static_assert(offsetof(xmlID, next) == 0 && offsetof(xmlID, value) == sizeof(void*) &&
+              offsetof(xmlID, attr) == 2 * sizeof(void*));
 
 TExportIdTable::TExportIdTable() = default;
 
@@ -21,7 +25,7 @@ void TExportIdTable::Reserve(std::size_t Count) {
     if (FTable == nullptr) FBuckets = std::clamp<std::size_t>(Count, 256, INT_MAX / 2);
 }
 
-bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, long Line) {
+bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr) {
     if (Value == nullptr || Attr == nullptr) return false;
     if (FTable == nullptr && Doc->ids == nullptr) {
         FTable = xmlHashCreate(static_cast<int>(FBuckets));
@@ -34,16 +38,14 @@ bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, l
     const bool InPlace = InPlaceText(reinterpret_cast<xmlNodePtr>(Attr)) == Value;
     if (FInLast == FLastSize) {
         const std::size_t Size = FBlocks.empty() ? FirstBlockSize : std::min(FLastSize * 2, BlockSize);
-        FBlocks.push_back(std::make_unique<xmlID[]>(Size));
+        FBlocks.push_back(std::make_unique<TEntry[]>(Size));
         FLastSize = Size;
         FInLast = 0;
     }
-    xmlID* Id = &FBlocks.back()[FInLast];
-    *Id = xmlID{};
+    TEntry* Id = &FBlocks.back()[FInLast];
+    *Id = TEntry{};
     Id->value = InPlace ? Value : BAD_CAST FValues.emplace_back(reinterpret_cast<const char*>(Value)).c_str();
     Id->attr = Attr;
-    Id->doc = Doc;
-    Id->lineno = static_cast<int>(Line);
     if (xmlHashAddEntry(FTable, Value, Id) != 0) {
         if (!InPlace) FValues.pop_back();
         return false;  // the slot is taken again by the next

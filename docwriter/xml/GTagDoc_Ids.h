@@ -3,7 +3,10 @@
 // ids hash, through xmlGetID), with one allocation per id where xmlAddID
 // makes three or four: a large export registers tens of thousands of ids.
 // The entries come from blocks, and an entry's value is its attribute's own
-// text.
+// text. An entry holds the fields of an xmlID up to its attribute: xmlGetID
+// reads that alone, and no entry is removed (the table goes before its
+// document, by Release). 24 bytes where a whole one took 48, held to the
+// run's end.
 
 #include <libxml/tree.h>
 #include <libxml/hash.h>
@@ -25,12 +28,12 @@ public:
     TExportIdTable& operator=(const TExportIdTable&) = delete;
 
     // Registers Value as the id of Attr (an attribute of Doc), as xmlAddID
-    // does (Line: xmlGetLineNo of Attr's element): false, and nothing
+    // does: false, and nothing
     // changed, when the document has that id already. The document's table
     // is made here when it has none. To a table the parser made (an xml:id
     // in the text) the id is added by xmlAddID, and the table stays the
     // document's: every entry of a table made here is made here.
-    bool Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, long Line);
+    bool Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr);
     // A table of a bucket per id for Count ids, when none is made yet.
     void Reserve(std::size_t Count);
 
@@ -39,13 +42,18 @@ public:
     void Release(xmlDocPtr Doc);
 
 private:
+    struct TEntry {
+        xmlID* next;
+        const xmlChar* value;
+        xmlAttrPtr attr;
+    };
     // The first block is small, for a small site; each next one is twice
     // the last, up to BlockSize.
     static constexpr std::size_t FirstBlockSize = 128;
     static constexpr std::size_t BlockSize = 4096;
     xmlHashTablePtr FTable = nullptr;  // the document's, once made
     std::size_t FBuckets = 4096;
-    std::vector<std::unique_ptr<xmlID[]>> FBlocks;
+    std::vector<std::unique_ptr<TEntry[]>> FBlocks;
     std::size_t FLastSize = 0;  // entries of the last block
     std::size_t FInLast = 0;    // entries used of the last block
     std::deque<std::string> FValues;  // values that are not their attribute's text

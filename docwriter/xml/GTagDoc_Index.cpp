@@ -40,7 +40,6 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     F.IdAttr = xmlHasProp(Record, BAD_CAST "id");
     if (F.IdAttr != nullptr) {
         ++FNumIdAttrs;
-        F.Line = static_cast<std::int32_t>(std::clamp<long>(xmlGetLineNo(Record), INT32_MIN, INT32_MAX));
         if (const xmlChar* In = InPlaceText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
             F.Id = In;
         } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
@@ -128,7 +127,7 @@ std::string CrefNameKey(std::string_view Name) {
 std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
     std::size_t NumIds = 0;
     Facts.ForEach([&](const TRecordFacts& F) {
-        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr, F.Line)) ++NumIds;
+        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr)) ++NumIds;
     });
     return NumIds;
 }
@@ -194,9 +193,8 @@ void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
                 const std::string_view Name = View(F.Name);
                 const std::string_view First = FirstOf(Name);
                 Index.LinkedByFirst.Add(First, F.Record);
-                TRecordIndex::TLinked L{F.Record, {}, 0};
-                L.Size = static_cast<std::uint8_t>(std::min(First.size(), sizeof L.Text));
-                std::copy_n(First.data(), L.Size, L.Text);
+                TRecordIndex::TLinked L{F.Record, {}};
+                std::copy_n(First.data(), std::min(First.size(), sizeof L.Text), L.Text);
                 Index.Linked.push_back(L);
                 Index.LinkedByName.Add(CrefNameKey(Name), F.Record);
             }

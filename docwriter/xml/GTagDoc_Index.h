@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <span>
@@ -79,10 +80,11 @@ struct TRecordIndex {
     TRecordGroups LinkedByFirst;
     struct TLinked {
         xmlNodePtr Record;
-        // One character: xmlUTF8Strsize takes eight bytes at most for it.
-        char Text[15];
-        std::uint8_t Size;
-        std::string_view First() const { return {Text, Size}; }
+        // One character: xmlUTF8Strsize takes eight bytes at most for it,
+        // and none is a zero byte; ended by one when shorter. Sixteen
+        // bytes a linked record, held to the run's end.
+        char Text[8];
+        std::string_view First() const { return {Text, strnlen(Text, sizeof Text)}; }
     };
     std::vector<TLinked> Linked;
     // The linked records by their name's lookup key (CrefNameKey), in
@@ -119,7 +121,6 @@ struct TRecordFacts {
     // attribute without a namespace and its first Name child's text.
     const char* Kind = nullptr;
     const char* Name = nullptr;
-    std::int32_t Line = 0;            // the record's, as xmlGetLineNo tells it
     bool InModule : 1 = false;
     bool Listed : 1 = false;
     bool Routine : 1 = false;         // listed, and a routine

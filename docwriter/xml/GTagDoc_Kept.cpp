@@ -6,6 +6,7 @@
 #include <libxml/dict.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -45,7 +46,7 @@ const xmlChar* PlainItemId(const xmlNode* Item) {
 
 // A reference as the writer writes it (TKeptReference), its texts as the
 // tree holds them; false for any other.
-bool WritersReference(const xmlNode* Loc, TKeptReference& Ref) {
+bool WritersReference(const xmlNode* Loc, TWrittenReference& Ref) {
     if (!Named(Loc, "Loc")) return false;
     const xmlAttr* A = Loc->properties;
     if ((Ref.Type = PlainValue(A, "type")) == nullptr) return false;
@@ -65,13 +66,6 @@ bool WritersReference(const xmlNode* Loc, TKeptReference& Ref) {
     return true;
 }
 
-// The reference's texts as the dictionary's; false when memory runs out.
-bool InDictionary(xmlDictPtr Dict, TKeptReference& Ref) {
-    for (const xmlChar** Text : {&Ref.Type, &Ref.ModId, &Ref.Line, &Ref.Inc, &Ref.ItemId})
-        if (*Text != nullptr && (*Text = xmlDictLookup(Dict, *Text, -1)) == nullptr) return false;
-    return true;
-}
-
 // Puts the empty Loc first in the open list List.
 void Mark(xmlNodePtr List, TKeptReferences& Kept) {
     Kept.MarkOpen();
@@ -79,10 +73,6 @@ void Mark(xmlNodePtr List, TKeptReferences& Kept) {
     if (Empty == nullptr) return;
     Empty->line = List->children->line;
     xmlAddPrevSibling(List->children, Empty);
-}
-
-bool SameReference(const TKeptReference& A, const TKeptReference& B) {
-    return A.Type == B.Type && A.ModId == B.ModId && A.Line == B.Line && A.Inc == B.Inc && A.ItemId == B.ItemId;
 }
 
 }  // namespace
@@ -141,15 +131,16 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
         DropRepeatedReference(Node, Attrs);
         return;
     }
-    TKeptReference Ref{};
-    if (!WritersReference(Node, Ref) || !InDictionary(Node->doc->dict, Ref)) {
+    TWrittenReference Written{};
+    TKeptReference Ref;
+    if (!WritersReference(Node, Written) || !Kept->Encode(Node->doc->dict, Written, Ref)) {
         if (Open) Mark(List, *Kept);
         return;
     }
     if (!Open) {
         Kept->Open(List);
         Kept->Add(Ref);
-    } else if (!SameReference(Ref, Kept->Last())) {
+    } else if (Ref != Kept->Last()) {
         Kept->Add(Ref);
     }
     FreeRecordPart(Node, Attrs);
@@ -182,7 +173,100 @@ void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {
 
 }  // namespace export_tree
 
-std::span<const TKeptReference> KeptReferencesOf(const xmlNode* RefBy) {
+namespace {
+
+// Text's number, when Text is a number as the writer writes it: upper-case
+// hex (Hex) or decimal, without a leading zero, of at most eight or nine
+// digits.
+bool WritersNumber(const xmlChar* Text, bool Hex, std::uint32_t& Number) {
+    if (Text[0] == 0 || (Text[0] == '0' && Text[1] != 0)) return false;
+    Number = 0;
+    const std::size_t Most = Hex ? 8 : 9;
+    for (std::size_t I = 0; Text[I] != 0; ++I) {
+        const xmlChar C = Text[I];
+        std::uint32_t Digit;
+        if (C >= '0' && C <= '9')
+            Digit = C - '0';
+        else if (Hex && C >= 'A' && C <= 'F')
+            Digit = C - 'A' + 10;
+        else
+            return false;
+        if (I == Most) return false;
+        Number = Number * (Hex ? 16 : 10) + Digit;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TKeptReferences::Encode(xmlDictPtr Dict, const TWrittenReference& Written, TKeptReference& Ref) {
+    if (FRefs.size() >= UINT32_MAX || FTexts.size() >= UINT32_MAX - 3) return false;
+    const TKeptReference* Last = FRefs.empty() ? nullptr : &FRefs.back();
+    // One of the few texts: its place.
+    const auto FewPlace = [&](const xmlChar* Text, std::uint8_t& Place) {
+        for (std::size_t I = 0; I < FFew.size(); ++I)
+            if (xmlStrEqual(FFew[I], Text)) {
+                Place = static_cast<std::uint8_t>(I);
+                return true;
+            }
+        if (FFew.size() == 255) return false;
+        const xmlChar* Held = xmlDictLookup(Dict, Text, -1);
+        if (Held == nullptr) return false;
+        Place = static_cast<std::uint8_t>(FFew.size());
+        FFew.push_back(Held);
+        return true;
+    };
+    Ref = TKeptReference{};
+    if (!FewPlace(Written.Type, Ref.Type)) return false;
+    if (Written.Inc != nullptr) {
+        if (!FewPlace(Written.Inc, Ref.Inc)) return false;
+        ++Ref.Inc;
+    }
+    if (Written.ItemId != nullptr) Ref.Bits |= TKeptReference::HasItem;
+    // A number, else a kept text: the last one's place when it has that one.
+    const auto Field = [&](const xmlChar* Text, bool Hex, std::uint8_t Bit, std::uint32_t TKeptReference::*Member) {
+        if (WritersNumber(Text, Hex, Ref.*Member)) return true;
+        const xmlChar* Held = xmlDictLookup(Dict, Text, -1);
+        if (Held == nullptr) return false;
+        Ref.Bits |= Bit;
+        if (Last != nullptr && (Last->Bits & Bit) != 0 && FTexts[Last->*Member] == Held) {
+            Ref.*Member = Last->*Member;
+            return true;
+        }
+        Ref.*Member = static_cast<std::uint32_t>(FTexts.size());
+        FTexts.push_back(Held);
+        return true;
+    };
+    return Field(Written.ModId, true, TKeptReference::ModIdText, &TKeptReference::ModId) &&
+           Field(Written.Line, false, TKeptReference::LineText, &TKeptReference::Line) &&
+           (Written.ItemId == nullptr ||
+            Field(Written.ItemId, true, TKeptReference::ItemIdText, &TKeptReference::ItemId));
+}
+
+std::string_view TKeptReferenceText::Made(std::uint32_t Number, bool Hex, char (&Buffer)[12]) {
+    static const char Digits[] = "0123456789ABCDEF";
+    std::size_t At = sizeof Buffer;
+    const std::uint32_t Base = Hex ? 16 : 10;
+    do {
+        Buffer[--At] = Digits[Number % Base];
+        Number /= Base;
+    } while (Number != 0);
+    return std::string_view(Buffer + At, sizeof Buffer - At);
+}
+
+TKeptReferenceText::TKeptReferenceText(const TKeptReferences& Owner, const TKeptReference& Ref)
+    : FHasInc(Ref.Inc != 0), FHasItem((Ref.Bits & TKeptReference::HasItem) != 0) {
+    const auto Text = [](const xmlChar* T) { return std::string_view(reinterpret_cast<const char*>(T)); };
+    FType = Text(Owner.Few(Ref.Type));
+    if (FHasInc) FInc = Text(Owner.Few(static_cast<std::uint8_t>(Ref.Inc - 1)));
+    FModId = (Ref.Bits & TKeptReference::ModIdText) != 0 ? Text(Owner.Text(Ref.ModId)) : Made(Ref.ModId, true, FModIdText);
+    FLine = (Ref.Bits & TKeptReference::LineText) != 0 ? Text(Owner.Text(Ref.Line)) : Made(Ref.Line, false, FLineText);
+    if (FHasItem)
+        FItemId = (Ref.Bits & TKeptReference::ItemIdText) != 0 ? Text(Owner.Text(Ref.ItemId))
+                                                                : Made(Ref.ItemId, true, FItemIdText);
+}
+
+TKeptList KeptReferencesOf(const xmlNode* RefBy) {
     if (RefBy == nullptr || RefBy->doc == nullptr) return {};
     std::shared_lock Lock(tagdoc_engine::IndexLock);
     const auto It = tagdoc_engine::Indexes.find(RefBy->doc);

@@ -1,8 +1,8 @@
 #pragma once
 // References of the loaded export kept beside its tree rather than in it: a
 // loader told to (TXmlExportLoader::KeepReferencesApart) keeps the
-// references of each RefBy list of the writer's shape here, a few pointers
-// each in place of some 600 bytes of nodes, the list left empty when all of
+// references of each RefBy list of the writer's shape here, 16 bytes each
+// in place of some 600 bytes of nodes, the list left empty when all of
 // them are. Only for the built-in templates, which read a list through
 // site:refby-rows alone (and test only that it is there): a user's
 // templates get the whole tree.
@@ -11,20 +11,99 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace orl {
 
 // A reference as the writer writes it: <Loc type modid line [inc]> with one
-// <Item id> or none. The texts are the document's dictionary's.
+// <Item id> or none, in 16 bytes. The module's id, the line and the item's
+// id are numbers when their texts are the writer's (ids in upper-case hex,
+// lines in decimal, neither with a leading zero), else one of the kept
+// texts; its type and inc texts, of which a run has one or two, are one of
+// a few. The texts are made again where they are read (TKeptReferenceText).
 struct TKeptReference {
+    enum : std::uint8_t { HasItem = 1, ModIdText = 2, LineText = 4, ItemIdText = 8 };
+    std::uint32_t ModId = 0, Line = 0, ItemId = 0;  // a number, or the place of a kept text
+    std::uint8_t Type = 0;                          // the place of its text among the few
+    std::uint8_t Inc = 0;                           // 0: no "inc", else 1 + its text's place
+    std::uint8_t Bits = 0;
+    bool operator==(const TKeptReference&) const = default;
+};
+
+class TKeptReferences;
+
+// A kept reference's texts, as the tree held them; valid while the
+// references are.
+class TKeptReferenceText {
+public:
+    TKeptReferenceText(const TKeptReferences& Owner, const TKeptReference& Ref);
+    // The texts may be in the object itself.
+    TKeptReferenceText(const TKeptReferenceText&) = delete;
+    TKeptReferenceText& operator=(const TKeptReferenceText&) = delete;
+    std::string_view Type() const { return FType; }
+    std::string_view ModId() const { return FModId; }
+    std::string_view Line() const { return FLine; }
+    bool HasInc() const { return FHasInc; }
+    std::string_view Inc() const { return FInc; }
+    bool HasItem() const { return FHasItem; }
+    std::string_view ItemId() const { return FItemId; }
+
+private:
+    // Of a number: its text made in Buffer.
+    static std::string_view Made(std::uint32_t Number, bool Hex, char (&Buffer)[12]);
+    std::string_view FType, FModId, FLine, FInc, FItemId;
+    bool FHasInc = false, FHasItem = false;
+    char FModIdText[12], FLineText[12], FItemIdText[12];
+};
+
+// The references of one RefBy list kept apart, in order: each read as its
+// texts.
+class TKeptList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TKeptReferenceText;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TKeptReferenceText;
+        const_iterator(const TKeptReferences* Owner, const TKeptReference* At) : FOwner(Owner), FAt(At) {}
+        TKeptReferenceText operator*() const { return TKeptReferenceText(*FOwner, *FAt); }
+        const_iterator& operator++() {
+            ++FAt;
+            return *this;
+        }
+        bool operator==(const const_iterator& Other) const { return FAt == Other.FAt; }
+
+    private:
+        const TKeptReferences* FOwner;
+        const TKeptReference* FAt;
+    };
+    TKeptList() = default;
+    TKeptList(const TKeptReferences* Owner, std::span<const TKeptReference> Refs) : FOwner(Owner), FRefs(Refs) {}
+    bool empty() const { return FRefs.empty(); }
+    std::size_t size() const { return FRefs.size(); }
+    const_iterator begin() const { return {FOwner, FRefs.data()}; }
+    const_iterator end() const { return {FOwner, FRefs.data() + FRefs.size()}; }
+
+private:
+    const TKeptReferences* FOwner = nullptr;
+    std::span<const TKeptReference> FRefs;
+};
+
+// A reference's texts as the tree holds them, before they are kept: each
+// ends in a zero byte; Inc and ItemId nullptr for none.
+struct TWrittenReference {
     const xmlChar* Type;
     const xmlChar* ModId;
     const xmlChar* Line;
-    const xmlChar* Inc;     // nullptr: the reference has no "inc"
-    const xmlChar* ItemId;  // nullptr: no Item
+    const xmlChar* Inc;
+    const xmlChar* ItemId;
 };
 
 // The references kept apart, by their RefBy list: those of one list follow
@@ -33,7 +112,7 @@ class TKeptReferences {
 public:
     // Starts the list of RefBy; what is added goes to it until the next.
     void Open(const xmlNode* RefBy) {
-        FLists.push_back({RefBy, FRefs.size(), FRefs.size()});
+        FLists.push_back({RefBy, static_cast<std::uint32_t>(FRefs.size()), 0});
         FOpenMarked = false;
     }
     // Whether RefBy's list is the one being added to.
@@ -42,9 +121,13 @@ public:
     // CloseElement), and that it did.
     bool OpenMarked() const { return FOpenMarked; }
     void MarkOpen() { FOpenMarked = true; }
+    // Ref as it is kept, its texts not numbers taken into Dict; false when
+    // it cannot be (too many type or inc texts, too many references, memory
+    // run out). A text the last one kept has too is shared with it.
+    bool Encode(xmlDictPtr Dict, const TWrittenReference& Written, TKeptReference& Ref);
     void Add(const TKeptReference& Ref) {
         FRefs.push_back(Ref);
-        ++FLists.back().End;
+        ++FLists.back().Count;
     }
     const TKeptReference& Last() const { return FRefs.back(); }
     std::size_t Size() const { return FRefs.size(); }
@@ -53,31 +136,37 @@ public:
     void Seal() {
         FRefs.shrink_to_fit();
         FLists.shrink_to_fit();
+        FTexts.shrink_to_fit();
         std::sort(FLists.begin(), FLists.end(),
                   [](const TList& A, const TList& B) { return std::less<const xmlNode*>()(A.RefBy, B.RefBy); });
     }
     // After Seal: the references of RefBy's list kept here, in order.
-    std::span<const TKeptReference> Of(const xmlNode* RefBy) const {
+    TKeptList Of(const xmlNode* RefBy) const {
         const auto It = std::lower_bound(FLists.begin(), FLists.end(), RefBy, [](const TList& L, const xmlNode* N) {
             return std::less<const xmlNode*>()(L.RefBy, N);
         });
         if (It == FLists.end() || It->RefBy != RefBy) return {};
-        return std::span<const TKeptReference>(FRefs).subspan(It->Begin, It->End - It->Begin);
+        return TKeptList(this, std::span<const TKeptReference>(FRefs).subspan(It->Begin, It->Count));
     }
+    // The text at a reference's place: a kept text, or one of the few.
+    const xmlChar* Text(std::uint32_t At) const { return FTexts[At]; }
+    const xmlChar* Few(std::uint8_t At) const { return FFew[At]; }
 
 private:
     struct TList {
         const xmlNode* RefBy;
-        std::size_t Begin, End;  // in FRefs
+        std::uint32_t Begin, Count;  // in FRefs
     };
     std::vector<TKeptReference> FRefs;
     std::vector<TList> FLists;
+    std::vector<const xmlChar*> FTexts;  // the dictionary's
+    std::vector<const xmlChar*> FFew;    // the dictionary's, at most 255
     bool FOpenMarked = false;
 };
 
 // The references of a RefBy list of a loaded export kept apart from its tree
 // (they come before the Loc nodes the list still holds), empty when none
 // are; valid while the document is.
-std::span<const TKeptReference> KeptReferencesOf(const xmlNode* RefBy);
+TKeptList KeptReferencesOf(const xmlNode* RefBy);
 
 }  // namespace orl

@@ -432,11 +432,11 @@ std::string ListsOf(const TXmlExportDocument& Doc) {
                 Out += " " + (C->type == XML_ELEMENT_NODE ? Value(C, List == "RefBy" ? "line" : "id") : std::string("#"));
             if (List == "RefBy") {
                 Out += " |";
-                for (const TKeptReference& K : KeptReferencesOf(L)) {
+                for (const TKeptReferenceText& K : KeptReferencesOf(L)) {
                     Out += " ";
-                    Out += reinterpret_cast<const char*>(K.Line);
-                    if (K.Inc != nullptr) Out += "i";
-                    if (K.ItemId != nullptr) Out += std::string("@") + reinterpret_cast<const char*>(K.ItemId);
+                    Out += K.Line();
+                    if (K.HasInc()) Out += "i";
+                    if (K.HasItem()) Out += "@" + std::string(K.ItemId());
                 }
             }
             Out += "\n";
@@ -543,10 +543,10 @@ namespace {
 std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
     std::vector<std::string> Out;
     const auto Text = [](const xmlChar* T) { return std::string(reinterpret_cast<const char*>(T)); };
-    for (const TKeptReference& K : KeptReferencesOf(RefBy))
-        Out.push_back("type=" + Text(K.Type) + " modid=" + Text(K.ModId) + " line=" + Text(K.Line) + " " +
-                      (K.Inc != nullptr ? "inc=" + Text(K.Inc) + " " : std::string()) +
-                      (K.ItemId != nullptr ? "@" + Text(K.ItemId) : std::string()));
+    for (const TKeptReferenceText& K : KeptReferencesOf(RefBy))
+        Out.push_back("type=" + std::string(K.Type()) + " modid=" + std::string(K.ModId()) + " line=" +
+                      std::string(K.Line()) + " " + (K.HasInc() ? "inc=" + std::string(K.Inc()) + " " : std::string()) +
+                      (K.HasItem() ? "@" + std::string(K.ItemId()) : std::string()));
     for (const xmlNode* C = RefBy->children; C != nullptr; C = C->next) {
         if (C->type != XML_ELEMENT_NODE || !xmlStrEqual(C->name, BAD_CAST "Loc")) continue;
         if (C == RefBy->children && C->properties == nullptr && C->children == nullptr && !KeptReferencesOf(RefBy).empty())
@@ -647,6 +647,50 @@ TEST(ExportRecords, RandomListsKeptApartReadAsTheWholeTree) {
         ASSERT_EQ(ListsRead(*Opened), ListsRead(*WholeDoc)) << Text;
         ASSERT_EQ(ListsRead(*ByRecords), ListsRead(*WholeDoc)) << Text;
         ASSERT_EQ(ListsRead(*ByParserHooks), ListsRead(*WholeDoc)) << Text;
+    }
+}
+
+// A reference kept apart holds its module, line and item as numbers where
+// their texts are the writer's: texts of any other form (leading zeros,
+// lower case, signs, blanks, past 32 bits, empty) read back as they were
+// written, so do repeats of them, and a list with more type texts than are
+// kept reads the same as well.
+TEST(ExportRecords, ReferencesKeptApartReadBackTheirTextsAsWritten) {
+    const std::vector<std::string> Ids = {"0", "00", "01", "1", "A", "a", "0A", "FFFFFFFF", "100000000",
+                                          "7FFFFFFF", "G", "-1", " 1", "", "i1", "1F2E3D4C"};
+    const std::vector<std::string> Lines = {"0", "00", "07", "1", "999999999", "1000000000", "4294967296",
+                                            "-3", "+3", "3 ", "", "x", "123456789"};
+    std::string Records;
+    int Record = 0;
+    const auto List = [&](const std::string& Refs) {
+        Records += "\r\n  <Item kind=\"Variable\" id=\"" + std::to_string(++Record) + "\"><Name>v</Name><RefBy>" + Refs +
+                   "</RefBy></Item>";
+    };
+    for (std::size_t I = 0; I < std::max(Ids.size(), Lines.size()); ++I) {
+        const std::string& Id = Ids[I % Ids.size()];
+        const std::string& Line = Lines[I % Lines.size()];
+        const std::string& Other = Ids[(I + 5) % Ids.size()];
+        const std::string Ref = "<Loc type=\"\" modid=\"" + Id + "\" line=\"" + Line + "\"><Item id=\"" + Other + "\"/></Loc>";
+        // Each text as a module, a line and an item, twice in a row (a
+        // repeat), then with the others swapped.
+        List(Ref + Ref + "<Loc type=\"\" modid=\"" + Other + "\" line=\"" + Line + "\" inc=\"" + Line +
+             "\"><Item id=\"" + Id + "\"/></Loc><Loc type=\"" + Id + "\" modid=\"1\" line=\"" + Line + "\"/>");
+    }
+    std::string Types;
+    for (int T = 0; T < 300; ++T)
+        Types += "<Loc type=\"t" + std::to_string(T) + "\" modid=\"1\" line=\"" + std::to_string(T) + "\"/>";
+    List(Types);
+    const std::string Text = Export(Records + "\r\n");
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto WholeDoc = Whole.Finish();
+    ASSERT_TRUE(WholeDoc);
+    for (const bool ReadRecords : {true, false}) {
+        SCOPED_TRACE(ReadRecords);
+        const auto Doc = KeptApart(Text, 97, ReadRecords);
+        ASSERT_TRUE(Doc);
+        EXPECT_GT(Doc->NumKeptReferences(), Ids.size() * 3);
+        EXPECT_EQ(ListsRead(*Doc), ListsRead(*WholeDoc));
     }
 }
 
