@@ -1,7 +1,9 @@
 // What pages and search rows call the elements they lead to, made by the
-// built program: a search row names an element's kind as its page does, and
-// a unit is named by its heading wherever a name of it stands (its file is
-// spelt otherwise).
+// built program: a search row names an element's kind as its page does, a
+// unit is named by its heading wherever a name of it stands (its file is
+// spelt otherwise), a record written in an array type's declaration is
+// documented on that type's page, not on a second page of the same name,
+// and the fields of a variable's record are rows of the variable's page.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "docwriter/base/GHtml.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
+#include "tests/docwriter/XmlCheck.h"
 
 namespace orl::test {
 namespace {
@@ -171,10 +174,12 @@ protected:
         DefaultSite = new std::string(Make("Default", ""));
         LinkedSite = new std::string(Make("Linked", "HyperlinkConstants=1\nHyperlinkFields=1\nHyperlinkProperties=1\n"
                                                     "HyperlinkVariables=1\nHyperlinkOperators=1\n"));
+        VariablesSite = new std::string(Make("Variables", "HyperlinkVariables=1\n"));
     }
     static void TearDownTestSuite() {
         delete DefaultSite;
         delete LinkedSite;
+        delete VariablesSite;
         delete Home;
         Home = nullptr;
     }
@@ -188,6 +193,7 @@ protected:
     static inline TConsoleHome* Home = nullptr;
     static inline std::string* DefaultSite = nullptr;
     static inline std::string* LinkedSite = nullptr;
+    static inline std::string* VariablesSite = nullptr;  // variables' pages, fields' rows
 };
 
 // Every row of the search box that opens a page of its own names the kind
@@ -268,6 +274,78 @@ TEST_F(PageNames, AUnitIsNamedByItsHeadingWhereverItsNameStands) {
     for (const auto& [File, Page] : Pages)
         if (KindLine(Page) == "Initialization" || KindLine(Page) == "Finalization") Sections.insert(Heading(Page));
     EXPECT_EQ(Sections, (std::set<std::string>{"CrcDefs.initialization", "CrcDefs.finalization"}));
+}
+
+// A record written in an array type's declaration (TCRCTab = array[TCRCType]
+// of packed record ... end), also in an array of arrays, is documented by
+// the array type's one page: its fields are the members there, and no
+// second page of the name stands in the module's list, the contents or the
+// search. The export still holds the record. (A record in a variable's or
+// field's declaration keeps its page, which the element's Type fact links.)
+TEST_F(PageNames, ARecordWrittenInAnArrayTypeIsDocumentedOnTheArrayTypesPage) {
+    struct TCase {
+        const std::string* Site;
+        const char* Name;
+        std::set<std::string> Fields;
+    };
+    const TCase Cases[] = {
+        {DefaultSite, "TCRCTab", {"Poly", "Bits", "Inverse"}},
+        {DefaultSite, "TGrid", {"Cell"}},
+        {LinkedSite, "TCRCTab", {"Poly", "Bits", "Inverse"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(*C.Site + " " + C.Name);
+        const std::map<std::string, std::string> Pages = SitePages(*C.Site);
+        std::vector<std::string> Named;
+        for (const auto& [File, Page] : Pages)
+            if (Heading(Page) == C.Name) Named.push_back(File);
+        ASSERT_EQ(Named.size(), 1u);
+        const std::string& Page = Pages.at(Named[0]);
+        EXPECT_EQ(KindLine(Page), "Type");
+        // A field's row: its name (linked where it has a page), its kind.
+        for (const std::string& Field : C.Fields)
+            EXPECT_TRUE(std::regex_search(Page, std::regex("<td>(<a href=[0-9A-F]+\\.htm>)?" + Field + "(</a>)?<td>Field")))
+                << Field << "\n" << Page;
+        std::size_t Found = 0;
+        for (const TEntry& E : SearchEntries(ReadFileBytes(*C.Site + "_search.js")))
+            Found += E.Name == C.Name && E.Page.find('#') == std::string::npos;
+        EXPECT_EQ(Found, 1u);
+        const std::string Contents = ReadFileBytes(*C.Site + "Contents.htm");
+        const std::regex Link(std::string(R"re(<a href="?([0-9A-F]+\.htm)"?>)re") + C.Name + "</a>");
+        std::set<std::string> Linked;
+        for (std::sregex_iterator It(Contents.begin(), Contents.end(), Link), End; It != End; ++It)
+            Linked.insert((*It)[1].str());
+        EXPECT_EQ(Linked, (std::set<std::string>{Named[0]}));
+    }
+    // The export is well-formed and keeps a record of each type the run
+    // named, without a page where an array type holds it.
+    const std::string Xml = ReadFileBytes(*DefaultSite + "Default.xml");
+    EXPECT_EQ(testing_xml::XmlErrors(Xml), "");
+    static const std::regex Record(R"re(<Item kind="Type" id="[0-9A-F]+" modid="[0-9A-F]+" link="(\d)">\s*<Name>@T\d+</Name>\s*<DisplayName>(\w+)</DisplayName>)re");
+    std::map<std::string, std::string> Links;
+    for (std::sregex_iterator It(Xml.begin(), Xml.end(), Record), End; It != End; ++It) Links[(*It)[2]] = (*It)[1];
+    EXPECT_EQ(Links, (std::map<std::string, std::string>{{"TCRCTab", "0"}, {"TGrid", "0"}, {"Spot", "1"}, {"FPoint", "1"}}));
+}
+
+// Where a variable of a record written in its declaration has a page of its
+// own and the record's fields have none, the fields are rows of the
+// variable's page, which their search rows open.
+TEST_F(PageNames, TheFieldsOfAVariablesRecordAreRowsOfItsPage) {
+    const std::map<std::string, std::string> Pages = SitePages(*VariablesSite);
+    std::set<std::string> Found;
+    for (const TEntry& E : SearchEntries(ReadFileBytes(*VariablesSite + "_search.js"))) {
+        if (E.Name != "Left" && E.Name != "Top") continue;
+        SCOPED_TRACE(E.Name + " -> " + E.Page);
+        const std::size_t Hash = E.Page.find('#');
+        ASSERT_NE(Hash, std::string::npos);
+        const std::string& Page = Pages.at(E.Page.substr(0, Hash) + ".htm");
+        EXPECT_EQ(Heading(Page), "Spot");
+        EXPECT_EQ(KindLine(Page), "Variable");
+        EXPECT_NE(Page.find("<tr id=" + E.Page.substr(Hash + 1) + "><td>" + E.Name + "<td>Field"), std::string::npos)
+            << Page;
+        Found.insert(E.Name);
+    }
+    EXPECT_EQ(Found, (std::set<std::string>{"Left", "Top"}));
 }
 
 }  // namespace
