@@ -35,6 +35,7 @@
 #include "analysis/PModuleQueries.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "docwriter/xml/GXmlStrm.h"
+#include "docwriter/site/GSiteFunctions.h"
 #include "docwriter/site/NDefaultTemplates.h"
 #include "docwriter/export/NXML.h"
 #include "docwriter/site/NSiteBui.h"
@@ -233,6 +234,51 @@ BENCHMARK_CAPTURE(BM_IndexPage, ModuleIndex, "ModuleIndex.xsl")->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_IndexPage, Overview, "Overview.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_IndexPage, Contents, "Contents.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_IndexPage, Home, "Home.xsl")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An export of a library of many classes and interfaces: a module and, in
+// it, Classes class records, then Interfaces interface records, as a large
+// generated framework declares them.
+std::string ClassesExport(int Classes, int Interfaces) {
+    std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n"
+                    "  <Item kind=\"Module\" id=\"1\" modid=\"1\" link=\"1\">\r\n    <Name>Generated.Types</Name>\r\n  </Item>\r\n";
+    for (int I = 0; I < Classes + Interfaces; ++I) {
+        const bool Class = I < Classes;
+        const std::string Id = std::to_string(I + 2), Name = (Class ? "TGenerated" : "IGenerated") + std::to_string(I);
+        X += std::string("  <Item kind=\"") + (Class ? "Class" : "Interface") + "\" id=\"" + Id +
+             "\" modid=\"1\" link=\"1\">\r\n    <Name>" + Name + "</Name>\r\n    <Scope>Global</Scope>\r\n"
+             "    <Info>\r\n      <Comments>Holds part " + Id + ".</Comments>\r\n    </Info>\r\n  </Item>\r\n";
+    }
+    return X + "</Items>\r\n";
+}
+
+// The class index of such an export (the table of all its classes and
+// interfaces), with the default template; the stylesheet compiled once.
+void BM_ClassIndexGenerated(benchmark::State& State) {
+    AddSiteFunctions();
+    const int Classes = static_cast<int>(State.range(0)), Interfaces = static_cast<int>(State.range(1));
+    auto Doc = TXmlExportDocument::LoadFromMemory(ClassesExport(Classes, Interfaces), "generated.xml");
+    const fs::path Dir = fs::temp_directory_path() / "ortolane_bench_classindex";
+    fs::remove_all(Dir);
+    InstallDefaultTemplates(Dir.string());
+    std::string Text = ReadFileBytes((Dir / "ClassIndex.xsl").string());
+    for (std::size_t P = Text.find("{#Extension}"); P != std::string::npos; P = Text.find("{#Extension}", P))
+        Text.replace(P, 12, "htm");
+    const TXslStylesheet::TIncludeFilter Same = [](const std::string& T) { return T; };
+    auto Style = TXslStylesheet::Compile(Text, (Dir / "ClassIndex.xsl").string(), &Same);
+    const TXslStylesheet::TParams Params = {{"selfID", ""}, {"selfHasSource", "0"}};
+    std::size_t Bytes = 0;
+    const double CpuBefore = CpuSeconds(RUSAGE_SELF);
+    for (auto _ : State) Bytes = Style->Transform(*Doc, Params).size();
+    State.counters["cpu_s"] = (CpuSeconds(RUSAGE_SELF) - CpuBefore) / static_cast<double>(State.iterations());
+    State.counters["bytes"] = static_cast<double>(Bytes);
+    fs::remove_all(Dir);
+}
+BENCHMARK(BM_ClassIndexGenerated)
+    ->Args({100000, 1000})
+    ->Args({100000, 50000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 std::string SyntheticExport(int Records) {
     std::string X = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n  <General><AppName>Ortolane</AppName></General>\r\n";

@@ -8,13 +8,14 @@
   <xsl:variable name="ext" select="'{#Extension}'"/>
   <xsl:param name="selfID"/>
   <xsl:param name="selfHasSource" select="'0'"/>
+  <!-- The kind's word as the search rows give it (the site's one table of
+       them). -->
+  <xsl:param name="selfKind"/>
   <xsl:variable name="self" select="id($selfID)"/>
   <xsl:template match="/">
     <xsl:call-template name="element">
       <xsl:with-param name="r" select="$self"/>
-      <xsl:with-param name="kind">
-        <xsl:choose><xsl:when test="$self/IsFormClass = '1'">Form class</xsl:when><xsl:otherwise>Class</xsl:otherwise></xsl:choose>
-      </xsl:with-param>
+      <xsl:with-param name="kind" select="$selfKind"/>
       <xsl:with-param name="hassource" select="'0'"/>
       <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>

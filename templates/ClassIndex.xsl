@@ -19,8 +19,10 @@
     <h2>Hierarchy</h2>
     <div class="tree">{#TotalHier}</div>
     <h2>Classes and interfaces</h2>
+    <!-- The three kinds in one filter: the engine merges a union of node-sets
+         in a time of their sizes' product, and sorts it again at each. -->
     <xsl:call-template name="recordtable">
-      <xsl:with-param name="records" select="site:kind-records('Class') | site:kind-records('Interface') | site:kind-records('Dispinterface')"/>
+      <xsl:with-param name="records" select="/Items/Item[@kind = 'Class' or @kind = 'Interface' or @kind = 'Dispinterface']"/>
       <xsl:with-param name="withmodule" select="true()"/>
     </xsl:call-template>
   </xsl:template>

@@ -8,6 +8,9 @@
   <xsl:variable name="ext" select="'{#Extension}'"/>
   <xsl:param name="selfID"/>
   <xsl:param name="selfHasSource" select="'0'"/>
+  <!-- The kind's word as the search rows give it (the site's one table of
+       them). -->
+  <xsl:param name="selfKind"/>
   <xsl:variable name="self" select="id($selfID)"/>
   <!-- The page as "page" makes it, with its main part written in place (a
        module's tables are large: as the content of "page" they would be made
@@ -17,7 +20,7 @@
     <xsl:call-template name="pagetop"/>
     <main>
           <nav aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="$self/Name"/></span></nav>
-          <p class="kind">Module</p>
+          <p class="kind"><xsl:value-of select="$selfKind"/></p>
           <h1><xsl:value-of select="$self/Name"/></h1>
           <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
           <dl class="facts">

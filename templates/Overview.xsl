@@ -17,8 +17,10 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- Every task, selected once: the path visits every record. -->
-  <xsl:variable name="todos" select="/Items/GlobalTodos/Todo | /Items/Item/Todos/Todo"/>
+  <!-- Every task, selected once: the path visits every record. The union is
+       of the lists, one of the task file and one a module, not of the
+       tasks: the engine merges a union in a time of its sides' product. -->
+  <xsl:variable name="todos" select="(/Items/GlobalTodos | /Items/Item/Todos)/Todo"/>
 
   <xsl:template match="/">
     <xsl:call-template name="page">

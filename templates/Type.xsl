@@ -8,18 +8,16 @@
   <xsl:variable name="ext" select="'{#Extension}'"/>
   <xsl:param name="selfID"/>
   <xsl:param name="selfHasSource" select="'0'"/>
+  <!-- The kind's word as the search rows give it (the site's one table of
+       them). -->
+  <xsl:param name="selfKind"/>
   <xsl:variable name="self" select="id($selfID)"/>
   <xsl:template match="/">
     <xsl:call-template name="element">
       <xsl:with-param name="r" select="$self"/>
-      <!-- A class or interface here is another name of one: its type is the one it renames. -->
-      <xsl:with-param name="kind">
-        <xsl:choose>
-          <xsl:when test="$self/@kind = 'Class'">Class alias</xsl:when>
-          <xsl:when test="$self/@kind = 'Interface' or $self/@kind = 'Dispinterface'">Interface alias</xsl:when>
-          <xsl:otherwise>Type</xsl:otherwise>
-        </xsl:choose>
-      </xsl:with-param>
+      <!-- A class or interface here is another name of one: its type is the
+           one it renames, and its kind says so. -->
+      <xsl:with-param name="kind" select="$selfKind"/>
       <xsl:with-param name="hassource" select="'0'"/>
       <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>

@@ -8,12 +8,25 @@
   <xsl:variable name="ext" select="'{#Extension}'"/>
   <xsl:param name="selfID"/>
   <xsl:param name="selfHasSource" select="'0'"/>
+  <!-- The kind's word as the search rows give it (the site's one table of
+       them). -->
+  <xsl:param name="selfKind"/>
   <xsl:variable name="self" select="id($selfID)"/>
   <xsl:template match="/">
     <xsl:call-template name="element">
       <xsl:with-param name="r" select="$self"/>
-      <xsl:with-param name="kind" select="$self/@kind"/>
+      <xsl:with-param name="kind" select="$selfKind"/>
       <xsl:with-param name="hassource" select="'0'"/>
+      <xsl:with-param name="inplace" select="true()"/>
     </xsl:call-template>
+  </xsl:template>
+
+  <!-- What the element template writes after the facts, in place: the
+       fields of a record written in the declaration ("Spot: record ...
+       end"), whose rows the search and the indexes lead to. -->
+  <xsl:template match="/" mode="extra">
+    <xsl:if test="site:members(string($self/@id))">
+      <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+    </xsl:if>
   </xsl:template>
 </xsl:stylesheet>

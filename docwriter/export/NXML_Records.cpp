@@ -147,7 +147,17 @@ void TXmlExport::BeginItem(const TAbsElement* e) {
         CheckCancelRequested(FCodeHandler.Stop(), nullptr);
     }
     // IsHyperlinked, with the report test read from the export's own table.
-    const bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
+    bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
+    // A record the run named in a type's declaration (TCRCTab = array[...]
+    // of record ... end) is documented by that type's page, which shows the
+    // declaration whole and the record's fields as its members: a page of
+    // the record's own would stand beside it under the same name with
+    // neither. (A record in a variable's or field's declaration is a type
+    // of its own, whose page that element's Type fact links.)
+    if (link && IsAnonymousType(e) && e->TypeKind() == ktRecord)
+        if (const TAbsElement* holder = AnonymousHolders().HolderOf(e);
+            holder != nullptr && holder->IsExactlyType() && HyperlinkOptionFor(holder, FOptions) && Reported(holder))
+            link = false;
     FAttr = "kind=\"";
     FAttr += GetElementKindName(*e);
     FAttr += "\" id=\"";
@@ -162,6 +172,10 @@ void TXmlExport::BeginItem(const TAbsElement* e) {
 void TXmlExport::WriteName(const TAbsElement* e) {
     if (e->IsExactlyModuleBlock())
         FWriter.AddElement("Name", FCodeHandler.GetModuleName(e) + "." + GetQualifiedNameWithGenericCount(*e));
+    else if (std::string declared = e->IsExactlyModule() ? FCodeHandler.DeclaredModuleName(e->ModuleIndex()) : "";
+             !declared.empty())
+        // As its heading spells it, as the titles of its elements' links do.
+        FWriter.AddElement("Name", declared);
     else
         FWriter.AddElement("Name", NameWithGenericCount(*e, FName));
     // Where the name carries a generic count, readers are shown the name as

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "docwriter/site/NKindWords.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 
@@ -107,7 +108,7 @@ bool LinkIsOne(const xmlNode* E) {
 std::string KindText(const xmlNode* E) {
     std::string Kind;
     if (!Attribute(E, "kind", Kind)) return {};
-    return Kind.empty() ? std::string("Operator") : Kind;
+    return KindWord(Kind);
 }
 
 std::string RowPageOf(const xmlNode* E) {

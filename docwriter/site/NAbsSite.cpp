@@ -765,7 +765,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // instead of through tags read the same text for every document, and are
     // compiled once.
     TXslStylesheet::TParams Params;
-    for (const char* Name : {"selfID", "selfHasSource"}) {
+    for (const char* Name : {"selfID", "selfHasSource", "selfKind"}) {
         std::string Value;
         DoPostTag(P, Name, Value);
         Params.emplace_back(Name, Value);

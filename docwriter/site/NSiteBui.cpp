@@ -295,6 +295,8 @@ void TSiteBuilder::DoPostTag(TQsTaggedDocProducer& Sender, const std::string& Ta
     TAbsElement* E = Sender.Obj();
     if (SameTextAscii(TagString, "selfID")) {
         if (E) ReplaceText = FIds.IdOf(E);
+    } else if (SameTextAscii(TagString, "selfKind")) {
+        if (E) ReplaceText = KindWordOf(E);
     } else if (SameTextAscii(TagString, "selfHasSource")) {
         ReplaceText = "0";
         if (!FOrlOptionsHandler.ProjectOptions().IncludeSourceCode || !E) return;

@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cstdint>
 
+#include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/base/GHtml.h"
 #include "docwriter/base/NUtils.h"
 #include "docwriter/site/GSiteRows.h"
+#include "docwriter/site/NKindWords.h"
 #include "docwriter/listings/NSiteBui_Source.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
@@ -137,6 +139,29 @@ std::string TSiteBuilder::ShortComment(TAbsElement* E) {
     for (std::size_t P = Html.find(Marked); P != std::string::npos; P = Html.find(Marked, P))
         Html.replace(P, Marked.size(), "{");
     return NoTagText(Html);
+}
+
+std::string TSiteBuilder::KindWordOf(const TAbsElement* E) const {
+    // The export writes an operator's kind empty.
+    const std::string Kind = E->IsExactlyOperator() ? std::string() : GetElementKindName(*E);
+    if (IsStructureAlias(E)) return KindWord(Kind, TKindShape::Alias);
+    if (!E->IsClassType()) return KindWord(Kind);
+    // Whether a class is one of a form is the export's to say (it looks at
+    // what the form files refer to): the page reads it from the record.
+    bool Form = false;
+    if (const TXmlExportDocument* Export = XmlDocument()) {
+        const std::string Id = FIds.FindId(E);
+        const xmlDocPtr Doc = static_cast<xmlDocPtr>(Export->Handle());
+        const xmlAttrPtr A = Id.empty() ? nullptr : xmlGetID(Doc, BAD_CAST Id.c_str());
+        if (A != nullptr && A->parent != nullptr)
+            for (const xmlNode* C = A->parent->children; C != nullptr && !Form; C = C->next)
+                if (C->type == XML_ELEMENT_NODE && xmlStrEqual(C->name, BAD_CAST "IsFormClass")) {
+                    xmlChar* Text = xmlNodeGetContent(C);
+                    Form = Text != nullptr && xmlStrEqual(Text, BAD_CAST "1");
+                    xmlFree(Text);
+                }
+    }
+    return KindWord(Kind, Form ? TKindShape::Form : TKindShape::Plain);
 }
 
 bool TSiteBuilder::HasRecord(const TAbsElement* E) const {

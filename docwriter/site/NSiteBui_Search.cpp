@@ -60,9 +60,8 @@ bool TSiteBuilder::AddSearchEntry(const TAbsElement* E, std::string_view Page, T
                 QualifiedName = Signed.substr(Module.size() + 1) + "." + std::string(Name);
         }
     }
-    // The export gives an operator no kind word; its rows and pages say
-    // "Operator".
-    const std::string Kind = E->IsExactlyOperator() ? std::string("Operator") : GetElementKindName(*E);
+    // As the element's page names its kind.
+    const std::string Kind = KindWordOf(E);
     const std::string Module = E->IsExactlyModule() ? std::string() : FCodeHandler.GetModuleName(E);
     // What the Routines index adds to the name: the parameters of an
     // overload, " (class constructor)" for a class constructor, which reads

@@ -1,0 +1,352 @@
+// What pages and search rows call the elements they lead to, made by the
+// built program: a search row names an element's kind as its page does, a
+// unit is named by its heading wherever a name of it stands (its file is
+// spelt otherwise), a record written in an array type's declaration is
+// documented on that type's page, not on a second page of the same name,
+// and the fields of a variable's record are rows of the variable's page.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "docwriter/base/GHtml.h"
+#include "foundation/Virelan.FileUtils.h"
+#include "tests/console/ConsoleProgram.h"
+#include "tests/docwriter/XmlCheck.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kTimeLimitMs = 60000;
+
+// A program over a unit whose file is spelt in lower case (as many are),
+// with a kind of each sort, records written in declarations as libraries
+// write them (a table of algorithms' parameters, a grid, a variable and a
+// field of record types), and a form's unit.
+void WriteProject(const std::string& Folder) {
+    WriteText(Folder + "/crcdefs.pas",
+              "unit CrcDefs;\n\ninterface\n\ntype\n  TCRCType = (CRC_8, CRC_16, CRC_32);\n\n"
+              "  /// <summary>Parameters of each algorithm.</summary>\n"
+              "  TCRCTab = array[TCRCType] of packed record\n    Poly, Bits: UInt32;\n    Inverse: LongBool;\n  end;\n\n"
+              "  TGrid = array[0..1] of array[0..1] of record\n    Cell: Integer;\n  end;\n\n"
+              "  TBase = class\n  public\n    procedure Run; virtual;\n  end;\n\n"
+              "  TSame = TBase;\n  TDerived = class(TBase);\n\n"
+              "  IThing = interface\n    procedure Go;\n  end;\n  IOther = IThing;\n\n"
+              "  THolder = class\n  private\n    FPoint: record\n      X, Y: Integer;\n    end;\n  end;\n\n"
+              "  TVector = record\n    X, Y: Integer;\n    class operator Add(const A, B: TVector): TVector;\n  end;\n\n"
+              "  TCounter = class(TBase)\n  private\n    FCount: Integer;\n  public\n    constructor Create;\n"
+              "    destructor Destroy; override;\n    function Next: Integer;\n    property Count: Integer read FCount;\n"
+              "  end;\n\n"
+              "const\n  CRC_BITS = 32;\n  DefaultType: TCRCType = CRC_32;\n\nresourcestring\n  SBadType = 'Unknown CRC type';\n\n"
+              "var\n  Spot: record\n    Left, Top: Integer;\n  end;\n\n"
+              "implementation\n\nprocedure TBase.Run;\nbegin\nend;\n\n"
+              "class operator TVector.Add(const A, B: TVector): TVector;\nbegin\n  Result.X := A.X + B.X;\n"
+              "  Result.Y := A.Y + B.Y;\nend;\n\n"
+              "constructor TCounter.Create;\nbegin\n  inherited Create;\nend;\n\n"
+              "destructor TCounter.Destroy;\nbegin\n  inherited Destroy;\nend;\n\n"
+              "function TCounter.Next: Integer;\nbegin\n  Inc(FCount);\n  Result := FCount;\nend;\n\n"
+              "initialization\n  Spot.Left := 0;\nfinalization\n  Spot.Top := 0;\nend.\n");
+    WriteText(Folder + "/Forms.pas", "unit Forms;\n\ninterface\n\ntype\n  TForm = class\n  end;\n\nimplementation\n\nend.\n");
+    WriteText(Folder + "/MainForm.pas",
+              "unit MainForm;\n\ninterface\n\nuses\n  Forms, CrcDefs;\n\ntype\n  TMainForm = class(TForm)\n  public\n"
+              "    Counter: TCounter;\n  end;\n\nvar\n  Main: TMainForm;\n\nimplementation\n\nend.\n");
+    // A unit whose heading spells a word apart from its file and the uses
+    // clause that finds it.
+    WriteText(Folder + "/Shapes.DataSource.pas",
+              "unit Shapes.Datasource;\n\ninterface\n\ntype\n  TShapeSource = class\n  public\n"
+              "    function Count: Integer;\n  end;\n\nimplementation\n\nfunction TShapeSource.Count: Integer;\n"
+              "begin\n  Result := 0;\nend;\n\nend.\n");
+    WriteText(Folder + "/App.dpr", "program App;\n\nuses\n  CrcDefs,\n  MainForm,\n  Shapes.DataSource;\n\n"
+                                   "begin\n  Main := TMainForm.Create;\nend.\n");
+}
+
+struct TEntry {
+    std::string Name, Kind, Module, Page;  // Page: "<id>" or "<id>#<row id>"
+};
+
+// The string literal at S[At] (a quote), decoded; At is moved past it. The
+// fixture's names are ASCII, which the index writes as they are.
+std::string Literal(const std::string& S, std::size_t& At) {
+    std::string Out;
+    for (++At; At < S.size() && S[At] != '"'; ++At) {
+        if (S[At] != '\\') {
+            Out += S[At];
+            continue;
+        }
+        const char C = S[++At];
+        if (C == 'n') {
+            Out += '\n';
+        } else if (C == 'u') {
+            Out += static_cast<char>(std::stoi(S.substr(At + 1, 4), nullptr, 16));
+            At += 4;
+        } else {
+            Out += C;
+        }
+    }
+    ++At;
+    return Out;
+}
+
+std::string AsciiLower(std::string Text) {
+    for (char& C : Text)
+        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    return Text;
+}
+
+std::vector<std::string> Split(const std::string& Text, char By) {
+    std::vector<std::string> Parts;
+    std::size_t From = 0;
+    for (std::size_t At; (At = Text.find(By, From)) != std::string::npos; From = At + 1)
+        Parts.push_back(Text.substr(From, At - From));
+    Parts.push_back(Text.substr(From));
+    return Parts;
+}
+
+// The entries of a site's "_search.js" as the search box shows them: name,
+// kind, module and the page opened.
+std::vector<TEntry> SearchEntries(const std::string& Script) {
+    const auto List = [&](const std::string& Key) {
+        std::vector<std::string> Texts;
+        std::size_t At = Script.find("\n" + Key + ":[");
+        if (At == std::string::npos) return Texts;
+        for (At += Key.size() + 3; Script[At] == '"';) {
+            Texts.push_back(Literal(Script, At));
+            if (Script[At] == ',') ++At;
+        }
+        return Texts;
+    };
+    const auto Field = [&](const std::string& Key) {
+        std::size_t At = Script.find("\n" + Key + ":\"");
+        if (At == std::string::npos) return std::string();
+        At += Key.size() + 2;
+        return Literal(Script, At);
+    };
+    const std::vector<std::string> Kinds = List("k"), Modules = List("m");
+    const std::vector<std::string> Names = Split(Field("n"), '\n'), Pages = Split(Field("p"), '\n'),
+                                   Numbers = Split(Field("a"), ',');
+    std::vector<TEntry> Entries;
+    for (std::size_t I = 0; I < Names.size() && I * 3 + 1 < Numbers.size(); ++I) {
+        const std::string& M = Numbers[I * 3 + 1];
+        Entries.push_back({Names[I], Kinds.at(std::stoul(Numbers[I * 3], nullptr, 36)),
+                           M.empty() ? std::string() : Modules.at(std::stoul(M, nullptr, 36)), Pages.at(I)});
+    }
+    return Entries;
+}
+
+// The pages of a site by file name.
+std::map<std::string, std::string> SitePages(const std::string& Site) {
+    std::map<std::string, std::string> Pages;
+    for (const auto& e : fs::directory_iterator(Site))
+        if (e.path().extension() == ".htm") Pages[e.path().filename().string()] = ReadFileBytes(e.path().string());
+    return Pages;
+}
+
+// A page's kind line and heading, as the reader reads them.
+std::string Captured(const std::string& Page, const std::regex& Pattern) {
+    std::smatch M;
+    return std::regex_search(Page, M, Pattern) ? HtmlDecode(M[1].str()) : std::string();
+}
+std::string KindLine(const std::string& Page) {
+    static const std::regex Kind(R"re(<p class="kind">([^<]*)</p>)re");
+    return Captured(Page, Kind);
+}
+std::string Heading(const std::string& Page) {
+    static const std::regex H1("<h1>([^<]*)</h1>");
+    std::string Text = Page;
+    for (std::size_t At; (At = Text.find("<wbr>")) != std::string::npos;) Text.erase(At, 5);
+    return Captured(Text, H1);
+}
+
+class PageNames : public ::testing::Test {
+protected:
+    // A site of the project with the default options (types and routines
+    // have pages), and one where every kind has pages.
+    static void SetUpTestSuite() {
+        Home = new TConsoleHome;
+        WriteProject(Home->Root + "/Src");
+        DefaultSite = new std::string(Make("Default", ""));
+        LinkedSite = new std::string(Make("Linked", "HyperlinkConstants=1\nHyperlinkFields=1\nHyperlinkProperties=1\n"
+                                                    "HyperlinkVariables=1\nHyperlinkOperators=1\n"));
+        VariablesSite = new std::string(Make("Variables", "HyperlinkVariables=1\n"));
+    }
+    static void TearDownTestSuite() {
+        delete DefaultSite;
+        delete LinkedSite;
+        delete VariablesSite;
+        delete Home;
+        Home = nullptr;
+    }
+    static std::string Make(const std::string& Name, const std::string& Options) {
+        WriteText(Home->Root + "/" + Name + ".orp", "[General]\nOutputRootDir=" + Home->Root + "/Out\nKeepXML=1\n" +
+                                                        Options + "[Project]\nPath=" + Home->Root + "/Src/App.dpr\n");
+        const TProgramResult R = Home->Run({Home->Root + "/" + Name + ".orp", "/Q"}, {}, kTimeLimitMs);
+        EXPECT_EQ(R.ExitCode, 0) << R.Output;
+        return Home->Root + "/Out/" + Name + "/";
+    }
+    static inline TConsoleHome* Home = nullptr;
+    static inline std::string* DefaultSite = nullptr;
+    static inline std::string* LinkedSite = nullptr;
+    static inline std::string* VariablesSite = nullptr;  // variables' pages, fields' rows
+};
+
+// Every row of the search box that opens a page of its own names the kind
+// that page names over its heading: a class alias, an interface alias and
+// a form class as much as a class or an operator.
+TEST_F(PageNames, EverySearchRowNamesTheKindItsPageNames) {
+    for (const std::string* Site : {DefaultSite, LinkedSite}) {
+        SCOPED_TRACE(*Site);
+        const std::map<std::string, std::string> Pages = SitePages(*Site);
+        std::set<std::string> Kinds;
+        for (const TEntry& E : SearchEntries(ReadFileBytes(*Site + "_search.js"))) {
+            if (E.Page.find('#') != std::string::npos) continue;  // a row of its owner's page
+            SCOPED_TRACE(E.Name + " -> " + E.Page);
+            const auto It = Pages.find(E.Page + ".htm");
+            ASSERT_NE(It, Pages.end());
+            EXPECT_EQ(E.Kind, KindLine(It->second));
+            Kinds.insert(E.Kind);
+        }
+        // The project has them all.
+        for (const char* Kind : {"Class alias", "Interface alias", "Form class", "Class", "Interface", "Type",
+                                 "Procedure", "Function", "Constructor", "Destructor", "Module", "Initialization",
+                                 "Finalization", "Main Block"})
+            EXPECT_TRUE(Kinds.count(Kind)) << Kind;
+        if (Site == LinkedSite) {
+            for (const char* Kind : {"Operator", "Constant", "Typed Constant", "Resourcestring", "Variable", "Field",
+                                     "Property"})
+                EXPECT_TRUE(Kinds.count(Kind)) << Kind;
+        }
+    }
+}
+
+// A unit declared CrcDefs in the file crcdefs.pas, or Shapes.Datasource in
+// Shapes.DataSource.pas (found by that spelling), is named by its heading
+// on its page, in the search rows of its elements, in the titles of the
+// links to them, on the pages of its sections and in its crumbs; its file
+// where a file is meant.
+TEST_F(PageNames, AUnitIsNamedByItsHeadingWhereverItsNameStands) {
+    const std::string& Site = *DefaultSite;
+    const std::map<std::string, std::string> Pages = SitePages(Site);
+    const std::vector<TEntry> Entries = SearchEntries(ReadFileBytes(Site + "_search.js"));
+    struct TCase {
+        std::string Declared, File, Member;  // Member: an element of the unit with a page
+    };
+    for (const TCase& C : {TCase{"CrcDefs", "crcdefs.pas", "TCRCTab"},
+                           TCase{"Shapes.Datasource", "Shapes.DataSource.pas", "TShapeSource"}}) {
+        SCOPED_TRACE(C.Declared);
+        // Its page, by its heading, with its file.
+        std::string ModuleFile;
+        for (const auto& [File, Page] : Pages)
+            if (KindLine(Page) == "Module" && Heading(Page) == C.Declared) ModuleFile = File;
+        ASSERT_FALSE(ModuleFile.empty());
+        EXPECT_NE(Pages.at(ModuleFile).find("<dt>File</dt><dd class=\"path\">" + Home->Root + "/Src/" + C.File + "</dd>"),
+                  std::string::npos);
+        // The search rows of its elements.
+        std::size_t InModule = 0;
+        for (const TEntry& E : Entries) {
+            EXPECT_FALSE(E.Module != C.Declared && AsciiLower(E.Module) == AsciiLower(C.Declared)) << E.Name;
+            InModule += E.Module == C.Declared;
+        }
+        EXPECT_GE(InModule, 2u);
+        // Links' titles and crumbs.
+        std::size_t Titled = 0, Crumbed = 0;
+        const std::string Title = "title=\"" + C.Declared + ".";
+        const std::string Crumb = "<nav aria-label=\"Where\"><a href=\"" + ModuleFile + "\">" + C.Declared + "</a>";
+        for (const auto& [File, Page] : Pages) {
+            for (std::size_t At = 0; (At = Page.find("title=\"", At)) != std::string::npos; ++At) {
+                const std::string Shown = Page.substr(At + 7, C.Declared.size() + 1);
+                EXPECT_FALSE(Shown != C.Declared + "." && AsciiLower(Shown) == AsciiLower(C.Declared + ".")) << File;
+                Titled += Page.compare(At, Title.size(), Title) == 0;
+            }
+            Crumbed += Page.find(Crumb) != std::string::npos;
+        }
+        EXPECT_GT(Titled, 0u);
+        EXPECT_GT(Crumbed, 1u);
+    }
+    // The pages of a unit's sections.
+    std::set<std::string> Sections;
+    for (const auto& [File, Page] : Pages)
+        if (KindLine(Page) == "Initialization" || KindLine(Page) == "Finalization") Sections.insert(Heading(Page));
+    EXPECT_EQ(Sections, (std::set<std::string>{"CrcDefs.initialization", "CrcDefs.finalization"}));
+}
+
+// A record written in an array type's declaration (TCRCTab = array[TCRCType]
+// of packed record ... end), also in an array of arrays, is documented by
+// the array type's one page: its fields are the members there, and no
+// second page of the name stands in the module's list, the contents or the
+// search. The export still holds the record. (A record in a variable's or
+// field's declaration keeps its page, which the element's Type fact links.)
+TEST_F(PageNames, ARecordWrittenInAnArrayTypeIsDocumentedOnTheArrayTypesPage) {
+    struct TCase {
+        const std::string* Site;
+        const char* Name;
+        std::set<std::string> Fields;
+    };
+    const TCase Cases[] = {
+        {DefaultSite, "TCRCTab", {"Poly", "Bits", "Inverse"}},
+        {DefaultSite, "TGrid", {"Cell"}},
+        {LinkedSite, "TCRCTab", {"Poly", "Bits", "Inverse"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(*C.Site + " " + C.Name);
+        const std::map<std::string, std::string> Pages = SitePages(*C.Site);
+        std::vector<std::string> Named;
+        for (const auto& [File, Page] : Pages)
+            if (Heading(Page) == C.Name) Named.push_back(File);
+        ASSERT_EQ(Named.size(), 1u);
+        const std::string& Page = Pages.at(Named[0]);
+        EXPECT_EQ(KindLine(Page), "Type");
+        // A field's row: its name (linked where it has a page), its kind.
+        for (const std::string& Field : C.Fields)
+            EXPECT_TRUE(std::regex_search(Page, std::regex("<td>(<a href=[0-9A-F]+\\.htm>)?" + Field + "(</a>)?<td>Field")))
+                << Field << "\n" << Page;
+        std::size_t Found = 0;
+        for (const TEntry& E : SearchEntries(ReadFileBytes(*C.Site + "_search.js")))
+            Found += E.Name == C.Name && E.Page.find('#') == std::string::npos;
+        EXPECT_EQ(Found, 1u);
+        const std::string Contents = ReadFileBytes(*C.Site + "Contents.htm");
+        const std::regex Link(std::string(R"re(<a href="?([0-9A-F]+\.htm)"?>)re") + C.Name + "</a>");
+        std::set<std::string> Linked;
+        for (std::sregex_iterator It(Contents.begin(), Contents.end(), Link), End; It != End; ++It)
+            Linked.insert((*It)[1].str());
+        EXPECT_EQ(Linked, (std::set<std::string>{Named[0]}));
+    }
+    // The export is well-formed and keeps a record of each type the run
+    // named, without a page where an array type holds it.
+    const std::string Xml = ReadFileBytes(*DefaultSite + "Default.xml");
+    EXPECT_EQ(testing_xml::XmlErrors(Xml), "");
+    static const std::regex Record(R"re(<Item kind="Type" id="[0-9A-F]+" modid="[0-9A-F]+" link="(\d)">\s*<Name>@T\d+</Name>\s*<DisplayName>(\w+)</DisplayName>)re");
+    std::map<std::string, std::string> Links;
+    for (std::sregex_iterator It(Xml.begin(), Xml.end(), Record), End; It != End; ++It) Links[(*It)[2]] = (*It)[1];
+    EXPECT_EQ(Links, (std::map<std::string, std::string>{{"TCRCTab", "0"}, {"TGrid", "0"}, {"Spot", "1"}, {"FPoint", "1"}}));
+}
+
+// Where a variable of a record written in its declaration has a page of its
+// own and the record's fields have none, the fields are rows of the
+// variable's page, which their search rows open.
+TEST_F(PageNames, TheFieldsOfAVariablesRecordAreRowsOfItsPage) {
+    const std::map<std::string, std::string> Pages = SitePages(*VariablesSite);
+    std::set<std::string> Found;
+    for (const TEntry& E : SearchEntries(ReadFileBytes(*VariablesSite + "_search.js"))) {
+        if (E.Name != "Left" && E.Name != "Top") continue;
+        SCOPED_TRACE(E.Name + " -> " + E.Page);
+        const std::size_t Hash = E.Page.find('#');
+        ASSERT_NE(Hash, std::string::npos);
+        const std::string& Page = Pages.at(E.Page.substr(0, Hash) + ".htm");
+        EXPECT_EQ(Heading(Page), "Spot");
+        EXPECT_EQ(KindLine(Page), "Variable");
+        EXPECT_NE(Page.find("<tr id=" + E.Page.substr(Hash + 1) + "><td>" + E.Name + "<td>Field"), std::string::npos)
+            << Page;
+        Found.insert(E.Name);
+    }
+    EXPECT_EQ(Found, (std::set<std::string>{"Left", "Top"}));
+}
+
+}  // namespace
+}  // namespace orl::test
