@@ -16,6 +16,7 @@
 
 #include "docwriter/base/GHtml.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "tests/SearchScript.h"
 #include "tests/console/ConsoleProgram.h"
 #include "tests/docwriter/XmlCheck.h"
 
@@ -71,71 +72,21 @@ struct TEntry {
     std::string Name, Kind, Module, Page;  // Page: "<id>" or "<id>#<row id>"
 };
 
-// The string literal at S[At] (a quote), decoded; At is moved past it. The
-// fixture's names are ASCII, which the index writes as they are.
-std::string Literal(const std::string& S, std::size_t& At) {
-    std::string Out;
-    for (++At; At < S.size() && S[At] != '"'; ++At) {
-        if (S[At] != '\\') {
-            Out += S[At];
-            continue;
-        }
-        const char C = S[++At];
-        if (C == 'n') {
-            Out += '\n';
-        } else if (C == 'u') {
-            Out += static_cast<char>(std::stoi(S.substr(At + 1, 4), nullptr, 16));
-            At += 4;
-        } else {
-            Out += C;
-        }
-    }
-    ++At;
-    return Out;
-}
-
 std::string AsciiLower(std::string Text) {
     for (char& C : Text)
         if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
     return Text;
 }
 
-std::vector<std::string> Split(const std::string& Text, char By) {
-    std::vector<std::string> Parts;
-    std::size_t From = 0;
-    for (std::size_t At; (At = Text.find(By, From)) != std::string::npos; From = At + 1)
-        Parts.push_back(Text.substr(From, At - From));
-    Parts.push_back(Text.substr(From));
-    return Parts;
-}
-
 // The entries of a site's "_search.js" as the search box shows them: name,
 // kind, module and the page opened.
 std::vector<TEntry> SearchEntries(const std::string& Script) {
-    const auto List = [&](const std::string& Key) {
-        std::vector<std::string> Texts;
-        std::size_t At = Script.find("\n" + Key + ":[");
-        if (At == std::string::npos) return Texts;
-        for (At += Key.size() + 3; Script[At] == '"';) {
-            Texts.push_back(Literal(Script, At));
-            if (Script[At] == ',') ++At;
-        }
-        return Texts;
-    };
-    const auto Field = [&](const std::string& Key) {
-        std::size_t At = Script.find("\n" + Key + ":\"");
-        if (At == std::string::npos) return std::string();
-        At += Key.size() + 2;
-        return Literal(Script, At);
-    };
-    const std::vector<std::string> Kinds = List("k"), Modules = List("m");
-    const std::vector<std::string> Names = Split(Field("n"), '\n'), Pages = Split(Field("p"), '\n'),
-                                   Numbers = Split(Field("a"), ',');
+    const TSearchScript S = ReadSearchScript(Script);
     std::vector<TEntry> Entries;
-    for (std::size_t I = 0; I < Names.size() && I * 3 + 1 < Numbers.size(); ++I) {
-        const std::string& M = Numbers[I * 3 + 1];
-        Entries.push_back({Names[I], Kinds.at(std::stoul(Numbers[I * 3], nullptr, 36)),
-                           M.empty() ? std::string() : Modules.at(std::stoul(M, nullptr, 36)), Pages.at(I)});
+    for (std::size_t I = 0; I < S.Names.size() && I * 3 + 1 < S.Numbers.size(); ++I) {
+        const std::string& M = S.Numbers[I * 3 + 1];
+        Entries.push_back({S.Names[I], S.Kinds.at(std::stoul(S.Numbers[I * 3], nullptr, 36)),
+                           M.empty() ? std::string() : S.Modules.at(std::stoul(M, nullptr, 36)), S.Pages.at(I)});
     }
     return Entries;
 }

@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/SearchScript.h"
 #include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
 
 using namespace orl;
 using namespace orl::testing_site;
+using orl::test::ReadSearchScript;
+using orl::test::TSearchScript;
 
 namespace {
 
@@ -28,78 +31,22 @@ struct TEntry {
     std::string Name, Qualified, Kind, Page;  // Page: "<id>" or "<id>#<row id>"
 };
 
-// The string literal at S[At] (a quote), decoded; At is moved past it. The
-// index escapes all but printable ASCII as \uXXXX; the fixture's names are
-// ASCII.
-std::string Literal(const std::string& S, std::size_t& At) {
-    std::string Out;
-    for (++At; At < S.size() && S[At] != '"'; ++At) {
-        if (S[At] != '\\') {
-            Out += S[At];
-            continue;
-        }
-        const char C = S[++At];
-        if (C == 'n') {
-            Out += '\n';
-        } else if (C == 'u') {
-            Out += static_cast<char>(std::stoi(S.substr(At + 1, 4), nullptr, 16));
-            At += 4;
-        } else {
-            Out += C;
-        }
-    }
-    ++At;
-    return Out;
-}
-
-std::vector<std::string> Split(const std::string& Text, char By) {
-    std::vector<std::string> Parts;
-    std::size_t From = 0;
-    for (std::size_t At; (At = Text.find(By, From)) != std::string::npos; From = At + 1)
-        Parts.push_back(Text.substr(From, At - From));
-    Parts.push_back(Text.substr(From));
-    return Parts;
-}
-
 // The entries of a site's "_search.js", as the search box reads them.
 std::vector<TEntry> SearchEntries(const std::string& Script) {
-    const auto Field = [&](const std::string& Key) {
-        std::size_t At = Script.find("\n" + Key + ":\"");
-        if (At == std::string::npos) return std::string();
-        At += Key.size() + 2;
-        return Literal(Script, At);
-    };
-    std::vector<std::string> Kinds;
-    {
-        std::size_t At = Script.find("\nk:[") + 4;
-        while (Script[At] == '"') {
-            Kinds.push_back(Literal(Script, At));
-            if (Script[At] == ',') ++At;
-        }
-    }
-    std::map<std::size_t, std::string> Texts;
-    if (std::size_t At = Script.find("\nq:{"); At != std::string::npos) {
-        for (At += 4; Script[At] != '}';) {
-            const std::size_t Colon = Script.find(':', At);
-            const std::size_t Index = std::stoul(Script.substr(At, Colon - At));
-            At = Colon + 1;
-            Texts[Index] = Literal(Script, At);
-            if (Script[At] == ',') ++At;
-        }
-    }
-    const std::vector<std::string> Names = Split(Field("n"), '\n'), Pages = Split(Field("p"), '\n'),
-                                   Numbers = Split(Field("a"), ',');
-    std::vector<TEntry> Entries(Names.size());
-    std::vector<long> Owner(Names.size());
-    for (std::size_t I = 0; I < Names.size(); ++I) {
-        Entries[I] = {Names[I], {}, Kinds.at(std::stoul(Numbers.at(I * 3), nullptr, 36)), Pages.at(I)};
-        Owner[I] = std::stol(Numbers.at(I * 3 + 2), nullptr, 36) - 1;
+    const TSearchScript S = ReadSearchScript(Script);
+    std::vector<TEntry> Entries(S.Names.size());
+    std::vector<long> Owner(S.Names.size());
+    for (std::size_t I = 0; I < S.Names.size(); ++I) {
+        Entries[I] = {S.Names[I], {}, S.Kinds.at(std::stoul(S.Numbers.at(I * 3), nullptr, 36)), S.Pages.at(I)};
+        Owner[I] = std::stol(S.Numbers.at(I * 3 + 2), nullptr, 36) - 1;
     }
     const std::function<std::string(std::size_t, int)> Qualified = [&](std::size_t I, int Depth) -> std::string {
-        if (Owner[I] >= 0 && Depth < 16) return Qualified(static_cast<std::size_t>(Owner[I]), Depth + 1) + "." + Names[I];
-        return Texts.count(I) ? Texts[I] : Names[I];
+        if (Owner[I] >= 0 && Depth < 16)
+            return Qualified(static_cast<std::size_t>(Owner[I]), Depth + 1) + "." + S.Names[I];
+        const auto Text = S.Texts.find(I);
+        return Text != S.Texts.end() ? Text->second : S.Names[I];
     };
-    for (std::size_t I = 0; I < Names.size(); ++I) Entries[I].Qualified = Qualified(I, 0);
+    for (std::size_t I = 0; I < S.Names.size(); ++I) Entries[I].Qualified = Qualified(I, 0);
     return Entries;
 }
 
