@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
 #include "gui/DRunChild.h"
+#include "gui/GStartLimits.h"
 #include "gui/GStopSignals.h"
 #include "gui/Virelan.AboutDialog.h"
 
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
     }
     // The window's own threads (the version check) take the one heap too.
     orl::ShareOneHeapAcrossThreads();
+    if (const std::string said = orl::PrepareWindowProcess(); !said.empty()) {
+        std::cerr << said << std::endl;
+        std::_Exit(1);
+    }
     // No eraser process here: each run's own process forks its own.
     InitializeFolders();
     QApplication app(argc, argv);
