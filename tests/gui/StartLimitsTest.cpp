@@ -90,6 +90,10 @@ protected:
     // exit code, or 128 + the signal that ended it; 1000 when it was still
     // running after a minute.
     int Run(const TLimits& Limits, const TOwnDisplay* Display = nullptr) const {
+        return Start({Project(), "/AUTO"}, Limits, Display);
+    }
+    // ORL with Args, as Run starts it.
+    int Start(const std::vector<std::string>& Args, const TLimits& Limits, const TOwnDisplay* Display = nullptr) const {
         setenv("HOME", Root.c_str(), 1);
         setenv("TMPDIR", Temp().c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
@@ -99,9 +103,10 @@ protected:
         } else {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
-        const std::string program = ORTOLANE_ORL, project = Project(), automatic = "/AUTO";
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(project.c_str()),
-                        const_cast<char*>(automatic.c_str()), nullptr};
+        const std::string program = ORTOLANE_ORL;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : Args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::setpgid(0, 0);
@@ -120,7 +125,7 @@ protected:
                 const rlimit memory{Limits.MemoryMiB << 20, Limits.MemoryMiB << 20};
                 if (::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(126);
             }
-            ::execv(program.c_str(), argv);
+            ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
         int status = 0;
@@ -219,6 +224,33 @@ TEST_F(StartLimitsTest, EveryAddressSpaceLimitEndsByItselfOnADisplay) {
         }
     }
     EXPECT_TRUE(made);
+}
+
+// The run's own process (the window's program started again for it) short
+// of memory tells the window that memory ran out, wherever it did: also when
+// the system had no memory for a thread's stack, never the system's bare
+// "Resource temporarily unavailable".
+TEST_F(StartLimitsTest, ARunsProcessShortOfMemoryTellsTheWindowSo) {
+    ASSERT_TRUE(Reaping);
+    if (SanitizedBuild()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
+    const std::string settings = Root + "/.config/Virelan/Ortolane/orl.ini";
+    bool failed = false;
+    for (rlim_t mib = 96; mib <= 136; mib += 4) {
+        SCOPED_TRACE(std::to_string(mib) + " MiB");
+        std::error_code ec;
+        fs::remove_all(Site(), ec);
+        const int code = Start({"--run-for-window", settings, Project(), Project(), "/usr/bin/chmcmd", "0"}, {0, 0, mib});
+        const std::string said = FileText(Output());
+        EXPECT_NE(code, 1000) << said;
+        EXPECT_LT(code, 128) << said;
+        const std::size_t outcome = said.find("\nR\t");
+        if (code == 127 || outcome == std::string::npos || said.compare(outcome, 4, "\nR\t\n") == 0) continue;
+        failed = true;
+        EXPECT_EQ(said.compare(outcome, 20, "\nR\tOut of memory: th"), 0) << said;
+        for (const char* wrong : {"Resource temporarily unavailable", "bad_alloc"})
+            EXPECT_FALSE(Contains(said, wrong)) << said;
+    }
+    EXPECT_TRUE(failed);
 }
 
 }  // namespace
