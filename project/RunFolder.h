@@ -67,6 +67,15 @@ private:
     bool FWroteName = false;  // the holder's name went into the file
 };
 
+// The run that holds the lock of the output folder Root/Name now, as its
+// lock file names it; empty when no run that lives does. The file is only
+// read: a lock tried here would make a run that takes it meanwhile fail.
+std::string RunHoldingOutputLock(const std::string& Root, const std::string& Name);
+
+// The message of a run that finds the output folder OutputDir taken by the
+// run Holder.
+std::string AnotherRunWritingMessage(const std::string& OutputDir, const std::string& Holder);
+
 // Takes an old site's folder (or a folder a run was building) to erase, with
 // the output folder it belongs to and the folder as the run moved or found
 // it (RetireOldSite); false when it cannot.
