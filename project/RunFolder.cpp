@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <set>
 
 #include <algorithm>
@@ -145,6 +146,13 @@ std::string WhyNotASiteName(const std::string& Key, const std::string& Value) {
 }
 
 std::string WhyNotAnOutputRoot(const std::string& Root) {
+    // No path the system takes is as long (a huge line of a project file):
+    // said with its start, and before its normal form is made, which took
+    // a time of the square of its length.
+    if (Root.size() >= PATH_MAX)
+        return "The output root " + Root.substr(0, 120) + "... (" + std::to_string(Root.size()) +
+               " bytes) is longer than any path the system takes (" + std::to_string(PATH_MAX - 1) +
+               " bytes at most); the run stops";
     if (IsUncPath(Root))
         return "The output root " + Root + " is a network (UNC) path, which names no folder here; the run stops";
     if (HasDriveLetter(Root) && !IsDriveMapped(Root))

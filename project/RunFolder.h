@@ -40,8 +40,9 @@ std::string WhyNotARunName(const std::string& Name);
 std::string WhyNotASiteName(const std::string& Key, const std::string& Value);
 
 // Why the output root Root, as the project gives it, names no folder here:
-// a drive letter that no drive mapping (the Wine prefix's drives) maps, or a
-// network (UNC) path. A whole sentence; empty when it names one.
+// a drive letter that no drive mapping (the Wine prefix's drives) maps, a
+// network (UNC) path, or more bytes than any path the system takes. A whole
+// sentence; empty when it names one.
 std::string WhyNotAnOutputRoot(const std::string& Root);
 
 // Whether Folder is where a file system is mounted: no rename reaches it,
