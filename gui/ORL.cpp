@@ -34,6 +34,19 @@ void InitializeFolders() {
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
 }
 
+// The folders made, or false with the reason said on standard error: a home
+// folder that is a file, or one the user may not write in, leaves the
+// program no settings (it ended by std::terminate).
+bool FoldersReady() {
+    try {
+        InitializeFolders();
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "Error: " << e.what() << std::endl;
+        return false;
+    }
+}
+
 // "--help" (or "-h", "-?") and "--version" are answered on standard output
 // as the console program answers them, without a window; -1 for any other
 // command line.
@@ -70,7 +83,7 @@ int main(int argc, char** argv) {
         if (::getppid() == 1) return 0;
         const int reports = ::dup(1);
         ::dup2(2, 1);
-        InitializeFolders();
+        if (!FoldersReady()) return orl::ExitOtherError;
         return orl::RunProjectForWindow(run, 0, reports);
     }
     // The window's own threads (the version check) take the one heap too.
@@ -80,7 +93,7 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     }
     // No eraser process here: each run's own process forks its own.
-    InitializeFolders();
+    if (!FoldersReady()) std::_Exit(orl::ExitOtherError);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORL"));
     // The desktop entry, by which the desktop shows the program's name and icon.
