@@ -226,6 +226,24 @@ TEST_F(StartLimitsTest, EveryAddressSpaceLimitEndsByItselfOnADisplay) {
     EXPECT_TRUE(made);
 }
 
+// A temporary folder for the run's options cannot be made where TMPDIR
+// says (a file there): the run fails naming the folder and the system's
+// error, and the program ends by itself once its box is answered.
+TEST_F(StartLimitsTest, NoTemporaryFolderForTheRunIsNamedWithTheSystemsError) {
+    ASSERT_TRUE(Reaping);
+    TOwnDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
+    fs::remove_all(Temp());
+    std::ofstream(Temp()) << "not a folder\n";
+    const int code = Run({}, &display);
+    const std::string said = FileText(Output());
+    EXPECT_NE(code, 1000) << said;
+    EXPECT_NE(code, 0) << said;
+    EXPECT_LT(code, 128) << said;
+    EXPECT_TRUE(Contains(said, "Cannot create a temporary folder for the run in " + Temp() + ": ")) << said;
+    EXPECT_TRUE(Contains(said, "Not a directory")) << said;
+}
+
 // The run's own process (the window's program started again for it) short
 // of memory tells the window that memory ran out, wherever it did: also when
 // the system had no memory for a thread's stack, never the system's bare
