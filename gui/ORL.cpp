@@ -18,6 +18,7 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StackLimit.h"
 #include "foundation/StandardDescriptors.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
@@ -68,6 +69,10 @@ int AnswerInfoRequest(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
+    if (const std::string said = orl::RaiseStackLimit(); !said.empty()) {
+        std::cerr << said << std::endl;
+        return orl::ExitOtherError;
+    }
     // A file-size limit makes a write fail with EFBIG, named and ended as
     // on a full disk, not the process killed with its lock left behind.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -44,6 +44,7 @@ bool SanitizedBuild() {
 struct TLimits {
     rlim_t SoftFiles = 0, HardFiles = 0;  // open files; no change when 0
     rlim_t MemoryMiB = 0;                 // address space; no limit when 0
+    rlim_t SoftStack = 0, HardStack = 0;  // bytes of stack; as they are when 0
 };
 
 class StartLimitsTest : public ::testing::Test {
@@ -120,6 +121,10 @@ protected:
             if (Limits.SoftFiles != 0) {
                 const rlimit files{Limits.SoftFiles, Limits.HardFiles};
                 if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(126);
+            }
+            if (Limits.SoftStack != 0) {
+                const rlimit stack{Limits.SoftStack, Limits.HardStack};
+                if (::setrlimit(RLIMIT_STACK, &stack) != 0) ::_exit(126);
             }
             if (Limits.MemoryMiB != 0) {
                 const rlimit memory{Limits.MemoryMiB << 20, Limits.MemoryMiB << 20};
@@ -224,6 +229,23 @@ TEST_F(StartLimitsTest, EveryAddressSpaceLimitEndsByItselfOnADisplay) {
         }
     }
     EXPECT_TRUE(made);
+}
+
+// A stack limit far below the usual one (ulimit -s 64) is raised where
+// the hard limit allows, for the window and its run, and the site is made;
+// where it does not, the program says so at once. It ended by SIGSEGV.
+TEST_F(StartLimitsTest, ASmallStackLimitIsRaisedOrSaid) {
+    ASSERT_TRUE(Reaping);
+    const rlim_t small = rlim_t{64} << 10;
+    int code = Run({0, 0, 0, small, RLIM_INFINITY});
+    EXPECT_EQ(code, 0) << FileText(Output());
+    EXPECT_TRUE(fs::exists(Site() + "/Home.htm")) << FileText(Output());
+    fs::remove_all(Site());
+    code = Run({0, 0, 0, small, small});
+    const std::string said = FileText(Output());
+    EXPECT_EQ(code, 2) << said;
+    EXPECT_TRUE(Contains(said, "The stack limit is 64 KiB: this program needs 1024 KiB at least")) << said;
+    EXPECT_FALSE(fs::exists(Site())) << said;
 }
 
 // A temporary folder for the run's options cannot be made where TMPDIR
