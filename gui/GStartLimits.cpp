@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QSemaphore>
 #include <QString>
@@ -111,7 +112,27 @@ bool StartDrawingThreads() {
     return all;
 }
 
+QtMessageHandler BeforeStart = nullptr;
+
+void EndOnFatal(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    if (Type != QtFatalMsg) {
+        if (BeforeStart)
+            BeforeStart(Type, Context, Message);
+        else
+            std::fprintf(stderr, "%s\n", Message.toLocal8Bit().constData());
+        return;
+    }
+    std::fprintf(stderr, "%s\nThe window cannot start and ends\n", Message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // A drawing thread may wait for work: no normal end waits for it.
+    std::_Exit(1);
+}
+
 }  // namespace
+
+TFatalStartErrorsEnd::TFatalStartErrorsEnd() { BeforeStart = qInstallMessageHandler(EndOnFatal); }
+
+TFatalStartErrorsEnd::~TFatalStartErrorsEnd() { qInstallMessageHandler(BeforeStart); }
 
 std::string PrepareWindowProcess() {
     if (std::string said = CheckMemoryLimit(); !said.empty()) return said;

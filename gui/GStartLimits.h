@@ -32,4 +32,16 @@ inline constexpr unsigned long long kWindowHeadroomMiB = 48;
 // normal end would wait for it for ever.
 std::string PrepareWindowProcess();
 
+// While it lives, a fatal error of Qt (no display to connect to, no platform
+// plugin: the application object cannot be made) is said on standard error
+// and ends the process with exit code 1, where Qt aborted it (a core dump,
+// exit by SIGABRT). For the application object's making only.
+class TFatalStartErrorsEnd {
+public:
+    TFatalStartErrorsEnd();
+    ~TFatalStartErrorsEnd();
+    TFatalStartErrorsEnd(const TFatalStartErrorsEnd&) = delete;
+    TFatalStartErrorsEnd& operator=(const TFatalStartErrorsEnd&) = delete;
+};
+
 }  // namespace orl

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -99,7 +100,9 @@ int main(int argc, char** argv) {
     }
     // No eraser process here: each run's own process forks its own.
     if (!FoldersReady()) std::_Exit(orl::ExitOtherError);
+    std::optional<orl::TFatalStartErrorsEnd> fatalStartErrorsEnd(std::in_place);
     QApplication app(argc, argv);
+    fatalStartErrorsEnd.reset();
     QApplication::setApplicationName(QStringLiteral("ORL"));
     // The desktop entry, by which the desktop shows the program's name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("ortolane"));

@@ -1,7 +1,7 @@
 // The windowed program started with an environment that leaves it no
-// folder for its settings (a home or configuration folder that is a file):
-// it ends at once, naming the folder and the system's error on standard
-// error, with an exit code of its own; never by std::terminate.
+// folder for its settings (a home or configuration folder that is a file),
+// or no display: it ends at once, saying why on standard error, with an
+// exit code of its own; never by std::terminate or Qt's abort.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +59,38 @@ INSTANTIATE_TEST_SUITE_P(Variables, StartEnvironmentTest,
                          ::testing::Values(TCase{"HomeIsAFile", "HOME", "/.config/Virelan/Ortolane/"},
                                            TCase{"ConfigHomeIsAFile", "XDG_CONFIG_HOME", "/Virelan/Ortolane/"}),
                          [](const ::testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
+
+// No display to show the window on, or no platform plugin for the one asked
+// for: Qt's reason is said and the program ends with exit code 1, where Qt
+// aborted it.
+TEST(StartEnvironment, NoDisplayForTheWindowEndsTheProgramWithItsReason) {
+    char pattern[] = "/tmp/orl-start-env-XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    setenv("HOME", root.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("TMPDIR", root.c_str(), 1);
+    WriteFileBytes(root + "/Run.orp", "[General]\nOutputRootDir=" + root + "/Out\n");
+    const struct {
+        const char *Platform, *Display, *Said;
+    } cases[] = {{"xcb", ":987", "could not connect to display :987"},
+                 {"no-such-platform", ":987", "Could not find the Qt platform plugin \"no-such-platform\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Platform);
+        setenv("QT_QPA_PLATFORM", c.Platform, 1);
+        setenv("DISPLAY", c.Display, 1);
+        int code = -1;
+        const bool inTime = ExecuteAndWait(ORTOLANE_ORL, root, {root + "/Run.orp", "/AUTO"}, root + "/.out", code, 60000);
+        const std::string said = ReadFileBytes(root + "/.out");
+        EXPECT_TRUE(inTime) << said;
+        EXPECT_EQ(code, 1) << said;
+        EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+        EXPECT_NE(said.find("The window cannot start and ends"), std::string::npos) << said;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("DISPLAY");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
 
 }  // namespace
 }  // namespace orl::test
