@@ -22,6 +22,7 @@
 #include "foundation/HugePageHeap.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StackLimit.h"
 #include "foundation/StandardDescriptors.h"
 
 using namespace orl;
@@ -96,6 +97,10 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
+    if (const std::string said = orl::RaiseStackLimit(); !said.empty()) {
+        std::cerr << said << std::endl;
+        return orl::ExitOtherError;
+    }
     orl::StartWithHugePageHeap(argv);
     orl::ShareOneHeapAcrossThreads();
     InstallStopSignals();

@@ -20,7 +20,9 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // Runs FileName with Arguments (not including the program name) in
 // Directory (the current folder when empty) and waits for it to end. Its
 // standard output and error go to OutputFile when one is given (created or
-// replaced), else to /dev/null; its standard input is /dev/null. ExitCode is
+// replaced; their first 16 MiB, and a line saying how much more there was,
+// read from a pipe until the program ends), else to /dev/null; its standard
+// input is /dev/null. ExitCode is
 // the program's exit code, or 128 + the signal that ended it. Raises
 // Exception "Error executing \"FileName Arguments\"" (with the reason) when
 // the program cannot be started; the result is then never false. ShowCmd:

@@ -3,10 +3,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <exception>
+#include <new>
+#include <system_error>
 
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
 #include "foundation/Exceptions.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
 #include "project/LibraryFolder.h"
@@ -155,6 +158,15 @@ void TQsAppHandler::BuildProject() {
         std::exception_ptr failure = std::current_exception();
         try {
             RethrowOutOfDescriptorsSaid();
+        } catch (const std::bad_alloc&) {
+            // Where memory ran out is said where it is known; here only that it did.
+            FLastError = OutOfMemoryMessage({});
+            failure = std::current_exception();
+        } catch (const std::system_error& e) {
+            // A thread the system has no memory for (its stack, under ulimit -v).
+            FLastError = e.code() == std::errc::resource_unavailable_try_again ? OutOfMemoryMessage("starting a thread")
+                                                                               : std::string(e.what());
+            failure = std::current_exception();
         } catch (const std::exception& e) {
             FLastError = e.what();
             failure = std::current_exception();

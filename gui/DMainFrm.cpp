@@ -1,5 +1,6 @@
 #include "gui/DMainFrm.h"
 #include "gui/DMainFrm_Shared.h"
+#include "foundation/GString.h"
 #include "project/GivenFilePath.h"
 
 #include <chrono>
@@ -187,7 +188,7 @@ void TMF::StartUp() {
             // Nothing to run: say so and end, instead of waiting for a user.
             // A pipe or a device is there, and is named as what it is.
             const std::string why = WhyNotAnOpenableFile("project", S(QFileInfo(args[0]).absoluteFilePath()));
-            ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + args[0] : Q(why));
+            ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + Q(ControlCharsAsHex(S(args[0]))) : Q(why));
             FExitCode = 1;
             QTimer::singleShot(0, this, [] { QApplication::exit(1); });
         }

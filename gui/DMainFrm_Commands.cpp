@@ -3,6 +3,7 @@
 
 #include "gui/DMainFrm.h"
 #include "gui/DMainFrm_Shared.h"
+#include "foundation/GString.h"
 #include "project/GivenFilePath.h"
 
 namespace orl {
@@ -63,7 +64,7 @@ void TMF::acFileReopenProjectExecute() {
         return;
     if (!QFileInfo(path).isFile()) {
         const std::string why = WhyNotAnOpenableFile("project", S(path));
-        ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + path : Q(why));
+        ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + Q(ControlCharsAsHex(S(path))) : Q(why));
         return;
     }
     if (FAppHandler->GetActiveProject() && !CloseCurrentProject()) return;

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -47,7 +48,11 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
         // The options as they are in the window, saved or not, in a file of
         // the run's own.
         FFolder = std::make_unique<QTemporaryDir>();
-        if (!FFolder->isValid()) throw EOwnHandledError("Cannot create a temporary folder for the run");
+        // Named with the system's error: TMPDIR may name a file, or a folder
+        // that is not there or not to be written.
+        if (!FFolder->isValid())
+            throw EOwnHandledError("Cannot create a temporary folder for the run in " + QDir::tempPath().toStdString() +
+                                   ": " + FFolder->errorString().toStdString());
         TRunChildArgs args;
         args.SettingsPath = Settings.SettingsPath;
         args.ProjectPath = Project.ProjectPath();

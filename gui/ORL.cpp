@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -17,10 +19,12 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StackLimit.h"
 #include "foundation/StandardDescriptors.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
 #include "gui/DRunChild.h"
+#include "gui/GStartLimits.h"
 #include "gui/GStopSignals.h"
 #include "gui/Virelan.AboutDialog.h"
 
@@ -30,6 +34,19 @@ void InitializeFolders() {
     orl::InitializeAppFolders("Virelan", "Ortolane", "Projects");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\");
     orl::ForceDocumentsSubFolder("Virelan", "Ortolane", "Projects\\Output\\");
+}
+
+// The folders made, or false with the reason said on standard error: a home
+// folder that is a file, or one the user may not write in, leaves the
+// program no settings (it ended by std::terminate).
+bool FoldersReady() {
+    try {
+        InitializeFolders();
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "Error: " << e.what() << std::endl;
+        return false;
+    }
 }
 
 // "--help" (or "-h", "-?") and "--version" are answered on standard output
@@ -53,6 +70,10 @@ int AnswerInfoRequest(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
+    if (const std::string said = orl::RaiseStackLimit(); !said.empty()) {
+        std::cerr << said << std::endl;
+        return orl::ExitOtherError;
+    }
     // A file-size limit makes a write fail with EFBIG, named and ended as
     // on a full disk, not the process killed with its lock left behind.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -68,14 +89,20 @@ int main(int argc, char** argv) {
         if (::getppid() == 1) return 0;
         const int reports = ::dup(1);
         ::dup2(2, 1);
-        InitializeFolders();
+        if (!FoldersReady()) return orl::ExitOtherError;
         return orl::RunProjectForWindow(run, 0, reports);
     }
     // The window's own threads (the version check) take the one heap too.
     orl::ShareOneHeapAcrossThreads();
+    if (const std::string said = orl::PrepareWindowProcess(); !said.empty()) {
+        std::cerr << said << std::endl;
+        std::_Exit(1);
+    }
     // No eraser process here: each run's own process forks its own.
-    InitializeFolders();
+    if (!FoldersReady()) std::_Exit(orl::ExitOtherError);
+    std::optional<orl::TFatalStartErrorsEnd> fatalStartErrorsEnd(std::in_place);
     QApplication app(argc, argv);
+    fatalStartErrorsEnd.reset();
     QApplication::setApplicationName(QStringLiteral("ORL"));
     // The desktop entry, by which the desktop shows the program's name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("ortolane"));

@@ -433,6 +433,13 @@ void TQsProjectHandler::CheckOutputFolder() {
         AddSettingWarnings({replaced});
         if (FUpdateCaptionProc) FUpdateCaptionProc("Warning: ", replaced);
     }
+    // A first run under way beside this one writes its site in place, and
+    // marks it at its end: its folder is in use, not someone else's.
+    if (!why.empty() && !RunName().empty())
+        if (const std::string other = RunHoldingOutputLock(root, RunName()); !other.empty()) {
+            FOutputForbidden = true;
+            throw EOwnHandledError(AnotherRunWritingMessage(outputDir, other));
+        }
     if (!why.empty()) {
         FOutputForbidden = true;
         throw EOwnHandledError("Refusing the output folder " + ControlCharsAsHex(outputDir) + ": " + why);

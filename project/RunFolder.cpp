@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <set>
 
 #include <algorithm>
@@ -145,6 +146,13 @@ std::string WhyNotASiteName(const std::string& Key, const std::string& Value) {
 }
 
 std::string WhyNotAnOutputRoot(const std::string& Root) {
+    // No path the system takes is as long (a huge line of a project file):
+    // said with its start, and before its normal form is made, which took
+    // a time of the square of its length.
+    if (Root.size() >= PATH_MAX)
+        return "The output root " + Root.substr(0, 120) + "... (" + std::to_string(Root.size()) +
+               " bytes) is longer than any path the system takes (" + std::to_string(PATH_MAX - 1) +
+               " bytes at most); the run stops";
     if (IsUncPath(Root))
         return "The output root " + Root + " is a network (UNC) path, which names no folder here; the run stops";
     if (HasDriveLetter(Root) && !IsDriveMapped(Root))
@@ -262,6 +270,29 @@ bool HolderHasEnded(const std::string& Text) { return NamedProcess(Text) > 0 && 
 
 }  // namespace
 
+std::string AnotherRunWritingMessage(const std::string& OutputDir, const std::string& Holder) {
+    return "Another run is writing into the output folder " + OutputDir + " (" + Holder +
+           "); this run stops. Run again when that one has ended.";
+}
+
+std::string RunHoldingOutputLock(const std::string& Root, const std::string& Name) {
+    const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string text;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // A run writes its name just after it took the lock.
+        text = LockText(fd);
+        for (int i = 0; i < 25 && text.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            text = LockText(fd);
+        }
+    }
+    close(fd);
+    return !text.empty() && NamedProcessLives(text) ? text : std::string();
+}
+
 TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const std::string& OutputDir) {
     const std::string path = (fs::path(Root) / ("." + Name + ".lock")).string();
     int e = 0;
@@ -292,9 +323,7 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
         const std::string other = e == EWOULDBLOCK ? LockHolder(FFd) : std::string();
         close(FFd);
         FFd = -1;
-        if (e == EWOULDBLOCK)
-            throw EOwnHandledError("Another run is writing into the output folder " + OutputDir + " (" + other +
-                                   "); this run stops. Run again when that one has ended.");
+        if (e == EWOULDBLOCK) throw EOwnHandledError(AnotherRunWritingMessage(OutputDir, other));
         throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": " +
                                std::error_code(e, std::generic_category()).message());
     }

@@ -40,8 +40,9 @@ std::string WhyNotARunName(const std::string& Name);
 std::string WhyNotASiteName(const std::string& Key, const std::string& Value);
 
 // Why the output root Root, as the project gives it, names no folder here:
-// a drive letter that no drive mapping (the Wine prefix's drives) maps, or a
-// network (UNC) path. A whole sentence; empty when it names one.
+// a drive letter that no drive mapping (the Wine prefix's drives) maps, a
+// network (UNC) path, or more bytes than any path the system takes. A whole
+// sentence; empty when it names one.
 std::string WhyNotAnOutputRoot(const std::string& Root);
 
 // Whether Folder is where a file system is mounted: no rename reaches it,
@@ -66,6 +67,15 @@ private:
     std::string FPath;
     bool FWroteName = false;  // the holder's name went into the file
 };
+
+// The run that holds the lock of the output folder Root/Name now, as its
+// lock file names it; empty when no run that lives does. The file is only
+// read: a lock tried here would make a run that takes it meanwhile fail.
+std::string RunHoldingOutputLock(const std::string& Root, const std::string& Name);
+
+// The message of a run that finds the output folder OutputDir taken by the
+// run Holder.
+std::string AnotherRunWritingMessage(const std::string& OutputDir, const std::string& Holder);
 
 // Takes an old site's folder (or a folder a run was building) to erase, with
 // the output folder it belongs to and the folder as the run moved or found

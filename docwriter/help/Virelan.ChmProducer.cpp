@@ -8,6 +8,7 @@
 
 #include "docwriter/base/GHtml.h"
 #include "foundation/Exceptions.h"
+#include "foundation/GString.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
@@ -123,8 +124,17 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
                                   const std::string& LogFile, long long TimeLimitMs,
                                   const std::string& LogFileShown) {
     std::error_code ec;
-    if (CompilerPath.empty() || !fs::is_regular_file(CompilerPath, ec))
-        throw EOwnHandledError("Cannot find " + CompilerPath);
+    if (CompilerPath.empty())
+        throw EOwnHandledError("No HTML Help compiler is set (ChmCompilerPath of the settings): no " + FName +
+                               ".chm was made");
+    const std::string shown = ControlCharsAsHex(CompilerPath);
+    if (fs::is_directory(CompilerPath, ec))
+        throw EOwnHandledError("The HTML Help compiler " + shown + " is a folder, not a program: no " + FName +
+                               ".chm was made");
+    if (!fs::is_regular_file(CompilerPath, ec)) throw EOwnHandledError("Cannot find " + shown);
+    // Started in the site's folder: a relative name is the current folder's,
+    // where it was found.
+    const std::string compiler = fs::absolute(CompilerPath, ec).string();
     std::string dir = StartDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     // A compiled file of an earlier run must not pass for this one's.
@@ -137,12 +147,12 @@ void TChmProducer::CompileProject(const std::string& CompilerPath, const std::st
     // A Stop (or a stop signal) ends the compiler too: the run waits for
     // nothing it will not use.
     const auto stopped = [this] { return FStop->Requested(); };
-    if (!ExecuteAndWait(CompilerPath, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL, LogFile, exitCode, TimeLimitMs,
-                        stopped)) {
+    if (!ExecuteAndWait(compiler.empty() ? CompilerPath : compiler, StartDir, {FName + ".hhp"}, SW_SHOWNORMAL,
+                        LogFile, exitCode, TimeLimitMs, stopped)) {
         fs::remove(chm, ec);
         if (stopped()) throw ECancelled();
         const long long seconds = (TimeLimitMs + 999) / 1000;
-        throw Exception("The HTML Help compiler " + CompilerPath + " did not end within " + std::to_string(seconds) +
+        throw Exception("The HTML Help compiler " + shown + " did not end within " + std::to_string(seconds) +
                         (seconds == 1 ? " second" : " seconds") + " and was stopped: no " + FName + ".chm was made");
     }
     // An exit code of 0 proves little (the compiler ends with 0 even for a

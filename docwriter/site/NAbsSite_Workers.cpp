@@ -23,6 +23,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -32,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdint>
@@ -43,6 +45,7 @@
 #include "analysis/PProgress.h"
 #include "docwriter/site/NAbsSite.h"
 #include "docwriter/site/NDocFiles.h"
+#include "docwriter/xml/GXmlHeap.h"
 #include "foundation/Exceptions.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
@@ -172,20 +175,50 @@ std::string HowItEnded(int Status) {
 }
 
 // The failure of a worker that ended so, without an answer: memory that ran
-// out is said as the run says it, anything else with how it ended.
-std::exception_ptr WorkerEnded(int Status, const std::string& Making) {
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == kWorkerOutOfMemory)
+// out is said as the run says it, anything else with how it ended. A worker
+// that the libraries were refused a block in (RanOut) and that ended
+// without a word ran out of memory, whatever ended it: libxml2 dereferences
+// some blocks it was refused, and a signal ends the worker.
+std::exception_ptr WorkerEnded(int Status, const std::string& Making, bool RanOut) {
+    const bool Clean = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    if ((WIFEXITED(Status) && WEXITSTATUS(Status) == kWorkerOutOfMemory) || (RanOut && !Clean))
         return std::make_exception_ptr(EOutOfMemory(Making.empty() ? "making the documents" : "making " + Making));
     std::string Message = "A worker process making documents " + HowItEnded(Status);
     if (!Making.empty()) Message += " while making " + Making;
     return std::make_exception_ptr(Exception(Message + "."));
 }
 
+// One flag a worker, for each slot, in memory the workers share with the
+// parent: set when the libraries were refused a block in that worker (see
+// TellRefusedXmlAllocationsTo). None when the memory could not be had.
+class TRefusalFlags {
+public:
+    explicit TRefusalFlags(int Count) : FBytes(sizeof(std::atomic<std::uint32_t>) * std::max(Count, 1)) {
+        void* Memory = ::mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (Memory != MAP_FAILED) FFlags = static_cast<std::atomic<std::uint32_t>*>(Memory);
+    }
+    ~TRefusalFlags() {
+        if (FFlags) ::munmap(FFlags, FBytes);
+    }
+    TRefusalFlags(const TRefusalFlags&) = delete;
+    TRefusalFlags& operator=(const TRefusalFlags&) = delete;
+    std::atomic<std::uint32_t>* Of(int Slot) const { return FFlags ? FFlags + Slot : nullptr; }
+
+private:
+    static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "a flag shared across processes takes no lock");
+    std::size_t FBytes;
+    std::atomic<std::uint32_t>* FFlags = nullptr;
+};
+
+bool FlagSet(const std::atomic<std::uint32_t>* Flag) { return Flag && Flag->load(std::memory_order_relaxed) != 0; }
+
 }  // namespace
 
 struct TAbsSiteBuilder::TChild {
     pid_t Pid = -1;
     int Fd = -1;
+    // Set by the worker when the libraries were refused a block there.
+    const std::atomic<std::uint32_t>* Refused = nullptr;
     // Its first message came: it exists and takes documents. A slot whose
     // socket ends before that had no worker (its fork failed).
     bool Started = false;
@@ -356,7 +389,8 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
         C.Pid = -1;
         ::close(C.Fd);
         C.Fd = -1;
-        std::rethrow_exception(WorkerEnded(Status, C.Paths.empty() ? std::string() : C.Paths.front()));
+        std::rethrow_exception(
+            WorkerEnded(Status, C.Paths.empty() ? std::string() : C.Paths.front(), FlagSet(C.Refused)));
     }
     std::size_t At = 0;
     while (C.In.size() - At >= 5) {
@@ -427,6 +461,7 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
     // (Plain numbers, copied with the memory: a process knows what it
     // closed.)
     std::vector<int> ParentEnds, WorkerEnds;
+    const TRefusalFlags Refusals(Count);
     for (int I = 0; I < Count; ++I) {
         int Ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) break;
@@ -446,6 +481,7 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         for (int S = 1; S <= N; ++S)
             if (std::find(Mine.begin(), Mine.end(), S) == Mine.end()) CloseFd(WorkerEnds[S - 1]);
         const int Fd = WorkerEnds[Node - 1];
+        TellRefusedXmlAllocationsTo(Refusals.Of(Node - 1));
         std::string Hello;
         Put(Hello, 'P');
         Put(Hello, static_cast<std::int32_t>(::getpid()));
@@ -476,6 +512,7 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         for (int I = 0; I < N; ++I) {
             TChild C;
             C.Fd = ParentEnds[I];
+            C.Refused = Refusals.Of(I);
             Children.push_back(std::move(C));
         }
         for (int T : NodesForkedBy(0, N)) {
@@ -607,7 +644,7 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         const bool Clean = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
         if (!Clean && !Kill && !FFailure.Error) {
             FFailure = {};
-            FFailure.Error = WorkerEnded(Status, {});
+            FFailure.Error = WorkerEnded(Status, {}, FlagSet(C.Refused));
             FFailure.Complete = true;
         }
     }

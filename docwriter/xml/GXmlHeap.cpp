@@ -149,9 +149,16 @@ bool ReserveRange() {
 bool InUse = false;
 
 thread_local std::uint64_t Refused = 0;
+std::atomic<std::atomic<std::uint32_t>*> RefusalFlag{nullptr};
+
+void CountRefusal() {
+    ++Refused;
+    if (std::atomic<std::uint32_t>* Flag = RefusalFlag.load(std::memory_order_relaxed))
+        Flag->store(1, std::memory_order_relaxed);
+}
 
 void* Counted(void* Block) {
-    if (Block == nullptr) ++Refused;
+    if (Block == nullptr) CountRefusal();
     return Block;
 }
 
@@ -269,7 +276,9 @@ void UseXmlHeap() {
 
 std::uint64_t RefusedXmlAllocations() { return Refused; }
 
-void NoteRefusedXmlAllocation() { ++Refused; }
+void NoteRefusedXmlAllocation() { CountRefusal(); }
+
+void TellRefusedXmlAllocationsTo(std::atomic<std::uint32_t>* Flag) { RefusalFlag.store(Flag); }
 
 bool XmlHeapInUse() { return InUse; }
 

@@ -19,6 +19,7 @@
 // for its next blocks, and the lists of a thread that ends go to the threads
 // after it.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,6 +42,14 @@ bool XmlHeapInUse();
 // put before these.
 std::uint64_t RefusedXmlAllocations();
 void NoteRefusedXmlAllocation();
+
+// A flag set on every block refused from now on, by any thread, or none
+// (nullptr). In memory shared with another process (a document worker's
+// with the run's), it tells that process that memory ran out here even when
+// a library that was refused a block dereferenced it and a signal ended this
+// one: the flag is set before the library sees the refusal, and nothing is
+// run in the signal's wake.
+void TellRefusedXmlAllocationsTo(std::atomic<std::uint32_t>* Flag);
 
 // Whether Block is one of this heap's (not one of the process's heap).
 bool InXmlHeap(const void* Block);

@@ -266,5 +266,22 @@ TEST_F(BadInputFilesTest, UnitHeadingNotNamingItsFileIsWarnedAndExportedUnderIts
     EXPECT_EQ(classItem[1], unitItem[1]);
 }
 
+// A project file whose output root is one huge line (some 40 MB of
+// folders) is answered at once, with the start of the line and its length:
+// no path the system takes is that long.
+TEST_F(BadInputFilesTest, AnOutputRootOfAHugeLineIsRefusedAtOnce) {
+    std::string root = Home.Root + "/";
+    for (int i = 0; i < 20'000'000; ++i) root += "a/";
+    WriteText(Home.Root + "/Run.orp", "[General]\nOutputRootDir=" + root + "\n\n[Project]\nPath=" + kSampleDir +
+                                          "/SampleApp.dpr\nSearchDirs=" + kSampleDir + "/Lib\n");
+    const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 99) << r.Output.substr(0, 1000);
+    EXPECT_TRUE(r.Output.starts_with("The output root " + root.substr(0, 120) + "... (" +
+                                     std::to_string(root.size()) + " bytes) is longer than any path the system takes"))
+        << r.Output.substr(0, 1000);
+    EXPECT_LT(r.Output.size(), 1000u);
+    EXPECT_FALSE(fs::exists(Home.Root + "/a"));
+}
+
 }  // namespace
 }  // namespace orl::test

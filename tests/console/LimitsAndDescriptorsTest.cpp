@@ -40,6 +40,7 @@ struct TStart {
     rlim_t MaxFileSize = 0;       // bytes; no limit when 0
     uid_t User = 0;               // run as that user (and group) when not 0
     rlim_t MaxMemory = 0;         // bytes of address space; no limit when 0
+    rlim_t SoftStack = 0, HardStack = 0;  // bytes of stack; as they are when 0
 };
 
 struct TEnded {
@@ -82,6 +83,10 @@ TEnded RunOrlcmd(const TConsoleHome& Home, const TStart& Start) {
         if (Start.MaxFileSize != 0) {
             const rlimit limit{Start.MaxFileSize, Start.MaxFileSize};
             ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (Start.SoftStack != 0) {
+            const rlimit limit{Start.SoftStack, Start.HardStack};
+            if (::setrlimit(RLIMIT_STACK, &limit) != 0) ::_exit(124);
         }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
@@ -416,6 +421,26 @@ TEST_F(LimitsAndDescriptorsTest, MemoryRunningOutWhileThePagesAreMadeAbortsNoPro
         }
     }
     EXPECT_GT(runs, 100);
+}
+
+// A stack limit far below the usual one (ulimit -s 64) is raised where
+// the hard limit allows, and the run makes its site; where it does not, the
+// program says so at once. It ended by SIGSEGV without a word.
+TEST_F(LimitsAndDescriptorsTest, ASmallStackLimitIsRaisedOrSaid) {
+    TChildReaper reaper;
+    WriteProject();
+    const rlim_t small = rlim_t{64} << 10;
+    TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, 0, small, RLIM_INFINITY});
+    TChildReaper::WaitForAll();
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(Site() + "/Home.htm")) << r.Output;
+    fs::remove_all(Root());
+    r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, 0, small, small});
+    TChildReaper::WaitForAll();
+    EXPECT_EQ(r.ExitCode, 2) << r.Output;
+    EXPECT_EQ(r.Output, "The stack limit is 64 KiB: this program needs 1024 KiB at least (raise the limit, with "
+                        "ulimit -s, and run again)\n");
+    EXPECT_FALSE(fs::exists(Root()));
 }
 
 // A file that is there and cannot be opened (a link that leads round in a

@@ -91,7 +91,10 @@ TEST_F(CommandLineTest, AProjectFileThatCannotBeOpenedIsNamedAsWhatItIs) {
         std::string Path, Said;
     } cases[] = {{pipe, "The project file " + pipe + " is not a regular file"},
                  {device, "The project file " + device + " is not a regular file"},
-                 {loop, "Cannot open file \"" + loop + "\". Too many levels of symbolic links"}};
+                 {loop, "Cannot open file \"" + loop + "\". Too many levels of symbolic links"},
+                 // Not there, and named with a line break and an escape: each
+                 // said as its code, the message one line.
+                 {Home.Root + "/New\nLine\x1b[2J.orp", "Cannot find " + Home.Root + "/New\\x0ALine\\x1B[2J.orp"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Path);
         AutoModeMessages().clear();

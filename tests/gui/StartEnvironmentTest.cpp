@@ -1,0 +1,96 @@
+// The windowed program started with an environment that leaves it no
+// folder for its settings (a home or configuration folder that is a file),
+// or no display: it ends at once, saying why on standard error, with an
+// exit code of its own; never by std::terminate or Qt's abort.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "foundation/Virelan.FileUtils.h"
+#include "foundation/Virelan.ShellCommand.h"
+
+namespace orl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TCase {
+    const char* Name;
+    const char* Variable;  // set to a regular file
+    const char* Folder;    // the folder the message names, below that file
+};
+
+void PrintTo(const TCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class StartEnvironmentTest : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(StartEnvironmentTest, NoFolderForTheSettingsIsSaidAndEndsTheProgram) {
+    char pattern[] = "/tmp/orl-start-env-XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const std::string file = root + "/plain-file";
+    WriteFileBytes(file, "not a folder\n");
+    fs::create_directories(root + "/home");
+    setenv("HOME", (root + "/home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("TMPDIR", root.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv(GetParam().Variable, file.c_str(), 1);
+    WriteFileBytes(root + "/Run.orp", "[General]\nOutputRootDir=" + root + "/Out\n");
+    int code = -1;
+    const bool inTime = ExecuteAndWait(ORTOLANE_ORL, root, {root + "/Run.orp", "/AUTO"}, root + "/.out", code, 60000);
+    const std::string said = ReadFileBytes(root + "/.out");
+    unsetenv(GetParam().Variable);
+    EXPECT_TRUE(inTime) << said;
+    EXPECT_EQ(code, 2) << said;
+    EXPECT_NE(said.find("Error: Cannot create folder \"" + file + GetParam().Folder + "\". Not a directory"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("terminate called"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(root + "/Out"));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, StartEnvironmentTest,
+                         ::testing::Values(TCase{"HomeIsAFile", "HOME", "/.config/Virelan/Ortolane/"},
+                                           TCase{"ConfigHomeIsAFile", "XDG_CONFIG_HOME", "/Virelan/Ortolane/"}),
+                         [](const ::testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
+
+// No display to show the window on, or no platform plugin for the one asked
+// for: Qt's reason is said and the program ends with exit code 1, where Qt
+// aborted it.
+TEST(StartEnvironment, NoDisplayForTheWindowEndsTheProgramWithItsReason) {
+    char pattern[] = "/tmp/orl-start-env-XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    setenv("HOME", root.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("TMPDIR", root.c_str(), 1);
+    WriteFileBytes(root + "/Run.orp", "[General]\nOutputRootDir=" + root + "/Out\n");
+    const struct {
+        const char *Platform, *Display, *Said;
+    } cases[] = {{"xcb", ":987", "could not connect to display :987"},
+                 {"no-such-platform", ":987", "Could not find the Qt platform plugin \"no-such-platform\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Platform);
+        setenv("QT_QPA_PLATFORM", c.Platform, 1);
+        setenv("DISPLAY", c.Display, 1);
+        int code = -1;
+        const bool inTime = ExecuteAndWait(ORTOLANE_ORL, root, {root + "/Run.orp", "/AUTO"}, root + "/.out", code, 60000);
+        const std::string said = ReadFileBytes(root + "/.out");
+        EXPECT_TRUE(inTime) << said;
+        EXPECT_EQ(code, 1) << said;
+        EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+        EXPECT_NE(said.find("The window cannot start and ends"), std::string::npos) << said;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("DISPLAY");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+}  // namespace
+}  // namespace orl::test
