@@ -48,7 +48,10 @@ TEST(ConcurrentRunsTest, RunsOfOneProjectAtOnceSayTheFolderIsInUse) {
                 ++made;
                 continue;
             }
-            EXPECT_TRUE(said.starts_with("Another run is writing into the output folder " + site + " (ORLCMD, process "))
+            // The run it met names itself, unless it ended while this one
+            // read its lock (a loaded machine): then it is not known.
+            EXPECT_TRUE(said.starts_with("Another run is writing into the output folder " + site + " (ORLCMD, process ") ||
+                        said.starts_with("Another run is writing into the output folder " + site + " (unknown run)"))
                 << said;
         }
         TChildReaper::WaitForAll();

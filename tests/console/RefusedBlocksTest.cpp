@@ -85,9 +85,12 @@ TEST_P(RefusedBlocksTest, AWorkerRefusedBlocksEndsTheRunAsMemoryThatRanOut) {
 }
 
 // From a worker's first block on, within its first page, and pages later.
+// Well below what the busiest of eight workers takes for the sample's site
+// (some 6,000 blocks, the stylesheets being compiled before they fork), so
+// that some worker is refused however the pages are shared out.
 INSTANTIATE_TEST_SUITE_P(Blocks, RefusedBlocksTest,
                          ::testing::Values(TCase{"0", false}, TCase{"0", true}, TCase{"200", true},
-                                           TCase{"5000", false}, TCase{"5000", true}, TCase{"12000", true}),
+                                           TCase{"1500", false}, TCase{"1500", true}, TCase{"3000", true}),
                          [](const ::testing::TestParamInfo<TCase>& Info) {
                              return std::string("After") + Info.param.Granted +
                                     (Info.param.Touched ? "Touched" : "Said");
