@@ -127,26 +127,12 @@ private:
     TAnalysisGlobals& FRun;
 };
 
-// An element's name as its declaration spells it. The run's string table
-// keeps the first spelling of a name (a uses clause's: Foo.WinAPI), which
-// Name() only raises where the declaration has capitals; the element knows
-// which of its first 64 letters those are.
-std::string SpeltAsDeclared(const TAbsElement& Element) {
-    std::string name = Element.Name();
-    const uint64_t upper = Element.UpperCasing();
-    for (std::size_t i = 0; i < name.size() && i < 64; ++i)
-        if (name[i] >= 'A' && name[i] <= 'Z' && ((upper >> i) & 1u) == 0)
-            name[i] = static_cast<char>(name[i] - 'A' + 'a');
-    return name;
-}
-
 }  // namespace
 
 void TCodeHandler::Parse() {
     FStop.Clear();
     FLastError.clear();
     FLinesCounted = 0;
-    FDeclaredModuleNames.clear();
     // Project files carry Windows paths in any letter case.
     std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
     if (!mainOnDisk.empty()) mainOnDisk = std::filesystem::absolute(mainOnDisk).lexically_normal().string();
@@ -197,12 +183,6 @@ void TCodeHandler::Parse() {
         if (!FParseSpeed.empty()) FSpeedInfo += " (" + FParseSpeed + " lines/sec)";
         FGlobals->UpdateCounterProc(0, lines - FLinesCounted);
         AfterParsing();
-        for (const TAbsElement* e : FGlobals->AllIds().ModulesList->Items()) {
-            if (e == nullptr || !e->IsExactlyModule() || e->ModuleIndex() < 0) continue;
-            const auto index = static_cast<std::size_t>(e->ModuleIndex());
-            if (index >= FDeclaredModuleNames.size()) FDeclaredModuleNames.resize(index + 1);
-            if (FDeclaredModuleNames[index].empty()) FDeclaredModuleNames[index] = SpeltAsDeclared(*e);
-        }
     } catch (const Exception& e) {
         // The display is reset as after a finished run (without the cancel
         // test, which may be what ended this one).
@@ -292,18 +272,9 @@ bool TCodeHandler::ObjIsReported(const TAbsElement* Obj) const {
     return ModuleIsReported(Obj->ModuleIndex());
 }
 
-std::string TCodeHandler::DeclaredModuleName(TModIndex Index) const {
-    // The source module is named as its file is spelt where the two differ
-    // in letter case only; readers know the module by its heading.
-    if (Index >= 0 && static_cast<std::size_t>(Index) < FDeclaredModuleNames.size() &&
-        !FDeclaredModuleNames[static_cast<std::size_t>(Index)].empty())
-        return FDeclaredModuleNames[static_cast<std::size_t>(Index)];
-    return FModules->GetModuleNameByIndex(Index);
-}
-
 std::string TCodeHandler::GetModuleName(const TAbsElement* Obj) const {
     if (Obj == nullptr || Obj->ModuleIndex() == -1 || Obj->IsExactlyModule()) return {};
-    return DeclaredModuleName(Obj->ModuleIndex());
+    return FModules->GetModuleNameByIndex(Obj->ModuleIndex());
 }
 
 std::string TCodeHandler::GetTitle(const TAbsElement* Obj) const {
@@ -314,7 +285,7 @@ std::string TCodeHandler::GetTitle(const TAbsElement* Obj) const {
     // names of what holds it: a nested type names its owner types, a nested
     // routine its enclosing routines, so that two of one name in one unit
     // get titles of their own.
-    return DeclaredModuleName(Obj->ModuleIndex()) + "." + OwnerChainName(Obj);
+    return FModules->GetModuleNameByIndex(Obj->ModuleIndex()) + "." + OwnerChainName(Obj);
 }
 
 std::string TCodeHandler::OwnerChainName(const TAbsElement* Obj) {

@@ -59,13 +59,7 @@ public:
 
     bool ObjIsReported(const TAbsElement* Obj) const;
     bool AcceptedId(const TAbsElement* Elem) const;
-    // The name of Obj's module as its heading declares it ("unit FooBar;"
-    // in foobar.pas is FooBar), whatever the letter case of its file or of
-    // the uses clause that found it.
     std::string GetModuleName(const TAbsElement* Obj) const;
-    // The same for a module index; the source module's name where the
-    // module has no element.
-    std::string DeclaredModuleName(TModIndex Index) const;
     std::string GetTitle(const TAbsElement* Obj) const;
     // Obj's name after its owner types' and enclosing routines' names.
     static std::string OwnerChainName(const TAbsElement* Obj);
@@ -207,10 +201,6 @@ private:
     TUpdateCounterProc FFrontCounter;
     std::unique_ptr<TAnalysisGlobals> FGlobals;
     TSourceModuleList* FModules = nullptr;  // owned by the analysis state
-    // The modules' declared names by module index, taken once the parse has
-    // ended (read by the writer's threads); empty where no module element
-    // has that index.
-    std::vector<std::string> FDeclaredModuleNames;
 };
 
 // The library key of a target's IDE ("Software\Embarcadero\BDS\37.0\Library\Win64");

@@ -172,10 +172,6 @@ void TXmlExport::BeginItem(const TAbsElement* e) {
 void TXmlExport::WriteName(const TAbsElement* e) {
     if (e->IsExactlyModuleBlock())
         FWriter.AddElement("Name", FCodeHandler.GetModuleName(e) + "." + GetQualifiedNameWithGenericCount(*e));
-    else if (std::string declared = e->IsExactlyModule() ? FCodeHandler.DeclaredModuleName(e->ModuleIndex()) : "";
-             !declared.empty())
-        // As its heading spells it, as the titles of its elements' links do.
-        FWriter.AddElement("Name", declared);
     else
         FWriter.AddElement("Name", NameWithGenericCount(*e, FName));
     // Where the name carries a generic count, readers are shown the name as

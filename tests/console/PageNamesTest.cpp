@@ -1,9 +1,8 @@
 // What pages and search rows call the elements they lead to, made by the
 // built program: a search row names an element's kind as its page does, a
-// unit is named by its heading wherever a name of it stands (its file is
-// spelt otherwise), a record written in an array type's declaration is
-// documented on that type's page, not on a second page of the same name,
-// and the fields of a variable's record are rows of the variable's page.
+// record written in an array type's declaration is documented on that
+// type's page, not on a second page of the same name, and the fields of a
+// variable's record are rows of the variable's page.
 
 #include <gtest/gtest.h>
 
@@ -71,12 +70,6 @@ void WriteProject(const std::string& Folder) {
 struct TEntry {
     std::string Name, Kind, Module, Page;  // Page: "<id>" or "<id>#<row id>"
 };
-
-std::string AsciiLower(std::string Text) {
-    for (char& C : Text)
-        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-    return Text;
-}
 
 // The entries of a site's "_search.js" as the search box shows them: name,
 // kind, module and the page opened.
@@ -174,57 +167,6 @@ TEST_F(PageNames, EverySearchRowNamesTheKindItsPageNames) {
                 EXPECT_TRUE(Kinds.count(Kind)) << Kind;
         }
     }
-}
-
-// A unit declared CrcDefs in the file crcdefs.pas, or Shapes.Datasource in
-// Shapes.DataSource.pas (found by that spelling), is named by its heading
-// on its page, in the search rows of its elements, in the titles of the
-// links to them, on the pages of its sections and in its crumbs; its file
-// where a file is meant.
-TEST_F(PageNames, AUnitIsNamedByItsHeadingWhereverItsNameStands) {
-    const std::string& Site = *DefaultSite;
-    const std::map<std::string, std::string> Pages = SitePages(Site);
-    const std::vector<TEntry> Entries = SearchEntries(ReadFileBytes(Site + "_search.js"));
-    struct TCase {
-        std::string Declared, File, Member;  // Member: an element of the unit with a page
-    };
-    for (const TCase& C : {TCase{"CrcDefs", "crcdefs.pas", "TCRCTab"},
-                           TCase{"Shapes.Datasource", "Shapes.DataSource.pas", "TShapeSource"}}) {
-        SCOPED_TRACE(C.Declared);
-        // Its page, by its heading, with its file.
-        std::string ModuleFile;
-        for (const auto& [File, Page] : Pages)
-            if (KindLine(Page) == "Module" && Heading(Page) == C.Declared) ModuleFile = File;
-        ASSERT_FALSE(ModuleFile.empty());
-        EXPECT_NE(Pages.at(ModuleFile).find("<dt>File</dt><dd class=\"path\">" + Home->Root + "/Src/" + C.File + "</dd>"),
-                  std::string::npos);
-        // The search rows of its elements.
-        std::size_t InModule = 0;
-        for (const TEntry& E : Entries) {
-            EXPECT_FALSE(E.Module != C.Declared && AsciiLower(E.Module) == AsciiLower(C.Declared)) << E.Name;
-            InModule += E.Module == C.Declared;
-        }
-        EXPECT_GE(InModule, 2u);
-        // Links' titles and crumbs.
-        std::size_t Titled = 0, Crumbed = 0;
-        const std::string Title = "title=\"" + C.Declared + ".";
-        const std::string Crumb = "<nav aria-label=\"Where\"><a href=\"" + ModuleFile + "\">" + C.Declared + "</a>";
-        for (const auto& [File, Page] : Pages) {
-            for (std::size_t At = 0; (At = Page.find("title=\"", At)) != std::string::npos; ++At) {
-                const std::string Shown = Page.substr(At + 7, C.Declared.size() + 1);
-                EXPECT_FALSE(Shown != C.Declared + "." && AsciiLower(Shown) == AsciiLower(C.Declared + ".")) << File;
-                Titled += Page.compare(At, Title.size(), Title) == 0;
-            }
-            Crumbed += Page.find(Crumb) != std::string::npos;
-        }
-        EXPECT_GT(Titled, 0u);
-        EXPECT_GT(Crumbed, 1u);
-    }
-    // The pages of a unit's sections.
-    std::set<std::string> Sections;
-    for (const auto& [File, Page] : Pages)
-        if (KindLine(Page) == "Initialization" || KindLine(Page) == "Finalization") Sections.insert(Heading(Page));
-    EXPECT_EQ(Sections, (std::set<std::string>{"CrcDefs.initialization", "CrcDefs.finalization"}));
 }
 
 // A record written in an array type's declaration (TCRCTab = array[TCRCType]
