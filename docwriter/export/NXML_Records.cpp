@@ -147,17 +147,7 @@ void TXmlExport::BeginItem(const TAbsElement* e) {
         CheckCancelRequested(FCodeHandler.Stop(), nullptr);
     }
     // IsHyperlinked, with the report test read from the export's own table.
-    bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
-    // A record the run named in a type's declaration (TCRCTab = array[...]
-    // of record ... end) is documented by that type's page, which shows the
-    // declaration whole and the record's fields as its members: a page of
-    // the record's own would stand beside it under the same name with
-    // neither. (A record in a variable's or field's declaration is a type
-    // of its own, whose page that element's Type fact links.)
-    if (link && IsAnonymousType(e) && e->TypeKind() == ktRecord)
-        if (const TAbsElement* holder = AnonymousHolders().HolderOf(e);
-            holder != nullptr && holder->IsExactlyType() && HyperlinkOptionFor(holder, FOptions) && Reported(holder))
-            link = false;
+    const bool link = HyperlinkOptionFor(e, FOptions) && Reported(e);
     FAttr = "kind=\"";
     FAttr += GetElementKindName(*e);
     FAttr += "\" id=\"";

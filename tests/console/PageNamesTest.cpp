@@ -1,8 +1,8 @@
 // What pages and search rows call the elements they lead to, made by the
 // built program: a search row names an element's kind as its page does, a
-// record written in an array type's declaration is documented on that
-// type's page, not on a second page of the same name, and the fields of a
-// variable's record are rows of the variable's page.
+// record written in an array type's declaration has its fields on that
+// type's page, and the fields of a variable's record are rows of the
+// variable's page.
 
 #include <gtest/gtest.h>
 
@@ -170,12 +170,10 @@ TEST_F(PageNames, EverySearchRowNamesTheKindItsPageNames) {
 }
 
 // A record written in an array type's declaration (TCRCTab = array[TCRCType]
-// of packed record ... end), also in an array of arrays, is documented by
-// the array type's one page: its fields are the members there, and no
-// second page of the name stands in the module's list, the contents or the
-// search. The export still holds the record. (A record in a variable's or
-// field's declaration keeps its page, which the element's Type fact links.)
-TEST_F(PageNames, ARecordWrittenInAnArrayTypeIsDocumentedOnTheArrayTypesPage) {
+// of packed record ... end), also in an array of arrays, has its fields on
+// the array type's page, and the export keeps the record with the link the
+// hyperlink options give it, as every type's.
+TEST_F(PageNames, ARecordWrittenInAnArrayTypeHasItsFieldsOnThatTypesPage) {
     struct TCase {
         const std::string* Site;
         const char* Name;
@@ -189,35 +187,24 @@ TEST_F(PageNames, ARecordWrittenInAnArrayTypeIsDocumentedOnTheArrayTypesPage) {
     for (const TCase& C : Cases) {
         SCOPED_TRACE(*C.Site + " " + C.Name);
         const std::map<std::string, std::string> Pages = SitePages(*C.Site);
-        std::vector<std::string> Named;
-        for (const auto& [File, Page] : Pages)
-            if (Heading(Page) == C.Name) Named.push_back(File);
-        ASSERT_EQ(Named.size(), 1u);
-        const std::string& Page = Pages.at(Named[0]);
-        EXPECT_EQ(KindLine(Page), "Type");
-        // A field's row: its name (linked where it has a page), its kind.
-        for (const std::string& Field : C.Fields)
-            EXPECT_TRUE(std::regex_search(Page, std::regex("<td>(<a href=[0-9A-F]+\\.htm>)?" + Field + "(</a>)?<td>Field")))
-                << Field << "\n" << Page;
-        std::size_t Found = 0;
-        for (const TEntry& E : SearchEntries(ReadFileBytes(*C.Site + "_search.js")))
-            Found += E.Name == C.Name && E.Page.find('#') == std::string::npos;
-        EXPECT_EQ(Found, 1u);
-        const std::string Contents = ReadFileBytes(*C.Site + "Contents.htm");
-        const std::regex Link(std::string(R"re(<a href="?([0-9A-F]+\.htm)"?>)re") + C.Name + "</a>");
-        std::set<std::string> Linked;
-        for (std::sregex_iterator It(Contents.begin(), Contents.end(), Link), End; It != End; ++It)
-            Linked.insert((*It)[1].str());
-        EXPECT_EQ(Linked, (std::set<std::string>{Named[0]}));
+        std::size_t WithFields = 0;
+        for (const auto& [File, Page] : Pages) {
+            if (Heading(Page) != C.Name || KindLine(Page) != "Type") continue;
+            // A field's row: its name (linked where it has a page), its kind.
+            bool All = true;
+            for (const std::string& Field : C.Fields)
+                All = All && std::regex_search(
+                                 Page, std::regex("<td>(<a href=[0-9A-F]+\\.htm>)?" + Field + "(</a>)?<td>Field"));
+            WithFields += All;
+        }
+        EXPECT_GE(WithFields, 1u);
     }
-    // The export is well-formed and keeps a record of each type the run
-    // named, without a page where an array type holds it.
     const std::string Xml = ReadFileBytes(*DefaultSite + "Default.xml");
     EXPECT_EQ(testing_xml::XmlErrors(Xml), "");
     static const std::regex Record(R"re(<Item kind="Type" id="[0-9A-F]+" modid="[0-9A-F]+" link="(\d)">\s*<Name>@T\d+</Name>\s*<DisplayName>(\w+)</DisplayName>)re");
     std::map<std::string, std::string> Links;
     for (std::sregex_iterator It(Xml.begin(), Xml.end(), Record), End; It != End; ++It) Links[(*It)[2]] = (*It)[1];
-    EXPECT_EQ(Links, (std::map<std::string, std::string>{{"TCRCTab", "0"}, {"TGrid", "0"}, {"Spot", "1"}, {"FPoint", "1"}}));
+    EXPECT_EQ(Links, (std::map<std::string, std::string>{{"TCRCTab", "1"}, {"TGrid", "1"}, {"Spot", "1"}, {"FPoint", "1"}}));
 }
 
 // Where a variable of a record written in its declaration has a page of its
