@@ -23,51 +23,16 @@
 #include "tests/console/SiteFolders.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/OwnDisplay.h"
+#include "tests/gui/SampleWindowRun.h"
 
 namespace orl::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RunLimitsTest : public ::testing::Test {
+class RunLimitsTest : public TSampleWindowRun {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orl-limits-XXXXXX";
-        Root = mkdtemp(pattern);
-        fs::copy(std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample", Root + "/sample",
-                 fs::copy_options::recursive);
-        std::string text = FileText(Project());
-        text.replace(text.find("[General]\n"), 10, "[General]\nOpenInApp=0\nAskBeforeErase=0\nEraseExistingFiles=1\n");
-        std::ofstream(Project(), std::ios::binary) << text;
-        Reaping = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-    }
-    void TearDown() override {
-        (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
-        WaitForAll();
-        std::error_code ec;
-        fs::remove_all(Root, ec);
-    }
-    // Reaps every process of the run, orphans of the program included; the
-    // display server (Keep), a child too, lives on.
-    static void WaitForAll(pid_t Keep = 0) {
-        for (;;) {
-            const pid_t pid = ::waitpid(-1, nullptr, Keep > 0 ? WNOHANG : 0);
-            if (pid > 0 || (pid < 0 && errno == EINTR)) continue;
-            if (pid < 0 || !OthersLive(Keep)) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    // Whether a child other than Keep is still there.
-    static bool OthersLive(pid_t Keep) {
-        std::error_code ec;
-        for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-            std::ifstream children(task.path() / "children");
-            for (pid_t child = 0; children >> child;)
-                if (child != Keep) return true;
-        }
-        return false;
-    }
-    std::string Project() const { return Root + "/sample/SampleApp.orp"; }
+    RunLimitsTest() : TSampleWindowRun("orl-limits") {}
     std::string OutputRoot() const { return Root + "/Documents/Ortolane/Projects/Output"; }
     std::string Output() const { return Root + "/.out"; }
     // "ORL <project> /AUTO" in a process group of its own, its output and
@@ -130,8 +95,6 @@ protected:
         EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
     }
 
-    std::string Root;
-    bool Reaping = false;
     pid_t Server = 0;  // a display server of the test's, when it has one
 };
 

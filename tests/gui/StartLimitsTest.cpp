@@ -23,6 +23,7 @@
 
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/OwnDisplay.h"
+#include "tests/gui/SampleWindowRun.h"
 
 namespace orl::test {
 namespace {
@@ -47,42 +48,13 @@ struct TLimits {
     rlim_t SoftStack = 0, HardStack = 0;  // bytes of stack; as they are when 0
 };
 
-class StartLimitsTest : public ::testing::Test {
+class StartLimitsTest : public TSampleWindowRun {
 protected:
+    StartLimitsTest() : TSampleWindowRun("orl-start-limits") {}
     void SetUp() override {
-        char pattern[] = "/tmp/orl-start-limits-XXXXXX";
-        Root = mkdtemp(pattern);
-        fs::copy(std::string(ORTOLANE_FIXTURES_DIR) + "/analysis/sample", Root + "/sample",
-                 fs::copy_options::recursive);
-        std::string text = FileText(Project());
-        text.replace(text.find("[General]\n"), 10, "[General]\nOpenInApp=0\nAskBeforeErase=0\nEraseExistingFiles=1\n");
-        std::ofstream(Project(), std::ios::binary) << text;
+        TSampleWindowRun::SetUp();
         fs::create_directories(Temp());
-        Reaping = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
     }
-    void TearDown() override {
-        (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
-        WaitForAll(0);
-        std::error_code ec;
-        fs::remove_all(Root, ec);
-    }
-    // Reaps every process the program left; Keep (the display server) lives on.
-    static void WaitForAll(pid_t Keep) {
-        for (;;) {
-            const pid_t pid = ::waitpid(-1, nullptr, WNOHANG);
-            if (pid > 0 || (pid < 0 && errno == EINTR)) continue;
-            if (pid < 0) return;
-            bool others = false;
-            std::error_code ec;
-            for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-                std::ifstream children(task.path() / "children");
-                for (pid_t child = 0; children >> child;) others = others || child != Keep;
-            }
-            if (!others) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    std::string Project() const { return Root + "/sample/SampleApp.orp"; }
     std::string Site() const { return Root + "/Documents/Ortolane/Projects/Output/SampleApp"; }
     std::string Temp() const { return Root + "/tmp"; }
     std::string Output() const { return Root + "/.out"; }
@@ -158,8 +130,6 @@ protected:
             EXPECT_FALSE(e.path().filename().string().starts_with("ORL-")) << e.path() << "\n" << FileText(Output());
     }
 
-    std::string Root;
-    bool Reaping = false;
 };
 
 // Too few open files for the window, and no raising them: said at once,
