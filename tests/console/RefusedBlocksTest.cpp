@@ -38,10 +38,19 @@ void PrintTo(const TCase& Case, std::ostream* Out) {
 
 class RefusedBlocksTest : public ::testing::TestWithParam<TCase> {
 protected:
+    void SetUp() override {
+        // A sanitizer build reports a worker's fault before the fault ends
+        // it: here the worker ends by the signal, as in the program users run.
+        if (const char* Options = std::getenv("ASAN_OPTIONS")) SavedAsanOptions = Options;
+        setenv("ASAN_OPTIONS", (SavedAsanOptions + (SavedAsanOptions.empty() ? "" : ":") + "handle_segv=0").c_str(), 1);
+    }
     void TearDown() override {
         unsetenv("ORTOLANE_TEST_REFUSE_AFTER");
         unsetenv("ORTOLANE_TEST_REFUSED_TOUCHED");
+        if (SavedAsanOptions.empty()) unsetenv("ASAN_OPTIONS");
+        else setenv("ASAN_OPTIONS", SavedAsanOptions.c_str(), 1);
     }
+    std::string SavedAsanOptions;
     TConsoleHome Home;
 };
 

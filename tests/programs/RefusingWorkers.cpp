@@ -9,6 +9,7 @@
 #include <libxml/xmlmemory.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,7 +41,14 @@ bool Grant() {
         return true;
     }
     orl::NoteRefusedXmlAllocation();
-    if (Touched) *static_cast<volatile char*>(nullptr) = 0;
+    if (Touched) {
+        // The write into the block refused ends the worker as the fault
+        // would, with the signal's own action: a sanitizer's handler would
+        // report it first, and its checks take the write itself for a fault
+        // of this program.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
     return false;
 }
 
