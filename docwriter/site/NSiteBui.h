@@ -175,6 +175,9 @@ private:
     // Whether the export wrote a record of E, so that its page is made of
     // one (true where no export is loaded to ask).
     bool HasRecord(const TAbsElement* E) const;
+    // E's record in the loaded export; nullptr where it has none, or no
+    // export is loaded.
+    const xmlNode* RecordOf(const TAbsElement* E) const;
     // The kind a reader is shown for E, on its page and in its search row
     // (KindWord): a form class as its record says.
     std::string KindWordOf(const TAbsElement* E) const;

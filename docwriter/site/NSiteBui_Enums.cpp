@@ -12,6 +12,7 @@
 #include "docwriter/base/GHtml.h"
 #include "docwriter/base/NUtils.h"
 #include "docwriter/site/GSiteRows.h"
+#include "docwriter/site/GSiteRows_Nodes.h"
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/listings/NSiteBui_Source.h"
 #include "docwriter/xml/GTagDoc.h"
@@ -148,27 +149,21 @@ std::string TSiteBuilder::KindWordOf(const TAbsElement* E) const {
     if (!E->IsClassType()) return KindWord(Kind);
     // Whether a class is one of a form is the export's to say (it looks at
     // what the form files refer to): the page reads it from the record.
-    bool Form = false;
-    if (const TXmlExportDocument* Export = XmlDocument()) {
-        const std::string Id = FIds.FindId(E);
-        const xmlDocPtr Doc = static_cast<xmlDocPtr>(Export->Handle());
-        const xmlAttrPtr A = Id.empty() ? nullptr : xmlGetID(Doc, BAD_CAST Id.c_str());
-        if (A != nullptr && A->parent != nullptr)
-            for (const xmlNode* C = A->parent->children; C != nullptr && !Form; C = C->next)
-                if (C->type == XML_ELEMENT_NODE && xmlStrEqual(C->name, BAD_CAST "IsFormClass")) {
-                    xmlChar* Text = xmlNodeGetContent(C);
-                    Form = Text != nullptr && xmlStrEqual(Text, BAD_CAST "1");
-                    xmlFree(Text);
-                }
-    }
+    const xmlNode* Record = RecordOf(E);
+    const bool Form = Record != nullptr && site_nodes::StringOf(site_nodes::Child(Record, "IsFormClass")) == "1";
     return KindWord(Kind, Form ? TKindShape::Form : TKindShape::Plain);
 }
 
-bool TSiteBuilder::HasRecord(const TAbsElement* E) const {
+const xmlNode* TSiteBuilder::RecordOf(const TAbsElement* E) const {
     const TXmlExportDocument* Export = XmlDocument();
-    if (Export == nullptr) return true;
+    if (Export == nullptr) return nullptr;
     const std::string Id = FIds.FindId(E);
-    return !Id.empty() && xmlGetID(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str()) != nullptr;
+    const xmlAttrPtr A = Id.empty() ? nullptr : xmlGetID(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
+    return A != nullptr ? A->parent : nullptr;
+}
+
+bool TSiteBuilder::HasRecord(const TAbsElement* E) const {
+    return XmlDocument() == nullptr || RecordOf(E) != nullptr;
 }
 
 std::string TSiteBuilder::EnumValues(TSiteSourceExcerpts& Excerpts, TAbsElement* T) {
