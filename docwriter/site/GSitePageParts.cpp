@@ -5,12 +5,15 @@
 #include <libxslt/extensions.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "docwriter/site/GSiteRows.h"
 #include "docwriter/site/GSiteRows_Nodes.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 
 namespace orl {
 
@@ -23,6 +26,29 @@ constexpr const char* kStep = " \xE2\x80\xBA ";
 
 // The children of that name of a record, in order.
 std::vector<const xmlNode*> Children(const xmlNode* R, const char* Name) { return ChildrenOf({&R, 1}, Name); }
+
+// The texts of a record's facts of that name (Scope, ClaScope, TypeID), in
+// order: those the loaded export keeps apart come first.
+std::vector<std::string> FactTexts(const xmlNode* R, const char* Name) {
+    std::vector<std::string> Texts;
+    for (const std::string_view Text : KeptFactsOf(R, Name)) Texts.emplace_back(Text);
+    for (const xmlNode* N : Children(R, Name)) Texts.push_back(StringOf(N));
+    return Texts;
+}
+
+// The text of the first such fact, when the record has one.
+std::optional<std::string> FirstFact(const xmlNode* R, const char* Name) {
+    if (const std::vector<std::string_view> Kept = KeptFactsOf(R, Name); !Kept.empty())
+        return std::string(Kept.front());
+    if (const xmlNode* N = Child(R, Name)) return StringOf(N);
+    return std::nullopt;
+}
+
+// The text of a node, when there is one.
+std::optional<std::string> TextIfAny(const xmlNode* N) {
+    if (N == nullptr) return std::nullopt;
+    return StringOf(N);
+}
 
 bool StartsWithAt(const xmlNode* R) { return StringOf(Child(R, "Name")).starts_with('@'); }
 
@@ -89,20 +115,29 @@ public:
         FList = FF.Element(nullptr, "dl", "facts");
         if ((!OwnerTypeIds.empty() || Child(R, "OwnerTypeName") != nullptr) && Member &&
             !IdIsOneOf(Crumb, OwnerTypeIds))
-            LinkOrName(Fact("Member of"), OwnerTypeIds, Child(R, "OwnerTypeName"));
-        if (Child(R, "TypeName") != nullptr || Child(R, "TypeID") != nullptr) Type(R);
-        if (Child(R, "HelpsID") != nullptr || Child(R, "HelpsName") != nullptr)
-            LinkOrName(Fact("Helper for"), Children(R, "HelpsID"), Child(R, "HelpsName"));
-        if (const xmlNode* Scope = Child(R, "Scope")) FF.Text(Fact("Scope"), StringOf(Scope));
-        if (const xmlNode* Scope = Child(R, "ClaScope")) FF.Text(Fact("Visibility"), StringOf(Scope));
+            LinkOrName(Fact("Member of"), !OwnerTypeIds.empty(), ElementsByIdsOf(FDoc, OwnerTypeIds),
+                       TextIfAny(Child(R, "OwnerTypeName")));
+        const std::vector<std::string> TypeIds = FactTexts(R, "TypeID");
+        const std::optional<std::string> TypeName = FirstFact(R, "TypeName");
+        if (TypeName || !TypeIds.empty()) Type(R, TypeIds, TypeName);
+        if (Child(R, "HelpsID") != nullptr || Child(R, "HelpsName") != nullptr) {
+            const std::vector<const xmlNode*> HelpsIds = Children(R, "HelpsID");
+            LinkOrName(Fact("Helper for"), !HelpsIds.empty(), ElementsByIdsOf(FDoc, HelpsIds),
+                       TextIfAny(Child(R, "HelpsName")));
+        }
+        if (const std::optional<std::string> Scope = FirstFact(R, "Scope")) FF.Text(Fact("Scope"), *Scope);
+        if (const std::optional<std::string> Scope = FirstFact(R, "ClaScope")) FF.Text(Fact("Visibility"), *Scope);
         if (!SubProgOwnerIds.empty() && !IdIsOneOf(Crumb, SubProgOwnerIds))
             AddLink(FF, Fact("Declared in"), FCtxt, ElementsByIdsOf(FDoc, SubProgOwnerIds), FExtension, false);
-        const std::vector<const xmlNode*> Directives = ChildrenOf(Children(R, "Directives"), "Item");
+        // Directives/Item: those kept apart, then the tree's.
+        std::vector<std::string> Directives;
+        for (const std::string_view Text : KeptFactsOf(R, "Directives")) Directives.emplace_back(Text);
+        for (const xmlNode* Item : ChildrenOf(Children(R, "Directives"), "Item")) Directives.push_back(StringOf(Item));
         if (!Directives.empty()) {
             xmlNodePtr Dd = Fact("Directives");
             for (std::size_t I = 0; I < Directives.size(); ++I) {
                 if (I > 0) FF.Text(Dd, ", ");
-                FF.Text(Dd, StringOf(Directives[I]));
+                FF.Text(Dd, Directives[I]);
             }
         }
         if (const xmlNode* Form = Child(R, "OwnerFormName")) FF.Text(Fact("Form"), StringOf(Form));
@@ -122,32 +157,38 @@ private:
     // The template "link" for the ids, else the name's text.
     // With both a link and a name (an instance of a generic type of the
     // run), the link to the generic type's page shows the instance's name.
-    void LinkOrName(xmlNodePtr Dd, const std::vector<const xmlNode*>& Ids, const xmlNode* Name) {
-        if (Ids.empty()) {
-            FF.Text(Dd, StringOf(Name));
+    // Elements: those of the ids (AnyIds: there are some), in document order.
+    void LinkOrName(xmlNodePtr Dd, bool AnyIds, const std::vector<const xmlNode*>& Elements,
+                    const std::optional<std::string>& Name) {
+        if (!AnyIds) {
+            FF.Text(Dd, Name.value_or(std::string()));
             return;
         }
-        AddLink(FF, Dd, FCtxt, ElementsByIdsOf(FDoc, Ids), FExtension, false);
+        AddLink(FF, Dd, FCtxt, Elements, FExtension, false);
         xmlNodePtr Link = Dd->last;
-        if (Name != nullptr && Link != nullptr && Link->type == XML_ELEMENT_NODE &&
-            xmlStrEqual(Link->name, BAD_CAST "a"))
-            xmlNodeSetContent(Link, BAD_CAST StringOf(Name).c_str());
+        if (Name && Link != nullptr && Link->type == XML_ELEMENT_NODE && xmlStrEqual(Link->name, BAD_CAST "a"))
+            xmlNodeSetContent(Link, BAD_CAST Name->c_str());
     }
 
     // A type the run named for itself (a record or enumeration written in
     // the declaration, "@T0") has no name to show: its kind stands for it,
     // linked to its page, which lists its fields or values.
-    void Type(const xmlNode* R) {
+    void Type(const xmlNode* R, const std::vector<std::string>& TypeIds, const std::optional<std::string>& TypeName) {
         xmlNodePtr Dd = Fact("Type");
-        const std::vector<const xmlNode*> TypeIds = Children(R, "TypeID");
-        std::vector<const xmlNode*> Anonymous = ElementsByIdsOf(FDoc, TypeIds);
+        const std::vector<const xmlNode*> Typed = ElementsByIdTexts(FDoc, TypeIds);
+        std::vector<const xmlNode*> Anonymous = Typed;
         std::erase_if(Anonymous, [](const xmlNode* E) { return !StartsWithAt(E); });
         if (!Anonymous.empty()) {
             // $anonymous/@id and $anonymous/TypeName: the first there is.
             std::string Id, Kind;
             for (const xmlNode* E : Anonymous)
                 if (Attribute(E, "id", Id)) break;
-            if (const xmlNode* TypeName = FirstChildOf(Anonymous, "TypeName")) Kind = StringOf(TypeName);
+            for (const xmlNode* E : Anonymous) {
+                if (std::optional<std::string> Named = FirstFact(E, "TypeName")) {
+                    Kind = std::move(*Named);
+                    break;
+                }
+            }
             if (std::any_of(Anonymous.begin(), Anonymous.end(), LinkIsOne))
                 FF.Link(Dd, Id, FExtension, Kind);
             else
@@ -157,7 +198,7 @@ private:
         // A generic instance is named as declared, linked to its generic.
         const xmlNode* Instance = Child(R, "TypeInstance");
         if (Instance != nullptr && TypeIds.size() == 1) {
-            const std::vector<const xmlNode*> Generic = ElementsByIdsOf(FDoc, TypeIds);
+            const std::vector<const xmlNode*>& Generic = Typed;
             std::string Id;
             if (Generic.size() == 1 && LinkIsOne(Generic.front()) && Attribute(Generic.front(), "id", Id))
                 FF.Link(Dd, Id, FExtension, StringOf(Instance));
@@ -165,7 +206,7 @@ private:
                 FF.Text(Dd, StringOf(Instance));
             return;
         }
-        LinkOrName(Dd, TypeIds, Child(R, "TypeName"));
+        LinkOrName(Dd, !TypeIds.empty(), Typed, TypeName);
     }
 
     TFragment& FF;
@@ -260,7 +301,7 @@ void AddMemberRow(TFragment& F, const xmlNode* M, const std::string& Extension, 
         F.Text(Name, Title(M));
     }
     if (AttributeNode(M, "kind") != nullptr) F.Text(Kind, KindText(M));
-    F.Text(Scope, StringOf(Child(M, "ClaScope")));
+    F.Text(Scope, FirstFact(M, "ClaScope").value_or(std::string()));
     if (const std::string Description = RecordShortDescription(M); !Description.empty()) {
         F.Element(Decl, "br");
         F.Text(Decl, Description);

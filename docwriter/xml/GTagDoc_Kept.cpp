@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <new>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -75,6 +77,78 @@ void Mark(xmlNodePtr List, TKeptReferences& Kept) {
     xmlAddPrevSibling(List->children, Empty);
 }
 
+// A top-level record of an Items root: an element Item whose parent is the
+// document's root element Items.
+bool IsTopRecord(const xmlNode* Item) {
+    const xmlNode* Root = Item != nullptr ? Item->parent : nullptr;
+    return Named(Item, "Item") && Named(Root, "Items") && Root->parent != nullptr &&
+           Root->parent->type == XML_DOCUMENT_NODE;
+}
+
+// The one text of a fact's element, or none (Text nullptr): false for an
+// element of any other content, or one with attributes or a namespace.
+bool PlainFactText(const xmlNode* Node, const xmlChar*& Text) {
+    if (Node->type != XML_ELEMENT_NODE || Node->ns != nullptr || Node->properties != nullptr || Node->nsDef != nullptr)
+        return false;
+    const xmlNode* Only = Node->children;
+    Text = nullptr;
+    if (Only == nullptr) return true;
+    if (Only->next != nullptr || Only->type != XML_TEXT_NODE || Only->content == nullptr ||
+        std::strstr(reinterpret_cast<const char*>(Only->content), "{#") != nullptr)
+        return false;
+    Text = Only->content;
+    return true;
+}
+
+// Whether the record's kind attribute reads Kind.
+bool OfKind(const xmlNode* Record, const char* Kind) {
+    for (const xmlAttr* A = Record->properties; A != nullptr; A = A->next)
+        if (const xmlChar* Value = PlainValue(A, "kind")) return xmlStrEqual(Value, BAD_CAST Kind);
+    return false;
+}
+
+// Keeps the fact element Node of a record apart and frees it, when it is
+// one: of a name of KeptFactNames, without attributes, holding one plain
+// text or none (a list: Items that each do), after no text (see the Items
+// of a call list below) and with no element of its name left before it.
+// Whether it did.
+bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
+    if (Node->type != XML_ELEMENT_NODE || Node->ns != nullptr || !IsTopRecord(Node->parent)) return false;
+    const int Name = KeptFactName(reinterpret_cast<const char*>(Node->name));
+    if (Name < 0) return false;
+    const TKeptFactName& Fact = KeptFactNames[Name];
+    if (Fact.StaysInKind != nullptr && OfKind(Node->parent, Fact.StaysInKind)) return false;
+    // (Memory run out leaves the element in the tree.)
+    std::vector<const xmlChar*> Texts;
+    const xmlChar* Text = nullptr;
+    try {
+        Texts.reserve(4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (Fact.List) {
+        if (Node->properties != nullptr || Node->nsDef != nullptr) return false;
+        for (const xmlNode* Item = Node->children; Item != nullptr; Item = Item->next) {
+            if (!Named(Item, "Item") || !PlainFactText(Item, Text)) return false;
+            try {
+                Texts.push_back(Text);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+    } else {
+        if (!PlainFactText(Node, Text)) return false;
+        if (Fact.Stays != nullptr && Text != nullptr && xmlStrEqual(Text, BAD_CAST Fact.Stays)) return false;
+        Texts.push_back(Text);
+    }
+    if (Node->prev != nullptr && Node->prev->type == XML_TEXT_NODE) return false;
+    for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
+        if (Before->type == XML_ELEMENT_NODE && xmlStrEqual(Before->name, Node->name)) return false;
+    if (!Kept.KeepFacts(Node->parent, static_cast<std::uint8_t>(Name), Node->doc->dict, Texts)) return false;
+    FreeRecordPart(Node, Attrs);
+    return true;
+}
+
 }  // namespace
 
 // A list's references of the writer's shape go to the kept ones, from its
@@ -111,6 +185,7 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
         DropRepeatedReference(Node, Attrs);
         return;
     }
+    if (KeptAsFact(Node, Attrs, *Kept)) return;
     if (Named(List, "Calls") || Named(List, "CalledBy")) {
         // Not one after a text (the writer writes none there): the text
         // after it would be joined to that one by the parser and not by the
@@ -264,6 +339,54 @@ TKeptReferenceText::TKeptReferenceText(const TKeptReferences& Owner, const TKept
     if (FHasItem)
         FItemId = (Ref.Bits & TKeptReference::ItemIdText) != 0 ? Text(Owner.Text(Ref.ItemId))
                                                                 : Made(Ref.ItemId, true, FItemIdText);
+}
+
+int KeptFactName(const char* Name) {
+    for (std::size_t I = 0; I < std::size(KeptFactNames); ++I)
+        if (std::strcmp(Name, KeptFactNames[I].Name) == 0) return static_cast<int>(I);
+    return -1;
+}
+
+bool TKeptReferences::KeepFacts(const xmlNode* Record, std::uint8_t Name, xmlDictPtr Dict,
+                                std::span<const xmlChar* const> Texts) {
+    const std::size_t Before = FFacts.size();
+    try {
+        // Room grows as push_back grows it: a reserve of just enough would
+        // copy the whole list at every record.
+        if (FFacts.capacity() - Before < Texts.size())
+            FFacts.reserve(std::max(2 * FFacts.capacity(), Before + Texts.size()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (const xmlChar* Text : Texts) {
+        const xmlChar* Kept = nullptr;
+        if (Text != nullptr && *Text != 0 && (Kept = xmlDictLookup(Dict, Text, -1)) == nullptr) {
+            FFacts.resize(Before);
+            return false;
+        }
+        FFacts.push_back({Record, Kept, Name});
+    }
+    return true;
+}
+
+std::vector<std::string_view> TKeptReferences::FactsOf(const xmlNode* Record, std::uint8_t Name) const {
+    std::vector<std::string_view> Texts;
+    auto It = std::lower_bound(FFacts.begin(), FFacts.end(), Record, [](const TFact& F, const xmlNode* R) {
+        return std::less<const xmlNode*>()(F.Record, R);
+    });
+    for (; It != FFacts.end() && It->Record == Record; ++It)
+        if (It->Name == Name)
+            Texts.emplace_back(It->Text != nullptr ? reinterpret_cast<const char*>(It->Text) : "");
+    return Texts;
+}
+
+std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Name) {
+    const int Place = KeptFactName(Name);
+    if (Record == nullptr || Record->doc == nullptr || Place < 0) return {};
+    std::shared_lock Lock(tagdoc_engine::IndexLock);
+    const auto It = tagdoc_engine::Indexes.find(Record->doc);
+    if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr) return {};
+    return It->second->Kept->FactsOf(Record, static_cast<std::uint8_t>(Place));
 }
 
 TKeptList KeptReferencesOf(const xmlNode* RefBy) {

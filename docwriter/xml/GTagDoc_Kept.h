@@ -8,6 +8,7 @@
 // templates get the whole tree.
 
 #include <libxml/tree.h>
+#include <libxml/dict.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -131,9 +133,22 @@ public:
     }
     const TKeptReference& Last() const { return FRefs.back(); }
     std::size_t Size() const { return FRefs.size(); }
+
+    // A record's facts kept apart: the texts (nullptr for none) of its child
+    // element of a name of KeptFactNames (the Items of a list), taken into
+    // Dict. Added in document order, all or none: false when memory runs
+    // out.
+    bool KeepFacts(const xmlNode* Record, std::uint8_t Name, xmlDictPtr Dict, std::span<const xmlChar* const> Texts);
+    std::size_t NumFacts() const { return FFacts.size(); }
+    // After Seal: the texts of Record's facts of Name kept here, in order.
+    std::vector<std::string_view> FactsOf(const xmlNode* Record, std::uint8_t Name) const;
     // Once all are added: the lists found by their RefBy, and no room kept
     // for more.
     void Seal() {
+        FFacts.shrink_to_fit();
+        std::stable_sort(FFacts.begin(), FFacts.end(), [](const TFact& A, const TFact& B) {
+            return std::less<const xmlNode*>()(A.Record, B.Record);
+        });
         FRefs.shrink_to_fit();
         FLists.shrink_to_fit();
         FTexts.shrink_to_fit();
@@ -157,12 +172,45 @@ private:
         const xmlNode* RefBy;
         std::uint32_t Begin, Count;  // in FRefs
     };
+    struct TFact {
+        const xmlNode* Record;
+        const xmlChar* Text;  // the dictionary's
+        std::uint8_t Name;    // its place in KeptFactNames
+    };
     std::vector<TKeptReference> FRefs;
     std::vector<TList> FLists;
+    std::vector<TFact> FFacts;
     std::vector<const xmlChar*> FTexts;  // the dictionary's
     std::vector<const xmlChar*> FFew;    // the dictionary's, at most 255
     bool FOpenMarked = false;
 };
+
+// The child elements of a record that the built-in templates never read but
+// through the site's page parts (site:facts, site:member-rows): kept apart
+// as facts when references are, some 250 bytes of element and text each in
+// the tree, 24 here. A list's facts are the texts of its Items. An
+// enumeration's TypeName stays (Type.xsl tests it), and so do a module's
+// directives (Module.xsl lists them).
+struct TKeptFactName {
+    const char* Name;
+    bool List;                // of Items
+    const char* Stays;        // a text that leaves the element in the tree, or nullptr
+    const char* StaysInKind;  // the kind of record whose element stays, or nullptr
+};
+inline constexpr TKeptFactName KeptFactNames[] = {{"Scope", false, nullptr, nullptr},
+                                                  {"ClaScope", false, nullptr, nullptr},
+                                                  {"TypeID", false, nullptr, nullptr},
+                                                  {"TypeName", false, "Enumerated", nullptr},
+                                                  {"Directives", true, nullptr, "Module"}};
+// The place of Name in KeptFactNames, or -1.
+int KeptFactName(const char* Name);
+
+// The texts of Record's child elements named Name (one of KeptFactNames)
+// kept apart from a loaded export's tree, in order; empty when none are.
+// They come before the elements of that name the record still holds: a fact
+// is kept only while no element of its name is left before it. Valid while
+// the document is.
+std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Name);
 
 // The references of a RefBy list of a loaded export kept apart from its tree
 // (they come before the Loc nodes the list still holds), empty when none

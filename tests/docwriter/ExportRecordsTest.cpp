@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -810,4 +811,110 @@ TEST(ExportRecords, AStopDuringARecordLongerThanWhatIsHeldEndsTheLoading) {
     EXPECT_EQ(Asked, StopAt + 1);
     EXPECT_EQ(Loader.Finish(), nullptr);
     EXPECT_LE(Loader.MostHeld(), TXmlExportLoader::MaxHeldRecord + Piece);
+}
+
+namespace {
+
+// The facts of each record as the site's page parts read them: of each name
+// kept apart, the texts kept (with references kept apart) and then those of
+// the elements still in the tree (a list's: its Items').
+std::string FactsRead(const TXmlExportDocument& Doc) {
+    std::string Out;
+    const auto Text = [](const xmlNode* N) {
+        xmlChar* V = xmlNodeGetContent(N);
+        std::string S = V != nullptr ? reinterpret_cast<const char*>(V) : "";
+        xmlFree(V);
+        return S;
+    };
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next) {
+        if (R->type != XML_ELEMENT_NODE) continue;
+        for (const TKeptFactName& Fact : KeptFactNames) {
+            Out += Fact.Name;
+            Out += ":";
+            for (const std::string_view Kept : KeptFactsOf(R, Fact.Name)) Out += " [" + std::string(Kept) + "]";
+            for (const xmlNode* E = R->children; E != nullptr; E = E->next) {
+                if (E->type != XML_ELEMENT_NODE || !xmlStrEqual(E->name, BAD_CAST Fact.Name)) continue;
+                if (!Fact.List) Out += " [" + Text(E) + "]";
+                for (const xmlNode* I = E->children; Fact.List && I != nullptr; I = I->next)
+                    if (I->type == XML_ELEMENT_NODE && xmlStrEqual(I->name, BAD_CAST "Item")) Out += " [" + Text(I) + "]";
+            }
+            Out += "\n";
+        }
+    }
+    return Out;
+}
+
+// What the built-in templates read of those elements through XPath: the
+// ids of the records whose TypeName reads "Enumerated", and each module's
+// directives.
+std::string TemplatesRead(const TXmlExportDocument& Doc) {
+    std::string Out;
+    xmlXPathContextPtr Ctxt = xmlXPathNewContext(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const char* Path : {"/Items/Item[TypeName = 'Enumerated']/@id", "/Items/Item[@kind = 'Module']/Directives/Item"}) {
+        xmlXPathObjectPtr Found = xmlXPathEvalExpression(BAD_CAST Path, Ctxt);
+        for (int I = 0; Found != nullptr && Found->nodesetval != nullptr && I < Found->nodesetval->nodeNr; ++I) {
+            xmlChar* V = xmlNodeGetContent(Found->nodesetval->nodeTab[I]);
+            Out += std::string(reinterpret_cast<const char*>(V)) + " ";
+            xmlFree(V);
+        }
+        xmlXPathFreeObject(Found);
+        Out += "|";
+    }
+    xmlXPathFreeContext(Ctxt);
+    return Out;
+}
+
+}  // namespace
+
+// A record's scope, visibility, type and directives are kept apart with its
+// references, and read back as the whole tree holds them, in order, for
+// every shape the writer writes and those it does not (which stay in the
+// tree): attributes, a text before, a tag mark, a second element of a name
+// after one that stayed, a list with other content. What the templates
+// read by XPath stays: an enumeration's TypeName, a module's directives.
+TEST(ExportRecords, FactsKeptApartReadAsTheWholeTree) {
+    const std::string I = "\r\n    ";
+    const std::string Records =
+        "<Item kind=\"Variable\" id=\"1\" modid=\"1\" link=\"0\">" + I + "<Name>x</Name>" + I +
+        "<TypeName>Integer</TypeName>" + I + "<Scope>Global</Scope>\r\n  </Item>\r\n"
+        "<Item kind=\"Field\" id=\"2\"><Name>F</Name><ClaScope>Public</ClaScope><TypeID>5</TypeID><TypeID>6</TypeID>"
+        "<OwnerTypeID>5</OwnerTypeID></Item>\r\n"
+        "<Item kind=\"Type\" id=\"5\"><Name>TE</Name><TypeName>Enumerated</TypeName><Scope/></Item>\r\n"
+        "<Item kind=\"Type\" id=\"6\"><Name>TR</Name><TypeName>Record</TypeName><TypeName>Enumerated</TypeName></Item>\r\n"
+        "<Item kind=\"Module\" id=\"7\"><Name>M</Name><Directives>" + I + "<Item>Platform</Item>" + I +
+        "<Item>Deprecated</Item>\r\n  </Directives></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"8\"><Name>P</Name><Directives>" + I + "<Item>Overload</Item>" + I +
+        "<Item>Inline</Item>\r\n  </Directives><Scope>Global</Scope></Item>\r\n"
+        // Shapes that stay in the tree, and what follows them of their name.
+        "<Item kind=\"Procedure\" id=\"9\"><Name>Q</Name><Scope x=\"1\">Global</Scope><Scope>Local</Scope>"
+        "<Directives><Item id=\"1\">Overload</Item></Directives><Directives><Item>Inline</Item></Directives></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"A\"><Name>R</Name>t<Scope>Global</Scope><ClaScope>{#x}</ClaScope>"
+        "<Directives><Item>Overload</Item>t</Directives><TypeID><b>5</b></TypeID></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"B\"><Name>S</Name><Info><Scope>in a comment</Scope></Info>"
+        "<Directives/><TypeName></TypeName></Item>\r\n";
+    const std::string Text = Export(Records);
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto WholeDoc = Whole.Finish();
+    ASSERT_TRUE(WholeDoc);
+    const std::string Facts = FactsRead(*WholeDoc), Templates = TemplatesRead(*WholeDoc);
+    EXPECT_EQ(Templates, "5 6 |Platform Deprecated |");
+    std::string Tree;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{3}, std::size_t{64}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_TRUE(Doc);
+            EXPECT_EQ(FactsRead(*Doc), Facts);
+            EXPECT_EQ(TemplatesRead(*Doc), Templates);
+            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+            if (Tree.empty()) Tree = Got;
+            EXPECT_EQ(Got, Tree);
+            // The writer's shapes left the tree: the variable holds its name
+            // alone, the procedure's directives went, the module's stayed.
+            EXPECT_EQ(Got.find("<TypeName>Integer"), std::string::npos);
+            EXPECT_EQ(Got.find("<Item>Overload</Item><Item>Inline"), std::string::npos);
+            EXPECT_NE(Got.find("Platform"), std::string::npos);
+        }
 }
