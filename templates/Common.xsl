@@ -353,7 +353,7 @@
   <!-- Where the record is referred to. -->
   <xsl:template name="refby">
     <xsl:param name="r"/>
-    <xsl:if test="$r/RefBy">
+    <xsl:if test="site:has-refby($r)">
       <h2>Referenced</h2>
       <table class="list refs">
         <thead><tr><th>Module</th><th>Line</th><th>In</th></tr></thead>

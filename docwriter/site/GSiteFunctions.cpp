@@ -33,6 +33,7 @@ void AddSiteFunctions() {
             {"link", LinkFunction},
             {"qlink", QualifiedLinkFunction},
             {"refby-rows", RefByRowsFunction},
+            {"has-refby", HasRefByFunction},
             {"lean", LeanFunction},
             {"facts", FactsFunction},
             {"crumbs", CrumbsFunction},

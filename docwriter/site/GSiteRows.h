@@ -113,6 +113,11 @@ void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 // for the modules after them. The lines are each row's next to last cell.
 // With lean true, where the page is written as plain HTML (see
 // site:rows-block), the fragment holds the rows as their text, written lean.
+// site:has-refby(records): whether one of the records has a RefBy list,
+// in the tree or, emptied, left for its references kept apart ($r/RefBy of
+// the whole tree).
+void HasRefByFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+
 constexpr std::size_t MaxReferenceRows = 1000;
 constexpr std::size_t MaxReferenceModuleRows = 1000;
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs);

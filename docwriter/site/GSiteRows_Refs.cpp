@@ -547,6 +547,22 @@ private:
 
 }  // namespace
 
+void HasRefByFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlNodeSetPtr Records = xmlXPathPopNodeSet(Ctxt);
+    if (Ctxt->error != XPATH_EXPRESSION_OK) return;
+    bool Has = false;
+    for (int I = 0; !Has && Records != nullptr && I < Records->nodeNr; ++I) {
+        const xmlNode* Record = Records->nodeTab[I];
+        Has = !ChildrenOf({&Record, 1}, "RefBy").empty() || !KeptReferencesOf(Record).empty();
+    }
+    xmlXPathFreeNodeSet(Records);
+    valuePush(Ctxt, xmlXPathNewBoolean(Has ? 1 : 0));
+}
+
 void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlNodeSetPtr Records = nullptr;
     std::string Extension;
@@ -589,8 +605,13 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
         bool RowHasItem = false;
         TRowModule Module;
         std::vector<std::string> Ids;
-        for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I)
-            for (const xmlNode* RefBy : ChildrenOf({&Records->nodeTab[I], 1}, "RefBy")) {
+        for (int I = 0; F.Ok() && Records != nullptr && I < Records->nodeNr; ++I) {
+            // The record's list that left the tree, all its references kept
+            // apart (the record stands for it), then the lists it holds.
+            const xmlNode* Record = Records->nodeTab[I];
+            std::vector<const xmlNode*> Lists = ChildrenOf({&Record, 1}, "RefBy");
+            Lists.insert(Lists.begin(), Record);
+            for (const xmlNode* RefBy : Lists) {
                 // preceding-sibling::Loc[1]: whether there is one, its @modid and
                 // @line (when it has them) and its item's id.
                 bool HasPrevious = false, PreviousHasBoth = false;
@@ -672,7 +693,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     if (Kept.HasItem()) Ids.emplace_back(Kept.ItemId());
                     Reference(RefBy->doc, TLocFacts(Kept), Kept.HasItem());
                 }
-                for (const xmlNode* Loc : ChildrenOf({&RefBy, 1}, "Loc")) {
+                for (const xmlNode* Loc : RefBy != Record ? ChildrenOf({&RefBy, 1}, "Loc") : std::vector<const xmlNode*>()) {
                     if (Loc == RefBy->children && Loc->properties == nullptr && Loc->children == nullptr &&
                         !KeptRefs.empty())
                         continue;
@@ -687,6 +708,7 @@ void RefByRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
                     Reference(Loc->doc, TLocFacts(Loc), HasItem);
                 }
             }
+        }
         if (F.Ok() && Text) {
             // The rows' text first, then the rows past the bound, made as nodes
             // and written after it.

@@ -178,6 +178,15 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
             xmlUnlinkNode(Only);
             xmlFreeNode(Only);
         }
+        // Emptied, the list goes as well, found by its record (its first
+        // one, after no text: see the Items of a call list below).
+        if (Node->children == nullptr && Node->properties == nullptr && Node->nsDef == nullptr &&
+            IsTopRecord(Node->parent) && (Node->prev == nullptr || Node->prev->type != XML_TEXT_NODE)) {
+            bool First = true;
+            for (const xmlNode* Before = Node->prev; Before != nullptr && First; Before = Before->prev)
+                First = !Named(Before, "RefBy");
+            if (First && Kept->KeepAsRecords(Node, Node->parent)) FreeRecordPart(Node, Attrs);
+        }
         return;
     }
     const xmlNodePtr List = Node->parent;

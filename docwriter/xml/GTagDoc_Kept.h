@@ -109,7 +109,9 @@ struct TWrittenReference {
 };
 
 // The references kept apart, by their RefBy list: those of one list follow
-// one another, the list's first ones, gone from the tree.
+// one another, the list's first ones, gone from the tree. A list all of
+// whose references went leaves the tree too, and is then found by its
+// record.
 class TKeptReferences {
 public:
     // Starts the list of RefBy; what is added goes to it until the next.
@@ -119,6 +121,14 @@ public:
     }
     // Whether RefBy's list is the one being added to.
     bool IsOpen(const xmlNode* RefBy) const { return !FLists.empty() && FLists.back().RefBy == RefBy; }
+    // The list being added to, RefBy's, is Record's from now on (RefBy is
+    // to leave the tree); false when Record has such a list already.
+    bool KeepAsRecords(const xmlNode* RefBy, const xmlNode* Record) {
+        if (!IsOpen(RefBy) || FLastOfRecord == Record) return false;
+        FLists.back().RefBy = Record;
+        FLastOfRecord = Record;
+        return true;
+    }
     // Whether the list being added to got its empty Loc in the tree (see
     // CloseElement), and that it did.
     bool OpenMarked() const { return FOpenMarked; }
@@ -169,7 +179,7 @@ public:
 
 private:
     struct TList {
-        const xmlNode* RefBy;
+        const xmlNode* RefBy;        // or its record, once it left the tree
         std::uint32_t Begin, Count;  // in FRefs
     };
     struct TFact {
@@ -183,6 +193,7 @@ private:
     std::vector<const xmlChar*> FTexts;  // the dictionary's
     std::vector<const xmlChar*> FFew;    // the dictionary's, at most 255
     bool FOpenMarked = false;
+    const xmlNode* FLastOfRecord = nullptr;  // the record of the last list that left the tree
 };
 
 // The child elements of a record that the built-in templates never read but
@@ -214,7 +225,9 @@ std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Nam
 
 // The references of a RefBy list of a loaded export kept apart from its tree
 // (they come before the Loc nodes the list still holds), empty when none
-// are; valid while the document is.
+// are; valid while the document is. Of a record: those of its list that
+// left the tree, all its references kept (the record's first list, before
+// those it still holds).
 TKeptList KeptReferencesOf(const xmlNode* RefBy);
 
 }  // namespace orl

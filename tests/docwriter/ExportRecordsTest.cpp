@@ -413,7 +413,9 @@ std::unique_ptr<TXmlExportDocument> KeptApart(const std::string& Text, std::size
 }
 
 // Each RefBy list of the document: its Loc nodes' lines ("-" for none), then
-// "|" and the lines kept apart; each Calls or CalledBy list: its Items' ids.
+// "|" and the lines kept apart (a list that left the tree, all its
+// references kept, first of its record's); each Calls or CalledBy list: its
+// Items' ids.
 std::string ListsOf(const TXmlExportDocument& Doc) {
     std::string Out;
     const auto Value = [](const xmlNode* N, const char* Attr) {
@@ -423,7 +425,21 @@ std::string ListsOf(const TXmlExportDocument& Doc) {
         return S;
     };
     const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
-    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+    const auto Kept = [&Out](const xmlNode* List) {
+        Out += " |";
+        for (const TKeptReferenceText& K : KeptReferencesOf(List)) {
+            Out += " ";
+            Out += K.Line();
+            if (K.HasInc()) Out += "i";
+            if (K.HasItem()) Out += "@" + std::string(K.ItemId());
+        }
+    };
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next) {
+        if (!KeptReferencesOf(R).empty()) {
+            Out += "RefBy:";
+            Kept(R);
+            Out += "\n";
+        }
         for (const xmlNode* L = R->children; L != nullptr; L = L->next) {
             if (L->type != XML_ELEMENT_NODE) continue;
             const std::string List = reinterpret_cast<const char*>(L->name);
@@ -431,17 +447,10 @@ std::string ListsOf(const TXmlExportDocument& Doc) {
             Out += List + ":";
             for (const xmlNode* C = L->children; C != nullptr; C = C->next)
                 Out += " " + (C->type == XML_ELEMENT_NODE ? Value(C, List == "RefBy" ? "line" : "id") : std::string("#"));
-            if (List == "RefBy") {
-                Out += " |";
-                for (const TKeptReferenceText& K : KeptReferencesOf(L)) {
-                    Out += " ";
-                    Out += K.Line();
-                    if (K.HasInc()) Out += "i";
-                    if (K.HasItem()) Out += "@" + std::string(K.ItemId());
-                }
-            }
+            if (List == "RefBy") Kept(L);
             Out += "\n";
         }
+    }
     return Out;
 }
 
@@ -526,6 +535,10 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
             const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
             if (Tree.empty()) Tree = Got;
             EXPECT_EQ(Got, Tree);
+            // The list emptied left the tree; the three that kept a node stayed.
+            std::size_t Lists = 0;
+            for (std::size_t At = Got.find("<RefBy"); At != std::string::npos; At = Got.find("<RefBy", At + 1)) ++Lists;
+            EXPECT_EQ(Lists, 3u) << Got;
         }
     // Loaded whole, every reference but the repeats is a node.
     TXmlExportLoader Whole(Name);
@@ -571,9 +584,12 @@ std::vector<std::string> ReferencesRead(const xmlNode* RefBy) {
 std::vector<std::vector<std::string>> ListsRead(const TXmlExportDocument& Doc) {
     std::vector<std::vector<std::string>> Lists;
     const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
-    for (const xmlNode* R = Root->children; R != nullptr; R = R->next)
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next) {
+        // A list that left the tree, its references all kept, stands first.
+        if (!KeptReferencesOf(R).empty()) Lists.push_back(ReferencesRead(R));
         for (const xmlNode* L = R->children; L != nullptr; L = L->next)
             if (L->type == XML_ELEMENT_NODE && xmlStrEqual(L->name, BAD_CAST "RefBy")) Lists.push_back(ReferencesRead(L));
+    }
     return Lists;
 }
 
