@@ -427,7 +427,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     if (Bad && !Sender.CurrentTagFromText() && Code == TPageTag::DeclByID)
         throw Exception("'$" + TagString.substr(8) + "' is not a valid integer value");
     if (Bad) {
-        // A tag with a broken argument fails only itself: it is written back.
+        // One of a text (a comment's) fails only itself: it is written back.
         ReplaceText = "{#" + TagString + "}";
         LastOnPostObj = nullptr;
         LastOnPostTag.clear();
