@@ -263,9 +263,10 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
 
     producer->AddTocHeader("General");
     producer->BeginIndentedTocItems();
-    // The start page is the one every page's "Home" link leads to (Index);
-    // Home is the A-Z list.
-    const std::string startPage = "Index";
+    // The start page of the default templates is the one every page's
+    // "Home" link leads to (Index; their Home is the A-Z list); a project's
+    // own templates start on their Home page: they need make no Index.
+    const std::string startPage = po.UseDefaultTemplates ? "Index" : "Home";
     if (po.UseDefaultTemplates) {
         for (const auto& [caption, file] :
              {std::pair<const char*, const char*>{"Start Page", startPage.c_str()}, {"Overview", "Overview"},

@@ -339,13 +339,16 @@ TPageTag TSiteBuilder::GetTagCode(const std::string& TagString, TAbsElement*& El
         const std::string_view Rest = std::string_view(TagString).substr(C.Keyword.size());
         switch (C.Tag) {
             case TPageTag::DeclByID: {
-                bool Hex = !Rest.empty() && Rest.size() <= 8 &&
+                // A 32-bit number: leading zeros are no digits of it.
+                const std::size_t Zeros = std::min(Rest.find_first_not_of('0'), Rest.empty() ? 0 : Rest.size() - 1);
+                const std::string_view Digits = Rest.substr(Zeros);
+                bool Hex = !Rest.empty() && Digits.size() <= 8 &&
                            std::all_of(Rest.begin(), Rest.end(), [](char Ch) { return std::isxdigit(static_cast<unsigned char>(Ch)); });
                 if (!Hex) {
                     BadArgument = true;
                     break;
                 }
-                TAbsElement* T = FIds.ElementOf(Rest);
+                TAbsElement* T = FIds.ElementOf(Digits);
                 if (T && T->IsAbsBaseElement()) Elem = T;
                 break;
             }
@@ -420,8 +423,11 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         const std::size_t Keyword = Code == TPageTag::ModCallsHier ? 12 : 15;
         throw Exception("'" + TagString.substr(Keyword, 1) + "' is not a valid integer value");
     }
+    // So does an id that is no hexadecimal number of 32 bits.
+    if (Bad && !Sender.CurrentTagFromText() && Code == TPageTag::DeclByID)
+        throw Exception("'$" + TagString.substr(8) + "' is not a valid integer value");
     if (Bad) {
-        // A tag with a broken argument fails only itself: it is written back.
+        // One of a text (a comment's) fails only itself: it is written back.
         ReplaceText = "{#" + TagString + "}";
         LastOnPostObj = nullptr;
         LastOnPostTag.clear();

@@ -1,10 +1,11 @@
 // What a site's templates and trees give a reader: a tree tag of a template
-// whose depth is no digit fails the run (the same text in a comment stays
-// text), and a class tree writes a generic class with its count of
+// whose depth is no digit, or a declaration tag whose id is no hexadecimal
+// number, fails the run (the same text in a comment stays text), and a class tree writes a generic class with its count of
 // parameters, titled as every link is.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         WriteText(Src() + "/App.dpr", "program App;\nuses Shapes;\nbegin\nend.\n");
         WriteText(Src() + "/Shapes.pas",
-                  "unit Shapes;\n\ninterface\n\n// Shapes; see {#ModCallsHier} and {#ModCalledByHierX}.\n"
+                  "unit Shapes;\n\ninterface\n\n// Shapes; see {#ModCallsHier} and {#ModCalledByHierX}; {#DeclByIDzz}.\n"
                   "type\n  TShape = class\n  end;\n\nimplementation\n\nend.\n");
         fs::copy(std::string(ORTOLANE_SOURCE_DIR) + "/templates", Templates(), fs::copy_options::recursive);
     }
@@ -61,7 +62,8 @@ TEST_F(TemplateTags, ATreeTagWithoutItsDepthInACommentIsText) {
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     bool shown = false;
     for (const auto& [name, page] : Pages(Site()))
-        shown = shown || page.find("see &#123;#ModCallsHier} and &#123;#ModCalledByHierX}") != std::string::npos;
+        shown = shown || page.find("see &#123;#ModCallsHier} and &#123;#ModCalledByHierX}; &#123;#DeclByIDzz}.") !=
+                             std::string::npos;
     EXPECT_TRUE(shown);
 }
 
@@ -93,6 +95,39 @@ TEST_F(TemplateTags, ATemplatesTreeTagWhoseDepthIsNoDigitStopsTheRun) {
     // With its digit the tag is the tree.
     EditModuleTemplate(current, "{#ModCallsHier2}");
     EXPECT_EQ(RunWithTemplates().ExitCode, 0);
+}
+
+TEST_F(TemplateTags, ATemplatesDeclarationTagWhoseIdIsNoHexadecimalNumberStopsTheRun) {
+    const struct {
+        const char* Written;  // in place of the template's {#ModCalledByHier2}
+        const char* Reading;  // what the number reading was given
+    } cases[] = {
+        {"{#DeclByIDzz}", "'$zz'"},
+        {"{#DeclByID}", "'$'"},
+        {"{#DeclByID1g}", "'$1g'"},
+        {"{#DeclByID123456789}", "'$123456789'"},  // more than 32 bits
+    };
+    std::string current = "{#ModCalledByHier2}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        EditModuleTemplate(current, c.Written);
+        current = c.Written;
+        const TProgramResult r = RunWithTemplates();
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_NE(r.Output.find(std::string(c.Reading) + " is not a valid integer value. Current document is " +
+                                Site() + "/"),
+                  std::string::npos)
+            << r.Output;
+        const std::string tag(c.Written + 2, std::strlen(c.Written) - 3);
+        EXPECT_NE(r.Output.find(" A " + tag + " tag was processed for "), std::string::npos) << r.Output;
+    }
+    // A number, leading zeros and all, is an id; one of no element gives nothing.
+    EditModuleTemplate(current, "[{#DeclByID000000000}]");
+    const TProgramResult r = RunWithTemplates();
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    bool shown = false;
+    for (const auto& [name, page] : Pages(Site())) shown = shown || page.find("<h2>Used by</h2>[]") != std::string::npos;
+    EXPECT_TRUE(shown);
 }
 
 // A generic class in a class tree: the link's text is its name with its

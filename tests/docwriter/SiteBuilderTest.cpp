@@ -598,6 +598,7 @@ TEST(SiteBuilder, TagCodesAreMatchedByTheirBeginning) {
         {"Initialization", 22, false, 0, false}, {"IdName", 7, false, 0, false},  {"Finalization", 23, false, 0, false},
         {"MainCode", 24, false, 0, false},    {"DeclByID" + CircleId, 6, true, 0, false},
         {"DeclByIDzz", 6, false, 0, true},    {"DeclByID", 6, false, 0, true},     {"DeclByIDFFFFFF", 6, false, 0, false},
+        {"DeclByID0000000000" + CircleId, 6, true, 0, false}, {"DeclByID100000000", 6, false, 0, true},
         {"Decl", 5, false, 0, false},         {"DeclLine", 32, false, 0, false},   {"EnumValues", 33, false, 0, false},
         {"DfmHier", 25, false, 0, false},    {"TotalHier", 8, false, 0, false},
         {"FullUpDownHier", 9, false, 0, false}, {"FullUpHier", 10, false, 0, false}, {"UpHier", 11, false, 0, false},
@@ -632,7 +633,6 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
         std::string Text, Expected;
     };
     const std::vector<Case> Cases = {
-        {"a {#DeclByIDzz} b", "a {#DeclByIDzz} b"},
         {"{#Unknown extra}", "{#Unknown}"},
         {"{#docname}|{#Extension}", "X.htm|htm"},
         {"{#URLAON}http://x.org/?a=1&amp;b=\"2\"{#URLAOFF}text{#URLBOFF}",
@@ -676,17 +676,26 @@ TEST(SiteBuilder, TagsFromCommentsFailOnlyThemselvesAndNeverWriteScriptLinks) {
         EXPECT_EQ(Out.substr(0, C.Expected.size()), C.Expected) << C.Text << "\n" << Out;
         EXPECT_EQ(Out.find("{#"), std::string::npos) << C.Text << "\n" << Out;
     }
-    // The template's own tree tag without its depth fails the document, as
-    // the number reading fails.
-    for (const char* Template : {"{#ModCallsHier}", "{#@ModCalledByHierX}"}) {
+    // The template's own tree tag without its depth, and its declaration tag
+    // whose id is no hexadecimal number, fail the document, as the number
+    // reading fails.
+    const std::vector<Case> Failing = {
+        {"{#ModCallsHier}", "'' is not a valid integer value"},
+        {"{#@ModCalledByHierX}", "'X' is not a valid integer value"},
+        {"a {#DeclByIDzz} b", "'$zz' is not a valid integer value"},
+        {"{#@DeclByID}", "'$' is not a valid integer value"},
+    };
+    for (const Case& C : Failing) {
         try {
-            const std::string Out = Template[2] == '@' ? B.ExpandDocument(Template, Draw) : B.Expand(Template, Draw);
-            ADD_FAILURE() << Template << " gave " << Out;
+            const std::string Out = C.Text.find("{#@") != std::string::npos ? B.ExpandDocument(C.Text, Draw)
+                                                                          : B.Expand(C.Text, Draw);
+            ADD_FAILURE() << C.Text << " gave " << Out;
         } catch (const Exception& E) {
-            EXPECT_STREQ(E.what(), Template[2] == '@' ? "'X' is not a valid integer value"
-                                                      : "'' is not a valid integer value");
+            EXPECT_EQ(E.what(), C.Expected) << C.Text;
         }
     }
+    // The same in a comment's text is text.
+    EXPECT_EQ(B.ExpandDocument("a {#DeclByIDzz} b", Draw), "a &#123;#DeclByIDzz} b");
     const std::string InTemplateCode = B.ExpandDocument("{#@CODEON}a {#CODEOFF}{#IMGON} b{#@CODEOFF}!", Draw);
     EXPECT_NE(InTemplateCode.find("CODEOFF"), std::string::npos) << InTemplateCode;
     EXPECT_EQ(InTemplateCode.substr(InTemplateCode.size() - 7), "</pre>!") << InTemplateCode;
