@@ -71,6 +71,10 @@ The kinds (see README.md):
                    another's name, kind and target
   search-local     a search entry named short of the Routines index's row
                    of its page ("Append" for "TOwner.Method.Append")
+  search-alike     search entries that open different pages with one name,
+                   qualified name, kind, module and signature: a type nested
+                   in two types (TOuter.TEnumerator) named without its outer
+                   type, and the members of such types
   row-fragment     a search entry or a link that leads to an element without
                    a page of its own without a fragment, or with one its page
                    has no id for; an Identifiers row of a unit's or a type's
@@ -94,7 +98,7 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-
          "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
          "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
          "search-missing", "search-sig", "xml-raw", "folder-program", "program-uses", "rule-edge", "operator-kind",
-         "search-instance", "search-local", "row-fragment"]
+         "search-instance", "search-local", "search-alike", "row-fragment"]
 INFO = ["prop-unknown", "xml-malformed"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -574,6 +578,19 @@ class Site:
             result.append((n, qual(i), kind, pages[i]))
         return result
 
+    def search_modules(self):
+        """The module each entry of the search index names ("" for none)."""
+        try:
+            s = self.read("_search.js")
+        except OSError:
+            return []
+        m = re.search(r"(?:^|[{,\n])m:(\[.*?\])", s, re.S)
+        a = re.search(r"(?:^|[{,\n])a:(\"(?:[^\"\\]|\\.)*\")", s)
+        if not m or not a:
+            return []
+        names, nums = json.loads(m.group(1)), json.loads(a.group(1)).split(",")
+        return [names[int(nums[i], 36)] if nums[i] else "" for i in range(1, len(nums), 3)]
+
     def ids_of(self, f):
         if not hasattr(self, "_ids"):
             self._ids = {}
@@ -683,6 +700,16 @@ class Site:
                     continue
                 if shown and shown != qn and shown.endswith("." + qn):
                     self.hit("search-local", "%s reads %s in the Routines index" % (qn, shown))
+            # search-alike: rows of one text leading to different pages
+            modules, sigs = self.search_modules(), (self.read_search() or ([], [], {}))[2]
+            alike = {}
+            for i, (n, qn, kind, page) in enumerate(entries):
+                key = (n, qn, kind, modules[i] if i < len(modules) else "", sigs.get(i, ""))
+                alike.setdefault(key, set()).add(page)
+            for key, targets in sorted(alike.items()):
+                if len(targets) > 1:
+                    self.hit("search-alike", "%s %s (%s) opens %s" % (key[1], key[2], key[3], " ".join(sorted(targets))),
+                             len(targets))
             # row-fragment: entries
             for n, qn, kind, page in entries:
                 base, _, frag = page.partition("#")
