@@ -185,6 +185,15 @@ DECL = re.compile(r'<pre class="Code decl">(.*?)</pre>', re.S)
 CRUMBS = re.compile(r'<nav (?:class="crumbs" )?aria-label="Where">(.*?)</nav>', re.S)
 # A comment in a declaration's text: its words are no code.
 CODE_COMMENT = re.compile(r"//[^\n]*|\{[^}]*\}|\(\*.*?\*\)", re.S)
+# A comment the last line of a declaration opens and does not close.
+UNCLOSED_COMMENT = re.compile(r"(?:\{[^}]*|\(\*(?:(?!\*\)).)*)$", re.S)
+# What starts the declaration after another, or ends their list.
+NEXT_DECLARATION = re.compile(r"(?:(?:class\s+)?(?:procedure|function|constructor|destructor|property|operator|var|const|"
+                              r"type|end|private|protected|public|published|strict|implementation)\b|\{|\(\*|//)", re.I)
+# A string literal of Pascal, whose text may hold "//" or a brace.
+STRING_LITERAL = re.compile(r"'[^'\n]*'")
+# The line a declaration stands at: its module's page and the line.
+DECLARED_AT = re.compile(r'<p>Declared at <a href="?([0-9A-F]+)\.htm#L(\d+)"?>')
 # Directives a declaration need not write: an override's overload, the
 # section a member stands in, what the implementation's heading adds
 # (inline, assembler) or the parser infers.
@@ -334,6 +343,7 @@ class Site:
         self.files = set(os.listdir(folder))
         self.pages = {}  # file -> (kind, name, main)
         self._xml_info = None
+        self._sources = {}  # file -> its lines
 
     def hit(self, kind, where, n=1):
         self.counts[kind] += n
@@ -761,6 +771,37 @@ class Site:
         m = HREF.search(dd)
         return local_target(m.group(1)) if m else None
 
+    def ends_as_written(self, main, decl, code):
+        """Whether a declaration's text ends at its ";" (or "end"), a comment
+        after it aside (the text is whole lines of the source: a comment that
+        goes on past the line is cut with it), or ends as its line of the
+        source does (a last directive written without its ";")."""
+        code = UNCLOSED_COMMENT.sub("", CODE_COMMENT.sub(" ", STRING_LITERAL.sub("''", decl))).rstrip()
+        if code.endswith(";") or code.endswith("end"):
+            return True
+        at = DECLARED_AT.search(main)
+        module = self.pages.get(at.group(1) + ".htm") if at else None
+        if module is None:
+            return False
+        path = text_of(self.facts_of(module[2]).get("File", "")).strip()
+        if path not in self._sources:
+            try:
+                with open(path, encoding="utf-8-sig", errors="replace") as fh:
+                    self._sources[path] = fh.read().splitlines()
+            except OSError:
+                self._sources[path] = []
+        lines = self._sources[path]
+        last = int(at.group(2)) + decl.count("\n") - 1
+        if not (0 <= last < len(lines) and lines[last].strip() == decl.split("\n")[-1].strip()):
+            return False
+        # The source's next declaration starts on the next line of code: the
+        # text shown is all the source has.
+        for line in lines[last + 1:last + 40]:
+            line = CODE_COMMENT.sub(" ", line).strip()
+            if line:
+                return bool(NEXT_DECLARATION.match(line))
+        return False
+
     def check_source_facts(self):
         enum_values = {}  # enumeration type page -> [(value page, description)]
         descriptions = {}
@@ -800,7 +841,7 @@ class Site:
                 first = code.strip().split("\n")[0]
                 if own and not re.search(r"\b%s\b" % re.escape(own), first, re.I) and kind != "Operator":
                     self.hit("decl-cut", "%s %s begins at %r" % (f, name, first))
-                elif not code.rstrip().endswith(";") and not code.rstrip().endswith("end"):
+                elif not self.ends_as_written(main, decl, code):
                     self.hit("decl-cut", "%s %s ends at %r" % (f, name, code.strip().split("\n")[-1]))
             # const-visibility
             if kind in ("Constant", "Typed Constant") and "Visibility" not in facts and not re.match(r"^\w+ \(", decl):
