@@ -203,6 +203,35 @@ TEST_F(PageNames, EverySearchRowNamesTheKindItsPageNames) {
     }
 }
 
+// The A-Z list and the contents name each element's kind as its page does,
+// a class alias, an interface alias and a form class as much as the rest
+// (they read "Class" and "Interface" there).
+TEST_F(PageNames, TheIndexesNameTheKindTheirPagesName) {
+    const std::map<std::string, std::string> Pages = SitePages(*DefaultSite);
+    const struct {
+        const char* Page;
+        std::regex Item;  // the page linked and the kind shown
+        bool KindFirst;
+    } Lists[] = {
+        {"Home.htm", std::regex(R"re(<li><a href="?([0-9A-F]+\.htm)"?[^>]*>[^\n]*?</a><i>([^<]*)</i>)re"), false},
+        {"Contents.htm", std::regex(R"re(<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm)"?>)re"), true},
+    };
+    for (const auto& L : Lists) {
+        SCOPED_TRACE(L.Page);
+        const std::string List = ReadFileBytes(*DefaultSite + L.Page);
+        std::set<std::string> Kinds;
+        for (std::sregex_iterator It(List.begin(), List.end(), L.Item), End; It != End; ++It) {
+            const std::string File = (*It)[L.KindFirst ? 2 : 1], Kind = (*It)[L.KindFirst ? 1 : 2];
+            const auto Page = Pages.find(File);
+            ASSERT_NE(Page, Pages.end()) << File;
+            EXPECT_EQ(Kind, KindLine(Page->second)) << File << " " << Heading(Page->second);
+            Kinds.insert(Kind);
+        }
+        for (const char* Kind : {"Class alias", "Interface alias", "Form class", "Class", "Interface"})
+            EXPECT_TRUE(Kinds.count(Kind)) << Kind;
+    }
+}
+
 // Types of one name nested in several types, and their members, get search
 // rows that read apart: each is named after the types it is nested in, as
 // a nested type's page is headed and as its routines' rows were named.

@@ -418,7 +418,7 @@ class Site:
             self.hit("fn-type-row", "%s %s" % (f, name))
         if kind in ("Field", "Variable", "Typed Constant", "Property") and not t:
             self.hit("typed-type-row", "%s %s" % (f, name))
-        if t and "unknown" in t.lower():
+        if t and re.search(r"\bunknown\b", t, re.I):  # not IUnknown
             if kind in ("Constant", "Typed Constant"):
                 self.hit("const-unknown", "%s %s" % (f, name))
             elif kind == "Property":
