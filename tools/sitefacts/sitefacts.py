@@ -75,6 +75,8 @@ The kinds (see README.md):
                    qualified name, kind, module and signature: a type nested
                    in two types (TOuter.TEnumerator) named without its outer
                    type, and the members of such types
+  index-kind       an item of the A-Z list or the contents whose kind is not
+                   its page's ("Class" for a page of a "Form class")
   row-fragment     a search entry or a link that leads to an element without
                    a page of its own without a fragment, or with one its page
                    has no id for; an Identifiers row of a unit's or a type's
@@ -98,7 +100,7 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-
          "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
          "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
          "search-missing", "search-sig", "xml-raw", "folder-program", "program-uses", "rule-edge", "operator-kind",
-         "search-instance", "search-local", "search-alike", "row-fragment"]
+         "search-instance", "search-local", "search-alike", "index-kind", "row-fragment"]
 INFO = ["prop-unknown", "xml-malformed"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -656,6 +658,14 @@ class Site:
         for item in re.findall(r"<li[\s>](.*?)(?=<li[\s>]|</ul>)", home, re.S):
             if "<a " in item and re.search(r"<i>\s*</i>", item):
                 self.hit("operator-kind", "Home.htm: %s without kind" % text_of(ANCHOR.search(item).group(2)))
+        # index-kind: an item's kind is its page's kind line
+        lists = (("Home.htm", r'<li><a href="?([0-9A-F]+\.htm)"?[^>]*>.*?</a><i>([^<]*)</i>', 1, 2),
+                 ("Contents.htm", r'<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm)"?>', 2, 1))
+        for page, pattern, at, kind_at in lists:
+            for m in re.finditer(pattern, texts.get(page, "")):
+                target, shown = m.group(at), m.group(kind_at).strip()
+                if target in self.pages and shown and shown != self.pages[target][0]:
+                    self.hit("index-kind", "%s: %s %s reads %s" % (page, self.pages[target][1], target, shown))
         routines = texts.get("SubprogIndex.htm", "")
         for columns in table_rows(routines):
             if "<a " in columns.get(0, "") and not text_of(columns.get(1, "")).strip():
