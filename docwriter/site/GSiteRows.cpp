@@ -285,7 +285,7 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
 void AddContentsItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     xmlNodePtr Li = F.Element(nullptr, "li");
     const bool Element = R->type == XML_ELEMENT_NODE;
-    F.Text(F.Element(Li, "i"), Element ? AttributeOr(R, "kind") : std::string());
+    F.Text(F.Element(Li, "i"), Element ? KindText(R) : std::string());
     F.Text(Li, " ");
     xmlNodePtr A = F.Element(Li, "a");
     const std::string Id = Element ? AttributeOr(R, "id") : std::string();

@@ -30,6 +30,7 @@
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
+#include "model/PUtilTyp.h"
 
 
 namespace orl {
@@ -105,9 +106,35 @@ bool LinkIsOne(const xmlNode* E) {
     return Attribute(E, "link", Value) && Value == "1";
 }
 
+namespace {
+
+// Whether Text is what the export writes as the type of a record that has
+// no type of its own to name: its kind of type ("Class", "Undefined Class").
+bool IsKindOfTypeText(const std::string& Text) {
+    for (int K = 0; K < KindOfTypeCount; ++K)
+        if (KindOfTypeToStr(static_cast<TPascalKindOfType>(K)) == Text) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string KindText(const xmlNode* E) {
     std::string Kind;
     if (!Attribute(E, "kind", Kind)) return {};
+    // As the element's page names it: a class or an interface whose type is
+    // another one (TFoo = TBar; a class's own record says "Class") is an
+    // alias (a helper's record says "Class helper", one of a class declared
+    // and never defined "Undefined Class"), a class the export says is a
+    // form's a form class.
+    if (Kind == "Class" || Kind == "Interface" || Kind == "Dispinterface") {
+        const xmlNode* Id = Child(E, "TypeID");
+        const xmlNode* Name = Child(E, "TypeName");
+        const bool Helper = Child(E, "HelpsID") != nullptr || Child(E, "HelpsName") != nullptr;
+        if (!Helper && ((Id != nullptr && StringOf(Id) != AttributeOr(E, "id")) ||
+                        (Id == nullptr && Name != nullptr && !IsKindOfTypeText(StringOf(Name)))))
+            return KindWord(Kind, TKindShape::Alias);
+        if (Kind == "Class" && StringOf(Child(E, "IsFormClass")) == "1") return KindWord(Kind, TKindShape::Form);
+    }
     return KindWord(Kind);
 }
 

@@ -31,8 +31,9 @@ bool Attribute(const xmlNode* E, const char* Name, std::string& Value);
 std::string AttributeOr(const xmlNode* E, const char* Name);
 // @link = '1'
 bool LinkIsOne(const xmlNode* E);
-// The kind a row shows: @kind, "Operator" where the export writes it empty
-// (an operator's record).
+// The kind a row shows, as the record's page names it: @kind, "Operator"
+// where the export writes it empty (an operator's record), "Class alias",
+// "Interface alias" and "Form class" for such classes and interfaces.
 std::string KindText(const xmlNode* E);
 // For a record without a page of its own, the id of the page that holds
 // its row (the row carries the record's id): a member's owner type that has

@@ -49,6 +49,15 @@ bool TSiteBuilder::AddSearchEntry(const TAbsElement* E, std::string_view Page, T
         const bool Held = Base != nullptr && !E->IsExactlyModuleBlock() &&
                           (Base->SubProgOwner() != nullptr || E->IsSubprog());
         QualifiedName = Held ? TCodeHandler::OwnerChainName(E) : QualifiedNameOf(E);
+        // A type nested in a type, and what it declares, is named after the
+        // types it is nested in as well (TList.TEnumerator.FIndex), as its
+        // routines are: a record type of one name nested in twenty classes
+        // gave twenty rows that read alike.
+        if (!Held && Base != nullptr) {
+            std::string Chain = TCodeHandler::OwnerChainName(E);
+            if (Chain.size() > QualifiedName.size() + 1 && Chain.ends_with("." + QualifiedName))
+                QualifiedName = std::move(Chain);
+        }
         // Nested routines of one name in two overloads (a helper each
         // version declares) read apart by the overload that holds them, as
         // the Routines index and the links' titles read them.

@@ -1,8 +1,8 @@
 // What pages and search rows call the elements they lead to, made by the
 // built program: a search row names an element's kind as its page does, a
-// record written in an array type's declaration has its fields on that
-// type's page, and the fields of a variable's record are rows of the
-// variable's page.
+// type nested in a type after the types it is nested in, a record written
+// in an array type's declaration has its fields on that type's page, and
+// the fields of a variable's record are rows of the variable's page.
 
 #include <gtest/gtest.h>
 
@@ -63,12 +63,29 @@ void WriteProject(const std::string& Folder) {
               "unit Shapes.Datasource;\n\ninterface\n\ntype\n  TShapeSource = class\n  public\n"
               "    function Count: Integer;\n  end;\n\nimplementation\n\nfunction TShapeSource.Count: Integer;\n"
               "begin\n  Result := 0;\nend;\n\nend.\n");
-    WriteText(Folder + "/App.dpr", "program App;\n\nuses\n  CrcDefs,\n  MainForm,\n  Shapes.DataSource;\n\n"
+    // Types of one name nested in several types, as collections write their
+    // enumerators: records in records, a class in a generic class.
+    const std::string Enumerator = "    TEnumerator = record\n    private\n      FIndex: Integer;\n    public\n"
+                                   "      function MoveNext: Boolean;\n      property Index: Integer read FIndex;\n"
+                                   "    end;\n";
+    WriteText(Folder + "/Json.Lists.pas",
+              "unit Json.Lists;\n\ninterface\n\ntype\n  TJsonArray = record\n  public type\n" + Enumerator +
+                  "  public\n    function GetEnumerator: TEnumerator;\n  end;\n\n"
+                  "  TJsonDocument = record\n  public type\n" + Enumerator +
+                  "  public\n    function GetEnumerator: TEnumerator;\n  end;\n\n"
+                  "  TJsonList<T> = class\n  private type\n    TEnumerator = class\n    private\n      FIndex: Integer;\n"
+                  "    end;\n  end;\n\nimplementation\n\n"
+                  "function TJsonArray.TEnumerator.MoveNext: Boolean;\nbegin\n  Inc(FIndex);\n  Result := False;\nend;\n\n"
+                  "function TJsonArray.GetEnumerator: TEnumerator;\nbegin\n  Result.FIndex := -1;\nend;\n\n"
+                  "function TJsonDocument.TEnumerator.MoveNext: Boolean;\nbegin\n  Inc(FIndex);\n  Result := False;\nend;\n\n"
+                  "function TJsonDocument.GetEnumerator: TEnumerator;\nbegin\n  Result.FIndex := -1;\nend;\n\nend.\n");
+    WriteText(Folder + "/App.dpr", "program App;\n\nuses\n  CrcDefs,\n  MainForm,\n  Shapes.DataSource,\n  Json.Lists;\n\n"
                                    "begin\n  Main := TMainForm.Create;\nend.\n");
 }
 
 struct TEntry {
     std::string Name, Kind, Module, Page;  // Page: "<id>" or "<id>#<row id>"
+    std::string Qualified;                 // as the row shows it beside the name
 };
 
 // The entries of a site's "_search.js" as the search box shows them: name,
@@ -76,10 +93,27 @@ struct TEntry {
 std::vector<TEntry> SearchEntries(const std::string& Script) {
     const TSearchScript S = ReadSearchScript(Script);
     std::vector<TEntry> Entries;
-    for (std::size_t I = 0; I < S.Names.size() && I * 3 + 1 < S.Numbers.size(); ++I) {
+    for (std::size_t I = 0; I < S.Names.size() && I * 3 + 2 < S.Numbers.size(); ++I) {
         const std::string& M = S.Numbers[I * 3 + 1];
         Entries.push_back({S.Names[I], S.Kinds.at(std::stoul(S.Numbers[I * 3], nullptr, 36)),
-                           M.empty() ? std::string() : S.Modules.at(std::stoul(M, nullptr, 36)), S.Pages.at(I)});
+                           M.empty() ? std::string() : S.Modules.at(std::stoul(M, nullptr, 36)), S.Pages.at(I), {}});
+    }
+    // A row's qualified name: its owner row's and its name, or its own text.
+    for (std::size_t I = 0; I < Entries.size(); ++I) {
+        std::string Qualified = Entries[I].Name;
+        std::size_t At = I;
+        for (int Depth = 0; Depth < 16; ++Depth) {
+            const std::string& Owner = S.Numbers[At * 3 + 2];
+            const std::size_t Up = Owner.empty() ? 0 : std::stoul(Owner, nullptr, 36);
+            if (Up == 0) {
+                if (const auto It = S.Texts.find(At); It != S.Texts.end())
+                    Qualified = It->second + Qualified.substr(Entries[At].Name.size());
+                break;
+            }
+            At = Up - 1;
+            Qualified = Entries[At].Name + "." + Qualified;
+        }
+        Entries[I].Qualified = Qualified;
     }
     return Entries;
 }
@@ -166,6 +200,74 @@ TEST_F(PageNames, EverySearchRowNamesTheKindItsPageNames) {
                                      "Property"})
                 EXPECT_TRUE(Kinds.count(Kind)) << Kind;
         }
+    }
+}
+
+// The A-Z list and the contents name each element's kind as its page does,
+// a class alias, an interface alias and a form class as much as the rest
+// (they read "Class" and "Interface" there).
+TEST_F(PageNames, TheIndexesNameTheKindTheirPagesName) {
+    const std::map<std::string, std::string> Pages = SitePages(*DefaultSite);
+    const struct {
+        const char* Page;
+        std::regex Item;  // the page linked and the kind shown
+        bool KindFirst;
+    } Lists[] = {
+        {"Home.htm", std::regex(R"re(<li><a href="?([0-9A-F]+\.htm)"?[^>]*>[^\n]*?</a><i>([^<]*)</i>)re"), false},
+        {"Contents.htm", std::regex(R"re(<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm)"?>)re"), true},
+    };
+    for (const auto& L : Lists) {
+        SCOPED_TRACE(L.Page);
+        const std::string List = ReadFileBytes(*DefaultSite + L.Page);
+        std::set<std::string> Kinds;
+        for (std::sregex_iterator It(List.begin(), List.end(), L.Item), End; It != End; ++It) {
+            const std::string File = (*It)[L.KindFirst ? 2 : 1], Kind = (*It)[L.KindFirst ? 1 : 2];
+            const auto Page = Pages.find(File);
+            ASSERT_NE(Page, Pages.end()) << File;
+            EXPECT_EQ(Kind, KindLine(Page->second)) << File << " " << Heading(Page->second);
+            Kinds.insert(Kind);
+        }
+        for (const char* Kind : {"Class alias", "Interface alias", "Form class", "Class", "Interface"})
+            EXPECT_TRUE(Kinds.count(Kind)) << Kind;
+    }
+}
+
+// Types of one name nested in several types, and their members, get search
+// rows that read apart: each is named after the types it is nested in, as
+// a nested type's page is headed and as its routines' rows were named.
+TEST_F(PageNames, SearchRowsOfNestedTypesNameTheTypesTheyAreNestedIn) {
+    const struct {
+        const std::string* Site;
+        const char* Name;
+        std::set<std::string> Shown;
+    } Cases[] = {
+        {DefaultSite, "TEnumerator", {"TJsonArray.TEnumerator", "TJsonDocument.TEnumerator", "TJsonList<T>.TEnumerator"}},
+        {DefaultSite, "FIndex",
+         {"TJsonArray.TEnumerator.FIndex", "TJsonDocument.TEnumerator.FIndex", "TJsonList<T>.TEnumerator.FIndex"}},
+        {DefaultSite, "Index", {"TJsonArray.TEnumerator.Index", "TJsonDocument.TEnumerator.Index"}},
+        {DefaultSite, "MoveNext", {"TJsonArray.TEnumerator.MoveNext", "TJsonDocument.TEnumerator.MoveNext"}},
+        {LinkedSite, "FIndex",
+         {"TJsonArray.TEnumerator.FIndex", "TJsonDocument.TEnumerator.FIndex", "TJsonList<T>.TEnumerator.FIndex"}},
+        {LinkedSite, "Index", {"TJsonArray.TEnumerator.Index", "TJsonDocument.TEnumerator.Index"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(*C.Site + " " + C.Name);
+        const std::map<std::string, std::string> Pages = SitePages(*C.Site);
+        std::set<std::string> Shown;
+        for (const TEntry& E : SearchEntries(ReadFileBytes(*C.Site + "_search.js"))) {
+            if (E.Name != C.Name || E.Module != "Json.Lists") continue;
+            SCOPED_TRACE(E.Qualified + " -> " + E.Page);
+            EXPECT_TRUE(Shown.insert(E.Qualified).second) << "two rows read " << E.Qualified;
+            // The page opened: the element's own, or its owner's with its row.
+            const std::size_t Hash = E.Page.find('#');
+            const auto It = Pages.find(E.Page.substr(0, Hash) + ".htm");
+            ASSERT_NE(It, Pages.end());
+            const std::string Headed = Hash == std::string::npos ? Heading(It->second) : Heading(It->second) + "." + E.Name;
+            // A member's own page is headed by its type's name and its own.
+            if (std::string(C.Name) == "TEnumerator" || Hash != std::string::npos) EXPECT_EQ(Headed, E.Qualified);
+            else EXPECT_TRUE(E.Qualified.ends_with("." + Headed)) << Headed;
+        }
+        EXPECT_EQ(Shown, C.Shown);
     }
 }
 

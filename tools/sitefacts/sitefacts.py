@@ -71,6 +71,12 @@ The kinds (see README.md):
                    another's name, kind and target
   search-local     a search entry named short of the Routines index's row
                    of its page ("Append" for "TOwner.Method.Append")
+  search-alike     search entries that open different pages with one name,
+                   qualified name, kind, module and signature: a type nested
+                   in two types (TOuter.TEnumerator) named without its outer
+                   type, and the members of such types
+  index-kind       an item of the A-Z list or the contents whose kind is not
+                   its page's ("Class" for a page of a "Form class")
   row-fragment     a search entry or a link that leads to an element without
                    a page of its own without a fragment, or with one its page
                    has no id for; an Identifiers row of a unit's or a type's
@@ -94,7 +100,7 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-
          "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
          "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
          "search-missing", "search-sig", "xml-raw", "folder-program", "program-uses", "rule-edge", "operator-kind",
-         "search-instance", "search-local", "row-fragment"]
+         "search-instance", "search-local", "search-alike", "index-kind", "row-fragment"]
 INFO = ["prop-unknown", "xml-malformed"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -181,6 +187,15 @@ DECL = re.compile(r'<pre class="Code decl">(.*?)</pre>', re.S)
 CRUMBS = re.compile(r'<nav (?:class="crumbs" )?aria-label="Where">(.*?)</nav>', re.S)
 # A comment in a declaration's text: its words are no code.
 CODE_COMMENT = re.compile(r"//[^\n]*|\{[^}]*\}|\(\*.*?\*\)", re.S)
+# A comment the last line of a declaration opens and does not close.
+UNCLOSED_COMMENT = re.compile(r"(?:\{[^}]*|\(\*(?:(?!\*\)).)*)$", re.S)
+# What starts the declaration after another, or ends their list.
+NEXT_DECLARATION = re.compile(r"(?:(?:class\s+)?(?:procedure|function|constructor|destructor|property|operator|var|const|"
+                              r"type|end|private|protected|public|published|strict|implementation)\b|\{|\(\*|//)", re.I)
+# A string literal of Pascal, whose text may hold "//" or a brace.
+STRING_LITERAL = re.compile(r"'[^'\n]*'")
+# The line a declaration stands at: its module's page and the line.
+DECLARED_AT = re.compile(r'<p>Declared at <a href="?([0-9A-F]+)\.htm#L(\d+)"?>')
 # Directives a declaration need not write: an override's overload, the
 # section a member stands in, what the implementation's heading adds
 # (inline, assembler) or the parser infers.
@@ -330,6 +345,7 @@ class Site:
         self.files = set(os.listdir(folder))
         self.pages = {}  # file -> (kind, name, main)
         self._xml_info = None
+        self._sources = {}  # file -> its lines
 
     def hit(self, kind, where, n=1):
         self.counts[kind] += n
@@ -404,7 +420,7 @@ class Site:
             self.hit("fn-type-row", "%s %s" % (f, name))
         if kind in ("Field", "Variable", "Typed Constant", "Property") and not t:
             self.hit("typed-type-row", "%s %s" % (f, name))
-        if t and "unknown" in t.lower():
+        if t and re.search(r"\bunknown\b", t, re.I):  # not IUnknown
             if kind in ("Constant", "Typed Constant"):
                 self.hit("const-unknown", "%s %s" % (f, name))
             elif kind == "Property":
@@ -574,6 +590,19 @@ class Site:
             result.append((n, qual(i), kind, pages[i]))
         return result
 
+    def search_modules(self):
+        """The module each entry of the search index names ("" for none)."""
+        try:
+            s = self.read("_search.js")
+        except OSError:
+            return []
+        m = re.search(r"(?:^|[{,\n])m:(\[.*?\])", s, re.S)
+        a = re.search(r"(?:^|[{,\n])a:(\"(?:[^\"\\]|\\.)*\")", s)
+        if not m or not a:
+            return []
+        names, nums = json.loads(m.group(1)), json.loads(a.group(1)).split(",")
+        return [names[int(nums[i], 36)] if nums[i] else "" for i in range(1, len(nums), 3)]
+
     def ids_of(self, f):
         if not hasattr(self, "_ids"):
             self._ids = {}
@@ -629,6 +658,14 @@ class Site:
         for item in re.findall(r"<li[\s>](.*?)(?=<li[\s>]|</ul>)", home, re.S):
             if "<a " in item and re.search(r"<i>\s*</i>", item):
                 self.hit("operator-kind", "Home.htm: %s without kind" % text_of(ANCHOR.search(item).group(2)))
+        # index-kind: an item's kind is its page's kind line
+        lists = (("Home.htm", r'<li><a href="?([0-9A-F]+\.htm)"?[^>]*>.*?</a><i>([^<]*)</i>', 1, 2),
+                 ("Contents.htm", r'<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm)"?>', 2, 1))
+        for page, pattern, at, kind_at in lists:
+            for m in re.finditer(pattern, texts.get(page, "")):
+                target, shown = m.group(at), m.group(kind_at).strip()
+                if target in self.pages and shown and shown != self.pages[target][0]:
+                    self.hit("index-kind", "%s: %s %s reads %s" % (page, self.pages[target][1], target, shown))
         routines = texts.get("SubprogIndex.htm", "")
         for columns in table_rows(routines):
             if "<a " in columns.get(0, "") and not text_of(columns.get(1, "")).strip():
@@ -683,6 +720,16 @@ class Site:
                     continue
                 if shown and shown != qn and shown.endswith("." + qn):
                     self.hit("search-local", "%s reads %s in the Routines index" % (qn, shown))
+            # search-alike: rows of one text leading to different pages
+            modules, sigs = self.search_modules(), (self.read_search() or ([], [], {}))[2]
+            alike = {}
+            for i, (n, qn, kind, page) in enumerate(entries):
+                key = (n, qn, kind, modules[i] if i < len(modules) else "", sigs.get(i, ""))
+                alike.setdefault(key, set()).add(page)
+            for key, targets in sorted(alike.items()):
+                if len(targets) > 1:
+                    self.hit("search-alike", "%s %s (%s) opens %s" % (key[1], key[2], key[3], " ".join(sorted(targets))),
+                             len(targets))
             # row-fragment: entries
             for n, qn, kind, page in entries:
                 base, _, frag = page.partition("#")
@@ -734,6 +781,37 @@ class Site:
         m = HREF.search(dd)
         return local_target(m.group(1)) if m else None
 
+    def ends_as_written(self, main, decl, code):
+        """Whether a declaration's text ends at its ";" (or "end"), a comment
+        after it aside (the text is whole lines of the source: a comment that
+        goes on past the line is cut with it), or ends as its line of the
+        source does (a last directive written without its ";")."""
+        code = UNCLOSED_COMMENT.sub("", CODE_COMMENT.sub(" ", STRING_LITERAL.sub("''", decl))).rstrip()
+        if code.endswith(";") or code.endswith("end"):
+            return True
+        at = DECLARED_AT.search(main)
+        module = self.pages.get(at.group(1) + ".htm") if at else None
+        if module is None:
+            return False
+        path = text_of(self.facts_of(module[2]).get("File", "")).strip()
+        if path not in self._sources:
+            try:
+                with open(path, encoding="utf-8-sig", errors="replace") as fh:
+                    self._sources[path] = fh.read().splitlines()
+            except OSError:
+                self._sources[path] = []
+        lines = self._sources[path]
+        last = int(at.group(2)) + decl.count("\n") - 1
+        if not (0 <= last < len(lines) and lines[last].strip() == decl.split("\n")[-1].strip()):
+            return False
+        # The source's next declaration starts on the next line of code: the
+        # text shown is all the source has.
+        for line in lines[last + 1:last + 40]:
+            line = CODE_COMMENT.sub(" ", line).strip()
+            if line:
+                return bool(NEXT_DECLARATION.match(line))
+        return False
+
     def check_source_facts(self):
         enum_values = {}  # enumeration type page -> [(value page, description)]
         descriptions = {}
@@ -773,7 +851,7 @@ class Site:
                 first = code.strip().split("\n")[0]
                 if own and not re.search(r"\b%s\b" % re.escape(own), first, re.I) and kind != "Operator":
                     self.hit("decl-cut", "%s %s begins at %r" % (f, name, first))
-                elif not code.rstrip().endswith(";") and not code.rstrip().endswith("end"):
+                elif not self.ends_as_written(main, decl, code):
                     self.hit("decl-cut", "%s %s ends at %r" % (f, name, code.strip().split("\n")[-1]))
             # const-visibility
             if kind in ("Constant", "Typed Constant") and "Visibility" not in facts and not re.match(r"^\w+ \(", decl):
