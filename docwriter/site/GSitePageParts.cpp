@@ -27,23 +27,6 @@ constexpr const char* kStep = " \xE2\x80\xBA ";
 // The children of that name of a record, in order.
 std::vector<const xmlNode*> Children(const xmlNode* R, const char* Name) { return ChildrenOf({&R, 1}, Name); }
 
-// The texts of a record's facts of that name (Scope, ClaScope, TypeID), in
-// order: those the loaded export keeps apart come first.
-std::vector<std::string> FactTexts(const xmlNode* R, const char* Name) {
-    std::vector<std::string> Texts;
-    for (const std::string_view Text : KeptFactsOf(R, Name)) Texts.emplace_back(Text);
-    for (const xmlNode* N : Children(R, Name)) Texts.push_back(StringOf(N));
-    return Texts;
-}
-
-// The text of the first such fact, when the record has one.
-std::optional<std::string> FirstFact(const xmlNode* R, const char* Name) {
-    if (const std::vector<std::string_view> Kept = KeptFactsOf(R, Name); !Kept.empty())
-        return std::string(Kept.front());
-    if (const xmlNode* N = Child(R, Name)) return StringOf(N);
-    return std::nullopt;
-}
-
 // The text of a node, when there is one.
 std::optional<std::string> TextIfAny(const xmlNode* N) {
     if (N == nullptr) return std::nullopt;

@@ -30,6 +30,7 @@
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 #include "model/PUtilTyp.h"
 
 
@@ -81,6 +82,21 @@ std::string StringOf(const xmlNode* N) {
     return Result;
 }
 
+std::vector<std::string> FactTexts(const xmlNode* R, const char* Name) {
+    std::vector<std::string> Texts;
+    for (const std::string_view Text : KeptFactsOf(R, Name)) Texts.emplace_back(Text);
+    for (const xmlNode* N = R->children; N != nullptr; N = N->next)
+        if (IsChildElement(N, Name)) Texts.push_back(StringOf(N));
+    return Texts;
+}
+
+std::optional<std::string> FirstFact(const xmlNode* R, const char* Name) {
+    if (const std::vector<std::string_view> Kept = KeptFactsOf(R, Name); !Kept.empty())
+        return std::string(Kept.front());
+    if (const xmlNode* N = Child(R, Name)) return StringOf(N);
+    return std::nullopt;
+}
+
 // The attribute of that name (attribute::Name).
 const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
     for (const xmlAttr* A = E->properties; A != nullptr; A = A->next)
@@ -127,11 +143,10 @@ std::string KindText(const xmlNode* E) {
     // and never defined "Undefined Class"), a class the export says is a
     // form's a form class.
     if (Kind == "Class" || Kind == "Interface" || Kind == "Dispinterface") {
-        const xmlNode* Id = Child(E, "TypeID");
-        const xmlNode* Name = Child(E, "TypeName");
+        const std::optional<std::string> Id = FirstFact(E, "TypeID");
+        const std::optional<std::string> Name = FirstFact(E, "TypeName");
         const bool Helper = Child(E, "HelpsID") != nullptr || Child(E, "HelpsName") != nullptr;
-        if (!Helper && ((Id != nullptr && StringOf(Id) != AttributeOr(E, "id")) ||
-                        (Id == nullptr && Name != nullptr && !IsKindOfTypeText(StringOf(Name)))))
+        if (!Helper && ((Id && *Id != AttributeOr(E, "id")) || (!Id && Name && !IsKindOfTypeText(*Name))))
             return KindWord(Kind, TKindShape::Alias);
         if (Kind == "Class" && StringOf(Child(E, "IsFormClass")) == "1") return KindWord(Kind, TKindShape::Form);
     }

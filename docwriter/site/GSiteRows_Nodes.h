@@ -10,6 +10,7 @@
 #include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ bool IsChildElement(const xmlNode* N, const char* Name);
 const xmlNode* Child(const xmlNode* E, const char* Name);
 // The string value of a node (string()).
 std::string StringOf(const xmlNode* N);
+// The texts of a record's child elements of that name (Scope, ClaScope,
+// TypeID, TypeName: see KeptFactNames), in order: those the loaded export
+// keeps apart from its tree come first.
+std::vector<std::string> FactTexts(const xmlNode* R, const char* Name);
+// The text of the first such element, when the record has one.
+std::optional<std::string> FirstFact(const xmlNode* R, const char* Name);
 // The attribute of that name (attribute::Name), and its value.
 const xmlNode* AttributeNode(const xmlNode* E, const char* Name);
 bool Attribute(const xmlNode* E, const char* Name, std::string& Value);
