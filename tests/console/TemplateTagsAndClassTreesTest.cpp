@@ -53,6 +53,22 @@ protected:
                                           "PrimaryTemplates2=ModuleIndex.xsl\n[Project]\nPath=" + Src() + "/App.dpr\n");
         return Home.Run({Home.Root + "/App.orp", "/Q"});
     }
+    // The run with Module.xsl's tag Current replaced by Written fails its
+    // document with the number reading's message (given Reading), naming
+    // the tag Tag; no error the program handles. The tag now written.
+    void ExpectTheRunStopped(std::string& Current, const char* Written, const char* Reading,
+                             const std::string& Tag) const {
+        SCOPED_TRACE(Written);
+        EditModuleTemplate(Current, Written);
+        Current = Written;
+        const TProgramResult r = RunWithTemplates();
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_NE(r.Output.find(std::string(Reading) + " is not a valid integer value. Current document is " + Site() +
+                                "/"),
+                  std::string::npos)
+            << r.Output;
+        EXPECT_NE(r.Output.find(" A " + Tag + " tag was processed for "), std::string::npos) << r.Output;
+    }
     TConsoleHome Home;
 };
 
@@ -78,20 +94,7 @@ TEST_F(TemplateTags, ATemplatesTreeTagWhoseDepthIsNoDigitStopsTheRun) {
         {"{#ModCalledByHier}", "''", "ModCalledByHier"},
     };
     std::string current = "{#ModCallsHier2}";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Written);
-        EditModuleTemplate(current, c.Written);
-        current = c.Written;
-        const TProgramResult r = RunWithTemplates();
-        // The number reading's failure is no error the program handles.
-        EXPECT_EQ(r.ExitCode, 2) << r.Output;
-        EXPECT_NE(r.Output.find(std::string(c.Reading) + " is not a valid integer value. Current document is " +
-                                Site() + "/"),
-                  std::string::npos)
-            << r.Output;
-        EXPECT_NE(r.Output.find(std::string(" A ") + c.Tag + " tag was processed for "), std::string::npos)
-            << r.Output;
-    }
+    for (const auto& c : cases) ExpectTheRunStopped(current, c.Written, c.Reading, c.Tag);
     // With its digit the tag is the tree.
     EditModuleTemplate(current, "{#ModCallsHier2}");
     EXPECT_EQ(RunWithTemplates().ExitCode, 0);
@@ -108,19 +111,8 @@ TEST_F(TemplateTags, ATemplatesDeclarationTagWhoseIdIsNoHexadecimalNumberStopsTh
         {"{#DeclByID123456789}", "'$123456789'"},  // more than 32 bits
     };
     std::string current = "{#ModCalledByHier2}";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Written);
-        EditModuleTemplate(current, c.Written);
-        current = c.Written;
-        const TProgramResult r = RunWithTemplates();
-        EXPECT_EQ(r.ExitCode, 2) << r.Output;
-        EXPECT_NE(r.Output.find(std::string(c.Reading) + " is not a valid integer value. Current document is " +
-                                Site() + "/"),
-                  std::string::npos)
-            << r.Output;
-        const std::string tag(c.Written + 2, std::strlen(c.Written) - 3);
-        EXPECT_NE(r.Output.find(" A " + tag + " tag was processed for "), std::string::npos) << r.Output;
-    }
+    for (const auto& c : cases)
+        ExpectTheRunStopped(current, c.Written, c.Reading, std::string(c.Written + 2, std::strlen(c.Written) - 3));
     // A number, leading zeros and all, is an id; one of no element gives nothing.
     EditModuleTemplate(current, "[{#DeclByID000000000}]");
     const TProgramResult r = RunWithTemplates();
