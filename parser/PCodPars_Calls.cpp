@@ -87,12 +87,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     } entries{ctx, argumentMode};
 
     if (Routine != nullptr && !Routine->IsOverloaded() && !IsAssignedResult(Routine))
-        if (TAbsSubprog* caller = ctx.CurrSubProg()) {
-            TAbsSubprog* callee = Routine;
-            if (Routine->BaseGenericType() != nullptr && Routine->BaseGenericType()->IsSubprog())
-                callee = static_cast<TAbsSubprog*>(Routine->BaseGenericType());
-            caller->AddCall(callee);
-        }
+        if (TAbsSubprog* caller = ctx.CurrSubProg()) caller->AddCall(CalledRoutine(Routine));
 
     bool kindA = false;
     bool ended = false;
@@ -162,7 +157,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         TAbsSubprog* value = nullptr;
         if (pending->CalledSub() != Routine && pending->CalledSub() != Routine->BaseGenericType()) {
             if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && !IsAssignedResult(Routine))
-                caller->AddCall(Routine);
+                caller->AddCall(CalledRoutine(Routine));
         } else if (!arguments &&
                    (value = ResolveProceduralValue(Routine, enclosingCall, enclosingIndex)) != nullptr) {
             result = value;
@@ -171,7 +166,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         } else {
             FOverloadCalls.Pop();
             if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && !IsAssignedResult(Routine))
-                caller->AddCall(Routine);
+                caller->AddCall(CalledRoutine(Routine));
         }
     }
     entries.PopMode();
@@ -578,10 +573,16 @@ void TCodeParser::RecordCallOfSelected(TAbsElement* Element) {
     if (IsAssignedResult(routine) || (routine->IsExactlyConstructor() && routine->IsClassMethod())) return;
     TAbsSubprog* caller = ctx.CurrSubProg();
     if (caller == nullptr) return;
-    TAbsSubprog* callee = routine;
-    if (routine->BaseGenericType() != nullptr && routine->BaseGenericType()->IsSubprog())
-        callee = static_cast<TAbsSubprog*>(routine->BaseGenericType());
-    caller->AddCall(callee);
+    caller->AddCall(CalledRoutine(routine));
+}
+
+// A routine of a generic type's instance (TRing<Integer>.TryWrite) is called
+// as the generic type's routine: both the caller's calls and the generic
+// routine's callers name it so.
+TAbsSubprog* TCodeParser::CalledRoutine(TAbsSubprog* Routine) {
+    if (Routine != nullptr && Routine->BaseGenericType() != nullptr && Routine->BaseGenericType()->IsSubprog())
+        return static_cast<TAbsSubprog*>(Routine->BaseGenericType());
+    return Routine;
 }
 
 // A function's name as the target of an assignment in its own body, or in
