@@ -279,6 +279,8 @@ public:
     void RegisterFreeCall(TAbsSubprog* Routine);
     // A routine whose result a dot, an index or a caret selects from at once.
     void RecordCallOfSelected(TAbsElement* Element);
+    bool IsAssignedResult(const TAbsElement* Routine) const;
+    static TAbsSubprog* CalledRoutine(TAbsSubprog* Routine);
     void PushCodePathLevel();
     void PopCodePathLevel(bool AfterElse);
     // The overload of Call's routine that its collected arguments call, or

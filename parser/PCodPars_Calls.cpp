@@ -86,13 +86,8 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         }
     } entries{ctx, argumentMode};
 
-    if (Routine != nullptr && !Routine->IsOverloaded() && Routine != ctx.LastAssigned())
-        if (TAbsSubprog* caller = ctx.CurrSubProg()) {
-            TAbsSubprog* callee = Routine;
-            if (Routine->BaseGenericType() != nullptr && Routine->BaseGenericType()->IsSubprog())
-                callee = static_cast<TAbsSubprog*>(Routine->BaseGenericType());
-            caller->AddCall(callee);
-        }
+    if (Routine != nullptr && !Routine->IsOverloaded() && !IsAssignedResult(Routine))
+        if (TAbsSubprog* caller = ctx.CurrSubProg()) caller->AddCall(CalledRoutine(Routine));
 
     bool kindA = false;
     bool ended = false;
@@ -161,8 +156,8 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         // method called with type arguments is recorded as its declaration.
         TAbsSubprog* value = nullptr;
         if (pending->CalledSub() != Routine && pending->CalledSub() != Routine->BaseGenericType()) {
-            if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && Routine != ctx.LastAssigned())
-                caller->AddCall(Routine);
+            if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && !IsAssignedResult(Routine))
+                caller->AddCall(CalledRoutine(Routine));
         } else if (!arguments &&
                    (value = ResolveProceduralValue(Routine, enclosingCall, enclosingIndex)) != nullptr) {
             result = value;
@@ -170,8 +165,8 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
             if (TAbsSubprog* resolved = ResolveOverloadCall()) result = resolved;
         } else {
             FOverloadCalls.Pop();
-            if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && Routine != ctx.LastAssigned())
-                caller->AddCall(Routine);
+            if (TAbsSubprog* caller = ctx.CurrSubProg(); caller != nullptr && !IsAssignedResult(Routine))
+                caller->AddCall(CalledRoutine(Routine));
         }
     }
     entries.PopMode();
@@ -575,13 +570,30 @@ void TCodeParser::RecordCallOfSelected(TAbsElement* Element) {
     TParserContext& ctx = *FContext;
     if (Element == nullptr || !Element->IsSubprog() || ctx.MajorCodeType() != ctCode) return;
     auto* routine = static_cast<TAbsSubprog*>(Element);
-    if (routine == ctx.LastAssigned() || (routine->IsExactlyConstructor() && routine->IsClassMethod())) return;
+    if (IsAssignedResult(routine) || (routine->IsExactlyConstructor() && routine->IsClassMethod())) return;
     TAbsSubprog* caller = ctx.CurrSubProg();
     if (caller == nullptr) return;
-    TAbsSubprog* callee = routine;
-    if (routine->BaseGenericType() != nullptr && routine->BaseGenericType()->IsSubprog())
-        callee = static_cast<TAbsSubprog*>(routine->BaseGenericType());
-    caller->AddCall(callee);
+    caller->AddCall(CalledRoutine(routine));
+}
+
+// A routine of a generic type's instance (TRing<Integer>.TryWrite) is called
+// as the generic type's routine: both the caller's calls and the generic
+// routine's callers name it so.
+TAbsSubprog* TCodeParser::CalledRoutine(TAbsSubprog* Routine) {
+    if (Routine != nullptr && Routine->BaseGenericType() != nullptr && Routine->BaseGenericType()->IsSubprog())
+        return static_cast<TAbsSubprog*>(Routine->BaseGenericType());
+    return Routine;
+}
+
+// A function's name as the target of an assignment in its own body, or in
+// a routine nested in it, is its result, not a call. Any other routine read
+// while the target is read is called: Addr^ := V, Counter[IndexOf(I)] := V,
+// Bindings.Add.Port := P.
+bool TCodeParser::IsAssignedResult(const TAbsElement* Routine) const {
+    if (Routine == nullptr || Routine != FContext->LastAssigned()) return false;
+    for (const auto& open : FContext->SubProgsStack())
+        if (open->Sub() == Routine) return true;
+    return false;
 }
 
 void TCodeParser::RegisterFreeCall(TAbsSubprog* Routine) {

@@ -123,7 +123,7 @@ TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubpr
 void TCodeParser::ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result) {
     TParserContext& ctx = *FContext;
     ctx.OverloadCallResolved(Call.CalledSub(), Result);
-    if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(Result);
+    if (Call.CalledBySub() != nullptr) Call.CalledBySub()->AddCall(CalledRoutine(Result));
     // The reference belongs to the name's line, not to the line where the
     // arguments end.
     const TLoc nameLoc = Call.Location().Module == Location().Module && Call.Location().Line >= 0 ? Call.Location()

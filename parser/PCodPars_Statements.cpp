@@ -463,7 +463,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                 if (FReported && !ctx.InMinorCodeType(mtInExcept)) FPendingExit = Location();
                 isExit = false;
             } else if (found != nullptr && found->IsSubprog() && ctx.CurrToken() != toAssignment &&
-                       (found != ctx.LastAssigned() || ctx.CurrToken() == toLeftPar)) {
+                       (!IsAssignedResult(found) || ctx.CurrToken() == toLeftPar)) {
                 // (A function's name as the target of an assignment in its
                 // own body is its result, not a call; with arguments it is
                 // a call whose result is assigned through: F(P)^ := 0.)

@@ -277,9 +277,41 @@ bool OutsideLineDecidesNothing(const TOverloadCallParam& Arg, int I, const std::
     return outside.size() > 1;
 }
 
+// A class of the run whose line of ancestors leaves the run at a class of
+// the table of outside types (THeaders = class(TStringList)): that class,
+// the classes of the run before it, and how many steps up it stands.
+const TPascalType* OutsideClassAbove(const TPascalType* Type, std::vector<const TPascalType*>& Line) {
+    const TAbsTypedElement* t = Type;
+    for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < MaxOwnerChain; ++depth) {
+        const auto* type = static_cast<const TPascalType*>(t);
+        if (!type->Declared())
+            return !type->PreDefined() && OutsideStructure(type->Name()) == TOutsideStructure::Class ? type : nullptr;
+        if (type->PasTypeKind() != ktClass) return nullptr;
+        Line.push_back(type);
+        t = type->Owner();
+    }
+    return nullptr;
+}
+
 int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
     const TPascalType* arg = Arg.ResultingType();
-    if (Arg.DataType() != tpIdentifier || arg == nullptr || arg->Declared() || arg->PreDefined()) return kNothingKnown;
+    if (Arg.DataType() != tpIdentifier || arg == nullptr || arg->PreDefined()) return kNothingKnown;
+    // An object of a class of the run descending from a class of the table
+    // fits as that class does, the steps of the run's classes added; the
+    // run's classes of its line fit at their own steps.
+    int runSteps = 0;
+    if (arg->Declared()) {
+        // The class named itself is a class reference, no object.
+        if (!Arg.Objs().empty() && Arg.Objs().back() == arg) return kNothingKnown;
+        std::vector<const TPascalType*> line;
+        const TPascalType* above = OutsideClassAbove(arg, line);
+        if (above == nullptr || Param->IsUntyped()) return kNothingKnown;
+        const TPascalType* type = Unaliased(Param->PasType());
+        for (std::size_t n = 0; n < line.size(); ++n)
+            if (type == line[n]) return static_cast<int>(n);
+        runSteps = static_cast<int>(line.size());
+        arg = above;
+    }
     const std::string argName = arg->Name();
     const TOutsideStructure kind = OutsideStructure(argName);
     if (kind == TOutsideStructure::None) return kNothingKnown;
@@ -287,7 +319,7 @@ int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* P
     const auto steps = [&](const std::string& Ancestor) {
         if (kind != TOutsideStructure::Class) return SameTextAscii(argName, Ancestor) ? 0 : kMisfit;
         std::string_view name = argName;
-        for (int n = 0; n < 64; ++n) {
+        for (int n = runSteps; n < runSteps + 64; ++n) {
             if (SameTextAscii(name, Ancestor)) return n;
             const std::string_view up = OutsideAncestor(name);
             if (up.empty()) break;
@@ -297,7 +329,7 @@ int OutsideStructureFit(const TOverloadCallParam& Arg, const TPascalParameter* P
     };
     const TPascalType* type = Unaliased(Param->PasType());
     const TPascalKindOfType paramKind = type != nullptr ? type->PasTypeKind() : KindOf(Param);
-    if (type != nullptr && SameTextAscii(type->Name(), argName)) return 0;
+    if (type != nullptr && SameTextAscii(type->Name(), argName)) return runSteps;
     // A type the run knows by name only: the table tells what it is.
     if (type != nullptr && !type->Declared() && !type->PreDefined())
         return OutsideStructure(type->Name()) == TOutsideStructure::None ? kNothingKnown : steps(type->Name());

@@ -584,8 +584,10 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     }
     ChooseAmongHits(k, Site, Loc);
     // A function's name set as its result in its own body (Write := Size)
-    // is that function: the reference is its result variable's.
-    if (FChosen.empty() && !Site.AfterDot)
+    // is that function: the reference is its result variable's. After
+    // inherited it is the ancestor's method, though the result is set on
+    // the line (Result := inherited Write(Data, Size)).
+    if (FChosen.empty() && !Site.AfterDot && !Site.AfterInherited)
         for (int i = 0; i < k.ModulesBegin; ++i) {
             const auto* function = ElemCast<TPascalFunction>(k.List[static_cast<std::size_t>(i)].Elem);
             if (function == nullptr || !function->NameAsResult() || function->ResultVar() == nullptr ||

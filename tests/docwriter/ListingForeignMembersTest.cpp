@@ -1,7 +1,8 @@
 // A member of a value whose type is not in the run links to nothing, also
 // where a member of the project of the same name stands on the same line
 // (FS.DecimalSeparator := FFormat.DecimalSeparator); the project's members
-// of the line keep their links.
+// of the line keep their links. A method of an ancestor not in the run,
+// called as inherited, links to nothing.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,30 @@ TEST_F(ListingForeignMembers, AMemberOfAForeignValueLinksToNoNamesakeOfTheLine) 
          "the project's fields twice on a line"},
         {43, {"-R", "TArea.Left@16:Left", "-R", "TArea.Left@16:Left", "TConv.Area@26:Area", "TArea.Left@16:Left"},
          "one field three times on a line"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
+}
+
+// "inherited ReadInteger" inside the method ReadInteger, whose name is set
+// as its result elsewhere in its body, calls the ancestor's method: it is
+// not the function's result, though the result is set on that line.
+constexpr char kInheritedModule[] = "InheritedResult";
+const std::string kInherited = kDocwriterFixtures + "listing/links/InheritedResult.pas";
+
+class ListingInheritedResult : public testing_docwriter::TListedUnitTest<kInherited, kInheritedModule> {};
+
+TEST_F(ListingInheritedResult, AnOutsideAncestorsMethodCalledAsInheritedLinksToNothing) {
+    struct TCase {
+        int Line;
+        std::vector<std::string> Identifiers;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {23, {"-Result", "-ReadInteger", "-Name"}, "the ancestor's method, the result set on its line"},
+        {26, {"TSettings.ReadInteger@10:ReadInteger", "-Default"}, "the function's name as its result"},
+        {31, {"-Result", "-IndexOf", "-S"}, "the same of an override"},
+        {32, {"-Result", "TNames.IndexOf@14:IndexOf"}, "its name as its result on its own line"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);

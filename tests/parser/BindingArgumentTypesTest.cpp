@@ -257,19 +257,22 @@ end.
 )",
      {{"ReadIt", "d1", "u1"}, {"!ReadIt", "d2", "u1"}, {"ReadIt", "d2", "u2"}, {"ReadIt", "d1", "u3"},
       {"!ReadIt", "d3", "u3"}, {"ReadIt", "d3", "u4"}}},
-    // An object whose line of ancestors leaves the run (a class of the unit
-    // descending from a TStringList) may descend from TStrings or from
+    // An object whose line of ancestors leaves the run at a class the table
+    // of the library's classes does not know (a class of the unit
+    // descending from a THashedStringList) may descend from TStrings or from
     // TStream: where the overloads left take one each, nothing here
     // decides, and neither is chosen; its known line, a type of the same
-    // name, the table of the library's classes (a TStringList itself is a
-    // TStrings), or another argument decides.
+    // name, the table (a TStringList is a TStrings, and so is a class of the
+    // unit descending from it), or another argument decides.
     {"AnObjectOfAnAncestryOutsideTheRunDecidesNoOverloadOfClassesOutsideIt",
      {},
      R"(unit Main;
 interface
-uses Classes;
+uses Classes, IniFiles;
 type
-  THeaders = class(TStringList)
+  THeaders = class(THashedStringList)
+  end;
+  TNamedList = class(TStringList)
   end;
   TMine = class(TStream)
   end;
@@ -283,18 +286,21 @@ implementation
 procedure THandler.Write(AValue: TStrings; ACount: Boolean); begin end;
 procedure THandler.Write(AValue: Byte); begin end;
 procedure THandler.Write(AStream: TStream; ASize: Int64); begin end;
-procedure Run(H: THandler; Headers: THeaders; M: TMine; L: TStringList; S: TStrings; B: TMemoryStream; N: Integer);
+procedure Run(H: THandler; Headers: THeaders; M: TMine; L: TStringList; S: TStrings; B: TMemoryStream; N: Integer;
+  Named: TNamedList);
 begin
   H.Write(Headers); {u1}
   H.Write(L); {u2}
   H.Write(M); {u3}
   H.Write(S); {u4}
   H.Write(B, N); {u5}
+  H.Write(Named); {u6}
 end;
 end.
 )",
      {{"!Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"!Write", "d3", "u1"}, {"Write", "d1", "u2"},
-      {"!Write", "d3", "u2"}, {"Write", "d3", "u3"}, {"Write", "d1", "u4"}, {"Write", "d3", "u5"}}},
+      {"!Write", "d3", "u2"}, {"Write", "d3", "u3"}, {"Write", "d1", "u4"}, {"Write", "d3", "u5"},
+      {"Write", "d1", "u6"}, {"!Write", "d3", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(NamesNotFoundAmongOverloads, BindingArgumentTypes,
                          ::testing::ValuesIn(kNamesNotFoundAmongOverloads),

@@ -7,7 +7,9 @@
 // "!", has not) a reference on the {uN} line; "Var.Field" names the field's
 // instance in the variable declared on the {dN} line; ">Name" says that the
 // routine declared on the {uN} line calls the routine of that name declared
-// on the {dN} line.
+// on the {dN} line, and "<Name" that the routine of that name declared on
+// the {dN} line (the generic one, not an instance's copy) lists the routine
+// declared on the {uN} line among its callers.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ namespace orl::testing_parser {
 namespace {
 
 struct TBindCheck {
-    const char* Name;  // "!Name": must not be referenced there; "=Name": implemented there; ">Name": called
+    const char* Name;  // "!Name": must not be referenced there; "=Name": implemented there; ">Name": called; "<Name": its callers
     const char* Decl;  // marker of the declaration's line
     const char* Use;   // marker of the use's line
 };
@@ -134,13 +136,15 @@ public:
         const bool negative = !name.empty() && name[0] == '!';
         const bool implemented = !name.empty() && name[0] == '=';
         const bool called = !name.empty() && name[0] == '>';
-        if (negative || implemented || called) name.erase(0, 1);
+        const bool callers = !name.empty() && name[0] == '<';
+        if (negative || implemented || called || callers) name.erase(0, 1);
         const TMarked decl = Find(C.Decl), use = Find(C.Use);
         if (decl.Line < 0 || use.Line < 0) return "marker missing";
         const TLoc declLoc{IndexOf(decl.Module), decl.Line};
         const TLoc useLoc{IndexOf(use.Module), use.Line};
         if (implemented) return CheckImplemented(name, declLoc, useLoc);
         if (called) return CheckCalled(name, declLoc, useLoc);
+        if (callers) return CheckCaller(name, declLoc, useLoc);
         bool declared = false, bound = false;
         const std::size_t dot = name.find('.');
         const std::vector<const TAbsElement*> onLine = ReferencedOn(useLoc, dot != std::string::npos);
@@ -198,6 +202,31 @@ private:
                 listed += " " + Describe(s);
             }
         return caller->Name() + " does not call " + Name + "; it calls:" + listed;
+    }
+
+    // The routine of that name declared on DeclLoc, itself and not a
+    // generic instance's copy of it, lists the routine declared on
+    // CallerLoc among its callers.
+    std::string CheckCaller(const std::string& Name, const TLoc& DeclLoc, const TLoc& CallerLoc) {
+        TAbsSubprog* caller = nullptr;
+        TAbsSubprog* callee = nullptr;
+        const TIdentifierLists& ids = FRun.Globals().AllIds();
+        for (int i = 0; i < TIdentifierLists::Count; ++i)
+            for (TAbsElement* e : ids.List(i)->Items()) {
+                if (e == nullptr || !e->IsSubprog()) continue;
+                auto* sub = static_cast<TAbsSubprog*>(e);
+                if (e->DeclarationBeginsLoc() == CallerLoc && sub->BaseGenericType() == nullptr) caller = sub;
+                if (e->DeclarationBeginsLoc() == DeclLoc && NamedAs(e, Name) && sub->BaseGenericType() == nullptr)
+                    callee = sub;
+            }
+        if (callee == nullptr) return Name + " is not declared as a routine on that line";
+        if (caller == nullptr) return "no routine is declared on the caller's line";
+        std::string listed;
+        for (const TAbsSubprog* s : callee->CalledBy()) {
+            if (s == caller) return "";
+            listed += " " + Describe(s);
+        }
+        return Name + " is not called by " + caller->Name() + "; its callers:" + listed;
     }
 
     TParseRun FRun;
