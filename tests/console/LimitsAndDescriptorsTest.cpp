@@ -477,6 +477,24 @@ TEST_F(LimitsAndDescriptorsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsErr
     }
 }
 
+// A folder the run makes for itself (the default templates' folder, the
+// folder of the projects' sites) that is a file is named with it: the run
+// ends tidy, saying it is no folder, never that the folder is already there.
+TEST_F(LimitsAndDescriptorsTest, AFileWhereTheRunMakesAFolderIsNamedAsNoFolder) {
+    for (const char* folder : {"/Ortolane/Templates/Default", "/Ortolane/Projects"}) {
+        SCOPED_TRACE(folder);
+        const std::string file = Home.Documents() + folder;
+        fs::remove_all(Home.Documents());
+        WriteText(file, "a file of the user's\n");
+        if (!fs::exists(Sources())) fs::copy(kSampleDir, Sources(), fs::copy_options::recursive);
+        const TEnded r = RunOrlcmd(Home, {{Sources() + "/SampleApp.dpr", "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Cannot create folder \"" + file + "/\". Not a directory")) << r.Output;
+        EXPECT_EQ(ReadFileBytes(file), "a file of the user's\n");
+    }
+}
+
 // A library folder with such a unit documents the others and names it among
 // its warnings.
 TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
