@@ -142,6 +142,36 @@ TEST_F(RunMessagesTest, ATemplateFileThatIsAPipeOrADeviceIsAnErrorNamingIt) {
     }
 }
 
+// A templates folder that is not there, or that is no folder to be read (a
+// file, a pipe, a link that leads round in a loop), is named with the
+// system's error: never said to hold no templates. Nothing is made.
+TEST_F(RunMessagesTest, ATemplatesFolderThatCannotBeReadIsNamedWithTheSystemsError) {
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {{"Missing", "No such file or directory"},
+                 {"File", "Not a directory"},
+                 {"Pipe", "Not a directory"},
+                 {"Loop", "Too many levels of symbolic links"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Home.Root + "/T" + c.Name;
+        const std::string kind = c.Name;
+        if (kind == "File")
+            WriteText(folder, "not a folder\n");
+        else if (kind == "Pipe")
+            ASSERT_EQ(::mkfifo(folder.c_str(), 0600), 0);
+        else if (kind == "Loop")
+            fs::create_directory_symlink(folder, folder);
+        const std::string project = WriteProject("Run", "UseDefaultTemplates=0\nTemplatesDir=" + folder + "\n");
+        fs::remove_all(Root + "/Run");
+        const TProgramResult r = Run(project);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_EQ(r.Output, "The templates folder " + folder + "/ cannot be read: " + c.Reason + "\n");
+        EXPECT_FALSE(fs::exists(Root + "/Run"));
+    }
+}
+
 // A DTD or an external entity that a template, or a document it reads with
 // document(), names is read only from a regular file as the template
 // itself is: one that names a pipe (the run waited for a writer forever) or
