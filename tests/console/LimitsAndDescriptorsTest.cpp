@@ -181,6 +181,30 @@ TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
     EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
 }
 
+// A site of many pages rewritten in place: its mark, listed again by name
+// as the run starts writing, is the first file the limit stops, and is named
+// in the site's folder, never through the folder the run opened.
+TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitNamesTheSitesMarkInItsFolder) {
+    TChildReaper reaper;
+    WriteProject();
+    std::string unit = "unit Many;\ninterface\ntype\n";
+    for (int i = 0; i < 300; ++i) unit += "  TMany" + std::to_string(i) + " = class\n  end;\n";
+    WriteText(Sources() + "/Many.pas", unit + "implementation\nend.\n");
+    std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
+    main.replace(main.find("MissingUnit;"), 12, "MissingUnit, Many;");
+    WriteText(Sources() + "/SampleApp.dpr", main);
+    WriteText(Project(), ReadFileBytes(Project()) + "\n[General]\nEraseExistingFiles=0\n");
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 1024});
+    TChildReaper::WaitForAll();
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Cannot write file \"" + Site() + "/_Ortolane.site\". File too large")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "/proc/")) << r.Output;
+    EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+}
+
 // The default templates, written at a first run, are named under a file
 // size limit in the folder they go to, not in the hidden one they are
 // written in first; none is left half written for the next run to read.
