@@ -181,28 +181,45 @@ TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
     EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
 }
 
-// A site of many pages rewritten in place: its mark, listed again by name
-// as the run starts writing, is the first file the limit stops, and is named
-// in the site's folder, never through the folder the run opened.
-TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitNamesTheSitesMarkInItsFolder) {
-    TChildReaper reaper;
-    WriteProject();
-    std::string unit = "unit Many;\ninterface\ntype\n";
-    for (int i = 0; i < 300; ++i) unit += "  TMany" + std::to_string(i) + " = class\n  end;\n";
-    WriteText(Sources() + "/Many.pas", unit + "implementation\nend.\n");
-    std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
-    main.replace(main.find("MissingUnit;"), 12, "MissingUnit, Many;");
-    WriteText(Sources() + "/SampleApp.dpr", main);
-    WriteText(Project(), ReadFileBytes(Project()) + "\n[General]\nEraseExistingFiles=0\n");
-    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
-    TChildReaper::WaitForAll();
-    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 1024});
-    TChildReaper::WaitForAll();
-    EXPECT_TRUE(r.InTime) << r.Output;
-    EXPECT_NE(r.ExitCode, 0) << r.Output;
-    EXPECT_TRUE(Contains(r.Output, "Cannot write file \"" + Site() + "/_Ortolane.site\". File too large")) << r.Output;
-    EXPECT_FALSE(Contains(r.Output, "/proc/")) << r.Output;
-    EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+// A site rewritten in place under a file size limit names the file the
+// limit stops in the site's folder as the user knows it: the mark of a site
+// of many pages, listed again by name as the run starts writing, never
+// through the folder the run opened; the kept export, never by the name it
+// is written under until complete.
+TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitNamesTheSitesOwnFilesInItsFolder) {
+    const struct {
+        const char* Name;
+        bool ManyPages;
+        const char* Said;  // after the site's folder
+    } cases[] = {{"Mark", true, "/_Ortolane.site\". File too large"},
+                 {"Export", false, "/Run.xml\". File too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChildReaper reaper;
+        fs::remove_all(Sources());
+        fs::remove_all(Root());
+        WriteProject();
+        if (c.ManyPages) {
+            std::string unit = "unit Many;\ninterface\ntype\n";
+            for (int i = 0; i < 300; ++i) unit += "  TMany" + std::to_string(i) + " = class\n  end;\n";
+            WriteText(Sources() + "/Many.pas", unit + "implementation\nend.\n");
+            std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
+            main.replace(main.find("MissingUnit;"), 12, "MissingUnit, Many;");
+            WriteText(Sources() + "/SampleApp.dpr", main);
+        }
+        WriteText(Project(), ReadFileBytes(Project()) + "\n[General]\nEraseExistingFiles=0\nKeepXML=" +
+                                 (c.ManyPages ? "0" : "1") + "\n");
+        ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+        TChildReaper::WaitForAll();
+        const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 1024});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "file \"" + Site() + c.Said)) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "/proc/")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, ".part")) << r.Output;
+        EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    }
 }
 
 // The default templates, written at a first run, are named under a file
