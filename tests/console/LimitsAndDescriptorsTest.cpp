@@ -536,6 +536,38 @@ TEST_F(LimitsAndDescriptorsTest, AFileWhereTheRunMakesAFolderIsNamedAsNoFolder) 
     }
 }
 
+// The settings a source file's run takes its options from, there and not to
+// be read (a pipe, a link that leads round in a loop, a folder), end the run
+// at once naming the file with the system's error: never a run with other
+// options than the user's in silence.
+TEST_F(LimitsAndDescriptorsTest, ASettingsFileThatCannotBeReadEndsTheRunNamingIt) {
+    const struct {
+        const char* Name;
+        char Kind;  // 'p' a pipe, 'l' a link to itself, 'd' a folder
+        const char* Reason;
+    } cases[] = {{"Pipe", 'p', "It is not a regular file."},
+                 {"Loop", 'l', "Too many levels of symbolic links"},
+                 {"Folder", 'd', "Is a directory"}};
+    if (!fs::exists(Sources())) fs::copy(kSampleDir, Sources(), fs::copy_options::recursive);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string settings = Home.Settings();
+        fs::create_directories(fs::path(settings).parent_path());
+        fs::remove_all(settings);
+        if (c.Kind == 'p')
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        else if (c.Kind == 'l')
+            fs::create_symlink(settings, settings);
+        else
+            fs::create_directory(settings);
+        const TEnded r = RunOrlcmd(Home, {{Sources() + "/SampleApp.dpr", "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Cannot open file \"" + settings + "\". " + c.Reason)) << r.Output;
+        EXPECT_FALSE(fs::exists(Home.OutputRoot() + "/SampleApp"));
+    }
+}
+
 // A library folder with such a unit documents the others and names it among
 // its warnings.
 TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Variables, StartEnvironmentTest,
                          [](const ::testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
 
 // A settings file that is there and cannot be read (a pipe, a link that
-// leads round in a loop) ends the window at once, naming the file with the
+// leads round in a loop, a folder) ends the window at once, naming the file with the
 // system's error, with exit code 2, as it ends a console run; it ended by
 // std::terminate. The file stays as it was.
 TEST(StartEnvironment, ASettingsFileThatCannotBeReadIsSaidAndEndsTheProgram) {
@@ -77,17 +77,21 @@ TEST(StartEnvironment, ASettingsFileThatCannotBeReadIsSaidAndEndsTheProgram) {
     const std::string settings = root + "/.config/Virelan/Ortolane/orl.ini";
     const struct {
         const char* Name;
-        bool Pipe;  // else a link to itself
+        char Kind;  // 'p' a pipe, 'l' a link to itself, 'd' a folder
         const char* Reason;
-    } cases[] = {{"Pipe", true, "It is not a regular file."}, {"Loop", false, "Too many levels of symbolic links"}};
+    } cases[] = {{"Pipe", 'p', "It is not a regular file."},
+                 {"Loop", 'l', "Too many levels of symbolic links"},
+                 {"Folder", 'd', "Is a directory"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::create_directories(fs::path(settings).parent_path());
-        fs::remove(settings);
-        if (c.Pipe)
+        fs::remove_all(settings);
+        if (c.Kind == 'p')
             ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
-        else
+        else if (c.Kind == 'l')
             fs::create_symlink(settings, settings);
+        else
+            fs::create_directory(settings);
         int code = -1;
         const bool inTime = ExecuteAndWait(ORTOLANE_ORL, root, {root + "/Run.orp", "/AUTO"}, root + "/.out", code, 60000);
         const std::string said = ReadFileBytes(root + "/.out");
@@ -96,7 +100,7 @@ TEST(StartEnvironment, ASettingsFileThatCannotBeReadIsSaidAndEndsTheProgram) {
         EXPECT_NE(said.find("Error: Cannot open file \"" + settings + "\". " + c.Reason), std::string::npos) << said;
         EXPECT_EQ(said.find("terminate called"), std::string::npos) << said;
         EXPECT_FALSE(fs::exists(root + "/Out"));
-        EXPECT_TRUE(fs::is_symlink(settings) || fs::is_fifo(settings));
+        EXPECT_TRUE(fs::is_symlink(settings) || fs::is_fifo(settings) || fs::is_empty(settings));
     }
     std::error_code ec;
     fs::remove_all(root, ec);
