@@ -108,15 +108,21 @@ TEST_F(SearchFoldersTest, ASearchFolderThatDoesNotExistIsWarnedAbout) {
 
 // A search folder that cannot be searched (a file, a pipe, a link that
 // leads round in a loop, a link to nothing) is warned about as not found,
-// itself or with its subfolders, and the units are found in the folders
-// named after it: a unit looked for through the looping link is no file
-// there that cannot be opened.
+// with why when something of its name is there, itself or with its
+// subfolders, and the units are found in the folders named after it: a unit
+// looked for through the looping link is no file there that cannot be
+// opened.
 TEST_F(SearchFoldersTest, ASearchFolderThatIsNoFolderIsPassedOver) {
     const struct {
         const char* Name;
         const char* Listed;  // how the project lists the bad folder
-    } cases[] = {{"File", "Bad"}, {"Pipe", "Bad"}, {"Loop", "Bad"}, {"LoopWithSubfolders", "Bad<+>"},
-                 {"Dangling", "Bad"}, {"DanglingWithSubfolders", "Bad<+>"}};
+        const char* Why;     // said after it, when something of its name is there
+    } cases[] = {{"File", "Bad", " (it is a file)"},
+                 {"Pipe", "Bad", " (it is not a folder)"},
+                 {"Loop", "Bad", " (Too many levels of symbolic links)"},
+                 {"LoopWithSubfolders", "Bad<+>", " (Too many levels of symbolic links)"},
+                 {"Dangling", "Bad", ""},
+                 {"DanglingWithSubfolders", "Bad<+>", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string dir = Src() + "/" + c.Name;
@@ -137,7 +143,7 @@ TEST_F(SearchFoldersTest, ASearchFolderThatIsNoFolderIsPassedOver) {
         const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
         ASSERT_EQ(r.ExitCode, 0) << r.Output;
         EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"Deeper", "Used"})) << r.Output;
-        EXPECT_TRUE(Contains(r.Output, "\nWarning: Search folder not found: " + bad + "\n")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "\nWarning: Search folder not found: " + bad + c.Why + "\n")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Error")) << r.Output;
     }
 }
