@@ -694,6 +694,21 @@ TEST_F(LimitsAndDescriptorsTest, APathLongerThanTheSystemTakesIsNamedWithItsErro
     }
 }
 
+// A file given with a "/" after it is that file, of its kind: a project
+// named so is run as the project (it was read as a source file and failed),
+// a main file as the main file.
+TEST_F(LimitsAndDescriptorsTest, AFileGivenWithASlashAfterItIsThatFile) {
+    WriteProject();
+    for (const std::string& given : {Project() + "/", Project() + "//", Sources() + "/SampleApp.dpr/"}) {
+        SCOPED_TRACE(given);
+        const TEnded r = RunOrlcmd(Home, {{given, "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+    }
+    EXPECT_TRUE(fs::exists(Site() + "/Index.htm"));
+}
+
 // A line break or a tab in the name of a file given to the program is shown
 // escaped: the message it gets stays one line.
 TEST_F(LimitsAndDescriptorsTest, AControlCharacterInAGivenNameKeepsItsMessageOneLine) {
