@@ -1,7 +1,11 @@
 // Project set-up: the parser options, the documented program's own project
 // files and the installed IDE turned into the run's settings.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
@@ -14,6 +18,7 @@
 #include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.RegistryUtils.h"
+#include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
 #include "model/PIdList.h"
 #include "parser/PParserServices.h"
@@ -52,9 +57,21 @@ bool NameIsDeclared(const TAnalysisGlobals& Run, std::string_view Name) {
     return false;
 }
 
+// Why a search folder that is there is none to search (a file, a pipe, a
+// link that leads round in a loop); empty when nothing is there at all.
+std::string WhyNoFolder(const std::string& Folder) {
+    struct stat st {};
+    const std::string path = ToNativePath(Folder);
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : std::string(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return {};
+    return S_ISREG(st.st_mode) ? "it is a file" : "it is not a folder";
+}
+
 // A warning for each of the project's search folders (Text, macros
 // expanded) that exists neither below the project's folder nor below the
-// main file's, naming where it was looked for.
+// main file's, naming where it was looked for, and why it is none when
+// something of its name is there.
 std::vector<std::string> MissingSearchFolders(const std::string& Text, const std::string& ProjDir,
                                               const std::string& MainDir) {
     std::vector<std::string> warnings;
@@ -66,6 +83,7 @@ std::vector<std::string> MissingSearchFolders(const std::string& Text, const std
         const std::string fromMain = ExpandRelativePaths(MainDir, item.Folder);
         if (DirectoryExists(fromProject) || DirectoryExists(fromMain)) continue;
         std::string text = "Search folder not found: " + fromProject;
+        if (const std::string why = WhyNoFolder(fromProject); !why.empty()) text += " (" + why + ")";
         if (fromMain != fromProject) text += " (nor " + fromMain + ")";
         if (warned.insert(text).second) warnings.push_back(std::move(text));
     }

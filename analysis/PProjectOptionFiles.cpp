@@ -134,11 +134,12 @@ bool ReadProjectOptionFile(TCompilerVersion compiler, const std::string& mainPat
             ReadDofFile(compiler, optionFile, switches, out);
         else
             ReadDprojFile(compiler, optionFile, buildConfig, switches, out);
-    } catch (const EFOpenError& e) {
+    } catch (const Exception& e) {
+        // A broken option file leaves the project's own settings in force,
+        // and the caller says why: the file is there and gave nothing.
         if (notRead != nullptr) *notRead = e.Message();
         return false;
     } catch (const std::exception&) {
-        // A broken option file leaves the project's own settings in force.
         return false;
     }
     return true;

@@ -75,6 +75,9 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
     std::error_code ec;
     std::string Path = std::filesystem::absolute(ToNativePath(GivenPath), ec).lexically_normal().string();
     if (ec || GivenPath.empty()) Path = GivenPath;
+    // A file named with a "/" after it ("P.orp/") is that file, of its kind:
+    // without the "/" its extension is no longer taken for none.
+    while (Path.size() > 1 && Path.back() == '/') Path.pop_back();
     // The site builder reports from several threads: one whole line at a time.
     std::mutex captionLock;
     TUpdateCaptionProc caption;

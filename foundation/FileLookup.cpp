@@ -35,8 +35,10 @@ TStatus StatusOf(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) {
         // A link that leads round in a loop is there, and no folder: the
         // file found so is named with the system's error when it is opened,
-        // not called absent. A link to nothing is absent.
-        return errno == ELOOP ? TStatus{true, false, 0} : TStatus{};
+        // not called absent. A link to nothing is absent, and so is a path
+        // through a folder that loops (lstat fails as well): no file is there.
+        struct stat own {};
+        return errno == ELOOP && ::lstat(path.c_str(), &own) == 0 ? TStatus{true, false, 0} : TStatus{};
     }
     return {true, S_ISDIR(st.st_mode),
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};

@@ -29,6 +29,9 @@ std::string WithoutTrailingSlash(std::string s) {
 void CreateFolder(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // A file where the folder goes is said as a file anywhere on the path
+    // is, not as the folder that is already there.
+    if (ec == std::errc::file_exists) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) throw EFileError("Cannot create folder \"" + folder + "\". " + ec.message());
 }
 

@@ -162,18 +162,22 @@ void TMF::StartUp() {
         ShowSettingWarnings();
     };
     if (!args.isEmpty()) {
+        // A file named with a "/" after it ("P.orp/") is that file, as the
+        // console takes it, not one that cannot be found.
+        QString given = args[0];
+        while (given.size() > 1 && given.endsWith(QLatin1Char('/'))) given.chop(1);
         // A folder is a library: its project is made (or opened) and run.
-        const bool folder = QFileInfo(args[0]).isDir();
-        if (QFileInfo(args[0]).isFile() || folder) {
+        const bool folder = QFileInfo(given).isDir();
+        if (QFileInfo(given).isFile() || folder) {
             // A "\\" in the file's own path is part of a name here, and the
             // project would read it as a delimiter: refused, as the console does.
-            const std::string misread = folder ? std::string() : WhyNotAFileAsGiven("project", S(args[0]));
+            const std::string misread = folder ? std::string() : WhyNotAFileAsGiven("project", S(given));
             if (folder)
-                OpenLibraryFolder(QFileInfo(args[0]).absoluteFilePath());
+                OpenLibraryFolder(QFileInfo(given).absoluteFilePath());
             else if (!misread.empty())
                 ErrorMessage(Q(misread));
             else
-                open(QFileInfo(args[0]).absoluteFilePath());
+                open(QFileInfo(given).absoluteFilePath());
             if (FAutoMode) {
                 QTimer::singleShot(1000, this, [this] {
                     if (!FAppHandler->GetActiveProject()) {
@@ -187,7 +191,7 @@ void TMF::StartUp() {
         } else if (FAutoMode) {
             // Nothing to run: say so and end, instead of waiting for a user.
             // A pipe or a device is there, and is named as what it is.
-            const std::string why = WhyNotAnOpenableFile("project", S(QFileInfo(args[0]).absoluteFilePath()));
+            const std::string why = WhyNotAnOpenableFile("project", S(QFileInfo(given).absoluteFilePath()));
             ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + Q(ControlCharsAsHex(S(args[0]))) : Q(why));
             FExitCode = 1;
             QTimer::singleShot(0, this, [] { QApplication::exit(1); });

@@ -21,6 +21,7 @@
 #include "foundation/WriteAll.h"
 #include "gui/DAppHand.h"
 #include "gui/DRunProtocol.h"
+#include "options/DOptions.h"
 #include "project/FolderEraser.h"
 
 namespace orl {
@@ -169,6 +170,17 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     // Forked first, while this process is small and has one thread.
     TFolderEraserProcess eraser;
     auto reporter = std::make_shared<TReporter>(OutFd);
+    // Settings that cannot be read (made a pipe or a folder since the window
+    // started) are the run's failure, told to the window: reading them
+    // below would end this process by std::terminate.
+    try {
+        TQsAppOptionsHandler(Args.SettingsPath.empty() ? DefaultAppOptionsPath() : Args.SettingsPath).ReadOptions();
+    } catch (const std::exception& e) {
+        reporter->Send(RunLine('R', {e.what()}));
+        std::fflush(nullptr);
+        eraser.End();
+        std::_Exit(0);
+    }
     TQsAppHandler app([reporter](const std::string& h, const std::string& m) { reporter->Caption(h, m); },
                       [reporter](int current, int delta) { reporter->Counter(current, delta); },
                       [reporter](int done, int queued, int ms) { reporter->Documents(done, queued, ms); },

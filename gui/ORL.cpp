@@ -27,6 +27,7 @@
 #include "gui/GStartLimits.h"
 #include "gui/GStopSignals.h"
 #include "gui/Virelan.AboutDialog.h"
+#include "options/DOptions.h"
 
 namespace {
 
@@ -42,6 +43,20 @@ void InitializeFolders() {
 bool FoldersReady() {
     try {
         InitializeFolders();
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "Error: " << e.what() << std::endl;
+        return false;
+    }
+}
+
+// The settings file read as the window reads it, or false with the reason
+// said on standard error: one that is there and cannot be read (a pipe, a
+// link that leads round in a loop) leaves the window no settings (it ended
+// by std::terminate), as it ends a console run.
+bool SettingsReadable() {
+    try {
+        orl::TQsAppOptionsHandler(orl::DefaultAppOptionsPath()).ReadOptions();
         return true;
     } catch (const std::exception& e) {
         std::cerr << "Error: " << e.what() << std::endl;
@@ -99,7 +114,7 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     }
     // No eraser process here: each run's own process forks its own.
-    if (!FoldersReady()) std::_Exit(orl::ExitOtherError);
+    if (!FoldersReady() || !SettingsReadable()) std::_Exit(orl::ExitOtherError);
     std::optional<orl::TFatalStartErrorsEnd> fatalStartErrorsEnd(std::in_place);
     QApplication app(argc, argv);
     fatalStartErrorsEnd.reset();

@@ -1,8 +1,13 @@
 #include "options/DOptions.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 
+#include "foundation/FileErrors.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/Virelan.IniFile.h"
 
@@ -100,6 +105,9 @@ void TQsAppOptionsHandler::SetDefaults() {
 
 void TQsAppOptionsHandler::ReadOptions(std::vector<std::string>* recentProjects) {
     SetDefaults();
+    // A folder of the file's name is no file not there: the settings could
+    // neither be read nor kept, and the program says so as for a pipe.
+    if (std::error_code ec; std::filesystem::is_directory(FPath, ec)) throw EFOpenError(FPath, std::strerror(EISDIR));
     const TExtendedIniFile ini(FPath);
     TQsAppOptions& o = FQsAppOptions;
     const TQsAppOptions d = o;

@@ -85,9 +85,16 @@ void TQsProjectHandler::StartFilesAhead() {
 }
 
 void TQsProjectHandler::WriteSite() {
-    // Memory that runs out while the pages are made is said so, as while the
-    // sources are read.
-    SayingOutOfMemory([this] { WriteSiteSteps(); }, [] { return std::string("making the site"); });
+    try {
+        // Memory that runs out while the pages are made is said so, as while
+        // the sources are read.
+        SayingOutOfMemory([this] { WriteSiteSteps(); }, [] { return std::string("making the site"); });
+    } catch (...) {
+        // A file of the output folder (its mark, rewritten as the run
+        // starts writing in place) is named where the user looks for it,
+        // not through the folder the run opened.
+        RethrowNamedAsGiven();
+    }
 }
 
 void TQsProjectHandler::WriteSiteSteps() {

@@ -123,11 +123,18 @@ void TQsProjectHandler::RethrowNamedAsGiven() const {
 }
 
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
+    // The report of a run that ended before it took its folder (in another
+    // process, which the window's report is written for) takes the folder's
+    // lock for itself, and lets it go with the report: held on, it stopped
+    // every later run of the project as another run writing there.
+    const bool ownLock = !FLock;
     try {
         WriteStatusReportFile(ErrorText);
     } catch (...) {
+        if (ownLock) FLock.reset();
         RethrowNamedAsGiven();
     }
+    if (ownLock) FLock.reset();
 }
 
 void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {

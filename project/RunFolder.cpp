@@ -303,8 +303,12 @@ TOutputLock::TOutputLock(const std::string& Root, const std::string& Name, const
         FFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (FFd < 0) {
             const std::error_code error(errno, std::generic_category());
+            // A link of the lock's name is never followed: said as a link,
+            // not as one that leads round in a loop.
+            struct stat own {};
+            const bool link = errno == ELOOP && ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
             throw EOwnHandledError("Cannot lock the output folder " + OutputDir + ": cannot open " + path + ": " +
-                                   error.message());
+                                   (link ? "it is a symbolic link, which is never followed" : error.message()));
         }
         e = flock(FFd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
         // A run that was killed leaves its document workers for a moment, and

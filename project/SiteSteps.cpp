@@ -18,6 +18,7 @@
 #include "project/ExportFeed.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
+#include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/WindowsPath.h"
 
@@ -73,11 +74,18 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
             if (ec) throw EFCreateError(XmlFile, ec.message());
         }
     } catch (...) {
-        if (keep) {
-            std::error_code ec;
-            std::filesystem::remove(partFile, ec);
+        if (!keep) throw;
+        std::error_code ec;
+        std::filesystem::remove(partFile, ec);
+        // The export is named as the user knows it, not by the name it is
+        // written under until it is complete.
+        try {
+            throw;
+        } catch (const EFileError& e) {
+            const std::string shown = ReplaceText(e.what(), partFile, XmlFile);
+            if (shown == e.what()) throw;
+            throw EFileError(shown, XmlFile, e.Error());
         }
-        throw;
     }
 }
 

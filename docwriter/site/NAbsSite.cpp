@@ -300,6 +300,15 @@ void TAbsSiteBuilder::LoadTemplates() {
     if (FBuiltInTemplates)
         for (const TTemplateFile& F : DefaultTemplateFiles())
             if (F.Name.ends_with(".xsl")) Names.emplace_back(F.Name);
+    // A templates folder that is not there or cannot be listed (a file, a
+    // link that leads round in a loop) is named with why: it is no folder
+    // that holds no templates.
+    if (!FBuiltInTemplates) {
+        struct stat St {};
+        const int Error = ::stat(FTemplateDir.c_str(), &St) != 0 ? errno : S_ISDIR(St.st_mode) ? 0 : ENOTDIR;
+        if (Error != 0)
+            throw EOwnHandledError("The templates folder " + FTemplateDir + " cannot be read: " + std::strerror(Error));
+    }
     for (const std::string& Name : FBuiltInTemplates ? std::vector<std::string>() : FolderEntryNames(FTemplateDir)) {
         if (Name.empty() || Name[0] == '.') continue;
         const bool Xsl = Name.size() > 4 && SameTextAscii(Name.substr(Name.size() - 4), ".xsl");

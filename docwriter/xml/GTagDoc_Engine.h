@@ -40,6 +40,14 @@ bool WriteHtmlResult(std::string& Output, xmlDocPtr Result);
 extern std::shared_mutex IndexLock;
 extern std::unordered_map<const void*, const TRecordIndex*> Indexes;
 
+// The local file a URI names; empty for any other URI.
+std::string LocalPath(const xmlChar* URI);
+// Makes the XML reader open external DTDs and entities only from regular
+// files (once, at the engine's set-up); the message of the first file it
+// refused on this thread since the last call, or empty.
+void ReadEntitiesOnlyFromRegularFiles();
+std::string TakeRefusedFile();
+
 // The include filter of the stylesheet being compiled on this thread.
 extern thread_local const TXslStylesheet::TIncludeFilter* IncludeFilter;
 

@@ -318,34 +318,6 @@ xsltDocLoaderFunc EngineLoader = nullptr;
 thread_local const TXslStylesheet::TIncludeFilter* tagdoc_engine::IncludeFilter = nullptr;
 namespace {
 
-// The local file a URI names; empty for any other URI.
-std::string LocalPath(const xmlChar* URI) {
-    std::string Text = reinterpret_cast<const char*>(URI);
-    if (Text.rfind("file://", 0) == 0) {
-        Text.erase(0, 7);
-        if (char* Unescaped = xmlURIUnescapeString(Text.c_str(), 0, nullptr)) {
-            Text = Unescaped;
-            xmlFree(Unescaped);
-        }
-        return Text;
-    }
-    xmlURIPtr Parsed = xmlParseURI(Text.c_str());
-    const bool Plain = Parsed == nullptr || Parsed->scheme == nullptr;
-    if (Parsed) xmlFreeURI(Parsed);
-    if (!Plain) return std::string();
-    // The engine makes a stylesheet's address from its path with some
-    // characters escaped (a space as %20), and an include's from that: the
-    // file is the unescaped path's, unless the path names a file as it is
-    // (as the engine's own loader tries both).
-    std::error_code Ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(Text, Ec)))
-        if (char* Unescaped = xmlURIUnescapeString(Text.c_str(), 0, nullptr)) {
-            Text = Unescaped;
-            xmlFree(Unescaped);
-        }
-    return Text;
-}
-
 // The stylesheet compiled once that the compile on this thread takes for an
 // included file (TXslStylesheet::CompileIncluded), and whether it did.
 struct TSharedInclude {
@@ -394,7 +366,14 @@ xmlDocPtr LoadFilteredStylesheet(const std::string& Path, const xmlChar* URI, xm
         CollectMessage(nullptr, "%s\n", E.what());
         return nullptr;
     }
-    return ParseIncludedText(Text, Path, URI, Dict, Options);
+    (void)TakeRefusedFile();
+    xmlDocPtr Doc = ParseIncludedText(Text, Path, URI, Dict, Options);
+    if (const std::string Refused = TakeRefusedFile(); !Refused.empty()) {
+        CollectMessage(nullptr, "%s\n", Refused.c_str());
+        if (Doc) xmlFreeDoc(Doc);
+        return nullptr;
+    }
+    return Doc;
 }
 
 // Every document the engine reads for a stylesheet (imported stylesheets,
@@ -429,7 +408,20 @@ xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void
             }
         }
     }
-    return EngineLoader(URI, Dict, Options | XML_PARSE_NONET, Ctxt, Type);
+    (void)TakeRefusedFile();
+    xmlDocPtr Doc = EngineLoader(URI, Dict, Options | XML_PARSE_NONET, Ctxt, Type);
+    if (const std::string Refused = TakeRefusedFile(); !Refused.empty()) {
+        if (Doc) xmlFreeDoc(Doc);
+        if (Type == XSLT_LOAD_DOCUMENT) {
+            auto* Transform = static_cast<xsltTransformContextPtr>(Ctxt);
+            xsltTransformError(Transform, nullptr, nullptr, "%s\n", Refused.c_str());
+            if (Transform != nullptr) Transform->state = XSLT_STATE_ERROR;
+        } else {
+            CollectMessage(nullptr, "%s\n", Refused.c_str());
+        }
+        return nullptr;
+    }
+    return Doc;
 }
 
 }  // namespace
@@ -482,6 +474,7 @@ void tagdoc_engine::InitEngine() {
         xsltSetDefaultSecurityPrefs(NewSecurityPrefs());
         EngineLoader = xsltDocDefaultLoader;
         xsltSetLoaderFunc(NoNetworkLoader);
+        ReadEntitiesOnlyFromRegularFiles();
         xsltSetGenericErrorFunc(nullptr, CollectMessage);
         xmlThrDefSetGenericErrorFunc(nullptr, CollectMessage);
         ApplyReorderSetting();

@@ -94,32 +94,42 @@ TEST_F(BadInputFilesTest, ADeviceIsRefusedAsSuchHoweverItIsNamed) {
 }
 
 // The IDE's option file beside the main file (".dproj" for the newer
-// targets, ".dof" for the older), there and not to be opened, is named among
-// the warnings with the system's error: the run goes on with the project's
-// own settings, and says why they are not the option file's.
+// targets, ".dof" for the older), there and not to be opened or not to be
+// read (no XML), is named among the warnings with the reason: the run goes
+// on with the project's own settings, and says why they are not the option
+// file's.
 TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
     const struct {
         const char* Name;
         const char* Target;
         const char* File;
-        bool Pipe;  // else a link that leads round in a loop
-        const char* Reason;
-    } cases[] = {{"PipeDproj", "/CD12W64", "Main.dproj", true, "It is not a regular file."},
-                 {"LoopDof", "/CD7", "Main.dof", false, "Too many levels of symbolic links"}};
+        char Kind;  // 'p' a pipe, 'l' a link that leads round in a loop, 't' the text below
+        const char* Text;
+        const char* Said;  // the warning after "Option file passed over: ", the file's path for %
+    } cases[] = {{"PipeDproj", "/CD12W64", "Main.dproj", 'p', "", "Cannot open file \"%\". It is not a regular file."},
+                 {"LoopDof", "/CD7", "Main.dof", 'l', "", "Cannot open file \"%\". Too many levels of symbolic links"},
+                 {"TextDproj", "/CD12W64", "Main.dproj", 't', "[Directories]\nSearchPath=Lib\n",
+                  "Cannot read project file \"%\": Start tag expected, '<' not found (line 1)"},
+                 {"CutDproj", "/CD11W32", "Main.dproj", 't', "<Project>\n  <PropertyGroup>\n    <DCC_Define>DEBUG",
+                  "Cannot read project file \"%\": "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string dir = Src() + "/" + c.Name;
         WriteText(dir + "/Main.dpr", "program Main;\nbegin\nend.\n");
         const std::string file = dir + "/" + c.File;
-        if (c.Pipe)
+        if (c.Kind == 'p')
             ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-        else
+        else if (c.Kind == 'l')
             fs::create_symlink(file, file);
+        else
+            WriteText(file, c.Text);
         const TProgramResult r = Home.Run({dir + "/Main.dpr", c.Target}, {}, kTimeLimitMs);
         EXPECT_EQ(r.ExitCode, 0) << r.Output;
-        const std::string warning = "Option file passed over: Cannot open file \"" + file + "\". " + c.Reason;
-        EXPECT_TRUE(Contains(r.Output, "\nWarning: " + warning + "\n")) << r.Output;
-        EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), warning + "\r\n"));
+        std::string said = c.Said;
+        said.replace(said.find('%'), 1, file);
+        const std::string warning = "Option file passed over: " + said;
+        EXPECT_TRUE(Contains(r.Output, "\nWarning: " + warning)) << r.Output;
+        EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), warning));
     }
 }
 

@@ -181,6 +181,47 @@ TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitIsAnErrorNamingTheFile) {
     EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
 }
 
+// A site rewritten in place under a file size limit names the file the
+// limit stops in the site's folder as the user knows it: the mark of a site
+// of many pages, listed again by name as the run starts writing, never
+// through the folder the run opened; the kept export, never by the name it
+// is written under until complete.
+TEST_F(LimitsAndDescriptorsTest, AFileSizeLimitNamesTheSitesOwnFilesInItsFolder) {
+    const struct {
+        const char* Name;
+        bool ManyPages;
+        const char* Said;  // after the site's folder
+    } cases[] = {{"Mark", true, "/_Ortolane.site\". File too large"},
+                 {"Export", false, "/Run.xml\". File too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChildReaper reaper;
+        fs::remove_all(Sources());
+        fs::remove_all(Root());
+        WriteProject();
+        if (c.ManyPages) {
+            std::string unit = "unit Many;\ninterface\ntype\n";
+            for (int i = 0; i < 300; ++i) unit += "  TMany" + std::to_string(i) + " = class\n  end;\n";
+            WriteText(Sources() + "/Many.pas", unit + "implementation\nend.\n");
+            std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
+            main.replace(main.find("MissingUnit;"), 12, "MissingUnit, Many;");
+            WriteText(Sources() + "/SampleApp.dpr", main);
+        }
+        WriteText(Project(), ReadFileBytes(Project()) + "\n[General]\nEraseExistingFiles=0\nKeepXML=" +
+                                 (c.ManyPages ? "0" : "1") + "\n");
+        ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+        TChildReaper::WaitForAll();
+        const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 1024});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "file \"" + Site() + c.Said)) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "/proc/")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, ".part")) << r.Output;
+        EXPECT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    }
+}
+
 // The default templates, written at a first run, are named under a file
 // size limit in the folder they go to, not in the hidden one they are
 // written in first; none is left half written for the next run to read.
@@ -477,6 +518,56 @@ TEST_F(LimitsAndDescriptorsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsErr
     }
 }
 
+// A folder the run makes for itself (the default templates' folder, the
+// folder of the projects' sites) that is a file is named with it: the run
+// ends tidy, saying it is no folder, never that the folder is already there.
+TEST_F(LimitsAndDescriptorsTest, AFileWhereTheRunMakesAFolderIsNamedAsNoFolder) {
+    for (const char* folder : {"/Ortolane/Templates/Default", "/Ortolane/Projects"}) {
+        SCOPED_TRACE(folder);
+        const std::string file = Home.Documents() + folder;
+        fs::remove_all(Home.Documents());
+        WriteText(file, "a file of the user's\n");
+        if (!fs::exists(Sources())) fs::copy(kSampleDir, Sources(), fs::copy_options::recursive);
+        const TEnded r = RunOrlcmd(Home, {{Sources() + "/SampleApp.dpr", "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Cannot create folder \"" + file + "/\". Not a directory")) << r.Output;
+        EXPECT_EQ(ReadFileBytes(file), "a file of the user's\n");
+    }
+}
+
+// The settings a source file's run takes its options from, there and not to
+// be read (a pipe, a link that leads round in a loop, a folder), end the run
+// at once naming the file with the system's error: never a run with other
+// options than the user's in silence.
+TEST_F(LimitsAndDescriptorsTest, ASettingsFileThatCannotBeReadEndsTheRunNamingIt) {
+    const struct {
+        const char* Name;
+        char Kind;  // 'p' a pipe, 'l' a link to itself, 'd' a folder
+        const char* Reason;
+    } cases[] = {{"Pipe", 'p', "It is not a regular file."},
+                 {"Loop", 'l', "Too many levels of symbolic links"},
+                 {"Folder", 'd', "Is a directory"}};
+    if (!fs::exists(Sources())) fs::copy(kSampleDir, Sources(), fs::copy_options::recursive);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string settings = Home.Settings();
+        fs::create_directories(fs::path(settings).parent_path());
+        fs::remove_all(settings);
+        if (c.Kind == 'p')
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        else if (c.Kind == 'l')
+            fs::create_symlink(settings, settings);
+        else
+            fs::create_directory(settings);
+        const TEnded r = RunOrlcmd(Home, {{Sources() + "/SampleApp.dpr", "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Cannot open file \"" + settings + "\". " + c.Reason)) << r.Output;
+        EXPECT_FALSE(fs::exists(Home.OutputRoot() + "/SampleApp"));
+    }
+}
+
 // A library folder with such a unit documents the others and names it among
 // its warnings.
 TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
@@ -601,6 +692,21 @@ TEST_F(LimitsAndDescriptorsTest, APathLongerThanTheSystemTakesIsNamedWithItsErro
         ::unlinkat(fd, part.c_str(), AT_REMOVEDIR);
         ::close(fd);
     }
+}
+
+// A file given with a "/" after it is that file, of its kind: a project
+// named so is run as the project (it was read as a source file and failed),
+// a main file as the main file.
+TEST_F(LimitsAndDescriptorsTest, AFileGivenWithASlashAfterItIsThatFile) {
+    WriteProject();
+    for (const std::string& given : {Project() + "/", Project() + "//", Sources() + "/SampleApp.dpr/"}) {
+        SCOPED_TRACE(given);
+        const TEnded r = RunOrlcmd(Home, {{given, "/Q"}});
+        EXPECT_TRUE(r.InTime) << r.Output;
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+    }
+    EXPECT_TRUE(fs::exists(Site() + "/Index.htm"));
 }
 
 // A line break or a tab in the name of a file given to the program is shown

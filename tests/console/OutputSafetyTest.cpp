@@ -76,6 +76,41 @@ TEST_F(OutputSafetyTest, AnOutputFolderThatIsALinkIsRefused) {
     }
 }
 
+// A file of the lock's name that the run cannot take (a folder, a link to a
+// file of the user's or to nothing) is named with why; a link is said to be
+// one, never followed, and what it points to is left as it was. Nothing of
+// the run is made, and once the file is gone the next run makes the site.
+TEST_F(OutputSafetyTest, ALockThatCannotBeTakenIsNamedWithWhy) {
+    const std::string root = Home.Root + "/Out";
+    const std::string lock = root + "/.Run.lock";
+    WriteProject(Home.Root + "/Run.orp", root);
+    const struct {
+        const char* Name;
+        const char* Target;  // a link to it, else a folder
+        const char* Reason;
+    } cases[] = {{"Folder", nullptr, "Is a directory"},
+                 {"LinkToAFile", "Precious.txt", "it is a symbolic link, which is never followed"},
+                 {"LinkToNothing", "Gone.txt", "it is a symbolic link, which is never followed"}};
+    WriteText(Home.Root + "/Precious.txt", "precious");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        if (c.Target != nullptr)
+            fs::create_symlink(Home.Root + "/" + c.Target, lock);
+        else
+            fs::create_directory(lock);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_EQ(r.Output, "Cannot lock the output folder " + root + "/Run: cannot open " + lock + ": " + c.Reason + "\n");
+        EXPECT_EQ(ReadFileBytes(Home.Root + "/Precious.txt"), "precious");
+        EXPECT_FALSE(fs::exists(Home.Root + "/Gone.txt"));
+        EXPECT_FALSE(fs::exists(root + "/Run"));
+        fs::remove(lock);
+        EXPECT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
+    }
+}
+
 TEST_F(OutputSafetyTest, NoRunNameMeansTheOutputRootIsNotErased) {
     // A project file named ".orp" has no name: its output folder is the root.
     const std::string root = Home.Root + "/Out";

@@ -142,6 +142,92 @@ TEST_F(RunMessagesTest, ATemplateFileThatIsAPipeOrADeviceIsAnErrorNamingIt) {
     }
 }
 
+// A templates folder that is not there, or that is no folder to be read (a
+// file, a pipe, a link that leads round in a loop), is named with the
+// system's error: never said to hold no templates. Nothing is made.
+TEST_F(RunMessagesTest, ATemplatesFolderThatCannotBeReadIsNamedWithTheSystemsError) {
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {{"Missing", "No such file or directory"},
+                 {"File", "Not a directory"},
+                 {"Pipe", "Not a directory"},
+                 {"Loop", "Too many levels of symbolic links"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Home.Root + "/T" + c.Name;
+        const std::string kind = c.Name;
+        if (kind == "File")
+            WriteText(folder, "not a folder\n");
+        else if (kind == "Pipe")
+            ASSERT_EQ(::mkfifo(folder.c_str(), 0600), 0);
+        else if (kind == "Loop")
+            fs::create_directory_symlink(folder, folder);
+        const std::string project = WriteProject("Run", "UseDefaultTemplates=0\nTemplatesDir=" + folder + "\n");
+        fs::remove_all(Root + "/Run");
+        const TProgramResult r = Run(project);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_EQ(r.Output, "The templates folder " + folder + "/ cannot be read: " + c.Reason + "\n");
+        EXPECT_FALSE(fs::exists(Root + "/Run"));
+    }
+}
+
+// A DTD or an external entity that a template, or a document it reads with
+// document(), names is read only from a regular file as the template
+// itself is: one that names a pipe (the run waited for a writer forever) or
+// a device is an error naming that file, the old pages left as they were.
+TEST_F(RunMessagesTest, AnEntityOrDtdOfATemplateThatIsAPipeOrADeviceIsAnErrorNamingIt) {
+    const std::string pipe = Home.Root + "/p.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const struct {
+        const char* Name;
+        const char* File;      // the template that names the file, or e.xml read by Index.xsl
+        std::string Doctype;   // put after its XML declaration
+        std::string Use;       // put before its first template
+        std::string Refused;   // the file the message names
+    } cases[] = {
+        {"IncludedStylesheetDtd", "Common.xsl", "<!DOCTYPE xsl:stylesheet SYSTEM \"" + pipe + "\">", "", pipe},
+        {"IncludedStylesheetEntity", "Common.xsl", "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"../p.fifo\">]>",
+         "<xsl:variable name=\"e\">&e;</xsl:variable>", pipe},
+        {"DocumentEntity", "e.xml", "<!DOCTYPE l [<!ENTITY e SYSTEM \"" + pipe + "\">]>", "", pipe},
+        {"DocumentDtd", "e.xml", "<!DOCTYPE l SYSTEM \"/dev/zero\">", "", "/dev/zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Home.Root + "/T";
+        const std::string project =
+            WriteProject("Run", Templates(folder) + "PrimaryTemplates1=Index.xsl\nEraseExistingFiles=1\n");
+        fs::remove_all(Root + "/Run");
+        ASSERT_EQ(Run(project).ExitCode, 0);
+        const auto site = Snapshot(Root + "/Run");
+        const std::string file = folder + "/" + c.File;
+        if (std::string(c.File) == "e.xml") {
+            WriteText(file, declaration + "\n" + c.Doctype + "\n<l>" + (c.Doctype.find("ENTITY") != std::string::npos ? "&e;" : "x") +
+                                "</l>\n");
+            std::string index = ReadFileBytes(folder + "/Index.xsl");
+            const std::string root = "<xsl:template match=\"/\">";
+            ASSERT_NE(index.find(root), std::string::npos);
+            index.insert(index.find(root) + root.size(), "<p><xsl:value-of select=\"document('e.xml')\"/></p>");
+            WriteText(folder + "/Index.xsl", index);
+        } else {
+            std::string text = ReadFileBytes(file);
+            ASSERT_TRUE(text.starts_with(declaration));
+            text.insert(text.find("<xsl:template "), c.Use);
+            text.insert(declaration.size(), "\n" + c.Doctype);
+            WriteText(file, text);
+        }
+        const TProgramResult r = Run(project);
+        EXPECT_NE(r.ExitCode, 0) << r.Output;
+        EXPECT_NE(r.ExitCode, 128 + 9) << "killed after waiting";
+        EXPECT_TRUE(Contains(r.Output, "Cannot open file \"" + c.Refused + "\". It is not a regular file.")) << r.Output;
+        // The old pages stay; the error files join them.
+        const auto after = Snapshot(Root + "/Run");
+        for (const auto& [name, text] : site)
+            if (name.ends_with(".htm")) EXPECT_TRUE(after.count(name) && after.at(name) == text) << name;
+    }
+}
+
 // A file of the templates folder that is there and cannot be opened (a link
 // that leads round in a loop) is named with the system's error, the old site
 // left as it was: never a template said to be missing, nor a file skipped as

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +104,48 @@ TEST_F(SearchFoldersTest, ASearchFolderThatDoesNotExistIsWarnedAbout) {
     EXPECT_TRUE(Contains(status, "\r\nWarnings:                 " + notThere + "\r\n" + std::string(26, ' ') + gone +
                                      "\r\n"))
         << status;
+}
+
+// A search folder that cannot be searched (a file, a pipe, a link that
+// leads round in a loop, a link to nothing) is warned about as not found,
+// with why when something of its name is there, itself or with its
+// subfolders, and the units are found in the folders named after it: a unit
+// looked for through the looping link is no file there that cannot be
+// opened.
+TEST_F(SearchFoldersTest, ASearchFolderThatIsNoFolderIsPassedOver) {
+    const struct {
+        const char* Name;
+        const char* Listed;  // how the project lists the bad folder
+        const char* Why;     // said after it, when something of its name is there
+    } cases[] = {{"File", "Bad", " (it is a file)"},
+                 {"Pipe", "Bad", " (it is not a folder)"},
+                 {"Loop", "Bad", " (Too many levels of symbolic links)"},
+                 {"LoopWithSubfolders", "Bad<+>", " (Too many levels of symbolic links)"},
+                 {"Dangling", "Bad", ""},
+                 {"DanglingWithSubfolders", "Bad<+>", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/" + c.Name;
+        WriteText(dir + "/App.dpr", "program App;\nuses Used;\nbegin\nend.\n");
+        WriteText(dir + "/Lib/Used.pas", Unit("Used", "Deeper"));
+        WriteText(dir + "/Lib/Deeper.pas", Unit("Deeper"));
+        const std::string bad = dir + "/Bad";
+        const std::string kind = c.Name;
+        if (kind == "File")
+            WriteText(bad, Unit("Used"));
+        else if (kind == "Pipe")
+            ASSERT_EQ(mkfifo(bad.c_str(), 0644), 0);
+        else if (kind.starts_with("Loop"))
+            fs::create_directory_symlink(bad, bad);
+        else
+            fs::create_directory_symlink(dir + "/Gone", bad);
+        WriteText(dir + "/App.orp", std::string("[Project]\nPath=App.dpr\nSearchDirs=") + c.Listed + ";Lib\n");
+        const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"Deeper", "Used"})) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "\nWarning: Search folder not found: " + bad + c.Why + "\n")) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Error")) << r.Output;
+    }
 }
 
 // A missing folder named again is warned about once, where first named; a

@@ -61,6 +61,17 @@ TEST_F(CommandLineTest, OnlyUpperCaseAutoRunsUnattended) {
     EXPECT_FALSE(window->Building());
 }
 
+// A project file named with a "/" (or two) after it is that file, and
+// opens: it was said not to be found.
+TEST_F(CommandLineTest, AProjectNamedWithASlashAfterItOpens) {
+    for (const char* slashes : {"/", "//"}) {
+        SCOPED_TRACE(slashes);
+        auto window = Start({QString::fromStdString(Project + slashes)});
+        ASSERT_TRUE(window->AppHandler().GetActiveProject());
+        EXPECT_EQ(window->AppHandler().ProjectHandler()->ProjectPath(), Project);
+    }
+}
+
 // A project file whose own path holds a "\\" is refused naming it, as the
 // console refuses it: the project would read the "\\" as a delimiter and
 // open the decoy that the other reading names.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +173,41 @@ TEST_F(RunProcessTest, AFailedRunBlocksNoLaterRun) {
     EXPECT_FALSE(fs::exists(fs::path(Output()).parent_path() / ".SampleApp.lock"));
 }
 
+// The settings file made a pipe or a folder after the window started: the
+// run's process, which reads it, fails naming it, as the window's start
+// does (the process ended by std::terminate); the next run, the file a file
+// again, makes the site.
+TEST_F(RunProcessTest, ASettingsFileNoLongerToBeReadFailsTheRunNamingIt) {
+    const struct {
+        const char* Name;
+        bool Pipe;  // else a folder
+        const char* Reason;
+    } cases[] = {{"Pipe", true, "It is not a regular file."}, {"Folder", false, "Is a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMF window(Start);
+        Open(window);
+        const std::string settings = Home.Settings();
+        const std::string kept = FileText(settings);
+        fs::remove(settings);
+        if (c.Pipe)
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        else
+            fs::create_directory(settings);
+        TModalCloser closer;
+        RunToEnd(window);
+        EXPECT_NE(window.AppHandler().LastError().find("Cannot open file \"" + settings + "\". " + c.Reason),
+                  std::string::npos)
+            << window.AppHandler().LastError();
+        EXPECT_FALSE(fs::exists(fs::path(Output()).parent_path() / ".SampleApp.lock"));
+        fs::remove(settings);
+        std::ofstream(settings, std::ios::binary) << kept;
+        RunToEnd(window);
+        EXPECT_EQ(window.AppHandler().LastError(), "");
+        EXPECT_TRUE(fs::exists(Output() + "/Home.htm"));
+    }
+}
+
 // The folder the new site is built in, swapped for a link to another
 // folder the moment it appears: the run in its own process fails, writes
 // nothing there, and the last site stays in place.
@@ -287,7 +324,8 @@ TEST_F(RunProcessTest, StopAtOnceIsCancelledToo) {
 }
 
 // A process that ends without telling its outcome, or never starts: the
-// window says so and writes the status report of that failure.
+// window says so and writes the status report of that failure, and holds
+// the output folder's lock no longer than that.
 TEST_F(RunProcessTest, AProcessEndingWithoutItsOutcomeIsAFailedRun) {
     const std::pair<QString, std::string> cases[] = {
         {QStringLiteral("/bin/false"), "ended with exit code 1"},
@@ -305,6 +343,9 @@ TEST_F(RunProcessTest, AProcessEndingWithoutItsOutcomeIsAFailedRun) {
         EXPECT_NE(FileText(Output() + "/_Status.txt").find(how), std::string::npos) << how;
         EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
         EXPECT_TRUE(window.Action("acBuildRun")->isEnabled());
+        // The report taken by the window lets the folder's lock go: held, it
+        // stopped every later run as another run writing there.
+        EXPECT_FALSE(fs::exists(fs::path(Output()).parent_path() / ".SampleApp.lock")) << how;
     }
 }
 
