@@ -19,7 +19,7 @@ class TXmlExportLoader;
 class TExportFeedThread {
 public:
     // The writer gets ahead of the parser by at most MaxQueued pieces.
-    explicit TExportFeedThread(TXmlExportLoader& Loader, std::size_t MaxQueued = 4);
+    explicit TExportFeedThread(TXmlExportLoader& Loader, std::size_t MaxQueued = 2);
     // An unfinished feed is given up: the pieces still queued are dropped.
     ~TExportFeedThread();
     TExportFeedThread(const TExportFeedThread&) = delete;

@@ -144,7 +144,10 @@ std::string EncodeFor(TTextEncoding encoding, std::string_view utf8) {
     return std::string(utf8);
 }
 
-constexpr std::size_t FlushSize = 1 << 20;
+// A piece handed on: with the two the parser may lag behind by, what the
+// export's text holds at once (a megabyte each held six of a small
+// library's peak).
+constexpr std::size_t FlushSize = 1 << 19;
 
 }  // namespace
 
