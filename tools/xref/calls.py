@@ -22,7 +22,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from census import TAG, LINE, attrs, BODY_OPENERS, HEADINGS  # noqa: E402
+from census import TAG, LINE, BODY_OPENERS, HEADINGS, step_tag  # noqa: E402
 
 # Operators have no kind of their own in the export.
 ROUTINES = {"Function", "Procedure", "Constructor", "Destructor", "Operator", ""}
@@ -73,16 +73,7 @@ def tokens(page_html):
             if not in_ln:
                 col += len(text)
             pos = t.end()
-            closing, name, rest = t.group(1), t.group(2).lower(), t.group(3)
-            if closing:
-                if stack and stack.pop()[1].get("class") == "Ln":
-                    in_ln = False
-            else:
-                a = attrs(rest)
-                if a.get("class") == "Ln":
-                    in_ln = True
-                if not rest.rstrip().endswith("/"):
-                    stack.append((name, a))
+            in_ln = step_tag(t, stack, in_ln)
     return out
 
 

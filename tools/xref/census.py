@@ -113,19 +113,24 @@ def listing_tokens(page_html):
                     before += text
                 col += len(text)
             pos = t.end()
-            closing, name, rest = t.group(1), t.group(2).lower(), t.group(3)
-            if closing:
-                if stack:
-                    _, a = stack.pop()
-                    if a.get("class") == "Ln":
-                        in_ln = False
-            else:
-                a = attrs(rest)
-                if a.get("class") == "Ln":
-                    in_ln = True
-                if not rest.rstrip().endswith("/"):
-                    stack.append((name, a))
+            in_ln = step_tag(t, stack, in_ln)
     return out
+
+
+def step_tag(t, stack, in_ln):
+    """Follows the tag t of a listing line on the stack of open (tag, attrs)
+    elements; returns whether the line number's element is open after it."""
+    closing, name, rest = t.group(1), t.group(2).lower(), t.group(3)
+    if closing:
+        if stack and stack.pop()[1].get("class") == "Ln":
+            in_ln = False
+    else:
+        a = attrs(rest)
+        if a.get("class") == "Ln":
+            in_ln = True
+        if not rest.rstrip().endswith("/"):
+            stack.append((name, a))
+    return in_ln
 
 
 def main():
