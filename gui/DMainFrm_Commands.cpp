@@ -21,7 +21,9 @@ void TMF::acFileNewProjectExecute() {
 void TMF::acFileOpenProjectAccept() {
     if (!CheckSaveChanges(false)) return;
     TQsAppOptions& o = FAppHandler->Options();
-    const QString start = o.CurrentProjectPath.empty() ? Q(o.CurrentProjectDir) : Q(o.CurrentProjectPath);
+    // The folder of the last project opened here, proposing the name of the
+    // current one (opened from the recent list, it may live elsewhere).
+    const QString start = Q(InFolder(o.CurrentProjectDir, ExtractFileName(o.CurrentProjectPath)));
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), start,
                                                       QStringLiteral("Ortolane projects (*.orp)"));
     if (path.isEmpty()) return;
@@ -94,10 +96,9 @@ void TMF::acFileSaveAsAccept() {
     if (!project) return;
     TQsAppOptions& o = FAppHandler->Options();
     QString proposed = Q(project->ProjectPath());
-    if (proposed.isEmpty() && !project->OptionsHandler().MainSourcePath().empty()) {
-        const QFileInfo main(Q(project->OptionsHandler().MainSourcePath()));
-        proposed = Q(o.CurrentProjectDir) + main.completeBaseName() + QStringLiteral(".orp");
-    }
+    if (proposed.isEmpty() && !project->OptionsHandler().MainSourcePath().empty())
+        proposed = Q(InFolder(o.CurrentProjectDir,
+                              ChangeFileExt(ExtractFileName(project->OptionsHandler().MainSourcePath()), ".orp")));
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed,
                                                 QStringLiteral("Ortolane projects (*.orp)"));
     if (path.isEmpty()) return;

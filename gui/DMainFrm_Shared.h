@@ -96,6 +96,12 @@ constexpr int MaxReopenItems = 10;
 inline const QString NoName = QStringLiteral("[noname]");
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A file dialog's start: the file name in the folder (a stored folder may
+// lack its delimiter at the end); only the name when there is no folder.
+inline std::string InFolder(const std::string& Folder, const std::string& FileName) {
+    return Folder.empty() ? FileName : IncludeTrailingPathDelimiter(Folder) + FileName;
+}
 inline std::string S(const QString& s) { return s.toStdString(); }
 
 // Stored colours: a system colour (high byte 0xFF, or a negative number) maps
