@@ -27,6 +27,7 @@
 #include "gui/PCoSwiFr.h"
 #include "gui/PParsFr4.h"
 #include "gui/Virelan.SelectDialog.h"
+#include "foundation/WindowsPath.h"
 
 namespace orl {
 
@@ -300,7 +301,11 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
         if (FParserFrame->SelectedCompiler(v)) FSwitchFrame->InitiateSwitches(v);
     };
     connect(selMain, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), Q(FCurrMainFileDir),
+        // In the folder last picked from, proposing the file the edit names.
+        const std::string named = ExtractFileName(S(txtMainFile->text()));
+        const std::string start =
+            FCurrMainFileDir.empty() ? named : IncludeTrailingPathDelimiter(FCurrMainFileDir) + named;
+        const QString file = QFileDialog::getOpenFileName(this, QString(), Q(start),
                                                           TParserFrame::SourceFileFilter(FParserFrame->SelectedIndex()));
         if (file.isEmpty()) return;
         txtMainFile->setText(file);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
@@ -163,6 +166,44 @@ TEST(ProjectOptionsDialogTest, ALibrarysProjectKeepsEachUnitAsWrittenUntilATypeI
     dialog.SetOptionsFromControls();
     EXPECT_FALSE(h.ProjectOptions().CommentsAsWritten);
     EXPECT_EQ(h.ProjectOptions().CommentsCollectMode, TCommentCollectMode::cmTags);
+}
+
+// The main file's ".." starts in the folder last picked from and proposes
+// the file the edit names; the file picked becomes the edit's text and its
+// folder the one to start in next time.
+TEST(ProjectOptionsDialogTest, MainFilePickerProposesTheMainFile) {
+    TGuiHome home;
+    const std::string last = home.Root + "/last", other = home.Root + "/other";
+    std::filesystem::create_directories(last);
+    std::filesystem::create_directories(other);
+    std::ofstream(other + "/Next.dpr") << "program Next;\nbegin\nend.\n";
+    TQsProjectOptionsHandler h(home.Root + "/p.orp", false);
+    h.SetDefaults();
+    h.ParserOptions().MainSourcePath = "/src/App.dpr";
+    TProjectOptionsDialog dialog(nullptr, h, 0, last);
+    QPushButton* dots = nullptr;
+    for (QPushButton* b : dialog.PageControl()->widget(0)->findChildren<QPushButton*>())
+        if (b->text() == ".." && dots == nullptr) dots = b;
+    ASSERT_NE(dots, nullptr);
+    QString folder, fileName;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (picker == nullptr || !folder.isEmpty()) return;
+        folder = picker->directory().absolutePath();
+        if (auto* edit = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) fileName = edit->text();
+        // Typed and confirmed at once: the folder's contents, read meanwhile,
+        // would put the proposed name back.
+        if (auto* edit = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(QString::fromStdString(other + "/Next.dpr"));
+        static_cast<QDialog*>(picker)->accept();
+    });
+    timer.start(10);
+    dots->click();
+    EXPECT_EQ(folder.toStdString(), last);
+    EXPECT_EQ(fileName, "App.dpr");
+    EXPECT_EQ(dialog.txtMainFile->text().toStdString(), other + "/Next.dpr");
+    EXPECT_EQ(dialog.CurrMainFileDir(), other);
 }
 
 TEST(ProjectOptionsDialogTest, OkChecksOutputFolderAndTemplates) {
