@@ -39,6 +39,17 @@ QLabel* PlainLabel(const QString& Text, QWidget* Parent) {
     return label;
 }
 
+// An item of the file list, sorted as a user reads the list: letter case
+// aside (a capital would otherwise come before every lower-case letter).
+class TFileItem : public QListWidgetItem {
+public:
+    explicit TFileItem(const QString& Text) : QListWidgetItem(Text) {}
+    bool operator<(const QListWidgetItem& Other) const override {
+        const int c = text().compare(Other.text(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : text() < Other.text();
+    }
+};
+
 QPushButton* SmallButton(const QString& Caption, QWidget* Parent) {
     auto* b = new QPushButton(Caption, Parent);
     QFont f = b->font();
@@ -303,7 +314,7 @@ TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, co
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (const QString& item : Items.split(';', Qt::SkipEmptyParts))
-        if (!ListHolds(FList, item)) FList->addItem(item);
+        if (!ListHolds(FList, item)) FList->addItem(new TFileItem(item));
     connect(add, &QPushButton::clicked, this, [this] {
         // A topmost list steps back while the picker is open, and afterwards
         // is the only topmost window of the program.
@@ -335,7 +346,7 @@ TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, co
 void TSelectFilesDialog::AddFiles(const QStringList& Files) {
     for (const QString& file : Files) {
         const QString item = FOnlyFileName ? QFileInfo(file).fileName() : file;
-        if (!ListHolds(FList, item)) FList->addItem(item);
+        if (!ListHolds(FList, item)) FList->addItem(new TFileItem(item));
     }
     if (!Files.isEmpty()) FLastSelectedFolder = QFileInfo(Files.first()).absolutePath();
     UpdateButtons();

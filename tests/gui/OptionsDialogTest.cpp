@@ -353,6 +353,16 @@ TEST(ListEditorTest, FileListIsSortedWithoutDuplicates) {
     EXPECT_EQ(dialog.Items(), "a.pas;b.pas;c.pas");
 }
 
+// The list is sorted as a user reads it, letter case aside: a capital
+// does not put a file before every lower-case one.
+TEST(ListEditorTest, FileListSortsWithoutRegardToLetterCase) {
+    TGuiHome home;
+    TSelectFilesDialog dialog(nullptr, "b.pas;C.pas;a.pas", "h", "c", "", "", true);
+    EXPECT_EQ(dialog.Items(), "a.pas;b.pas;C.pas");
+    dialog.AddFiles({"/x/Ab.pas", "/y/z.pas"});
+    EXPECT_EQ(dialog.Items(), "a.pas;Ab.pas;b.pas;C.pas;z.pas");
+}
+
 TEST(PreferencesTest, EditsFourSettingsAndKeepsTheRest) {
     TGuiHome home;
     TQsAppOptions o;
