@@ -50,6 +50,13 @@ public:
     }
 };
 
+// Marks the dialog's own changes of the selection while it lives.
+struct TQuiet {
+    explicit TQuiet(int& Depth) : FDepth(Depth) { ++FDepth; }
+    ~TQuiet() { --FDepth; }
+    int& FDepth;
+};
+
 QPushButton* SmallButton(const QString& Caption, QWidget* Parent) {
     auto* b = new QPushButton(Caption, Parent);
     QFont f = b->font();
@@ -145,6 +152,7 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
         }
     }
     if (FList->count() > 0) {
+        const TQuiet quiet(FQuiet);
         FList->setCurrentRow(0);
         FLastSelectedFolder = FList->item(0)->text();
     }
@@ -160,7 +168,15 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
         FLastSelectedFolder = item->text();
         UpdateButtons();
     });
-    connect(FList, &QListWidget::currentRowChanged, this, &TSelectDialog::UpdateButtons);
+    // An item the user selects with the keys is taken as one clicked; the
+    // dialog's own moves of the selection leave the edit as it is.
+    connect(FList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (FQuiet == 0 && row >= 0) {
+            FEdit->setText(FList->item(row)->text());
+            FLastSelectedFolder = FList->item(row)->text();
+        }
+        UpdateButtons();
+    });
     connect(FBrowse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QString(), FLastSelectedFolder);
         if (folder.isEmpty()) return;
@@ -214,6 +230,7 @@ void TSelectDialog::CmdAddClick() {
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(Qt::Unchecked);
     }
+    const TQuiet quiet(FQuiet);
     FList->setCurrentItem(entry);
     UpdateButtons();
 }
@@ -221,6 +238,7 @@ void TSelectDialog::CmdAddClick() {
 void TSelectDialog::CmdDeleteClick() {
     const int row = FList->currentRow();
     if (row < 0) return;
+    const TQuiet quiet(FQuiet);
     delete FList->takeItem(row);
     if (FList->count() > 0) FList->setCurrentRow(std::min(row, FList->count() - 1));
     UpdateButtons();
@@ -234,6 +252,7 @@ void TSelectDialog::CmdReplaceClick() {
 void TSelectDialog::CmdUpClick() {
     const int row = FList->currentRow();
     if (row <= 0) return;
+    const TQuiet quiet(FQuiet);
     FList->insertItem(row - 1, FList->takeItem(row));
     FList->setCurrentRow(row - 1);
     UpdateButtons();
@@ -242,6 +261,7 @@ void TSelectDialog::CmdUpClick() {
 void TSelectDialog::CmdDownClick() {
     const int row = FList->currentRow();
     if (row < 0 || row >= FList->count() - 1) return;
+    const TQuiet quiet(FQuiet);
     FList->insertItem(row + 1, FList->takeItem(row));
     FList->setCurrentRow(row + 1);
     UpdateButtons();

@@ -39,6 +39,8 @@ protected:
 private:
     bool FCheck;
     int FHelpContext;
+    // Above 0 while the dialog itself moves the selection.
+    int FQuiet = 0;
     QString FLastSelectedFolder;
     QListWidget* FList;
     QLineEdit* FEdit;

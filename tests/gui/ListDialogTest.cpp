@@ -183,6 +183,33 @@ TEST(ListDialogTest, EnterInTheEditBoxAddsTheItem) {
     }
 }
 
+// An item selected with the arrow keys fills the edit box as a click does;
+// the dialog's own moves of the selection (Add, Delete, up, down) leave the
+// edit box as it is.
+TEST(ListDialogTest, KeysSelectingAnItemFillTheEditBox) {
+    App();
+    TSelectDialog dialog(nullptr, "/a;/b;/c", "h", "c", "", true, false, false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.List()->setFocus();
+    QTest::keyClick(dialog.List(), Qt::Key_Down);
+    EXPECT_EQ(dialog.List()->currentRow(), 1);
+    EXPECT_EQ(dialog.Edit()->text(), "/b");
+    EXPECT_EQ(dialog.LastSelectedFolder(), "/b");
+    EXPECT_FALSE(dialog.Button("Replace")->isEnabled());
+    dialog.CmdDownClick();
+    EXPECT_EQ(dialog.Items(), "/a;/c;/b");
+    dialog.Edit()->setText("/x");
+    dialog.CmdAddClick();
+    EXPECT_EQ(dialog.Edit()->text(), "/x");
+    dialog.CmdUpClick();
+    dialog.CmdDeleteClick();
+    EXPECT_EQ(dialog.Items(), "/a;/c;/b");
+    EXPECT_EQ(dialog.Edit()->text(), "/x");
+    QTest::keyClick(dialog.List(), Qt::Key_Home);
+    EXPECT_EQ(dialog.Edit()->text(), "/a");
+}
+
 // With or without the browse button the list takes the dialog's width and
 // the up and down buttons keep their size.
 TEST(ListDialogTest, TheListTakesTheWidthWithoutBrowseButton) {
