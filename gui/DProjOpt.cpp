@@ -82,6 +82,13 @@ bool& BoolOption(TQsProjectOptions& o, const std::string& name) {
     return o.*(fields.at(name));
 }
 
+// The row of the selected template, -1 for none: a list that takes the
+// focus makes its first row current without selecting it.
+int SelectedRow(const QListWidget* List) {
+    const QListWidgetItem* item = List->currentItem();
+    return item != nullptr && item->isSelected() ? List->currentRow() : -1;
+}
+
 const char* const SourceCodeOptions[] = {"SourceHiLiUnusedID", "SourceHiLiExposedUnUsedID", "SourceHiLiExposedID",
                                          "CommentsUpperFirst", "SourceLineNumbers", "ShowCommentsFromIncludes"};
 
@@ -326,21 +333,21 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
         UpdateStatus();
     });
     connect(CmdDeleteTemplate, &QPushButton::clicked, this, [this] {
-        const int row = lstTemplates->currentRow();
+        const int row = SelectedRow(lstTemplates);
         if (row < 0) return;
         delete lstTemplates->takeItem(row);
         if (lstTemplates->count() > 0) lstTemplates->setCurrentRow(std::min(row, lstTemplates->count() - 1));
         UpdateStatus();
     });
     connect(CmdUp, &QPushButton::clicked, this, [this] {
-        const int row = lstTemplates->currentRow();
+        const int row = SelectedRow(lstTemplates);
         if (row <= 0) return;
         lstTemplates->insertItem(row - 1, lstTemplates->takeItem(row));
         lstTemplates->setCurrentRow(row - 1);
         UpdateStatus();
     });
     connect(CmdDown, &QPushButton::clicked, this, [this] {
-        const int row = lstTemplates->currentRow();
+        const int row = SelectedRow(lstTemplates);
         if (row < 0 || row >= lstTemplates->count() - 1) return;
         lstTemplates->insertItem(row + 1, lstTemplates->takeItem(row));
         lstTemplates->setCurrentRow(row + 1);
@@ -374,6 +381,7 @@ TProjectOptionsDialog::TProjectOptionsDialog(QWidget* Parent, TQsProjectOptionsH
     for (const char* name : {"UseDefaultTemplates", "IncludeSourceCode"})
         connect(Check(name), &QCheckBox::clicked, this, [this] { UpdateStatus(); });
     connect(lstTemplates, &QListWidget::currentRowChanged, this, [this] { UpdateStatus(); });
+    connect(lstTemplates, &QListWidget::itemSelectionChanged, this, [this] { UpdateStatus(); });
 
     FillControls();
     FPages->setCurrentIndex(CurrOptionPage >= 0 && CurrOptionPage < FPages->count() ? CurrOptionPage : 0);
@@ -414,7 +422,7 @@ void TProjectOptionsDialog::UpdateStatus() {
     FTemplatesLabel->setEnabled(!defaults);
     lstTemplates->setEnabled(!defaults);
     CmdAddTemplate->setEnabled(!defaults && !txtTemplatesDir->text().isEmpty());
-    const int row = lstTemplates->currentRow();
+    const int row = SelectedRow(lstTemplates);
     CmdDeleteTemplate->setEnabled(row >= 0);
     CmdUp->setEnabled(row > 0);
     CmdDown->setEnabled(row >= 0 && row < lstTemplates->count() - 1);

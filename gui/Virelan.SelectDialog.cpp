@@ -50,6 +50,14 @@ public:
     }
 };
 
+// The row of the selected item, -1 for none: a list that takes the focus
+// makes its first row current without selecting it, and what the buttons
+// act on is only what the user sees selected.
+int SelectedRow(const QListWidget* List) {
+    const QListWidgetItem* item = List->currentItem();
+    return item != nullptr && item->isSelected() ? List->currentRow() : -1;
+}
+
 // Marks the dialog's own changes of the selection while it lives.
 struct TQuiet {
     explicit TQuiet(int& Depth) : FDepth(Depth) { ++FDepth; }
@@ -171,12 +179,13 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
     // An item the user selects with the keys is taken as one clicked; the
     // dialog's own moves of the selection leave the edit as it is.
     connect(FList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (FQuiet == 0 && row >= 0) {
+        if (FQuiet == 0 && row >= 0 && row == SelectedRow(FList)) {
             FEdit->setText(FList->item(row)->text());
             FLastSelectedFolder = FList->item(row)->text();
         }
         UpdateButtons();
     });
+    connect(FList, &QListWidget::itemSelectionChanged, this, &TSelectDialog::UpdateButtons);
     connect(FBrowse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QString(), FLastSelectedFolder);
         if (folder.isEmpty()) return;
@@ -212,7 +221,7 @@ QPushButton* TSelectDialog::Button(const char* Name) const {
 }
 
 void TSelectDialog::UpdateButtons() {
-    const int row = FList->currentRow();
+    const int row = SelectedRow(FList);
     const bool selected = row >= 0;
     FAdd->setEnabled(!FEdit->text().isEmpty());
     FDelete->setEnabled(selected);
@@ -236,7 +245,7 @@ void TSelectDialog::CmdAddClick() {
 }
 
 void TSelectDialog::CmdDeleteClick() {
-    const int row = FList->currentRow();
+    const int row = SelectedRow(FList);
     if (row < 0) return;
     const TQuiet quiet(FQuiet);
     delete FList->takeItem(row);
@@ -245,12 +254,12 @@ void TSelectDialog::CmdDeleteClick() {
 }
 
 void TSelectDialog::CmdReplaceClick() {
-    if (QListWidgetItem* item = FList->currentItem()) item->setText(FEdit->text());
+    if (const int row = SelectedRow(FList); row >= 0) FList->item(row)->setText(FEdit->text());
     UpdateButtons();
 }
 
 void TSelectDialog::CmdUpClick() {
-    const int row = FList->currentRow();
+    const int row = SelectedRow(FList);
     if (row <= 0) return;
     const TQuiet quiet(FQuiet);
     FList->insertItem(row - 1, FList->takeItem(row));
@@ -259,7 +268,7 @@ void TSelectDialog::CmdUpClick() {
 }
 
 void TSelectDialog::CmdDownClick() {
-    const int row = FList->currentRow();
+    const int row = SelectedRow(FList);
     if (row < 0 || row >= FList->count() - 1) return;
     const TQuiet quiet(FQuiet);
     FList->insertItem(row + 1, FList->takeItem(row));
@@ -349,7 +358,7 @@ TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, co
         if (!files.isEmpty()) AddFiles(files);
     });
     connect(FRemove, &QPushButton::clicked, this, [this] {
-        const int row = FList->currentRow();
+        const int row = SelectedRow(FList);
         if (row < 0) return;
         delete FList->takeItem(row);
         if (FList->count() > 0) FList->setCurrentRow(std::min(row, FList->count() - 1));
@@ -360,6 +369,7 @@ TSelectFilesDialog::TSelectFilesDialog(QWidget* Parent, const QString& Items, co
         UpdateButtons();
     });
     connect(FList, &QListWidget::currentRowChanged, this, &TSelectFilesDialog::UpdateButtons);
+    connect(FList, &QListWidget::itemSelectionChanged, this, &TSelectFilesDialog::UpdateButtons);
     UpdateButtons();
 }
 
@@ -382,7 +392,7 @@ void TSelectFilesDialog::SetTopmost(bool Value) {
 }
 
 void TSelectFilesDialog::UpdateButtons() {
-    FRemove->setEnabled(FList->currentRow() >= 0);
+    FRemove->setEnabled(SelectedRow(FList) >= 0);
     FRemoveAll->setEnabled(FList->count() > 0);
 }
 

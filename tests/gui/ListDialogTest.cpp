@@ -210,6 +210,39 @@ TEST(ListDialogTest, KeysSelectingAnItemFillTheEditBox) {
     EXPECT_EQ(dialog.Edit()->text(), "/a");
 }
 
+// A list that takes the focus makes its first item current without
+// selecting it: the buttons act only on an item the user sees selected.
+TEST(ListDialogTest, TheButtonsWaitForAnItemTheUserSelected) {
+    App();
+    TSelectFilesDialog files(nullptr, "a.pas;b.pas", "h", "c", "", "", true);
+    files.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&files));
+    QPushButton* remove = nullptr;
+    for (QPushButton* b : files.findChildren<QPushButton*>())
+        if (b->text() == "&Remove") remove = b;
+    ASSERT_NE(remove, nullptr);
+    files.List()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files.List()->hasFocus(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(remove->isEnabled());
+    QListWidgetItem* b = files.List()->item(1);
+    QTest::mouseClick(files.List()->viewport(), Qt::LeftButton, {}, files.List()->visualItemRect(b).center());
+    ASSERT_TRUE(remove->isEnabled());
+    remove->click();
+    EXPECT_EQ(files.Items(), "a.pas");
+
+    // The plain list with its selection cleared: nothing to delete or move.
+    TSelectDialog list(nullptr, "/a;/b", "h", "c", "", false, false, false);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.List()->clearSelection();
+    EXPECT_EQ(list.List()->currentRow(), 0);
+    for (const char* name : {"Delete", "Down", "Replace"}) EXPECT_FALSE(list.Button(name)->isEnabled()) << name;
+    list.CmdDeleteClick();
+    list.CmdDownClick();
+    EXPECT_EQ(list.Items(), "/a;/b");
+}
+
 // With or without the browse button the list takes the dialog's width and
 // the up and down buttons keep their size.
 TEST(ListDialogTest, TheListTakesTheWidthWithoutBrowseButton) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,31 @@ TEST(ProjectOptionsDialogTest, MainFilePickerProposesTheMainFile) {
     EXPECT_EQ(fileName, "App.dpr");
     EXPECT_EQ(dialog.txtMainFile->text().toStdString(), other + "/Next.dpr");
     EXPECT_EQ(dialog.CurrMainFileDir(), other);
+}
+
+// The template list made current by the focus alone has nothing to delete
+// or move until the user selects a template.
+TEST(ProjectOptionsDialogTest, TemplateButtonsWaitForASelectedTemplate) {
+    TGuiHome home;
+    TQsProjectOptionsHandler h(home.Root + "/p.orp", false);
+    h.SetDefaults();
+    h.ProjectOptions().UseDefaultTemplates = false;
+    h.ProjectOptions().TemplatesDir = home.Root;
+    h.ProjectOptions().PrimaryTemplates = {"a.xsl", "b.xsl"};
+    TProjectOptionsDialog dialog(nullptr, h, 1, std::string());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.lstTemplates->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.lstTemplates->hasFocus(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.CmdDeleteTemplate->isEnabled());
+    EXPECT_FALSE(dialog.CmdDown->isEnabled());
+    dialog.lstTemplates->item(0)->setSelected(true);
+    EXPECT_TRUE(dialog.CmdDeleteTemplate->isEnabled());
+    EXPECT_TRUE(dialog.CmdDown->isEnabled());
+    dialog.CmdDown->click();
+    dialog.SetOptionsFromControls();
+    EXPECT_EQ(h.ProjectOptions().PrimaryTemplates, (std::vector<std::string>{"b.xsl", "a.xsl"}));
 }
 
 TEST(ProjectOptionsDialogTest, OkChecksOutputFolderAndTemplates) {
