@@ -363,7 +363,8 @@ void TMF::AddToReopenMenu(const QString& Path) {
         QAction* a = FReopenActions[k];
         if (k < paths.size()) {
             const QString prefix = k < 9 ? QStringLiteral("&%1").arg(k + 1) : QStringLiteral("1&0");
-            a->setText(prefix + ' ' + paths[k]);
+            // A "&" of the path is shown as itself, not as the mark of a key.
+            a->setText(prefix + ' ' + QString(paths[k]).replace('&', QStringLiteral("&&")));
             a->setData(paths[k]);
             a->setVisible(true);
         } else {
@@ -375,7 +376,9 @@ void TMF::AddToReopenMenu(const QString& Path) {
     FReopenMenuItem->menuAction()->setEnabled(!FBuilding && !paths.isEmpty());
 }
 
-QString TMF::PathFromReopenCaption(const QString& Caption) { return Caption.mid(3).trimmed(); }
+QString TMF::PathFromReopenCaption(const QString& Caption) {
+    return Caption.mid(3).trimmed().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 QStringList TMF::ReopenPaths() const {
     QStringList paths;

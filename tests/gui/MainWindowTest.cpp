@@ -128,6 +128,28 @@ TEST_F(MainWindowTest, ReopenListKeepsTenMostRecentFirst) {
     EXPECT_EQ(TMF::PathFromReopenCaption("1&0 /p/x.orp"), "/p/x.orp");
 }
 
+// A path holding "&" shows in the menu as it is, and is the path reopened
+// and kept.
+TEST_F(MainWindowTest, ReopenItemsShowAnAmpersandOfThePath) {
+    fs::create_directories(Home.Root + "/R&D");
+    const std::string path = Home.Root + "/R&D/p.orp";
+    std::ofstream(path) << "[Project]\nPath=Main.pas\n";
+    Window->AddToReopenMenu(QString::fromStdString(path));
+    Window->AddToReopenMenu("/p/other.orp");
+    QAction* item = Window->Action("Action2");
+    EXPECT_EQ(item->iconText().toStdString(), "2 " + path);  // the text shown, its key mark aside
+    EXPECT_EQ(Window->ReopenPaths().value(1).toStdString(), path);
+    item->trigger();
+    ASSERT_TRUE(Window->AppHandler().GetActiveProject());
+    EXPECT_EQ(Window->AppHandler().ProjectHandler()->ProjectPath(), path);
+    Window.reset();
+    TMainWindowStart start;
+    start.SettingsPath = Home.Settings();
+    Window = std::make_unique<TMF>(start);
+    EXPECT_EQ(Window->ReopenPaths().value(1).toStdString(), path);
+    EXPECT_EQ(Window->Action("Action2")->iconText().toStdString(), "2 " + path);
+}
+
 // The list comes back from the settings in the same order.
 // Pointing at the Reopen submenu while it is empty does not keep it from
 // showing the projects added later in the session.
