@@ -324,9 +324,11 @@ void TMF::ShowSettingWarnings() {
 bool TMF::CheckSaveChanges(bool AllowAutoSave) {
     TQsProjectHandler* project = FAppHandler->ProjectHandler();
     if (!project || !project->Dirty()) return true;
+    // A project never saved whose Save As is cancelled stays unsaved: the
+    // command that asked does not go on to lose it.
     if (AllowAutoSave && FAppHandler->Options().AutoSave) {
         acFileSaveProjectExecute();
-        return true;
+        return !project->Dirty();
     }
     if (FAutoMode) {
         // No one to ask: keep the file as it is.
@@ -339,7 +341,7 @@ bool TMF::CheckSaveChanges(bool AllowAutoSave) {
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         acFileSaveProjectExecute();
-        return true;
+        return !project->Dirty();
     }
     if (answer == QMessageBox::No) {
         project->SetDirty(false);

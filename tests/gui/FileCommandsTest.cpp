@@ -268,5 +268,38 @@ TEST_F(FileCommandsTest, CopyAndSelectAllNeedTheFocusedReport) {
     EXPECT_EQ(Window->ReportViewer()->textCursor().selectedText(), QString("line one\u2029line two\u2029"));
 }
 
+// Yes at the question for a project never saved, and then Cancel in its
+// Save As: the project stays open, changed, and the window stays, where the
+// command went on and the project was lost.
+TEST_F(FileCommandsTest, ACancelledSaveAsKeepsTheProjectThatWasToBeSaved) {
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    Window->AppHandler().NewProject();
+    Window->AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions().Description = "Mine";
+    Window->AppHandler().ProjectHandler()->SetDirty(true);
+    Window->UpdateActions();
+    auto cancelSaveAs = [](QWidget* w) {
+        ASSERT_NE(qobject_cast<QFileDialog*>(w), nullptr);
+        QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+    };
+    {
+        TModalScript script{Answer(QMessageBox::Yes), cancelSaveAs};
+        Window->Action("acFileCloseProject")->trigger();
+        EXPECT_EQ(script.Done, 2);
+        EXPECT_EQ(script.Unexpected, 0);
+    }
+    ASSERT_TRUE(Window->AppHandler().GetActiveProject());
+    EXPECT_TRUE(Window->AppHandler().ProjectHandler()->Dirty());
+    EXPECT_EQ(Window->AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions().Description, "Mine");
+    {
+        TModalScript script{Answer(QMessageBox::Yes), cancelSaveAs};
+        EXPECT_FALSE(Window->close());
+        EXPECT_EQ(script.Done, 2);
+    }
+    EXPECT_TRUE(Window->isVisible());
+    ASSERT_TRUE(Window->AppHandler().GetActiveProject());
+    EXPECT_TRUE(Window->AppHandler().ProjectHandler()->Dirty());
+}
+
 }  // namespace
 }  // namespace orl::test
