@@ -402,10 +402,26 @@ void TMF::acBuildRunExecute() {
     CancelRequested = false;
     FReportViewer->clear();
     FReportOpen = false;
-    if (!CheckSaveChanges(true) || !FAppHandler->GetActiveProject()) {
+    auto notStarted = [this] {
         FBuilding = false;
         UpdateActions();
         FStatusPane->SetCaption(QStringLiteral("-"));
+    };
+    bool saved = false;
+    try {
+        saved = CheckSaveChanges(true);
+    } catch (const std::exception& e) {
+        // A project file that cannot be written: shown as any failure of a
+        // command (unattended: said, and the program ends), and the window
+        // is idle again, not left running nothing.
+        notStarted();
+        if (!FAutoMode) throw;
+        Message(Q(e.what()));
+        QApplication::exit(FExitCode = 1);
+        return;
+    }
+    if (!saved || !FAppHandler->GetActiveProject()) {
+        notStarted();
         if (FAutoMode) QApplication::exit(FExitCode = 1);
         return;
     }

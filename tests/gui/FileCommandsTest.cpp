@@ -301,5 +301,23 @@ TEST_F(FileCommandsTest, ACancelledSaveAsKeepsTheProjectThatWasToBeSaved) {
     EXPECT_TRUE(Window->AppHandler().ProjectHandler()->Dirty());
 }
 
+// A project file that cannot be written when Run saves it first: the
+// failure is shown, nothing runs, and the window is idle again.
+TEST_F(FileCommandsTest, RunWhoseSaveFailsLeavesTheWindowIdle) {
+    Window->AppHandler().Options().AutoSave = true;
+    Window->AppHandler().OpenProject(WriteProject("p.orp"));
+    std::ofstream(Home.Root + "/file") << "x";
+    Window->AppHandler().ProjectHandler()->SetProjectPath(Home.Root + "/file/p.orp");
+    Window->AppHandler().ProjectHandler()->SetDirty(true);
+    Window->UpdateActions();
+    TModalCloser closer;
+    Window->Action("acBuildRun")->trigger();
+    EXPECT_EQ(closer.Texts.size(), 1) << closer.Texts.join('|').toStdString();
+    EXPECT_FALSE(Window->Building());
+    EXPECT_TRUE(Window->Action("acBuildRun")->isEnabled());
+    EXPECT_FALSE(Window->Action("acBuildStop")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 }  // namespace
 }  // namespace orl::test
