@@ -104,10 +104,20 @@ void TMF::acFileSaveAsAccept() {
     if (path.isEmpty()) return;
     const QFileInfo info(path);
     path = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral(".orp");
+    const std::string before = project->ProjectPath(), storedBefore = o.CurrentProjectPath;
     o.CurrentProjectPath = S(path);
     project->SetProjectPath(S(path));
     project->OptionsHandler().SetPath(S(path));
-    FAppHandler->SaveProject();
+    try {
+        FAppHandler->SaveProject();
+    } catch (...) {
+        // Not written there: the project stays the file it was, and the
+        // next Save writes that file, not the one that failed.
+        o.CurrentProjectPath = storedBefore;
+        project->SetProjectPath(before);
+        project->OptionsHandler().SetPath(before);
+        throw;
+    }
     AddToReopenMenu(path);
     UpdateCaption();
     UpdateActions();

@@ -319,5 +319,42 @@ TEST_F(FileCommandsTest, RunWhoseSaveFailsLeavesTheWindowIdle) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A Save As whose file cannot be written keeps the project where it was:
+// its title, its path and the next Save name the file it came from.
+TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheProjectsFile) {
+    const std::string path = WriteProject("p.orp");
+    Window->AppHandler().OpenProject(path);
+    Window->UpdateCaption();
+    Window->UpdateActions();
+    std::ofstream(Home.Root + "/file") << "x";
+    const QString typed = QString::fromStdString(Home.Root + "/file/q.orp");
+    QStringList said;
+    TModalScript script{[&](QWidget* w) {
+                            auto* dialog = qobject_cast<QFileDialog*>(w);
+                            ASSERT_NE(dialog, nullptr);
+                            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                            ASSERT_NE(edit, nullptr);
+                            edit->setText(typed);
+                            static_cast<QDialog*>(dialog)->accept();
+                        },
+                        [&](QWidget* w) {
+                            auto* box = qobject_cast<QMessageBox*>(w);
+                            ASSERT_NE(box, nullptr);
+                            said << box->text();
+                            QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+                        }};
+    Window->Action("acFileSaveAs")->trigger();
+    EXPECT_EQ(script.Done, 2);
+    EXPECT_EQ(said.size(), 1);
+    EXPECT_EQ(Window->AppHandler().ProjectHandler()->ProjectPath(), path);
+    EXPECT_EQ(Window->AppHandler().Options().CurrentProjectPath, path);
+    EXPECT_EQ(Window->windowTitle().toStdString(), "ORL - Ortolane - " + path);
+    Window->AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions().Description = "Saved";
+    Window->AppHandler().ProjectHandler()->SetDirty(true);
+    Window->UpdateActions();
+    Window->Action("acFileSaveProject")->trigger();
+    EXPECT_NE(FileText(path).find("Description=Saved"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orl::test
