@@ -295,8 +295,9 @@ void AddContentsItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     const std::string Href = RowPage.empty() ? Id + "." + Of.Extension : RowPage + "." + Of.Extension + "#" + Id;
     xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST Href.c_str());
     if (!Element) return;
-    const xmlNode* Display = Child(R, "DisplayName");
-    F.Text(A, StringOf(Display != nullptr ? Display : Child(R, "Name")));
+    // A routine declared in a routine is named after it, as its page is
+    // headed: listed alone among the unit's routines it read as one of them.
+    F.Text(A, QualifiedTitleIn(R->doc, {R}));
 }
 
 // The length of the run of equal values at each start of one (0 inside a

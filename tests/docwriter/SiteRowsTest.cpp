@@ -655,7 +655,7 @@ TEST(SiteRows, ListsMadeBlockByBlockAreTheListsMadeAtOnce) {
 
 // The contents page's blocks made a block at a time are byte for byte those
 // its loop made at once (sorted by kind and name, ties in the order given,
-// the display name where there is one) and copied in blocks: for every
+// each named as its page is headed) and copied in blocks: for every
 // record of the tricky export and in blocks at every edge (the loop takes
 // blocks of two rows at least).
 TEST(SiteRows, ContentsBlocksAreTheItemsOfTheContentsLoop) {
@@ -663,7 +663,7 @@ TEST(SiteRows, ContentsBlocksAreTheItemsOfTheContentsLoop) {
         return R"X(<xsl:variable name="items"><xsl:for-each select=")X" + Records + R"X(">
               <xsl:sort select="@kind"/>
               <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-              <li><i><xsl:value-of select="@kind"/></i><xsl:text> </xsl:text><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
+              <li><i><xsl:value-of select="@kind"/></i><xsl:text> </xsl:text><a href="{@id}.{$extension}"><xsl:value-of select="site:qualname(.)"/></a></li>
             </xsl:for-each></xsl:variable>
             <xsl:for-each select="xslt:node-set($items)/li[position() mod )X" + Size + R"X( = 1]">
               <div class="rowblock"><ul class="members"><xsl:copy-of select="site:lean(site:block(., )X" + Size + R"X())"/></ul></div>
