@@ -323,11 +323,24 @@ TEST_F(PageNames, WhatNestedTypesAndRoutinesHoldIsNamedAfterAllThatHoldsIt) {
         std::set<std::string> Headed;
         for (const auto& [File, Text] : Headings) Headed.insert(Text);
         EXPECT_EQ(Headed, C.Headed);
-        // Every link of the indexes and the contents to one of them reads as
-        // its heading.
-        for (const char* Index : {"Home.htm", "SubprogIndex.htm", "IdentifierIndex.htm", "Contents.htm"}) {
+        // Every link of the indexes, the contents and the unit's list of
+        // declarations to one of them reads as its heading.
+        std::string Unit;
+        for (const auto& [File, Page] : Pages)
+            if (Heading(Page) == "Trees.Nodes" && KindLine(Page) == "Module") Unit = File;
+        ASSERT_FALSE(Unit.empty());
+        const std::string& UnitPage = Pages.at(Unit);
+        const std::size_t From = UnitPage.find("<h2>Declarations</h2>");
+        ASSERT_NE(From, std::string::npos);
+        const std::map<std::string, std::string> Lists = {
+            {"Home.htm", Pages.at("Home.htm")},
+            {"SubprogIndex.htm", Pages.at("SubprogIndex.htm")},
+            {"IdentifierIndex.htm", Pages.at("IdentifierIndex.htm")},
+            {"Contents.htm", Pages.at("Contents.htm")},
+            {"Declarations", UnitPage.substr(From, UnitPage.find("<h2>", From + 1) - From)}};
+        for (const auto& [Index, Text] : Lists) {
             SCOPED_TRACE(Index);
-            std::string List = Pages.at(Index);
+            std::string List = Text;
             for (std::size_t At; (At = List.find("<wbr>")) != std::string::npos;) List.erase(At, 5);
             std::set<std::string> Listed;
             for (std::sregex_iterator It(List.begin(), List.end(), Link), End; It != End; ++It) {
@@ -336,9 +349,9 @@ TEST_F(PageNames, WhatNestedTypesAndRoutinesHoldIsNamedAfterAllThatHoldsIt) {
                 EXPECT_EQ(HtmlDecode((*It)[2].str()), Page->second) << (*It)[1];
                 Listed.insert(Page->second);
             }
-            if (std::string(Index) == "Contents.htm")
+            if (Index == "Contents.htm" || Index == "Declarations")
                 EXPECT_EQ(Listed, (std::set<std::string>{"TTree", "TTree.Rebuild.Visit"}));
-            else if (std::string(Index) != "IdentifierIndex.htm")
+            else if (Index != "IdentifierIndex.htm")
                 EXPECT_TRUE(Listed.count("TTree.TNode.TLink.Reset") && Listed.count("TTree.Rebuild.Visit"));
         }
     }
