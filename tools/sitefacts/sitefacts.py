@@ -700,8 +700,12 @@ class Site:
                 named = heading if "#" in page else (heading.rsplit(".", 1)[0] if "." in heading else "")
                 # Matched from the right, step by step: an owner step with
                 # type arguments is the page's own step (the heading may
-                # name fewer steps than the search).
-                mine, theirs = dotted(owner.replace(" ", "")), dotted(named)
+                # name fewer steps than the search). The parameters of an
+                # overload that holds a nested routine ("Create(const
+                # IList<T>).Step") are no type arguments: the heading names
+                # the overload without them.
+                mine = dotted(re.sub(r"\([^()]*\)", "", owner.replace(" ", "")))
+                theirs = dotted(named)
                 instance = any("<" in a and a != b for a, b in zip(reversed(mine), reversed(theirs)))
                 if instance or (n, kind, page) in seen:
                     self.hit("search-instance", "%s %s %s" % (qn, kind, page))
