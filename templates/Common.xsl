@@ -109,9 +109,12 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- A member's name after its type's ("TShape.Paint"): the many pages of
-       members named Create or Paint tell each other apart by their titles.
-       An interface's owner is its ancestor, no type it is a member of. Made
+  <!-- A member's name after its type's ("TShape.Paint"), and the type's
+       after every type it is nested in ("TTree.TNode.TLink.Reset"), as the
+       indexes and the search name it: the many pages of members named
+       Create or Paint tell each other apart by their titles. What a routine
+       declares is named after the routine. An interface's owner is its
+       ancestor, no type it is a member of. Made
        by the site function: as a template here a twentieth of the documents'
        time. -->
   <xsl:template name="qualname">

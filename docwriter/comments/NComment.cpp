@@ -186,6 +186,11 @@ bool IsRuleLine(std::string_view line) {
     return drawn;
 }
 
+bool IsLabelledRuler(std::string_view line);
+
+// A ruler line, or a ruler that a label splits (see IsLabelledRuler).
+bool IsRulerLike(std::string_view line) { return IsRuleLine(line) || IsLabelledRuler(line); }
+
 // Drops the ruler lines that open or close the text from From on, with the
 // blank lines beside them: a comment of rulers alone is none.
 void DropRuleLines(std::string& out, std::size_t from) {
@@ -197,7 +202,7 @@ void DropRuleLines(std::string& out, std::size_t from) {
     while (at < out.size()) {
         const std::size_t eol = lineEnd(at);
         const std::string_view line = TrimView(std::string_view(out).substr(at, eol - at));
-        if (!line.empty() && !IsRuleLine(line)) break;
+        if (!line.empty() && !IsRulerLike(line)) break;
         at = eol == out.size() ? eol : eol + 1;
     }
     if (at != from) out.erase(from, at - from);
@@ -213,7 +218,7 @@ void DropRuleLines(std::string& out, std::size_t from) {
         }
         const std::size_t nl = out.rfind('\n', end - 1);
         const std::size_t start = nl == std::string::npos || nl < from ? from : nl + 1;
-        if (!IsRuleLine(std::string_view(out).substr(start, end - start))) return;
+        if (!IsRulerLike(std::string_view(out).substr(start, end - start))) return;
         out.erase(start);
     }
 }
@@ -268,6 +273,27 @@ std::size_t RuleCharAt(std::string_view line, std::size_t pos) {
 
 bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// A ruler that a label splits, set off by blanks within a line of text:
+// "-- BG ---------------------------------- 12.03.2006 --", the initials
+// and the date of the author above every routine of a unit. It describes
+// nothing, and goes as a ruler line does. Ten ruler characters at least in
+// one run, which no sentence writes.
+bool IsLabelledRuler(std::string_view line) {
+    constexpr int MinRun = 10;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t begin = at;
+        int chars = 0;
+        for (std::size_t n; at < line.size() && (n = RuleCharAt(line, at)) != 0; at += n) ++chars;
+        if (chars == 0) {
+            ++at;
+            continue;
+        }
+        if (chars >= MinRun && begin > 0 && IsLineBlank(line[begin - 1]) && at < line.size() && IsLineBlank(line[at]))
+            return true;
+    }
+    return false;
+}
+
 // A ruler drawn at the start or the end of a line of text, set off by a
 // blank ("TZipItem implementation =====", "---- Files ----") is a section
 // banner's, and goes as a ruler line does: three ruler characters at least,
@@ -317,7 +343,7 @@ void DropInnerRuleLines(std::string& out, std::size_t from) {
     const auto lines = LinesFrom(out, from);
     for (std::size_t i = lines.size(); i-- > 0;) {
         const std::string_view line = TrimView(std::string_view(out).substr(lines[i].first, lines[i].second - lines[i].first));
-        if (!IsRuleLine(line)) {
+        if (!IsRulerLike(line)) {
             std::string trimmed = out.substr(lines[i].first, lines[i].second - lines[i].first);
             const std::size_t size = trimmed.size();
             TrimRuleRuns(trimmed);

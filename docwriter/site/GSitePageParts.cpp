@@ -241,20 +241,14 @@ private:
     xmlNodePtr FNav = nullptr;
 };
 
-// The template "qualname": the owner type's name and a dot (from
-// id(OwnerTypeID), else OwnerTypeName), but for an interface, then the
-// record's own name.
+// The template "qualname": the record's name after those of what holds it,
+// as the indexes and the search name it: a member of a nested type after
+// every type it is nested in (TOuter.TInner.TDeep.Method), what a routine
+// declares after the routine; an interface's owner is its ancestor, no
+// type it is a member of.
 std::string QualifiedName(xmlDocPtr Doc, const xmlNode* R) {
     if (R == nullptr) return {};
-    std::string Name;
-    if (IsMember(R)) {
-        const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, Children(R, "OwnerTypeID"));
-        if (!Owner.empty())
-            Name = TitleOf(Owner) + ".";
-        else if (const xmlNode* Named = Child(R, "OwnerTypeName"))
-            Name = StringOf(Named) + ".";
-    }
-    return Name + Title(R);
+    return QualifiedTitleIn(Doc, {R});
 }
 
 // One row of a type's members, as the template "members" writes it: the

@@ -233,8 +233,12 @@ void AddRecordRow(TFragment& F, xmlXPathParserContextPtr Ctxt, const xmlNode* R,
     xmlNodePtr Td = F.Element(Tr, "td");
     // A list of a whole run names a member with its type's name: the many
     // members named Create or Count tell each other apart so.
-    // An overload names its parameters too (as the search results do).
-    const auto Name = [&] { return Of.WithModule ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : Title(R); };
+    // An overload names its parameters too (as the search results do). A
+    // module's list names a routine declared in a routine after it, as its
+    // page is headed: alone it read as one of the unit's routines.
+    const auto Name = [&] {
+        return Of.WithModule ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : QualifiedTitleIn(R->doc, {R});
+    };
     if (Element && LinkIsOne(R)) {
         F.Link(Td, AttributeOr(R, "id"), Of.Extension, Name(), {}, true);
     } else if (Element) {
@@ -295,8 +299,9 @@ void AddContentsItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     const std::string Href = RowPage.empty() ? Id + "." + Of.Extension : RowPage + "." + Of.Extension + "#" + Id;
     xmlNewNsProp(A, nullptr, BAD_CAST "href", BAD_CAST Href.c_str());
     if (!Element) return;
-    const xmlNode* Display = Child(R, "DisplayName");
-    F.Text(A, StringOf(Display != nullptr ? Display : Child(R, "Name")));
+    // A routine declared in a routine is named after it, as its page is
+    // headed: listed alone among the unit's routines it read as one of them.
+    F.Text(A, QualifiedTitleIn(R->doc, {R}));
 }
 
 // The length of the run of equal values at each start of one (0 inside a

@@ -79,7 +79,20 @@ void WriteProject(const std::string& Folder) {
                   "function TJsonArray.GetEnumerator: TEnumerator;\nbegin\n  Result.FIndex := -1;\nend;\n\n"
                   "function TJsonDocument.TEnumerator.MoveNext: Boolean;\nbegin\n  Inc(FIndex);\n  Result := False;\nend;\n\n"
                   "function TJsonDocument.GetEnumerator: TEnumerator;\nbegin\n  Result.FIndex := -1;\nend;\n\nend.\n");
-    WriteText(Folder + "/App.dpr", "program App;\n\nuses\n  CrcDefs,\n  MainForm,\n  Shapes.DataSource,\n  Json.Lists;\n\n"
+    // Types nested two levels deep with members of each kind, and a routine
+    // declared in a method.
+    WriteText(Folder + "/Trees.Nodes.pas",
+              "unit Trees.Nodes;\n\ninterface\n\ntype\n  TTree = class\n  public type\n    TNode = class\n"
+              "    public type\n      TLink = record\n      private\n        FTarget: Integer;\n      public\n"
+              "        const NoTarget = -1;\n        class var Made: Integer;\n        procedure Reset;\n"
+              "        property Target: Integer read FTarget write FTarget;\n"
+              "        class operator Implicit(const L: TLink): Integer;\n      end;\n"
+              "      TState = (nsFree, nsUsed);\n    public\n      procedure Clear;\n    end;\n  public\n"
+              "    procedure Rebuild;\n  end;\n\nimplementation\n\nprocedure TTree.TNode.TLink.Reset;\nbegin\n"
+              "  FTarget := NoTarget;\nend;\n\nclass operator TTree.TNode.TLink.Implicit(const L: TLink): Integer;\n"
+              "begin\n  Result := L.FTarget;\nend;\n\nprocedure TTree.TNode.Clear;\nbegin\nend;\n\n"
+              "procedure TTree.Rebuild;\n\n  procedure Visit;\n  begin\n  end;\n\nbegin\n  Visit;\nend;\n\nend.\n");
+    WriteText(Folder + "/App.dpr", "program App;\n\nuses\n  CrcDefs,\n  MainForm,\n  Shapes.DataSource,\n  Json.Lists,\n  Trees.Nodes;\n\n"
                                    "begin\n  Main := TMainForm.Create;\nend.\n");
 }
 
@@ -263,11 +276,84 @@ TEST_F(PageNames, SearchRowsOfNestedTypesNameTheTypesTheyAreNestedIn) {
             const auto It = Pages.find(E.Page.substr(0, Hash) + ".htm");
             ASSERT_NE(It, Pages.end());
             const std::string Headed = Hash == std::string::npos ? Heading(It->second) : Heading(It->second) + "." + E.Name;
-            // A member's own page is headed by its type's name and its own.
-            if (std::string(C.Name) == "TEnumerator" || Hash != std::string::npos) EXPECT_EQ(Headed, E.Qualified);
-            else EXPECT_TRUE(E.Qualified.ends_with("." + Headed)) << Headed;
+            // A member's own page is headed by the types that hold it and its own name.
+            EXPECT_EQ(Headed, E.Qualified);
         }
         EXPECT_EQ(Shown, C.Shown);
+    }
+}
+
+// A member of a type nested two levels deep, and a routine declared in a
+// method, are named after everything that holds them (TTree.TNode.TLink.Reset,
+// TTree.Rebuild.Visit) wherever they are named: their pages' headings and
+// titles, the search, the indexes and the contents all read alike.
+TEST_F(PageNames, WhatNestedTypesAndRoutinesHoldIsNamedAfterAllThatHoldsIt) {
+    const struct {
+        const std::string* Site;
+        const char* Title;  // the site's name, after each page's title
+        std::set<std::string> Headed;
+    } Cases[] = {
+        {DefaultSite, "Default",
+         {"TTree", "TTree.TNode", "TTree.TNode.TLink", "TTree.TNode.TState", "TTree.TNode.TLink.Reset",
+          "TTree.TNode.Clear", "TTree.Rebuild", "TTree.Rebuild.Visit"}},
+        {LinkedSite, "Linked",
+         {"TTree", "TTree.TNode", "TTree.TNode.TLink", "TTree.TNode.TState", "TTree.TNode.TLink.Reset",
+          "TTree.TNode.TLink.Implicit", "TTree.TNode.Clear", "TTree.Rebuild", "TTree.Rebuild.Visit",
+          "TTree.TNode.TLink.FTarget", "TTree.TNode.TLink.NoTarget", "TTree.TNode.TLink.Made",
+          "TTree.TNode.TLink.Target", "TTree.TNode.TState.nsFree", "TTree.TNode.TState.nsUsed"}},
+    };
+    static const std::regex Title("<title>([^<]*)</title>");
+    // A link to a page of its own (a row of a page, "#id", aside).
+    static const std::regex Link(R"re(<a href="?([0-9A-F]+\.htm)(?=["> ])"?[^>]*>([^<]*)</a>)re");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(*C.Site);
+        const std::map<std::string, std::string> Pages = SitePages(*C.Site);
+        // The pages of the unit's elements by the search rows that open them,
+        // each headed and titled as its row names it.
+        std::map<std::string, std::string> Headings;  // file -> heading
+        for (const TEntry& E : SearchEntries(ReadFileBytes(*C.Site + "_search.js"))) {
+            if (E.Module != "Trees.Nodes" || E.Page.find('#') != std::string::npos) continue;
+            SCOPED_TRACE(E.Qualified + " -> " + E.Page);
+            const auto It = Pages.find(E.Page + ".htm");
+            ASSERT_NE(It, Pages.end());
+            EXPECT_EQ(Heading(It->second), E.Qualified);
+            EXPECT_EQ(Captured(It->second, Title), E.Qualified + " - " + C.Title);
+            Headings[It->first] = Heading(It->second);
+        }
+        std::set<std::string> Headed;
+        for (const auto& [File, Text] : Headings) Headed.insert(Text);
+        EXPECT_EQ(Headed, C.Headed);
+        // Every link of the indexes, the contents and the unit's list of
+        // declarations to one of them reads as its heading.
+        std::string Unit;
+        for (const auto& [File, Page] : Pages)
+            if (Heading(Page) == "Trees.Nodes" && KindLine(Page) == "Module") Unit = File;
+        ASSERT_FALSE(Unit.empty());
+        const std::string& UnitPage = Pages.at(Unit);
+        const std::size_t From = UnitPage.find("<h2>Declarations</h2>");
+        ASSERT_NE(From, std::string::npos);
+        const std::map<std::string, std::string> Lists = {
+            {"Home.htm", Pages.at("Home.htm")},
+            {"SubprogIndex.htm", Pages.at("SubprogIndex.htm")},
+            {"IdentifierIndex.htm", Pages.at("IdentifierIndex.htm")},
+            {"Contents.htm", Pages.at("Contents.htm")},
+            {"Declarations", UnitPage.substr(From, UnitPage.find("<h2>", From + 1) - From)}};
+        for (const auto& [Index, Text] : Lists) {
+            SCOPED_TRACE(Index);
+            std::string List = Text;
+            for (std::size_t At; (At = List.find("<wbr>")) != std::string::npos;) List.erase(At, 5);
+            std::set<std::string> Listed;
+            for (std::sregex_iterator It(List.begin(), List.end(), Link), End; It != End; ++It) {
+                const auto Page = Headings.find((*It)[1]);
+                if (Page == Headings.end()) continue;
+                EXPECT_EQ(HtmlDecode((*It)[2].str()), Page->second) << (*It)[1];
+                Listed.insert(Page->second);
+            }
+            if (Index == "Contents.htm" || Index == "Declarations")
+                EXPECT_EQ(Listed, (std::set<std::string>{"TTree", "TTree.Rebuild.Visit"}));
+            else if (Index != "IdentifierIndex.htm")
+                EXPECT_TRUE(Listed.count("TTree.TNode.TLink.Reset") && Listed.count("TTree.Rebuild.Visit"));
+        }
     }
 }
 

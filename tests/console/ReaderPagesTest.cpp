@@ -1,5 +1,6 @@
 // Pages of a library's site as a reader meets them, made by the built
 // program: a routine without a body has no "Source" heading over nothing,
+// an author's dated ruler above a routine is no description of it,
 // the contents list a unit's constants and variables as its page does,
 // and the search box lists elements of one name so that each row reads as
 // the Routines index names its element.
@@ -53,6 +54,15 @@ void WriteLibrary(const std::string& Folder) {
               "  function Pad(const S: UnicodeString): UnicodeString;\n  begin\n    Result := S;\n  end;\n\n"
               "begin\n  SetLength(Result, Length(Pad(Source)));\nend;\n\n"
               "function Ticks: UInt64;\nbegin\n  Sleep(0);\n  Result := GetTickCount64;\nend;\n\nend.\n");
+    // A unit whose author signs and dates every routine in a ruler above
+    // it, a description after the ruler or none.
+    WriteText(Folder + "/Net.Frames.pas",
+              "unit Net.Frames;\n\ninterface\n\ntype\n  TFrameList = class\n  public\n    procedure Clear;\n"
+              "    function Count: Integer;\n  end;\n\nimplementation\n\n"
+              "//-- BG ---------------------------------------------------------- 05.02.2011 --\n//\n"
+              "// Drops every frame of the list.\nprocedure TFrameList.Clear;\nbegin\nend;\n\n"
+              "//-- BG ---------------------------------------------------------- 17.12.2010 --\n"
+              "function TFrameList.Count: Integer;\nbegin\n  Result := 0;\nend;\n\nend.\n");
     // A unit of constants and a variable alone, which have no pages of
     // their own with the default options.
     WriteText(Folder + "/Net.Consts.pas",
@@ -144,6 +154,37 @@ TEST_F(ReaderPages, TheContentsListAUnitsConstantsAndVariablesAtTheirRows) {
     EXPECT_EQ(Listed, (std::set<std::string>{"Constant DEFAULT_HOST", "Constant DEFAULT_PORT",
                                              "Resourcestring SRunning", "Variable Verbose"}))
         << Items;
+}
+
+// A ruler that carries its author's initials and a date describes nothing:
+// a routine's page and its row of the Routines index show the sentence
+// after it, or no description where there is none.
+TEST_F(ReaderPages, AnAuthorsDatedRulerIsNoDescription) {
+    const std::multimap<std::string, std::string> Pages = PagesByHeading(Site);
+    const std::string Index = ReadFileBytes(Site + "/SubprogIndex.htm");
+    const struct {
+        const char* Heading;
+        const char* Description;  // empty: none
+    } Cases[] = {
+        {"TFrameList.Clear", "Drops every frame of the list."},
+        {"TFrameList.Count", ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Heading);
+        const auto It = Pages.find(C.Heading);
+        ASSERT_NE(It, Pages.end());
+        const std::string& Page = It->second;
+        EXPECT_EQ(Page.find("-- BG"), std::string::npos) << Page;
+        const std::size_t Comment = Page.find("<div class=\"comment\">");
+        if (*C.Description == 0) {
+            EXPECT_EQ(Comment, std::string::npos) << Page;
+        } else {
+            ASSERT_NE(Comment, std::string::npos) << Page;
+            EXPECT_NE(Page.find(C.Description, Comment), std::string::npos) << Page.substr(Comment, 200);
+        }
+    }
+    EXPECT_EQ(Index.find("-- BG"), std::string::npos);
+    EXPECT_NE(Index.find("Drops every frame of the list."), std::string::npos);
 }
 
 struct TResult {

@@ -70,7 +70,7 @@ TEST(ExportTypeFacts, EveryResultTypeIsTheFunctionsType) {
         std::string Name, Heading, Type;
     } Cases[] = {
         {"PlainText", "PlainText", "UnicodeString"},
-        {"Inner", "Inner", "UnicodeString"},
+        {"Inner", "PlainText.Inner", "UnicodeString"},
         {"ForwardText", "ForwardText", "UnicodeString"},
         {"HiddenText", "HiddenText", "UnicodeString"},
         {"AnsiText", "AnsiText", "AnsiString"},

@@ -298,8 +298,9 @@ private:
 // A comment drawn only of ruler characters is no description, in any
 // comment form and with any of those characters; rulers that open or close
 // a description go, and so do rulers inside it and those that open or
-// close a line of text (a section banner's), while a dash or an operator of
-// the text stays.
+// close a line of text (a section banner's) or that a label splits (an
+// author's initials and date), while a dash or an operator of the text
+// stays.
 TEST(CommentText, RulersAreNoDescription) {
     const struct {
         const char* Comment;
@@ -325,6 +326,13 @@ TEST(CommentText, RulersAreNoDescription) {
         {"// Returns -1 or a -- b", "Returns -1 or a -- b"},
         {"// x := y ** 2; ---", "x := y ** 2;"},
         {"// Sum===", "Sum==="},
+        // The author's initials and date in a ruler above each routine.
+        {"//-- BG ---------------------------------------------------------- 12.03.2006 --", ""},
+        {"//-- BG ---------------------------------------------------------- 05.02.2011 --\r\n//\r\n"
+         "// For a floating block, update the left edge information.",
+         "For a floating block, update the left edge information."},
+        {"// Opens the file.\r\n// -- BG ------------ 14.01.2012 --\r\n// Closes it.", "Opens the file.\r\n Closes it."},
+        {"// a --------- b", "a --------- b"},
     };
     std::vector<std::string> Comments;
     for (const auto& C : Cases) Comments.push_back(C.Comment);

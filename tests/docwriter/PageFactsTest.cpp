@@ -126,8 +126,8 @@ TEST_F(PageFacts, MembersOfTypesNestedInGenericsAreListedOnce) {
         const char* Heading;
         const char* Referenced;
     } Cases[] = {
-        {"TEnumerator.FIndex", "Referenced Module Line In Nested 45 , 46 TListA<T>.TEnumerator.MoveNext"},
-        {"TMore.Extra", nullptr},
+        {"TListA&lt;T&gt;.TEnumerator.FIndex", "Referenced Module Line In Nested 45 , 46 TListA<T>.TEnumerator.MoveNext"},
+        {"TDerived&lt;T&gt;.TMore.Extra", nullptr},
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(PagesHeaded(*Plain, C.Heading).size(), 1u) << C.Heading;
@@ -179,7 +179,8 @@ namespace {
 // A type the run names for itself ("@T0", "@Direct1": a record, set, array
 // or enumeration written where it is used) is named on no page: a reference
 // in it is in the record or variable holding it, its members are named after
-// the element holding it, in headings, titles and facts alike.
+// the element holding it (and what holds that), in headings, titles and facts
+// alike.
 TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
     const std::string Kind = ShownText(Page(*Plain, "TKind"));
     EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 , 10 , 11 , 13 TRec 22 TCls 23 TCls.Go 29 Glob 32 Pair "),
@@ -191,9 +192,9 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
         const char* Heading;
         const char* Shown;
     } Cases[] = {
-        {"Inner.Deep", " Inner \xE2\x80\xBA Deep "},
+        {"TRec.Inner.Deep", " Inner \xE2\x80\xBA Deep "},
         {"Glob.Count", " Glob \xE2\x80\xBA Count "},
-        {"Items.Name", " Items \xE2\x80\xBA Name "},
+        {"TCls.Items.Name", " Items \xE2\x80\xBA Name "},
         {"Pair.Key", " Pair \xE2\x80\xBA Key "},
         {"Color.cGreen", " Declaration cGreen Declared at line "},
         {"Mode.mOn", " Member of Mode "},
@@ -202,8 +203,8 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
         const std::string Shown = ShownCrumbs(Page(*Plain, C.Heading)) + ShownText(Page(*Plain, C.Heading));
         EXPECT_NE(Shown.find(C.Shown), std::string::npos) << C.Heading << ": " << Shown;
     }
-    const std::string Deep = Page(*Plain, "Inner.Deep");
-    EXPECT_NE(Deep.find("<title>Inner.Deep - "), std::string::npos) << Deep;
+    const std::string Deep = Page(*Plain, "TRec.Inner.Deep");
+    EXPECT_NE(Deep.find("<title>TRec.Inner.Deep - "), std::string::npos) << Deep;
     for (const TSite* S : {Plain.get(), Tags.get()})
         for (const auto& [Name, P] : S->Pages)
             for (const char* Made : {"@T", "@Direct"}) EXPECT_EQ(P.find(Made), std::string::npos) << Name << ": " << Made;

@@ -80,15 +80,25 @@ const char* const FactsExport = R"X(<?xml version="1.0" encoding="utf-8"?>
 const char* const TemplateParts = R"X(
   <xsl:template name="qualname">
     <xsl:param name="r"/>
-    <!-- An interface's owner is its ancestor, no type it is a member of. -->
-    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
-    <xsl:variable name="o" select="id($r/OwnerTypeID[$member])"/>
+    <xsl:param name="depth" select="0"/>
+    <xsl:variable name="title"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:variable>
+    <!-- What holds the record, named after what holds it in turn: its type
+         (an interface's owner is its ancestor, no type it is a member of),
+         else the routine it is declared in; a type the run named is none. -->
+    <xsl:variable name="up">
+      <xsl:choose>
+        <xsl:when test="$r[1]/@kind = 'Interface' or $r[1]/@kind = 'Dispinterface'"/>
+        <xsl:when test="id($r/OwnerTypeID) and $depth &lt; 16"><xsl:call-template name="qualname"><xsl:with-param name="r" select="id($r/OwnerTypeID)"/><xsl:with-param name="depth" select="$depth + 1"/></xsl:call-template></xsl:when>
+        <xsl:when test="id($r/OwnerTypeID)"><xsl:variable name="o" select="id($r/OwnerTypeID)"/><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose></xsl:when>
+        <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/></xsl:when>
+        <xsl:when test="id($r/SubProgOwnerID) and $depth &lt; 16"><xsl:call-template name="qualname"><xsl:with-param name="r" select="id($r/SubProgOwnerID)"/><xsl:with-param name="depth" select="$depth + 1"/></xsl:call-template></xsl:when>
+        <xsl:when test="id($r/SubProgOwnerID)"><xsl:variable name="o" select="id($r/SubProgOwnerID)"/><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose></xsl:when>
+      </xsl:choose>
+    </xsl:variable>
     <xsl:choose>
-      <xsl:when test="not($member)"/>
-      <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose>.</xsl:when>
-      <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/>.</xsl:when>
+      <xsl:when test="$up = '' or starts-with($up, '@')"><xsl:value-of select="$title"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="concat($up, '.', $title)"/></xsl:otherwise>
     </xsl:choose>
-    <xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose>
   </xsl:template>
   <xsl:template name="link">
     <xsl:param name="id"/>

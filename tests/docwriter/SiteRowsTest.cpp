@@ -93,12 +93,13 @@ std::string LoopRows(const std::string& Records, bool WithModule) {
             <xsl:when test="OwnerTypeName or SubProgOwnerID"/>
             <xsl:when test="@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''"><xsl:if test="count(id(@modid)) = 1 and id(@modid)/@link = '1'"><xsl:value-of select="id(@modid)/@id"/></xsl:if></xsl:when>
           </xsl:choose></xsl:variable>
-          <!-- With the module, a member's name after its type's, but for a
-               type the run named ("@T0"). -->
-          <xsl:variable name="own"><xsl:if test="$withmodule"><xsl:variable name="o" select="id(OwnerTypeID)"/><xsl:choose>
+          <!-- A member's name after its type's, but for a type the run named
+               ("@T0"), with the module or without: a module's list names
+               what is held by another record as its page is headed. -->
+          <xsl:variable name="own"><xsl:variable name="o" select="id(OwnerTypeID)"/><xsl:choose>
             <xsl:when test="$o"><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose></xsl:when>
             <xsl:otherwise><xsl:value-of select="OwnerTypeName"/></xsl:otherwise>
-          </xsl:choose></xsl:if></xsl:variable>
+          </xsl:choose></xsl:variable>
           <xsl:variable name="n"><xsl:if test="$own != '' and not(starts-with($own, '@'))"><xsl:value-of select="$own"/>.</xsl:if><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></xsl:variable>
           <td><xsl:choose>
             <xsl:when test="@link = '1'"><a href="{@id}.{$extension}"><xsl:value-of select="$n"/></a></xsl:when>
@@ -655,7 +656,7 @@ TEST(SiteRows, ListsMadeBlockByBlockAreTheListsMadeAtOnce) {
 
 // The contents page's blocks made a block at a time are byte for byte those
 // its loop made at once (sorted by kind and name, ties in the order given,
-// the display name where there is one) and copied in blocks: for every
+// each named as its page is headed) and copied in blocks: for every
 // record of the tricky export and in blocks at every edge (the loop takes
 // blocks of two rows at least).
 TEST(SiteRows, ContentsBlocksAreTheItemsOfTheContentsLoop) {
@@ -663,7 +664,7 @@ TEST(SiteRows, ContentsBlocksAreTheItemsOfTheContentsLoop) {
         return R"X(<xsl:variable name="items"><xsl:for-each select=")X" + Records + R"X(">
               <xsl:sort select="@kind"/>
               <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
-              <li><i><xsl:value-of select="@kind"/></i><xsl:text> </xsl:text><a href="{@id}.{$extension}"><xsl:choose><xsl:when test="DisplayName"><xsl:value-of select="DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="Name"/></xsl:otherwise></xsl:choose></a></li>
+              <li><i><xsl:value-of select="@kind"/></i><xsl:text> </xsl:text><a href="{@id}.{$extension}"><xsl:value-of select="site:qualname(.)"/></a></li>
             </xsl:for-each></xsl:variable>
             <xsl:for-each select="xslt:node-set($items)/li[position() mod )X" + Size + R"X( = 1]">
               <div class="rowblock"><ul class="members"><xsl:copy-of select="site:lean(site:block(., )X" + Size + R"X())"/></ul></div>

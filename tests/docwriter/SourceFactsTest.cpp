@@ -110,8 +110,8 @@ TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
         // Properties of types nested in their own class or another, named
         // with the class or not, as fields of them are.
         {"TShapeLocal.State", "Property", "TState"},       {"TShapeLocal.PlainState", "Property", "TState"},
-        {"TShapeLocal.Corner", "Property", "TCorner"},     {"TInner.Kind", "Property", "TState"},
-        {"TInner.FKind", "Field", "TState"},   {"TShapePoint.Axis", "Property", "TAxis"},
+        {"TShapeLocal.Corner", "Property", "TCorner"},     {"TShapeLocal.TInner.Kind", "Property", "TState"},
+        {"TShapeLocal.TInner.FKind", "Field", "TState"},   {"TShapePoint.Axis", "Property", "TAxis"},
         {"TShapePoint.FAxis", "Field", "TAxis"},
         // A nested type with its class before a hint directive.
         {"LastCorner", "Variable", "TCorner"},             {"LastAxis", "Variable", "TAxis"},
@@ -119,7 +119,7 @@ TEST_F(SourceFacts, SubrangesAndSetsWrittenInPlaceAreNamed) {
     for (const auto& C : Cases) EXPECT_EQ(Fact(Page(C.Heading, *Plain, C.Kind), "Type"), C.Type) << C.Heading;
     // And link their type's page.
     EXPECT_EQ(FactLink(Page("TShapeLocal.State"), "Type"), IdOf("TShapeLocal.TState"));
-    EXPECT_EQ(FactLink(Page("TInner.Kind"), "Type"), IdOf("TShapeLocal.TState"));
+    EXPECT_EQ(FactLink(Page("TShapeLocal.TInner.Kind"), "Type"), IdOf("TShapeLocal.TState"));
     EXPECT_EQ(FactLink(Page("TShapePoint.Axis"), "Type"), IdOf("TShapePoint.TAxis"));
     for (const auto& [Name, P] : Plain->Pages) EXPECT_EQ(P.find("(unknown)"), std::string::npos) << Name;
 }
@@ -131,7 +131,7 @@ TEST_F(SourceFacts, APropertyOfATypeNamedWithItsClassKeepsItsSpecifiers) {
     EXPECT_EQ(Fact(Saved, "Type"), "TState");
     EXPECT_EQ(Fact(Saved, "Directives"), "Read, Write");
     EXPECT_EQ(Fact(Page("TShapeLocal.State"), "Directives"), "Read");
-    const std::string Refs = ShownSection(ShownText(Page("TSaved.State")), "Referenced", "");
+    const std::string Refs = ShownSection(ShownText(Page("TShapeLocal.TSaved.State")), "Referenced", "");
     EXPECT_NE(Refs.find("Shapes.Groups 53 TShapeLocal"), std::string::npos) << Refs;
 }
 

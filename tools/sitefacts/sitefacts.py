@@ -62,7 +62,8 @@ The kinds (see README.md):
   program-uses     a "Uses in interface" or "Uses in implementation" row on
                    a program's, a package's or the first page
   rule-edge        a description with a rule run at the start or the end of
-                   a line of text ("TZipItem implementation =====")
+                   a line of text ("TZipItem implementation ====="), or a
+                   long one a label splits ("-- BG ------- 12.03.2006 --")
   operator-kind    an operator without its kind in the A-Z list, the
                    Routines index or the search; an entry of the search
                    without a kind; an operator's row the search does not find
@@ -155,7 +156,8 @@ def rule_description(text):
 RULE_CLASS = "".join(re.escape(c) for c in sorted(RULE))
 # A rule run of four or more at the start or the end of a line that holds
 # text besides it.
-RULE_EDGE = re.compile(r"^\s*[%s]{4,}\s+\w|\w[^\n]*?\s[%s]{4,}\s*$" % (RULE_CLASS, RULE_CLASS))
+RULE_EDGE = re.compile(r"^\s*[%s]{4,}\s+\w|\w[^\n]*?\s[%s]{4,}\s*$|\S\s+[%s]{10,}\s+\S" %
+                       (RULE_CLASS, RULE_CLASS, RULE_CLASS))
 
 
 def rule_edge_description(text):
@@ -700,8 +702,12 @@ class Site:
                 named = heading if "#" in page else (heading.rsplit(".", 1)[0] if "." in heading else "")
                 # Matched from the right, step by step: an owner step with
                 # type arguments is the page's own step (the heading may
-                # name fewer steps than the search).
-                mine, theirs = dotted(owner.replace(" ", "")), dotted(named)
+                # name fewer steps than the search). The parameters of an
+                # overload that holds a nested routine ("Create(const
+                # IList<T>).Step") are no type arguments: the heading names
+                # the overload without them.
+                mine = dotted(re.sub(r"\([^()]*\)", "", owner.replace(" ", "")))
+                theirs = dotted(named)
                 instance = any("<" in a and a != b for a, b in zip(reversed(mine), reversed(theirs)))
                 if instance or (n, kind, page) in seen:
                     self.hit("search-instance", "%s %s %s" % (qn, kind, page))
