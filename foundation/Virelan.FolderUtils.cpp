@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -38,9 +39,15 @@ void CreateFolder(const std::string& folder) {
 // The documents folder named in the XDG user-dirs file: a line
 // XDG_DOCUMENTS_DIR="$HOME/Documents" or ="/absolute/path".
 std::string XdgDocumentsDir(const std::string& config, const std::string& home) {
+    const std::string path = config + "/user-dirs.dirs";
+    // A machine without a desktop mostly has none, and a run asks a dozen
+    // times: no failure to open it is thrown then, whose unwinding alone
+    // mapped some 400 KB (the program's unwind tables, the C++ library's
+    // and the unwinder's code) that an empty program's run uses nowhere else.
+    if (struct stat st {}; ::stat(path.c_str(), &st) != 0) return {};
     std::string bytes;
     try {
-        bytes = ReadFileBytes(config + "/user-dirs.dirs");
+        bytes = ReadFileBytes(path);
     } catch (const Exception&) {
         return {};
     }

@@ -1,8 +1,5 @@
 #include "predefined/PTableIndex.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include "predefined/EmbeddedData.h"
@@ -43,8 +40,7 @@ void SetState(std::string_view word, TTableState& state, std::string_view& name)
     }
 }
 
-// The index, read at once, and the tables, each parsed on first use and kept
-// for the process: a run needs two of them, so the others cost nothing.
+// The index, read at once and kept for the process.
 class TTableStore {
 public:
     TTableStore() {
@@ -54,25 +50,17 @@ public:
     }
 
     std::vector<TTargetTables> Index;
-
-    const TPredefinedTable& Table(std::string_view dir, std::string_view name) {
-        std::string path = std::string(dir) + std::string(name);
-        const std::lock_guard<std::mutex> lock(FMutex);
-        const auto it = FTables.find(path);
-        if (it != FTables.end()) return *it->second;
-        const auto text = FindEmbeddedFile(path + std::string(kTableExtension));
-        if (!text) throw ETableFormatError("The engine holds no table \"" + path + std::string(kTableExtension) + "\"");
-        const TTableFiles files = [](std::string_view file) {
-            return FindEmbeddedFile(std::string(file) + std::string(kTableExtension));
-        };
-        auto table = std::make_unique<TPredefinedTable>(ParseTable(path + std::string(kTableExtension), *text, files));
-        return *FTables.emplace(std::move(path), std::move(table)).first->second;
-    }
-
-private:
-    std::mutex FMutex;
-    std::map<std::string, std::unique_ptr<TPredefinedTable>, std::less<>> FTables;
 };
+
+TPredefinedTable ParsedTable(std::string_view dir, std::string_view name) {
+    const std::string path = std::string(dir) + std::string(name);
+    const auto text = FindEmbeddedFile(path + std::string(kTableExtension));
+    if (!text) throw ETableFormatError("The engine holds no table \"" + path + std::string(kTableExtension) + "\"");
+    const TTableFiles files = [](std::string_view file) {
+        return FindEmbeddedFile(std::string(file) + std::string(kTableExtension));
+    };
+    return ParseTable(path + std::string(kTableExtension), *text, files);
+}
 
 TTableStore& Store() {
     static TTableStore store;
@@ -114,12 +102,8 @@ const TTargetTables* TargetTablesOf(int targetOrdinal) {
     return &index[static_cast<std::size_t>(targetOrdinal)];
 }
 
-const TPredefinedTable& IntrinsicTable(std::string_view name) {
-    return Store().Table(kIntrinsicsDir, name);
-}
+TPredefinedTable IntrinsicTable(std::string_view name) { return ParsedTable(kIntrinsicsDir, name); }
 
-const TPredefinedTable& SystemTable(std::string_view name) {
-    return Store().Table(kSystemDir, name);
-}
+TPredefinedTable SystemTable(std::string_view name) { return ParsedTable(kSystemDir, name); }
 
 }  // namespace orl

@@ -32,11 +32,12 @@ const std::vector<TTargetTables>& TargetTableIndex();
 // The entry of a target by ordinal, or nullptr beyond the index.
 const TTargetTables* TargetTablesOf(int targetOrdinal);
 
-// The parsed intrinsic or System table of that name, parsed on first use and
-// kept for the process. Throws ETableFormatError for a missing or malformed
-// table.
-const TPredefinedTable& IntrinsicTable(std::string_view name);
-const TPredefinedTable& SystemTable(std::string_view name);
+// The intrinsic or System table of that name, parsed anew: a run reads each
+// of its two tables once, as its predefined units are built, and keeping
+// them held some 270 KB to the run's end. Throws ETableFormatError for a
+// missing or malformed table.
+TPredefinedTable IntrinsicTable(std::string_view name);
+TPredefinedTable SystemTable(std::string_view name);
 
 // Parses the index text (exposed for tests of malformed input).
 std::vector<TTargetTables> ParseTargetIndex(std::string_view text);

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxslt1-dev zlib1g-dev libcurl4-openssl-dev
   fp-utils chromium

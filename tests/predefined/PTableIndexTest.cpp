@@ -262,7 +262,8 @@ TEST(SystemTables, SampleRowsReadAsWritten) {
     EXPECT_EQ(linux64.Rows()[1].Name, "TlsStart");
     EXPECT_EQ(linux64.Rows()[1].TypeName, "NativeInt");
 
-    for (const auto* t : {&win64, &osx, &SystemTable("D13Win32")}) EXPECT_EQ(LastRow(*t, "RTLVersion").Value, "37.00");
+    const TPredefinedTable& win32 = SystemTable("D13Win32");
+    for (const auto* t : {&win64, &osx, &win32}) EXPECT_EQ(LastRow(*t, "RTLVersion").Value, "37.00");
     EXPECT_EQ(LastRow(linux64, "RTLVersion").Value, "36.00");
     const TTableRow& v121 = LastRow(win64, "RTLVersion121");
     EXPECT_EQ(v121.Kind, "ktBoolean");

@@ -1,0 +1,103 @@
+// The console program's code is linked in the order of cmake/ORLCMD.order:
+// the functions an empty program's run executes lie together at the start of
+// its code, so that a small run maps little more of the program than them,
+// and the list still names the program's functions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TFunction {
+    std::uint64_t Address = 0;
+    std::uint64_t Size = 0;
+};
+
+// The names of the list, by tier (the first tier first).
+std::vector<std::vector<std::string>> ListedTiers() {
+    std::ifstream in(std::string(ORTOLANE_SOURCE_DIR) + "/cmake/ORLCMD.order");
+    std::vector<std::vector<std::string>> tiers;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("# tier", 0) == 0) tiers.emplace_back();
+        else if (!line.empty() && line[0] != '#' && !tiers.empty()) tiers.back().push_back(line);
+    }
+    return tiers;
+}
+
+// The program's functions by name, as nm gives them.
+std::map<std::string, TFunction> ProgramFunctions() {
+    std::map<std::string, TFunction> functions;
+    FILE* nm = ::popen("nm -S --defined-only '" ORTOLANE_ORLCMD "' 2>/dev/null", "r");
+    if (nm == nullptr) return functions;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, nm) != nullptr) {
+        std::istringstream row(buffer);
+        std::string address, size, type, name;
+        if (!(row >> address >> size >> type >> name)) continue;
+        if (type != "t" && type != "T" && type != "w" && type != "W") continue;
+        const TFunction f{std::stoull(address, nullptr, 16), std::stoull(size, nullptr, 16)};
+        if (f.Size > 0) functions.emplace(name, f);
+    }
+    ::pclose(nm);
+    return functions;
+}
+
+}  // namespace
+
+TEST(CodeOrder, FunctionsAnEmptyProgramsRunExecutesLieTogetherAtTheStartOfTheCode) {
+    if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
+    const auto tiers = ListedTiers();
+    ASSERT_GE(tiers.size(), 2u) << "the list has no tiers";
+    const auto functions = ProgramFunctions();
+    ASSERT_FALSE(functions.empty()) << "nm read no functions of " << ORTOLANE_ORLCMD;
+    std::uint64_t start = UINT64_MAX;
+    for (const auto& [name, f] : functions) start = std::min(start, f.Address);
+    std::uint64_t bytes = 0;
+    std::vector<TFunction> first;
+    for (const std::string& name : tiers[0]) {
+        const auto it = functions.find(name);
+        if (it == functions.end()) continue;
+        first.push_back(it->second);
+        bytes += it->second.Size;
+    }
+    ASSERT_GT(bytes, 0u);
+    // Unordered, they spread over the whole code (55 to 65 % of their bytes
+    // lay within the span they take together); a few that the linker places
+    // itself may lie elsewhere, and the span gets a page-mapping's slack.
+    const std::uint64_t end = start + bytes + bytes / 20 + 64 * 1024;
+    std::uint64_t inside = 0;
+    for (const TFunction& f : first)
+        if (f.Address + f.Size <= end) inside += f.Size;
+    EXPECT_GE(inside * 100, bytes * 95) << inside << " of " << bytes
+                                        << " bytes of the first tier's functions lie at the start of the code";
+}
+
+TEST(CodeOrder, TheListNamesTheProgramsFunctions) {
+    if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
+#ifndef __OPTIMIZE__
+    GTEST_SKIP() << "the list names the functions of an optimised build";
+#endif
+    const auto functions = ProgramFunctions();
+    ASSERT_FALSE(functions.empty()) << "nm read no functions of " << ORTOLANE_ORLCMD;
+    std::size_t listed = 0, found = 0;
+    for (const auto& tier : ListedTiers())
+        for (const std::string& name : tier) {
+            ++listed;
+            found += functions.count(name);
+        }
+    ASSERT_GT(listed, 0u);
+    // A list older than the code (functions renamed, merged or inlined since)
+    // lays out less of what runs execute: tools/codeorder/make_order.sh
+    // writes it anew from a Release build.
+    EXPECT_GE(found * 100, listed * 90) << found << " of the " << listed
+                                        << " functions the list names are the program's";
+}
