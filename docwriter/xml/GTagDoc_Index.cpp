@@ -60,6 +60,8 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
                 F.Owner = Text(Child);
                 break;
             }
+        FNumInModules += F.InModule;
+        FNumMembers += F.Owner != nullptr;
     }
 
     if (!ItemsRoot || Record->ns != nullptr) return;
@@ -67,6 +69,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     for (xmlAttrPtr Attr = Record->properties; Attr; Attr = Attr->next)
         if (Attr->ns == nullptr && xmlStrEqual(Attr->name, BAD_CAST "kind")) {
             F.Kind = Text(reinterpret_cast<xmlNodePtr>(Attr));
+            ++FNumKinds;
             break;
         }
     bool Routine = false;
@@ -124,9 +127,9 @@ std::string CrefNameKey(std::string_view Name) {
     return Key + "<" + std::to_string(Count) + ">";
 }
 
-std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
+std::size_t RegisterIds(TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
     std::size_t NumIds = 0;
-    Facts.ForEach([&](const TRecordFacts& F) {
+    Facts.ForEachShared([&](const TRecordFacts& F) {
         if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr)) ++NumIds;
     });
     return NumIds;
@@ -176,9 +179,11 @@ std::span<const xmlNodePtr> TRecordGroups::Find(std::string_view Key) const {
     return std::span<const xmlNodePtr>(FRecords).subspan(It->Begin, It->End - It->Begin);
 }
 
-void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
-    for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members}) Groups->Reserve(Facts.Size());
-    Facts.ForEach([&](const TRecordFacts& F) {
+void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index) {
+    Index.Kinds.Reserve(Facts.NumKinds());
+    Index.ModuleRecords.Reserve(Facts.NumInModules());
+    Index.Members.Reserve(Facts.NumMembers());
+    Facts.ForEachShared([&](const TRecordFacts& F) {
         // Names the run made for itself ("@T0" of a type declared in place)
         // are no reader's: the index pages list none of them.
         const bool HasKind = F.Kind != nullptr;

@@ -156,9 +156,12 @@ public:
     // for more.
     void Seal() {
         FFacts.shrink_to_fit();
-        std::stable_sort(FFacts.begin(), FFacts.end(), [](const TFact& A, const TFact& B) {
+        FFactTexts.shrink_to_fit();
+        std::vector<std::uint32_t>().swap(FFactTextSlots);
+        std::stable_sort(FFactRuns.begin(), FFactRuns.end(), [](const TFactRun& A, const TFactRun& B) {
             return std::less<const xmlNode*>()(A.Record, B.Record);
         });
+        FFactRuns.shrink_to_fit();
         FRefs.shrink_to_fit();
         FLists.shrink_to_fit();
         FTexts.shrink_to_fit();
@@ -182,14 +185,27 @@ private:
         const xmlNode* RefBy;        // or its record, once it left the tree
         std::uint32_t Begin, Count;  // in FRefs
     };
-    struct TFact {
+    // The facts one record closed in a row, in FFacts: a record's facts
+    // take a run and four bytes each, where a fact that named its record
+    // and its text took 24 (a large export keeps one or two a record, held
+    // to the run's end).
+    struct TFactRun {
         const xmlNode* Record;
-        const xmlChar* Text;  // the dictionary's
-        std::uint8_t Name;    // its place in KeptFactNames
+        std::uint32_t Begin, Count;
     };
+    // A fact: its text's place in FFactTexts, shifted past its name's place
+    // in KeptFactNames.
+    static constexpr unsigned FactNameBits = 3;
+    // The place of Text (the dictionary's, or nullptr: place 0) in
+    // FFactTexts, added when new; false when memory runs out or the places
+    // are used up.
+    bool FactTextPlace(const xmlChar* Text, std::uint32_t& Place);
     std::vector<TKeptReference> FRefs;
     std::vector<TList> FLists;
-    std::vector<TFact> FFacts;
+    std::vector<TFactRun> FFactRuns;            // in the order closed; once sealed, by record
+    std::vector<std::uint32_t> FFacts;
+    std::vector<const xmlChar*> FFactTexts{nullptr};  // the dictionary's, each once
+    std::vector<std::uint32_t> FFactTextSlots;  // until sealed: places of FFactTexts by address, 0 for none
     std::vector<const xmlChar*> FTexts;  // the dictionary's
     std::vector<const xmlChar*> FFew;    // the dictionary's, at most 255
     bool FOpenMarked = false;
@@ -199,7 +215,7 @@ private:
 // The child elements of a record that the built-in templates never read but
 // through the site's page parts (site:facts, site:member-rows): kept apart
 // as facts when references are, some 250 bytes of element and text each in
-// the tree, 24 here. A list's facts are the texts of its Items. An
+// the tree, four here (and a run of 16 bytes for a record's). A list's facts are the texts of its Items. An
 // enumeration's TypeName stays (Type.xsl tests it), and so do a module's
 // directives (Module.xsl lists them).
 struct TKeptFactName {

@@ -309,6 +309,8 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
         if (IsRecord(Node)) Records->Read(Node, ItemsRoot);
     // An id table of a bucket per id: it is never rebuilt on the way.
     FIds->Reserve(Records->NumIdAttrs());
+    // Read once each by the ids and the index, and gone as they are read.
+    Records->ShareAmong(2);
     auto Index = std::make_unique<TRecordIndex>();
     const std::function<void()> MakeIndex = [&] { IndexRecords(*Records, *Index); };
     const std::function<void()> Order = [D] { xmlXPathOrderDocElems(D); };
