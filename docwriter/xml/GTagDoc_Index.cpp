@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "docwriter/xml/GTagDoc_Ids.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 
 namespace orl {
 
@@ -58,6 +59,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
         for (xmlNodePtr Child = Record->children; Child && !Ancestor; Child = Child->next)
             if (Child->type == XML_ELEMENT_NODE && xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) {
                 F.Owner = Text(Child);
+                F.OwnerEmpty = Child->children == nullptr;
                 break;
             }
         FNumInModules += F.InModule;
@@ -179,7 +181,8 @@ std::span<const xmlNodePtr> TRecordGroups::Find(std::string_view Key) const {
     return std::span<const xmlNodePtr>(FRecords).subspan(It->Begin, It->End - It->Begin);
 }
 
-void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index) {
+void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptReferences* Kept) {
+    const int OwnerFact = KeptFactName("OwnerTypeID");
     Index.Kinds.Reserve(Facts.NumKinds());
     Index.ModuleRecords.Reserve(Facts.NumInModules());
     Index.Members.Reserve(Facts.NumMembers());
@@ -206,7 +209,13 @@ void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index) {
         }
         if (F.IdAttr != nullptr) {
             if (F.InModule) Index.ModuleRecords.Add(View(F.ModuleId), F.Record);
-            if (F.Owner != nullptr) Index.Members.Add(F.Owner, F.Record);
+            if (F.Owner != nullptr) {
+                // A member's owner emptied from the tree is its kept fact.
+                std::vector<std::string_view> Owner;
+                if (F.OwnerEmpty && Kept != nullptr && OwnerFact >= 0)
+                    Owner = Kept->FactsOf(F.Record, static_cast<std::uint8_t>(OwnerFact));
+                Index.Members.Add(Owner.empty() ? View(F.Owner) : Owner.front(), F.Record);
+            }
         }
     });
     for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members, &Index.LinkedByFirst,

@@ -128,6 +128,7 @@ struct TRecordFacts {
     bool Routine : 1 = false;         // listed, and a routine
     bool Linked : 1 = false;          // listed, with a link of "1"
     bool MadeByRun : 1 = false;       // a name the run gave ("@T0"), no declared one
+    bool OwnerEmpty : 1 = false;      // that OwnerTypeID child is empty: its text may be kept apart
 };
 
 // The facts of records in document order, in blocks that never move: a
@@ -181,7 +182,8 @@ private:
 // Registers every record's id, as xmlAddID would, in document order (the
 // first of equal ids holds it); the number registered.
 std::size_t RegisterIds(TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids);
-// Adds the records to the index, in document order.
-void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index);
+// Adds the records to the index, in document order. Kept: the facts kept
+// apart from the tree (sealed), or nullptr.
+void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptReferences* Kept = nullptr);
 
 }  // namespace orl

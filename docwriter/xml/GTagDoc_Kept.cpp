@@ -14,6 +14,7 @@
 #include <new>
 #include <mutex>
 #include <shared_mutex>
+#include <string_view>
 #include <vector>
 
 #include "docwriter/xml/GTagDoc_Engine.h"
@@ -101,10 +102,18 @@ bool PlainFactText(const xmlNode* Node, const xmlChar*& Text) {
     return true;
 }
 
-// Whether the record's kind attribute reads Kind.
-bool OfKind(const xmlNode* Record, const char* Kind) {
+// Whether the record's kind attribute reads one of Kinds ("|" between them).
+bool OfKind(const xmlNode* Record, const char* Kinds) {
     for (const xmlAttr* A = Record->properties; A != nullptr; A = A->next)
-        if (const xmlChar* Value = PlainValue(A, "kind")) return xmlStrEqual(Value, BAD_CAST Kind);
+        if (const xmlChar* Value = PlainValue(A, "kind")) {
+            const std::string_view Kind(reinterpret_cast<const char*>(Value));
+            for (std::string_view Rest(Kinds);;) {
+                const std::size_t Bar = Rest.find('|');
+                if (Rest.substr(0, Bar) == Kind) return true;
+                if (Bar == std::string_view::npos) return false;
+                Rest.remove_prefix(Bar + 1);
+            }
+        }
     return false;
 }
 
@@ -118,7 +127,7 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     const int Name = KeptFactName(reinterpret_cast<const char*>(Node->name));
     if (Name < 0) return false;
     const TKeptFactName& Fact = KeptFactNames[Name];
-    if (Fact.StaysInKind != nullptr && OfKind(Node->parent, Fact.StaysInKind)) return false;
+    if (Fact.StaysInKinds != nullptr && OfKind(Node->parent, Fact.StaysInKinds)) return false;
     // (Memory run out leaves the element in the tree.)
     std::vector<const xmlChar*> Texts;
     const xmlChar* Text = nullptr;
@@ -146,6 +155,13 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
         if (Before->type == XML_ELEMENT_NODE && xmlStrEqual(Before->name, Node->name)) return false;
     if (!Kept.KeepFacts(Node->parent, static_cast<std::uint8_t>(Name), Node->doc->dict, Texts)) return false;
+    if (Fact.Emptied) {
+        if (const xmlNodePtr Text = Node->children) {
+            xmlUnlinkNode(Text);
+            xmlFreeNode(Text);
+        }
+        return true;
+    }
     FreeRecordPart(Node, Attrs);
     return true;
 }
@@ -452,6 +468,22 @@ std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Nam
     const auto It = tagdoc_engine::Indexes.find(Record->doc);
     if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr) return {};
     return It->second->Kept->FactsOf(Record, static_cast<std::uint8_t>(Place));
+}
+
+std::optional<std::string_view> EmptiedFactText(const xmlNode* N) {
+    if (N == nullptr || N->type != XML_ELEMENT_NODE || N->children != nullptr || N->ns != nullptr ||
+        N->properties != nullptr || !export_tree::IsTopRecord(N->parent))
+        return std::nullopt;
+    const int Name = KeptFactName(reinterpret_cast<const char*>(N->name));
+    if (Name < 0 || !KeptFactNames[Name].Emptied) return std::nullopt;
+    // The record's first elements of the name are the emptied ones, in the
+    // order their texts were kept.
+    std::size_t Before = 0;
+    for (const xmlNode* P = N->prev; P != nullptr; P = P->prev)
+        if (P->type == XML_ELEMENT_NODE && xmlStrEqual(P->name, N->name)) ++Before;
+    const std::vector<std::string_view> Kept = KeptFactsOf(N->parent, KeptFactNames[Name].Name);
+    if (Before >= Kept.size()) return std::nullopt;
+    return Kept[Before];
 }
 
 TKeptList KeptReferencesOf(const xmlNode* RefBy) {

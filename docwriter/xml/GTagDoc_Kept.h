@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -215,20 +216,26 @@ private:
 // The child elements of a record that the built-in templates never read but
 // through the site's page parts (site:facts, site:member-rows): kept apart
 // as facts when references are, some 250 bytes of element and text each in
-// the tree, four here (and a run of 16 bytes for a record's). A list's facts are the texts of its Items. An
-// enumeration's TypeName stays (Type.xsl tests it), and so do a module's
-// directives (Module.xsl lists them).
+// the tree, four here (and a run of 16 bytes for a record's). A list's facts
+// are the texts of its Items. An enumeration's TypeName stays (Type.xsl
+// tests it), and so do a module's directives (Module.xsl lists them). A
+// member's OwnerTypeID stays emptied, its text kept: the templates test for
+// the element (not(OwnerTypeID)), and the site's readers take its text as
+// its string value (EmptiedFactText); an interface's, its ancestor, stays
+// whole (Interface.xsl links it).
 struct TKeptFactName {
     const char* Name;
-    bool List;                // of Items
-    const char* Stays;        // a text that leaves the element in the tree, or nullptr
-    const char* StaysInKind;  // the kind of record whose element stays, or nullptr
+    bool List;                 // of Items
+    const char* Stays;         // a text that leaves the element in the tree, or nullptr
+    const char* StaysInKinds;  // the kinds of record whose element stays, "|" between them, or nullptr
+    bool Emptied = false;      // the element stays, without its text
 };
 inline constexpr TKeptFactName KeptFactNames[] = {{"Scope", false, nullptr, nullptr},
                                                   {"ClaScope", false, nullptr, nullptr},
                                                   {"TypeID", false, nullptr, nullptr},
                                                   {"TypeName", false, "Enumerated", nullptr},
-                                                  {"Directives", true, nullptr, "Module"}};
+                                                  {"Directives", true, nullptr, "Module"},
+                                                  {"OwnerTypeID", false, nullptr, "Interface|Dispinterface", true}};
 // The place of Name in KeptFactNames, or -1.
 int KeptFactName(const char* Name);
 
@@ -238,6 +245,11 @@ int KeptFactName(const char* Name);
 // is kept only while no element of its name is left before it. Valid while
 // the document is.
 std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Name);
+
+// The text of the element N when a leaner load emptied it and kept its text
+// apart (a record's child of a KeptFactNames name that is Emptied); nullopt
+// for any other node. Valid while the document is.
+std::optional<std::string_view> EmptiedFactText(const xmlNode* N);
 
 // The references of a RefBy list of a loaded export kept apart from its tree
 // (they come before the Loc nodes the list still holds), empty when none
