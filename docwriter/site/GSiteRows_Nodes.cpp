@@ -70,7 +70,11 @@ std::string StringOf(const xmlNode* N) {
     // made by the engine and freed again.
     if (N->type == XML_ELEMENT_NODE || N->type == XML_ATTRIBUTE_NODE) {
         const xmlNode* Only = N->children;
-        if (Only == nullptr) return {};
+        if (Only == nullptr) {
+            // An element a leaner load emptied reads as the text it kept.
+            if (const std::optional<std::string_view> Kept = EmptiedFactText(N)) return std::string(*Kept);
+            return {};
+        }
         if (Only->next == nullptr && (Only->type == XML_TEXT_NODE || Only->type == XML_CDATA_SECTION_NODE))
             return Only->content ? reinterpret_cast<const char*>(Only->content) : "";
     } else if (N->type == XML_TEXT_NODE) {
@@ -84,7 +88,10 @@ std::string StringOf(const xmlNode* N) {
 
 std::vector<std::string> FactTexts(const xmlNode* R, const char* Name) {
     std::vector<std::string> Texts;
-    for (const std::string_view Text : KeptFactsOf(R, Name)) Texts.emplace_back(Text);
+    // An emptied element reads as its kept text in its place.
+    const int Place = KeptFactName(Name);
+    if (Place < 0 || !KeptFactNames[Place].Emptied)
+        for (const std::string_view Text : KeptFactsOf(R, Name)) Texts.emplace_back(Text);
     for (const xmlNode* N = R->children; N != nullptr; N = N->next)
         if (IsChildElement(N, Name)) Texts.push_back(StringOf(N));
     return Texts;

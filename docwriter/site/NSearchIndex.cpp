@@ -180,7 +180,7 @@ void TSearchEntries::Add(std::string_view Name, std::string_view QualifiedName, 
     if (!Row.NameInQualified) At = std::copy(Name.begin(), Name.end(), At);
     At = std::copy(Page.begin(), Page.end(), At);
     std::copy(Signature.begin(), Signature.end(), At);
-    Row.Kind = Number(Kind, FKinds, FKindNumbers);
+    Row.Kind = Number(Kind, FKinds, FKindNumbers) & 0x7FFFFFFFu;
     Row.Module = Module.empty() ? kNone : Number(Module, FModules, FModuleNumbers);
     FRows.push_back(Row);
 }

@@ -56,11 +56,14 @@ public:
 private:
     friend std::string SearchIndexScript(TSearchEntries Entries, const std::string& Extension);
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // 32 bytes: a row per element with a document or a row of a page, held
+    // while the documents are made.
     struct TRow {
         const char* Text;  // the qualified name, then the name unless it ends the former, the page, the signature
         std::uint32_t QualifiedSize, NameSize, PageSize, SignatureSize;
-        std::uint32_t Kind, Module;  // in FKinds, FModules; Module kNone: none
-        bool NameInQualified;
+        std::uint32_t Kind : 31;  // in FKinds
+        std::uint32_t NameInQualified : 1;
+        std::uint32_t Module;  // in FModules; kNone: none
         std::string_view Qualified() const { return {Text, QualifiedSize}; }
         std::string_view Name() const {
             return {NameInQualified ? Text + QualifiedSize - NameSize : Text + QualifiedSize, NameSize};
@@ -68,6 +71,7 @@ private:
         std::string_view Page() const { return {Text + QualifiedSize + (NameInQualified ? 0 : NameSize), PageSize}; }
         std::string_view Signature() const { return {Page().data() + PageSize, SignatureSize}; }
     };
+    static_assert(sizeof(TRow) <= 32);
     char* Room(std::size_t Size);
     static std::uint32_t Number(std::string_view Text, std::vector<std::string>& Texts,
                                 std::unordered_map<std::string, std::uint32_t>& Numbers);

@@ -133,7 +133,13 @@ void TSiteBuilder::BeforeParallelDocuments(int NumWorkers) {
     FIds.BeginConcurrentUse();
 }
 
-void TSiteBuilder::AfterParallelDocuments() { FIds.EndConcurrentUse(); }
+void TSiteBuilder::AfterParallelDocuments() {
+    FIds.EndConcurrentUse();
+    // The listings' name index and candidates serve the documents alone:
+    // held on, they were part of what the search index and the site's mark
+    // are made beside, the peak of a large library's run.
+    FExcerpts.clear();
+}
 
 std::int64_t TSiteBuilder::DocumentWeight(TAbsElement* Obj) const {
     if (Obj == nullptr || !Obj->IsExactlyModule() || Obj->ModuleIndex() < 0) return 0;

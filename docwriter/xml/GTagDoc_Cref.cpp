@@ -2,8 +2,11 @@
 
 #include <libxml/valid.h>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Kept.h"
 #include "foundation/AsciiCase.h"
 
 namespace orl {
@@ -42,7 +45,10 @@ std::string IdOf(const xmlNode* E) { return AttrOf(E, "id"); }
 std::string OwnerIdOf(const xmlNode* E) {
     const std::string Kind = AttrOf(E, "kind");
     if (Kind == "Interface" || Kind == "Dispinterface") return {};
-    return TextOf(ChildNamed(E, "OwnerTypeID"));
+    const xmlNode* Owner = ChildNamed(E, "OwnerTypeID");
+    // Emptied from a leaner tree, its text kept apart.
+    if (const std::optional<std::string_view> Kept = EmptiedFactText(Owner)) return std::string(*Kept);
+    return TextOf(Owner);
 }
 std::string NameKeyOf(const xmlNode* E) { return CrefNameKey(TextOf(ChildNamed(E, "Name"))); }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "docwriter/xml/GTagDoc_Ids.h"
+#include "docwriter/xml/GTagDoc_Kept.h"
 
 namespace orl {
 
@@ -58,8 +59,11 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
         for (xmlNodePtr Child = Record->children; Child && !Ancestor; Child = Child->next)
             if (Child->type == XML_ELEMENT_NODE && xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) {
                 F.Owner = Text(Child);
+                F.OwnerEmpty = Child->children == nullptr;
                 break;
             }
+        FNumInModules += F.InModule;
+        FNumMembers += F.Owner != nullptr;
     }
 
     if (!ItemsRoot || Record->ns != nullptr) return;
@@ -67,6 +71,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     for (xmlAttrPtr Attr = Record->properties; Attr; Attr = Attr->next)
         if (Attr->ns == nullptr && xmlStrEqual(Attr->name, BAD_CAST "kind")) {
             F.Kind = Text(reinterpret_cast<xmlNodePtr>(Attr));
+            ++FNumKinds;
             break;
         }
     bool Routine = false;
@@ -124,9 +129,9 @@ std::string CrefNameKey(std::string_view Name) {
     return Key + "<" + std::to_string(Count) + ">";
 }
 
-std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
+std::size_t RegisterIds(TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
     std::size_t NumIds = 0;
-    Facts.ForEach([&](const TRecordFacts& F) {
+    Facts.ForEachShared([&](const TRecordFacts& F) {
         if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr)) ++NumIds;
     });
     return NumIds;
@@ -176,9 +181,12 @@ std::span<const xmlNodePtr> TRecordGroups::Find(std::string_view Key) const {
     return std::span<const xmlNodePtr>(FRecords).subspan(It->Begin, It->End - It->Begin);
 }
 
-void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
-    for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members}) Groups->Reserve(Facts.Size());
-    Facts.ForEach([&](const TRecordFacts& F) {
+void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptReferences* Kept) {
+    const int OwnerFact = KeptFactName("OwnerTypeID");
+    Index.Kinds.Reserve(Facts.NumKinds());
+    Index.ModuleRecords.Reserve(Facts.NumInModules());
+    Index.Members.Reserve(Facts.NumMembers());
+    Facts.ForEachShared([&](const TRecordFacts& F) {
         // Names the run made for itself ("@T0" of a type declared in place)
         // are no reader's: the index pages list none of them.
         const bool HasKind = F.Kind != nullptr;
@@ -201,7 +209,13 @@ void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index) {
         }
         if (F.IdAttr != nullptr) {
             if (F.InModule) Index.ModuleRecords.Add(View(F.ModuleId), F.Record);
-            if (F.Owner != nullptr) Index.Members.Add(F.Owner, F.Record);
+            if (F.Owner != nullptr) {
+                // A member's owner emptied from the tree is its kept fact.
+                std::vector<std::string_view> Owner;
+                if (F.OwnerEmpty && Kept != nullptr && OwnerFact >= 0)
+                    Owner = Kept->FactsOf(F.Record, static_cast<std::uint8_t>(OwnerFact));
+                Index.Members.Add(Owner.empty() ? View(F.Owner) : Owner.front(), F.Record);
+            }
         }
     });
     for (TRecordGroups* Groups : {&Index.Kinds, &Index.ModuleRecords, &Index.Members, &Index.LinkedByFirst,

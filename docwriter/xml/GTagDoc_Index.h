@@ -8,6 +8,8 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -126,6 +128,7 @@ struct TRecordFacts {
     bool Routine : 1 = false;         // listed, and a routine
     bool Linked : 1 = false;          // listed, with a link of "1"
     bool MadeByRun : 1 = false;       // a name the run gave ("@T0"), no declared one
+    bool OwnerEmpty : 1 = false;      // that OwnerTypeID child is empty: its text may be kept apart
 };
 
 // The facts of records in document order, in blocks that never move: a
@@ -136,9 +139,29 @@ public:
     void Read(xmlNodePtr Record, bool ItemsRoot);
     std::size_t Size() const { return FSize; }
     std::size_t NumIdAttrs() const { return FNumIdAttrs; }
+    // The records the index lists by kind, by module and as members.
+    std::size_t NumKinds() const { return FNumKinds; }
+    std::size_t NumInModules() const { return FNumInModules; }
+    std::size_t NumMembers() const { return FNumMembers; }
+
+    // Shares the facts among Readers readers, each of which then visits
+    // them all once (ForEachShared), together or one after another: a block
+    // goes once every reader is past it, so that the facts are not all held
+    // beside the id table and the index made of them, at a large run's
+    // peak. Called before the readers start; no fact is read otherwise
+    // after.
+    void ShareAmong(unsigned Readers) {
+        FPassed = std::make_unique<std::atomic<unsigned>[]>(FBlocks.size());
+        FReaders = Readers;
+    }
     template <class F>
-    void ForEach(F&& Visit) const {
-        for (std::size_t I = 0; I < FSize; ++I) Visit(FBlocks[I / BlockSize][I % BlockSize]);
+    void ForEachShared(F&& Visit) {
+        for (std::size_t B = 0; B * BlockSize < FSize; ++B) {
+            const TRecordFacts* Block = FBlocks[B].get();
+            const std::size_t Count = std::min(BlockSize, FSize - B * BlockSize);
+            for (std::size_t I = 0; I < Count; ++I) Visit(Block[I]);
+            if (FPassed[B].fetch_add(1, std::memory_order_acq_rel) + 1 == FReaders) FBlocks[B].reset();
+        }
     }
 
 private:
@@ -150,13 +173,17 @@ private:
     std::vector<std::unique_ptr<TRecordFacts[]>> FBlocks;
     std::size_t FSize = 0;
     std::size_t FNumIdAttrs = 0;
+    std::size_t FNumKinds = 0, FNumInModules = 0, FNumMembers = 0;
+    std::unique_ptr<std::atomic<unsigned>[]> FPassed;  // of each block, the readers past it
+    unsigned FReaders = 1;
     std::deque<std::string> FTexts;  // texts not held by one node
 };
 
 // Registers every record's id, as xmlAddID would, in document order (the
 // first of equal ids holds it); the number registered.
-std::size_t RegisterIds(const TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids);
-// Adds the records to the index, in document order.
-void IndexRecords(const TRecordFactsList& Facts, TRecordIndex& Index);
+std::size_t RegisterIds(TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids);
+// Adds the records to the index, in document order. Kept: the facts kept
+// apart from the tree (sealed), or nullptr.
+void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptReferences* Kept = nullptr);
 
 }  // namespace orl

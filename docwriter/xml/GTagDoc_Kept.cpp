@@ -6,6 +6,7 @@
 #include <libxml/dict.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <new>
 #include <mutex>
 #include <shared_mutex>
+#include <string_view>
 #include <vector>
 
 #include "docwriter/xml/GTagDoc_Engine.h"
@@ -100,10 +102,18 @@ bool PlainFactText(const xmlNode* Node, const xmlChar*& Text) {
     return true;
 }
 
-// Whether the record's kind attribute reads Kind.
-bool OfKind(const xmlNode* Record, const char* Kind) {
+// Whether the record's kind attribute reads one of Kinds ("|" between them).
+bool OfKind(const xmlNode* Record, const char* Kinds) {
     for (const xmlAttr* A = Record->properties; A != nullptr; A = A->next)
-        if (const xmlChar* Value = PlainValue(A, "kind")) return xmlStrEqual(Value, BAD_CAST Kind);
+        if (const xmlChar* Value = PlainValue(A, "kind")) {
+            const std::string_view Kind(reinterpret_cast<const char*>(Value));
+            for (std::string_view Rest(Kinds);;) {
+                const std::size_t Bar = Rest.find('|');
+                if (Rest.substr(0, Bar) == Kind) return true;
+                if (Bar == std::string_view::npos) return false;
+                Rest.remove_prefix(Bar + 1);
+            }
+        }
     return false;
 }
 
@@ -117,7 +127,7 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     const int Name = KeptFactName(reinterpret_cast<const char*>(Node->name));
     if (Name < 0) return false;
     const TKeptFactName& Fact = KeptFactNames[Name];
-    if (Fact.StaysInKind != nullptr && OfKind(Node->parent, Fact.StaysInKind)) return false;
+    if (Fact.StaysInKinds != nullptr && OfKind(Node->parent, Fact.StaysInKinds)) return false;
     // (Memory run out leaves the element in the tree.)
     std::vector<const xmlChar*> Texts;
     const xmlChar* Text = nullptr;
@@ -145,6 +155,13 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
         if (Before->type == XML_ELEMENT_NODE && xmlStrEqual(Before->name, Node->name)) return false;
     if (!Kept.KeepFacts(Node->parent, static_cast<std::uint8_t>(Name), Node->doc->dict, Texts)) return false;
+    if (Fact.Emptied) {
+        if (const xmlNodePtr Text = Node->children) {
+            xmlUnlinkNode(Text);
+            xmlFreeNode(Text);
+        }
+        return true;
+    }
     FreeRecordPart(Node, Attrs);
     return true;
 }
@@ -356,36 +373,91 @@ int KeptFactName(const char* Name) {
     return -1;
 }
 
+static_assert(std::size(KeptFactNames) <= 1u << 3, "a fact's name takes three bits");
+
+namespace {
+
+// The first slot of Slots (a power of two) that the dictionary's text Text
+// is looked for at.
+std::size_t SlotOf(const xmlChar* Text, std::size_t Slots) {
+    const std::uint64_t H = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(Text)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(H >> 32) & (Slots - 1);
+}
+
+}  // namespace
+
+bool TKeptReferences::FactTextPlace(const xmlChar* Text, std::uint32_t& Place) {
+    Place = 0;
+    if (Text == nullptr) return true;
+    static constexpr std::uint32_t MostPlaces = UINT32_MAX >> FactNameBits;
+    std::size_t I = 0;
+    try {
+        // Half the slots at most are taken: a probe mostly ends at its first.
+        if ((FFactTexts.size() + 1) * 2 > FFactTextSlots.size()) {
+            std::vector<std::uint32_t> Slots(std::max<std::size_t>(FFactTextSlots.size() * 2, 256));
+            for (std::uint32_t At = 1; At < FFactTexts.size(); ++At) {
+                std::size_t I = SlotOf(FFactTexts[At], Slots.size());
+                while (Slots[I] != 0) I = (I + 1) & (Slots.size() - 1);
+                Slots[I] = At;
+            }
+            FFactTextSlots.swap(Slots);
+        }
+        for (I = SlotOf(Text, FFactTextSlots.size()); FFactTextSlots[I] != 0; I = (I + 1) & (FFactTextSlots.size() - 1))
+            if (FFactTexts[FFactTextSlots[I]] == Text) {
+                Place = FFactTextSlots[I];
+                return true;
+            }
+        if (FFactTexts.size() > MostPlaces) return false;
+        FFactTexts.push_back(Text);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    Place = static_cast<std::uint32_t>(FFactTexts.size() - 1);
+    FFactTextSlots[I] = Place;
+    return true;
+}
+
 bool TKeptReferences::KeepFacts(const xmlNode* Record, std::uint8_t Name, xmlDictPtr Dict,
                                 std::span<const xmlChar* const> Texts) {
     const std::size_t Before = FFacts.size();
+    if (Before + Texts.size() > UINT32_MAX) return false;
+    const bool NewRun = FFactRuns.empty() || FFactRuns.back().Record != Record;
     try {
         // Room grows as push_back grows it: a reserve of just enough would
         // copy the whole list at every record.
         if (FFacts.capacity() - Before < Texts.size())
             FFacts.reserve(std::max(2 * FFacts.capacity(), Before + Texts.size()));
+        if (NewRun) FFactRuns.push_back({Record, static_cast<std::uint32_t>(Before), 0});
     } catch (const std::bad_alloc&) {
         return false;
     }
     for (const xmlChar* Text : Texts) {
         const xmlChar* Kept = nullptr;
-        if (Text != nullptr && *Text != 0 && (Kept = xmlDictLookup(Dict, Text, -1)) == nullptr) {
+        std::uint32_t Place = 0;
+        if ((Text != nullptr && *Text != 0 && (Kept = xmlDictLookup(Dict, Text, -1)) == nullptr) ||
+            !FactTextPlace(Kept, Place)) {
             FFacts.resize(Before);
+            if (NewRun) FFactRuns.pop_back();
             return false;
         }
-        FFacts.push_back({Record, Kept, Name});
+        FFacts.push_back(Place << FactNameBits | Name);
     }
+    FFactRuns.back().Count += static_cast<std::uint32_t>(Texts.size());
     return true;
 }
 
 std::vector<std::string_view> TKeptReferences::FactsOf(const xmlNode* Record, std::uint8_t Name) const {
     std::vector<std::string_view> Texts;
-    auto It = std::lower_bound(FFacts.begin(), FFacts.end(), Record, [](const TFact& F, const xmlNode* R) {
+    auto It = std::lower_bound(FFactRuns.begin(), FFactRuns.end(), Record, [](const TFactRun& F, const xmlNode* R) {
         return std::less<const xmlNode*>()(F.Record, R);
     });
-    for (; It != FFacts.end() && It->Record == Record; ++It)
-        if (It->Name == Name)
-            Texts.emplace_back(It->Text != nullptr ? reinterpret_cast<const char*>(It->Text) : "");
+    for (; It != FFactRuns.end() && It->Record == Record; ++It)
+        for (std::uint32_t At = It->Begin; At < It->Begin + It->Count; ++At) {
+            const std::uint32_t Fact = FFacts[At];
+            if ((Fact & ((1u << FactNameBits) - 1)) != Name) continue;
+            const xmlChar* Text = FFactTexts[Fact >> FactNameBits];
+            Texts.emplace_back(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
+        }
     return Texts;
 }
 
@@ -396,6 +468,22 @@ std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Nam
     const auto It = tagdoc_engine::Indexes.find(Record->doc);
     if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr) return {};
     return It->second->Kept->FactsOf(Record, static_cast<std::uint8_t>(Place));
+}
+
+std::optional<std::string_view> EmptiedFactText(const xmlNode* N) {
+    if (N == nullptr || N->type != XML_ELEMENT_NODE || N->children != nullptr || N->ns != nullptr ||
+        N->properties != nullptr || !export_tree::IsTopRecord(N->parent))
+        return std::nullopt;
+    const int Name = KeptFactName(reinterpret_cast<const char*>(N->name));
+    if (Name < 0 || !KeptFactNames[Name].Emptied) return std::nullopt;
+    // The record's first elements of the name are the emptied ones, in the
+    // order their texts were kept.
+    std::size_t Before = 0;
+    for (const xmlNode* P = N->prev; P != nullptr; P = P->prev)
+        if (P->type == XML_ELEMENT_NODE && xmlStrEqual(P->name, N->name)) ++Before;
+    const std::vector<std::string_view> Kept = KeptFactsOf(N->parent, KeptFactNames[Name].Name);
+    if (Before >= Kept.size()) return std::nullopt;
+    return Kept[Before];
 }
 
 TKeptList KeptReferencesOf(const xmlNode* RefBy) {

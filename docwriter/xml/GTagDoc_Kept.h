@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -156,9 +157,12 @@ public:
     // for more.
     void Seal() {
         FFacts.shrink_to_fit();
-        std::stable_sort(FFacts.begin(), FFacts.end(), [](const TFact& A, const TFact& B) {
+        FFactTexts.shrink_to_fit();
+        std::vector<std::uint32_t>().swap(FFactTextSlots);
+        std::stable_sort(FFactRuns.begin(), FFactRuns.end(), [](const TFactRun& A, const TFactRun& B) {
             return std::less<const xmlNode*>()(A.Record, B.Record);
         });
+        FFactRuns.shrink_to_fit();
         FRefs.shrink_to_fit();
         FLists.shrink_to_fit();
         FTexts.shrink_to_fit();
@@ -182,14 +186,27 @@ private:
         const xmlNode* RefBy;        // or its record, once it left the tree
         std::uint32_t Begin, Count;  // in FRefs
     };
-    struct TFact {
+    // The facts one record closed in a row, in FFacts: a record's facts
+    // take a run and four bytes each, where a fact that named its record
+    // and its text took 24 (a large export keeps one or two a record, held
+    // to the run's end).
+    struct TFactRun {
         const xmlNode* Record;
-        const xmlChar* Text;  // the dictionary's
-        std::uint8_t Name;    // its place in KeptFactNames
+        std::uint32_t Begin, Count;
     };
+    // A fact: its text's place in FFactTexts, shifted past its name's place
+    // in KeptFactNames.
+    static constexpr unsigned FactNameBits = 3;
+    // The place of Text (the dictionary's, or nullptr: place 0) in
+    // FFactTexts, added when new; false when memory runs out or the places
+    // are used up.
+    bool FactTextPlace(const xmlChar* Text, std::uint32_t& Place);
     std::vector<TKeptReference> FRefs;
     std::vector<TList> FLists;
-    std::vector<TFact> FFacts;
+    std::vector<TFactRun> FFactRuns;            // in the order closed; once sealed, by record
+    std::vector<std::uint32_t> FFacts;
+    std::vector<const xmlChar*> FFactTexts{nullptr};  // the dictionary's, each once
+    std::vector<std::uint32_t> FFactTextSlots;  // until sealed: places of FFactTexts by address, 0 for none
     std::vector<const xmlChar*> FTexts;  // the dictionary's
     std::vector<const xmlChar*> FFew;    // the dictionary's, at most 255
     bool FOpenMarked = false;
@@ -199,20 +216,26 @@ private:
 // The child elements of a record that the built-in templates never read but
 // through the site's page parts (site:facts, site:member-rows): kept apart
 // as facts when references are, some 250 bytes of element and text each in
-// the tree, 24 here. A list's facts are the texts of its Items. An
-// enumeration's TypeName stays (Type.xsl tests it), and so do a module's
-// directives (Module.xsl lists them).
+// the tree, four here (and a run of 16 bytes for a record's). A list's facts
+// are the texts of its Items. An enumeration's TypeName stays (Type.xsl
+// tests it), and so do a module's directives (Module.xsl lists them). A
+// member's OwnerTypeID stays emptied, its text kept: the templates test for
+// the element (not(OwnerTypeID)), and the site's readers take its text as
+// its string value (EmptiedFactText); an interface's, its ancestor, stays
+// whole (Interface.xsl links it).
 struct TKeptFactName {
     const char* Name;
-    bool List;                // of Items
-    const char* Stays;        // a text that leaves the element in the tree, or nullptr
-    const char* StaysInKind;  // the kind of record whose element stays, or nullptr
+    bool List;                 // of Items
+    const char* Stays;         // a text that leaves the element in the tree, or nullptr
+    const char* StaysInKinds;  // the kinds of record whose element stays, "|" between them, or nullptr
+    bool Emptied = false;      // the element stays, without its text
 };
 inline constexpr TKeptFactName KeptFactNames[] = {{"Scope", false, nullptr, nullptr},
                                                   {"ClaScope", false, nullptr, nullptr},
                                                   {"TypeID", false, nullptr, nullptr},
                                                   {"TypeName", false, "Enumerated", nullptr},
-                                                  {"Directives", true, nullptr, "Module"}};
+                                                  {"Directives", true, nullptr, "Module"},
+                                                  {"OwnerTypeID", false, nullptr, "Interface|Dispinterface", true}};
 // The place of Name in KeptFactNames, or -1.
 int KeptFactName(const char* Name);
 
@@ -222,6 +245,11 @@ int KeptFactName(const char* Name);
 // is kept only while no element of its name is left before it. Valid while
 // the document is.
 std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Name);
+
+// The text of the element N when a leaner load emptied it and kept its text
+// apart (a record's child of a KeptFactNames name that is Emptied); nullopt
+// for any other node. Valid while the document is.
+std::optional<std::string_view> EmptiedFactText(const xmlNode* N);
 
 // The references of a RefBy list of a loaded export kept apart from its tree
 // (they come before the Loc nodes the list still holds), empty when none

@@ -309,8 +309,10 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
         if (IsRecord(Node)) Records->Read(Node, ItemsRoot);
     // An id table of a bucket per id: it is never rebuilt on the way.
     FIds->Reserve(Records->NumIdAttrs());
+    // Read once each by the ids and the index, and gone as they are read.
+    Records->ShareAmong(2);
     auto Index = std::make_unique<TRecordIndex>();
-    const std::function<void()> MakeIndex = [&] { IndexRecords(*Records, *Index); };
+    const std::function<void()> MakeIndex = [&] { IndexRecords(*Records, *Index, FKept.get()); };
     const std::function<void()> Order = [D] { xmlXPathOrderDocElems(D); };
     // These change different things (the id attributes and the document's
     // id table; the index; each element's content field, which holds its

@@ -1,9 +1,12 @@
 #include "docwriter/xml/GXmlHeap.h"
 
+#include <libxml/tree.h>
 #include <libxml/xmlmemory.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +17,36 @@ namespace orl {
 namespace {
 
 // Classes of 16 bytes each, the process heap's alignment, up to the largest
-// block.
+// block, and one of 120 bytes: libxml2's nodes, which need no more than
+// their pointers' alignment, took 128 each, and a document's tree is mostly
+// nodes (a sixteenth of it was the classes' rounding).
 constexpr std::size_t Granule = 16;
-constexpr std::size_t NumClasses = XmlHeapLargestBlock / Granule;
+constexpr std::size_t NodeBytes = 120;
+constexpr std::size_t NumClasses = XmlHeapLargestBlock / Granule + 1;
+
+// The bytes of each class, smallest first.
+constexpr auto ClassSizes = [] {
+    std::array<std::uint16_t, NumClasses> Sizes{};
+    std::size_t C = 0;
+    for (std::size_t Bytes = Granule; Bytes <= XmlHeapLargestBlock; Bytes += Granule) {
+        if (Bytes > NodeBytes && (C == 0 || Sizes[C - 1] < NodeBytes)) Sizes[C++] = NodeBytes;
+        Sizes[C++] = static_cast<std::uint16_t>(Bytes);
+    }
+    return Sizes;
+}();
+static_assert(ClassSizes[NumClasses - 1] == XmlHeapLargestBlock && NodeBytes == sizeof(xmlNode));
+
+// The class of a request of up to the largest block's bytes, by its bytes
+// rounded up to eight.
+constexpr auto SizeClasses = [] {
+    std::array<std::uint8_t, XmlHeapLargestBlock / 8 + 1> Classes{};
+    std::size_t C = 0;
+    for (std::size_t Eighths = 0; Eighths < Classes.size(); ++Eighths) {
+        while (ClassSizes[C] < Eighths * 8) ++C;
+        Classes[Eighths] = static_cast<std::uint8_t>(C);
+    }
+    return Classes;
+}();
 
 // The range is cut into spans, each of one class; a span's class is kept in
 // a table by its number.
@@ -45,7 +75,9 @@ struct TShared {
 };
 TShared* Shared = nullptr;
 
-constexpr std::size_t ClassBytes(std::size_t Class) { return (Class + 1) * Granule; }
+constexpr std::size_t ClassBytes(std::size_t Class) { return ClassSizes[Class]; }
+// The class of a request of 1 to XmlHeapLargestBlock bytes.
+inline std::size_t ClassOfRequest(std::size_t Bytes) { return SizeClasses[(Bytes + 7) / 8]; }
 
 void*& NextOf(void* Block) { return *static_cast<void**>(Block); }
 
@@ -132,7 +164,8 @@ bool ReserveRange() {
         return false;
     }
     // Spans are counted from the range's start, on a page as every mapping:
-    // each block is aligned as the class's size, on 16 bytes at least.
+    // each block is aligned as the class's size, on 16 bytes at least but
+    // in the nodes' class (on eight).
     if (::pthread_key_create(&ThreadEnd, HandOver) != 0) {
         ::munmap(Table, NumSpans);
         ::munmap(Range, RangeBytes);
@@ -168,7 +201,7 @@ void* Counted(void* Block) {
 [[gnu::noinline]] void* MallocSlowly(std::size_t Bytes) {
     if (Bytes == 0) return XmlHeapMalloc(1);
     if (Bytes > XmlHeapLargestBlock || RangeSize == 0) return Counted(std::malloc(Bytes));
-    const std::size_t Class = (Bytes - 1) / Granule;
+    const std::size_t Class = ClassOfRequest(Bytes);
     TThreadLists& L = Lists;
     if (L.Next[Class] != L.End[Class]) {
         char* Block = L.Next[Class];
@@ -185,8 +218,8 @@ void* Counted(void* Block) {
 
 void* XmlHeapMalloc(std::size_t Bytes) {
     // Bytes - 1 wraps for 0, which takes the slow way to the first class.
-    const std::size_t Class = (Bytes - 1) / Granule;
-    if (Class < NumClasses) [[likely]] {
+    if (Bytes - 1 < XmlHeapLargestBlock) [[likely]] {
+        const std::size_t Class = ClassOfRequest(Bytes);
         TThreadLists& L = Lists;
         if (void* Block = L.Free[Class]) {
             L.Free[Class] = NextOf(Block);

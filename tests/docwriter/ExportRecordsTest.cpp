@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -833,7 +834,8 @@ namespace {
 
 // The facts of each record as the site's page parts read them: of each name
 // kept apart, the texts kept (with references kept apart) and then those of
-// the elements still in the tree (a list's: its Items').
+// the elements still in the tree (a list's: its Items'); of a name whose
+// element is emptied, each element's text, an emptied one's the text kept.
 std::string FactsRead(const TXmlExportDocument& Doc) {
     std::string Out;
     const auto Text = [](const xmlNode* N) {
@@ -848,10 +850,12 @@ std::string FactsRead(const TXmlExportDocument& Doc) {
         for (const TKeptFactName& Fact : KeptFactNames) {
             Out += Fact.Name;
             Out += ":";
-            for (const std::string_view Kept : KeptFactsOf(R, Fact.Name)) Out += " [" + std::string(Kept) + "]";
+            if (!Fact.Emptied)
+                for (const std::string_view Kept : KeptFactsOf(R, Fact.Name)) Out += " [" + std::string(Kept) + "]";
             for (const xmlNode* E = R->children; E != nullptr; E = E->next) {
                 if (E->type != XML_ELEMENT_NODE || !xmlStrEqual(E->name, BAD_CAST Fact.Name)) continue;
-                if (!Fact.List) Out += " [" + Text(E) + "]";
+                const std::optional<std::string_view> Emptied = EmptiedFactText(E);
+                if (!Fact.List) Out += " [" + (Emptied ? std::string(*Emptied) : Text(E)) + "]";
                 for (const xmlNode* I = E->children; Fact.List && I != nullptr; I = I->next)
                     if (I->type == XML_ELEMENT_NODE && xmlStrEqual(I->name, BAD_CAST "Item")) Out += " [" + Text(I) + "]";
             }
@@ -862,12 +866,14 @@ std::string FactsRead(const TXmlExportDocument& Doc) {
 }
 
 // What the built-in templates read of those elements through XPath: the
-// ids of the records whose TypeName reads "Enumerated", and each module's
-// directives.
+// ids of the records whose TypeName reads "Enumerated", each module's
+// directives, the ids of the records without an owner, and each
+// interface's owner.
 std::string TemplatesRead(const TXmlExportDocument& Doc) {
     std::string Out;
     xmlXPathContextPtr Ctxt = xmlXPathNewContext(static_cast<xmlDocPtr>(Doc.Handle()));
-    for (const char* Path : {"/Items/Item[TypeName = 'Enumerated']/@id", "/Items/Item[@kind = 'Module']/Directives/Item"}) {
+    for (const char* Path : {"/Items/Item[TypeName = 'Enumerated']/@id", "/Items/Item[@kind = 'Module']/Directives/Item",
+                             "/Items/Item[not(OwnerTypeID)]/@id", "/Items/Item[@kind = 'Interface']/OwnerTypeID"}) {
         xmlXPathObjectPtr Found = xmlXPathEvalExpression(BAD_CAST Path, Ctxt);
         for (int I = 0; Found != nullptr && Found->nodesetval != nullptr && I < Found->nodesetval->nodeNr; ++I) {
             xmlChar* V = xmlNodeGetContent(Found->nodesetval->nodeTab[I]);
@@ -908,14 +914,18 @@ TEST(ExportRecords, FactsKeptApartReadAsTheWholeTree) {
         "<Item kind=\"Procedure\" id=\"A\"><Name>R</Name>t<Scope>Global</Scope><ClaScope>{#x}</ClaScope>"
         "<Directives><Item>Overload</Item>t</Directives><TypeID><b>5</b></TypeID></Item>\r\n"
         "<Item kind=\"Procedure\" id=\"B\"><Name>S</Name><Info><Scope>in a comment</Scope></Info>"
-        "<Directives/><TypeName></TypeName></Item>\r\n";
+        "<Directives/><TypeName></TypeName></Item>\r\n"
+        // An interface's owner (its ancestor) stays whole; a member's second
+        // owner after its emptied first stays too.
+        "<Item kind=\"Interface\" id=\"C\"><Name>I</Name><OwnerTypeID>6</OwnerTypeID></Item>\r\n"
+        "<Item kind=\"Field\" id=\"D\"><Name>G</Name><OwnerTypeID>5</OwnerTypeID><OwnerTypeID>6</OwnerTypeID></Item>\r\n";
     const std::string Text = Export(Records);
     TXmlExportLoader Whole(Name);
     Whole.Feed(Text);
     const auto WholeDoc = Whole.Finish();
     ASSERT_TRUE(WholeDoc);
     const std::string Facts = FactsRead(*WholeDoc), Templates = TemplatesRead(*WholeDoc);
-    EXPECT_EQ(Templates, "5 6 |Platform Deprecated |");
+    EXPECT_EQ(Templates, "5 6 |Platform Deprecated |1 5 6 7 8 9 A B |6 |");
     std::string Tree;
     for (const bool ReadRecords : {true, false})
         for (const std::size_t Piece : {std::size_t{3}, std::size_t{64}, Text.size()}) {
@@ -932,5 +942,8 @@ TEST(ExportRecords, FactsKeptApartReadAsTheWholeTree) {
             EXPECT_EQ(Got.find("<TypeName>Integer"), std::string::npos);
             EXPECT_EQ(Got.find("<Item>Overload</Item><Item>Inline"), std::string::npos);
             EXPECT_NE(Got.find("Platform"), std::string::npos);
+            // A member's owner stays, emptied; an interface's stays whole.
+            EXPECT_EQ(Got.find("<OwnerTypeID>5</OwnerTypeID></Item>"), std::string::npos);
+            EXPECT_NE(Got.find("<OwnerTypeID>6</OwnerTypeID></Item>"), std::string::npos);
         }
 }

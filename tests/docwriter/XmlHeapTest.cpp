@@ -44,14 +44,17 @@ bool Holds(const void* Block, std::size_t Bytes, unsigned char Seed) {
 
 TEST_F(XmlHeapTest, BlocksOfEverySizeAreAlignedDistinctAndKeepTheirBytes) {
     // Every class's edges, and sizes beyond the largest class.
-    std::vector<std::size_t> Sizes = {0, 1, 8, 15, 16, 17, 31, 32, 33, 120, 127, 128, 129, 500};
+    std::vector<std::size_t> Sizes = {0, 1, 8, 15, 16, 17, 31, 32, 33, 112, 113, 120, 121, 127, 128, 129, 500};
     Sizes.insert(Sizes.end(), {XmlHeapLargestBlock - 1, XmlHeapLargestBlock, XmlHeapLargestBlock + 1, 4096, 100000});
     std::vector<std::pair<void*, std::size_t>> Blocks;
     for (int Round = 0; Round < 50; ++Round)
         for (std::size_t Size : Sizes) {
             void* Block = XmlHeapMalloc(Size);
             ASSERT_NE(Block, nullptr);
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Block) % 16, 0u) << Size;
+            // On 16 bytes as the process's heap, but nodes' blocks (on their
+            // pointers' eight).
+            const bool Node = InXmlHeap(Block) && XmlHeapBlockBytes(Block) == sizeof(xmlNode);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(Block) % (Node ? 8 : 16), 0u) << Size;
             EXPECT_EQ(InXmlHeap(Block), Size <= XmlHeapLargestBlock) << Size;
             if (InXmlHeap(Block)) {
                 EXPECT_GE(XmlHeapBlockBytes(Block), Size);
@@ -65,6 +68,30 @@ TEST_F(XmlHeapTest, BlocksOfEverySizeAreAlignedDistinctAndKeepTheirBytes) {
     for (const auto& B : Blocks) Distinct.insert(B.first);
     EXPECT_EQ(Distinct.size(), Blocks.size());
     for (const auto& B : Blocks) XmlHeapFree(B.first);
+}
+
+// A node of libxml2's trees takes its own bytes, not the next sixteen's,
+// and the requests just above and below it the classes around it: a
+// document's tree is mostly nodes.
+TEST_F(XmlHeapTest, ANodeTakesItsOwnBytes) {
+    const struct {
+        std::size_t Request, Bytes;
+    } Cases[] = {{112, 112}, {113, sizeof(xmlNode)}, {sizeof(xmlNode), sizeof(xmlNode)}, {121, 128}, {128, 128}};
+    for (const auto& C : Cases) {
+        void* Block = XmlHeapMalloc(C.Request);
+        ASSERT_TRUE(InXmlHeap(Block));
+        EXPECT_EQ(XmlHeapBlockBytes(Block), C.Bytes) << C.Request;
+        XmlHeapFree(Block);
+    }
+    // Nodes next to one another lie a node apart.
+    std::vector<void*> Nodes;
+    for (int I = 0; I < 600; ++I) Nodes.push_back(XmlHeapMalloc(sizeof(xmlNode)));
+    std::set<std::uintptr_t> Gaps;
+    for (std::size_t I = 1; I < Nodes.size(); ++I)
+        Gaps.insert(reinterpret_cast<std::uintptr_t>(Nodes[I]) - reinterpret_cast<std::uintptr_t>(Nodes[I - 1]));
+    EXPECT_TRUE(Gaps.count(sizeof(xmlNode)));
+    EXPECT_FALSE(Gaps.count(128));
+    for (void* N : Nodes) XmlHeapFree(N);
 }
 
 TEST_F(XmlHeapTest, ReallocKeepsTheBytesAcrossClassesAndHeaps) {
