@@ -38,7 +38,8 @@ LAZ = sys.argv[2] if len(sys.argv) > 2 else "/usr/lib/lazarus/2.2.6"
 
 # The units, by the names code uses, and the files that declare their names.
 UNITS = [
-    (["Windows", "Winapi.Windows"], [FPC + "/rtl/win/wininc/defines.inc", FPC + "/rtl/win/wininc/base.inc"]),
+    (["Windows", "Winapi.Windows"], [FPC + "/rtl/win/wininc/defines.inc", FPC + "/rtl/win/wininc/base.inc",
+                                      FPC + "/rtl/win/wininc/errors.inc", FPC + "/rtl/win/wininc/func.inc"]),
     (["Messages", "Winapi.Messages"], [FPC + "/rtl/win/wininc/messages.inc"]),
     (["Classes", "System.Classes"], [FPC + "/rtl/objpas/classes/classesh.inc"]),
     (["SysUtils", "System.SysUtils"], [FPC + "/rtl/objpas/sysutils/filutilh.inc",
@@ -56,6 +57,9 @@ UNITS = [
 # The files whose classes and records give their members' types.
 CLASS_SOURCES = [
     FPC + "/rtl/inc/objpash.inc",
+    # The Windows API's records (TPaintStruct) and its messages' (TWMScroll).
+    FPC + "/rtl/win/wininc/struct.inc",
+    FPC + "/rtl/win/wininc/messages.inc",
     FPC + "/rtl/inc/typshrdh.inc",
     FPC + "/rtl/objpas/classes/classesh.inc",
     FPC + "/rtl/objpas/sysutils/sysutilh.inc",
@@ -96,6 +100,7 @@ BASIC = {
     # The names Delphi's units give the same types.
     "tcolor": "Integer", "tgraphicscolor": "Integer", "tfilename": "string", "tcaption": "string",
     "ttranslatestring": "string", "thandle": "NativeUInt", "hwnd": "NativeUInt", "tmodalresult": "Integer",
+    "hresult": "Integer",
     # The class reference the reader knows (System's TClass).
     "tclass": "TClass",
 }
@@ -342,6 +347,15 @@ def read_unit(paths, types):
                 if j < len(toks) and toks[j].lower() in ("packed", "class", "record", "object", "interface",
                                                           "dispinterface") and \
                         not (toks[j].lower() == "class" and toks[j + 1].lower() == "of"):
+                    # A class with its ancestors and no body
+                    # (EInvalidArgument = class(EMathError);) ends at its ";".
+                    close = j + 1
+                    if toks[j].lower() == "class" and close < len(toks) and toks[close] == "(":
+                        while close < len(toks) and toks[close] != ")":
+                            close += 1
+                        if close + 1 < len(toks) and toks[close + 1] == ";":
+                            k = close + 2
+                            continue
                     k = skip_structure(toks, j)
                     continue
                 words, k = type_text(toks, j, {";"})
