@@ -62,8 +62,9 @@ TAbsElement* NearestOverloadOfName(const TAbsTypedElement* Owner, TAbsElement* F
     for (const TAbsTypedElement* t = Owner; t != nullptr && t != member->Owner() && t->IsExactlyType() && depth < 64;
          t = t->Owner(), ++depth)
         for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items())
-            if (m != nullptr && m->NameKey() == member->NameKey() && m->IsSubprog() &&
-                static_cast<TAbsSubprog*>(m)->IsOverloaded() && m->ElemClass() == member->ElemClass())
+            if (m != nullptr && m->Owner() == t && m->NameKey() == member->NameKey() && m->IsSubprog() &&
+                static_cast<TAbsSubprog*>(m)->IsOverloaded() && m->ElemClass() == member->ElemClass() &&
+                static_cast<TAbsSubprog*>(m)->NumGenericArgs() == member->NumGenericArgs())
                 return m;
     return Found;
 }
