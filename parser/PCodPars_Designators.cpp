@@ -836,6 +836,18 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
                                                      : OutsideCollectionMemberElement(scope, ctx.CurrSymbol(),
                                                                                       next == toLeftBrack))
             return element;
+    // A class of the table of outside types named before a dot
+    // (TEncoding.UTF8.GetString), and a member of it that the table gives a
+    // class or record (UTF8): what follows is read among their members.
+    if (next == toDot && St.UnitModIndex == -1) {
+        if (FirstName && OutsideStructure(ctx.CurrSymbol()) == TOutsideStructure::Class)
+            return OutsideTypeNamed(ctx.CurrSymbol());
+        if (!FirstName && St.AfterDot && SelectedFrom != nullptr && !SelectedFrom->Declared() &&
+            !SelectedFrom->PreDefined() && OutsideStructure(SelectedFrom->Name()) != TOutsideStructure::None)
+            if (TPascalType* member = OutsideValueType(ctx.CurrSymbol(), SelectedFrom);
+                member != nullptr && !member->Declared() && OutsideStructure(member->Name()) != TOutsideStructure::None)
+                return member;
+    }
     // A member of a helper of a predefined type: its arguments come first
     // where it has some.
     TPascalType* result = HelperMemberType(St, FirstName, SelectedFrom);

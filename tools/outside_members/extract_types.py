@@ -23,6 +23,8 @@ Rows, words set apart by blanks:
                                      only descendants reach; "[]" the type an index of the
                                      object gives (its default property's)
                                      ("constructor": an object of the class it is called on)
+    <name>/<count> <type>            after a "-" row of overloaded functions of different results: the
+                                     result of those of them that take that many arguments
 A type is one of the basic names the reader knows (Integer, Cardinal, Int64,
 string, Double, Boolean ...), a class or record of the table or an array or
 pointer type of its units. A name is
@@ -441,8 +443,29 @@ def declarations(toks):
         i += 1
 
 
-def member_types(body, types):
-    """(name, type) of the members code outside the class's unit reaches; "" for a type not known."""
+def function_arity(words):
+    """(required, total) parameters of a function statement's heading, or None for another statement."""
+    while words and words[0].lower() == "class":
+        words = words[1:]
+    if len(words) < 2 or words[0].lower() != "function":
+        return None
+    if len(words) < 3 or words[2] != "(":
+        return 0, 0
+    params, _ = type_text(words, 3, {")"})
+    required = total = 0
+    for group in " ".join(params).split(";"):
+        names, _, rest = group.partition(":")
+        count = len([w for w in names.split() if w != "," and is_name(w) and
+                     w.lower() not in ("const", "var", "out", "constref")])
+        total += count
+        if "=" not in rest:
+            required = total
+    return required, total
+
+
+def member_types(body, types, arities=None):
+    """(name, type) of the members code outside the class's unit reaches; "" for a type not known.
+    arities, when given, gets each function's (required, total, type) under its lower-case name."""
     out, private, protected, stmt, depth, variant, indexed = [], False, False, [], 0, False, None
     for t in body + [";"]:
         low = t.lower()
@@ -462,6 +485,9 @@ def member_types(body, types):
             if stmt and not private:
                 found = variant_types(stmt, types) if variant else statement_types(stmt, types)
                 out.extend((name, typ, protected) for name, typ in found)
+                arity = function_arity(stmt) if arities is not None and not variant and found else None
+                if arity is not None:
+                    arities.setdefault(found[0][0].lower().lstrip("&"), []).append(arity + (found[0][1],))
                 # An indexed property followed by "default;" is what an index
                 # of the object gives: the row "[]".
                 if [w.lower() for w in stmt] == ["default"] and indexed is not None:
@@ -603,8 +629,8 @@ def main():
         print(row)
     for low in sorted(found):
         name, ancestor, body, kind = found[low]
-        clash, seen, public = set(), {}, set()
-        members = [(member.lstrip("&"), typ, prot) for member, typ, prot in member_types(body, types)]
+        clash, seen, public, arities = set(), {}, set(), {}
+        members = [(member.lstrip("&"), typ, prot) for member, typ, prot in member_types(body, types, arities)]
         members += [(member, typ, False) for member, typ in DELPHI_MEMBER_TYPES.get(name, {}).items()]
         members = [(member, DELPHI_MEMBER_TYPES.get(name, {}).get(member, typ), prot)
                    for member, typ, prot in members]
@@ -623,6 +649,14 @@ def main():
                 printed.add(m)
                 row = f"{member} {typ if typ and m not in clash else '-'}"
                 print(row if m in public else row + " protected")
+                # Overloaded functions of different results: the result of
+                # those that take a count of arguments, where they agree
+                # (TEncoding.GetBytes(S) a TBytes, GetBytes of five an Integer).
+                if m in clash and m in arities and m not in DELPHI_MEMBER_TYPES.get(name, {}):
+                    for count in range(max(total for _, total, _ in arities[m]) + 1):
+                        results = {t for required, total, t in arities[m] if required <= count <= total}
+                        if len(results) == 1 and "" not in results:
+                            print(f"{member}/{count} {results.pop()}")
 
 
 if __name__ == "__main__":
