@@ -235,6 +235,36 @@ end.
 )",
      {{"Append", "d3", "u1"}, {"!Append", "d2", "u1"}, {"!Append", "d5", "u1"},
       {"Append", "d5", "u2"}, {"!Append", "d3", "u2"}, {"Append", "d4", "u3"}, {"!Append", "d3", "u3"}}},
+    // The Windows API's records, their other names and its messages'
+    // records are of the table too, as its functions' results are.
+    {"RecordsAndFunctionsOfTheWindowsApi",
+     {},
+     R"(unit Main;
+interface
+uses Windows, Messages;
+type
+  TScroller = class
+    procedure Scroll(const Delta: Integer); overload; {d1}
+    procedure Scroll(const Name: string); overload; {d2}
+    procedure WMVScroll(var Message: TWMVScroll); message WM_VSCROLL;
+  end;
+procedure Measure(S: TScroller; const Header: TBitmapInfoHeader);
+implementation
+procedure TScroller.Scroll(const Delta: Integer); begin end;
+procedure TScroller.Scroll(const Name: string); begin end;
+procedure TScroller.WMVScroll(var Message: TWMVScroll);
+begin
+  Scroll(Message.Pos); {u1}
+end;
+procedure Measure(S: TScroller; const Header: TBitmapInfoHeader);
+begin
+  S.Scroll(Header.biWidth); {u2}
+  S.Scroll(GetLastError); {u3}
+end;
+end.
+)",
+     {{"Scroll", "d1", "u1"}, {"!Scroll", "d2", "u1"}, {"Scroll", "d1", "u2"}, {"!Scroll", "d2", "u2"},
+      {"Scroll", "d1", "u3"}, {"!Scroll", "d2", "u3"}}},
     // Its members whose overloads differ in their results are of the
     // result of those that take as many arguments (TEncoding's GetBytes of
     // a string a TBytes, of five arguments an Integer).

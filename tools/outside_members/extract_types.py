@@ -15,6 +15,7 @@ Rows, words set apart by blanks:
     <name> <type>                    a constant, variable or function of those units, and its type
     class <name> <ancestor>          a class ("-" for no ancestor) whose members follow
     record <name> -                  a record whose fields and methods follow
+    record <name> <record>           another name of a record (TBitmapInfoHeader of BITMAPINFOHEADER)
     helper <name> <type>             a helper of SysUtils for a predefined type (TStringHelper for
                                      string) whose members follow
     <name> <type>                    a member of it code outside its unit reaches, and its type
@@ -627,6 +628,19 @@ def main():
             print(f"{name} {DELPHI_VALUE_TYPES.get(name, typ)}")
     for row in helper_rows(types):
         print(row)
+    # A record's other names (TBitmapInfoHeader = BITMAPINFOHEADER): a record
+    # of the table whose members are the named one's, as an ancestor's; not
+    # a name a unit's function or value bears too (POINT beside Point(X, Y)).
+    values = {name.lower() for _, (rows, _) in units for name, _ in rows}
+    record_aliases = {}
+    for toks in class_toks:
+        for i in range(len(toks) - 3):
+            alias, target = toks[i], toks[i + 2]
+            if toks[i + 1] == "=" and toks[i + 3] == ";" and is_name(alias) and is_name(target) and \
+                    target.lower() in found and found[target.lower()][3] == "record" and \
+                    alias.lower() not in found and alias.lower() not in BASIC and alias.lower() not in KEYWORDS \
+                    and alias.lower() not in values:
+                record_aliases.setdefault(alias.lower(), (alias, found[target.lower()][0]))
     for low in sorted(found):
         name, ancestor, body, kind = found[low]
         clash, seen, public, arities = set(), {}, set(), {}
@@ -657,6 +671,8 @@ def main():
                         results = {t for required, total, t in arities[m] if required <= count <= total}
                         if len(results) == 1 and "" not in results:
                             print(f"{member}/{count} {results.pop()}")
+    for low in sorted(record_aliases):
+        print("record %s %s" % record_aliases[low])
 
 
 if __name__ == "__main__":
