@@ -70,6 +70,18 @@ void MoveRefs(TAbsSubprog* From, TAbsSubprog* To, F&& Take) {
     }
 }
 
+// The qualifier's references at Loc that note From as the member reached
+// through them note To.
+void RetargetReached(TAbsBaseElement* Qualifier, const TLoc& Loc, TAbsSubprog* From, TAbsSubprog* To) {
+    TRefList* refs = Qualifier != nullptr ? Qualifier->RefsOrNull() : nullptr;
+    for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
+        TRef r = refs->GetLocation(i);
+        if (r.Loc != Loc || r.Tag2() != From) continue;
+        r.SetTag2(To);
+        refs->SetLocation(i, r);
+    }
+}
+
 // The routine of Type (or of its ancestors) named as Like that takes Like's
 // parameters; nil when none does.
 TAbsSubprog* SameRoutineIn(const TAbsTypedElement* Type, const TAbsSubprog* Like) {
@@ -118,8 +130,9 @@ void NoteInterfaceAccessorServed(TSourceRun& Run, TAbsSubprog* Accessor, TAbsSub
     Run.Parts().Get<TInterfaceCallsGiven>().Accessors.push_back({Accessor, Holder, Caller, Loc});
 }
 
-void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc) {
-    Run.Parts().Get<TInterfaceCallsGiven>().Calls.push_back({Method, Given, Loc});
+void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc,
+                            TAbsBaseElement* Qualifier) {
+    Run.Parts().Get<TInterfaceCallsGiven>().Calls.push_back({Method, Given, Loc, Qualifier});
 }
 
 void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
@@ -141,6 +154,9 @@ void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
                 TAbsSubprog* back = SameRoutineIn(intf, sub);
                 MoveRefs(sub, back != nullptr ? back : g.Method,
                          [&](const TRef& r) { return r.Loc == g.Loc && !r.Kind.Has(kfImplicit); });
+                // The qualifier's reference names the member it reaches,
+                // which the listing follows: the interface's again too.
+                RetargetReached(g.Qualifier, g.Loc, sub, back != nullptr ? back : g.Method);
             }
     }
     given.Calls.clear();

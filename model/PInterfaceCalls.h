@@ -17,6 +17,7 @@
 
 namespace orl {
 
+class TAbsBaseElement;
 class TAbsSubprog;
 class TSourceRun;
 struct TIdentifierLists;
@@ -27,6 +28,9 @@ struct TInterfaceCallsGiven {
         TAbsSubprog* Method;  // the interface's
         TAbsSubprog* Given;   // the class's, as the parser found it
         TLoc Loc;
+        // What the method was selected from (Param in Param.Clear): its
+        // reference there names the member it reaches; nil for none.
+        TAbsBaseElement* Qualifier = nullptr;
     };
     std::vector<TGiven> Calls;
     // What a property of an interface read or wrote through an accessor of
@@ -41,7 +45,8 @@ struct TInterfaceCallsGiven {
     std::vector<TServed> Accessors;
 };
 
-void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc);
+void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc,
+                            TAbsBaseElement* Qualifier = nullptr);
 void NoteInterfaceAccessorServed(TSourceRun& Run, TAbsSubprog* Accessor, TAbsSubprog* Holder, TAbsSubprog* Caller,
                                  const TLoc& Loc);
 void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids);

@@ -485,6 +485,18 @@ protected:
     // What the member of a predefined type's helper just named before its
     // arguments returns (S.Substring(1)), for the member after the call.
     TPascalType* FHelperCallResult = nullptr;
+    // An argument that calls a member of a class of the table of outside
+    // types whose overloads differ in their results
+    // (TEncoding.UTF8.GetBytes(S)): typed once its own arguments are
+    // counted. FLastCallArgs: the arguments the last call tail read.
+    struct TOutsideCallPending {
+        TOverloadCall* Call = nullptr;
+        int Index = -1;
+        std::string Type, Member;
+    };
+    TOutsideCallPending FOutsideCallPending;
+    int FLastCallArgs = -1;
+    void TypeOutsideCallArgument(const TOutsideCallPending& Pending, int NumArgs);
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;
     // Reads past a class, interface or object type of no declared type: to

@@ -100,6 +100,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
         case toLeftPar:
             arguments = true;
             numArgs = ParseActualParameters(Routine);
+            FLastCallArgs = numArgs;
             // The closing ")" is read past by the caller.
             ctx.SetReadNextToken(ctx.CurrToken() == toRightPar);
             ended = true;
@@ -367,6 +368,13 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         if (ResultType == nullptr && (FContext->PrevToken() != toDot || param->ResultingType() != nullptr))
             ResultType = OutsideValueType(FContext->CurrSymbol(),
                                           FContext->PrevToken() == toDot ? param->ResultingType() : nullptr);
+        // Overloads of different results called: their arguments decide.
+        if (const TPascalType* before = param->ResultingType();
+            ResultType == nullptr && Element == nullptr && FContext->PrevToken() == toDot &&
+            (FContext->CurrToken() == toSymbol ? FContext->NextToken() : FContext->CurrToken()) == toLeftPar &&
+            before != nullptr && !before->Declared() && !before->PreDefined() &&
+            OutsideMemberType(before->Name(), FContext->CurrSymbol()) == "-")
+            FOutsideCallPending = {call, ParamIndex, before->Name(), FContext->CurrSymbol()};
         outsideTyped = ResultType != nullptr;
     }
     if (param->CastTo() && (Element != nullptr || ResultType != nullptr) && FContext->PrevToken() == toDot &&

@@ -46,6 +46,29 @@ struct TCodeParser::TDesignatorState {
 
 namespace {
 
+// An overloaded method of an ancestor named in a method of Owner, without a
+// dot, inherited or with (GetNext of an abstract base in an override's
+// body): the overloads of that name that Owner or a class between
+// redeclares come first, as they hide the ancestor's of their parameters,
+// so the choice starts at the nearest class that has one. The override of
+// an abstract overload is the one called, as where the name is not
+// overloaded.
+TAbsElement* NearestOverloadOfName(const TAbsTypedElement* Owner, TAbsElement* Found) {
+    auto* member = ElemCast<TAbsSubprog>(Found);
+    if (member == nullptr || !member->IsOverloaded() || member->Owner() == nullptr || member->Owner() == Owner ||
+        Owner == nullptr || !Owner->IsExactlyType() || !IsAncestorOf(member->Owner(), Owner))
+        return Found;
+    int depth = 0;
+    for (const TAbsTypedElement* t = Owner; t != nullptr && t != member->Owner() && t->IsExactlyType() && depth < 64;
+         t = t->Owner(), ++depth)
+        for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items())
+            if (m != nullptr && m->Owner() == t && m->NameKey() == member->NameKey() && m->IsSubprog() &&
+                static_cast<TAbsSubprog*>(m)->IsOverloaded() && m->ElemClass() == member->ElemClass() &&
+                static_cast<TAbsSubprog*>(m)->NumGenericArgs() == member->NumGenericArgs())
+                return m;
+    return Found;
+}
+
 bool EndsTypecastExpression(TCodeKind Kind) {
     switch (Kind) {
     case sAnd: case sIn: case sIs: case sMod: case sNot: case sOr: case sShl: case sShr: case sXor:
@@ -583,6 +606,9 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         // names after it are members of what that one denotes.
         const TModIndex unitIndex = firstName ? St.UnitModIndex : -1;
         found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, unitIndex, false, St.Kinds.IsTypeOnly());
+        if (!St.AfterDot && firstName && unitIndex == -1 && FWithStack.Count() == 0 &&
+            !ctx.InMinorCodeType(mtInInherited) && ctx.CurrSubProg() != nullptr)
+            found = NearestOverloadOfName(ctx.CurrSubProg()->Owner(), found);
         // Bag.SetAsRecord('foo', P): a generic method called with arguments
         // and no type arguments has them inferred from the arguments, where
         // no routine of the name takes none.
@@ -810,6 +836,18 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
                                                      : OutsideCollectionMemberElement(scope, ctx.CurrSymbol(),
                                                                                       next == toLeftBrack))
             return element;
+    // A class of the table of outside types named before a dot
+    // (TEncoding.UTF8.GetString), and a member of it that the table gives a
+    // class or record (UTF8): what follows is read among their members.
+    if (next == toDot && St.UnitModIndex == -1) {
+        if (FirstName && OutsideStructure(ctx.CurrSymbol()) == TOutsideStructure::Class)
+            return OutsideTypeNamed(ctx.CurrSymbol());
+        if (!FirstName && St.AfterDot && SelectedFrom != nullptr && !SelectedFrom->Declared() &&
+            !SelectedFrom->PreDefined() && OutsideStructure(SelectedFrom->Name()) != TOutsideStructure::None)
+            if (TPascalType* member = OutsideValueType(ctx.CurrSymbol(), SelectedFrom);
+                member != nullptr && !member->Declared() && OutsideStructure(member->Name()) != TOutsideStructure::None)
+                return member;
+    }
     // A member of a helper of a predefined type: its arguments come first
     // where it has some.
     TPascalType* result = HelperMemberType(St, FirstName, SelectedFrom);

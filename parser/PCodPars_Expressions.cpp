@@ -387,7 +387,10 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (afterOperand) {
                 arithmetic.Refuse();
                 TPascalType* const helperResult = std::exchange(FHelperCallResult, nullptr);
+                const TOutsideCallPending outsideCall = std::exchange(FOutsideCallPending, {});
+                FLastCallArgs = -1;
                 ParseCallTail(nullptr);
+                if (outsideCall.Call != nullptr) TypeOutsideCallArgument(outsideCall, FLastCallArgs);
                 // S.Substring(1).Length: the member after a helper's call
                 // is one of what the helper's member returns.
                 if (helperResult != nullptr && ctx.CurrToken() == toRightPar &&

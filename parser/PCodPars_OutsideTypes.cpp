@@ -64,6 +64,19 @@ TPascalType* TCodeParser::OutsideTypeNamed(std::string_view Name) {
     return type;
 }
 
+void TCodeParser::TypeOutsideCallArgument(const TOutsideCallPending& Pending, int NumArgs) {
+    // Only while the call it is an argument of is the one pending still.
+    if (FOverloadCalls.Peek() != Pending.Call || Pending.Index < 0 ||
+        Pending.Index >= static_cast<int>(Pending.Call->Params().size()))
+        return;
+    TPascalType* type = OutsideTypeNamed(OutsideMemberTypeForArgs(Pending.Type, Pending.Member, NumArgs));
+    if (type == nullptr) return;
+    TOverloadCallParam& param = *Pending.Call->Params()[static_cast<std::size_t>(Pending.Index)];
+    param.SetResultingType(type);
+    param.SetUnresolved(false);
+    param.SetOutsideTyped(true);
+}
+
 TPascalType* TCodeParser::RenamedOutsideType(TPascalType* Type) {
     if (Type == nullptr || Type->Declared() || Type->PreDefined() || Type->PasTypeKind() != ktUnknown) return Type;
     const std::string_view renamed =

@@ -877,7 +877,8 @@ TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, con
             // Noted where its reference will stand: at the name, also when
             // the token after it (else, end) is on a later line.
             NoteInterfaceCallGiven(Run(), static_cast<TAbsSubprog*>(R), implementing,
-                                   FContext.NamePlace(R->NameKey(), FContext.Location()).Loc);
+                                   FContext.NamePlace(R->NameKey(), FContext.Location()).Loc,
+                                   FContext.PrevToken() == toDot ? FContext.LastFound() : nullptr);
             R = implementing;
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numeric>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -242,6 +243,13 @@ std::string_view OutsideMemberType(std::string_view Type, std::string_view Membe
         type = ParentOf(table, *type);
     }
     return OutsideHelperMemberType(Type, Member);
+}
+
+std::string_view OutsideMemberTypeForArgs(std::string_view Type, std::string_view Member, int NumArgs) {
+    if (NumArgs < 0 || OutsideMemberType(Type, Member) != "-") return {};
+    const std::string counted = std::string(Member) + "/" + std::to_string(NumArgs);
+    const std::string_view type = OutsideMemberType(Type, counted);
+    return type == "-" ? std::string_view() : type;
 }
 
 std::string_view OutsideHelperMemberType(std::string_view Type, std::string_view Member) {

@@ -46,6 +46,11 @@ TOutsideDeclaredType OutsideDeclaredType(std::string_view Name);
 // function or its overloads differ in their results.
 std::string_view OutsideMemberType(std::string_view Type, std::string_view Member);
 
+// Where OutsideMemberType gives "-" for overloaded functions of different
+// results: the result of those that take that many arguments where they
+// agree (TEncoding's GetBytes(S) a TBytes), else empty.
+std::string_view OutsideMemberTypeForArgs(std::string_view Type, std::string_view Member, int NumArgs);
+
 // The type of a member of the helper SysUtils declares for the predefined
 // type of that name; empty where the helper has no such member.
 std::string_view OutsideHelperMemberType(std::string_view Type, std::string_view Member);

@@ -8,6 +8,7 @@
 #include "model/PCodElem.h"
 #include "model/PIdentifiers.h"
 #include "model/PModelServices.h"
+#include "model/PRefList.h"
 #include "model/PUtilCla.h"
 
 namespace orl {
@@ -158,6 +159,15 @@ TAbsElement* CalledMethod(TAbsElement* Method, const TAbsTypedElement* StaticCla
         if (any != nullptr) return any;
     }
     return Method;
+}
+
+bool ReachedThroughWith(const TAbsElement* Member, const TLoc& Loc) {
+    const auto* owner = ElemCast<TAbsBaseElement>(OwnerOf(Member));
+    const TRefList* refs = owner != nullptr ? owner->RefsOrNull() : nullptr;
+    if (refs == nullptr) return false;
+    for (const TRef& r : *refs)
+        if (r.Loc == Loc && r.Kind.Has(kfImplicit) && r.Kind.Has(kfAlsoMemberAccess)) return true;
+    return false;
 }
 
 bool IsAbstractAboveStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass) {

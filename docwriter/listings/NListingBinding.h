@@ -83,5 +83,9 @@ TAbsElement* NearestOverride(TAbsElement* Method, const TAbsTypedElement* Static
 // Whether Method is an abstract method of a class above StaticClass
 // (NearestOverride may then name another).
 bool IsAbstractAboveStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass);
+// Whether the member was found at Loc inside with, as a member of the
+// object the statement opens: its class then has a reference there of its
+// own that the code does not write.
+bool ReachedThroughWith(const TAbsElement* Member, const TLoc& Loc);
 
 }  // namespace orl

@@ -451,10 +451,13 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
         for (const TCandidate& c : FChosen) anyBelow = anyBelow || IsBelowStaticClass(c.Elem, staticClass);
     // An abstract method of an ancestor called from a class that overrides
     // it stands for the nearest override.
+    // Not inside with, where the name is a member of the object the
+    // statement opens: that object's class is where the call is bound.
     bool anyAbove = false;
     if (anyMethod && !anyBelow && !Site.AfterInherited && classHere() != nullptr)
         for (const TCandidate& c : FChosen)
-            anyAbove = anyAbove || IsAbstractAboveStaticClass(c.Elem, staticClass);
+            anyAbove = anyAbove ||
+                       (IsAbstractAboveStaticClass(c.Elem, staticClass) && !ReachedThroughWith(c.Elem, Loc));
     if (anyBelow || anyAbove) {
         FNamed.clear();
         for (int i = 0; i < K.ModulesBegin; ++i) FNamed.push_back(K.List[static_cast<std::size_t>(i)].Elem);

@@ -82,6 +82,13 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
         {329, {"-Result", "TIntPackage.GetNext@321:GetNext", "-V"},
          "an abstract overload called from a class that overrides it: the override"},
         {330, {"TPackage.GetNext@318:GetNext", "-P", "-V"}, "the same called as inherited: the ancestor's"},
+        // Inside with, a name of the object the with statement opens is
+        // that object's class's method, not the override of the class
+        // whose method the with statement stands in.
+        {400, {"TFrameBase.LoadFromFile@385:LoadFromFile", "-Name", "-False"},
+         "an abstract method of a cast's class opened by with"},
+        {402, {"TFrameBase.Repaint@386:Repaint"}, "an abstract method of a function's result opened by with"},
+        {404, {"TViewFrame.LoadFromFile@391:LoadFromFile", "-Name", "-True"}, "the same after the with statement"},
         // A function's name set as its result in its own body.
         {307, {"TFixedStream.Write@259:Write", "-Size"}, "a method named like a System routine"},
         {312, {"Twice@310:Twice", "-N"}, "a plain function"},

@@ -74,5 +74,45 @@ TEST(ListingElementCalls, EachCallLinksTheMethodCalled) {
     }
 }
 
+// A call through a predefined interface (IInterface._AddRef) that two
+// classes of the run list, the second read after the call: the call is the
+// interface's, in the listing as in the caller's calls, where the listing
+// linked the first class's method as the parse had found it.
+TEST(ListingElementCalls, ACallThroughAnInterfaceTwoClassesListLinksNoClassMethod) {
+    TDriverRun run(kDocwriterFixtures + "listing/links/SharedInterface/Holders.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    const TAnalysisGlobals& globals = run.Handler->Globals();
+    TAbsElement* module = globals.AllIds().ModulesList->FindByNameKey(globals.StringTable(), "RefHolder");
+    ASSERT_NE(module, nullptr);
+    TElementIds ids;
+    TSourceExcerptOptions options;
+    TSiteSourceExcerpts excerpts(*run.Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
+    const std::string html =
+        excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(), true, false);
+    const auto line = [&html](int N) {
+        const std::size_t at = html.find("<span id=\"L" + std::to_string(N) + "\">");
+        if (at == std::string::npos) return std::string();
+        const std::size_t end = html.find("\r\n<span id=\"L", at);
+        return html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    for (const int n : {19, 25}) {
+        const std::string text = line(n);
+        ASSERT_FALSE(text.empty()) << n;
+        EXPECT_EQ(text.find("TRefCountedPersistent."), std::string::npos) << n << "\n" << text;
+        EXPECT_EQ(text.find("TSynchroObject."), std::string::npos) << n << "\n" << text;
+    }
+    // And no routine of the holder calls either class's methods.
+    for (TAbsElement* e : globals.AllIds().StrucProcsList->Items()) {
+        const auto* caller = ElemCast<TAbsSubprog>(e);
+        if (caller == nullptr || caller->Owner() == nullptr || caller->Owner()->Name() != "TInterfaceHolder") continue;
+        if (const std::vector<TAbsSubprog*>* calls = caller->CallsOrNull())
+            for (const TAbsSubprog* callee : *calls)
+                EXPECT_TRUE(callee->Owner() == nullptr || (callee->Owner()->Name() != "TRefCountedPersistent" &&
+                                                           callee->Owner()->Name() != "TSynchroObject"))
+                    << caller->Name() << " calls " << callee->Owner()->Name() << "." << callee->Name();
+    }
+}
+
 }  // namespace
 }  // namespace orl

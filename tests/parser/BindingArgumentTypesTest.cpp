@@ -134,18 +134,21 @@ INSTANTIATE_TEST_SUITE_P(MembersOfOutsideGenericHeirs, BindingArgumentTypes,
                          ::testing::ValuesIn(kMembersOfOutsideGenericHeirs),
                          [](const auto& info) { return std::string(info.param.Title); });
 
-// A name that is not found (a constant of a unit not parsed: NegInfinity,
-// a class of one: TEncoding.ANSI.GetString(B)) tells nothing of its type:
+// A name that is not found (a constant of a unit not parsed that the table
+// of outside types does not know: OneMillisecond of DateUtils, a class of
+// one: TNetEncoding.Base64.Encode(S)) tells nothing of its type:
 // where the overloads left take different types for it, none is chosen
 // rather than the first declared; where they agree there, or another
 // argument decides, the call is bound; an untyped parameter that all of
 // them share (out R) leaves the one whose other parameters match exactly.
+// One the table knows is of its type (NegInfinity of Math an Extended,
+// TEncoding.ANSI.GetString(B) a string).
 const TBindCase kNamesNotFoundAmongOverloads[] = {
     {"ConstantsAndMembersOfUnitsNotParsed",
      {},
      R"(unit Main;
 interface
-uses SysUtils, Math;
+uses SysUtils, Math, DateUtils, NetEncoding;
 type
   TToken = record
     procedure Init(const P: PChar; const L: Integer; const S: String); overload; {d1}
@@ -168,16 +171,18 @@ procedure TToken.Append(const I: Integer); begin end;
 procedure TToken.Put(const V: Double; const S: String); begin end;
 procedure TToken.Put(const V: Double; const I: Integer); begin end;
 procedure TToken.Append(const A; const L: Integer); begin end;
-procedure Run(var T: TToken; P, Q: PChar; B: TBytes; I: Integer);
+procedure Run(var T: TToken; P, Q: PChar; B: TBytes; I: Integer; const S: string);
 begin
-  T.Init(P, Q - P, NegInfinity); {u1}
-  T.Append(TEncoding.ANSI.GetString(B)); {u2}
-  T.Append(NegInfinity); {u3}
+  T.Init(P, Q - P, OneMillisecond); {u1}
+  T.Append(TNetEncoding.Base64.Encode(S)); {u2}
+  T.Append(OneMillisecond); {u3}
   T.Append(I); {u4}
-  T.Put(NegInfinity, 'x'); {u5}
-  T.Put(NegInfinity, I); {u6}
+  T.Put(OneMillisecond, 'x'); {u5}
+  T.Put(OneMillisecond, I); {u6}
   T.Append(UnknownValue, 4); {u7}
   T.Init(P, 3, 'text'); {u8}
+  T.Init(P, Q - P, NegInfinity); {u9}
+  T.Append(TEncoding.ANSI.GetString(B)); {u10}
 end;
 end.
 )",
@@ -186,7 +191,9 @@ end.
       {"!Append", "d4", "u3"}, {"!Append", "d5", "u3"}, {"!Append", "d6", "u3"},
       {"Append", "d6", "u4"}, {"!Append", "d4", "u4"},
       {"Put", "d7", "u5"}, {"!Put", "d8", "u5"}, {"Put", "d8", "u6"}, {"!Put", "d7", "u6"},
-      {"Append", "d9", "u7"}, {"Init", "d1", "u8"}, {"!Init", "d2", "u8"}}},
+      {"Append", "d9", "u7"}, {"Init", "d1", "u8"}, {"!Init", "d2", "u8"},
+      {"Init", "d3", "u9"}, {"!Init", "d1", "u9"}, {"!Init", "d2", "u9"},
+      {"Append", "d5", "u10"}, {"!Append", "d4", "u10"}, {"!Append", "d6", "u10"}}},
     {"ValuesOfTypesKnownByNameBesideASharedUntypedParameter",
      {},
      R"(unit Main;

@@ -221,6 +221,67 @@ procedure TStateLeaf.doOnStateChanged; begin end;
 end.
 )";
 
+// A predefined interface (IInterface) that one class of the run lists, as a
+// persistent object counting its own references does: a call through a
+// parameter or field of the interface is that class's method, and the
+// routine calling it calls that method.
+constexpr const char* kRefCounted = R"(unit GpStuff;
+interface
+uses Classes;
+type
+  TGpInterfacedPersistent = class(TPersistent, IInterface)
+  protected
+    FRefCount: Integer;
+    function QueryInterface(const IID: TGUID; out Obj): HResult; stdcall;
+    function _AddRef: Integer; stdcall; {d1}
+    function _Release: Integer; stdcall; {d2}
+  end;
+function GetRefCount(const intf: IInterface): Integer; {c1}
+implementation
+function TGpInterfacedPersistent.QueryInterface(const IID: TGUID; out Obj): HResult;
+begin
+  if GetInterface(IID, Obj) then Result := 0 else Result := E_NOINTERFACE;
+end;
+function TGpInterfacedPersistent._AddRef: Integer;
+begin
+  Result := InterlockedIncrement(FRefCount);
+end;
+function TGpInterfacedPersistent._Release: Integer;
+begin
+  Result := InterlockedDecrement(FRefCount);
+end;
+function GetRefCount(const intf: IInterface): Integer;
+begin
+  Result := intf._AddRef - 1; {u1}
+  intf._Release; {u2}
+end;
+end.
+)";
+
+constexpr const char* kRefHolder = R"(unit GpStringHash;
+interface
+type
+  TGpInterfaceHolder = class
+  private
+    FValue: IInterface;
+  public
+    procedure Add(const value: IInterface); {c2}
+    procedure Clear; {c3}
+  end;
+implementation
+procedure TGpInterfaceHolder.Add(const value: IInterface);
+begin
+  FValue := value;
+  value._AddRef; {u3}
+end;
+procedure TGpInterfaceHolder.Clear;
+begin
+  if assigned(FValue) then
+    FValue._Release; {u4}
+end;
+end.
+)";
+
 const TBindCase kCases[] = {
     {"TwoClassesListTheInterfaceTheSecondReadAfterTheCalls",
      {{"DbIntf.pas", kParamIntf}, {"BlobMapper.pas", kParamUser}, {"AdoIntf.pas", kAdoParam}},
@@ -270,6 +331,13 @@ const TBindCase kCases[] = {
       // Only a derived interface is listed: no class lists the base one.
       {"doOnBrowserCreated", "d6", "u7"}, {"!doOnBrowserCreated", "d11", "u7"},
       {"doOnPopup", "d12", "u8"}, {"!doOnPopup", "d7", "u8"}}},
+    {"OnePredefinedInterfaceListedByOneClass",
+     {{"GpStuff.pas", kRefCounted}, {"GpStringHash.pas", kRefHolder}},
+     "unit Main;\ninterface\nuses GpStuff, GpStringHash;\nimplementation\nend.\n",
+     {{"_AddRef", "d1", "u1"}, {">_AddRef", "d1", "c1"}, {"<_AddRef", "d1", "c1"},
+      {"_Release", "d2", "u2"}, {">_Release", "d2", "c1"}, {"<_Release", "d2", "c1"},
+      {"_AddRef", "d1", "u3"}, {">_AddRef", "d1", "c2"}, {"<_AddRef", "d1", "c2"},
+      {"_Release", "d2", "u4"}, {">_Release", "d2", "c3"}, {"<_Release", "d2", "c3"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Listing, BindingInterfaceImplementers, ::testing::ValuesIn(kCases),

@@ -201,6 +201,105 @@ end;
 end.
 )",
      {{"Rotate", "d1", "u1"}, {"!Rotate", "d2", "u1"}}},
+    // A class of the table named for its class members (TEncoding.UTF8,
+    // TEncoding.ANSI) gives them the types the table does, and so the
+    // members read from them: a writer's Append takes their text or bytes.
+    {"ClassMembersOfAClassNamedByItsName",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  TWriter = record
+    procedure Append(const AValue; const ASize: Integer); overload; {d1}
+    procedure Append(const AValue: Char); overload; {d2}
+    procedure Append(const AValue: String); overload; {d3}
+    procedure Append(const AValue: Integer); overload; {d4}
+    procedure Append(const AValue: TBytes); overload; {d5}
+  end;
+function Encode64(const Bytes: TBytes): TBytes;
+implementation
+procedure TWriter.Append(const AValue; const ASize: Integer); begin end;
+procedure TWriter.Append(const AValue: Char); begin end;
+procedure TWriter.Append(const AValue: String); begin end;
+procedure TWriter.Append(const AValue: Integer); begin end;
+procedure TWriter.Append(const AValue: TBytes); begin end;
+function Encode64(const Bytes: TBytes): TBytes; begin Result := Bytes; end;
+procedure Run(var Output: TWriter; const Bytes: TBytes; const S: string);
+begin
+  Output.Append(TEncoding.ANSI.GetString(Encode64(Bytes))); {u1}
+  Output.Append(TEncoding.UTF8.GetPreamble); {u2}
+  Output.Append(TEncoding.UTF8.CodePage); {u3}
+end;
+end.
+)",
+     {{"Append", "d3", "u1"}, {"!Append", "d2", "u1"}, {"!Append", "d5", "u1"},
+      {"Append", "d5", "u2"}, {"!Append", "d3", "u2"}, {"Append", "d4", "u3"}, {"!Append", "d3", "u3"}}},
+    // The Windows API's records, their other names and its messages'
+    // records are of the table too, as its functions' results are.
+    {"RecordsAndFunctionsOfTheWindowsApi",
+     {},
+     R"(unit Main;
+interface
+uses Windows, Messages;
+type
+  TScroller = class
+    procedure Scroll(const Delta: Integer); overload; {d1}
+    procedure Scroll(const Name: string); overload; {d2}
+    procedure WMVScroll(var Message: TWMVScroll); message WM_VSCROLL;
+  end;
+procedure Measure(S: TScroller; const Header: TBitmapInfoHeader);
+implementation
+procedure TScroller.Scroll(const Delta: Integer); begin end;
+procedure TScroller.Scroll(const Name: string); begin end;
+procedure TScroller.WMVScroll(var Message: TWMVScroll);
+begin
+  Scroll(Message.Pos); {u1}
+end;
+procedure Measure(S: TScroller; const Header: TBitmapInfoHeader);
+begin
+  S.Scroll(Header.biWidth); {u2}
+  S.Scroll(GetLastError); {u3}
+end;
+end.
+)",
+     {{"Scroll", "d1", "u1"}, {"!Scroll", "d2", "u1"}, {"Scroll", "d1", "u2"}, {"!Scroll", "d2", "u2"},
+      {"Scroll", "d1", "u3"}, {"!Scroll", "d2", "u3"}}},
+    // Its members whose overloads differ in their results are of the
+    // result of those that take as many arguments (TEncoding's GetBytes of
+    // a string a TBytes, of five arguments an Integer).
+    {"OverloadedMembersOfDifferentResultsByTheirArguments",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  TDECPasswordHash = class
+  public
+    function GetDigestInCryptFormat(const Password: string; const Salt: string): string; overload; {d1}
+    function GetDigestInCryptFormat(Password: TBytes; const Salt: string): string; overload; {d2}
+    function Count(const Bytes: TBytes): Integer; overload; {d3}
+    function Count(const Written: Integer): Integer; overload; {d4}
+  end;
+implementation
+function TDECPasswordHash.GetDigestInCryptFormat(const Password: string; const Salt: string): string;
+begin
+  Result := GetDigestInCryptFormat(TEncoding.UTF8.GetBytes(Password), Salt); {u1}
+end;
+function TDECPasswordHash.GetDigestInCryptFormat(Password: TBytes; const Salt: string): string;
+var
+  Chars: TCharArray;
+begin
+  Result := Salt;
+  Count(TEncoding.UTF8.GetBytes(Chars, 0, 1, Password, 0)); {u2}
+  Count(TEncoding.ANSI.GetBytes(Salt)); {u3}
+end;
+function TDECPasswordHash.Count(const Bytes: TBytes): Integer; begin Result := Length(Bytes); end;
+function TDECPasswordHash.Count(const Written: Integer): Integer; begin Result := Written; end;
+end.
+)",
+     {{"GetDigestInCryptFormat", "d2", "u1"}, {"!GetDigestInCryptFormat", "d1", "u1"},
+      {"Count", "d4", "u2"}, {"!Count", "d3", "u2"}, {"Count", "d3", "u3"}, {"!Count", "d4", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OverloadsOfOutsideValues, BindingOutsideTypes, ::testing::ValuesIn(kOverloadsOfOutsideValues),
                          TitleOf);

@@ -387,5 +387,107 @@ end.
 INSTANTIATE_TEST_SUITE_P(DesignatedArguments, BindingOverloadChoice, ::testing::ValuesIn(kDesignatedArguments),
                          TitleOf);
 
+// An overload a class overrides is that class's method where the class (or
+// a descendant) calls it by its name: the override hides the ancestor's
+// declaration, abstract or not, as it does where the name is not
+// overloaded. Inside with, the object the statement opens decides.
+const TBindCase kOverriddenOverloads[] = {
+    {"OverridesOfAnAbstractPackage",
+     {},
+     R"(unit Main;
+interface
+type
+  TOmniValue = record
+    Data: Int64;
+  end;
+  TOmniDataPackage = class abstract
+  public
+    function GetNext(var value: TOmniValue): boolean; overload; virtual; abstract; {d1}
+    function GetNext(var position: int64; var value: TOmniValue): boolean; overload; virtual; abstract; {d2}
+    function Owner: TOmniDataPackage;
+  end;
+  TOmniIntegerDataPackage = class(TOmniDataPackage)
+  private
+    idpPosition: int64;
+  public
+    function GetNext(var value: TOmniValue): boolean; overload; override; {d3}
+    function GetNext(var position: int64; var value: TOmniValue): boolean; overload; override; {d4}
+  end;
+  TOmniLastPackage = class(TOmniIntegerDataPackage)
+  public
+    procedure Drain; {c2}
+  end;
+implementation
+function TOmniDataPackage.Owner: TOmniDataPackage; begin Result := Self; end;
+function TOmniIntegerDataPackage.GetNext(var value: TOmniValue): boolean;
+begin
+  Result := False;
+end;
+function TOmniIntegerDataPackage.GetNext(var position: int64; var value: TOmniValue): boolean;
+begin
+  Result := GetNext(value); {u1}
+  if Result then
+    position := idpPosition;
+  with Owner do
+    GetNext(value); {u2}
+end;
+procedure TOmniLastPackage.Drain;
+var
+  value: TOmniValue;
+  position: int64;
+begin
+  while GetNext(position, value) do {u3}
+    ;
+end;
+end.
+)",
+     {{"GetNext", "d3", "u1"}, {"!GetNext", "d1", "u1"}, {">GetNext", "d3", "d4"}, {"<GetNext", "d3", "d4"},
+      {"GetNext", "d1", "u2"}, {"!GetNext", "d3", "u2"}, {">GetNext", "d1", "d4"},
+      {"GetNext", "d4", "u3"}, {"!GetNext", "d2", "u3"}, {">GetNext", "d4", "c2"}}},
+    // A descendant that redeclares none of them calls the ancestor's,
+    // also beside a generic overload of the name.
+    {"AncestorsOverloadsNotRedeclared",
+     {},
+     R"(unit Main;
+interface
+uses System.Classes, System.Math;
+type
+  TSkPersistent = class(TPersistent)
+  protected
+    function SetValue(var AField: Integer; const AValue: Integer): Boolean; overload; {d1}
+    function SetValue(var AField: Double; const AValue: Double; const AEpsilon: Double = 0.0): Boolean; overload; {d2}
+    function SetValue(var AField: string; const AValue: string): Boolean; overload; {d3}
+    function SetValue<T>(var AField: T; const AValue: T): Boolean; overload; {d4}
+  end;
+  TSkCustomAnimation = class(TSkPersistent)
+  protected const
+    TimeEpsilon = 1E-3;
+    TimeRoundTo = -3;
+  private
+    FDuration: Double;
+    FLoop: Integer;
+  public
+    procedure SetDuration(const AValue: Double); {c1}
+  end;
+implementation
+function TSkPersistent.SetValue(var AField: Integer; const AValue: Integer): Boolean; begin Result := False; end;
+function TSkPersistent.SetValue(var AField: Double; const AValue: Double; const AEpsilon: Double): Boolean; begin Result := False; end;
+function TSkPersistent.SetValue(var AField: string; const AValue: string): Boolean; begin Result := False; end;
+function TSkPersistent.SetValue<T>(var AField: T; const AValue: T): Boolean; begin Result := False; end;
+procedure TSkCustomAnimation.SetDuration(const AValue: Double);
+begin
+  SetValue(FDuration, AValue, 1E-3); {u1}
+  SetValue(FLoop, 2); {u2}
+  SetValue(FDuration, Max(RoundTo(AValue, TimeRoundTo), 0), TimeEpsilon); {u3}
+end;
+end.
+)",
+     {{"SetValue", "d2", "u1"}, {"!SetValue", "d1", "u1"}, {">SetValue", "d2", "c1"},
+      {"SetValue", "d1", "u2"}, {"!SetValue", "d2", "u2"}, {">SetValue", "d1", "c1"},
+      {"SetValue", "d2", "u3"}, {"!SetValue", "d1", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(OverriddenOverloads, BindingOverloadChoice, ::testing::ValuesIn(kOverriddenOverloads),
+                         TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser

@@ -15,6 +15,7 @@ Rows, words set apart by blanks:
     <name> <type>                    a constant, variable or function of those units, and its type
     class <name> <ancestor>          a class ("-" for no ancestor) whose members follow
     record <name> -                  a record whose fields and methods follow
+    record <name> <record>           another name of a record (TBitmapInfoHeader of BITMAPINFOHEADER)
     helper <name> <type>             a helper of SysUtils for a predefined type (TStringHelper for
                                      string) whose members follow
     <name> <type>                    a member of it code outside its unit reaches, and its type
@@ -23,6 +24,8 @@ Rows, words set apart by blanks:
                                      only descendants reach; "[]" the type an index of the
                                      object gives (its default property's)
                                      ("constructor": an object of the class it is called on)
+    <name>/<count> <type>            after a "-" row of overloaded functions of different results: the
+                                     result of those of them that take that many arguments
 A type is one of the basic names the reader knows (Integer, Cardinal, Int64,
 string, Double, Boolean ...), a class or record of the table or an array or
 pointer type of its units. A name is
@@ -38,7 +41,8 @@ LAZ = sys.argv[2] if len(sys.argv) > 2 else "/usr/lib/lazarus/2.2.6"
 
 # The units, by the names code uses, and the files that declare their names.
 UNITS = [
-    (["Windows", "Winapi.Windows"], [FPC + "/rtl/win/wininc/defines.inc", FPC + "/rtl/win/wininc/base.inc"]),
+    (["Windows", "Winapi.Windows"], [FPC + "/rtl/win/wininc/defines.inc", FPC + "/rtl/win/wininc/base.inc",
+                                      FPC + "/rtl/win/wininc/errors.inc", FPC + "/rtl/win/wininc/func.inc"]),
     (["Messages", "Winapi.Messages"], [FPC + "/rtl/win/wininc/messages.inc"]),
     (["Classes", "System.Classes"], [FPC + "/rtl/objpas/classes/classesh.inc"]),
     (["SysUtils", "System.SysUtils"], [FPC + "/rtl/objpas/sysutils/filutilh.inc",
@@ -56,6 +60,9 @@ UNITS = [
 # The files whose classes and records give their members' types.
 CLASS_SOURCES = [
     FPC + "/rtl/inc/objpash.inc",
+    # The Windows API's records (TPaintStruct) and its messages' (TWMScroll).
+    FPC + "/rtl/win/wininc/struct.inc",
+    FPC + "/rtl/win/wininc/messages.inc",
     FPC + "/rtl/inc/typshrdh.inc",
     FPC + "/rtl/objpas/classes/classesh.inc",
     FPC + "/rtl/objpas/sysutils/sysutilh.inc",
@@ -96,6 +103,7 @@ BASIC = {
     # The names Delphi's units give the same types.
     "tcolor": "Integer", "tgraphicscolor": "Integer", "tfilename": "string", "tcaption": "string",
     "ttranslatestring": "string", "thandle": "NativeUInt", "hwnd": "NativeUInt", "tmodalresult": "Integer",
+    "hresult": "Integer",
     # The class reference the reader knows (System's TClass).
     "tclass": "TClass",
 }
@@ -342,6 +350,15 @@ def read_unit(paths, types):
                 if j < len(toks) and toks[j].lower() in ("packed", "class", "record", "object", "interface",
                                                           "dispinterface") and \
                         not (toks[j].lower() == "class" and toks[j + 1].lower() == "of"):
+                    # A class with its ancestors and no body
+                    # (EInvalidArgument = class(EMathError);) ends at its ";".
+                    close = j + 1
+                    if toks[j].lower() == "class" and close < len(toks) and toks[close] == "(":
+                        while close < len(toks) and toks[close] != ")":
+                            close += 1
+                        if close + 1 < len(toks) and toks[close + 1] == ";":
+                            k = close + 2
+                            continue
                     k = skip_structure(toks, j)
                     continue
                 words, k = type_text(toks, j, {";"})
@@ -427,8 +444,29 @@ def declarations(toks):
         i += 1
 
 
-def member_types(body, types):
-    """(name, type) of the members code outside the class's unit reaches; "" for a type not known."""
+def function_arity(words):
+    """(required, total) parameters of a function statement's heading, or None for another statement."""
+    while words and words[0].lower() == "class":
+        words = words[1:]
+    if len(words) < 2 or words[0].lower() != "function":
+        return None
+    if len(words) < 3 or words[2] != "(":
+        return 0, 0
+    params, _ = type_text(words, 3, {")"})
+    required = total = 0
+    for group in " ".join(params).split(";"):
+        names, _, rest = group.partition(":")
+        count = len([w for w in names.split() if w != "," and is_name(w) and
+                     w.lower() not in ("const", "var", "out", "constref")])
+        total += count
+        if "=" not in rest:
+            required = total
+    return required, total
+
+
+def member_types(body, types, arities=None):
+    """(name, type) of the members code outside the class's unit reaches; "" for a type not known.
+    arities, when given, gets each function's (required, total, type) under its lower-case name."""
     out, private, protected, stmt, depth, variant, indexed = [], False, False, [], 0, False, None
     for t in body + [";"]:
         low = t.lower()
@@ -448,6 +486,9 @@ def member_types(body, types):
             if stmt and not private:
                 found = variant_types(stmt, types) if variant else statement_types(stmt, types)
                 out.extend((name, typ, protected) for name, typ in found)
+                arity = function_arity(stmt) if arities is not None and not variant and found else None
+                if arity is not None:
+                    arities.setdefault(found[0][0].lower().lstrip("&"), []).append(arity + (found[0][1],))
                 # An indexed property followed by "default;" is what an index
                 # of the object gives: the row "[]".
                 if [w.lower() for w in stmt] == ["default"] and indexed is not None:
@@ -587,10 +628,23 @@ def main():
             print(f"{name} {DELPHI_VALUE_TYPES.get(name, typ)}")
     for row in helper_rows(types):
         print(row)
+    # A record's other names (TBitmapInfoHeader = BITMAPINFOHEADER): a record
+    # of the table whose members are the named one's, as an ancestor's; not
+    # a name a unit's function or value bears too (POINT beside Point(X, Y)).
+    values = {name.lower() for _, (rows, _) in units for name, _ in rows}
+    record_aliases = {}
+    for toks in class_toks:
+        for i in range(len(toks) - 3):
+            alias, target = toks[i], toks[i + 2]
+            if toks[i + 1] == "=" and toks[i + 3] == ";" and is_name(alias) and is_name(target) and \
+                    target.lower() in found and found[target.lower()][3] == "record" and \
+                    alias.lower() not in found and alias.lower() not in BASIC and alias.lower() not in KEYWORDS \
+                    and alias.lower() not in values:
+                record_aliases.setdefault(alias.lower(), (alias, found[target.lower()][0]))
     for low in sorted(found):
         name, ancestor, body, kind = found[low]
-        clash, seen, public = set(), {}, set()
-        members = [(member.lstrip("&"), typ, prot) for member, typ, prot in member_types(body, types)]
+        clash, seen, public, arities = set(), {}, set(), {}
+        members = [(member.lstrip("&"), typ, prot) for member, typ, prot in member_types(body, types, arities)]
         members += [(member, typ, False) for member, typ in DELPHI_MEMBER_TYPES.get(name, {}).items()]
         members = [(member, DELPHI_MEMBER_TYPES.get(name, {}).get(member, typ), prot)
                    for member, typ, prot in members]
@@ -609,6 +663,16 @@ def main():
                 printed.add(m)
                 row = f"{member} {typ if typ and m not in clash else '-'}"
                 print(row if m in public else row + " protected")
+                # Overloaded functions of different results: the result of
+                # those that take a count of arguments, where they agree
+                # (TEncoding.GetBytes(S) a TBytes, GetBytes of five an Integer).
+                if m in clash and m in arities and m not in DELPHI_MEMBER_TYPES.get(name, {}):
+                    for count in range(max(total for _, total, _ in arities[m]) + 1):
+                        results = {t for required, total, t in arities[m] if required <= count <= total}
+                        if len(results) == 1 and "" not in results:
+                            print(f"{member}/{count} {results.pop()}")
+    for low in sorted(record_aliases):
+        print("record %s %s" % record_aliases[low])
 
 
 if __name__ == "__main__":
