@@ -237,21 +237,35 @@ void CheckNotASpecialFile(const std::string& fileName) {
     throw EFOpenError(fileName, NotARegularFile);
 }
 
+std::string TooLargeToRead(std::uint64_t Size) {
+    return "File too large: " + std::to_string(Size) + " bytes, " + std::to_string(kLargestReadFile) + " at most";
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     std::string opened;
     FilePtr f = OpenForReading(fileName, opened);
+    const auto tooLarge = [&](std::uint64_t size) {
+        return EFileError("Cannot read file \"" + ControlCharsAsHex(fileName) + "\". " + TooLargeToRead(size), fileName,
+                          EFBIG);
+    };
     std::string bytes;
     // A regular file is read straight into a string of its size; whatever
     // it holds beyond that (it grew meanwhile), or a stream of unknown size,
     // comes in pieces.
     struct stat st {};
     if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Refused before a byte is read: read whole, it would only run the
+        // process out of memory, or past what its readers take.
+        if (static_cast<std::uint64_t>(st.st_size) > kLargestReadFile) throw tooLarge(static_cast<std::uint64_t>(st.st_size));
         bytes.resize(static_cast<std::size_t>(st.st_size));
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
     }
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+        if (bytes.size() + n > kLargestReadFile) throw tooLarge(bytes.size() + n);
+        bytes.append(buffer, n);
+    }
     if (std::ferror(f.get())) throw EFileError("Cannot read file \"" + fileName + "\". " + Reason(errno));
     return bytes;
 }

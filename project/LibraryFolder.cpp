@@ -231,6 +231,13 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
                 lib.Warnings.push_back(NoRegularFileWarning(relative, status));
                 continue;
             }
+            // Larger than a run reads: the run would refuse it and document
+            // nothing, where the library's other units can be.
+            std::error_code sizeEc;
+            if (const std::uintmax_t size = fs::file_size(e.path(), sizeEc); !sizeEc && size > kLargestReadFile) {
+                lib.Warnings.push_back("Cannot be read, passed over: " + Shown(relative) + " (" + TooLargeToRead(size) + ")");
+                continue;
+            }
             found.push_back({e.path().stem().string(), e.path().string(), relative});
         }
     }
