@@ -301,9 +301,38 @@ unsigned CurrentUmask() {
     return 022;
 }
 
+namespace {
+
+// " (line N)" for the first line of a file that is no UTF-8; empty when it
+// cannot be told. Looked for only once decoding failed: read again.
+std::string FirstInvalidUtf8Line(const std::string& fileName) {
+    try {
+        const std::string bytes = ReadFileBytes(fileName);
+        std::size_t line = 1;
+        for (std::size_t at = 0; at < bytes.size(); ++line) {
+            const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+            if (!IsValidUtf8(std::string_view(bytes).substr(at, end - at))) return " (line " + std::to_string(line) + ")";
+            at = end + 1;
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<std::string> LoadStringsFromFile(const std::string& fileName, TTextEncoding* encoding) {
     TTextEncoding found;
-    std::vector<std::string> lines = SplitTextLines(DecodeText(ReadFileBytes(fileName), found));
+    std::string text;
+    try {
+        text = DecodeText(ReadFileBytes(fileName), found);
+    } catch (const EEncodingError& e) {
+        // Said with the file's name: a project or settings file read so
+        // would otherwise fail the run with the bare reason.
+        throw EEncodingError("Cannot read file \"" + ControlCharsAsHex(fileName) + "\". " + e.Message() +
+                             FirstInvalidUtf8Line(fileName));
+    }
+    std::vector<std::string> lines = SplitTextLines(std::move(text));
     if (encoding) *encoding = found;
     return lines;
 }
