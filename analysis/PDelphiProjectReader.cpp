@@ -59,9 +59,9 @@ TDelphiProjectReader::~TDelphiProjectReader() = default;
 
 void TDelphiProjectReader::ParseFile(const std::string& path) {
     FPath = path;
+    // A file larger than the XML reader's int length is refused by the read.
+    static_assert(kLargestReadFile <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()));
     const std::string bytes = ReadFileBytes(path);
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw EProjectFileError("Cannot read project file \"" + path + "\": the file is too large");
     // No network access, no entity substitution: a project file is data, and
     // nothing in it may make the reader fetch or expand anything.
     constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

@@ -226,7 +226,13 @@ const TListedFolders::TFolder& TListedFolders::FolderOf(const std::string& folde
     // every part of its path is matched as a file's folder would be.
     const TStatus st = StatusOf(folder);
     const std::string listed = st.Exists && st.Directory ? folder : FindExistingPath(folder, TPathKind::Directory);
-    if (listed.empty()) return f;
+    if (listed.empty()) {
+        // No folder there in any spelling: nothing below it exists either,
+        // so it is listed as empty. A run given thousands of missing search
+        // folders then walks each one's path once, not once per name.
+        f.Listed = true;
+        return f;
+    }
     const bool complete = ListFolder(listed, [&](std::string_view name, unsigned char type) {
         std::string entry(name);
         // Links followed, as a status call follows them; a broken one is

@@ -237,21 +237,35 @@ void CheckNotASpecialFile(const std::string& fileName) {
     throw EFOpenError(fileName, NotARegularFile);
 }
 
+std::string TooLargeToRead(std::uint64_t Size) {
+    return "File too large: " + std::to_string(Size) + " bytes, " + std::to_string(kLargestReadFile) + " at most";
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     std::string opened;
     FilePtr f = OpenForReading(fileName, opened);
+    const auto tooLarge = [&](std::uint64_t size) {
+        return EFileError("Cannot read file \"" + ControlCharsAsHex(fileName) + "\". " + TooLargeToRead(size), fileName,
+                          EFBIG);
+    };
     std::string bytes;
     // A regular file is read straight into a string of its size; whatever
     // it holds beyond that (it grew meanwhile), or a stream of unknown size,
     // comes in pieces.
     struct stat st {};
     if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Refused before a byte is read: read whole, it would only run the
+        // process out of memory, or past what its readers take.
+        if (static_cast<std::uint64_t>(st.st_size) > kLargestReadFile) throw tooLarge(static_cast<std::uint64_t>(st.st_size));
         bytes.resize(static_cast<std::size_t>(st.st_size));
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
     }
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+        if (bytes.size() + n > kLargestReadFile) throw tooLarge(bytes.size() + n);
+        bytes.append(buffer, n);
+    }
     if (std::ferror(f.get())) throw EFileError("Cannot read file \"" + fileName + "\". " + Reason(errno));
     return bytes;
 }
@@ -287,9 +301,38 @@ unsigned CurrentUmask() {
     return 022;
 }
 
+namespace {
+
+// " (line N)" for the first line of a file that is no UTF-8; empty when it
+// cannot be told. Looked for only once decoding failed: read again.
+std::string FirstInvalidUtf8Line(const std::string& fileName) {
+    try {
+        const std::string bytes = ReadFileBytes(fileName);
+        std::size_t line = 1;
+        for (std::size_t at = 0; at < bytes.size(); ++line) {
+            const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+            if (!IsValidUtf8(std::string_view(bytes).substr(at, end - at))) return " (line " + std::to_string(line) + ")";
+            at = end + 1;
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<std::string> LoadStringsFromFile(const std::string& fileName, TTextEncoding* encoding) {
     TTextEncoding found;
-    std::vector<std::string> lines = SplitTextLines(DecodeText(ReadFileBytes(fileName), found));
+    std::string text;
+    try {
+        text = DecodeText(ReadFileBytes(fileName), found);
+    } catch (const EEncodingError& e) {
+        // Said with the file's name: a project or settings file read so
+        // would otherwise fail the run with the bare reason.
+        throw EEncodingError("Cannot read file \"" + ControlCharsAsHex(fileName) + "\". " + e.Message() +
+                             FirstInvalidUtf8Line(fileName));
+    }
+    std::vector<std::string> lines = SplitTextLines(std::move(text));
     if (encoding) *encoding = found;
     return lines;
 }

@@ -5,6 +5,7 @@
 // touches the file system accepts Windows paths and finds files with letter
 // case ignored (FileLookup.h).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,8 +25,16 @@ class TAutoStringList;
 
 // Loading -----------------------------------------------------------------
 
+// The largest file read whole: the run's readers hold a text's length in an
+// int (the XML reader, the counts of lines), so a larger unit, include,
+// form or project file is more than a run can take.
+constexpr std::uint64_t kLargestReadFile = 2147483647;
+// Why a file of Size bytes is not read: "File too large: N bytes, M at most".
+std::string TooLargeToRead(std::uint64_t Size);
+
 // The whole content of a file. Raises EFOpenError (or EFileError when it
-// cannot be read to its end).
+// cannot be read to its end), and EFileError with the error EFBIG, before
+// anything is read, when the file is larger than kLargestReadFile.
 std::string ReadFileBytes(const std::string& fileName);
 // Raises the EFOpenError a read of fileName would (the same words) when it
 // names an existing entry, links followed, that is neither a regular file

@@ -1,6 +1,7 @@
 #include "project/LibraryFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -231,6 +232,13 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
                 lib.Warnings.push_back(NoRegularFileWarning(relative, status));
                 continue;
             }
+            // Larger than a run reads: the run would refuse it and document
+            // nothing, where the library's other units can be.
+            std::error_code sizeEc;
+            if (const std::uintmax_t size = fs::file_size(e.path(), sizeEc); !sizeEc && size > kLargestReadFile) {
+                lib.Warnings.push_back("Cannot be read, passed over: " + Shown(relative) + " (" + TooLargeToRead(size) + ")");
+                continue;
+            }
             found.push_back({e.path().stem().string(), e.path().string(), relative});
         }
     }
@@ -434,25 +442,40 @@ bool LibraryUsesXmlComments(const TLibraryFolder& Library) {
     return holding > 0 && holding * 10 >= Library.Units.size();
 }
 
+namespace {
+
+// Whether a library's project kept in the cache is whole: it names its main
+// file and holds the key a project is written with last. One that is empty,
+// or was cut short (a run ended while writing it, the disk was full), would
+// fail every run of the library.
+bool HoldsWholeProject(const TMemIniFile& Ini) {
+    return !Ini.ReadString("Project", "Path", "").empty() && Ini.ValueExists("Parser", "CompleteParsing");
+}
+
+}  // namespace
+
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template) {
     const std::string main = WriteLibraryMain(Library);
     const std::string path = LibraryProjectPath(Library);
     std::error_code ec;
-    if (fs::is_regular_file(path, ec)) {
+    const bool there = fs::is_regular_file(path, ec);
+    if (there) {
         // A project made before units were read as they are written reads
         // them so from now on; one whose comment type the user chose holds
         // the key already (as 0). Only that key is added: the rest of the
         // file stays as it is.
         try {
             TExtendedIniFile ini(path);
-            if (!ini.ValueExists("General", "CommentsAsWritten")) {
-                ini.WriteBool("General", "CommentsAsWritten", true);
-                ini.UpdateFile();
+            if (HoldsWholeProject(ini)) {
+                if (!ini.ValueExists("General", "CommentsAsWritten")) {
+                    ini.WriteBool("General", "CommentsAsWritten", true);
+                    ini.UpdateFile();
+                }
+                return path;
             }
         } catch (const Exception& e) {
             throw EOwnHandledError("Cannot write " + path + ": " + e.Message());
         }
-        return path;
     }
     TQsProjectOptionsHandler options(path, false);
     Template.AssignTo(options);
@@ -467,7 +490,23 @@ std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectO
     if (LibraryUsesXmlComments(Library)) options.ProjectOptions().CommentsCollectMode = TCommentCollectMode::cmTags;
     options.ProjectOptions().CommentsAsWritten = true;
     try {
-        options.WriteOptions();
+        if (!there) {
+            options.WriteOptions();
+            return path;
+        }
+        // Ours, and cut short: made again as a new project is, with every
+        // value the file still holds (the user's, where they set any) laid
+        // over it; a line it ends in the middle of is dropped first.
+        if (const std::string text = ReadFileBytes(path); !text.empty() && text.back() != '\n')
+            ReplaceFileBytesExact(path, text.substr(0, text.rfind('\n') + 1));
+        TExtendedIniFile ini(path);
+        std::vector<std::array<std::string, 3>> kept;
+        for (const std::string& section : ini.ReadSections())
+            for (const std::string& key : ini.ReadSection(section))
+                kept.push_back({section, key, ini.ReadString(section, key, "")});
+        options.WriteOptions(ini);
+        for (const auto& [section, key, value] : kept) ini.WriteString(section, key, value);
+        ini.UpdateFile();
     } catch (const Exception& e) {
         throw EOwnHandledError("Cannot write " + path + ": " + e.Message());
     }

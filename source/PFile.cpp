@@ -1,5 +1,7 @@
 #include "source/PFile.h"
 
+#include <sys/stat.h>
+
 #include "foundation/FileLookup.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "source/AsciiText.h"
@@ -287,10 +289,26 @@ bool SplitIncludeDirective(TCompilerVersion Compiler, std::string_view ModuleNam
     return false;
 }
 
+namespace {
+
+std::pair<unsigned long long, unsigned long long> FileOnDisk(const std::string& Path) {
+    struct stat st {};
+    if (::stat(ResolveExistingPath(Path).c_str(), &st) != 0) return {0, 0};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+}  // namespace
+
+bool SameFileOnDisk(const std::string& A, const std::string& B) {
+    const auto a = FileOnDisk(A);
+    return a.second != 0 && a == FileOnDisk(B);
+}
+
 void TIncludeChain::Enter(const std::string& Path, const std::string& Where) {
     const std::string at = Where.empty() ? std::string() : Where + ": ";
-    for (const std::string& open : FPaths) {
-        if (!SamePath(open, Path)) continue;
+    const auto file = FileOnDisk(Path);
+    for (std::size_t i = 0; i < FPaths.size(); ++i) {
+        if (!SamePath(FPaths[i], Path) && (file.second == 0 || FFiles[i] != file)) continue;
         std::string chain;
         for (const std::string& p : FPaths) chain += p + " -> ";
         throw EOwnHandledError(at + "Include file " + Path + " includes itself: " + chain + Path);
@@ -303,10 +321,13 @@ void TIncludeChain::Enter(const std::string& Path, const std::string& Where) {
                                FPaths.front() + ": " + Path);
     ++FFilesRead;
     FPaths.push_back(Path);
+    FFiles.push_back(file);
 }
 
 void TIncludeChain::Leave() {
-    if (!FPaths.empty()) FPaths.pop_back();
+    if (FPaths.empty()) return;
+    FPaths.pop_back();
+    FFiles.pop_back();
 }
 
 }  // namespace orl

@@ -61,6 +61,10 @@ bool SplitIncludeDirective(TCompilerVersion Compiler, std::string_view ModuleNam
                            std::string& FileName, std::string& TextBefore, std::string& TextAfter,
                            std::string& Directive);
 
+// Whether two paths name one file on disk (a link to it, a hard link, a name
+// in another case): the same device and inode. False when either is not there.
+bool SameFileOnDisk(const std::string& A, const std::string& B);
+
 // The chain of include files being expanded for one module. Entering a file
 // that is already open further up the chain (A includes A, or A includes B
 // includes A), nesting deeper than kMaxDepth, or reading more than kMaxFiles
@@ -83,6 +87,9 @@ public:
 
 private:
     std::vector<std::string> FPaths;
+    // Device and inode of each (0, 0 when it could not be asked): a file
+    // entered again through a link is the file open already.
+    std::vector<std::pair<unsigned long long, unsigned long long>> FFiles;
     int FFilesRead = 0;
 };
 

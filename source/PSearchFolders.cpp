@@ -28,16 +28,18 @@ public:
             if (FMissing.insert(AsciiLowerCase(Item)).second) FOut.push_back(Item);
             return;
         }
-        if (!FirstVisit(onDisk)) return;
-        FOut.push_back(Item);
-        if (WithSubfolders) AddBelow(onDisk);
+        const std::string key = KeyOf(onDisk);
+        if (FSeen.insert(key).second) FOut.push_back(Item);
+        // A folder met before without its subfolders (the project's own
+        // folder, one listed before it is marked) still brings them in.
+        if (WithSubfolders && FExpanded.insert(key).second) AddBelow(onDisk);
     }
 
 private:
-    bool FirstVisit(const std::string& Folder) {
+    static std::string KeyOf(const std::string& Folder) {
         std::error_code ec;
         const fs::path key = fs::canonical(Folder, ec);
-        return FSeen.insert(ec ? fs::absolute(Folder, ec).lexically_normal().string() : key.string()).second;
+        return ec ? fs::absolute(Folder, ec).lexically_normal().string() : key.string();
     }
 
     void AddBelow(const std::string& Folder) {
@@ -54,15 +56,17 @@ private:
         for (const std::string& name : names) {
             const std::string sub = Folder + "/" + name;
             if (FolderExclusion(sub, FExcluded) != TFolderExclusion::None) continue;
-            if (!FirstVisit(sub)) continue;
-            FOut.push_back(sub);
-            AddBelow(sub);
+            // Each folder is searched once and expanded once: a link back up
+            // leads to a folder expanded already, and ends there.
+            const std::string key = KeyOf(sub);
+            if (FSeen.insert(key).second) FOut.push_back(sub);
+            if (FExpanded.insert(key).second) AddBelow(sub);
         }
     }
 
     const TExcludedFolders& FExcluded;
     std::vector<std::string>& FOut;
-    std::unordered_set<std::string> FSeen, FMissing;
+    std::unordered_set<std::string> FSeen, FExpanded, FMissing;
 };
 
 }  // namespace

@@ -24,7 +24,8 @@ std::vector<TSearchFolderItem> SearchFolderItems(const std::string& MarkedText);
 // their names. Below a marked folder, hidden folders (a name beginning with
 // ".") and excluded ones are passed over with all they hold. A folder
 // reached a second time (listed twice, or again through a link) is left
-// out, so that every folder is searched once and no link loop is followed.
+// out, so that every folder is searched once and no link loop is followed;
+// marked the second time, its subfolders still come in there.
 std::vector<std::string> ExpandSearchFolders(const std::string& MarkedText, const TExcludedFolders& Excluded);
 
 }  // namespace orl

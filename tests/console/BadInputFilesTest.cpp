@@ -103,7 +103,8 @@ TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
         const char* Name;
         const char* Target;
         const char* File;
-        char Kind;  // 'p' a pipe, 'l' a link that leads round in a loop, 't' the text below
+        char Kind;  // 'p' a pipe, 'l' a link that leads round in a loop, 't' the text below, 'h' that
+                    // text made a sparse file of 3 GiB, more than a run reads
         const char* Text;
         const char* Said;  // the warning after "Option file passed over: ", the file's path for %
     } cases[] = {{"PipeDproj", "/CD12W64", "Main.dproj", 'p', "", "Cannot open file \"%\". It is not a regular file."},
@@ -111,7 +112,9 @@ TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
                  {"TextDproj", "/CD12W64", "Main.dproj", 't', "[Directories]\nSearchPath=Lib\n",
                   "Cannot read project file \"%\": Start tag expected, '<' not found (line 1)"},
                  {"CutDproj", "/CD11W32", "Main.dproj", 't', "<Project>\n  <PropertyGroup>\n    <DCC_Define>DEBUG",
-                  "Cannot read project file \"%\": "}};
+                  "Cannot read project file \"%\": "},
+                 {"HugeDproj", "/CD12W64", "Main.dproj", 'h', "<Project>\n",
+                  "Cannot read file \"%\". File too large: 3221225472 bytes, 2147483647 at most"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string dir = Src() + "/" + c.Name;
@@ -123,6 +126,7 @@ TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
             fs::create_symlink(file, file);
         else
             WriteText(file, c.Text);
+        if (c.Kind == 'h') fs::resize_file(file, 3ull << 30);
         const TProgramResult r = Home.Run({dir + "/Main.dpr", c.Target}, {}, kTimeLimitMs);
         EXPECT_EQ(r.ExitCode, 0) << r.Output;
         std::string said = c.Said;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
@@ -165,19 +167,41 @@ TEST_F(IncludePathsTest, TheSummaryCountsAFolderApartFromFilesNotFound) {
 }
 
 // A file that includes itself is named as its directive writes the name,
-// as every other include warning names it: a "/" stays a "/".
+// as every other include warning names it: a "/" stays a "/". Through a
+// link to itself (symbolic or hard) it includes itself as well: nothing is
+// inserted, where its text went in once more, and two such links made a
+// chain the run ended on as a file including itself through others.
 TEST_F(IncludePathsTest, AFileIncludingItselfIsNamedAsWritten) {
     const std::string dir = Src() + "/Itself";
-    for (const char* written : {"Inc/Self.inc", "./Inc/Self.inc", "Inc\\Self.inc"}) {
-        SCOPED_TRACE(written);
-        WriteText(dir + "/Inc/Self.inc", std::string("const A = 1;\n{$I ") + written + "}\n");
-        WriteText(dir + "/Main.dpr", std::string("program Main;\n{$I ") + written + "}\nbegin\nend.\n");
+    const struct {
+        std::vector<std::string> Written;  // the directives of Self.inc, from its line 2
+        std::string Main;                  // how the main file includes it
+        char Links;                        // the names written are 's' symbolic, 'h' hard links to it
+    } cases[] = {{{"Inc/Self.inc"}, "Inc/Self.inc", 0},
+                 {{"./Inc/Self.inc"}, "./Inc/Self.inc", 0},
+                 {{"Inc\\Self.inc"}, "Inc\\Self.inc", 0},
+                 {{"Inc/Alias.inc"}, "Inc/Self.inc", 's'},
+                 {{"Inc/Hard.inc"}, "Inc/Self.inc", 'h'},
+                 {{"Inc/One.inc", "Inc/Two.inc"}, "Inc/Self.inc", 's'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written.front());
+        fs::remove_all(dir);
+        std::string self = "const A = 1;\n";
+        for (const std::string& written : c.Written) self += "{$I " + written + "}\n";
+        WriteText(dir + "/Inc/Self.inc", self);
+        for (const std::string& written : c.Written) {
+            if (c.Links == 's') fs::create_symlink("Self.inc", dir + "/" + written);
+            if (c.Links == 'h') fs::create_hard_link(dir + "/Inc/Self.inc", dir + "/" + written);
+        }
+        WriteText(dir + "/Main.dpr", "program Main;\n{$I " + c.Main + "}\nbegin\nend.\n");
         const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
         ASSERT_EQ(r.ExitCode, 0) << r.Output;
-        const std::string warning = std::string("Include file includes itself, nothing inserted: ") + written +
-                                    " (line 2 of " + dir + "/Inc/Self.inc)";
-        EXPECT_TRUE(Contains(r.Output, "Warning: " + warning + "\n")) << r.Output;
-        EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), warning));
+        for (std::size_t i = 0; i < c.Written.size(); ++i) {
+            const std::string warning = "Include file includes itself, nothing inserted: " + c.Written[i] + " (line " +
+                                        std::to_string(i + 2) + " of " + dir + "/Inc/Self.inc)";
+            EXPECT_TRUE(Contains(r.Output, "Warning: " + warning + "\n")) << r.Output;
+            EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/Main/_Status.txt"), warning));
+        }
     }
 }
 

@@ -168,6 +168,55 @@ TEST_F(LibraryFolderTest, TwoRunsOfAFolderGiveTheSameDocuments) {
     EXPECT_EQ(first, second);
 }
 
+// The library's project the cache keeps is this program's own: left empty or
+// cut short (a run ended while writing it, a full disk), it is made again as
+// for a first run, keeping every value it still holds, so that the user's
+// options before the cut stay; the next run documents the library as the
+// first did. Kept as it was, the run failed naming it, and every run after.
+TEST_F(LibraryFolderTest, ACachedProjectLeftEmptyOrCutShortIsMadeAgain) {
+    WriteLibrary();
+    ASSERT_EQ(Home.Run({Lib(), "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    std::string project;
+    for (const auto& e : fs::recursive_directory_iterator(Home.Root + "/.cache"))
+        if (e.path().filename() == "MyLib.orp") project = e.path().string();
+    ASSERT_FALSE(project.empty());
+    // The user's own choices, early in the file and late in it.
+    std::string whole = ReadFileBytes(project);
+    ASSERT_TRUE(Contains(whole, "\r\nDescription=\r\n")) << whole;
+    whole.replace(whole.find("\r\nDescription=\r\n"), 15, "\r\nDescription=Mine");
+    ASSERT_TRUE(Contains(whole, "\r\nDefines=\r\n")) << whole;
+    whole.replace(whole.find("\r\nDefines=\r\n"), 11, "\r\nDefines=MINE");
+    const std::size_t searchDirs = whole.find("SearchDirs=" + Lib() + "<+>");
+    ASSERT_NE(searchDirs, std::string::npos) << whole;
+    const std::size_t path = whole.find("\r\nPath=");
+    ASSERT_NE(path, std::string::npos) << whole;
+    const std::string mainLine = whole.substr(path, whole.find("\r\n", path + 2) + 2 - path);
+    const struct {
+        const char* Name;
+        std::size_t Length;  // of the file's start kept
+        bool KeepsDescription, KeepsDefines;
+    } cases[] = {
+        {"Empty", 0, false, false},
+        {"CutInItsMainFile", path + 12, true, false},
+        {"CutInItsSearchFolder", searchDirs + 20, true, false},
+        {"CutAfterItsDefines", whole.find("Defines=MINE") + 14, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteText(project, whole.substr(0, c.Length));
+        const TProgramResult r = Home.Run({Lib(), "/Q"}, {}, kTimeLimitMs);
+        EXPECT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+        EXPECT_TRUE(Contains(ReadFileBytes(Site("MyLib") + "/ModuleIndex.htm"), "Lib.Version"));
+        const std::string made = ReadFileBytes(project);
+        EXPECT_TRUE(Contains(made, mainLine)) << made;
+        EXPECT_TRUE(Contains(made, "\r\nSearchDirs=" + Lib() + "<+>\r\n")) << made;
+        EXPECT_TRUE(Contains(made, "\r\nCompleteParsing=0\r\n")) << made;
+        EXPECT_EQ(Contains(made, "\r\nDescription=Mine\r\n"), c.KeepsDescription) << made;
+        EXPECT_EQ(Contains(made, "\r\nDefines=MINE\r\n"), c.KeepsDefines) << made;
+    }
+}
+
 // The page of the element whose heading is Title.
 std::string PageOf(const std::string& Site, const std::string& Title) {
     for (const auto& e : fs::directory_iterator(Site))

@@ -299,7 +299,8 @@ bool SanitizersNeedAddressSpace() {
 
 // A run that memory runs out for says so, naming the file it was reading,
 // and ends tidy: no site folder made for nothing, no lock, no staging
-// folder. The file is a unit of 2 GiB (sparse), the limit a quarter of that.
+// folder. The file is a unit of 1 GiB (sparse, less than a run reads), the
+// limit half of that.
 TEST_F(LimitsAndDescriptorsTest, OutOfMemorySaysSoAndNamesTheFileBeingRead) {
     if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
     TChildReaper reaper;
@@ -308,7 +309,7 @@ TEST_F(LimitsAndDescriptorsTest, OutOfMemorySaysSoAndNamesTheFileBeingRead) {
     {
         const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
         ::close(fd);
     }
     std::string main = ReadFileBytes(Sources() + "/SampleApp.dpr");
@@ -486,15 +487,21 @@ TEST_F(LimitsAndDescriptorsTest, ASmallStackLimitIsRaisedOrSaid) {
 
 // A file that is there and cannot be opened (a link that leads round in a
 // loop) is named with the system's error, not called absent, whichever
-// file of the run it is.
+// file of the run it is; and so is one larger than a run reads (a sparse
+// file of 3 GiB that starts as its kind does), refused before it is read:
+// the run has less memory than the file would take.
 TEST_F(LimitsAndDescriptorsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsError) {
     const struct {
         const char* Name;
-        const char* Looped;  // the file made a link to itself
+        const char* Looped;  // the file made a link to itself, or made huge
         bool Given;          // the file given to the program, else the main file
+        bool Huge;
     } cases[] = {
-        {"Unit", "Used.pas", false}, {"Include", "Defs.inc", false}, {"Form", "Used.dfm", false},
-        {"Main", "Main.dpr", false}, {"Project", "Main.orp", true},
+        {"Unit", "Used.pas", false, false},      {"Include", "Defs.inc", false, false},
+        {"Form", "Used.dfm", false, false},      {"Main", "Main.dpr", false, false},
+        {"Project", "Main.orp", true, false},    {"HugeUnit", "Used.pas", false, true},
+        {"HugeInclude", "Defs.inc", false, true}, {"HugeForm", "Used.dfm", false, true},
+        {"HugeMain", "Main.dpr", false, true},   {"HugeProject", "Main.orp", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -506,13 +513,22 @@ TEST_F(LimitsAndDescriptorsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsErr
         WriteText(dir + "/Defs.inc", "const C = 1;\n");
         WriteText(dir + "/Main.orp", "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + dir + "/Main.dpr\n");
         const std::string looped = dir + "/" + c.Looped;
-        fs::remove(looped);
-        fs::create_symlink(looped, looped);
-        const TEnded r = RunOrlcmd(Home, {{c.Given ? looped : dir + "/Main.orp", "/Q"}});
+        TStart start{{c.Given ? looped : dir + "/Main.orp", "/Q"}};
+        if (c.Huge) {
+            fs::resize_file(looped, off_t{3} << 30);  // sparse: no disk taken
+            start.MaxMemory = rlim_t{1} << 30;
+        } else {
+            fs::remove(looped);
+            fs::create_symlink(looped, looped);
+        }
+        const TEnded r = RunOrlcmd(Home, start);
         EXPECT_TRUE(r.InTime) << r.Output;
         EXPECT_NE(r.ExitCode, 0) << r.Output;
         EXPECT_TRUE(Contains(r.Output, looped)) << r.Output;
-        EXPECT_TRUE(Contains(r.Output, "Too many levels of symbolic links")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, c.Huge ? "\". File too large: 3221225472 bytes, 2147483647 at most"
+                                              : "Too many levels of symbolic links"))
+            << r.Output;
+        EXPECT_FALSE(Contains(r.Output, "Out of memory")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
         EXPECT_FALSE(Contains(r.Output, "Cannot find")) << r.Output;
     }
@@ -569,16 +585,24 @@ TEST_F(LimitsAndDescriptorsTest, ASettingsFileThatCannotBeReadEndsTheRunNamingIt
 }
 
 // A library folder with such a unit documents the others and names it among
-// its warnings.
+// its warnings; a unit larger than a run reads too, without reading it.
 TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
     const std::string lib = Home.Root + "/Lib";
     WriteText(lib + "/Good.pas", "unit Good;\ninterface\nimplementation\nend.\n");
     fs::create_symlink(lib + "/Loop.pas", lib + "/Loop.pas");
-    const TEnded r = RunOrlcmd(Home, {{lib}});
+    WriteText(lib + "/Huge.pas", "unit Huge;\ninterface\n");
+    fs::resize_file(lib + "/Huge.pas", off_t{3} << 30);
+    TStart start{{lib}};
+    start.MaxMemory = rlim_t{1} << 30;
+    const TEnded r = RunOrlcmd(Home, start);
     EXPECT_TRUE(r.InTime) << r.Output;
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_TRUE(Contains(r.Output, "Warning: Cannot be read, passed over: Loop.pas (Too many levels of symbolic links)"))
         << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: Cannot be read, passed over: Huge.pas (File too large: 3221225472 bytes, "
+                                   "2147483647 at most)"))
+        << r.Output;
+    EXPECT_TRUE(Contains(r.Output, " (1 unit)")) << r.Output;
 }
 
 // A unit file of a library folder that is a pipe, a socket or a device

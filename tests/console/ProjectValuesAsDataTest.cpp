@@ -109,6 +109,35 @@ TEST_F(ProjectValuesAsDataTest, ASettingsValueHoldingANulIsRefusedForASourceFile
     EXPECT_FALSE(fs::exists(Home.Root + "/ou"));
 }
 
+// A project or settings file marked as UTF-8 that holds bytes of no UTF-8
+// (a value typed in another code page) is refused naming the file and its
+// line, where the run said only "Invalid UTF-8 byte sequence"; an option
+// file so written is passed over with the same words.
+TEST_F(ProjectValuesAsDataTest, AFileMarkedUtf8ThatIsNotIsRefusedNamingItAndItsLine) {
+    const std::string bom = "\xEF\xBB\xBF", notUtf8 = "Description=caf\xE9\n";
+    WriteText(Project(), bom + "[General]\nOutputRootDir=" + Out() + "\n" + notUtf8 + "[Project]\nPath=P.dpr\n");
+    TProgramResult r = Home.Run({Project(), "/Q"}, {}, kTimeLimitMs);
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Cannot read file \"" + Project() + "\". Invalid UTF-8 byte sequence (line 3)"))
+        << r.Output;
+    EXPECT_FALSE(fs::exists(Out()));
+
+    WriteText(Home.Settings(), bom + "[General]\n" + notUtf8);
+    r = Home.Run({Home.Root + "/src/P.dpr", "/Q"}, {}, kTimeLimitMs);
+    EXPECT_NE(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Cannot read file \"" + Home.Settings() + "\". Invalid UTF-8 byte sequence (line 2)"))
+        << r.Output;
+    fs::remove(Home.Settings());
+
+    const std::string dof = Home.Root + "/src/P.dof";
+    WriteText(dof, bom + "[Compiler]\nA=1\n[Directories]\nSearchPath=caf\xE9\n");
+    r = Home.Run({Home.Root + "/src/P.dpr", "/CD7"}, {}, kTimeLimitMs);
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Warning: Option file passed over: Cannot read file \"" + dof +
+                                       "\". Invalid UTF-8 byte sequence (line 4)"))
+        << r.Output;
+}
+
 // The template's own file name, which its tag {#Template} gives, is refused
 // the same way when a template that holds the tag has a quote in its name.
 TEST_F(ProjectValuesAsDataTest, ATemplateNameTheTemplateWouldReadAsCodeIsRefused) {

@@ -74,6 +74,38 @@ TEST_F(SearchFoldersTest, AFolderMarkedWithSubfoldersIsSearchedWithAllBelowIt) {
     EXPECT_FALSE(Contains(status, "Warning")) << status;
 }
 
+// A folder marked "<+>" that the run met before without its subfolders (the
+// project's own folder, the same folder listed unmarked, or a folder below
+// it) still brings in every folder below it: all of them were left out.
+TEST_F(SearchFoldersTest, AFolderMarkedAfterItWasMetStillBringsInItsSubfolders) {
+    const struct {
+        const char* Name;
+        const char* SearchDirs;
+    } cases[] = {{"TheProjectsFolder", ".<+>"},
+                 {"TheProjectsFolderByPath", "%<+>"},
+                 {"ListedBefore", "Lib;Lib<+>"},
+                 {"ASubfolderListedBefore", "Lib\\b;Lib<+>"},
+                 {"TwiceMarked", "Lib<+>;Lib<+>"},
+                 {"ThroughDotDot", "Lib\\b;Lib\\b\\..<+>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/" + c.Name;
+        WriteText(dir + "/App.dpr", "program App;\nuses U1, U2, U3;\nbegin\nend.\n");
+        WriteText(dir + "/Lib/U1.pas", Unit("U1"));
+        WriteText(dir + "/Lib/b/U2.pas", Unit("U2"));
+        WriteText(dir + "/Lib/b/deep/U3.pas", Unit("U3"));
+        std::string searchDirs = c.SearchDirs;
+        if (const std::size_t at = searchDirs.find('%'); at != std::string::npos) searchDirs.replace(at, 1, dir);
+        WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=" + searchDirs + "\n");
+        const TProgramResult r = Home.Run({dir + "/App.orp", "/Q"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(r.Output, "");
+        const std::string status = Status("App");
+        EXPECT_FALSE(Contains(status, "not found")) << status;
+        EXPECT_TRUE(Contains(ReadFileBytes(Home.OutputRoot() + "/App/ModuleIndex.htm"), "U3")) << status;
+    }
+}
+
 // A unit named with its file shows the run where the units named after it
 // are: U3 beside U2 in sub is found, also by a unit that U2's user names.
 TEST_F(SearchFoldersTest, TheFolderOfAUnitNamedWithItsFileIsSearchedForTheUnitsAfterIt) {

@@ -157,5 +157,21 @@ TEST_F(FileLookup, ListedFoldersAreReadOncePerObject) {
     EXPECT_TRUE(TListedFolders().FileExists(tmp / "Src/New.pas"));
 }
 
+// A folder that is not there (in any spelling, or a file in its place) is
+// listed too, as empty: a run of thousands of missing search folders asks
+// the file system about each once, not once for every name it looks for.
+TEST_F(FileLookup, AMissingFolderIsListedAsEmpty) {
+    for (const char* missing : {"Gone/x.pas", "src/gone/x.pas", "Src/Defs.INC/x.pas"}) {
+        SCOPED_TRACE(missing);
+        TListedFolders listed;
+        const TListedFolders::TFolder* folder = listed.ListedFolderOf(tmp / missing);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_TRUE(TListedFolders::Lacks(*folder, TListedFolders::FoldedName("x.pas")));
+        EXPECT_FALSE(listed.FileExists(tmp / missing));
+    }
+    // An existing folder whose own path is no plain one is still asked.
+    EXPECT_EQ(TListedFolders().ListedFolderOf(tmp / "Src/../Gone/x.pas"), nullptr);
+}
+
 }  // namespace
 }  // namespace orl
