@@ -19,6 +19,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,16 +75,37 @@ public:
     void Release(xmlNodePtr Node, bool Subtree, bool Reuse) {
         if (Node->type != XML_ELEMENT_NODE) return;
         if (Node->properties != nullptr && Holds(Node->properties)) {
-            if (Reuse) {
-                xmlAttrPtr Last = Node->properties;
-                while (Last->next != nullptr) Last = Last->next;
-                Last->next = FFree;
-                FFree = Node->properties;
-            }
+            // Shared ones (a record's tail, see ShareTail) stay for the
+            // other elements that hold them.
+            if (Reuse && !Shared(Node->properties)) GiveBack(Node->properties);
             Node->properties = nullptr;
         }
         if (Subtree)
             for (xmlNodePtr Child = Node->children; Child != nullptr; Child = Child->next) Release(Child, true, Reuse);
+    }
+
+    // The attributes from First on, up to the first shared one, serve new
+    // attributes; First is unlinked from those before it.
+    void GiveBack(xmlAttrPtr First) {
+        if (First->prev != nullptr && First->prev->next == First) First->prev->next = nullptr;
+        xmlAttrPtr Last = First;
+        while (Last->next != nullptr && !Shared(Last->next)) Last = Last->next;
+        Last->next = FFree;
+        FFree = First;
+    }
+
+    // The attributes from First on are held by other elements too: never
+    // given back, freed with the blocks.
+    void MarkShared(xmlAttrPtr First) {
+        for (xmlAttrPtr A = First; A != nullptr; A = A->next)
+            FShared.insert(std::upper_bound(FShared.begin(), FShared.end(), A, std::less<const xmlAttr*>()), A);
+    }
+    // Room for Count more shared ones, so that MarkShared cannot fail.
+    void ReserveShared(std::size_t Count) {
+        if (FShared.capacity() - FShared.size() < Count) FShared.reserve(std::max(2 * FShared.size(), FShared.size() + Count));
+    }
+    bool Shared(const xmlAttr* Attr) const {
+        return std::binary_search(FShared.begin(), FShared.end(), Attr, std::less<const xmlAttr*>());
     }
 
 private:
@@ -105,6 +127,7 @@ private:
     xmlAttrPtr FLast = nullptr;           // the newest block
     std::size_t FUsed = BlockSize;        // of the newest block
     xmlAttrPtr FFree = nullptr;           // taken off dropped elements, linked by next
+    std::vector<const xmlAttr*> FShared;  // held by several elements, by address
 };
 
 // Drops the element Loc just closed when it is a reference of a RefBy list
@@ -265,12 +288,26 @@ public:
 
     // Stamps a new element with its place in document order and counts the
     // top-level records.
+    // With references kept apart, a record's attributes after its id are
+    // those of an earlier record when they have the same names and values
+    // (ShareTail).
     void Stamp(xmlNodePtr Node, xmlNodePtr Parent) {
         Node->content = reinterpret_cast<xmlChar*>(-(++FNumElements));
         if (Parent != nullptr && Parent->parent != nullptr && Parent->parent->type == XML_DOCUMENT_NODE &&
-            xmlStrEqual(Node->name, BAD_CAST "Item"))
+            xmlStrEqual(Node->name, BAD_CAST "Item")) {
             ++FNumRecords;
+            if (FKept) ShareTail(Node);
+        }
     }
+
+    // The records of a module share one "modid" and "link" pair, the
+    // attributes the writer writes after a record's id: each record held two
+    // attributes of 96 bytes of its own, a fifth of a large export's tree.
+    // Only for the built-in templates (which read those attributes' values
+    // alone, never their parent, their position or their identity): the
+    // attributes' parent is the first record that had them. A user's
+    // templates get attributes of each record's own.
+    void ShareTail(xmlNodePtr Record);
 
     // The parser's end of an element: a repeated reference goes at once.
     static void EndElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri) {
@@ -536,6 +573,11 @@ private:
     TRecordScratch FScratch;
     std::shared_ptr<TAttrBlocks> FAttrs = std::make_shared<TAttrBlocks>();
     std::shared_ptr<TKeptReferences> FKept;  // none: every reference in the tree
+    // The shared tails of records' attributes, by their names' and values'
+    // nodes (those of the dictionary and the shared values), and the key
+    // made for each record.
+    std::unordered_map<std::string, xmlAttrPtr> FTails;
+    std::string FTailKey;
 };
 
 // The export's records (what its root holds) read straight from the text

@@ -247,6 +247,33 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
     FreeRecordPart(Node, Attrs);
 }
 
+void TExportBuilder::ShareTail(xmlNodePtr Record) {
+    xmlAttrPtr Id = Record->properties;
+    while (Id != nullptr && (Id->ns != nullptr || !xmlStrEqual(Id->name, BAD_CAST "id"))) Id = Id->next;
+    if (Id == nullptr || Id->next == nullptr) return;
+    // Only attributes of the blocks, each of one shared value.
+    FTailKey.clear();
+    std::size_t Count = 0;
+    for (xmlAttrPtr A = Id->next; A != nullptr; A = A->next, ++Count) {
+        const xmlNode* Value = A->children;
+        if (A->ns != nullptr || Value == nullptr || Value != A->last || Value->parent != SharedValueParent() ||
+            !FAttrs->Holds(A) || FAttrs->Shared(A))
+            return;
+        FTailKey.append(reinterpret_cast<const char*>(&A->name), sizeof A->name);
+        FTailKey.append(reinterpret_cast<const char*>(&Value), sizeof Value);
+    }
+    // Short of memory, the record keeps its own: nothing is changed before
+    // all that can fail has.
+    try {
+        FAttrs->ReserveShared(Count);
+        const auto [It, New] = FTails.try_emplace(FTailKey, Id->next);
+        if (New) return FAttrs->MarkShared(Id->next);
+        FAttrs->GiveBack(Id->next);
+        Id->next = It->second;
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {
     if (!FKept) return;
     std::vector<const xmlNode*> Held;

@@ -947,3 +947,140 @@ TEST(ExportRecords, FactsKeptApartReadAsTheWholeTree) {
             EXPECT_NE(Got.find("<OwnerTypeID>6</OwnerTypeID></Item>"), std::string::npos);
         }
 }
+
+namespace {
+
+// Each record's attributes as a template's XPath reads them, with the record
+// as the context: their number, each one's name and value in order, the
+// values of @modid and @link, and whether id(@id) finds the record again.
+std::string RecordAttributesRead(const TXmlExportDocument& Doc) {
+    std::string Out;
+    auto* D = static_cast<xmlDocPtr>(Doc.Handle());
+    xmlXPathContextPtr Ctxt = xmlXPathNewContext(D);
+    const auto Eval = [&](const xmlNode* Context, const char* Path) {
+        Ctxt->node = const_cast<xmlNodePtr>(Context);
+        xmlXPathObjectPtr Found = xmlXPathEvalExpression(BAD_CAST Path, Ctxt);
+        xmlChar* S = xmlXPathCastToString(Found);
+        std::string Text = S != nullptr ? reinterpret_cast<const char*>(S) : "?";
+        xmlFree(S);
+        xmlXPathFreeObject(Found);
+        return Text;
+    };
+    for (const xmlNode* R = xmlDocGetRootElement(D)->children; R != nullptr; R = R->next) {
+        if (R->type != XML_ELEMENT_NODE) continue;
+        const int Count = std::stoi(Eval(R, "count(@*)"));
+        Out += std::to_string(Count) + ":";
+        for (int I = 1; I <= Count; ++I) {
+            const std::string At = "@*[" + std::to_string(I) + "]";
+            Out += " " + Eval(R, ("name(" + At + ")").c_str()) + "=" + Eval(R, ("string(" + At + ")").c_str());
+        }
+        Out += " |" + Eval(R, "string(@modid)") + "|" + Eval(R, "string(@link = '1')") + "|" +
+               Eval(R, "string(count(id(@id)) = 1 and count(id(@id) | .) = 1)") + "\n";
+    }
+    xmlXPathFreeContext(Ctxt);
+    return Out;
+}
+
+// The distinct "modid" attributes of the records, and whether every
+// attribute of an element below a record is that element's own.
+std::size_t ModIdAttributes(const TXmlExportDocument& Doc, bool& NestedOwn) {
+    std::vector<const xmlAttr*> Seen;
+    NestedOwn = true;
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next) {
+        if (R->type != XML_ELEMENT_NODE) continue;
+        if (const xmlAttr* A = xmlHasProp(R, BAD_CAST "modid"); A != nullptr &&
+                                                                 std::find(Seen.begin(), Seen.end(), A) == Seen.end())
+            Seen.push_back(A);
+        for (const xmlNode* C = R->children; C != nullptr; C = C->next)
+            for (const xmlNode* E = C->children; E != nullptr; E = E->next)
+                for (const xmlAttr* A = E->type == XML_ELEMENT_NODE ? E->properties : nullptr; A != nullptr; A = A->next)
+                    NestedOwn = NestedOwn && A->parent == E;
+    }
+    return Seen.size();
+}
+
+}  // namespace
+
+// Kept apart with the references, the attributes the writer writes after a
+// record's id (its module's id and whether it links) are one pair for all
+// records that have the same ones: read by XPath, every record holds the
+// attributes, in the order and with the values, of the whole tree. A record
+// whose attributes after its id differ in a value or in a name has a pair of
+// its own, and so does every element below a record; a record without an id
+// keeps its attributes. The whole tree's records each hold their own.
+TEST(ExportRecords, RecordsOfOneModuleShareTheAttributesAfterTheirIds) {
+    const std::string Records =
+        "<Item kind=\"Module\" id=\"1\" modid=\"1\" link=\"1\"><Name>M</Name></Item>\r\n"
+        "<Item kind=\"Variable\" id=\"2\" modid=\"1\" link=\"0\"><Name>x</Name></Item>\r\n"
+        "<Item kind=\"Variable\" id=\"3\" modid=\"1\" link=\"0\"><Name>y</Name>"
+        "<Info><Item id=\"9\" modid=\"1\" link=\"0\"/></Info></Item>\r\n"
+        "<Item kind=\"Type\" id=\"4\" modid=\"1\" link=\"1\"><Name>T</Name></Item>\r\n"
+        "<Item kind=\"Type\" id=\"5\" modid=\"2\" link=\"1\"><Name>U</Name></Item>\r\n"
+        "<Item kind=\"Type\" id=\"6\" modid=\"2\" link=\"1\" x=\"y\"><Name>V</Name></Item>\r\n"
+        "<Item kind=\"Variable\" modid=\"1\" link=\"0\"><Name>z</Name></Item>\r\n"
+        "<Item kind=\"Variable\" id=\"7\" modid=\"1\" link=\"0\"><Name>w</Name></Item>\r\n"
+        "<Item kind=\"Type\" id=\"8\"><Name>E</Name></Item>\r\n";
+    const std::string Text = Export(Records);
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto WholeDoc = Whole.Finish();
+    ASSERT_TRUE(WholeDoc);
+    const std::string Read = RecordAttributesRead(*WholeDoc);
+    EXPECT_EQ(Read,
+              "4: kind=Module id=1 modid=1 link=1 |1|true|true\n"
+              "4: kind=Variable id=2 modid=1 link=0 |1|false|true\n"
+              "4: kind=Variable id=3 modid=1 link=0 |1|false|true\n"
+              "4: kind=Type id=4 modid=1 link=1 |1|true|true\n"
+              "4: kind=Type id=5 modid=2 link=1 |2|true|true\n"
+              "5: kind=Type id=6 modid=2 link=1 x=y |2|true|true\n"
+              "3: kind=Variable modid=1 link=0 |1|false|false\n"
+              "4: kind=Variable id=7 modid=1 link=0 |1|false|true\n"
+              "2: kind=Type id=8 ||false|true\n");
+    bool NestedOwn = false;
+    EXPECT_EQ(ModIdAttributes(*WholeDoc, NestedOwn), 8u);
+    EXPECT_TRUE(NestedOwn);
+    std::string Tree;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{3}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_TRUE(Doc);
+            EXPECT_EQ(RecordAttributesRead(*Doc), Read);
+            // Pairs of 1 1 (records 1, 4), 1 0 (2, 3, 7), 2 1 (5), 2 1 after
+            // x (6), and the record without an id's own.
+            EXPECT_EQ(ModIdAttributes(*Doc, NestedOwn), 5u);
+            EXPECT_TRUE(NestedOwn);
+            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+            if (Tree.empty()) Tree = Got;
+            EXPECT_EQ(Got, Tree);
+        }
+}
+
+// A document whose records share their attributes after their ids, loaded
+// and freed again and again, leaves no more of the heap taken: the shared
+// ones are freed once, with the others.
+TEST(ExportRecords, ADocumentWhoseRecordsShareAttributesIsFreedWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no such count (its leak checker tells)";
+#endif
+    std::string Records;
+    for (int I = 1; I <= 20000; ++I)
+        Records += "<Item kind=\"Variable\" id=\"" + std::to_string(I) + "\" modid=\"" + std::to_string(I % 7) +
+                   "\" link=\"" + std::to_string(I % 2) + "\"><Name>v</Name><RefBy><Loc type=\"\" modid=\"1\" line=\"" +
+                   std::to_string(I) + "\"/></RefBy></Item>\r\n";
+    const std::string Text = Export(Records);
+    for (const bool ReadRecords : {true, false}) {
+        SCOPED_TRACE(ReadRecords);
+        const auto Load = [&] {
+            const auto Doc = KeptApart(Text, 1 << 16, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            bool NestedOwn = false;
+            EXPECT_EQ(ModIdAttributes(*Doc, NestedOwn), 14u);
+        };
+        Load();
+        const std::size_t Before = mallinfo2().uordblks;
+        for (int I = 0; I < 3; ++I) Load();
+        EXPECT_LT(static_cast<std::int64_t>(mallinfo2().uordblks) - static_cast<std::int64_t>(Before), 1 << 20);
+    }
+}
