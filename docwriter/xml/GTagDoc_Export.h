@@ -75,7 +75,7 @@ public:
     void Release(xmlNodePtr Node, bool Subtree, bool Reuse) {
         if (Node->type != XML_ELEMENT_NODE) return;
         if (Node->properties != nullptr && Holds(Node->properties)) {
-            // Shared ones (a record's tail, see ShareTail) stay for the
+            // Shared ones (a record's, see ShareAttributes) stay for the
             // other elements that hold them.
             if (Reuse && !Shared(Node->properties)) GiveBack(Node->properties);
             Node->properties = nullptr;
@@ -283,31 +283,35 @@ public:
             Self->MakeAttributes(Ctxt, Node, NumAttributes, Attributes);
         else
             Self->ShareValues(Node);
-        Self->Stamp(Node, Parent);
+        Self->Stamp(Node, Parent, Direct);
     }
 
     // Stamps a new element with its place in document order and counts the
     // top-level records.
-    // With references kept apart, a record's attributes after its id are
+    // With references kept apart, a record's attributes but its id are
     // those of an earlier record when they have the same names and values
-    // (ShareTail).
-    void Stamp(xmlNodePtr Node, xmlNodePtr Parent) {
+    // (ShareAttributes), but where Plain is false: a value the parser had to
+    // decode or normalise (then the parser makes the attributes, which stay
+    // the record's own, and so does the records' reader, so that both trees
+    // stay the same).
+    void Stamp(xmlNodePtr Node, xmlNodePtr Parent, bool Plain) {
         Node->content = reinterpret_cast<xmlChar*>(-(++FNumElements));
         if (Parent != nullptr && Parent->parent != nullptr && Parent->parent->type == XML_DOCUMENT_NODE &&
             xmlStrEqual(Node->name, BAD_CAST "Item")) {
             ++FNumRecords;
-            if (FKept) ShareTail(Node);
+            if (FKept && Plain) ShareAttributes(Node);
         }
     }
 
-    // The records of a module share one "modid" and "link" pair, the
-    // attributes the writer writes after a record's id: each record held two
-    // attributes of 96 bytes of its own, a fifth of a large export's tree.
-    // Only for the built-in templates (which read those attributes' values
-    // alone, never their parent, their position or their identity): the
+    // The records of one kind, module and link share one "kind", "modid"
+    // and "link", the attributes the writer writes beside a record's id,
+    // which comes first: each record held three attributes of 96 bytes of
+    // its own, more than a quarter of a large export's tree. Only for the
+    // built-in templates (which read those attributes' values alone, by
+    // name, never their parent, their order or their identity): the
     // attributes' parent is the first record that had them. A user's
-    // templates get attributes of each record's own.
-    void ShareTail(xmlNodePtr Record);
+    // templates get each record's own, in the written order.
+    void ShareAttributes(xmlNodePtr Record);
 
     // The parser's end of an element: a repeated reference goes at once.
     static void EndElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri) {
@@ -573,11 +577,11 @@ private:
     TRecordScratch FScratch;
     std::shared_ptr<TAttrBlocks> FAttrs = std::make_shared<TAttrBlocks>();
     std::shared_ptr<TKeptReferences> FKept;  // none: every reference in the tree
-    // The shared tails of records' attributes, by their names' and values'
-    // nodes (those of the dictionary and the shared values), and the key
-    // made for each record.
-    std::unordered_map<std::string, xmlAttrPtr> FTails;
-    std::string FTailKey;
+    // The shared attributes of records, by their names' and values' nodes
+    // (those of the dictionary and the shared values), and the key made for
+    // each record.
+    std::unordered_map<std::string, xmlAttrPtr> FSharedSets;
+    std::string FSharedKey;
 };
 
 // The export's records (what its root holds) read straight from the text

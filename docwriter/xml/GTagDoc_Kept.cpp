@@ -247,28 +247,42 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
     FreeRecordPart(Node, Attrs);
 }
 
-void TExportBuilder::ShareTail(xmlNodePtr Record) {
+void TExportBuilder::ShareAttributes(xmlNodePtr Record) {
     xmlAttrPtr Id = Record->properties;
     while (Id != nullptr && (Id->ns != nullptr || !xmlStrEqual(Id->name, BAD_CAST "id"))) Id = Id->next;
-    if (Id == nullptr || Id->next == nullptr) return;
-    // Only attributes of the blocks, each of one shared value.
-    FTailKey.clear();
+    if (Id == nullptr || (Id->prev == nullptr && Id->next == nullptr) || !FAttrs->Holds(Id)) return;
+    // The others, each of the blocks and of one shared value.
+    FSharedKey.clear();
     std::size_t Count = 0;
-    for (xmlAttrPtr A = Id->next; A != nullptr; A = A->next, ++Count) {
+    for (xmlAttrPtr A = Record->properties; A != nullptr; A = A->next) {
+        if (A == Id) continue;
         const xmlNode* Value = A->children;
         if (A->ns != nullptr || Value == nullptr || Value != A->last || Value->parent != SharedValueParent() ||
             !FAttrs->Holds(A) || FAttrs->Shared(A))
             return;
-        FTailKey.append(reinterpret_cast<const char*>(&A->name), sizeof A->name);
-        FTailKey.append(reinterpret_cast<const char*>(&Value), sizeof Value);
+        FSharedKey.append(reinterpret_cast<const char*>(&A->name), sizeof A->name);
+        FSharedKey.append(reinterpret_cast<const char*>(&Value), sizeof Value);
+        ++Count;
     }
     // Short of memory, the record keeps its own: nothing is changed before
     // all that can fail has.
     try {
         FAttrs->ReserveShared(Count);
-        const auto [It, New] = FTails.try_emplace(FTailKey, Id->next);
-        if (New) return FAttrs->MarkShared(Id->next);
-        FAttrs->GiveBack(Id->next);
+        const auto [It, New] = FSharedSets.try_emplace(FSharedKey, nullptr);
+        // The id first, the others after it in their order.
+        if (Id->prev != nullptr) Id->prev->next = Id->next;
+        if (Id->next != nullptr) Id->next->prev = Id->prev;
+        xmlAttrPtr Others = Record->properties == Id ? Id->next : Record->properties;
+        Others->prev = nullptr;
+        Id->prev = nullptr;
+        Record->properties = Id;
+        if (New) {
+            It->second = Others;
+            Others->prev = Id;  // the first record's, as the attributes' parent is
+            FAttrs->MarkShared(Others);
+        } else {
+            FAttrs->GiveBack(Others);
+        }
         Id->next = It->second;
     } catch (const std::bad_alloc&) {
     }

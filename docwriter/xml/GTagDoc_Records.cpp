@@ -8,6 +8,7 @@
 
 #include <libxml/globals.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -531,7 +532,8 @@ private:
             if (Text == nullptr) return OutOfMemory();
             Attr->children = Attr->last = Text;
         }
-        FBuilder.Stamp(Node, Parent);
+        FBuilder.Stamp(Node, Parent,
+                       std::none_of(Attrs.begin(), Attrs.end(), [](const TRecordScratch::TAttr& A) { return A.Normalised; }));
         return Node;
     }
 

@@ -951,9 +951,10 @@ TEST(ExportRecords, FactsKeptApartReadAsTheWholeTree) {
 namespace {
 
 // Each record's attributes as a template's XPath reads them, with the record
-// as the context: their number, each one's name and value in order, the
-// values of @modid and @link, and whether id(@id) finds the record again.
-std::string RecordAttributesRead(const TXmlExportDocument& Doc) {
+// as the context: their number, each one's name and value in order (by name
+// with ByName), the values of @kind, @modid and @link, and whether id(@id)
+// finds the record again.
+std::string RecordAttributesRead(const TXmlExportDocument& Doc, bool ByName = false) {
     std::string Out;
     auto* D = static_cast<xmlDocPtr>(Doc.Handle());
     xmlXPathContextPtr Ctxt = xmlXPathNewContext(D);
@@ -970,11 +971,15 @@ std::string RecordAttributesRead(const TXmlExportDocument& Doc) {
         if (R->type != XML_ELEMENT_NODE) continue;
         const int Count = std::stoi(Eval(R, "count(@*)"));
         Out += std::to_string(Count) + ":";
+        std::vector<std::string> Attributes;
         for (int I = 1; I <= Count; ++I) {
             const std::string At = "@*[" + std::to_string(I) + "]";
-            Out += " " + Eval(R, ("name(" + At + ")").c_str()) + "=" + Eval(R, ("string(" + At + ")").c_str());
+            Attributes.push_back(Eval(R, ("name(" + At + ")").c_str()) + "=" + Eval(R, ("string(" + At + ")").c_str()));
         }
-        Out += " |" + Eval(R, "string(@modid)") + "|" + Eval(R, "string(@link = '1')") + "|" +
+        if (ByName) std::sort(Attributes.begin(), Attributes.end());
+        for (const std::string& A : Attributes) Out += " " + A;
+        Out += " |" + Eval(R, "string(@kind)") + "|" + Eval(R, "string(@modid)") + "|" +
+               Eval(R, "string(@link = '1')") + "|" +
                Eval(R, "string(count(id(@id)) = 1 and count(id(@id) | .) = 1)") + "\n";
     }
     xmlXPathFreeContext(Ctxt);
@@ -1002,43 +1007,49 @@ std::size_t ModIdAttributes(const TXmlExportDocument& Doc, bool& NestedOwn) {
 
 }  // namespace
 
-// Kept apart with the references, the attributes the writer writes after a
-// record's id (its module's id and whether it links) are one pair for all
-// records that have the same ones: read by XPath, every record holds the
-// attributes, in the order and with the values, of the whole tree. A record
-// whose attributes after its id differ in a value or in a name has a pair of
-// its own, and so does every element below a record; a record without an id
-// keeps its attributes. The whole tree's records each hold their own.
-TEST(ExportRecords, RecordsOfOneModuleShareTheAttributesAfterTheirIds) {
+// Kept apart with the references, the attributes the writer writes beside a
+// record's id (its kind, its module's id and whether it links) are one set
+// for all records that have the same ones, after the id: read by XPath,
+// every record holds the attributes, with the values, of the whole tree. A
+// record whose attributes but its id differ in a value or in a name has a
+// set of its own, and so does every element below a record; a record
+// without an id, or with a value the parser decodes, keeps its attributes
+// as they are. The whole tree's records
+// each hold their own, in the written order.
+TEST(ExportRecords, RecordsOfOneKindAndModuleShareTheAttributesBesideTheirIds) {
     const std::string Records =
         "<Item kind=\"Module\" id=\"1\" modid=\"1\" link=\"1\"><Name>M</Name></Item>\r\n"
         "<Item kind=\"Variable\" id=\"2\" modid=\"1\" link=\"0\"><Name>x</Name></Item>\r\n"
         "<Item kind=\"Variable\" id=\"3\" modid=\"1\" link=\"0\"><Name>y</Name>"
-        "<Info><Item id=\"9\" modid=\"1\" link=\"0\"/></Info></Item>\r\n"
+        "<Info><Item kind=\"Variable\" id=\"9\" modid=\"1\" link=\"0\"/></Info></Item>\r\n"
         "<Item kind=\"Type\" id=\"4\" modid=\"1\" link=\"1\"><Name>T</Name></Item>\r\n"
         "<Item kind=\"Type\" id=\"5\" modid=\"2\" link=\"1\"><Name>U</Name></Item>\r\n"
         "<Item kind=\"Type\" id=\"6\" modid=\"2\" link=\"1\" x=\"y\"><Name>V</Name></Item>\r\n"
         "<Item kind=\"Variable\" modid=\"1\" link=\"0\"><Name>z</Name></Item>\r\n"
         "<Item kind=\"Variable\" id=\"7\" modid=\"1\" link=\"0\"><Name>w</Name></Item>\r\n"
-        "<Item kind=\"Type\" id=\"8\"><Name>E</Name></Item>\r\n";
+        "<Item kind=\"Type\" id=\"8\"><Name>E</Name></Item>\r\n"
+        "<Item id=\"A\" kind=\"Type\" modid=\"2\" link=\"1\"><Name>W</Name></Item>\r\n"
+        "<Item kind=\"Variable\" id=\"B\" modid=\"&#49;\" link=\"0\"><Name>e</Name></Item>\r\n";
     const std::string Text = Export(Records);
     TXmlExportLoader Whole(Name);
     Whole.Feed(Text);
     const auto WholeDoc = Whole.Finish();
     ASSERT_TRUE(WholeDoc);
-    const std::string Read = RecordAttributesRead(*WholeDoc);
-    EXPECT_EQ(Read,
-              "4: kind=Module id=1 modid=1 link=1 |1|true|true\n"
-              "4: kind=Variable id=2 modid=1 link=0 |1|false|true\n"
-              "4: kind=Variable id=3 modid=1 link=0 |1|false|true\n"
-              "4: kind=Type id=4 modid=1 link=1 |1|true|true\n"
-              "4: kind=Type id=5 modid=2 link=1 |2|true|true\n"
-              "5: kind=Type id=6 modid=2 link=1 x=y |2|true|true\n"
-              "3: kind=Variable modid=1 link=0 |1|false|false\n"
-              "4: kind=Variable id=7 modid=1 link=0 |1|false|true\n"
-              "2: kind=Type id=8 ||false|true\n");
+    EXPECT_EQ(RecordAttributesRead(*WholeDoc),
+              "4: kind=Module id=1 modid=1 link=1 |Module|1|true|true\n"
+              "4: kind=Variable id=2 modid=1 link=0 |Variable|1|false|true\n"
+              "4: kind=Variable id=3 modid=1 link=0 |Variable|1|false|true\n"
+              "4: kind=Type id=4 modid=1 link=1 |Type|1|true|true\n"
+              "4: kind=Type id=5 modid=2 link=1 |Type|2|true|true\n"
+              "5: kind=Type id=6 modid=2 link=1 x=y |Type|2|true|true\n"
+              "3: kind=Variable modid=1 link=0 |Variable|1|false|false\n"
+              "4: kind=Variable id=7 modid=1 link=0 |Variable|1|false|true\n"
+              "2: kind=Type id=8 |Type||false|true\n"
+              "4: id=A kind=Type modid=2 link=1 |Type|2|true|true\n"
+              "4: kind=Variable id=B modid=1 link=0 |Variable|1|false|true\n");
+    const std::string ByName = RecordAttributesRead(*WholeDoc, true);
     bool NestedOwn = false;
-    EXPECT_EQ(ModIdAttributes(*WholeDoc, NestedOwn), 8u);
+    EXPECT_EQ(ModIdAttributes(*WholeDoc, NestedOwn), 10u);
     EXPECT_TRUE(NestedOwn);
     std::string Tree;
     for (const bool ReadRecords : {true, false})
@@ -1046,10 +1057,25 @@ TEST(ExportRecords, RecordsOfOneModuleShareTheAttributesAfterTheirIds) {
             SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
             const auto Doc = KeptApart(Text, Piece, ReadRecords);
             ASSERT_TRUE(Doc);
-            EXPECT_EQ(RecordAttributesRead(*Doc), Read);
-            // Pairs of 1 1 (records 1, 4), 1 0 (2, 3, 7), 2 1 (5), 2 1 after
-            // x (6), and the record without an id's own.
-            EXPECT_EQ(ModIdAttributes(*Doc, NestedOwn), 5u);
+            EXPECT_EQ(RecordAttributesRead(*Doc, true), ByName);
+            // The id first where the others are shared.
+            EXPECT_EQ(RecordAttributesRead(*Doc),
+                      "4: id=1 kind=Module modid=1 link=1 |Module|1|true|true\n"
+                      "4: id=2 kind=Variable modid=1 link=0 |Variable|1|false|true\n"
+                      "4: id=3 kind=Variable modid=1 link=0 |Variable|1|false|true\n"
+                      "4: id=4 kind=Type modid=1 link=1 |Type|1|true|true\n"
+                      "4: id=5 kind=Type modid=2 link=1 |Type|2|true|true\n"
+                      "5: id=6 kind=Type modid=2 link=1 x=y |Type|2|true|true\n"
+                      "3: kind=Variable modid=1 link=0 |Variable|1|false|false\n"
+                      "4: id=7 kind=Variable modid=1 link=0 |Variable|1|false|true\n"
+                      "2: id=8 kind=Type |Type||false|true\n"
+                      "4: id=A kind=Type modid=2 link=1 |Type|2|true|true\n"
+                      "4: kind=Variable id=B modid=1 link=0 |Variable|1|false|true\n");
+            // Sets of Module 1 1 (record 1), Variable 1 0 (2, 3, 7), Type 1 1
+            // (4), Type 2 1 (5, A), Type 2 1 x (6), and the own ones of the
+            // record without an id and of the one whose module's id the
+            // parser decodes (which either way of loading leaves as written).
+            EXPECT_EQ(ModIdAttributes(*Doc, NestedOwn), 7u);
             EXPECT_TRUE(NestedOwn);
             const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
             if (Tree.empty()) Tree = Got;
@@ -1057,7 +1083,7 @@ TEST(ExportRecords, RecordsOfOneModuleShareTheAttributesAfterTheirIds) {
         }
 }
 
-// A document whose records share their attributes after their ids, loaded
+// A document whose records share their attributes beside their ids, loaded
 // and freed again and again, leaves no more of the heap taken: the shared
 // ones are freed once, with the others.
 TEST(ExportRecords, ADocumentWhoseRecordsShareAttributesIsFreedWhole) {
@@ -1077,6 +1103,7 @@ TEST(ExportRecords, ADocumentWhoseRecordsShareAttributesIsFreedWhole) {
             ASSERT_NE(Doc, nullptr);
             bool NestedOwn = false;
             EXPECT_EQ(ModIdAttributes(*Doc, NestedOwn), 14u);
+            EXPECT_TRUE(NestedOwn);
         };
         Load();
         const std::size_t Before = mallinfo2().uordblks;
