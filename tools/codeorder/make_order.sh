@@ -7,7 +7,9 @@
 # ORLCMD: a Release build of the program (its functions' names are those the
 # list gives the linker). First come the functions an empty program's run
 # executes, then those the runs of the projects given add, then those of the
-# projects after "--". Each project is run with its output folder moved into
+# projects after "--", each as the main processes execute them, then as the
+# document workers do (a worker's profile counts from its first document on,
+# not what it shares of its parent's). Each project is run with its output folder moved into
 # a folder of the script's own, which it removes at the end.
 set -eu
 [ $# -ge 3 ] || { sed -n 2,12p "$0"; exit 2; }
@@ -22,6 +24,7 @@ profile() {
   rm -rf "$WORK/home"/* "$WORK/out"
   HOME="$WORK/home" TMPDIR="$WORK/tmp" ORTOLANE_HEAP_STARTED_AGAIN=- \
     valgrind --tool=callgrind --dump-instr=yes --compress-pos=no --compress-strings=no \
+      --zero-before='orl::TAbsSiteBuilder::WorkerProcessMain*' \
       --callgrind-out-file="$WORK/cg.$1.%p" "$BIN" "$2" /Q > "$WORK/$1.log" 2>&1 ||
     { echo "the run of $2 failed (see below)" >&2; tail -5 "$WORK/$1.log" >&2; exit 1; }
   ls "$WORK"/cg."$1".* | paste -sd,

@@ -7,24 +7,38 @@ and a comma-separated list of their callgrind output files (callgrind
 functions of BINARY that executed an instruction in the first tier come
 first, then those of the second that are not in the first, and so on, each
 tier in the binary's own order (which keeps a source file's functions
-together); the rest of the code follows them at link time.
+together); the rest of the code follows them at link time. Within the tiers,
+the functions only the main process executes come first, then, after all of
+them, those the document workers execute (the processes whose profile
+executed WorkerProcessMain): a worker, forked after its parent let go of the
+pages it had read (see LetGoOfReadFilePages), maps its own code, which lies
+together.
 """
 import bisect
 import subprocess
 import sys
 
 
+WORKER_FUNCTION = "::WorkerProcessMain("
+
+
 def executed_addresses(files, binary_name):
-    found = set()
+    """The addresses executed in the main processes and in the workers."""
+    main, worker = set(), set()
     for name in files:
         obj = None
+        found = set()
+        is_worker = False
         with open(name, encoding="utf-8", errors="replace") as f:
             for line in f:
                 if line.startswith("ob="):
                     obj = line[3:].strip()
                 elif line.startswith("0x") and obj is not None and obj.rsplit("/", 1)[-1] == binary_name:
                     found.add(int(line.split()[0], 16))
-    return found
+                elif line.startswith("fn=") and WORKER_FUNCTION in line:
+                    is_worker = True
+        (worker if is_worker else main).update(found)
+    return main, worker
 
 
 def functions(binary):
@@ -44,23 +58,41 @@ def main():
     binary, output, tiers = sys.argv[1], sys.argv[2], sys.argv[3:]
     rows = functions(binary)
     starts = [r[0] for r in rows]
-    placed = set()
-    lines = []
-    labels = []
-    for tier in tiers:
-        label, _, files = tier.rpartition("=")
-        labels.append(label)
+    def used_functions(addresses):
         used = {}
-        for address in executed_addresses(files.split(","), binary.rsplit("/", 1)[-1]):
+        for address in addresses:
             i = bisect.bisect_right(starts, address) - 1
             if i >= 0 and rows[i][0] <= address < rows[i][0] + rows[i][1]:
                 used[rows[i][0]] = rows[i][2]
-        tier_lines = [name for _, name in sorted(used.items()) if name not in placed]
+        return used
+
+    profiles = []
+    for tier in tiers:
+        label, _, files = tier.rpartition("=")
+        main_addresses, worker_addresses = executed_addresses(files.split(","), binary.rsplit("/", 1)[-1])
+        profiles.append((label, used_functions(main_addresses), used_functions(worker_addresses)))
+    workers_run = set()
+    for _, _, worker in profiles:
+        workers_run.update(worker.values())
+    placed = set()
+    lines = []
+    labels = []
+    for label, main_used, _ in profiles:
+        labels.append(label + ", main process")
+        tier_lines = [name for _, name in sorted(main_used.items()) if name not in placed and name not in workers_run]
+        placed.update(tier_lines)
+        lines.append(tier_lines)
+    for label, main_used, worker_used in profiles:
+        labels.append(label + ", workers")
+        both = dict(main_used)
+        both.update(worker_used)
+        tier_lines = [name for _, name in sorted(both.items()) if name not in placed and name in workers_run]
         placed.update(tier_lines)
         lines.append(tier_lines)
     with open(output, "w", encoding="utf-8") as f:
         f.write("# The console program's functions in the order they are linked: those an\n"
-                "# empty program's run executes, then those small projects' runs add.\n"
+                "# empty program's run executes, then those small projects' runs add, the\n"
+                "# main process's first, then the document workers'.\n"
                 "# Written by tools/codeorder/make_order.sh; a name no longer in the\n"
                 "# program is passed over.\n")
         for number, tier_lines in enumerate(lines, 1):
