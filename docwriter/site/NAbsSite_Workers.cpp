@@ -508,6 +508,9 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         }
         ::_exit(0);
     };
+    // Each worker starts with this process's heap in its resident set, the
+    // pages of its free blocks too: those go back to the system first.
+    GiveBackFreePages();
     try {
         for (int I = 0; I < N; ++I) {
             TChild C;
