@@ -13,14 +13,22 @@ std::size_t TStringTable::HashOf(std::string_view S) const noexcept {
     return FCaseSensitive ? std::hash<std::string_view>{}(S) : HashTextAscii(S);
 }
 
-inline bool TStringTable::Same(const TSlot& Slot, std::string_view S, std::size_t Hash) const noexcept {
-    if (Slot.Hash != Hash || Slot.Size != S.size()) return false;
-    const std::string_view stored(Slot.Data, Slot.Size);
-    return FCaseSensitive ? stored == S : SameTextAscii(stored, S);
+namespace {
+
+// The part of a hash a slot keeps, which also places it.
+std::uint32_t SlotHash(std::size_t Hash) noexcept { return static_cast<std::uint32_t>(Hash); }
+
+}  // namespace
+
+inline bool TStringTable::Same(const TSlot& Slot, std::string_view S, std::uint32_t Hash) const noexcept {
+    if (Slot.Hash != Hash) return false;
+    const std::string& stored = FStrings[static_cast<std::size_t>(Slot.Key)];
+    if (stored.size() != S.size()) return false;
+    return FCaseSensitive ? std::string_view(stored) == S : SameTextAscii(stored, S);
 }
 
 // Inline in its callers: every name read is looked up.
-inline std::size_t TStringTable::Probe(std::string_view S, std::size_t Hash) const noexcept {
+inline std::size_t TStringTable::Probe(std::string_view S, std::uint32_t Hash) const noexcept {
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t i = Hash & mask;; i = (i + 1) & mask) {
         const TSlot& slot = FSlots[i];
@@ -52,7 +60,7 @@ void TStringTable::KeyError(std::int32_t Key) {
 }
 
 std::int32_t TStringTable::AddString(std::string_view S) {
-    const std::size_t hash = HashOf(S);
+    const std::uint32_t hash = SlotHash(HashOf(S));
     const TSlot& slot = FSlots[Probe(S, hash)];
     if (slot.Key >= 0) return slot.Key;
     return AddNewString(S);
@@ -61,17 +69,17 @@ std::int32_t TStringTable::AddString(std::string_view S) {
 std::int32_t TStringTable::AddNewString(std::string_view S) {
     const auto key = static_cast<std::int32_t>(FStrings.size());
     const std::string& stored = FStrings.emplace_back(S);
-    const std::size_t hash = HashOf(stored);
+    const std::uint32_t hash = SlotHash(HashOf(stored));
     TSlot& slot = FSlots[Probe(stored, hash)];
     // A text already entered keeps its first key.
     if (slot.Key >= 0) return key;
-    slot = TSlot{stored.data(), hash, static_cast<std::uint32_t>(stored.size()), key};
+    slot = TSlot{hash, key};
     if (++FUsed * 2 > FSlots.size()) Grow();
     return key;
 }
 
 std::int32_t TStringTable::GetKey(std::string_view S) const {
-    return FSlots[Probe(S, HashOf(S))].Key;
+    return FSlots[Probe(S, SlotHash(HashOf(S)))].Key;
 }
 
 std::int32_t TStringTable::AddLowerCase(std::string_view S) {
@@ -79,13 +87,13 @@ std::int32_t TStringTable::AddLowerCase(std::string_view S) {
     // The folding hash and comparison make S and its lower-case form one
     // entry: a miss enters the lower-case text in the slot the probe ended
     // on, with the hash already made.
-    const std::size_t hash = HashTextAscii(S);
+    const std::uint32_t hash = SlotHash(HashTextAscii(S));
     TSlot& slot = FSlots[Probe(S, hash)];
     if (slot.Key >= 0) return slot.Key;
     const auto key = static_cast<std::int32_t>(FStrings.size());
     std::string& stored = FStrings.emplace_back(S);
     for (char& c : stored) c = AsciiLowerChar(c);
-    slot = TSlot{stored.data(), hash, static_cast<std::uint32_t>(stored.size()), key};
+    slot = TSlot{hash, key};
     if (++FUsed * 2 > FSlots.size()) Grow();
     return key;
 }

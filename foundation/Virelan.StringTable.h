@@ -66,26 +66,24 @@ public:
 private:
     [[noreturn]] static void KeyError(std::int32_t Key);
 
-    // One slot of the open-addressed index: the text's view (into FStrings),
-    // its hash and its key; Key < 0 marks a free slot. Lookups compare the
-    // hash and size held here before they touch the text, so most probes
-    // read only the slot array.
+    // One slot of the open-addressed index: the low half of its text's hash
+    // and its key; Key < 0 marks a free slot. Lookups compare the hash held
+    // here before they read the text, so most probes read only the slot
+    // array, and a slot takes 8 bytes (the index is two to four slots a
+    // text: the names of a large project's model).
     struct TSlot {
-        const char* Data = nullptr;
-        std::size_t Hash = 0;
-        std::uint32_t Size = 0;
+        std::uint32_t Hash = 0;
         std::int32_t Key = NoKey;
     };
-
     std::size_t HashOf(std::string_view S) const noexcept;
-    bool Same(const TSlot& Slot, std::string_view S, std::size_t Hash) const noexcept;
+    bool Same(const TSlot& Slot, std::string_view S, std::uint32_t Hash) const noexcept;
     // The slot holding S, else the free slot where it would go.
-    std::size_t Probe(std::string_view S, std::size_t Hash) const noexcept;
+    std::size_t Probe(std::string_view S, std::uint32_t Hash) const noexcept;
     void Grow();
 
     bool FCaseSensitive;
-    // Key -> text. A deque keeps every stored text at a fixed address, so the
-    // index below can hold views into it.
+    // Key -> text. A deque keeps every stored text at a fixed address, so
+    // that GetString's references stay valid.
     std::deque<std::string> FStrings;
     // Linear probing over a power-of-two array at most half full. A text is
     // entered once (with its first key), and nothing is ever removed.

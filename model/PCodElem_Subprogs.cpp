@@ -81,11 +81,10 @@ void TAbsSubprog::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
 
 namespace {
 
+// Made empty, to grow as it is filled: most routines have a caller or two
+// and call a few, and the lists live as long as the model.
 std::vector<TAbsSubprog*>& MadeList(std::unique_ptr<std::vector<TAbsSubprog*>>& list) {
-    if (!list) {
-        list = std::make_unique<std::vector<TAbsSubprog*>>();
-        list->reserve(8);
-    }
+    if (!list) list = std::make_unique<std::vector<TAbsSubprog*>>();
     return *list;
 }
 

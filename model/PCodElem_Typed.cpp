@@ -25,10 +25,8 @@ void TAbsTypedElement::Clear() {
     TAbsBaseElement::Clear();
     FBaseType = nullptr;
     FBaseTypeKind = ktUnknown;
-    FExprs.reset();
-    FNestedOuter = nullptr;
+    FRare.reset();
     FPasTypeKind = ktUnknown;
-    FProcTypeSub = nullptr;
 }
 
 void TAbsTypedElement::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
@@ -37,17 +35,20 @@ void TAbsTypedElement::Clone(TAbsElement& source, IObjectHandler* objHandler, co
     TAbsBaseElement::Clone(source, objHandler, loc, context);
     SetBaseType(src.FBaseType);
     FBaseTypeKind = src.FBaseTypeKind;
-    if (src.FExprs) {
-        TTypedExpressions& mine = MutableExpressions();
-        mine.Expressions = src.FExprs->Expressions;
-        if (!src.FExprs->LowArray.empty()) mine.LowArray = src.FExprs->LowArray;
-        if (!src.FExprs->HighArray.empty()) mine.HighArray = src.FExprs->HighArray;
-    } else if (FExprs) {
-        FExprs->Expressions.clear();
+    if (src.FRare) {
+        const TTypedExpressions& theirs = src.FRare->Exprs;
+        TTypedExpressions& mine = Rare().Exprs;
+        mine.Expressions = theirs.Expressions;
+        if (!theirs.LowArray.empty()) mine.LowArray = theirs.LowArray;
+        if (!theirs.HighArray.empty()) mine.HighArray = theirs.HighArray;
+        FRare->NestedOuter = src.FRare->NestedOuter;
+        FRare->ProcTypeSub = src.FRare->ProcTypeSub;
+    } else if (FRare) {
+        FRare->Exprs.Expressions.clear();
+        FRare->NestedOuter = nullptr;
+        FRare->ProcTypeSub = nullptr;
     }
-    FNestedOuter = src.FNestedOuter;
     FPasTypeKind = src.FPasTypeKind;
-    FProcTypeSub = src.FProcTypeSub;
 }
 
 TPascalType* TAbsTypedElement::GetBottomType() const {
@@ -71,23 +72,22 @@ TPascalType* TAbsTypedElement::GetBottomType() const {
 TPascalType* TAbsTypedElement::GetSteeringType() const { return FBaseType != nullptr ? FBaseType : PasType(); }
 
 void TAbsTypedElement::SetNestedOuter(TPascalType* value) {
-    if (value == FNestedOuter) return;
-    FNestedOuter = value;
+    if (value == NestedOuter()) return;
+    Rare().NestedOuter = value;
     if (value != nullptr) value->AddMember(this);
 }
 
 const std::vector<TBaseExpression*>& TAbsTypedElement::Expressions() const {
-    return FExprs ? FExprs->Expressions : NoExpressions;
+    return FRare ? FRare->Exprs.Expressions : NoExpressions;
 }
 const std::vector<TBaseExpression*>& TAbsTypedElement::LowArray() const {
-    return FExprs ? FExprs->LowArray : NoExpressions;
+    return FRare ? FRare->Exprs.LowArray : NoExpressions;
 }
 const std::vector<TBaseExpression*>& TAbsTypedElement::HighArray() const {
-    return FExprs ? FExprs->HighArray : NoExpressions;
+    return FRare ? FRare->Exprs.HighArray : NoExpressions;
 }
 TTypedExpressions& TAbsTypedElement::MutableExpressions() {
-    if (!FExprs) FExprs = std::make_unique<TTypedExpressions>();
-    return *FExprs;
+    return Rare().Exprs;
 }
 
 TPascalType* TAbsTypedElement::DereferencedType() {

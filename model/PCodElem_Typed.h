@@ -44,10 +44,12 @@ public:
     void SetBaseType(TPascalType* t);
     TPascalKindOfType BaseTypeKind() const { return FBaseTypeKind; }
     void SetBaseTypeKind(TPascalKindOfType k) { FBaseTypeKind = k; }
-    TPascalType* NestedOuter() const { return FNestedOuter; }
+    TPascalType* NestedOuter() const { return FRare ? FRare->NestedOuter : nullptr; }
     void SetNestedOuter(TPascalType* value);
-    TAbsSubprog* ProcTypeSub() const { return FProcTypeSub; }
-    void SetProcTypeSub(TAbsSubprog* s) { FProcTypeSub = s; }
+    TAbsSubprog* ProcTypeSub() const { return FRare ? FRare->ProcTypeSub : nullptr; }
+    void SetProcTypeSub(TAbsSubprog* s) {
+        if (s != nullptr || FRare) Rare().ProcTypeSub = s;
+    }
 
     const std::vector<TBaseExpression*>& Expressions() const;
     const std::vector<TBaseExpression*>& LowArray() const;
@@ -65,10 +67,21 @@ protected:
     explicit TAbsTypedElement(TElementClass c) : TAbsBaseElement(c) {}
 
 private:
+    // What few typed elements have, out of line: recorded expressions, the
+    // type a nested declaration is declared in, the signature of a
+    // procedural type. Made when one of them is first set.
+    struct TRarePart {
+        TTypedExpressions Exprs;
+        TPascalType* NestedOuter = nullptr;
+        TAbsSubprog* ProcTypeSub = nullptr;
+    };
+    TRarePart& Rare() {
+        if (!FRare) FRare = std::make_unique<TRarePart>();
+        return *FRare;
+    }
+
     TPascalType* FBaseType = nullptr;
-    std::unique_ptr<TTypedExpressions> FExprs;
-    TPascalType* FNestedOuter = nullptr;
-    TAbsSubprog* FProcTypeSub = nullptr;
+    std::unique_ptr<TRarePart> FRare;
     TPascalKindOfType FBaseTypeKind = ktUnknown;
     TPascalKindOfType FPasTypeKind = ktUnknown;
 };

@@ -38,44 +38,59 @@ uint64_t TMembers::Generation() const {
 }
 
 void TMembers::RefreshKeys() {
+    if (FItems.size() < kKeysFrom) {
+        FIndex.reset();
+        return;
+    }
+    if (!FIndex) FIndex = std::make_unique<TKeyIndex>();
     const uint64_t generation = Generation();
-    FKeysGeneration = generation == kNoRunGeneration ? kNoRunCopies : generation;
-    FKeys.resize(FItems.size());
-    for (size_t i = 0; i < FItems.size(); ++i) FKeys[i] = FItems[i] != nullptr ? FItems[i]->NameKey() : 0;
-    if (FKeys.size() >= kKeyBitsFrom)
+    FIndex->Generation = generation == kNoRunGeneration ? kNoRunCopies : generation;
+    std::vector<int32_t>& keys = FIndex->Keys;
+    keys.resize(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i) keys[i] = FItems[i] != nullptr ? FItems[i]->NameKey() : 0;
+    if (keys.size() >= kKeyBitsFrom)
         RebuildKeyBits();
     else
-        FKeyBits.clear();
+        FIndex->Bits.clear();
 }
 
 void TMembers::RebuildKeyBits() {
     // Sixteen bits per key when made, remade at eight: few false hits.
+    const std::vector<int32_t>& keys = FIndex->Keys;
     std::size_t words = 4;
-    while (words * 64 < FKeys.size() * 16) words *= 2;
-    FKeyBits.assign(words, 0);
+    while (words * 64 < keys.size() * 16) words *= 2;
+    std::vector<uint64_t>& bits = FIndex->Bits;
+    bits.assign(words, 0);
     const std::size_t mask = words * 64 - 1;
-    for (const int32_t key : FKeys) {
+    for (const int32_t key : keys) {
         const std::size_t bit = static_cast<uint32_t>(key) & mask;
-        FKeyBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+        bits[bit >> 6] |= uint64_t{1} << (bit & 63);
     }
 }
 
 void TMembers::NoteKey(int32_t key) {
-    if (FKeys.size() < kKeyBitsFrom) return;
-    if (FKeyBits.size() * 64 < FKeys.size() * 8) {
+    const std::vector<int32_t>& keys = FIndex->Keys;
+    if (keys.size() < kKeyBitsFrom) return;
+    std::vector<uint64_t>& bits = FIndex->Bits;
+    if (bits.size() * 64 < keys.size() * 8) {
         RebuildKeyBits();
         return;
     }
-    const std::size_t bit = static_cast<uint32_t>(key) & (FKeyBits.size() * 64 - 1);
-    FKeyBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    const std::size_t bit = static_cast<uint32_t>(key) & (bits.size() * 64 - 1);
+    bits[bit >> 6] |= uint64_t{1} << (bit & 63);
 }
 
 bool TMembers::AddOrReplace(int32_t, TAbsBaseElement* obj) {
-    if (FKeysGeneration != Generation()) RefreshKeys();
     FItems.push_back(obj);
-    FKeys.push_back(obj != nullptr ? obj->NameKey() : 0);
-    NoteKey(FKeys.back());
     if (obj != nullptr) obj->MarkInMembers();
+    // The keys are made (or made again, after a rename) with the member
+    // that needs them, and kept up from then on.
+    if (!KeysCurrent()) {
+        if (FItems.size() >= kKeysFrom) RefreshKeys();
+        return false;
+    }
+    FIndex->Keys.push_back(obj != nullptr ? obj->NameKey() : 0);
+    NoteKey(FIndex->Keys.back());
     return false;
 }
 
@@ -85,14 +100,17 @@ void TMembers::EraseFirst(int32_t nameKey) {
     if (it == FItems.end()) return;
     const auto at = it - FItems.begin();
     FItems.erase(it);
-    FKeys.erase(FKeys.begin() + at);
+    if (!FIndex) return;
+    if (static_cast<std::size_t>(at) < FIndex->Keys.size()) FIndex->Keys.erase(FIndex->Keys.begin() + at);
+    if (FItems.size() < kKeysFrom) FIndex.reset();
 }
 
 void TMembers::AssignFrom(const TMembers& other) {
     FItems = other.FItems;
-    FKeys = other.FKeys;
-    FKeyBits = other.FKeyBits;
-    FKeysGeneration = other.FKeysGeneration;
+    if (other.FIndex)
+        FIndex = std::make_unique<TKeyIndex>(*other.FIndex);
+    else
+        FIndex.reset();
 }
 
 namespace {
@@ -127,10 +145,11 @@ bool TMembers::Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind 
 
 TAbsBaseElement* TMembers::FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const {
     // Later members hide earlier ones of the same name.
-    if (FKeysGeneration == Generation()) {
+    if (KeysCurrent()) {
         if (!MayHoldKey(nameKey)) return nullptr;
-        for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(FKeys.size());
-             (i = LastKeyAt(FKeys.data(), i, nameKey)) >= 0;)
+        const std::vector<int32_t>& keys = FIndex->Keys;
+        for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(keys.size());
+             (i = LastKeyAt(keys.data(), i, nameKey)) >= 0;)
             if (Accepts(FItems[static_cast<size_t>(i)], nameKey, forceKind, forceNumCallParams))
                 return FItems[static_cast<size_t>(i)];
         return nullptr;
@@ -148,7 +167,7 @@ bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind f
     for (int guard = 0; list != nullptr && guard < MaxOwnerChain; ++guard) {
         // Most lists of an ancestor walk lack the name: those are ruled out here,
         // without a call.
-        if (!list->FItems.empty() && (list->FKeysGeneration != list->Generation() || list->MayHoldKey(nameKey))) {
+        if (!list->FItems.empty() && list->MayHoldKey(nameKey)) {
             obj = list->FindOwn(nameKey, forceKind, forceNumCallParams);
             if (obj != nullptr) return true;
         }

@@ -36,7 +36,7 @@ void NoteMemberRekeyed(TAnalysisGlobals* Run);
 class TMembers {
 public:
     TMembers(bool isClassMembers, TPascalType* owningType)
-        : FIsClassMembers(isClassMembers), FOwningType(owningType) {}
+        : FOwningType(owningType), FIsClassMembers(isClassMembers) {}
 
     bool AddOrReplace(int32_t nameKey, TAbsBaseElement* obj);
     bool GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind forceKind, int forceNumCallParams,
@@ -52,8 +52,7 @@ public:
     const std::vector<TAbsBaseElement*>& Items() const { return FItems; }
     void Clear() {
         FItems.clear();
-        FKeys.clear();
-        FKeyBits.clear();
+        FIndex.reset();
     }
     bool Empty() const { return FItems.empty(); }
     bool IsClassMembers() const { return FIsClassMembers; }
@@ -64,30 +63,43 @@ private:
     TAbsBaseElement* FindOwn(int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams) const;
     static bool Accepts(const TAbsBaseElement* e, int32_t nameKey, TPascalIdKind forceKind, int forceNumCallParams);
     void RefreshKeys();
+    // Lists this long keep their members' name keys beside them (a lookup
+    // compares the keys, not the elements); shorter ones, most types' (a
+    // record of a few fields, an enumeration, an alias, a class's class
+    // members), look at the elements and hold nothing more.
+    static constexpr std::size_t kKeysFrom = 8;
     // Lists this long rule out most names they lack by a bit per key before
     // they scan the keys (lookups walk a class's ancestors, mostly missing).
     static constexpr std::size_t kKeyBitsFrom = 16;
     void NoteKey(int32_t key);
     void RebuildKeyBits();
+    // Whether the keys are those of the members as they are named now.
+    bool KeysCurrent() const { return FIndex && FIndex->Generation == Generation(); }
+    // False only where the key is certainly not in the list.
     bool MayHoldKey(int32_t key) const {
-        if (FKeyBits.empty()) return true;
-        const std::size_t bit = static_cast<uint32_t>(key) & (FKeyBits.size() * 64 - 1);
-        return (FKeyBits[bit >> 6] >> (bit & 63)) & 1u;
+        if (!KeysCurrent() || FIndex->Bits.empty()) return true;
+        const std::vector<uint64_t>& bits = FIndex->Bits;
+        const std::size_t bit = static_cast<uint32_t>(key) & (bits.size() * 64 - 1);
+        return (bits[bit >> 6] >> (bit & 63)) & 1u;
     }
 
     std::vector<TAbsBaseElement*> FItems;
-    // FKeys[i] is FItems[i]'s name key as of FKeysGeneration; a list whose
-    // copies are older than the last member rename looks at the elements.
-    std::vector<int32_t> FKeys;
-    // Bit k mod (64 * size) set for every key k in FKeys (an erased member's
-    // bit stays: a set bit says only that the key may be there); empty for a
-    // short list.
-    std::vector<uint64_t> FKeyBits;
-    uint64_t FKeysGeneration = 0;
+    struct TKeyIndex {
+        // Keys[i] is FItems[i]'s name key as of Generation; a list whose
+        // copies are older than the last member rename looks at the elements.
+        std::vector<int32_t> Keys;
+        // Bit k mod (64 * size) set for every key k in Keys (an erased
+        // member's bit stays: a set bit says only that the key may be
+        // there); empty for a list shorter than kKeyBitsFrom.
+        std::vector<uint64_t> Bits;
+        uint64_t Generation = 0;
+    };
+    // Null for a list shorter than kKeysFrom.
+    std::unique_ptr<TKeyIndex> FIndex;
     // The owning type's run's count of renames (MemberRekeyGeneration).
     uint64_t Generation() const;
-    bool FIsClassMembers;
     TPascalType* FOwningType;
+    bool FIsClassMembers;
 };
 
 class TPascalType : public TAbsTypedElement {

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace orl {
@@ -143,6 +144,42 @@ TEST(StringTable, LookupsAgreeBeforeAndAfterTheIndexGrows) {
         EXPECT_EQ(t.AddLowerCase("N17"), keys[17]);
         EXPECT_EQ(t.GetKey(""), 0);
         EXPECT_EQ(t.Count(), 40003);
+    }
+}
+
+// The index keeps part of each text's hash: texts whose kept parts are the
+// same (found by trying names until two agree) are still two texts, each
+// found under its own key, in both letter-case modes.
+TEST(StringTable, TextsWhoseKeptHashesAgreeStayApart) {
+    for (const bool caseSensitive : {false, true}) {
+        SCOPED_TRACE(caseSensitive);
+        const auto hashOf = [caseSensitive](const std::string& s) {
+            return static_cast<std::uint32_t>(caseSensitive ? std::hash<std::string_view>{}(s) : HashTextAscii(s));
+        };
+        std::unordered_map<std::uint32_t, std::string> seen;
+        std::string first, second;
+        for (int i = 0; i < 2000000 && second.empty(); ++i) {
+            std::string name = "name" + std::to_string(i);
+            const auto [it, added] = seen.emplace(hashOf(name), name);
+            if (!added) {
+                first = it->second;
+                second = std::move(name);
+            }
+        }
+        ASSERT_FALSE(second.empty());
+        TStringTable t(caseSensitive);
+        const int a = t.AddString(first);
+        EXPECT_EQ(t.GetKey(second), TStringTable::NoKey);
+        const int b = t.AddString(second);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(t.GetKey(first), a);
+        EXPECT_EQ(t.GetKey(second), b);
+        EXPECT_EQ(t.AddLowerCase(second), b);
+        EXPECT_EQ(t.GetString(b), second);
+        // Across the index's growth too.
+        for (int i = 0; i < 20000; ++i) t.AddString("filler" + std::to_string(i));
+        EXPECT_EQ(t.GetKey(first), a);
+        EXPECT_EQ(t.GetKey(second), b);
     }
 }
 

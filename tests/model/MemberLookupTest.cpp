@@ -81,6 +81,56 @@ TEST_F(MemberLookup, LongListsFindTheirMembersAndNoOthers) {
     expectHolds(alias->Members(), fields);
 }
 
+// Short lists look at their elements, longer ones at keys kept beside them:
+// a rename, a removal that makes a list short again and the members added
+// after them are seen alike at every length around where the keys start.
+TEST_F(MemberLookup, RenamesAndRemovalsAcrossTheLengthWhereKeysAreKept) {
+    for (const int length : {2, 3, 6, 7, 8, 9, 15, 16, 17}) {
+        SCOPED_TRACE(length);
+        const std::string prefix = "L" + std::to_string(length) + "_";
+        TPascalType* t = MakeClass("TAt" + std::to_string(length));
+        std::vector<TPascalField*> fields;
+        for (int i = 0; i < length; ++i) fields.push_back(MakeField(t, prefix + std::to_string(i), efPublic_Member));
+        const auto find = [&](const std::string& name) {
+            TAbsBaseElement* found = nullptr;
+            const int32_t key = G().StringTable().AddLowerCase(name);
+            return t->Members().GetMember(key, found, ikUnknown, -1, false) ? found : nullptr;
+        };
+        TPascalField* renamed = fields[static_cast<size_t>(length / 2)];
+        const std::string oldName = renamed->Name();
+        renamed->SetName(prefix + "renamed");
+        EXPECT_EQ(find(oldName), nullptr);
+        EXPECT_EQ(find(prefix + "renamed"), renamed);
+        // A member added after the rename, and one that hides another.
+        TPascalField* late = MakeField(t, prefix + "late", efPublic_Member);
+        TPascalField* hiding = MakeField(t, prefix + "0", efPublic_Member);
+        EXPECT_EQ(find(oldName), nullptr);
+        EXPECT_EQ(find(prefix + "renamed"), renamed);
+        EXPECT_EQ(find(prefix + "late"), late);
+        EXPECT_EQ(find(prefix + "0"), hiding);
+        // Removing the first of a name uncovers nothing, the last one is found.
+        t->RemoveMember(G().StringTable().AddLowerCase(prefix + "0"));
+        EXPECT_EQ(find(prefix + "0"), hiding);
+        t->RemoveMember(G().StringTable().AddLowerCase(prefix + "late"));
+        t->RemoveMember(G().StringTable().AddLowerCase(prefix + "0"));
+        EXPECT_EQ(find(prefix + "late"), nullptr);
+        EXPECT_EQ(find(prefix + "0"), nullptr);
+        for (int i = 1; i < length; ++i)
+            if (fields[static_cast<size_t>(i)] != renamed)
+                EXPECT_EQ(find(prefix + std::to_string(i)), fields[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(find(prefix + "renamed"), renamed);
+        EXPECT_EQ(t->Members().Count(), length - 1);
+        // Grown again past the lengths where keys and their bits are kept.
+        std::vector<TPascalField*> more;
+        for (int i = 0; i < 20; ++i) more.push_back(MakeField(t, prefix + "more" + std::to_string(i), efPublic_Member));
+        renamed->SetName(prefix + "again");
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(find(prefix + "more" + std::to_string(i)), more[static_cast<size_t>(i)]);
+        EXPECT_EQ(find(prefix + "renamed"), nullptr);
+        EXPECT_EQ(find(prefix + "again"), renamed);
+        EXPECT_EQ(find(prefix + "absent"), nullptr);
+    }
+}
+
 TEST_F(MemberLookup, OverloadsByArgumentCountAndKindFilter) {
     TPascalType* t = MakeClass("TT");
     auto* one = MakeMethod(t, "Add", efPublic_Member);
