@@ -40,12 +40,20 @@ bool IsMemberDirective(TCodeKind Kind) {
 // The name of a type without its generic part: IList<T> and IList<1> are IList.
 std::string_view PlainTypeName(std::string_view Name) { return Name.substr(0, Name.find('<')); }
 
-// Another method of Routine's name declared in Owner itself, or null.
+// A class constructor or destructor, which the program runs and no code
+// calls: it shares its name with an instance one without overloading it.
+bool IsRunByTheProgram(const TAbsBaseElement& Routine) {
+    return Routine.IsClassMethod() && (Routine.IsExactlyConstructor() || Routine.IsExactlyDestructor());
+}
+
+// Another method of Routine's name declared in Owner itself that could
+// overload it, or null.
 TAbsSubprog* OwnMethodOfName(const TPascalType& Owner, const TAbsSubprog* Routine) {
+    if (IsRunByTheProgram(*Routine)) return nullptr;
     for (const TMembers* members : {&Owner.Members(), &Owner.ClassMembers()})
         for (TAbsBaseElement* member : members->Items())
             if (member != Routine && member != nullptr && member->NameKey() == Routine->NameKey() &&
-                member->IsSubprog() && member->Owner() == &Owner)
+                member->IsSubprog() && member->Owner() == &Owner && !IsRunByTheProgram(*member))
                 return static_cast<TAbsSubprog*>(member);
     return nullptr;
 }

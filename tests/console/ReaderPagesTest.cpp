@@ -231,7 +231,7 @@ TEST_F(ReaderPages, SearchRowsOfOneNameReadApartAsTheRoutinesIndexNamesThem) {
     };
     const TCase Cases[] = {
         {"Create", {"TMimeTypes.Create (class constructor)", "TMimeTypes.Create"}},
-        {"Destroy", {"TMimeTypes.Destroy (class destructor)", "TMimeTypes.Destroy()"}},
+        {"Destroy", {"TMimeTypes.Destroy (class destructor)", "TMimeTypes.Destroy"}},
         {"Pad", {"TCipher.Encode(const RawByteString).Pad", "TCipher.Encode(const UnicodeString).Pad"}},
     };
     for (const TCase& C : Cases) {

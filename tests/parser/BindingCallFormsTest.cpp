@@ -425,5 +425,56 @@ TEST(RecordedCalls, ForwardOverloadsCallWhatTheirArgumentsChoose) {
     }
 }
 
+// "overload" is a routine's own where no heading says it only for two
+// methods of one name a class overrides; a class constructor or destructor
+// beside an instance one of its name overloads nothing.
+TEST(RecordedCalls, OnlyNamesakesThatCanBeCalledOverloadUnsaid) {
+    TRecordedCalls run(R"(unit Main;
+interface
+type
+  TComponent = class
+    constructor Create(AOwner: TComponent); virtual;
+    destructor Destroy; virtual;
+  end;
+  TRunner = class(TComponent)
+    class constructor Create; {c1}
+    class destructor Destroy; {c2}
+    constructor Create(AOwner: TComponent); override; {c3}
+    destructor Destroy; override; {c4}
+  end;
+  TSink = class(TComponent)
+    destructor Destroy; override; {c5}
+    class destructor Destroy; {c6}
+  end;
+  TMyStream = class(TComponent)
+    function Seek(Offset: Longint; Origin: Word): Longint; override; {o1}
+    function Seek(const Offset: Int64; Origin: Byte): Int64; override; {o2}
+  end;
+implementation
+class constructor TRunner.Create; begin end;
+class destructor TRunner.Destroy; begin end;
+constructor TRunner.Create(AOwner: TComponent); begin inherited; end;
+destructor TRunner.Destroy; begin inherited; end;
+destructor TSink.Destroy; begin inherited; end;
+class destructor TSink.Destroy; begin end;
+function TMyStream.Seek(Offset: Longint; Origin: Word): Longint; begin Result := 0; end;
+function TMyStream.Seek(const Offset: Int64; Origin: Byte): Int64; begin Result := 0; end;
+end.
+)");
+    ASSERT_EQ(run.Error(), "");
+    const struct {
+        const char* Name;
+        const char* Marker;
+        bool Overload;
+    } cases[] = {{"Create", "c1", false}, {"Destroy", "c2", false}, {"Create", "c3", false},
+                 {"Destroy", "c4", false}, {"Destroy", "c5", false}, {"Destroy", "c6", false},
+                 {"Seek", "o1", true},     {"Seek", "o2", true}};
+    for (const auto& c : cases) {
+        TAbsSubprog* routine = run.At(c.Name, c.Marker);
+        ASSERT_NE(routine, nullptr) << c.Marker;
+        EXPECT_EQ(routine->HasDirective(pdOverload), c.Overload) << c.Name << " {" << c.Marker << "}";
+    }
+}
+
 }  // namespace
 }  // namespace orl::testing_parser
