@@ -11,6 +11,7 @@
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/PMemberSteering.h"
 #include "parser/POutsideCollectionTypes.h"
 #include "parser/POutsideRoutines.h"
 #include "predefined/POutsideTypes.h"
@@ -186,7 +187,17 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     if (kindA) {
         if (ctx.SteerStack().AnyItems() && ctx.PeekSteerPurpose() == puFuncCalled) ctx.PopSteer();
     } else if (result != nullptr && result->IsAnyFunction()) {
-        if (TPascalType* steering = InstanceSteering(Routine, result)) ctx.PushSteer(steering, puFuncCalled);
+        TPascalType* steering = InstanceSteering(Routine, result);
+        // A member after the call is one of the result's type where that is
+        // a generic instance (Range(0, 9).Execute of an ILoop<Integer>).
+        if (steering == result->SteeringType() && ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot &&
+            NamesGenericInstance(static_cast<TPascalFunction*>(result)->ResultType())) {
+            steering = SteeringForMember(result);
+            // The member after the dot is reached through the call, as a
+            // member through a variable: its reference notes it there.
+            ctx.SetLastFound(result);
+        }
+        if (steering != nullptr) ctx.PushSteer(steering, puFuncCalled);
     } else if (constructed != nullptr && result != nullptr && result->IsExactlyConstructor() && arguments &&
                ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot &&
                (result->Owner() == constructed || IsAncestorOf(result->Owner(), constructed))) {
