@@ -481,6 +481,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 // A member routine resolved as it was read (TUtil.Ctx.Name)
                 // is called for what the dot selects from its result.
                 RecordCallOfSelected(st.Result);
+                // M<X>.Name: a result of M's type parameter is of X.
+                if (st.AfterGenericArgs && st.Result->IsAnyFunction()) {
+                    auto* function = static_cast<TAbsSubprog*>(st.Result);
+                    TPascalType* argument = InstanceSteering(function, function);
+                    if (argument != nullptr && argument != function->SteeringType() && ctx.SteerStack().AnyItems() &&
+                        ctx.PeekSteerPurpose() == puFuncCalled)
+                        ctx.ChangeCurrSteerType(argument);
+                }
                 if (st.Result->IsExactlyConstructor() && st.Constructed != nullptr)
                     ctx.PushSteer(st.Constructed, puFuncCalled);
             }

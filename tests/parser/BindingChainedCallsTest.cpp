@@ -321,6 +321,48 @@ end.
      {{"Rules", "d3", "u1"}, {"ForClass", "d2", "u1"}, {"AddIgnore", "d1", "u1"}, {"ForClass", "d2", "u2"},
       {"AddKeep", "d4", "u3"}, {"ForClass", "d2", "u4"}, {"AddKeep", "d4", "u4"}, {">ForClass", "d2", "c1"},
       {">AddIgnore", "d1", "c1"}, {">AddKeep", "d4", "c1"}}},
+    {"GenericMethodReturningItsTypeParameterThenAMember",
+     {},
+     R"(unit Main;
+interface
+type
+  TKey = class
+    Key: string; {d1}
+  end;
+  TConfiguration = class
+  end;
+  TJwtConfiguration = class(TConfiguration)
+  public
+    KeyPair: TKey; {d2}
+    function Secret: string; {d3}
+  end;
+  TApp = class
+  public
+    function GetConfiguration<T: TConfiguration>: T; {d4}
+  end;
+  TResource = class
+    FApp: TApp;
+    procedure Run; {c1}
+  end;
+
+implementation
+
+function TJwtConfiguration.Secret: string; begin Result := ''; end;
+function TApp.GetConfiguration<T>: T; begin Result := nil; end;
+
+procedure TResource.Run;
+var
+  S: string;
+begin
+  S := FApp.GetConfiguration<TJwtConfiguration>.KeyPair.Key; {u1}
+  S := FApp.GetConfiguration<TJwtConfiguration>.Secret; {u2}
+  S := FApp.GetConfiguration<TJwtConfiguration>().Secret; {u3}
+end;
+
+end.
+)",
+     {{"GetConfiguration", "d4", "u1"}, {"KeyPair", "d2", "u1"}, {"Key", "d1", "u1"}, {"Secret", "d3", "u2"},
+      {"Secret", "d3", "u3"}, {">Secret", "d3", "c1"}, {">GetConfiguration", "d4", "c1"}}},
     {"CallsReturningAGenericInterfaceInstance",
      {},
      R"(unit Main;
