@@ -11,6 +11,7 @@
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/PMemberSteering.h"
 #include "parser/POutsideCollectionTypes.h"
 #include "parser/POutsideRoutines.h"
 #include "predefined/POutsideTypes.h"
@@ -186,7 +187,17 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
     if (kindA) {
         if (ctx.SteerStack().AnyItems() && ctx.PeekSteerPurpose() == puFuncCalled) ctx.PopSteer();
     } else if (result != nullptr && result->IsAnyFunction()) {
-        if (TPascalType* steering = InstanceSteering(Routine, result)) ctx.PushSteer(steering, puFuncCalled);
+        TPascalType* steering = InstanceSteering(Routine, result);
+        // A member after the call is one of the result's type where that is
+        // a generic instance (Range(0, 9).Execute of an ILoop<Integer>).
+        if (steering == result->SteeringType() && ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot &&
+            NamesGenericInstance(static_cast<TPascalFunction*>(result)->ResultType())) {
+            steering = SteeringForMember(result);
+            // The member after the dot is reached through the call, as a
+            // member through a variable: its reference notes it there.
+            ctx.SetLastFound(result);
+        }
+        if (steering != nullptr) ctx.PushSteer(steering, puFuncCalled);
     } else if (constructed != nullptr && result != nullptr && result->IsExactlyConstructor() && arguments &&
                ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot &&
                (result->Owner() == constructed || IsAncestorOf(result->Owner(), constructed))) {
@@ -199,8 +210,16 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
 // returns its type parameter as the type argument the call names.
 TPascalType* TCodeParser::InstanceSteering(const TAbsSubprog* Called, const TAbsSubprog* Result) {
     TPascalType* steering = Result->SteeringType();
-    if (steering == nullptr || Called == nullptr || Called == Result || !Called->HasGenericArgs()) return steering;
-    const std::vector<TPascalType*>* params = Result->GenericParams();
+    if (steering == nullptr || Called == nullptr || !Called->HasGenericArgs()) return steering;
+    // The instance M<X> itself called (M<X>.Name, M<X>().Name): its
+    // declaration names the type parameters.
+    const TAbsSubprog* declared = Result;
+    if (Called == Result) {
+        const TAbsBaseElement* base = Called->BaseGenericType();
+        if (base == nullptr || !base->IsSubprog()) return steering;
+        declared = static_cast<const TAbsSubprog*>(base);
+    }
+    const std::vector<TPascalType*>* params = declared->GenericParams();
     const std::vector<TPascalType*>* args = Called->GenericArgs();
     if (params == nullptr) return steering;
     for (std::size_t i = 0; i < params->size() && i < args->size(); ++i) {
@@ -209,6 +228,12 @@ TPascalType* TCodeParser::InstanceSteering(const TAbsSubprog* Called, const TAbs
             (*args)[i] != nullptr)
             return (*args)[i];
     }
+    // A constrained parameter (T: TConfiguration) is listed as its
+    // constraint: a result of the placeholder type of a method's one
+    // parameter is of its one argument.
+    if (params->size() == 1 && args->size() == 1 && (*args)[0] != nullptr && !steering->Declared() &&
+        steering->PasTypeKind() == ktUnknown)
+        return (*args)[0];
     return steering;
 }
 

@@ -11,6 +11,7 @@
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/PMemberSteering.h"
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
 #include "parser/POutsideCollectionTypes.h"
@@ -465,7 +466,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 RecordCallOfSelected(st.Result);
                 if (st.Result != nullptr && st.Result->IsAnyFunction()) {
                     static_cast<TPascalFunction*>(st.Result)->SetCalledAsFunc(true);
-                    ctx.PushSteer(static_cast<TAbsBaseElement*>(st.Result)->SteeringType(), puFuncCalled);
+                    ctx.PushSteer(SteeringForMember(static_cast<TAbsBaseElement*>(st.Result)), puFuncCalled);
                 }
             } else if (st.AfterDot && st.Result != nullptr && st.Result->IsSubprog() && st.Result->IsOverloaded()) {
                 // A member after a dot was resolved as it was read; an
@@ -474,12 +475,20 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 TAbsElement* named = st.Result;
                 resolveBareCall();
                 if (st.Result != named && st.Result->IsAnyFunction())
-                    ctx.ChangeCurrSteerType(static_cast<TAbsBaseElement*>(st.Result)->SteeringType());
+                    ctx.ChangeCurrSteerType(SteeringForMember(static_cast<TAbsBaseElement*>(st.Result)));
                 RecordCallOfSelected(st.Result);
             } else if (st.AfterDot && st.Result != nullptr && st.Result->IsSubprog()) {
                 // A member routine resolved as it was read (TUtil.Ctx.Name)
                 // is called for what the dot selects from its result.
                 RecordCallOfSelected(st.Result);
+                // M<X>.Name: a result of M's type parameter is of X.
+                if (st.AfterGenericArgs && st.Result->IsAnyFunction()) {
+                    auto* function = static_cast<TAbsSubprog*>(st.Result);
+                    TPascalType* argument = InstanceSteering(function, function);
+                    if (argument != nullptr && argument != function->SteeringType() && ctx.SteerStack().AnyItems() &&
+                        ctx.PeekSteerPurpose() == puFuncCalled)
+                        ctx.ChangeCurrSteerType(argument);
+                }
                 if (st.Result->IsExactlyConstructor() && st.Constructed != nullptr)
                     ctx.PushSteer(st.Constructed, puFuncCalled);
             }

@@ -13,6 +13,7 @@
 #include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
 #include "parser/PContext.h"
+#include "parser/PMemberSteering.h"
 #include "parser/PStackError.h"
 #include "parser/PWithStk.h"
 
@@ -169,22 +170,6 @@ void TParserContext::ElementSelected() {
         FSteerStack.Poke(TSteerTypeItem{FSteerStack.PeekType()->BaseType(), puAfterElement});
 }
 
-namespace {
-
-// A generic instance, or an alias of one (NullString = Nullable<string>):
-// its members are the instance's, whatever element type it steers an index by.
-bool NamesGenericInstance(const TPascalType* Type) {
-    for (int guard = 0; Type != nullptr && guard < 16; ++guard) {
-        if (Type->NumGenericArgs() > 0) return true;
-        const TPascalType* renamed = Type->PasType();
-        if (renamed == Type || renamed == nullptr || !renamed->IsExactlyType()) return false;
-        Type = renamed;
-    }
-    return false;
-}
-
-}  // namespace
-
 void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
     // In a with header (with F.Editor do) the member replaces its qualifier
     // too: only the last part is the with's object, and the statement's end
@@ -236,7 +221,8 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
         }
     }
 
-    if (Obj->IsAnyFunction() || Obj->IsExactlyProperty()) PushSteer(Obj->SteeringType(), puFuncCalled);
+    if (Obj->IsAnyFunction() || Obj->IsExactlyProperty())
+        PushSteer(next == toDot ? SteeringForMember(Obj) : Obj->SteeringType(), puFuncCalled);
 }
 
 void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* SelectedFrom) {

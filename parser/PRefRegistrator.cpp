@@ -325,7 +325,8 @@ void TRefRegistrator::FlagMemberAccess(TAbsBaseElement* Element) {
     if (owner == nullptr) return;
     const bool related =
         (lastFound->IsTyped() && ClassTypesCompatible(static_cast<TAbsTypedElement*>(lastFound), owner)) || lastFound->PasType() == owner ||
-                         lastFound->IsPointerVar() || ElementsOfType(lastFound, owner);
+                         lastFound->IsPointerVar() || ElementsOfType(lastFound, owner) ||
+                         (lastFound->IsAnyFunction() && static_cast<TPascalFunction*>(lastFound)->ResultType() == owner);
     if (!related) return;
     const TRef memberRef = Element->NumRefs() > 0 ? Element->LastRef() : EmptyRef;
     TRef ref = lastFound->LastRef();

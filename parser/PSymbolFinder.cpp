@@ -807,7 +807,16 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         }
     }
 
-    if (ForceIsType && R != nullptr && R->IsExactlyType()) return FinalSteps(R, NameKey, WithStack);
+    if (ForceIsType && R != nullptr && R->IsExactlyType()) {
+        // In a method the class's scope comes before the unit's: a type
+        // nested in the class, an ancestor or an outer class is meant, not a
+        // namesake of the unit or one nested in another class.
+        if (!afterDot && !R->IsLocal() && callingSub != nullptr && callingSub->Owner() != nullptr &&
+            callingSub->Owner()->IsExactlyType())
+            if (TPascalType* own = FindInnerType(NameKey, static_cast<TPascalType*>(callingSub->Owner())))
+                R = own;
+        return FinalSteps(R, NameKey, WithStack);
+    }
     if (callingSub == nullptr) return FinalSteps(R, NameKey, WithStack);
 
     TPascalType* owner = callingSub->Owner() != nullptr && callingSub->Owner()->IsExactlyType()

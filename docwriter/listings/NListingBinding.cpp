@@ -77,6 +77,15 @@ TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std:
             reached = r.Tag2();
             if (seen++ == Occurrence) break;
         }
+    if (reached != nullptr || Occurrence > 0) return reached;
+    // A member on a line of its own after a call on the lines before
+    // (Parallel.ForEach(1, N)<newline>.NumTasks(2)): the nearest reference
+    // above it that reaches a member of the name.
+    constexpr TExpandedLine kLinesUp = 8;
+    for (const TRef& r : *refs)
+        if (r.Loc.Module == Loc.Module && r.Loc.Line < Loc.Line && r.Loc.Line >= Loc.Line - kLinesUp &&
+            r.Tag2() != nullptr && r.Tag2()->NameKey() == NameKey)
+            reached = r.Tag2();
     return reached;
 }
 

@@ -91,6 +91,8 @@ struct TTrail {
     bool QualifiedByName = false;    // ... with an identifier right before it
     bool QualifiedByIndex = false;   // ... with an index right before it (A[I].M)
     bool AfterIndex = false;         // a ']'
+    bool QualifiedByCall = false;    // ... with a call's arguments right before it (F(X).M)
+    bool AfterCall = false;          // a ')' that closes the arguments after a name
     int Nesting = 0;                 // parentheses and brackets open before it
     bool AfterHeadingWord = false;   // procedure, function, constructor, destructor, property
     bool AfterIdentifier = false;    // an identifier (while the token itself is read)
@@ -171,6 +173,7 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     // Between uses (contains, requires) or a module's heading word and ';'.
     bool inUses = false;
     int nesting = 0;  // open parentheses and brackets
+    std::vector<bool> callOpened;  // of each: whether a name stands before it
     // After "class": a declaration without a body (TFoo = class; E =
     // class(Exception); TFooClass = class of TFoo) puts the context back.
     enum { kNoClass, kAfterClass, kInAncestors, kAfterAncestors } classStep = kNoClass;
@@ -233,7 +236,10 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     next.AfterTypeStart = Is(word, "packed");
                     next.AfterInherited = Is(word, "inherited");
                     // Parentheses left open by conditional code end with the block.
-                    if (Is(word, "begin") || Is(word, "end")) nesting = 0;
+                    if (Is(word, "begin") || Is(word, "end")) {
+                        nesting = 0;
+                        callOpened.clear();
+                    }
                     break;
                 }
                 if (s.empty()) {
@@ -291,14 +297,24 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
                     next.AfterDot = true;
                     next.QualifiedByName = trail.AfterIdentifier;
                     next.QualifiedByIndex = trail.AfterIndex;
+                    next.QualifiedByCall = trail.AfterCall;
                 }
                 if (TrimView(s) == ";") inUses = false;
                 next.AfterIndex = token == toRightBrack;
                 if (token == toEquals) next.AfterTypeStart = true;
                 // Within parentheses and brackets (parameters, array indexes)
                 // directive words are names.
-                if (token == toLeftPar || token == toLeftBrack) ++nesting;
-                if ((token == toRightPar || token == toRightBrack) && nesting > 0) --nesting;
+                if (token == toLeftPar || token == toLeftBrack) {
+                    ++nesting;
+                    // Whether the parenthesis opens a call's (or a cast's)
+                    // arguments: a name stands right before it.
+                    callOpened.push_back(token == toLeftPar && trail.AfterIdentifier);
+                }
+                if ((token == toRightPar || token == toRightBrack) && nesting > 0) {
+                    --nesting;
+                    next.AfterCall = token == toRightPar && !callOpened.empty() && callOpened.back();
+                }
+                if ((token == toRightPar || token == toRightBrack) && !callOpened.empty()) callOpened.pop_back();
                 break;
         }
         next.Nesting = nesting;
@@ -480,7 +496,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
             site.InUses = InUses;
             site.Rest = Trail.Rest;
-            if (Trail.AfterDot && Trail.QualifiedByIndex && Trail.Nesting >= 0 &&
+            if (Trail.AfterDot && (Trail.QualifiedByIndex || Trail.QualifiedByCall) && Trail.Nesting >= 0 &&
                 static_cast<std::size_t>(Trail.Nesting) < foundAtDepth.size())
                 site.Qualifier = foundAtDepth[static_cast<std::size_t>(Trail.Nesting)];
             if (tokenLine != namesLine) {

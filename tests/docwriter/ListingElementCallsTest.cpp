@@ -114,5 +114,56 @@ TEST(ListingElementCalls, ACallThroughAnInterfaceTwoClassesListLinksNoClassMetho
     }
 }
 
+// A member of a generic instance selected from a call's result, on the
+// call's line or on a line of its own after it (Range(0, 9).Run,
+// ForEach(0, 9)<newline>.NumTasks(2)): the model notes the member in the
+// call's reference, the instance's copy having no page; each links the
+// generic type's member.
+TEST(ListingElementCalls, MembersOfAGenericInstanceACallReturnsLinkTheGenericsMembers) {
+    TDriverRun run(kDocwriterFixtures + "listing/links/GenericResults.pas");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    const TAnalysisGlobals& globals = run.Handler->Globals();
+    TAbsElement* module = globals.AllIds().ModulesList->FindByNameKey(globals.StringTable(), "GenericResults");
+    ASSERT_NE(module, nullptr);
+    TElementIds ids;
+    TSourceExcerptOptions options;
+    TSiteSourceExcerpts excerpts(*run.Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
+    const std::string html =
+        excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(), true, false);
+    const auto line = [&html](int N) {
+        const std::size_t at = html.find("<span id=\"L" + std::to_string(N) + "\">");
+        if (at == std::string::npos) return std::string();
+        const std::size_t end = html.find("\r\n<span id=\"L", at);
+        return html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    struct TCase {
+        int Line;
+        const char* Member;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {30, "NumTasks", "after a class function's arguments"},
+        {30, "Execute", "after the member's own result"},
+        {32, "NumTasks", "on the line after an overload's arguments"},
+        {33, "Into", "two lines after them"},
+        {34, "Execute", "three lines after them"},
+        {35, "NumTasks", "after a function named without brackets"},
+        {36, "Into", "after empty brackets"},
+    };
+    // The link of the generic type's member (its declared name shown as
+    // written: ILoop<T>).
+    const auto linksGenericMember = [](const std::string& Text, const std::string& Member) {
+        const std::size_t end = Text.find(Member + "</a>");
+        if (end == std::string::npos) return false;
+        const std::size_t open = Text.rfind("<a ", end);
+        return open != std::string::npos && Text.compare(open, 15, "<a href=\"#ILoop") == 0;
+    };
+    for (const TCase& c : cases) {
+        const std::string text = line(c.Line);
+        EXPECT_TRUE(linksGenericMember(text, c.Member)) << c.Line << ": " << c.Why << "\n" << text;
+    }
+}
+
 }  // namespace
 }  // namespace orl

@@ -321,6 +321,86 @@ end.
      {{"Rules", "d3", "u1"}, {"ForClass", "d2", "u1"}, {"AddIgnore", "d1", "u1"}, {"ForClass", "d2", "u2"},
       {"AddKeep", "d4", "u3"}, {"ForClass", "d2", "u4"}, {"AddKeep", "d4", "u4"}, {">ForClass", "d2", "c1"},
       {">AddIgnore", "d1", "c1"}, {">AddKeep", "d4", "c1"}}},
+    {"GenericMethodReturningItsTypeParameterThenAMember",
+     {},
+     R"(unit Main;
+interface
+type
+  TKey = class
+    Key: string; {d1}
+  end;
+  TConfiguration = class
+  end;
+  TJwtConfiguration = class(TConfiguration)
+  public
+    KeyPair: TKey; {d2}
+    function Secret: string; {d3}
+  end;
+  TApp = class
+  public
+    function GetConfiguration<T: TConfiguration>: T; {d4}
+  end;
+  TResource = class
+    FApp: TApp;
+    procedure Run; {c1}
+  end;
+
+implementation
+
+function TJwtConfiguration.Secret: string; begin Result := ''; end;
+function TApp.GetConfiguration<T>: T; begin Result := nil; end;
+
+procedure TResource.Run;
+var
+  S: string;
+begin
+  S := FApp.GetConfiguration<TJwtConfiguration>.KeyPair.Key; {u1}
+  S := FApp.GetConfiguration<TJwtConfiguration>.Secret; {u2}
+  S := FApp.GetConfiguration<TJwtConfiguration>().Secret; {u3}
+end;
+
+end.
+)",
+     {{"GetConfiguration", "d4", "u1"}, {"KeyPair", "d2", "u1"}, {"Key", "d1", "u1"}, {"Secret", "d3", "u2"},
+      {"Secret", "d3", "u3"}, {">Secret", "d3", "c1"}, {">GetConfiguration", "d4", "c1"}}},
+    {"CallsReturningAGenericInterfaceInstance",
+     {},
+     R"(unit Main;
+interface
+type
+  IQueue = interface
+  end;
+  ILoop<T> = interface
+    function NumTasks(N: Integer): ILoop<T>; {d1}
+    function Into(const Q: IQueue): ILoop<T>; {d2}
+    procedure Execute; {d3}
+  end;
+  Parallel = class
+    class function ForEach(First, Last: Integer): ILoop<Integer>; overload; {d4}
+    class function ForEach(const Q: IQueue): ILoop<Integer>; overload;
+    class function Range(First, Last: Integer): ILoop<Integer>; {d5}
+  end;
+
+implementation
+
+class function Parallel.ForEach(First, Last: Integer): ILoop<Integer>; begin Result := nil; end;
+class function Parallel.ForEach(const Q: IQueue): ILoop<Integer>; begin Result := nil; end;
+class function Parallel.Range(First, Last: Integer): ILoop<Integer>; begin Result := nil; end;
+
+procedure Run(const Q: IQueue); {c1}
+begin
+  Parallel.Range(0, 10).NumTasks(2).Execute; {u1}
+  Parallel.ForEach(0, 10) {u2}
+    .NumTasks(2) {u3}
+    .Into(Q) {u4}
+    .Execute; {u5}
+end;
+
+end.
+)",
+     {{"Range", "d5", "u1"}, {"NumTasks", "d1", "u1"}, {"Execute", "d3", "u1"}, {"ForEach", "d4", "u2"},
+      {"NumTasks", "d1", "u3"}, {"Into", "d2", "u4"}, {"Execute", "d3", "u5"}, {">NumTasks", "d1", "c1"},
+      {">Into", "d2", "c1"}, {">Execute", "d3", "c1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(GenericInstances, BindingChainedCalls, ::testing::ValuesIn(kGenericInstances),
                          [](const auto& info) { return std::string(info.param.Title); });

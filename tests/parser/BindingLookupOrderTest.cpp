@@ -176,5 +176,86 @@ end.
 INSTANTIATE_TEST_SUITE_P(OverloadsAcrossAncestry, BindingLookupOrder, ::testing::ValuesIn(kOverloadsAcrossAncestry),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// A type nested in a class is seen unqualified only inside that class, its
+// nested types and its descendants: a method's local of that name is of its
+// own class's nested type, never of a namesake nested in a class declared
+// before it, and a plain routine's is the unit's type of the name.
+const TBindCase kNestedTypesOfOtherClasses[] = {
+    {"LocalOfTheMethodsOwnNestedType",
+     {},
+     R"(unit Main;
+interface
+type
+  TTestRecord = record
+    U: Integer; {d7}
+  end;
+  TFirst = class
+  public type
+    TTestRecord = record
+      X: Integer; {d1}
+    end;
+  public
+    procedure Test;
+  end;
+  TSecond = class
+  public type
+    TInner = record
+      Y: Integer; {d2}
+    end;
+    TTestRecord = record
+      A: TInner; {d3}
+      Z: Integer; {d4}
+      procedure Reset; {d5}
+    end;
+  public
+    procedure Test; {d8}
+  end;
+  TThird = class(TSecond)
+  public
+    procedure Test;
+    procedure Take(const P: TTestRecord);
+  end;
+implementation
+procedure TSecond.TTestRecord.Reset;
+begin
+end;
+procedure TFirst.Test;
+var
+  R: TTestRecord;
+begin
+  R.X := 1; {u1}
+end;
+procedure TSecond.Test;
+var
+  R: TTestRecord;
+begin
+  R.A.Y := 42; {u2}
+  R.Z := 2; {u3}
+  R.Reset; {u4}
+end;
+procedure TThird.Test;
+var
+  R: TTestRecord;
+begin
+  R.Z := 3; {u5}
+end;
+procedure TThird.Take(const P: TTestRecord);
+begin
+  if P.Z = 0 then Exit; {u8}
+end;
+procedure Run;
+var
+  R: TTestRecord;
+begin
+  R.U := 4; {u6}
+end;
+end.
+)",
+     {{"X", "d1", "u1"}, {"A", "d3", "u2"}, {"Y", "d2", "u2"}, {"Z", "d4", "u3"}, {"Reset", "d5", "u4"},
+      {">Reset", "d5", "d8"}, {"Z", "d4", "u5"}, {"U", "d7", "u6"}, {"Z", "d4", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(NestedTypesOfOtherClasses, BindingLookupOrder, ::testing::ValuesIn(kNestedTypesOfOtherClasses),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
