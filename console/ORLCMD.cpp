@@ -97,6 +97,7 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
+    orl::SayOutOfMemoryAtTermination(orl::ExitOtherError);
     if (const std::string said = orl::RaiseStackLimit(); !said.empty()) {
         std::cerr << said << std::endl;
         return orl::ExitOtherError;

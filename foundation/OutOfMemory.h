@@ -15,6 +15,13 @@ namespace orl {
 // memory when one is set (ulimit -v).
 std::string OutOfMemoryMessage(const std::string& What);
 
+// Memory so short that not even an exception can be made (the allocator's
+// reserve for them could not be set aside as the program started) ends the
+// process through std::terminate: from then on that says memory ran out, as
+// OutOfMemoryMessage does, and exits with ExitCode, without allocating. Any
+// other call of std::terminate goes on to the handler it replaced.
+void SayOutOfMemoryAtTermination(int ExitCode);
+
 // The run's report of it, passed on as it is by the handlers that add where
 // a failure came from (the file is named in it already).
 class EOutOfMemory : public EOwnHandledError {

@@ -18,6 +18,7 @@
 
 #include "console/ConsoleUsage.h"
 #include "foundation/HugePageHeap.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/StackLimit.h"
 #include "foundation/StandardDescriptors.h"
@@ -85,6 +86,7 @@ int AnswerInfoRequest(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
+    orl::SayOutOfMemoryAtTermination(orl::ExitOtherError);
     if (const std::string said = orl::RaiseStackLimit(); !said.empty()) {
         std::cerr << said << std::endl;
         return orl::ExitOtherError;

@@ -336,7 +336,9 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
     TChildReaper reaper;
     WriteProject();
     bool failed = false;
-    for (rlim_t mib = 40; mib <= 160; mib += 8) {
+    // Every MiB where the run first gets going: a few MiB above what maps
+    // the program's libraries, not even an exception could be made.
+    for (rlim_t mib = 40; mib <= 160; mib += mib < 100 ? 1 : 8) {
         SCOPED_TRACE(std::to_string(mib) + " MiB");
         fs::remove_all(Root());
         const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, mib << 20});
@@ -449,6 +451,7 @@ TEST_F(LimitsAndDescriptorsTest, MemoryRunningOutWhileThePagesAreMadeAbortsNoPro
             const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}, {}, {}, 0, 0, kib << 10});
             TChildReaper::WaitForAll();
             ++runs;
+            SCOPED_TRACE("exit " + std::to_string(r.ExitCode) + ": " + r.Output);
             EXPECT_TRUE(r.InTime) << r.Output;
             EXPECT_NE(r.ExitCode, 128 + SIGABRT) << r.Output;
             EXPECT_FALSE(Contains(r.Output, "TLS destructor")) << r.Output;
