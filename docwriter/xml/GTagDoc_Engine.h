@@ -19,6 +19,12 @@ namespace orl::tagdoc_engine {
 // the site's extension functions) and this thread's error handler.
 void InitEngine();
 
+// Makes this thread's globals of libxml2, or throws std::bad_alloc when
+// there is no memory for them. libxml2 allocates them at a thread's first use
+// and, when it cannot, reports that through them and so recurses until the
+// stack runs out: every thread of the run calls this before it calls libxml2.
+void PrepareXmlThread();
+
 // A number no stylesheet or export of this process had before: what a
 // thread keeps for one of them is not taken for another made later at the
 // same address.

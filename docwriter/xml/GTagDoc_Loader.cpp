@@ -164,6 +164,12 @@ public:
 
 private:
     void Run() {
+        try {
+            PrepareXmlThread();
+        } catch (...) {
+            FFailure = std::current_exception();
+            return;
+        }
         xmlNodePtr Seen = nullptr;
         for (;;) {
             xmlNodePtr UpTo;
@@ -265,6 +271,7 @@ void MarkTreeTextBraces(xmlDocPtr Doc) {
     std::vector<TPart> Done(Parts);
     const auto MarkPart = [&](std::size_t P) {
         try {
+            PrepareXmlThread();
             std::string Scratch;
             for (std::size_t I = Tops.size() * P / Parts, End = Tops.size() * (P + 1) / Parts; I < End; ++I)
                 MarkSubtreeTextBraces(Tops[I], Done[P].Shared, Scratch);
@@ -325,6 +332,7 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
         const std::function<void()>& Pass = *Passes[I];
         auto Run = [&Pass, &Failure = Failures[I]] {
             try {
+                PrepareXmlThread();
                 Pass();
             } catch (...) {
                 Failure = std::current_exception();

@@ -5,6 +5,7 @@
 #include "docwriter/xml/GTagDoc_Xslt.h"
 
 #include <libxml/HTMLtree.h>
+#include <libxml/globals.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -27,6 +28,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -496,10 +498,28 @@ void tagdoc_engine::InitEngine() {
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;
     if (!ThreadReady) {
+        PrepareXmlThread();
         xmlSetGenericErrorFunc(nullptr, CollectMessage);
         PrepareEngineThread();
         ThreadReady = true;
     }
+}
+
+void tagdoc_engine::PrepareXmlThread() {
+    thread_local bool Prepared = false;
+    if (Prepared) return;
+    // A block larger than the C library's per-thread cache of free blocks
+    // takes is had and freed just before: libxml2's block, and that cache if
+    // the thread has none yet, are carved out of it. (A block of the state's
+    // own size went to that cache, whose making, at the next allocation,
+    // split it too small.)
+    void* Small = std::malloc(16);
+    void* Room = Small != nullptr ? std::malloc(4 * sizeof(xmlGlobalState)) : nullptr;
+    std::free(Room);
+    std::free(Small);
+    if (Room == nullptr) throw std::bad_alloc();
+    if (xmlGetGlobalState() == nullptr) throw std::bad_alloc();
+    Prepared = true;
 }
 
 std::string tagdoc_engine::ParserMessage(xmlParserCtxtPtr Ctxt) {
