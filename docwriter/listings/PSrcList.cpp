@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
 
 #include "docwriter/base/HtmlEscape.h"
 #include "analysis/PManager.h"
 #include "analysis/PModuleQueries.h"
 #include "analysis/PSrcMod.h"
 #include "docwriter/base/NElementIds.h"
+#include "docwriter/listings/NListedBytes.h"
 #include "docwriter/listings/PHtmlCodestream.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
@@ -435,7 +435,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
 
     // The report checks of an element, asked once per listing: bit 2n says
     // check n was made, bit 2n+1 its answer.
-    std::unordered_map<const TAbsBaseElement*, std::uint8_t> checks;
+    TListedBytes checks(Ids);
     enum { kNotUsed, kIsExposed, kIsExposedMember };
     auto check = [&checks](const TAbsBaseElement* Base, int Which) {
         std::uint8_t& bits = checks[Base];

@@ -390,6 +390,11 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
         PendingSeenFor = FSerial;
     }
     if (!PendingSeen.insert(Obj).second) return;
+    AddToPendingListOnce(Obj);
+}
+
+void TAbsSiteBuilder::AddToPendingListOnce(TAbsElement* Obj) {
+    if (Obj == nullptr) return;
     if (FInWorkerProcess) {
         // The queue is the parent's: it learns of the element with the answer.
         if (!FKnownObjs.Contains(Obj)) FNewObjs.push_back(Obj);

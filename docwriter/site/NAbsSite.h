@@ -124,6 +124,11 @@ public:
     // Queues an element for a document unless it is queued or done already.
     // Called by the link writers while a document pass runs, on any thread.
     void AddToPendingList(TAbsElement* Obj);
+    // The same for an element the caller hands on at most once in this
+    // process: the thread's record of what it queued (a node an element,
+    // some 5 MB of the worker that listed a unit of 150,000 names) is not
+    // kept for it.
+    void AddToPendingListOnce(TAbsElement* Obj);
 
     // The documents are written into BuildDir instead of the output folder
     // (a folder beside it, put in its place once the site is complete); the

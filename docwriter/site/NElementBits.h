@@ -17,6 +17,8 @@ public:
     // Sets the number's bit: true when it was clear, or when the number is
     // out of range (0, or above Count), which has no bit.
     bool FirstTime(std::uint32_t Number);
+    // Whether the number has a bit (1 .. Count).
+    bool Covers(std::uint32_t Number) const { return Number != 0 && Number <= FCount; }
 
 private:
     std::unique_ptr<std::atomic<std::uint64_t>[]> FWords;

@@ -54,7 +54,11 @@ std::string MemoisedLink(TLinkMemo& Memo, const TAbsElement* Elem, TMake Make, T
 // would only find it known. (An element without an id of its own, or given
 // one while the documents are made, always is.)
 void TSiteBuilder::QueueLinked(TAbsElement* Elem) {
-    if (FLinkedQueued.FirstTime(FIds.NumberOf(Elem))) AddToPendingList(Elem);
+    const std::uint32_t Number = FIds.NumberOf(Elem);
+    if (!FLinkedQueued.FirstTime(Number)) return;
+    // An element with a bit comes this far once in the process.
+    if (FLinkedQueued.Covers(Number)) AddToPendingListOnce(Elem);
+    else AddToPendingList(Elem);
 }
 
 // Every link is titled by its element's module and qualified name, also

@@ -214,7 +214,10 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, 
         FInput = FileText;
     }
     Out.clear();
-    Out.reserve(FInput.size() + FInput.size() / 4);
+    const bool Streamed = Parts != nullptr && Ready != nullptr && *Ready;
+    // Handed on in parts, the output never needs more room than a part's.
+    const std::size_t Room = FInput.size() + FInput.size() / 4;
+    Out.reserve(Streamed ? std::min(Room, kOwnPartBytes) : Room);
     FSuspendOutput = false;
     FTagFromText = false;
     std::string Replace;
@@ -232,7 +235,24 @@ void TTaggedDocProducer::Run(std::string& Out, std::vector<std::string>* Parts, 
         }
     } EndPass{*this};
     auto Write = [&](std::string_view Text) {
-        if (!FSuspendOutput) AppendToDocument(Out, Text);
+        if (FSuspendOutput) return;
+        if (!Streamed) {
+            AppendToDocument(Out, Text);
+            return;
+        }
+        // Up to a part's size at a time (the text between two tags may be
+        // most of the page), each full part handed on.
+        while (true) {
+            const std::size_t Take = std::min(Text.size(), kOwnPartBytes - std::min(Out.size(), kOwnPartBytes));
+            AppendToDocument(Out, Text.substr(0, Take));
+            Text.remove_prefix(Take);
+            if (Out.size() < kOwnPartBytes) return;
+            Parts->push_back(std::move(Out));
+            Out = std::string();
+            Out.reserve(kOwnPartBytes);
+            HandParts();
+            if (Text.empty()) return;
+        }
     };
     auto CallHandler = [&](const std::string& Name, std::size_t Open, std::size_t Close, bool FromText) {
         FTagStart = Open;

@@ -78,6 +78,9 @@ public:
     // tags after it are expanded: it may write them out and empty the list,
     // and a page whose main block and listing are both large then never
     // holds both. What Ready throws ends the pass as it is (no error file).
+    // The output itself becomes a part each time it has grown to
+    // kOwnPartBytes: an index page of megabytes was held whole beside the
+    // text it was made from.
     using TPartsReady = std::function<void(std::vector<std::string>& Parts)>;
     void GetContentInto(std::string& Out, std::vector<std::string>& Parts, const TPartsReady& Ready);
     // One pass; the output written to the file (only when the pass succeeded).

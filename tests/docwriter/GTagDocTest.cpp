@@ -1314,6 +1314,45 @@ TEST(TaggedDocument, AReplacementHandedOutInPiecesFollowsTheTextBeforeItsTag) {
     EXPECT_FALSE(std::filesystem::exists(Dir + "_ErrorPars.txt"));
 }
 
+TEST(TaggedDocument, ALargeTextGoesToItsReaderInPartsAsItIsMade) {
+    // An index page of megabytes with few tags: its text goes out a part at
+    // a time, the first parts before the tags after them are expanded, and
+    // the output never holds more than a part.
+    const std::size_t Part = TTaggedDocProducer::kOwnPartBytes;
+    const std::string Text = std::string(2 * Part + Part / 2, 'a') + "{#Tag}" + std::string(Part / 2, 'b') +
+                             "{#Tag}" + std::string(Part - 3, 'c') + "end";
+    const auto Handler = [](auto&, const std::string&, std::string& R) { R = "s"; };
+    std::string Written;
+    std::vector<std::size_t> WrittenAtTag, Sizes;
+    std::size_t Capacity = 0;
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetOnTag([&](TTaggedDocProducer& S, const std::string& Tag, std::string& R) {
+        WrittenAtTag.push_back(Written.size());
+        Handler(S, Tag, R);
+    });
+    std::string Out;
+    std::vector<std::string> Parts;
+    P.GetContentInto(Out, Parts, [&](std::vector<std::string>& Ready) {
+        for (const std::string& T : Ready) {
+            Written += T;
+            Sizes.push_back(T.size());
+            Capacity = std::max(Capacity, T.capacity());
+        }
+        Ready.clear();
+    });
+    EXPECT_TRUE(Parts.empty());
+    EXPECT_EQ(Written + Out, Expand(Text, Handler));
+    EXPECT_EQ(Sizes, (std::vector<std::size_t>{Part, Part, Part, Part}));
+    EXPECT_EQ(Out, "nd");
+    EXPECT_EQ(WrittenAtTag, (std::vector<std::size_t>{2 * Part, 3 * Part}));
+    EXPECT_LE(std::max(Capacity, Out.capacity()), Part);
+    // Without a reader the page is one text, as before.
+    P.GetContentInto(Out, Parts);
+    EXPECT_TRUE(Parts.empty());
+    EXPECT_EQ(Out, Expand(Text, Handler));
+}
+
 TEST(TaggedDocument, TheDocumentsTextHoldsAtMostAQuarterMoreThanItsLength) {
     // Grown by doubling, the text of a page whose listing came last held
     // nearly twice the page.
