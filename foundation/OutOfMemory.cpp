@@ -36,8 +36,23 @@ bool HeapExhausted() {
     return probe == nullptr;
 }
 
+// Whether std::terminate was called for want of memory: with no exception
+// at all when not even the exception could be made, or for std::bad_alloc
+// thrown where nothing catches it (the program's first steps).
+bool EndedForWantOfMemory() {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return HeapExhausted();
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 [[noreturn]] void TerminateSayingOutOfMemory() {
-    if (!std::current_exception() && HeapExhausted()) {
+    if (EndedForWantOfMemory()) {
         char text[320];
         int size = std::snprintf(text, sizeof text, "Out of memory: the run ran out of memory%s",
                                  PastPointOfNoReturn() ? " and stops" : " and stops; nothing of the site was changed");

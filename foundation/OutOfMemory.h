@@ -16,7 +16,8 @@ namespace orl {
 std::string OutOfMemoryMessage(const std::string& What);
 
 // Memory so short that not even an exception can be made (the allocator's
-// reserve for them could not be set aside as the program started) ends the
+// reserve for them could not be set aside as the program started), or a
+// std::bad_alloc of the program's first steps, before its handlers, ends the
 // process through std::terminate: from then on that says memory ran out, as
 // OutOfMemoryMessage does, and exits with ExitCode, without allocating. Any
 // other call of std::terminate goes on to the handler it replaced.
