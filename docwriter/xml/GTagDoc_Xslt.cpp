@@ -499,8 +499,8 @@ void tagdoc_engine::InitEngine() {
     thread_local bool ThreadReady = false;
     if (!ThreadReady) {
         PrepareXmlThread();
-        xmlSetGenericErrorFunc(nullptr, CollectMessage);
         PrepareEngineThread();
+        xmlSetGenericErrorFunc(nullptr, CollectMessage);
         ThreadReady = true;
     }
 }
@@ -509,12 +509,14 @@ void tagdoc_engine::PrepareXmlThread() {
     thread_local bool Prepared = false;
     if (Prepared) return;
     // A block larger than the C library's per-thread cache of free blocks
-    // takes is had and freed just before: libxml2's block, and that cache if
-    // the thread has none yet, are carved out of it. (A block of the state's
-    // own size went to that cache, whose making, at the next allocation,
-    // split it too small.)
+    // takes is had and freed just before: libxml2's block, that cache if the
+    // thread has none yet, and the records of the engine's thread objects'
+    // destructors (PrepareEngineThread), whose failure the C library ends
+    // the process for, are carved out of it. (A block of the state's own size
+    // went to that cache, whose making, at the next allocation, split it too
+    // small.)
     void* Small = std::malloc(16);
-    void* Room = Small != nullptr ? std::malloc(4 * sizeof(xmlGlobalState)) : nullptr;
+    void* Room = Small != nullptr ? std::malloc(16 * 1024) : nullptr;
     std::free(Room);
     std::free(Small);
     if (Room == nullptr) throw std::bad_alloc();
