@@ -30,23 +30,33 @@ std::string LinkOf(const TAbsElement* E) {
            "</a>";
 }
 
+// The whole listing of the module, its links written by LinkOf.
+std::string ModuleListing(TDriverRun& Run, const std::string& Module) {
+    const TAnalysisGlobals& globals = Run.Handler->Globals();
+    TAbsElement* module = globals.AllIds().ModulesList->FindByNameKey(globals.StringTable(), Module);
+    if (module == nullptr) return {};
+    TElementIds ids;
+    TSourceExcerptOptions options;
+    TSiteSourceExcerpts excerpts(*Run.Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
+    return excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(), true,
+                                     false);
+}
+
+// Line N of a listing, empty when it has none.
+std::string ListingLine(const std::string& Html, int N) {
+    const std::size_t at = Html.find("<span id=\"L" + std::to_string(N) + "\">");
+    if (at == std::string::npos) return std::string();
+    const std::size_t end = Html.find("\r\n<span id=\"L", at);
+    return Html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 TEST(ListingElementCalls, EachCallLinksTheMethodCalled) {
     TDriverRun run(kDocwriterFixtures + "listing/links/ElementCalls.pas");
     ASSERT_TRUE(run.Run()) << run.Error;
     run.Handler->ReleaseParseData();
-    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(run.Handler->Globals().StringTable(), "ElementCalls");
-    ASSERT_NE(module, nullptr);
-    TElementIds ids;
-    TSourceExcerptOptions options;
-    TSiteSourceExcerpts excerpts(*run.Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
-    const std::string html =
-        excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(), true, false);
-    auto line = [&html](int N) {
-        const std::size_t at = html.find("<span id=\"L" + std::to_string(N) + "\">");
-        if (at == std::string::npos) return std::string();
-        const std::size_t end = html.find("\r\n<span id=\"L", at);
-        return html.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    };
+    const std::string html = ModuleListing(run, "ElementCalls");
+    ASSERT_FALSE(html.empty());
+    const auto line = [&html](int N) { return ListingLine(html, N); };
     struct TCase {
         int Line;
         const char* Link;
@@ -83,19 +93,9 @@ TEST(ListingElementCalls, ACallThroughAnInterfaceTwoClassesListLinksNoClassMetho
     ASSERT_TRUE(run.Run()) << run.Error;
     run.Handler->ReleaseParseData();
     const TAnalysisGlobals& globals = run.Handler->Globals();
-    TAbsElement* module = globals.AllIds().ModulesList->FindByNameKey(globals.StringTable(), "RefHolder");
-    ASSERT_NE(module, nullptr);
-    TElementIds ids;
-    TSourceExcerptOptions options;
-    TSiteSourceExcerpts excerpts(*run.Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
-    const std::string html =
-        excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(), true, false);
-    const auto line = [&html](int N) {
-        const std::size_t at = html.find("<span id=\"L" + std::to_string(N) + "\">");
-        if (at == std::string::npos) return std::string();
-        const std::size_t end = html.find("\r\n<span id=\"L", at);
-        return html.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    };
+    const std::string html = ModuleListing(run, "RefHolder");
+    ASSERT_FALSE(html.empty());
+    const auto line = [&html](int N) { return ListingLine(html, N); };
     for (const int n : {19, 25}) {
         const std::string text = line(n);
         ASSERT_FALSE(text.empty()) << n;
@@ -106,11 +106,13 @@ TEST(ListingElementCalls, ACallThroughAnInterfaceTwoClassesListLinksNoClassMetho
     for (TAbsElement* e : globals.AllIds().StrucProcsList->Items()) {
         const auto* caller = ElemCast<TAbsSubprog>(e);
         if (caller == nullptr || caller->Owner() == nullptr || caller->Owner()->Name() != "TInterfaceHolder") continue;
-        if (const std::vector<TAbsSubprog*>* calls = caller->CallsOrNull())
-            for (const TAbsSubprog* callee : *calls)
+        if (const std::vector<TAbsSubprog*>* calls = caller->CallsOrNull()) {
+            for (const TAbsSubprog* callee : *calls) {
                 EXPECT_TRUE(callee->Owner() == nullptr || (callee->Owner()->Name() != "TRefCountedPersistent" &&
                                                            callee->Owner()->Name() != "TSynchroObject"))
                     << caller->Name() << " calls " << callee->Owner()->Name() << "." << callee->Name();
+            }
+        }
     }
 }
 
@@ -123,20 +125,9 @@ TEST(ListingElementCalls, MembersOfAGenericInstanceACallReturnsLinkTheGenericsMe
     TDriverRun run(kDocwriterFixtures + "listing/links/GenericResults.pas");
     ASSERT_TRUE(run.Run()) << run.Error;
     run.Handler->ReleaseParseData();
-    const TAnalysisGlobals& globals = run.Handler->Globals();
-    TAbsElement* module = globals.AllIds().ModulesList->FindByNameKey(globals.StringTable(), "GenericResults");
-    ASSERT_NE(module, nullptr);
-    TElementIds ids;
-    TSourceExcerptOptions options;
-    TSiteSourceExcerpts excerpts(*run.Handler, options, [](TAbsElement* E, TModIndex) { return LinkOf(E); }, &ids);
-    const std::string html =
-        excerpts.GetSourceExcerpt(module, module->DeclarationBeginsLoc(), module->DeclarationBeginsLoc(), true, false);
-    const auto line = [&html](int N) {
-        const std::size_t at = html.find("<span id=\"L" + std::to_string(N) + "\">");
-        if (at == std::string::npos) return std::string();
-        const std::size_t end = html.find("\r\n<span id=\"L", at);
-        return html.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    };
+    const std::string html = ModuleListing(run, "GenericResults");
+    ASSERT_FALSE(html.empty());
+    const auto line = [&html](int N) { return ListingLine(html, N); };
     struct TCase {
         int Line;
         const char* Member;

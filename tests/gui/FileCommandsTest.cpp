@@ -78,6 +78,17 @@ TOffered OfferedBy(QWidget* W) {
     return offered;
 }
 
+// Types a name into a file dialog and confirms it at once: the folder's
+// contents, read meanwhile, would put the proposed name back.
+void TypeAndAccept(QWidget* W, const QString& Typed) {
+    auto* dialog = qobject_cast<QFileDialog*>(W);
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(Typed);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
 // Presses a message box's button.
 TModalScript::TStep Answer(QMessageBox::StandardButton Button, QString* Text = nullptr) {
     return [Button, Text](QWidget* w) {
@@ -123,14 +134,7 @@ TEST_F(FileCommandsTest, SaveAsProposesTheMainFilesNameAndSavesAnOrpFile) {
     const QString typed = QString::fromStdString(folder + "/Saved.txt");
     TModalScript script{[&](QWidget* w) {
         offered = OfferedBy(w);
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        // Typed and confirmed at once: the folder's contents, read meanwhile,
-        // would put the proposed name back.
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setText(typed);
-        static_cast<QDialog*>(dialog)->accept();
+        TypeAndAccept(w, typed);
     }};
     Window->Action("acFileSaveAs")->trigger();
     EXPECT_EQ(script.Done, 1);
@@ -329,14 +333,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheProjectsFile) {
     std::ofstream(Home.Root + "/file") << "x";
     const QString typed = QString::fromStdString(Home.Root + "/file/q.orp");
     QStringList said;
-    TModalScript script{[&](QWidget* w) {
-                            auto* dialog = qobject_cast<QFileDialog*>(w);
-                            ASSERT_NE(dialog, nullptr);
-                            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                            ASSERT_NE(edit, nullptr);
-                            edit->setText(typed);
-                            static_cast<QDialog*>(dialog)->accept();
-                        },
+    TModalScript script{[&](QWidget* w) { TypeAndAccept(w, typed); },
                         [&](QWidget* w) {
                             auto* box = qobject_cast<QMessageBox*>(w);
                             ASSERT_NE(box, nullptr);
