@@ -291,7 +291,8 @@ public:
     // With references kept apart, a record's attributes but its id are
     // those of an earlier record when they have the same names and values
     // (ShareAttributes), but where Plain is false: a value the parser had to
-    // decode or normalise (then the parser makes the attributes, which stay
+    // decode, normalise or copy, one holding a byte beyond ASCII (then the
+    // parser makes the attributes, which stay
     // the record's own, and so does the records' reader, so that both trees
     // stay the same).
     void Stamp(xmlNodePtr Node, xmlNodePtr Parent, bool Plain) {

@@ -481,6 +481,11 @@ private:
         std::vector<TRecordScratch::TAttr>& Attrs = FScratch.Attrs;
         Attrs.clear();
         FScratch.Values.clear();
+        // Whether the parser would take every value as written: it decodes
+        // one holding a reference or a blank other than a space, and copies
+        // one holding a byte beyond ASCII too (then its attributes are the
+        // record's own, see Stamp).
+        bool AsWritten = true;
         while (true) {
             while (Is(FText[J], kBlank)) CountLine(J++);
             if (FText[J] == '>') break;
@@ -504,6 +509,7 @@ private:
                 if (FText[J] == Quote) break;
                 const auto B = static_cast<unsigned char>(FText[J]);
                 if (B < 0x20 || FText[J] == '&') Plain = false;
+                if (B < 0x20 || B >= 0x80 || FText[J] == '&') AsWritten = false;
                 ++J;
             }
             if (Plain) {
@@ -532,8 +538,7 @@ private:
             if (Text == nullptr) return OutOfMemory();
             Attr->children = Attr->last = Text;
         }
-        FBuilder.Stamp(Node, Parent,
-                       std::none_of(Attrs.begin(), Attrs.end(), [](const TRecordScratch::TAttr& A) { return A.Normalised; }));
+        FBuilder.Stamp(Node, Parent, AsWritten);
         return Node;
     }
 

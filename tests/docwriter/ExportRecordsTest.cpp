@@ -1111,3 +1111,26 @@ TEST(ExportRecords, ADocumentWhoseRecordsShareAttributesIsFreedWhole) {
         EXPECT_LT(static_cast<std::int64_t>(mallinfo2().uordblks) - static_cast<std::int64_t>(Before), 1 << 20);
     }
 }
+
+// A value holding a byte beyond ASCII is one the parser copies rather than
+// takes as written: such a record keeps its own attributes in the written
+// order either way of loading, where the records' reader shared them, its id
+// put first, and the trees differed.
+TEST(ExportRecords, ARecordWithAValueBeyondAsciiKeepsItsAttributesEitherWay) {
+    const std::string Text = Export(
+        "<Item kind=\"Class\xC3\xBC\" id=\"2\" modid=\"1\" link=\"1\">\r\n    <Name>TAlpha</Name>\r\n"
+        "    <Loc line=\"3\"/>\r\n  </Item>\r\n"
+        "  <Item kind=\"Class\" id=\"3\" modid=\"1\" link=\"\xC3\xBC\"><Name>TBeta</Name></Item>\r\n"
+        "  <Item kind=\"Class\" id=\"4\" modid=\"1\" link=\"1\"><Name>TGamma</Name></Item>\r\n");
+    const auto Facts = [](const TXmlExportDocument& Doc) { return Serialised(Doc) + TreeFacts(Doc); };
+    const std::string Parsed = Facts(*KeptApart(Text, Text.size(), false));
+    for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
+        SCOPED_TRACE(Piece);
+        const auto Doc = KeptApart(Text, Piece, true);
+        EXPECT_EQ(Facts(*Doc), Parsed);
+        EXPECT_EQ(RecordAttributesRead(*Doc),
+                  "4: kind=Class\xC3\xBC id=2 modid=1 link=1 |Class\xC3\xBC|1|true|true\n"
+                  "4: kind=Class id=3 modid=1 link=\xC3\xBC |Class|1|false|true\n"
+                  "4: id=4 kind=Class modid=1 link=1 |Class|1|true|true\n");
+    }
+}
