@@ -7,9 +7,11 @@
 #include <libxml/tree.h>
 #include <libxml/xmlmemory.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -83,14 +85,19 @@ TEST_F(XmlHeapTest, ANodeTakesItsOwnBytes) {
         EXPECT_EQ(XmlHeapBlockBytes(Block), C.Bytes) << C.Request;
         XmlHeapFree(Block);
     }
-    // Nodes next to one another lie a node apart.
+    // Nodes next to one another lie a node apart: by address, most of them.
+    // So many are taken that what the tests before left free among them (a
+    // block here and there, far apart) is a few of them.
     std::vector<void*> Nodes;
-    for (int I = 0; I < 600; ++I) Nodes.push_back(XmlHeapMalloc(sizeof(xmlNode)));
-    std::set<std::uintptr_t> Gaps;
-    for (std::size_t I = 1; I < Nodes.size(); ++I)
-        Gaps.insert(reinterpret_cast<std::uintptr_t>(Nodes[I]) - reinterpret_cast<std::uintptr_t>(Nodes[I - 1]));
-    EXPECT_TRUE(Gaps.count(sizeof(xmlNode)));
-    EXPECT_FALSE(Gaps.count(128));
+    for (int I = 0; I < 100000; ++I) Nodes.push_back(XmlHeapMalloc(sizeof(xmlNode)));
+    std::vector<std::uintptr_t> At;
+    for (void* N : Nodes) At.push_back(reinterpret_cast<std::uintptr_t>(N));
+    std::sort(At.begin(), At.end());
+    std::map<std::uintptr_t, int> Gaps;
+    for (std::size_t I = 1; I < At.size(); ++I) ++Gaps[At[I] - At[I - 1]];
+    const auto Commonest =
+        std::max_element(Gaps.begin(), Gaps.end(), [](const auto& A, const auto& B) { return A.second < B.second; });
+    EXPECT_EQ(Commonest->first, sizeof(xmlNode));
     for (void* N : Nodes) XmlHeapFree(N);
 }
 

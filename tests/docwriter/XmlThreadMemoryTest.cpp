@@ -12,20 +12,23 @@
 #include <mutex>
 #include <new>
 #include <thread>
-#include <vector>
 
 #include "docwriter/xml/GTagDoc_Engine.h"
 
 namespace orl {
 namespace {
 
-// Takes every block the heap can give, the largest first, into Taken,
-// whose room is reserved beforehand.
-void TakeAllMemory(std::vector<void*>& Taken) {
-    for (std::size_t Size = 1 << 20; Size >= 16; Size /= 2)
-        while (Taken.size() < Taken.capacity())
-            if (void* Block = std::malloc(Size)) Taken.push_back(Block);
-            else break;
+// Takes every block the heap can give, the largest first, each holding the
+// address of the one taken before it: however many the heap has free (a
+// process that ran many tests holds many), nothing else need be allocated.
+void* TakeAllMemory() {
+    void* Last = nullptr;
+    for (std::size_t Size = 1 << 20; Size >= 2 * sizeof(void*); Size /= 2)
+        while (void* Block = std::malloc(Size)) {
+            *static_cast<void**>(Block) = Last;
+            Last = Block;
+        }
+    return Last;
 }
 
 // 0 when the thread was told that memory ran out; 1 when it was not.
@@ -39,6 +42,10 @@ int ThreadComingToTheEngineWithoutMemory() {
             std::unique_lock Held(Lock);
             Changed.wait(Held, [&] { return Go; });
         }
+        // The thread's own heap emptied too: without the program's one heap
+        // for all threads (as under the test runner), it may have another.
+        void* const Own = TakeAllMemory();
+        static_cast<void>(Own);
         try {
             tagdoc_engine::InitEngine();
             Result = 1;
@@ -46,8 +53,6 @@ int ThreadComingToTheEngineWithoutMemory() {
             Result = 0;
         }
     });
-    std::vector<void*> Taken;
-    Taken.reserve(1 << 20);
     // Room for what is mapped now and a little, then the heap emptied.
     rlimit Limit{};
     ::getrlimit(RLIMIT_AS, &Limit);
@@ -58,13 +63,14 @@ int ThreadComingToTheEngineWithoutMemory() {
     }
     Limit.rlim_cur = static_cast<rlim_t>(Pages) * ::sysconf(_SC_PAGESIZE) + (4 << 20);
     ::setrlimit(RLIMIT_AS, &Limit);
-    TakeAllMemory(Taken);
+    void* const Taken = TakeAllMemory();
     {
         const std::lock_guard Held(Lock);
         Go = true;
     }
     Changed.notify_all();
     Side.join();
+    static_cast<void>(Taken);
     return Result;
 }
 
