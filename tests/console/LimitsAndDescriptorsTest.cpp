@@ -519,7 +519,9 @@ TEST_F(LimitsAndDescriptorsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsErr
         TStart start{{c.Given ? looped : dir + "/Main.orp", "/Q"}};
         if (c.Huge) {
             fs::resize_file(looped, off_t{3} << 30);  // sparse: no disk taken
-            start.MaxMemory = rlim_t{1} << 30;
+            // Less memory than the file: it is refused without being read.
+            // (A sanitizer build cannot start under such a limit.)
+            if (!SanitizersNeedAddressSpace()) start.MaxMemory = rlim_t{1} << 30;
         } else {
             fs::remove(looped);
             fs::create_symlink(looped, looped);
@@ -596,7 +598,7 @@ TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatCannotBeOpened) {
     WriteText(lib + "/Huge.pas", "unit Huge;\ninterface\n");
     fs::resize_file(lib + "/Huge.pas", off_t{3} << 30);
     TStart start{{lib}};
-    start.MaxMemory = rlim_t{1} << 30;
+    if (!SanitizersNeedAddressSpace()) start.MaxMemory = rlim_t{1} << 30;
     const TEnded r = RunOrlcmd(Home, start);
     EXPECT_TRUE(r.InTime) << r.Output;
     EXPECT_EQ(r.ExitCode, 0) << r.Output;
