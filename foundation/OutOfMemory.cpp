@@ -6,21 +6,37 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "foundation/StopState.h"
 
 namespace orl {
 
-std::string OutOfMemoryMessage(const std::string& What) {
-    std::string text = "Out of memory: the run ran out of memory";
-    if (!What.empty()) text += " while " + What;
-    text += PastPointOfNoReturn() ? " and stops" : " and stops; nothing of the site was changed";
+namespace {
+
+// The sentence's parts, which the handler at termination writes without
+// allocating.
+constexpr char RanOut[] = "Out of memory: the run ran out of memory";
+constexpr char LimitBefore[] = " (this process may use ";
+constexpr char LimitAfter[] = " MiB of memory at most: raise the limit, with ulimit -v, and run again)";
+
+const char* Outcome() { return PastPointOfNoReturn() ? " and stops" : " and stops; nothing of the site was changed"; }
+
+// The process's limit of memory in MiB, when one is set (ulimit -v).
+bool LimitMiB(unsigned long long& MiB) {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        text += " (this process may use " + std::to_string(limit.rlim_cur >> 20) +
-                " MiB of memory at most: raise the limit, with ulimit -v, and run again)";
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    MiB = static_cast<unsigned long long>(limit.rlim_cur >> 20);
+    return true;
+}
+
+}  // namespace
+
+std::string OutOfMemoryMessage(const std::string& What) {
+    std::string text = RanOut;
+    if (!What.empty()) text += " while " + What;
+    text += Outcome();
+    if (unsigned long long mib = 0; LimitMiB(mib)) text += LimitBefore + std::to_string(mib) + LimitAfter;
     return text;
 }
 
@@ -54,14 +70,10 @@ bool EndedForWantOfMemory() {
 [[noreturn]] void TerminateSayingOutOfMemory() {
     if (EndedForWantOfMemory()) {
         char text[320];
-        int size = std::snprintf(text, sizeof text, "Out of memory: the run ran out of memory%s",
-                                 PastPointOfNoReturn() ? " and stops" : " and stops; nothing of the site was changed");
-        rlimit limit{};
-        if (size > 0 && ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            size += std::snprintf(text + size, sizeof text - static_cast<std::size_t>(size),
-                                  " (this process may use %llu MiB of memory at most: raise the limit, with ulimit -v, "
-                                  "and run again)",
-                                  static_cast<unsigned long long>(limit.rlim_cur >> 20));
+        unsigned long long mib = 0;
+        int size = LimitMiB(mib) ? std::snprintf(text, sizeof text, "%s%s%s%llu%s", RanOut, Outcome(), LimitBefore,
+                                                 mib, LimitAfter)
+                                 : std::snprintf(text, sizeof text, "%s%s", RanOut, Outcome());
         if (size > 0 && static_cast<std::size_t>(size) < sizeof text - 1) {
             text[size++] = '\n';
             [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, static_cast<std::size_t>(size));

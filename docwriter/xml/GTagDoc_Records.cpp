@@ -8,7 +8,6 @@
 
 #include <libxml/globals.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
