@@ -21,14 +21,19 @@ struct TFunction {
     std::uint64_t Size = 0;
 };
 
-// The names of the list, by tier (the first tier first).
-std::vector<std::vector<std::string>> ListedTiers() {
+// The names of the list, by tier (the first tier first), and each tier's
+// heading in Labels.
+std::vector<std::vector<std::string>> ListedTiers(std::vector<std::string>* Labels = nullptr) {
     std::ifstream in(std::string(ORTOLANE_SOURCE_DIR) + "/cmake/ORLCMD.order");
     std::vector<std::vector<std::string>> tiers;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("# tier", 0) == 0) tiers.emplace_back();
-        else if (!line.empty() && line[0] != '#' && !tiers.empty()) tiers.back().push_back(line);
+        if (line.rfind("# tier", 0) == 0) {
+            tiers.emplace_back();
+            if (Labels != nullptr) Labels->push_back(line);
+        } else if (!line.empty() && line[0] != '#' && !tiers.empty()) {
+            tiers.back().push_back(line);
+        }
     }
     return tiers;
 }
@@ -100,4 +105,45 @@ TEST(CodeOrder, TheListNamesTheProgramsFunctions) {
     // writes it anew from a Release build.
     EXPECT_GE(found * 100, listed * 90) << found << " of the " << listed
                                         << " functions the list names are the program's";
+}
+
+// A main process maps none of the code the document workers alone run: the
+// list's tiers of those come after every function a main process runs, and
+// the program lies so.
+TEST(CodeOrder, TheFunctionsTheWorkersAloneRunLieAfterAllAMainProcessRuns) {
+    if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
+    std::vector<std::string> labels;
+    const auto tiers = ListedTiers(&labels);
+    const auto functions = ProgramFunctions();
+    ASSERT_FALSE(functions.empty()) << "nm read no functions of " << ORTOLANE_ORLCMD;
+    std::vector<TFunction> mainRuns, workersAlone;
+    bool aloneMet = false;
+    for (std::size_t t = 0; t < tiers.size(); ++t) {
+        const bool alone = labels[t].find("workers alone") != std::string::npos;
+        EXPECT_TRUE(alone || !aloneMet) << labels[t] << " follows a tier of the workers alone";
+        aloneMet = aloneMet || alone;
+        for (const std::string& name : tiers[t])
+            if (const auto it = functions.find(name); it != functions.end())
+                (alone ? workersAlone : mainRuns).push_back(it->second);
+    }
+    ASSERT_TRUE(aloneMet) << "the list has no tier of the workers alone";
+    ASSERT_FALSE(mainRuns.empty());
+    ASSERT_FALSE(workersAlone.empty());
+    // Where 95 % of the bytes a main process runs end, in address order (a
+    // few the linker places itself may lie elsewhere).
+    std::sort(mainRuns.begin(), mainRuns.end(), [](const TFunction& a, const TFunction& b) { return a.Address < b.Address; });
+    std::uint64_t bytes = 0, counted = 0, end = 0;
+    for (const TFunction& f : mainRuns) bytes += f.Size;
+    for (const TFunction& f : mainRuns) {
+        counted += f.Size;
+        end = f.Address + f.Size;
+        if (counted * 100 >= bytes * 95) break;
+    }
+    std::uint64_t alone = 0, after = 0;
+    for (const TFunction& f : workersAlone) {
+        alone += f.Size;
+        if (f.Address >= end) after += f.Size;
+    }
+    EXPECT_GE(after * 100, alone * 95) << after << " of " << alone
+                                       << " bytes the workers alone run lie after what a main process runs";
 }
