@@ -28,7 +28,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # the old ones', and a run mapped nearly all of the 470 KB of tables. So
   # the files every run reads come first, then each target's tables with
   # those it takes rows from: the Windows targets' first (most projects'),
-  # then the others', the newest targets first in each; then the rest.
+  # then the others', the newest targets first in each; then the rest. They
+  # lie in a section of their own, which the linker puts after the read-only
+  # data of the code, so that the small tables every run reads lie together
+  # there rather than after these.
   set(placed)
   foreach(file IN LISTS files)
     if(file STREQUAL "targets.idx" OR file MATCHES "^outside/")
@@ -94,7 +97,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     list(FIND files ${file} at)
     string(APPEND assembly "${assembly_of_${at}}")
   endforeach()
-  string(APPEND body "\n__asm__(\n    \".pushsection .rodata.ortolane_embedded,\\\"a\\\",@progbits\\n\"\n")
+  string(APPEND body "\n__asm__(\n    \".pushsection ortolane_embedded,\\\"a\\\",@progbits\\n\"\n")
   string(APPEND body "${assembly}    \".popsection\\n\");\n\n${declarations}\n")
   string(APPEND body "namespace orl::detail {\n\nextern const TEmbeddedFile kEmbeddedFiles[] = {\n${entries}")
   string(APPEND body "    {{}, {}}};\nextern const std::size_t kEmbeddedFileCount = ${index};\n\n}  // namespace orl::detail\n")

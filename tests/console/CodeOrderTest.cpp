@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,4 +147,30 @@ TEST(CodeOrder, TheFunctionsTheWorkersAloneRunLieAfterAllAMainProcessRuns) {
     }
     EXPECT_GE(after * 100, alone * 95) << after << " of " << alone
                                        << " bytes the workers alone run lie after what a main process runs";
+}
+
+// The embedded tables lie in a section of their own, after the read-only
+// data of the program's code: mixed into it, the small tables every run
+// reads (character classes, code pages) lay after them, and an empty
+// program's run mapped the pages of the old targets' tables around those.
+TEST(CodeOrder, TheEmbeddedTablesLieAfterTheProgramsOtherReadOnlyData) {
+    FILE* nm = ::popen("nm -n --defined-only '" ORTOLANE_ORLCMD "' 2>/dev/null", "r");
+    ASSERT_NE(nm, nullptr);
+    std::uint64_t firstEmbedded = UINT64_MAX;
+    std::vector<std::pair<std::uint64_t, std::string>> others;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, nm) != nullptr) {
+        std::istringstream row(buffer);
+        std::string address, type, name;
+        if (!(row >> address >> type >> name) || (type != "r" && type != "R")) continue;
+        const std::uint64_t at = std::stoull(address, nullptr, 16);
+        if (name.rfind("ortolane_embedded_", 0) == 0)
+            firstEmbedded = std::min(firstEmbedded, at);
+        else if (name.rfind("__", 0) != 0 || name.find("FRAME") == std::string::npos)
+            others.emplace_back(at, name);  // not the linker's marks of the unwind tables, which follow
+    }
+    ::pclose(nm);
+    ASSERT_NE(firstEmbedded, UINT64_MAX) << "nm found no embedded table in " << ORTOLANE_ORLCMD;
+    ASSERT_FALSE(others.empty());
+    for (const auto& [at, name] : others) EXPECT_LT(at, firstEmbedded) << name;
 }
