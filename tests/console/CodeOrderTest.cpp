@@ -87,6 +87,36 @@ TEST(CodeOrder, FunctionsAnEmptyProgramsRunExecutesLieTogetherAtTheStartOfTheCod
                                         << " bytes of the first tier's functions lie at the start of the code";
 }
 
+// The C runtime's functions every run executes at its start (frame_dummy,
+// register_tm_clones) have no size of their own: the list names them all the
+// same, and they lie with the first tier rather than in the unordered rest,
+// where each mapped 64 KB of code no small run executes.
+TEST(CodeOrder, TheCRuntimesStartFunctionsLieWithTheFirstTier) {
+    if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
+    const auto tiers = ListedTiers();
+    ASSERT_FALSE(tiers.empty());
+    if (std::find(tiers[0].begin(), tiers[0].end(), "frame_dummy") == tiers[0].end())
+        GTEST_SKIP() << "the list was written by a C runtime without frame_dummy";
+    const auto functions = ProgramFunctions();
+    ASSERT_FALSE(functions.empty()) << "nm read no functions of " << ORTOLANE_ORLCMD;
+    std::uint64_t start = UINT64_MAX, bytes = 0;
+    for (const auto& [name, f] : functions) start = std::min(start, f.Address);
+    for (const std::string& name : tiers[0])
+        if (const auto it = functions.find(name); it != functions.end()) bytes += it->second.Size;
+    FILE* nm = ::popen("nm --defined-only '" ORTOLANE_ORLCMD "' 2>/dev/null", "r");
+    ASSERT_NE(nm, nullptr);
+    std::uint64_t frameDummy = 0;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, nm) != nullptr) {
+        std::istringstream row(buffer);
+        std::string address, type, name;
+        if (row >> address >> type >> name && name == "frame_dummy") frameDummy = std::stoull(address, nullptr, 16);
+    }
+    ::pclose(nm);
+    ASSERT_NE(frameDummy, 0u) << "the program has no frame_dummy";
+    EXPECT_LT(frameDummy, start + bytes + bytes / 20 + 64 * 1024);
+}
+
 TEST(CodeOrder, TheListNamesTheProgramsFunctions) {
     if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
 #ifndef __OPTIMIZE__

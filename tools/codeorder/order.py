@@ -43,12 +43,27 @@ def executed_addresses(files, binary_name):
 
 
 def functions(binary):
+    """(address, size, name) of the binary's functions. The C runtime's start
+    and end functions (frame_dummy, register_tm_clones) have no size: each
+    reaches to the next symbol, and named in the list they move their
+    section, which every run executes, out of the unordered rest."""
     out = subprocess.run(["nm", "-S", "--defined-only", binary], capture_output=True, text=True, check=True).stdout
-    rows = []
+    rows, sizeless = [], []
     for line in out.splitlines():
         parts = line.split()
         if len(parts) == 4 and parts[2] in "tTwW" and int(parts[1], 16) > 0:
             rows.append((int(parts[0], 16), int(parts[1], 16), parts[3]))
+        elif len(parts) == 3 and parts[1] in "tT":
+            sizeless.append((int(parts[0], 16), parts[2]))
+    rows.sort()
+    starts = [r[0] for r in rows]
+    for address, name in sizeless:
+        i = bisect.bisect_right(starts, address)
+        if i > 0 and address < rows[i - 1][0] + rows[i - 1][1]:
+            continue  # a label inside a function
+        end = min(rows[i][0] if i < len(rows) else address + 256, address + 256)
+        if end > address:
+            rows.append((address, end - address, name))
     rows.sort()
     return rows
 
