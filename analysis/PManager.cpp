@@ -32,6 +32,7 @@
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
 #include "predefined/PBufferFuncs.h"
+#include "predefined/POutsideTables.h"
 #include "predefined/PPreDef.h"
 #include "predefined/intrinsics/PFuncs.h"
 #include "source/PIncludeFileCache.h"
@@ -143,6 +144,8 @@ void TCodeHandler::Parse() {
     try {
         // The model grows page by page through the parse.
         const THeapPrefaulter Prefault;
+        // The outside units' tables go with the parse that read them.
+        const TOutsideTablesLease OutsideTables;
         FDirReports->Clear();
         // A second parse of the run starts without the Format functions of
         // the first (their pooled elements are handed out again).

@@ -9,6 +9,7 @@
 #include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
 #include "predefined/POutsideRows.h"
+#include "predefined/POutsideTables.h"
 #include "predefined/POutsideTypes.h"
 
 namespace orl {
@@ -63,10 +64,7 @@ TOutsideTable ReadTable() {
     return table;
 }
 
-const TOutsideTable& Table() {
-    static const TOutsideTable table = ReadTable();
-    return table;
-}
+const TOutsideTable& Table() { return LeasedOutsideTable(ReadTable); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
 #include "predefined/POutsideRows.h"
+#include "predefined/POutsideTables.h"
 
 namespace orl {
 
@@ -146,10 +147,7 @@ TTypesTable ReadTable() {
     return table;
 }
 
-const TTypesTable& Table() {
-    static const TTypesTable table = ReadTable();
-    return table;
-}
+const TTypesTable& Table() { return LeasedOutsideTable(ReadTable); }
 
 // Whether the module uses the unit the row belongs to, the latest before it,
 // under one of the unit's names.

@@ -144,10 +144,12 @@ std::string EncodeFor(TTextEncoding encoding, std::string_view utf8) {
     return std::string(utf8);
 }
 
-// A piece handed on: with the two the parser may lag behind by, what the
-// export's text holds at once (a megabyte each held six of a small
-// library's peak).
-constexpr std::size_t FlushSize = 1 << 19;
+// A piece handed on: with the two the parser may lag behind by and their
+// copies, what the export's text holds at once. At half a megabyte they
+// held some 2 MB of a small library's peak; at 64 KB the writer and the
+// parser take as long (the parser's thread wakes more often, each time for
+// as much work as it has to do).
+constexpr std::size_t FlushSize = 1 << 16;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,14 +22,19 @@ struct TFunction {
     std::uint64_t Size = 0;
 };
 
-// The names of the list, by tier (the first tier first).
-std::vector<std::vector<std::string>> ListedTiers() {
+// The names of the list, by tier (the first tier first), and each tier's
+// heading in Labels.
+std::vector<std::vector<std::string>> ListedTiers(std::vector<std::string>* Labels = nullptr) {
     std::ifstream in(std::string(ORTOLANE_SOURCE_DIR) + "/cmake/ORLCMD.order");
     std::vector<std::vector<std::string>> tiers;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("# tier", 0) == 0) tiers.emplace_back();
-        else if (!line.empty() && line[0] != '#' && !tiers.empty()) tiers.back().push_back(line);
+        if (line.rfind("# tier", 0) == 0) {
+            tiers.emplace_back();
+            if (Labels != nullptr) Labels->push_back(line);
+        } else if (!line.empty() && line[0] != '#' && !tiers.empty()) {
+            tiers.back().push_back(line);
+        }
     }
     return tiers;
 }
@@ -81,6 +87,36 @@ TEST(CodeOrder, FunctionsAnEmptyProgramsRunExecutesLieTogetherAtTheStartOfTheCod
                                         << " bytes of the first tier's functions lie at the start of the code";
 }
 
+// The C runtime's functions every run executes at its start (frame_dummy,
+// register_tm_clones) have no size of their own: the list names them all the
+// same, and they lie with the first tier rather than in the unordered rest,
+// where each mapped 64 KB of code no small run executes.
+TEST(CodeOrder, TheCRuntimesStartFunctionsLieWithTheFirstTier) {
+    if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
+    const auto tiers = ListedTiers();
+    ASSERT_FALSE(tiers.empty());
+    if (std::find(tiers[0].begin(), tiers[0].end(), "frame_dummy") == tiers[0].end())
+        GTEST_SKIP() << "the list was written by a C runtime without frame_dummy";
+    const auto functions = ProgramFunctions();
+    ASSERT_FALSE(functions.empty()) << "nm read no functions of " << ORTOLANE_ORLCMD;
+    std::uint64_t start = UINT64_MAX, bytes = 0;
+    for (const auto& [name, f] : functions) start = std::min(start, f.Address);
+    for (const std::string& name : tiers[0])
+        if (const auto it = functions.find(name); it != functions.end()) bytes += it->second.Size;
+    FILE* nm = ::popen("nm --defined-only '" ORTOLANE_ORLCMD "' 2>/dev/null", "r");
+    ASSERT_NE(nm, nullptr);
+    std::uint64_t frameDummy = 0;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, nm) != nullptr) {
+        std::istringstream row(buffer);
+        std::string address, type, name;
+        if (row >> address >> type >> name && name == "frame_dummy") frameDummy = std::stoull(address, nullptr, 16);
+    }
+    ::pclose(nm);
+    ASSERT_NE(frameDummy, 0u) << "the program has no frame_dummy";
+    EXPECT_LT(frameDummy, start + bytes + bytes / 20 + 64 * 1024);
+}
+
 TEST(CodeOrder, TheListNamesTheProgramsFunctions) {
     if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
 #ifndef __OPTIMIZE__
@@ -100,4 +136,71 @@ TEST(CodeOrder, TheListNamesTheProgramsFunctions) {
     // writes it anew from a Release build.
     EXPECT_GE(found * 100, listed * 90) << found << " of the " << listed
                                         << " functions the list names are the program's";
+}
+
+// A main process maps none of the code the document workers alone run: the
+// list's tiers of those come after every function a main process runs, and
+// the program lies so.
+TEST(CodeOrder, TheFunctionsTheWorkersAloneRunLieAfterAllAMainProcessRuns) {
+    if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
+    std::vector<std::string> labels;
+    const auto tiers = ListedTiers(&labels);
+    const auto functions = ProgramFunctions();
+    ASSERT_FALSE(functions.empty()) << "nm read no functions of " << ORTOLANE_ORLCMD;
+    std::vector<TFunction> mainRuns, workersAlone;
+    bool aloneMet = false;
+    for (std::size_t t = 0; t < tiers.size(); ++t) {
+        const bool alone = labels[t].find("workers alone") != std::string::npos;
+        EXPECT_TRUE(alone || !aloneMet) << labels[t] << " follows a tier of the workers alone";
+        aloneMet = aloneMet || alone;
+        for (const std::string& name : tiers[t])
+            if (const auto it = functions.find(name); it != functions.end())
+                (alone ? workersAlone : mainRuns).push_back(it->second);
+    }
+    ASSERT_TRUE(aloneMet) << "the list has no tier of the workers alone";
+    ASSERT_FALSE(mainRuns.empty());
+    ASSERT_FALSE(workersAlone.empty());
+    // Where 95 % of the bytes a main process runs end, in address order (a
+    // few the linker places itself may lie elsewhere).
+    std::sort(mainRuns.begin(), mainRuns.end(), [](const TFunction& a, const TFunction& b) { return a.Address < b.Address; });
+    std::uint64_t bytes = 0, counted = 0, end = 0;
+    for (const TFunction& f : mainRuns) bytes += f.Size;
+    for (const TFunction& f : mainRuns) {
+        counted += f.Size;
+        end = f.Address + f.Size;
+        if (counted * 100 >= bytes * 95) break;
+    }
+    std::uint64_t alone = 0, after = 0;
+    for (const TFunction& f : workersAlone) {
+        alone += f.Size;
+        if (f.Address >= end) after += f.Size;
+    }
+    EXPECT_GE(after * 100, alone * 95) << after << " of " << alone
+                                       << " bytes the workers alone run lie after what a main process runs";
+}
+
+// The embedded tables lie in a section of their own, after the read-only
+// data of the program's code: mixed into it, the small tables every run
+// reads (character classes, code pages) lay after them, and an empty
+// program's run mapped the pages of the old targets' tables around those.
+TEST(CodeOrder, TheEmbeddedTablesLieAfterTheProgramsOtherReadOnlyData) {
+    FILE* nm = ::popen("nm -n --defined-only '" ORTOLANE_ORLCMD "' 2>/dev/null", "r");
+    ASSERT_NE(nm, nullptr);
+    std::uint64_t firstEmbedded = UINT64_MAX;
+    std::vector<std::pair<std::uint64_t, std::string>> others;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, nm) != nullptr) {
+        std::istringstream row(buffer);
+        std::string address, type, name;
+        if (!(row >> address >> type >> name) || (type != "r" && type != "R")) continue;
+        const std::uint64_t at = std::stoull(address, nullptr, 16);
+        if (name.rfind("ortolane_embedded_", 0) == 0)
+            firstEmbedded = std::min(firstEmbedded, at);
+        else if (name.rfind("__", 0) != 0 || name.find("FRAME") == std::string::npos)
+            others.emplace_back(at, name);  // not the linker's marks of the unwind tables, which follow
+    }
+    ::pclose(nm);
+    ASSERT_NE(firstEmbedded, UINT64_MAX) << "nm found no embedded table in " << ORTOLANE_ORLCMD;
+    ASSERT_FALSE(others.empty());
+    for (const auto& [at, name] : others) EXPECT_LT(at, firstEmbedded) << name;
 }

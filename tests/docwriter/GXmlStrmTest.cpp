@@ -110,7 +110,9 @@ TEST(XmlStreamWriter, AttachedFileGetsEverythingInOrder) {
 }
 
 // A run parses the export as it is written: the sink must see exactly the
-// bytes of the file, in pieces that end lines, and the buffer must stay small.
+// bytes of the file, in pieces that end lines, and the buffer and the pieces
+// must stay small (the parser holds a few pieces at once, each a copy, at a
+// small library's peak memory).
 TEST(XmlStreamWriter, ASinkGetsTheBytesOfTheFileInPiecesThatEndLines) {
     struct Case {
         const char* Name;
@@ -135,9 +137,10 @@ TEST(XmlStreamWriter, ASinkGetsTheBytesOfTheFileInPiecesThatEndLines) {
         w.CloseFile();
         EXPECT_TRUE(w.Text().empty());
         EXPECT_GT(pieces.size(), 1u);
-        EXPECT_LE(largestBuffer, std::size_t{1} << 20);
+        EXPECT_LE(largestBuffer, std::size_t{1} << 17);
         std::string all;
         for (const std::string& piece : pieces) {
+            EXPECT_LE(piece.size(), (std::size_t{1} << 17) * (c.Encoding == TTextEncoding::Utf8 ? 1 : 2));
             const std::string end = c.Encoding == TTextEncoding::Utf8 ? "\r\n" : std::string("\r\0\n\0", 4);
             EXPECT_EQ(piece.substr(piece.size() - end.size()), end);
             all += piece;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "predefined/EmbeddedData.h"
 #include "predefined/intrinsics/PFuncs.h"
@@ -44,6 +47,49 @@ TEST(EmbeddedData, HoldsEveryDataFileByteForByte) {
     for (const TEmbeddedFile& f : EmbeddedFiles()) embedded.insert(std::string(f.Path));
     EXPECT_EQ(embedded, onDisk);
     EXPECT_FALSE(FindEmbeddedFile("system/NoSuchTarget.tbl").has_value());
+}
+
+// A run maps the program's pages some 64 KB around each it reads: the files
+// every run reads and the tables of the newest Windows targets (with those
+// they take rows from) lie together, each after the last with the zero byte
+// that ends it, rather than among the tables no run of those targets reads.
+TEST(EmbeddedData, TheFilesARunOfTheNewestWindowsTargetsReadsLieTogether) {
+    std::vector<std::string> read = {"targets.idx"};
+    for (const TEmbeddedFile& f : EmbeddedFiles())
+        if (f.Path.starts_with("outside/")) read.emplace_back(f.Path);
+    std::vector<std::string> pending;
+    std::istringstream index{std::string(*FindEmbeddedFile("targets.idx"))};
+    for (std::string line; std::getline(index, line);) {
+        std::istringstream words(line);
+        std::string target, intrinsics, system;
+        words >> target >> intrinsics >> system;
+        if (target != "D13Win32" && target != "D13Win64") continue;
+        pending.push_back("intrinsics/" + intrinsics + ".tbl");
+        pending.push_back("system/" + system + ".tbl");
+    }
+    ASSERT_EQ(pending.size(), 4u);
+    while (!pending.empty()) {
+        const std::string table = pending.back();
+        pending.pop_back();
+        if (std::find(read.begin(), read.end(), table) != read.end()) continue;
+        read.push_back(table);
+        const auto text = FindEmbeddedFile(table);
+        ASSERT_TRUE(text.has_value()) << table;
+        std::istringstream rows{std::string(*text)};
+        for (std::string line; std::getline(rows, line);)
+            if (line.starts_with("rows ")) pending.push_back(line.substr(5, line.find(' ', 5) - 5) + ".tbl");
+    }
+    const char* first = nullptr;
+    const char* end = nullptr;
+    std::size_t bytes = 0;
+    for (const std::string& file : read) {
+        const std::string_view data = *FindEmbeddedFile(file);
+        first = first == nullptr ? data.data() : std::min(first, data.data());
+        end = std::max(end, data.data() + data.size() + 1);
+        bytes += data.size() + 1;
+    }
+    EXPECT_GT(read.size(), 8u);
+    EXPECT_EQ(static_cast<std::size_t>(end - first), bytes);
 }
 
 // The compiler targets in enumeration order, with the tables the index must

@@ -9,8 +9,8 @@
 # executes, then those the runs of the projects given add, then those of the
 # projects after "--", each as the main processes execute them, then as the
 # document workers do (a worker's profile counts from its first document on,
-# not what it shares of its parent's). Each project is run with its output folder moved into
-# a folder of the script's own, which it removes at the end.
+# not what it shares of its parent's). Each project is run twice, with its output folder moved
+# into a folder of the script's own, which it removes at the end.
 set -eu
 [ $# -ge 3 ] || { sed -n 2,12p "$0"; exit 2; }
 BIN=$(readlink -f "$1"); OUT=$2; shift 2
@@ -19,14 +19,18 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d); trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/home" "$WORK/tmp" "$WORK/empty"
 
-# profile NAME PROJECT: callgrind files of the run, one a process.
+# profile NAME PROJECT: callgrind files of two runs, one a process: the first
+# into an empty output folder, the second over the site the first made, as a
+# project run again meets it (it reads the site's mark and erases the files).
 profile() {
   rm -rf "$WORK/home"/* "$WORK/out"
-  HOME="$WORK/home" TMPDIR="$WORK/tmp" ORTOLANE_HEAP_STARTED_AGAIN=- \
-    valgrind --tool=callgrind --dump-instr=yes --compress-pos=no --compress-strings=no \
-      --zero-before='orl::TAbsSiteBuilder::WorkerProcessMain*' \
-      --callgrind-out-file="$WORK/cg.$1.%p" "$BIN" "$2" /Q > "$WORK/$1.log" 2>&1 ||
-    { echo "the run of $2 failed (see below)" >&2; tail -5 "$WORK/$1.log" >&2; exit 1; }
+  for run in 1 2; do
+    HOME="$WORK/home" TMPDIR="$WORK/tmp" ORTOLANE_HEAP_STARTED_AGAIN=- \
+      valgrind --tool=callgrind --dump-instr=yes --compress-pos=no --compress-strings=no \
+        --zero-before='orl::TAbsSiteBuilder::WorkerProcessMain*' \
+        --callgrind-out-file="$WORK/cg.$1.$run.%p" "$BIN" "$2" /Q > "$WORK/$1.log" 2>&1 ||
+      { echo "the run of $2 failed (see below)" >&2; tail -5 "$WORK/$1.log" >&2; exit 1; }
+  done
   ls "$WORK"/cg."$1".* | paste -sd,
 }
 
