@@ -201,7 +201,13 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
         project->WriteStatusReport(std::string());
         FinishOrStop();
     } catch (...) {
-        tellMissing(true);
+        // The run's failure is what is said: a warning block that cannot be
+        // made (memory ran out, and is still short) is dropped, never said
+        // in its place.
+        try {
+            tellMissing(true);
+        } catch (...) {
+        }
         throw;
     }
     tellMissing(false);

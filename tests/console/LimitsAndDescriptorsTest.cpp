@@ -357,6 +357,38 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
     EXPECT_TRUE(failed);
 }
 
+// Once the run reads its sources, the sentence says what it was doing when
+// memory ran out, however little is left by then for the sentence and for
+// the block of what was not found that comes before it (a unit and an
+// include file here): it was replaced by the bare "ran out of memory" when
+// either could not be made. The limits are swept in small steps, as where
+// memory runs out differs from run to run.
+TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemoryWhileReadingSaysWhatItWasDoing) {
+    if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
+    TChildReaper reaper;
+    WriteProject();
+    rlim_t least = 40;
+    for (; least < 200; ++least) {
+        const TEnded r = RunOrlcmd(Home, {{}, {}, {}, 0, 0, least << 20});
+        if (r.ExitCode < 128 && r.ExitCode != 127) break;
+    }
+    int reading = 0;
+    for (rlim_t kib = least << 10; kib < (least + 56) << 10; kib += 128) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB");
+        fs::remove_all(Root());
+        const TEnded r = RunOrlcmd(Home, {{Project()}, {}, {}, 0, 0, kib << 10});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        const std::size_t said = r.Output.find("Out of memory: the run ran out of memory");
+        if (said == std::string::npos || !Contains(r.Output, "\nLoading SampleApp.dpr\n")) continue;
+        ++reading;
+        EXPECT_EQ(r.Output.compare(said, 47, "Out of memory: the run ran out of memory while "), 0) << r.Output;
+        EXPECT_LT(r.ExitCode, 128) << r.Output;
+        ExpectNothingLeftBeside();
+    }
+    EXPECT_GT(reading, 10);
+}
+
 // Memory may run out at any step of a larger run: while its export is
 // loaded, while the documents are made (in a worker, or while the search
 // index is made beside them). Each such run says that memory ran out, as a
