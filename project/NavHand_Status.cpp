@@ -1,6 +1,7 @@
 // The status report of a run, "_Status.txt" in the output folder.
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
 #include "foundation/GVcl.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -109,17 +111,36 @@ std::string TQsProjectHandler::NamedAsGiven(const std::string& Message) const {
 }
 
 void TQsProjectHandler::RethrowNamedAsGiven() const {
+    const std::exception_ptr failure = std::current_exception();
+    // The failure named anew, or none when its message stays as it is.
+    const auto renamed = [&]() -> std::exception_ptr {
+        try {
+            throw;
+        } catch (const EFileError& e) {
+            const std::string shown = NamedAsGiven(e.what());
+            if (shown == e.what()) return nullptr;
+            return std::make_exception_ptr(EFileError(shown, NamedAsGiven(e.FileName()), e.Error()));
+        } catch (const EOutOfMemory& e) {
+            const std::string shown = NamedAsGiven(e.what());
+            if (shown == e.what()) return nullptr;
+            return std::make_exception_ptr(EOutOfMemory::Said(shown));
+        } catch (const EOwnHandledError& e) {
+            const std::string shown = NamedAsGiven(e.what());
+            if (shown == e.what()) return nullptr;
+            return std::make_exception_ptr(EOwnHandledError(shown));
+        } catch (...) {
+            return nullptr;
+        }
+    };
+    std::exception_ptr shown;
+    // Memory that ran out, and is still short while the message is named
+    // anew, leaves the failure as it was: never the bare "ran out of
+    // memory" in its place.
     try {
-        throw;
-    } catch (const EFileError& e) {
-        const std::string shown = NamedAsGiven(e.what());
-        if (shown == e.what()) throw;
-        throw EFileError(shown, NamedAsGiven(e.FileName()), e.Error());
-    } catch (const EOwnHandledError& e) {
-        const std::string shown = NamedAsGiven(e.what());
-        if (shown == e.what()) throw;
-        throw EOwnHandledError(shown);
+        shown = renamed();
+    } catch (const std::bad_alloc&) {
     }
+    std::rethrow_exception(shown ? shown : failure);
 }
 
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {

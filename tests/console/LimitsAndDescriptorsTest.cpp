@@ -358,15 +358,31 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
 }
 
 // Once the run reads its sources, the sentence says what it was doing when
-// memory ran out, however little is left by then for the sentence and for
-// the block of what was not found that comes before it (a unit and an
-// include file here): it was replaced by the bare "ran out of memory" when
-// either could not be made. The limits are swept in small steps, as where
-// memory runs out differs from run to run.
+// memory ran out, however little is left by then for what comes before it:
+// the sentence itself, the block of units not found, the message named
+// anew through the folders the run opened. It was the bare "ran out of
+// memory" when any of them could not be made. Five units of 600 classes
+// each, each unit using one that is not there; the limits are swept in
+// small steps, as where memory runs out differs from run to run.
 TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemoryWhileReadingSaysWhatItWasDoing) {
     if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
     TChildReaper reaper;
-    WriteProject();
+    std::string uses;
+    for (int u = 0; u < 5; ++u) {
+        const std::string name = "Part" + std::to_string(u);
+        std::string text = "unit " + name + ";\ninterface\nuses " + (u ? "Part" + std::to_string(u - 1) + ", " : "") +
+                           "Gone" + std::to_string(u) + ";\ntype\n";
+        std::string body;
+        for (int c = 0; c < 600; ++c) {
+            const std::string type = "T" + name + "C" + std::to_string(c), method = "M" + std::to_string(c);
+            text += "  " + type + " = class\n    F: Integer;\n    procedure " + method + "(A: Integer);\n  end;\n";
+            body += "procedure " + type + "." + method + "(A: Integer);\nbegin\n  F := A;\nend;\n";
+        }
+        WriteText(Sources() + "/Many/" + name + ".pas", text + "implementation\n" + body + "end.\n");
+        uses += (u ? ", " : "") + name;
+    }
+    WriteText(Sources() + "/Many/Many.dpr", "program Many;\nuses " + uses + ";\nbegin\nend.\n");
+    WriteText(Project(), "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + Sources() + "/Many/Many.dpr\n");
     rlim_t least = 40;
     for (; least < 200; ++least) {
         const TEnded r = RunOrlcmd(Home, {{}, {}, {}, 0, 0, least << 20});
@@ -380,7 +396,7 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemoryWhileReadingSaysWhatItWasDoing
         TChildReaper::WaitForAll();
         EXPECT_TRUE(r.InTime) << r.Output;
         const std::size_t said = r.Output.find("Out of memory: the run ran out of memory");
-        if (said == std::string::npos || !Contains(r.Output, "\nLoading SampleApp.dpr\n")) continue;
+        if (said == std::string::npos || !Contains(r.Output, "\nLoading Many.dpr\n")) continue;
         ++reading;
         EXPECT_EQ(r.Output.compare(said, 47, "Out of memory: the run ran out of memory while "), 0) << r.Output;
         EXPECT_LT(r.ExitCode, 128) << r.Output;
