@@ -453,7 +453,12 @@ void TSourceModule::Examine() {
         if (list.PathAlreadyExamined(found, other)) {
             FModuleIndex = other;
         } else if (!ok) {
-            FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion, TMissingKind::Unit});
+            // A folder with the unit file's name is there: said, not taken
+            // for nothing.
+            const std::string folder =
+                FRefusedByExclusion ? std::string() : IncludedFolder(FPath.empty() ? FName + ".pas" : FPath, FMainFileDir);
+            FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion,
+                                      folder.empty() ? TMissingKind::Unit : TMissingKind::UnitFolder, folder});
             // Nothing to parse: a program may name thousands of units that
             // are nowhere, each a module of its own, with nothing to list.
             DropParser();

@@ -41,8 +41,8 @@ struct TModuleUsesLists;
 
 // What a module looked for: the module's own unit file, an include file
 // or its form file; IncludeFolder is an include file whose name is a folder's
-// (found, but no file).
-enum class TMissingKind { Unit, Include, IncludeFolder, Form };
+// (found, but no file), UnitFolder so a unit's file.
+enum class TMissingKind { Unit, Include, IncludeFolder, Form, UnitFolder };
 
 // A file a module needed and did not find; Line is the expanded line of an
 // include directive, -1 for modules and form files. An include directive's
@@ -55,7 +55,8 @@ struct TFileNotFound {
     int NamedAtLine = 0;
     bool Excluded = false;
     TMissingKind Kind = TMissingKind::Include;
-    // The folder an include directive names instead of a file, as found.
+    // The folder an include directive or a unit names instead of a file, as
+    // found.
     std::string Folder = {};
 };
 

@@ -118,6 +118,30 @@ TEST_F(SearchFoldersTest, TheFolderOfAUnitNamedWithItsFileIsSearchedForTheUnitsA
     EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"U2", "U3"})) << r.Output;
 }
 
+// A folder that has the name of a unit's file is no unit: the units it
+// stands for are counted apart from those not found, each named by the
+// folder's path, as a folder named as an include file is; a unit whose file
+// is in a search folder after such a folder is found there.
+TEST_F(SearchFoldersTest, AFolderNamedAsAUnitsFileIsSaidToBeAFolder) {
+    const std::string dir = Src() + "/folders";
+    WriteText(dir + "/App.dpr", "program App;\nuses Beside, Named in 'sub\\Named.pas', Later, Gone;\nbegin\nend.\n");
+    fs::create_directories(dir + "/Beside.pas");
+    fs::create_directories(dir + "/sub/Named.pas");
+    fs::create_directories(dir + "/Lib/Later.pas");
+    WriteText(dir + "/Lib2/Later.pas", Unit("Later"));
+    WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=Lib;Lib2\n");
+    const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"Later"})) << r.Output;
+    const std::string counts = "1 unit not found, 2 folders named as units; the run went on without them";
+    const std::string block = counts + "\n  unit Gone, used by App\n  folder " + dir + "/Beside.pas, used by App\n  folder " +
+                              dir + "/sub/Named.pas, used by App\n";
+    EXPECT_TRUE(Contains(r.Output, "Warning: " + block)) << r.Output;
+    const std::string status = Status("App");
+    EXPECT_TRUE(Contains(status, "Missing:                  " + counts + "\r\n")) << status;
+    EXPECT_TRUE(Contains(status, "folder " + dir + "/Beside.pas, used by App\r\n")) << status;
+}
+
 // A search folder that is not there is a warning naming it, on the console
 // and in the status report; the run goes on.
 TEST_F(SearchFoldersTest, ASearchFolderThatDoesNotExistIsWarnedAbout) {
