@@ -54,8 +54,11 @@ std::vector<TCodeHandler::TMissingFile> TCodeHandler::MissingFiles() const {
         for (std::size_t w = 0; w < files.size(); ++w)
             if (!files[w].empty())
                 wantedBy(out[entry(w < kinds.size() ? kinds[w] : TMissingKind::Include, files[w])], m->Name());
-        for (const TFileNotFound& f : m->FilesNotFound())
-            if (f.Kind == TMissingKind::Form && !f.Excluded) wantedBy(out[entry(TMissingKind::Form, f.Name)], m->Name());
+        for (const TFileNotFound& f : m->FilesNotFound()) {
+            if (f.Excluded) continue;
+            if (f.Kind == TMissingKind::Form) wantedBy(out[entry(f.Kind, f.Name)], m->Name());
+            if (f.Kind == TMissingKind::FormFolder) wantedBy(out[entry(f.Kind, f.Folder)], m->Name());
+        }
     }
     return out;
 }

@@ -602,8 +602,10 @@ void TSourceModule::Examine() {
                 ParseForm();
             } else {
                 Files().FFormPath = formPath.empty() ? wanted : formPath;
-                FFilesNotFound.push_back(
-                    {ExtractFileName(ReadFiles().FFormPath), -1, {}, 0, false, TMissingKind::Form});
+                // A folder of the form file's name: said, not taken for nothing.
+                const std::string folder = excluded ? std::string() : IncludedFolder(wanted, FMainFileDir);
+                FFilesNotFound.push_back({ExtractFileName(ReadFiles().FFormPath), -1, {}, 0, false,
+                                          folder.empty() ? TMissingKind::Form : TMissingKind::FormFolder, folder});
             }
         }
     }

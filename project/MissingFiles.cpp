@@ -17,7 +17,7 @@ std::string Counted(std::size_t N, const char* One, const char* Many) {
     return std::to_string(N) + " " + (N == 1 ? One : Many);
 }
 
-constexpr std::size_t kKinds = 5;
+constexpr std::size_t kKinds = 6;
 using TPerKind = std::array<std::size_t, kKinds>;
 
 struct TKindWords {
@@ -35,6 +35,7 @@ const TKindWords& Words(TMissingKind Kind) {
         {"folder named as an include file", "folders named as include files", "folder", "included by", false},
         {"form file", "form files", "form file", "for", true},
         {"folder named as a unit", "folders named as units", "folder", "used by", false},
+        {"folder named as a form file", "folders named as form files", "folder", "for", false},
     }};
     return words[static_cast<std::size_t>(Kind)];
 }

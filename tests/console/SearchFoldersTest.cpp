@@ -118,24 +118,27 @@ TEST_F(SearchFoldersTest, TheFolderOfAUnitNamedWithItsFileIsSearchedForTheUnitsA
     EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"U2", "U3"})) << r.Output;
 }
 
-// A folder that has the name of a unit's file is no unit: the units it
-// stands for are counted apart from those not found, each named by the
-// folder's path, as a folder named as an include file is; a unit whose file
-// is in a search folder after such a folder is found there.
-TEST_F(SearchFoldersTest, AFolderNamedAsAUnitsFileIsSaidToBeAFolder) {
+// A folder that has the name of a unit's file is no unit, nor one that has
+// the name of a form file a form: what they stand for is counted apart from
+// the files not found, each named by the folder's path, as a folder named
+// as an include file is; a unit whose file is in a search folder after such
+// a folder is found there.
+TEST_F(SearchFoldersTest, AFolderNamedAsAUnitsOrAFormsFileIsSaidToBeAFolder) {
     const std::string dir = Src() + "/folders";
     WriteText(dir + "/App.dpr", "program App;\nuses Beside, Named in 'sub\\Named.pas', Later, Gone;\nbegin\nend.\n");
     fs::create_directories(dir + "/Beside.pas");
     fs::create_directories(dir + "/sub/Named.pas");
     fs::create_directories(dir + "/Lib/Later.pas");
-    WriteText(dir + "/Lib2/Later.pas", Unit("Later"));
+    WriteText(dir + "/Lib2/Later.pas", "unit Later;\ninterface\nimplementation\n{$R *.dfm}\nend.\n");
+    fs::create_directories(dir + "/Lib2/Later.dfm");
     WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=Lib;Lib2\n");
-    const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+    const TProgramResult r = Home.Run({dir + "/App.orp", "/A+"}, {}, kTimeLimitMs);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"Later"})) << r.Output;
-    const std::string counts = "1 unit not found, 2 folders named as units; the run went on without them";
+    const std::string counts =
+        "1 unit not found, 2 folders named as units, 1 folder named as a form file; the run went on without them";
     const std::string block = counts + "\n  unit Gone, used by App\n  folder " + dir + "/Beside.pas, used by App\n  folder " +
-                              dir + "/sub/Named.pas, used by App\n";
+                              dir + "/sub/Named.pas, used by App\n  folder " + dir + "/Lib2/Later.dfm, for Later\n";
     EXPECT_TRUE(Contains(r.Output, "Warning: " + block)) << r.Output;
     const std::string status = Status("App");
     EXPECT_TRUE(Contains(status, "Missing:                  " + counts + "\r\n")) << status;
