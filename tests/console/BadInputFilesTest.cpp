@@ -103,12 +103,13 @@ TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
         const char* Name;
         const char* Target;
         const char* File;
-        char Kind;  // 'p' a pipe, 'l' a link that leads round in a loop, 't' the text below, 'h' that
-                    // text made a sparse file of 3 GiB, more than a run reads
+        char Kind;  // 'p' a pipe, 'l' a link that leads round in a loop, 'd' a folder, 't' the text
+                    // below, 'h' that text made a sparse file of 3 GiB, more than a run reads
         const char* Text;
         const char* Said;  // the warning after "Option file passed over: ", the file's path for %
     } cases[] = {{"PipeDproj", "/CD12W64", "Main.dproj", 'p', "", "Cannot open file \"%\". It is not a regular file."},
                  {"LoopDof", "/CD7", "Main.dof", 'l', "", "Cannot open file \"%\". Too many levels of symbolic links"},
+                 {"FolderDproj", "/CD12W64", "Main.dproj", 'd', "", "Cannot open file \"%\". Is a directory"},
                  {"TextDproj", "/CD12W64", "Main.dproj", 't', "[Directories]\nSearchPath=Lib\n",
                   "Cannot read project file \"%\": Start tag expected, '<' not found (line 1)"},
                  {"CutDproj", "/CD11W32", "Main.dproj", 't', "<Project>\n  <PropertyGroup>\n    <DCC_Define>DEBUG",
@@ -124,6 +125,8 @@ TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
             ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
         else if (c.Kind == 'l')
             fs::create_symlink(file, file);
+        else if (c.Kind == 'd')
+            fs::create_directories(file);
         else
             WriteText(file, c.Text);
         if (c.Kind == 'h') fs::resize_file(file, 3ull << 30);
