@@ -286,6 +286,41 @@ TEST_F(LimitsAndDescriptorsTest, AnImmutableSiteFolderIsNamedWithTheSystemsError
     ExpectNothingLeftBeside();
 }
 
+// A folder of an old site that cannot be erased (made immutable) is named
+// with the system's error, as a file that cannot be is, and left for the
+// next run to try again: it was kept apart in silence, said to be files a
+// user had added.
+TEST_F(LimitsAndDescriptorsTest, AFolderOfAnOldSiteThatCannotBeErasedIsNamedWithTheSystemsError) {
+    TChildReaper reaper;
+    WriteProject();
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    const std::string templates = Home.Root + "/T";
+    fs::copy(Home.Documents() + "/Ortolane/Templates/Default", templates, fs::copy_options::recursive);
+    WriteText(templates + "/img/logo.png", "PNG");
+    WriteText(Project(), ReadFileBytes(Project()) + "\n[General]\nUseDefaultTemplates=0\nTemplatesDir=" + templates +
+                             "\nCopyFilesInSubDirs=1\n");
+    fs::remove_all(Root());
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    ASSERT_TRUE(fs::exists(Site() + "/img/logo.png"));
+    fs::remove_all(Site() + "/img");
+    fs::create_directory(Site() + "/img");
+    if (std::system(("chattr +i '" + Site() + "/img' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot make a folder immutable here";
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}});
+    TChildReaper::WaitForAll();
+    (void)!std::system(("chattr -R -i '" + Root() + "' 2>/dev/null").c_str());
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Not all of the old site could be erased (the next run tries again):\n"))
+        << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "/img/: Operation not permitted\n")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "kept in")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "/proc/")) << r.Output;
+    EXPECT_TRUE(fs::exists(Site() + "/img/logo.png"));
+}
+
 // A sanitizer build's program maps its shadow memory at start, far more
 // address space than any limit a run short of memory is tested under: it
 // cannot start there, so those runs are the plain build's to test.
