@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "project/NavHand.h"
 
 namespace orl {
@@ -42,13 +43,15 @@ const TKindWords& Words(TMissingKind Kind) {
 
 std::string FileLine(const TMissingFile& File) {
     const TKindWords& w = Words(File.Kind);
-    std::string line = std::string(w.Item) + " " + File.Name;
+    // A name with a control character is shown escaped, as every message
+    // shows names: the line stays one line.
+    std::string line = std::string(w.Item) + " " + ControlCharsAsHex(File.Name);
     if (File.WantedBy.empty()) return line;
     line += std::string(", ") + w.Wanted + " ";
     const std::size_t named = std::min(File.WantedBy.size(), kMissingWantersNamed);
     for (std::size_t i = 0; i < named; ++i) {
         if (i > 0) line += i + 1 == named && named == File.WantedBy.size() ? " and " : ", ";
-        line += File.WantedBy[i];
+        line += ControlCharsAsHex(File.WantedBy[i]);
     }
     if (named < File.WantedBy.size()) line += " and " + std::to_string(File.WantedBy.size() - named) + " more";
     return line;

@@ -59,8 +59,10 @@ void FolderBlock(std::vector<std::string>& Lines, const std::string& Label, cons
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const std::string& a, const std::string& b) { return AsciiLowerCase(a) < AsciiLowerCase(b); });
-    Lines.push_back(L(Label) + items[0]);
-    for (size_t i = 1; i < items.size(); ++i) Lines.push_back(std::string(kLabelWidth, ' ') + items[i]);
+    // A folder's name with a control character is shown escaped, as every
+    // message shows names: one line each.
+    Lines.push_back(L(Label) + ControlCharsAsHex(items[0]));
+    for (size_t i = 1; i < items.size(); ++i) Lines.push_back(std::string(kLabelWidth, ' ') + ControlCharsAsHex(items[i]));
     Lines.push_back("");
 }
 
@@ -176,15 +178,16 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
     }
     lines.push_back("");
     if (!FProjectPath.empty())
-        lines.push_back(L("Project:") + FProjectPath);
+        lines.push_back(L("Project:") + ControlCharsAsHex(FProjectPath));
     else
-        lines.push_back(L("Source path:") + FDirectSourcePath);
+        lines.push_back(L("Source path:") + ControlCharsAsHex(FDirectSourcePath));
     if (!po.Description.empty()) lines.push_back(L("Description:") + po.Description);
-    lines.push_back(L("Main source file:") + parser.MainSourcePath);
+    lines.push_back(L("Main source file:") + ControlCharsAsHex(parser.MainSourcePath));
     lines.push_back(L("Default templates:") + BoolToYesNo(po.UseDefaultTemplates));
     lines.push_back(L("Templates folder:") +
-                    (po.UseDefaultTemplates ? GetDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\")
-                                            : po.TemplatesDir));
+                    ControlCharsAsHex(po.UseDefaultTemplates
+                                          ? GetDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\")
+                                          : po.TemplatesDir));
     if (!po.UseDefaultTemplates)
         for (size_t i = 0; i < po.PrimaryTemplates.size(); ++i)
             lines.push_back(L("Primary template " + std::to_string(i + 1) + ":") + po.PrimaryTemplates[i]);
