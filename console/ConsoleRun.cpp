@@ -217,7 +217,7 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
     if (!quiet) {
         Out << project->GetParseSpeedInfo(false) << '\n';
         Out << project->GetBuildSpeedInfo(false) << '\n';
-        Out << "Output in " << project->GetOutputDir() << '\n';
+        Out << "Output in " << ControlCharsAsHex(project->GetOutputDir()) << '\n';
     }
     project->PostAnalysis();
     // Without an eraser process the old site is erased on a thread of this

@@ -178,6 +178,14 @@ TEST_F(SearchFoldersTest, AControlCharacterInAFoldersNameIsShownEscapedInEveryLi
     ASSERT_EQ(alone.ExitCode, 0) << alone.Output;
     EXPECT_TRUE(Contains(alone.Output, "\nAnalyzing: " + shown + "/App.dpr\n")) << alone.Output;
     EXPECT_TRUE(Contains(Status("App"), "Main source file:         " + shown + "/App.dpr\r\n")) << Status("App");
+    // An output root with a tab in its name: where the run copies and
+    // writes the site is said escaped too.
+    WriteText(dir + "/Tab.orp", "[General]\nOutputRootDir=" + Home.Root + "/o\tx\n[Project]\nPath=App.dpr\n");
+    const TProgramResult tab = Home.Run({dir + "/Tab.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(tab.ExitCode, 0) << tab.Output;
+    EXPECT_EQ(tab.Output.find('\t'), std::string::npos) << tab.Output;
+    EXPECT_TRUE(Contains(tab.Output, "\nCopied site.css to folder " + Home.Root + "/o\\x09x/Tab/\n")) << tab.Output;
+    EXPECT_TRUE(Contains(tab.Output, "\nOutput in " + Home.Root + "/o\\x09x/Tab\n")) << tab.Output;
 }
 
 // A search folder that is not there is a warning naming it, on the console
