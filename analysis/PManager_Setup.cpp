@@ -82,9 +82,9 @@ std::vector<std::string> MissingSearchFolders(const std::string& Text, const std
         const std::string fromProject = ExpandRelativePaths(ProjDir, item.Folder);
         const std::string fromMain = ExpandRelativePaths(MainDir, item.Folder);
         if (DirectoryExists(fromProject) || DirectoryExists(fromMain)) continue;
-        std::string text = "Search folder not found: " + fromProject;
+        std::string text = "Search folder not found: " + ControlCharsAsHex(fromProject);
         if (const std::string why = WhyNoFolder(fromProject); !why.empty()) text += " (" + why + ")";
-        if (fromMain != fromProject) text += " (nor " + fromMain + ")";
+        if (fromMain != fromProject) text += " (nor " + ControlCharsAsHex(fromMain) + ")";
         if (warned.insert(text).second) warnings.push_back(std::move(text));
     }
     return warnings;

@@ -30,8 +30,11 @@ std::vector<TCodeHandler::TMissingFile> TCodeHandler::MissingFiles() const {
         const TSourceModule* m = FModules->GetSrcModule(i);
         if (m == nullptr) continue;
         for (const TFileNotFound& f : m->FilesNotFound()) {
-            if (f.Kind != TMissingKind::Unit || f.Excluded || !m->SourcePaths().empty()) continue;
-            missedUnits.try_emplace(m->ModuleIndex(), entry(TMissingKind::Unit, f.Name));
+            if (f.Excluded || !m->SourcePaths().empty()) continue;
+            // A folder named as the unit's file is named by its path.
+            if (f.Kind == TMissingKind::Unit || f.Kind == TMissingKind::UnitFolder)
+                missedUnits.try_emplace(m->ModuleIndex(),
+                                        entry(f.Kind, f.Kind == TMissingKind::Unit ? f.Name : f.Folder));
         }
     }
     for (int i = 0; i < FModules->Count(); ++i) {
@@ -51,8 +54,11 @@ std::vector<TCodeHandler::TMissingFile> TCodeHandler::MissingFiles() const {
         for (std::size_t w = 0; w < files.size(); ++w)
             if (!files[w].empty())
                 wantedBy(out[entry(w < kinds.size() ? kinds[w] : TMissingKind::Include, files[w])], m->Name());
-        for (const TFileNotFound& f : m->FilesNotFound())
-            if (f.Kind == TMissingKind::Form && !f.Excluded) wantedBy(out[entry(TMissingKind::Form, f.Name)], m->Name());
+        for (const TFileNotFound& f : m->FilesNotFound()) {
+            if (f.Excluded) continue;
+            if (f.Kind == TMissingKind::Form) wantedBy(out[entry(f.Kind, f.Name)], m->Name());
+            if (f.Kind == TMissingKind::FormFolder) wantedBy(out[entry(f.Kind, f.Folder)], m->Name());
+        }
     }
     return out;
 }

@@ -118,11 +118,15 @@ bool ReadProjectOptionFile(TCompilerVersion compiler, const std::string& mainPat
     if (ext.empty() || mainPath.empty()) return false;
     const std::string optionFile = ChangeFileExt(mainPath, ext);
     if (!FileExists(optionFile)) {
-        // Its name is there, and nothing it leads to can be had.
+        // Its name is there, and nothing it leads to can be had, or a
+        // folder has it.
         struct stat st {};
-        if (notRead != nullptr && ::lstat(optionFile.c_str(), &st) == 0 && ::stat(optionFile.c_str(), &st) != 0 &&
-            errno != ENOENT && errno != ENOTDIR)
-            *notRead = EFOpenError(optionFile, errno).Message();
+        if (notRead != nullptr && ::lstat(optionFile.c_str(), &st) == 0) {
+            if (::stat(optionFile.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+                *notRead = EFOpenError(optionFile, errno).Message();
+            else if (S_ISDIR(st.st_mode))
+                *notRead = EFOpenError(optionFile, EISDIR).Message();
+        }
         return false;
     }
 

@@ -10,6 +10,7 @@
 #include "foundation/FileLookup.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/GSList.h"
+#include "foundation/GString.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/WindowsPath.h"
@@ -453,7 +454,12 @@ void TSourceModule::Examine() {
         if (list.PathAlreadyExamined(found, other)) {
             FModuleIndex = other;
         } else if (!ok) {
-            FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion, TMissingKind::Unit});
+            // A folder with the unit file's name is there: said, not taken
+            // for nothing.
+            const std::string folder =
+                FRefusedByExclusion ? std::string() : IncludedFolder(FPath.empty() ? FName + ".pas" : FPath, FMainFileDir);
+            FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion,
+                                      folder.empty() ? TMissingKind::Unit : TMissingKind::UnitFolder, folder});
             // Nothing to parse: a program may name thousands of units that
             // are nowhere, each a module of its own, with nothing to list.
             DropParser();
@@ -493,8 +499,11 @@ void TSourceModule::Examine() {
             };
             dropCommented(FFilesNotFound);
             dropCommented(Files().FSelfIncludes);
+            // Names with a control character (a line break in a folder's
+            // name) are shown escaped, as every message shows them: the
+            // warning stays one line.
             const auto where = [](const TFileNotFound& E) {
-                return " (line " + std::to_string(E.NamedAtLine) + " of " + E.NamedIn + ")";
+                return " (line " + std::to_string(E.NamedAtLine) + " of " + ControlCharsAsHex(E.NamedIn) + ")";
             };
             // A directive in a branch that conditional compilation leaves
             // out asks for no file: the compiler would not look for it.
@@ -505,17 +514,19 @@ void TSourceModule::Examine() {
             for (const TFileNotFound& e : FFilesNotFound)
                 if (e.Line >= 0 && !e.Excluded && active(e)) {
                     // A folder of that name is there: said, not taken for nothing.
-                    Files().FWarnings.push_back(e.Folder.empty() ? "Include file not found: " + e.Name + where(e)
-                                                                 : "Include file " + e.Name + where(e) +
-                                                                       " is a folder, not a file: " + e.Folder);
+                    const std::string name = ControlCharsAsHex(e.Name);
+                    Files().FWarnings.push_back(e.Folder.empty() ? "Include file not found: " + name + where(e)
+                                                                 : "Include file " + name + where(e) +
+                                                                       " is a folder, not a file: " +
+                                                                       ControlCharsAsHex(e.Folder));
                     Files().FWarningFiles.push_back(e.Name);
                     Files().FWarningKinds.push_back(e.Folder.empty() ? TMissingKind::Include
                                                                      : TMissingKind::IncludeFolder);
                 }
             for (const TFileNotFound& e : ReadFiles().FSelfIncludes)
                 if (active(e)) {
-                    Files().FWarnings.push_back("Include file includes itself, nothing inserted: " + e.Name +
-                                                where(e));
+                    Files().FWarnings.push_back("Include file includes itself, nothing inserted: " +
+                                                ControlCharsAsHex(e.Name) + where(e));
                     Files().FWarningFiles.emplace_back();
                     Files().FWarningKinds.push_back(TMissingKind::Include);
                 }
@@ -597,8 +608,10 @@ void TSourceModule::Examine() {
                 ParseForm();
             } else {
                 Files().FFormPath = formPath.empty() ? wanted : formPath;
-                FFilesNotFound.push_back(
-                    {ExtractFileName(ReadFiles().FFormPath), -1, {}, 0, false, TMissingKind::Form});
+                // A folder of the form file's name: said, not taken for nothing.
+                const std::string folder = excluded ? std::string() : IncludedFolder(wanted, FMainFileDir);
+                FFilesNotFound.push_back({ExtractFileName(ReadFiles().FFormPath), -1, {}, 0, false,
+                                          folder.empty() ? TMissingKind::Form : TMissingKind::FormFolder, folder});
             }
         }
     }

@@ -41,8 +41,9 @@ struct TModuleUsesLists;
 
 // What a module looked for: the module's own unit file, an include file
 // or its form file; IncludeFolder is an include file whose name is a folder's
-// (found, but no file).
-enum class TMissingKind { Unit, Include, IncludeFolder, Form };
+// (found, but no file), UnitFolder and FormFolder so a unit's file and a
+// form file.
+enum class TMissingKind { Unit, Include, IncludeFolder, Form, UnitFolder, FormFolder };
 
 // A file a module needed and did not find; Line is the expanded line of an
 // include directive, -1 for modules and form files. An include directive's
@@ -55,7 +56,8 @@ struct TFileNotFound {
     int NamedAtLine = 0;
     bool Excluded = false;
     TMissingKind Kind = TMissingKind::Include;
-    // The folder an include directive names instead of a file, as found.
+    // The folder an include directive, a unit or a form names instead of a
+    // file, as found.
     std::string Folder = {};
 };
 

@@ -157,15 +157,18 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
     if (Switches.BuildConfigGiven) parser.BuildConfig = Switches.BuildConfig;
 
     if (!quiet) {
+        // A name with a control character (a line break in a folder's name)
+        // is shown escaped, as every message shows names: one line each.
         if (library) {
-            Out << "Loading ORL project: " << libraryProject << '\n';
+            Out << "Loading ORL project: " << ControlCharsAsHex(libraryProject) << '\n';
             const std::size_t units = library->Units.size();
-            Out << "Analyzing: " << library->Folder << " (" << units << (units == 1 ? " unit)\n" : " units)\n");
+            Out << "Analyzing: " << ControlCharsAsHex(library->Folder) << " (" << units
+                << (units == 1 ? " unit)\n" : " units)\n");
         } else if (isProject) {
-            Out << "Loading ORL project: " << GivenPath << '\n';
-            Out << "Analyzing: " << parser.MainSourcePath << '\n';
+            Out << "Loading ORL project: " << ControlCharsAsHex(GivenPath) << '\n';
+            Out << "Analyzing: " << ControlCharsAsHex(parser.MainSourcePath) << '\n';
         } else {
-            Out << "Analyzing: " << GivenPath << '\n';
+            Out << "Analyzing: " << ControlCharsAsHex(GivenPath) << '\n';
             Out << "Compiler: " << GetCompilerVersionName(parser.Compiler) << '\n';
             switch (parser.FilesParsed) {
                 case TFilesParsed::fpAllFiles: Out << "Files parsed: All\n"; break;
@@ -201,14 +204,20 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
         project->WriteStatusReport(std::string());
         FinishOrStop();
     } catch (...) {
-        tellMissing(true);
+        // The run's failure is what is said: a warning block that cannot be
+        // made (memory ran out, and is still short) is dropped, never said
+        // in its place.
+        try {
+            tellMissing(true);
+        } catch (...) {
+        }
         throw;
     }
     tellMissing(false);
     if (!quiet) {
         Out << project->GetParseSpeedInfo(false) << '\n';
         Out << project->GetBuildSpeedInfo(false) << '\n';
-        Out << "Output in " << project->GetOutputDir() << '\n';
+        Out << "Output in " << ControlCharsAsHex(project->GetOutputDir()) << '\n';
     }
     project->PostAnalysis();
     // Without an eraser process the old site is erased on a thread of this

@@ -30,14 +30,35 @@ bool LimitMiB(unsigned long long& MiB) {
     return true;
 }
 
-}  // namespace
-
-std::string OutOfMemoryMessage(const std::string& What) {
+std::string Sentence(const std::string& What) {
     std::string text = RanOut;
     if (!What.empty()) text += " while " + What;
     text += Outcome();
     if (unsigned long long mib = 0; LimitMiB(mib)) text += LimitBefore + std::to_string(mib) + LimitAfter;
     return text;
+}
+
+// Room set aside as the program starts for the report itself: it is made
+// where the allocation failed, the run's model still held, and its few
+// hundred bytes may not be had then.
+constexpr std::size_t kSentenceRoom = 64 << 10;
+std::atomic<void*> SentenceRoom{std::malloc(kSentenceRoom)};
+
+}  // namespace
+
+bool GiveBackRoomForTheReport() {
+    void* room = SentenceRoom.exchange(nullptr);
+    std::free(room);
+    return room != nullptr;
+}
+
+std::string OutOfMemoryMessage(const std::string& What) {
+    try {
+        return Sentence(What);
+    } catch (const std::bad_alloc&) {
+        if (!GiveBackRoomForTheReport()) throw;
+    }
+    return Sentence(What);
 }
 
 namespace {

@@ -15,6 +15,13 @@ namespace orl {
 // memory when one is set (ulimit -v).
 std::string OutOfMemoryMessage(const std::string& What);
 
+// Gives the heap back the room set aside as the program started for the
+// report of memory running out, and says whether it did (it does so once):
+// what the report is made of can then be had while the memory the run holds
+// is not freed yet. OutOfMemoryMessage does so when it could not make its
+// sentence otherwise.
+bool GiveBackRoomForTheReport();
+
 // Memory so short that not even an exception can be made (the allocator's
 // reserve for them could not be set aside as the program started), or a
 // std::bad_alloc of the program's first steps, before its handlers, ends the
@@ -42,6 +49,8 @@ decltype(auto) SayingOutOfMemory(TStep&& Step, TWhat&& What) {
     try {
         return std::forward<TStep>(Step)();
     } catch (const std::bad_alloc&) {
+        // What names may take more than memory still has.
+        GiveBackRoomForTheReport();
         throw EOutOfMemory(What());
     }
 }

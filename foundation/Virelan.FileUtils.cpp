@@ -58,7 +58,15 @@ const char* const NotARegularFile = "It is not a regular file.";
 FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
     opened = ResolveExistingPath(fileName);
     const int fd = ::open(opened.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError(fileName, errno);
+    if (fd < 0) {
+        // A socket cannot be opened at all: the system's "No such device or
+        // address" would read as if nothing were there.
+        const int error = errno;
+        struct stat st {};
+        if (error == ENXIO && ::stat(opened.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+            throw EFOpenError(fileName, NotARegularFile);
+        throw EFOpenError(fileName, error);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "project/NavHand.h"
 
 namespace orl {
@@ -17,7 +18,7 @@ std::string Counted(std::size_t N, const char* One, const char* Many) {
     return std::to_string(N) + " " + (N == 1 ? One : Many);
 }
 
-constexpr std::size_t kKinds = 4;
+constexpr std::size_t kKinds = 6;
 using TPerKind = std::array<std::size_t, kKinds>;
 
 struct TKindWords {
@@ -34,19 +35,23 @@ const TKindWords& Words(TMissingKind Kind) {
         {"include file", "include files", "include file", "included by", true},
         {"folder named as an include file", "folders named as include files", "folder", "included by", false},
         {"form file", "form files", "form file", "for", true},
+        {"folder named as a unit", "folders named as units", "folder", "used by", false},
+        {"folder named as a form file", "folders named as form files", "folder", "for", false},
     }};
     return words[static_cast<std::size_t>(Kind)];
 }
 
 std::string FileLine(const TMissingFile& File) {
     const TKindWords& w = Words(File.Kind);
-    std::string line = std::string(w.Item) + " " + File.Name;
+    // A name with a control character is shown escaped, as every message
+    // shows names: the line stays one line.
+    std::string line = std::string(w.Item) + " " + ControlCharsAsHex(File.Name);
     if (File.WantedBy.empty()) return line;
     line += std::string(", ") + w.Wanted + " ";
     const std::size_t named = std::min(File.WantedBy.size(), kMissingWantersNamed);
     for (std::size_t i = 0; i < named; ++i) {
         if (i > 0) line += i + 1 == named && named == File.WantedBy.size() ? " and " : ", ";
-        line += File.WantedBy[i];
+        line += ControlCharsAsHex(File.WantedBy[i]);
     }
     if (named < File.WantedBy.size()) line += " and " + std::to_string(File.WantedBy.size() - named) + " more";
     return line;

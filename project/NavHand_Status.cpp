@@ -1,6 +1,7 @@
 // The status report of a run, "_Status.txt" in the output folder.
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
 #include "foundation/GVcl.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -57,8 +59,10 @@ void FolderBlock(std::vector<std::string>& Lines, const std::string& Label, cons
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const std::string& a, const std::string& b) { return AsciiLowerCase(a) < AsciiLowerCase(b); });
-    Lines.push_back(L(Label) + items[0]);
-    for (size_t i = 1; i < items.size(); ++i) Lines.push_back(std::string(kLabelWidth, ' ') + items[i]);
+    // A folder's name with a control character is shown escaped, as every
+    // message shows names: one line each.
+    Lines.push_back(L(Label) + ControlCharsAsHex(items[0]));
+    for (size_t i = 1; i < items.size(); ++i) Lines.push_back(std::string(kLabelWidth, ' ') + ControlCharsAsHex(items[i]));
     Lines.push_back("");
 }
 
@@ -109,17 +113,36 @@ std::string TQsProjectHandler::NamedAsGiven(const std::string& Message) const {
 }
 
 void TQsProjectHandler::RethrowNamedAsGiven() const {
+    const std::exception_ptr failure = std::current_exception();
+    // The failure named anew, or none when its message stays as it is.
+    const auto renamed = [&]() -> std::exception_ptr {
+        try {
+            throw;
+        } catch (const EFileError& e) {
+            const std::string shown = NamedAsGiven(e.what());
+            if (shown == e.what()) return nullptr;
+            return std::make_exception_ptr(EFileError(shown, NamedAsGiven(e.FileName()), e.Error()));
+        } catch (const EOutOfMemory& e) {
+            const std::string shown = NamedAsGiven(e.what());
+            if (shown == e.what()) return nullptr;
+            return std::make_exception_ptr(EOutOfMemory::Said(shown));
+        } catch (const EOwnHandledError& e) {
+            const std::string shown = NamedAsGiven(e.what());
+            if (shown == e.what()) return nullptr;
+            return std::make_exception_ptr(EOwnHandledError(shown));
+        } catch (...) {
+            return nullptr;
+        }
+    };
+    std::exception_ptr shown;
+    // Memory that ran out, and is still short while the message is named
+    // anew, leaves the failure as it was: never the bare "ran out of
+    // memory" in its place.
     try {
-        throw;
-    } catch (const EFileError& e) {
-        const std::string shown = NamedAsGiven(e.what());
-        if (shown == e.what()) throw;
-        throw EFileError(shown, NamedAsGiven(e.FileName()), e.Error());
-    } catch (const EOwnHandledError& e) {
-        const std::string shown = NamedAsGiven(e.what());
-        if (shown == e.what()) throw;
-        throw EOwnHandledError(shown);
+        shown = renamed();
+    } catch (const std::bad_alloc&) {
     }
+    std::rethrow_exception(shown ? shown : failure);
 }
 
 void TQsProjectHandler::WriteStatusReport(const std::string& ErrorText) {
@@ -155,15 +178,16 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
     }
     lines.push_back("");
     if (!FProjectPath.empty())
-        lines.push_back(L("Project:") + FProjectPath);
+        lines.push_back(L("Project:") + ControlCharsAsHex(FProjectPath));
     else
-        lines.push_back(L("Source path:") + FDirectSourcePath);
+        lines.push_back(L("Source path:") + ControlCharsAsHex(FDirectSourcePath));
     if (!po.Description.empty()) lines.push_back(L("Description:") + po.Description);
-    lines.push_back(L("Main source file:") + parser.MainSourcePath);
+    lines.push_back(L("Main source file:") + ControlCharsAsHex(parser.MainSourcePath));
     lines.push_back(L("Default templates:") + BoolToYesNo(po.UseDefaultTemplates));
     lines.push_back(L("Templates folder:") +
-                    (po.UseDefaultTemplates ? GetDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\")
-                                            : po.TemplatesDir));
+                    ControlCharsAsHex(po.UseDefaultTemplates
+                                          ? GetDocumentsSubFolder("Virelan", "Ortolane", "Templates\\Default\\")
+                                          : po.TemplatesDir));
     if (!po.UseDefaultTemplates)
         for (size_t i = 0; i < po.PrimaryTemplates.size(); ++i)
             lines.push_back(L("Primary template " + std::to_string(i + 1) + ":") + po.PrimaryTemplates[i]);

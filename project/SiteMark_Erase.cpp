@@ -128,7 +128,16 @@ std::string EraseMarkedFilesAt(int Root, const std::string& Folder,
         const auto depth = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
         return depth(a) != depth(b) ? depth(a) > depth(b) : a > b;
     });
-    for (const std::string& f : folders) (void)RemoveEntry(Root, SafeParts(f), true);
+    // A folder that cannot be removed for another reason (immutable, or in
+    // a folder that may not be written) is named with why, as a file is:
+    // it was kept apart as if a user had added it.
+    for (const std::string& f : folders) {
+        const std::vector<std::string> p = SafeParts(f);
+        const int error = RemoveEntry(Root, p, true);
+        if (error != 0 && error != ENOTEMPTY && error != EEXIST && error != ENOENT && error != EBUSY &&
+            error != EXDEV)
+            failedWith(f, p, error, 0);
+    }
     if (failed.empty() && !Keep) {
         if (!KeepMark) (void)::unlinkat(Root, kSiteMarkName, 0);
     } else {

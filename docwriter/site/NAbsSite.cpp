@@ -872,7 +872,7 @@ std::exception_ptr TAbsSiteBuilder::ExtendFailure(const TFailure& F) {
 }
 
 std::string TAbsSiteBuilder::FailureDetails(const TFailure& F) {
-    std::string Extra = ". Current document is " + ShownPath(F.DocPath) + " for template " +
+    std::string Extra = ". Current document is " + ControlCharsAsHex(ShownPath(F.DocPath)) + " for template " +
                         GetTemplateFileName(F.Obj, F.FileName);
     if (F.Obj) Extra += " while processing " + ElementName(F.Obj) + " (" + ElementClassName(F.Obj) + ").";
     if (F.TagObj) Extra += " A " + F.Tag + " tag was processed for " + ElementName(F.TagObj) + ".";

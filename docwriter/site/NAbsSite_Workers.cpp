@@ -47,6 +47,7 @@
 #include "docwriter/site/NDocFiles.h"
 #include "docwriter/xml/GXmlHeap.h"
 #include "foundation/Exceptions.h"
+#include "foundation/GString.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/SocketIo.h"
@@ -287,7 +288,7 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
                 } catch (const std::bad_alloc&) {
                     Kind = kOutOfMemory;
                     Message = OutOfMemoryMessage(W.CurrentDocPath.empty() ? std::string("making the documents")
-                                                                          : "making " + ShownPath(W.CurrentDocPath));
+                                                                          : "making " + ControlCharsAsHex(ShownPath(W.CurrentDocPath)));
                 } catch (const std::exception& E) {
                     Message = E.what();
                 } catch (...) {

@@ -19,6 +19,7 @@
 #include "docwriter/hier/PHier.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/AsciiCase.h"
+#include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
@@ -239,7 +240,7 @@ void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::strin
         if (fs::is_symlink(fs::symlink_status(Dest + Name, Ec))) fs::remove(Dest + Name, Ec);
         CopyFileExact(P.string(), Dest + Name);
         FCopiedFiles.push_back(Dest + Name);
-        Caption("Copied " + Name + " to folder " + ShownPath(Dest));
+        Caption("Copied " + ControlCharsAsHex(Name) + " to folder " + ControlCharsAsHex(ShownPath(Dest)));
     }
     if (!Recursive) return;
     for (const std::string& F : Folders) {

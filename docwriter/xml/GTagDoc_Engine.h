@@ -48,6 +48,10 @@ extern std::unordered_map<const void*, const TRecordIndex*> Indexes;
 
 // The local file a URI names; empty for any other URI.
 std::string LocalPath(const xmlChar* URI);
+// Raises the EFOpenError a read of Path would when it names a folder, a
+// device, a pipe or a socket (links followed): the engine would read
+// nothing of a folder, and say nothing of it. Nothing for any other path.
+void CheckReadableAsFile(const std::string& Path);
 // Makes the XML reader open external DTDs and entities only from regular
 // files (once, at the engine's set-up); the message of the first file it
 // refused on this thread since the last call, or empty.

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
 
@@ -13,6 +15,7 @@
 
 #include "docwriter/xml/GTagDoc_Engine.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl::tagdoc_engine {
@@ -45,6 +48,12 @@ std::string LocalPath(const xmlChar* URI) {
     return Text;
 }
 
+void CheckReadableAsFile(const std::string& Path) {
+    CheckNotASpecialFile(Path);
+    std::error_code Ec;
+    if (std::filesystem::is_directory(Path, Ec)) throw EFOpenError(Path, EISDIR);
+}
+
 namespace {
 
 // The reader's own loader of external entities and DTDs, and the first
@@ -54,7 +63,8 @@ thread_local std::string RefusedFile;
 
 // An external DTD or entity that a stylesheet or a document() names is read
 // only from a regular file, as document() itself is: a named pipe would hold
-// the run until someone writes to it, a device never ends. A relative name
+// the run until someone writes to it, a device never ends, a folder gives
+// nothing without a word. A relative name
 // is the file the reader would open: from the current folder, else from the
 // folder of the text that names it.
 xmlParserInputPtr RegularFileEntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr Ctxt) {
@@ -66,7 +76,7 @@ xmlParserInputPtr RegularFileEntityLoader(const char* URL, const char* ID, xmlPa
             Path = std::string(Ctxt->directory) + "/" + Path;
         if (!Path.empty()) {
             try {
-                CheckNotASpecialFile(Path);
+                CheckReadableAsFile(Path);
             } catch (const Exception& E) {
                 if (RefusedFile.empty()) RefusedFile = E.what();
                 return nullptr;

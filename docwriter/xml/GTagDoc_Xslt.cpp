@@ -396,12 +396,13 @@ xmlDocPtr NoNetworkLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void
         if (!Path.empty()) return LoadFilteredStylesheet(Path, URI, Dict, Options);
     }
     // document() reads regular files only: a named pipe would hold the run
-    // until someone writes to it, a device gives nothing or never ends. The
-    // transformation fails naming the file.
+    // until someone writes to it, a device gives nothing or never ends, a
+    // folder gives nothing without a word. The transformation fails naming
+    // the file.
     if (Type == XSLT_LOAD_DOCUMENT && URI != nullptr) {
         if (const std::string Path = LocalPath(URI); !Path.empty()) {
             try {
-                CheckNotASpecialFile(Path);
+                CheckReadableAsFile(Path);
             } catch (const Exception& E) {
                 auto* Transform = static_cast<xsltTransformContextPtr>(Ctxt);
                 xsltTransformError(Transform, nullptr, nullptr, "%s\n", E.what());

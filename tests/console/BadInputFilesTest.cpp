@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -30,20 +33,19 @@ public:
 };
 
 // A pipe would wait for a writer that never comes and a device of zeros
-// never ends: both are refused by name, whichever file they stand for.
+// never ends: both are refused by name, whichever file they stand for, and
+// so is a socket (which was said to be "No such device or address", as if
+// nothing were there).
 TEST_F(BadInputFilesTest, FilesThatAreNotRegularFilesAreRefusedByName) {
     struct TCase {
         const char* Name;
         const char* Special;  // the file that is not a regular file
-        bool Pipe;            // a pipe, else a link to /dev/zero
+        char Kind;            // 'p' a pipe, 's' a socket, 'z' a link to /dev/zero
     };
     const TCase cases[] = {
-        {"PipeUnit", "Used.pas", true},
-        {"PipeInclude", "Defs.inc", true},
-        {"PipeMain", "Main.dpr", true},
-        {"ZeroUnit", "Used.pas", false},
-        {"ZeroInclude", "Defs.inc", false},
-        {"ZeroMain", "Main.dpr", false},
+        {"PipeUnit", "Used.pas", 'p'},   {"PipeInclude", "Defs.inc", 'p'},   {"PipeMain", "Main.dpr", 'p'},
+        {"ZeroUnit", "Used.pas", 'z'},   {"ZeroInclude", "Defs.inc", 'z'},   {"ZeroMain", "Main.dpr", 'z'},
+        {"SocketUnit", "Used.pas", 's'}, {"SocketInclude", "Defs.inc", 's'}, {"SocketMain", "Main.dpr", 's'},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -53,10 +55,19 @@ TEST_F(BadInputFilesTest, FilesThatAreNotRegularFilesAreRefusedByName) {
         WriteText(dir + "/Defs.inc", "const C = 1;\n");
         const std::string special = dir + "/" + c.Special;
         fs::remove(special);
-        if (c.Pipe)
+        if (c.Kind == 'p') {
             ASSERT_EQ(mkfifo(special.c_str(), 0644), 0);
-        else
+        } else if (c.Kind == 's') {
+            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(special.size(), sizeof address.sun_path);
+            special.copy(address.sun_path, special.size());
+            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(sock);
+        } else {
             fs::create_symlink("/dev/zero", special);
+        }
         const TProgramResult r = Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs);
         EXPECT_NE(r.ExitCode, 0) << r.Output;
         EXPECT_NE(r.ExitCode, 128 + 9) << "killed after waiting";
@@ -103,12 +114,13 @@ TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
         const char* Name;
         const char* Target;
         const char* File;
-        char Kind;  // 'p' a pipe, 'l' a link that leads round in a loop, 't' the text below, 'h' that
-                    // text made a sparse file of 3 GiB, more than a run reads
+        char Kind;  // 'p' a pipe, 'l' a link that leads round in a loop, 'd' a folder, 't' the text
+                    // below, 'h' that text made a sparse file of 3 GiB, more than a run reads
         const char* Text;
         const char* Said;  // the warning after "Option file passed over: ", the file's path for %
     } cases[] = {{"PipeDproj", "/CD12W64", "Main.dproj", 'p', "", "Cannot open file \"%\". It is not a regular file."},
                  {"LoopDof", "/CD7", "Main.dof", 'l', "", "Cannot open file \"%\". Too many levels of symbolic links"},
+                 {"FolderDproj", "/CD12W64", "Main.dproj", 'd', "", "Cannot open file \"%\". Is a directory"},
                  {"TextDproj", "/CD12W64", "Main.dproj", 't', "[Directories]\nSearchPath=Lib\n",
                   "Cannot read project file \"%\": Start tag expected, '<' not found (line 1)"},
                  {"CutDproj", "/CD11W32", "Main.dproj", 't', "<Project>\n  <PropertyGroup>\n    <DCC_Define>DEBUG",
@@ -124,6 +136,8 @@ TEST_F(BadInputFilesTest, AnOptionFileThatCannotBeOpenedIsWarnedAbout) {
             ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
         else if (c.Kind == 'l')
             fs::create_symlink(file, file);
+        else if (c.Kind == 'd')
+            fs::create_directories(file);
         else
             WriteText(file, c.Text);
         if (c.Kind == 'h') fs::resize_file(file, 3ull << 30);

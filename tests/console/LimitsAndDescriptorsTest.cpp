@@ -286,6 +286,41 @@ TEST_F(LimitsAndDescriptorsTest, AnImmutableSiteFolderIsNamedWithTheSystemsError
     ExpectNothingLeftBeside();
 }
 
+// A folder of an old site that cannot be erased (made immutable) is named
+// with the system's error, as a file that cannot be is, and left for the
+// next run to try again: it was kept apart in silence, said to be files a
+// user had added.
+TEST_F(LimitsAndDescriptorsTest, AFolderOfAnOldSiteThatCannotBeErasedIsNamedWithTheSystemsError) {
+    TChildReaper reaper;
+    WriteProject();
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    const std::string templates = Home.Root + "/T";
+    fs::copy(Home.Documents() + "/Ortolane/Templates/Default", templates, fs::copy_options::recursive);
+    WriteText(templates + "/img/logo.png", "PNG");
+    WriteText(Project(), ReadFileBytes(Project()) + "\n[General]\nUseDefaultTemplates=0\nTemplatesDir=" + templates +
+                             "\nCopyFilesInSubDirs=1\n");
+    fs::remove_all(Root());
+    ASSERT_EQ(RunOrlcmd(Home, {{Project(), "/Q"}}).ExitCode, 0);
+    TChildReaper::WaitForAll();
+    ASSERT_TRUE(fs::exists(Site() + "/img/logo.png"));
+    fs::remove_all(Site() + "/img");
+    fs::create_directory(Site() + "/img");
+    if (std::system(("chattr +i '" + Site() + "/img' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot make a folder immutable here";
+    const TEnded r = RunOrlcmd(Home, {{Project(), "/Q"}});
+    TChildReaper::WaitForAll();
+    (void)!std::system(("chattr -R -i '" + Root() + "' 2>/dev/null").c_str());
+    EXPECT_TRUE(r.InTime) << r.Output;
+    EXPECT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Not all of the old site could be erased (the next run tries again):\n"))
+        << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "/img/: Operation not permitted\n")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "kept in")) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "/proc/")) << r.Output;
+    EXPECT_TRUE(fs::exists(Site() + "/img/logo.png"));
+}
+
 // A sanitizer build's program maps its shadow memory at start, far more
 // address space than any limit a run short of memory is tested under: it
 // cannot start there, so those runs are the plain build's to test.
@@ -355,6 +390,54 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
         ExpectNothingLeftBeside();
     }
     EXPECT_TRUE(failed);
+}
+
+// Once the run reads its sources, the sentence says what it was doing when
+// memory ran out, however little is left by then for what comes before it:
+// the sentence itself, the block of units not found, the message named
+// anew through the folders the run opened. It was the bare "ran out of
+// memory" when any of them could not be made. Five units of 600 classes
+// each, each unit using one that is not there; the limits are swept in
+// small steps, as where memory runs out differs from run to run.
+TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemoryWhileReadingSaysWhatItWasDoing) {
+    if (SanitizersNeedAddressSpace()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
+    TChildReaper reaper;
+    std::string uses;
+    for (int u = 0; u < 5; ++u) {
+        const std::string name = "Part" + std::to_string(u);
+        std::string text = "unit " + name + ";\ninterface\nuses " + (u ? "Part" + std::to_string(u - 1) + ", " : "") +
+                           "Gone" + std::to_string(u) + ";\ntype\n";
+        std::string body;
+        for (int c = 0; c < 600; ++c) {
+            const std::string type = "T" + name + "C" + std::to_string(c), method = "M" + std::to_string(c);
+            text += "  " + type + " = class\n    F: Integer;\n    procedure " + method + "(A: Integer);\n  end;\n";
+            body += "procedure " + type + "." + method + "(A: Integer);\nbegin\n  F := A;\nend;\n";
+        }
+        WriteText(Sources() + "/Many/" + name + ".pas", text + "implementation\n" + body + "end.\n");
+        uses += (u ? ", " : "") + name;
+    }
+    WriteText(Sources() + "/Many/Many.dpr", "program Many;\nuses " + uses + ";\nbegin\nend.\n");
+    WriteText(Project(), "[General]\nOutputRootDir=" + Root() + "\n\n[Project]\nPath=" + Sources() + "/Many/Many.dpr\n");
+    rlim_t least = 40;
+    for (; least < 200; ++least) {
+        const TEnded r = RunOrlcmd(Home, {{}, {}, {}, 0, 0, least << 20});
+        if (r.ExitCode < 128 && r.ExitCode != 127) break;
+    }
+    int reading = 0;
+    for (rlim_t kib = least << 10; kib < (least + 56) << 10; kib += 128) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB");
+        fs::remove_all(Root());
+        const TEnded r = RunOrlcmd(Home, {{Project()}, {}, {}, 0, 0, kib << 10});
+        TChildReaper::WaitForAll();
+        EXPECT_TRUE(r.InTime) << r.Output;
+        const std::size_t said = r.Output.find("Out of memory: the run ran out of memory");
+        if (said == std::string::npos || !Contains(r.Output, "\nLoading Many.dpr\n")) continue;
+        ++reading;
+        EXPECT_EQ(r.Output.compare(said, 47, "Out of memory: the run ran out of memory while "), 0) << r.Output;
+        EXPECT_LT(r.ExitCode, 128) << r.Output;
+        ExpectNothingLeftBeside();
+    }
+    EXPECT_GT(reading, 10);
 }
 
 // Memory may run out at any step of a larger run: while its export is

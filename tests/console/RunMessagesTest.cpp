@@ -174,11 +174,15 @@ TEST_F(RunMessagesTest, ATemplatesFolderThatCannotBeReadIsNamedWithTheSystemsErr
 
 // A DTD or an external entity that a template, or a document it reads with
 // document(), names is read only from a regular file as the template
-// itself is: one that names a pipe (the run waited for a writer forever) or
-// a device is an error naming that file, the old pages left as they were.
+// itself is: one that names a pipe (the run waited for a writer forever), a
+// device or a folder (of which nothing was read, without a word) is an error
+// naming that file and why, the old pages left as they were.
 TEST_F(RunMessagesTest, AnEntityOrDtdOfATemplateThatIsAPipeOrADeviceIsAnErrorNamingIt) {
     const std::string pipe = Home.Root + "/p.fifo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = Home.Root + "/f.dtd";
+    fs::create_directories(folder);
+    const std::string notRegular = "It is not a regular file.";
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     const struct {
         const char* Name;
@@ -186,12 +190,17 @@ TEST_F(RunMessagesTest, AnEntityOrDtdOfATemplateThatIsAPipeOrADeviceIsAnErrorNam
         std::string Doctype;   // put after its XML declaration
         std::string Use;       // put before its first template
         std::string Refused;   // the file the message names
+        std::string Reason;    // and why
     } cases[] = {
-        {"IncludedStylesheetDtd", "Common.xsl", "<!DOCTYPE xsl:stylesheet SYSTEM \"" + pipe + "\">", "", pipe},
+        {"IncludedStylesheetDtd", "Common.xsl", "<!DOCTYPE xsl:stylesheet SYSTEM \"" + pipe + "\">", "", pipe, notRegular},
         {"IncludedStylesheetEntity", "Common.xsl", "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"../p.fifo\">]>",
-         "<xsl:variable name=\"e\">&e;</xsl:variable>", pipe},
-        {"DocumentEntity", "e.xml", "<!DOCTYPE l [<!ENTITY e SYSTEM \"" + pipe + "\">]>", "", pipe},
-        {"DocumentDtd", "e.xml", "<!DOCTYPE l SYSTEM \"/dev/zero\">", "", "/dev/zero"},
+         "<xsl:variable name=\"e\">&e;</xsl:variable>", pipe, notRegular},
+        {"DocumentEntity", "e.xml", "<!DOCTYPE l [<!ENTITY e SYSTEM \"" + pipe + "\">]>", "", pipe, notRegular},
+        {"DocumentDtd", "e.xml", "<!DOCTYPE l SYSTEM \"/dev/zero\">", "", "/dev/zero", notRegular},
+        // A folder gave nothing, without a word.
+        {"DocumentEntityFolder", "e.xml", "<!DOCTYPE l [<!ENTITY e SYSTEM \"" + folder + "\">]>", "", folder,
+         "Is a directory"},
+        {"DocumentDtdFolder", "e.xml", "<!DOCTYPE l SYSTEM \"" + folder + "\">", "", folder, "Is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -220,7 +229,7 @@ TEST_F(RunMessagesTest, AnEntityOrDtdOfATemplateThatIsAPipeOrADeviceIsAnErrorNam
         const TProgramResult r = Run(project);
         EXPECT_NE(r.ExitCode, 0) << r.Output;
         EXPECT_NE(r.ExitCode, 128 + 9) << "killed after waiting";
-        EXPECT_TRUE(Contains(r.Output, "Cannot open file \"" + c.Refused + "\". It is not a regular file.")) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "Cannot open file \"" + c.Refused + "\". " + c.Reason)) << r.Output;
         // The old pages stay; the error files join them.
         const auto after = Snapshot(Root + "/Run");
         for (const auto& [name, text] : site)

@@ -118,6 +118,76 @@ TEST_F(SearchFoldersTest, TheFolderOfAUnitNamedWithItsFileIsSearchedForTheUnitsA
     EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"U2", "U3"})) << r.Output;
 }
 
+// A folder that has the name of a unit's file is no unit, nor one that has
+// the name of a form file a form: what they stand for is counted apart from
+// the files not found, each named by the folder's path, as a folder named
+// as an include file is; a unit whose file is in a search folder after such
+// a folder is found there.
+TEST_F(SearchFoldersTest, AFolderNamedAsAUnitsOrAFormsFileIsSaidToBeAFolder) {
+    const std::string dir = Src() + "/folders";
+    WriteText(dir + "/App.dpr", "program App;\nuses Beside, Named in 'sub\\Named.pas', Later, Gone;\nbegin\nend.\n");
+    fs::create_directories(dir + "/Beside.pas");
+    fs::create_directories(dir + "/sub/Named.pas");
+    fs::create_directories(dir + "/Lib/Later.pas");
+    WriteText(dir + "/Lib2/Later.pas", "unit Later;\ninterface\nimplementation\n{$R *.dfm}\nend.\n");
+    fs::create_directories(dir + "/Lib2/Later.dfm");
+    WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=Lib;Lib2\n");
+    const TProgramResult r = Home.Run({dir + "/App.orp", "/A+"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ParsedUnits(r), (std::vector<std::string>{"Later"})) << r.Output;
+    const std::string counts =
+        "1 unit not found, 2 folders named as units, 1 folder named as a form file; the run went on without them";
+    const std::string block = counts + "\n  unit Gone, used by App\n  folder " + dir + "/Beside.pas, used by App\n  folder " +
+                              dir + "/sub/Named.pas, used by App\n  folder " + dir + "/Lib2/Later.dfm, for Later\n";
+    EXPECT_TRUE(Contains(r.Output, "Warning: " + block)) << r.Output;
+    const std::string status = Status("App");
+    EXPECT_TRUE(Contains(status, "Missing:                  " + counts + "\r\n")) << status;
+    EXPECT_TRUE(Contains(status, "folder " + dir + "/Beside.pas, used by App\r\n")) << status;
+}
+
+// A folder's name with a tab and a line break in it is shown escaped in
+// every line that names it, on the console and in the status report, as the
+// messages of files that cannot be opened show it: the warnings of folders
+// named as units and include files, of include files not found, of search
+// folders not found, and the paths the run and its report start with, each
+// stay one line. They were printed as they stand.
+TEST_F(SearchFoldersTest, AControlCharacterInAFoldersNameIsShownEscapedInEveryLine) {
+    const std::string dir = Src() + "/s\trc\nx";
+    const std::string shown = Src() + "/s\\x09rc\\x0Ax";
+    WriteText(dir + "/App.dpr", "program App;\nuses Unit1;\n{$I Sub}\n{$I Gone.inc}\nbegin\nend.\n");
+    fs::create_directories(dir + "/Unit1.pas");
+    fs::create_directories(dir + "/Sub");
+    WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=NotThere\n");
+    const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(r.Output.find('\t'), std::string::npos) << r.Output;
+    for (const std::string& line : {"Loading ORL project: " + shown + "/App.orp\n",
+                                    "Warning: Search folder not found: " + shown + "/NotThere\n",
+                                    "Warning: Include file Sub (line 3 of " + shown +
+                                        "/App.dpr) is a folder, not a file: " + shown + "/Sub\n",
+                                    "Warning: Include file not found: Gone.inc (line 4 of " + shown + "/App.dpr)\n",
+                                    "  folder " + shown + "/Unit1.pas, used by App\n"})
+        EXPECT_TRUE(Contains(r.Output, line)) << line << "\n" << r.Output;
+    const std::string status = Status("App");
+    EXPECT_EQ(status.find('\t'), std::string::npos) << status;
+    for (const std::string& line : {"Project:                  " + shown + "/App.orp\r\n",
+                                    "folder " + shown + "/Unit1.pas, used by App\r\n"})
+        EXPECT_TRUE(Contains(status, line)) << line << "\n" << status;
+    // The main file run on its own.
+    const TProgramResult alone = Home.Run({dir + "/App.dpr"}, {}, kTimeLimitMs);
+    ASSERT_EQ(alone.ExitCode, 0) << alone.Output;
+    EXPECT_TRUE(Contains(alone.Output, "\nAnalyzing: " + shown + "/App.dpr\n")) << alone.Output;
+    EXPECT_TRUE(Contains(Status("App"), "Main source file:         " + shown + "/App.dpr\r\n")) << Status("App");
+    // An output root with a tab in its name: where the run copies and
+    // writes the site is said escaped too.
+    WriteText(dir + "/Tab.orp", "[General]\nOutputRootDir=" + Home.Root + "/o\tx\n[Project]\nPath=App.dpr\n");
+    const TProgramResult tab = Home.Run({dir + "/Tab.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(tab.ExitCode, 0) << tab.Output;
+    EXPECT_EQ(tab.Output.find('\t'), std::string::npos) << tab.Output;
+    EXPECT_TRUE(Contains(tab.Output, "\nCopied site.css to folder " + Home.Root + "/o\\x09x/Tab/\n")) << tab.Output;
+    EXPECT_TRUE(Contains(tab.Output, "\nOutput in " + Home.Root + "/o\\x09x/Tab\n")) << tab.Output;
+}
+
 // A search folder that is not there is a warning naming it, on the console
 // and in the status report; the run goes on.
 TEST_F(SearchFoldersTest, ASearchFolderThatDoesNotExistIsWarnedAbout) {

@@ -555,8 +555,9 @@ TEST(XsltTransform, TemplatesNeverReachTheNetwork) {
 }
 
 // document() reads regular files only: a named pipe (which would hold the
-// run until someone writes to it) and a device are refused, the
-// transformation failing with the file named; a regular file is read.
+// run until someone writes to it), a device and a folder (of which it read
+// nothing, without a word) are refused, the transformation failing with the
+// file named; a regular file is read.
 TEST(XsltTransform, DocumentReadsOnlyRegularFiles) {
     const std::string Dir = TempDir();
     auto Doc = TXmlExportDocument::LoadFromMemory(SmallExport, "run.xml");
@@ -571,15 +572,21 @@ TEST(XsltTransform, DocumentReadsOnlyRegularFiles) {
         const int Fd = ::open(Pipe.c_str(), O_WRONLY | O_NONBLOCK);
         if (Fd >= 0) ::close(Fd);
     });
-    for (const std::string& Path : {Pipe, std::string("/dev/zero")}) {
-        SCOPED_TRACE(Path);
-        const std::string Sheet = SheetWith("", "<xsl:value-of select=\"count(document('" + Path + "'))\"/>");
+    std::filesystem::create_directory(Dir + "Folder.xml");
+    const struct {
+        std::string Path;
+        const char* Reason;
+    } Cases[] = {{Pipe, "It is not a regular file."},
+                 {"/dev/zero", "It is not a regular file."},
+                 {Dir + "Folder.xml", "Is a directory"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Path);
+        const std::string Sheet = SheetWith("", "<xsl:value-of select=\"count(document('" + C.Path + "'))\"/>");
         try {
             const std::string Out = TXslStylesheet::Compile(Sheet, Dir + "Home.xsl")->Transform(*Doc);
             ADD_FAILURE() << "read: " << Out;
         } catch (const EXsltError& E) {
-            EXPECT_NE(std::string(E.what()).find("\"" + Path + "\""), std::string::npos) << E.what();
-            EXPECT_NE(std::string(E.what()).find("not a regular file"), std::string::npos) << E.what();
+            EXPECT_NE(std::string(E.what()).find("\"" + C.Path + "\". " + C.Reason), std::string::npos) << E.what();
         }
     }
     Done = true;
