@@ -290,13 +290,26 @@ void TExportBuilder::ShareAttributes(xmlNodePtr Record) {
 
 void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {
     if (!FKept) return;
-    std::vector<const xmlNode*> Held;
+    // Called where nothing may be allocated (a loader given up as memory ran
+    // out goes in its destructor): the slots are sorted in place, and the
+    // value of each one an attribute holds is marked in its own pointer's
+    // low bit (a node's address is aligned).
+    constexpr std::uintptr_t Held = 1;
+    const auto Address = [](const TSlot& Slot) { return reinterpret_cast<std::uintptr_t>(Slot.Node) & ~Held; };
+    std::sort(FSlots.begin(), FSlots.end(),
+              [&](const TSlot& A, const TSlot& B) { return Address(A) < Address(B); });
+    const auto MarkHeld = [&](const xmlNode* Value) {
+        const std::uintptr_t V = reinterpret_cast<std::uintptr_t>(Value);
+        auto At = std::lower_bound(FSlots.begin(), FSlots.end(), V,
+                                   [&](const TSlot& Slot, std::uintptr_t Of) { return Address(Slot) < Of; });
+        for (; At != FSlots.end() && Address(*At) == V; ++At) At->Node = reinterpret_cast<xmlNodePtr>(V | Held);
+    };
     xmlNodePtr Node = Doc != nullptr ? xmlDocGetRootElement(Doc) : nullptr;
     while (Node != nullptr) {
         if (Node->type == XML_ELEMENT_NODE) {
             for (xmlAttrPtr Attr = Node->properties; Attr != nullptr; Attr = Attr->next)
                 if (Attr->children != nullptr && Attr->children->parent == SharedValueParent())
-                    Held.push_back(Attr->children);
+                    MarkHeld(Attr->children);
             if (Node->children != nullptr) {
                 Node = Node->children;
                 continue;
@@ -304,10 +317,8 @@ void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {
         }
         Node = NextPastSubtree(Node);
     }
-    std::sort(Held.begin(), Held.end(), std::less<const xmlNode*>());
     for (const TSlot& Slot : FSlots)
-        if (Slot.Node != nullptr && !std::binary_search(Held.begin(), Held.end(), Slot.Node, std::less<const xmlNode*>()))
-            xmlFreeNode(Slot.Node);
+        if (Slot.Node != nullptr && (reinterpret_cast<std::uintptr_t>(Slot.Node) & Held) == 0) xmlFreeNode(Slot.Node);
     FSlots.clear();
     FUsed = 0;
     for (TLast& L : FLast) L = TLast{};

@@ -64,7 +64,10 @@ namespace {
 void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr, export_tree::TAttrBlocks* Attrs = nullptr) {
     if (Doc == nullptr) return;
     if (Ids != nullptr) Ids->Release(Doc);
-    std::vector<xmlNodePtr> Shared;
+    // Nothing is allocated here (a document given up as memory ran out is
+    // freed by a destructor): the shared values met are chained through
+    // their own _private field, which nothing else of a value uses.
+    xmlNodePtr Shared = nullptr;
     xmlNodePtr Node = xmlDocGetRootElement(Doc);
     while (Node != nullptr) {
         if (Node->type == XML_ELEMENT_NODE) {
@@ -76,7 +79,8 @@ void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr, export_tree::TA
                 if (Text == nullptr) continue;
                 if (Text->parent == SharedValueParent()) {
                     Text->parent = nullptr;  // met: collected once
-                    Shared.push_back(Text);
+                    Text->_private = Shared;
+                    Shared = Text;
                 } else if (OfBlocks && Text->parent != nullptr) {
                     xmlFreeNodeList(Text);
                     Attr->children = Attr->last = nullptr;
@@ -92,7 +96,11 @@ void FreeExportDoc(xmlDocPtr Doc, TExportIdTable* Ids = nullptr, export_tree::TA
         }
         Node = export_tree::NextPastSubtree(Node);
     }
-    for (xmlNodePtr Text : Shared) xmlFreeNode(Text);
+    while (Shared != nullptr) {
+        xmlNodePtr Text = Shared;
+        Shared = static_cast<xmlNodePtr>(Text->_private);
+        xmlFreeNode(Text);
+    }
     xmlFreeDoc(Doc);
 }
 

@@ -14,22 +14,13 @@
 #include <thread>
 
 #include "docwriter/xml/GTagDoc_Engine.h"
+#include "tests/docwriter/HeapExhaustion.h"
 
 namespace orl {
 namespace {
 
-// Takes every block the heap can give, the largest first, each holding the
-// address of the one taken before it: however many the heap has free (a
-// process that ran many tests holds many), nothing else need be allocated.
-void* TakeAllMemory() {
-    void* Last = nullptr;
-    for (std::size_t Size = 1 << 20; Size >= 2 * sizeof(void*); Size /= 2)
-        while (void* Block = std::malloc(Size)) {
-            *static_cast<void**>(Block) = Last;
-            Last = Block;
-        }
-    return Last;
-}
+using testing_heap::LimitAddressSpaceToWhatIsMapped;
+using testing_heap::TakeAllMemory;
 
 // 0 when the thread was told that memory ran out; 1 when it was not.
 int ThreadComingToTheEngineWithoutMemory() {
@@ -54,15 +45,7 @@ int ThreadComingToTheEngineWithoutMemory() {
         }
     });
     // Room for what is mapped now and a little, then the heap emptied.
-    rlimit Limit{};
-    ::getrlimit(RLIMIT_AS, &Limit);
-    long Pages = 0;
-    if (FILE* Statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(Statm, "%ld", &Pages) != 1) Pages = 0;
-        std::fclose(Statm);
-    }
-    Limit.rlim_cur = static_cast<rlim_t>(Pages) * ::sysconf(_SC_PAGESIZE) + (4 << 20);
-    ::setrlimit(RLIMIT_AS, &Limit);
+    LimitAddressSpaceToWhatIsMapped(4 << 20);
     void* const Taken = TakeAllMemory();
     {
         const std::lock_guard Held(Lock);
