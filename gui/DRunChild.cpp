@@ -135,21 +135,37 @@ bool ReadAnswer(int Fd) {
     return line == "Y";
 }
 
+// The last word of a run's arguments when its options file is the window's
+// copy.
+constexpr const char* kWindowsCopy = "--options-are-the-windows-copy";
+
+// The window's copy of the options and the temporary folder it made for it
+// (empty then: it holds nothing else).
+void RemoveWindowsCopy(const std::string& OptionsPath) {
+    if (::unlink(OptionsPath.c_str()) != 0) return;
+    const std::size_t Slash = OptionsPath.rfind('/');
+    if (Slash != std::string::npos && Slash > 0) (void)::rmdir(OptionsPath.substr(0, Slash).c_str());
+}
+
 }  // namespace
 
 bool ParseRunChildArgs(int Argc, char** Argv, TRunChildArgs& Args) {
-    if (Argc != 7 || std::string(Argv[1]) != RunChildSwitch) return false;
+    if ((Argc != 7 && Argc != 8) || std::string(Argv[1]) != RunChildSwitch) return false;
+    if (Argc == 8 && std::string(Argv[7]) != kWindowsCopy) return false;
     Args.SettingsPath = Argv[2];
     Args.ProjectPath = Argv[3];
     Args.OptionsPath = Argv[4];
     Args.ChmCompilerPath = Argv[5];
     Args.AskBeforeErase = std::string(Argv[6]) == "1";
+    Args.OptionsAreTheWindowsCopy = Argc == 8;
     return true;
 }
 
 std::vector<std::string> RunChildArguments(const TRunChildArgs& Args) {
-    return {RunChildSwitch,   Args.SettingsPath,        Args.ProjectPath,
-            Args.OptionsPath, Args.ChmCompilerPath, Args.AskBeforeErase ? "1" : "0"};
+    std::vector<std::string> Arguments = {RunChildSwitch,   Args.SettingsPath,        Args.ProjectPath,
+                                          Args.OptionsPath, Args.ChmCompilerPath, Args.AskBeforeErase ? "1" : "0"};
+    if (Args.OptionsAreTheWindowsCopy) Arguments.emplace_back(kWindowsCopy);
+    return Arguments;
 }
 
 int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
@@ -200,12 +216,14 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         reporter->Send(RunLine('R', {app.LastError()}));
     };
     try {
+        // The options as the window has them, saved or not; the window's
+        // copy goes once read.
+        const TMemIniFile options(Args.OptionsPath);
+        if (Args.OptionsAreTheWindowsCopy) RemoveWindowsCopy(Args.OptionsPath);
         if (Args.ProjectPath.empty())
             app.NewProject();
         else
             app.OpenProject(Args.ProjectPath);
-        // The options as the window has them, saved or not.
-        const TMemIniFile options(Args.OptionsPath);
         TQsProjectHandler& project = *app.ProjectHandler();
         project.OptionsHandler().ReadOptions(options);
         project.SetChmCompilerPath(Args.ChmCompilerPath);

@@ -19,6 +19,10 @@ struct TRunChildArgs {
     std::string OptionsPath;      // the project's options as the window has them
     std::string ChmCompilerPath;
     bool AskBeforeErase = false;  // the window asks (not under /AUTO)
+    // OptionsPath is the window's copy in a temporary folder of its own,
+    // which the run removes once it has read it: a window killed during the
+    // run leaves none behind.
+    bool OptionsAreTheWindowsCopy = false;
 };
 
 // The first argument of the program that makes it a run process.

@@ -59,6 +59,7 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
         args.OptionsPath = FFolder->filePath(QStringLiteral("options.orp")).toStdString();
         args.ChmCompilerPath = Settings.ChmCompilerPath;
         args.AskBeforeErase = Settings.AskBeforeErase;
+        args.OptionsAreTheWindowsCopy = true;
         {
             TMemIniFile options(args.OptionsPath);
             Project.OptionsHandler().WriteOptions(options);

@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 
+#include "tests/EnvironmentProbe.h"
 #include "tests/FolderWatch.h"
 #include "tests/MarkListing.h"
 #include "tests/StartedProgram.h"
@@ -162,6 +163,11 @@ TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
     const std::string site = OutputRoot() + "/SampleApp";
     auto before = Snapshot(site);
     WriteProject(true);
+    // The window's copy of the options, in a temporary folder of its own,
+    // goes with the run that read it: the killed window cannot remove it.
+    const std::string temp = Root + "/tmp";
+    fs::create_directories(temp);
+    const orl::test::TEnvironmentValue tmpdir("TMPDIR", temp);
     pid_t pid = -1;
     TOnEntryMade kill(
         OutputRoot(), [](const std::string& Name) { return Name.rfind(".SampleApp.new-", 0) == 0; },
@@ -171,6 +177,11 @@ TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(RunToEnd(pid), 128 + SIGKILL + 1000);
     ASSERT_TRUE(kill.Acted());
+    // (Qt makes a runtime folder there when the environment names none.)
+    std::string left;
+    for (const auto& e : fs::directory_iterator(temp))
+        if (e.path().filename().string().rfind("runtime-", 0) != 0) left += e.path().filename().string() + "\n";
+    EXPECT_EQ(left, "");
     EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
     EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
     auto after = Snapshot(site);
