@@ -6,8 +6,6 @@
 // left behind, its failure said without what it was doing).
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -63,13 +61,7 @@ TEST(ExportFreedWithoutMemory, ALoaderGivenUpAndADocumentLoadedAreFreedWithNoMem
 #endif
     for (const bool ReadRecords : {true, false}) {
         SCOPED_TRACE(ReadRecords);
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) ::_exit(FreedWithoutMemory(ReadRecords));
-        int Status = 0;
-        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-        ASSERT_TRUE(WIFEXITED(Status)) << "ended by signal " << WTERMSIG(Status);
-        EXPECT_EQ(WEXITSTATUS(Status), 0);
+        EXPECT_EQ(testing_heap::EndOfChild([ReadRecords] { return FreedWithoutMemory(ReadRecords); }), "exit 0");
     }
 }
 

@@ -3,10 +3,12 @@
 // above what it maps now, then every block the heap can still give taken.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace orl::testing_heap {
 
@@ -34,6 +36,19 @@ inline void LimitAddressSpaceToWhatIsMapped(std::size_t Slack) {
     }
     Limit.rlim_cur = static_cast<rlim_t>(Pages) * ::sysconf(_SC_PAGESIZE) + Slack;
     ::setrlimit(RLIMIT_AS, &Limit);
+}
+
+// Runs Child in a process of its own: "exit N" with its result, or how else
+// it ended.
+template <class TChild>
+std::string EndOfChild(TChild&& Child) {
+    const pid_t Pid = ::fork();
+    if (Pid < 0) return "not forked";
+    if (Pid == 0) ::_exit(Child());
+    int Status = 0;
+    if (::waitpid(Pid, &Status, 0) != Pid) return "not waited for";
+    if (WIFSIGNALED(Status)) return "ended by signal " + std::to_string(WTERMSIG(Status));
+    return "exit " + std::to_string(WEXITSTATUS(Status));
 }
 
 }  // namespace orl::testing_heap

@@ -3,12 +3,8 @@
 // recursed until the stack ran out and the process ended by SIGSEGV.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -63,13 +59,7 @@ TEST(XmlThreadMemory, AThreadWithoutRoomForTheEnginesGlobalsIsToldMemoryRanOut) 
 #endif
     // Set up on this thread first, as a run is before its side threads.
     tagdoc_engine::InitEngine();
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) ::_exit(ThreadComingToTheEngineWithoutMemory());
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status)) << "ended by signal " << WTERMSIG(Status);
-    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    EXPECT_EQ(testing_heap::EndOfChild(ThreadComingToTheEngineWithoutMemory), "exit 0");
 }
 
 }  // namespace
