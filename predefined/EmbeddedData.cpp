@@ -1,6 +1,10 @@
 #include "predefined/EmbeddedData.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace orl {
 
@@ -14,6 +18,26 @@ std::optional<std::string_view> FindEmbeddedFile(std::string_view path) {
                                      [](const TEmbeddedFile& f, std::string_view p) { return f.Path < p; });
     if (it == files.end() || it->Path != path) return std::nullopt;
     return it->Data;
+}
+
+void ReleaseEmbeddedPages() {
+    const auto files = EmbeddedFiles();
+    if (files.empty()) return;
+    // The files lie together, in a section of their own; its first and last
+    // pages are shared with the data around it, which is left alone.
+    std::uintptr_t from = UINTPTR_MAX;
+    std::uintptr_t to = 0;
+    for (const TEmbeddedFile& f : files) {
+        const auto at = reinterpret_cast<std::uintptr_t>(f.Data.data());
+        from = std::min(from, at);
+        to = std::max(to, at + f.Data.size() + 1);  // with its closing zero byte
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    from = (from + page - 1) & ~(page - 1);
+    to &= ~(page - 1);
+    // The pages are the program file's, never written: dropped, they are
+    // read from the file again as they were.
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 void ForEachEmbeddedWordRow(std::string_view path,

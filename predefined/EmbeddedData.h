@@ -28,6 +28,15 @@ std::optional<std::string_view> FindEmbeddedFile(std::string_view path);
 void ForEachEmbeddedWordRow(std::string_view path,
                             const std::function<void(const std::vector<std::string_view>& words)>& row);
 
+// Takes the pages of the embedded files out of the process's memory. The
+// bytes stay valid: the system reads them again from the program's file
+// where they are read after. A run reads its tables while it parses (the
+// outside units' tables, whole, some 0.6 MB, and its target's System
+// tables) and few of their bytes after, yet their pages stayed with the
+// process through its export and documents. Does nothing where the system
+// cannot.
+void ReleaseEmbeddedPages();
+
 namespace detail {
 // Defined by the generated source.
 extern const TEmbeddedFile kEmbeddedFiles[];

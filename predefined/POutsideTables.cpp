@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "predefined/EmbeddedData.h"
+
 namespace orl {
 
 namespace {
@@ -40,6 +42,9 @@ TOutsideTablesLease::~TOutsideTablesLease() {
     if (--gLeases > 0) return;
     for (void (*release)() : gReleases) release();
     gReleases.clear();
+    // The tables' bytes were read while the lease lasted, the System tables'
+    // too (a parse loads its predefined environment under it).
+    ReleaseEmbeddedPages();
 }
 
 std::size_t OutsideTablesLeased() { return gLeased.load(std::memory_order_relaxed); }

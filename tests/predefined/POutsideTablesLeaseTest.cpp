@@ -1,14 +1,22 @@
 // The outside units' tables live while a parse's lease does: built under a
 // lease, they go with the last one and are built again for the next, giving
 // the same answers; what they gave stays readable after they go; a thread
-// holding no lease reads the process's own copy, whatever leases come and go.
+// holding no lease reads the process's own copy, whatever leases come and go;
+// the pages of the tables' bytes leave the process with the last lease, and
+// the bytes read the same after.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <future>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
+#include "predefined/EmbeddedData.h"
 #include "predefined/POutsideMembers.h"
 #include "predefined/POutsideTables.h"
 #include "predefined/POutsideTypes.h"
@@ -47,6 +55,48 @@ TEST(OutsideTablesLease, TheTablesGoWithTheLastLeaseAndComeBackTheSame) {
         EXPECT_EQ(OutsideTablesLeased(), 2u);
     }
     EXPECT_EQ(OutsideTablesLeased(), 0u);
+}
+
+// How many of the whole pages of Bytes are in the process's memory (its
+// page map's "present" bit), or -1 where the map cannot be read.
+long PagesInMemory(std::string_view Bytes) {
+    const int map = ::open("/proc/self/pagemap", O_RDONLY);
+    if (map < 0) return -1;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(Bytes.data()) + page - 1) / page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(Bytes.data()) + Bytes.size()) / page;
+    long present = 0;
+    for (std::uintptr_t at = from; at < to; ++at) {
+        std::uint64_t entry = 0;
+        if (::pread(map, &entry, sizeof entry, static_cast<off_t>(at * sizeof entry)) != sizeof entry) {
+            ::close(map);
+            return -1;
+        }
+        present += static_cast<long>(entry >> 63);
+    }
+    ::close(map);
+    return present;
+}
+
+TEST(OutsideTablesLease, TheTablesPagesLeaveTheProcessWithTheLastLease) {
+    const std::optional<std::string_view> types = FindEmbeddedFile("outside/types.tbl");
+    ASSERT_TRUE(types);
+    ASSERT_GT(types->size(), 16u * 4096);
+    std::string before;
+    {
+        const TOutsideTablesLease lease;
+        ExpectTheTablesAnswers();
+        before.assign(types->data(), types->size());  // every page read
+        const long read = PagesInMemory(*types);
+        if (read < 0) GTEST_SKIP() << "no page map to read";
+        ASSERT_GT(read, 0);
+    }
+    EXPECT_EQ(PagesInMemory(*types), 0);
+    // Read again from the program's file, as they were.
+    EXPECT_EQ(*types, before);
+    EXPECT_GT(PagesInMemory(*types), 0);
+    const TOutsideTablesLease lease;
+    ExpectTheTablesAnswers();
 }
 
 TEST(OutsideTablesLease, TheTablesStayWhileAnotherThreadsLeaseLives) {
