@@ -1,5 +1,6 @@
 #include "docwriter/base/NAnonymousHolders.h"
 
+#include "analysis/PManager.h"
 #include "docwriter/base/NUtils.h"
 #include "model/PCodElem.h"
 #include "model/PIdentifiers.h"
@@ -29,11 +30,16 @@ TAnonymousHolders::TAnonymousHolders(const TIdentifierLists& Lists) {
             // The type it is declared of (a named type's own, its element
             // type), then that type's element type.
             const TAbsElement* Type = Typed->PasType();
-            if (Type == nullptr || Type == E) Type = Typed->BaseType();
+            bool Element = false;
+            if (Type == nullptr || Type == E) {
+                Type = Typed->BaseType();
+                Element = true;
+            }
             for (int Step = 0; Step < MaxSteps && Type != nullptr && Type != E && IsAnonymousType(Type); ++Step) {
-                FHolders.try_emplace(Type, E);
+                FHolders.try_emplace(Type, THolder{E, Element});
                 const TPascalType* Base = static_cast<const TPascalType*>(Type)->BaseType();
                 Type = Base != Type ? Base : nullptr;
+                Element = true;
             }
         }
     }
@@ -43,9 +49,54 @@ const TAbsElement* TAnonymousHolders::HolderOf(const TAbsElement* Type) const {
     for (int Step = 0; Step < MaxSteps && IsAnonymousType(Type); ++Step) {
         const auto It = FHolders.find(Type);
         if (It == FHolders.end()) return nullptr;
-        Type = It->second;
+        Type = It->second.Holder;
     }
     return IsAnonymousType(Type) ? nullptr : Type;
+}
+
+std::string TAnonymousHolders::HolderName(const TAbsElement* Holder, int Depth) const {
+    // A member of a type the run named (Spot: record Inner: record ...)
+    // goes by that type's holder (Spot.Inner); past the bound (records
+    // nested sixty deep) it stands alone.
+    const auto* Base = ElemCast<TAbsBaseElement>(Holder);
+    const TAbsElement* Owner = Base != nullptr && !Holder->IsExactlyType() ? Base->Owner() : nullptr;
+    if (IsAnonymousType(Owner)) {
+        const TAbsElement* Up = Depth < MaxSteps ? HolderOf(Owner) : nullptr;
+        return Up != nullptr ? HolderName(Up, Depth + 1) + "." + Holder->Name() : Holder->Name();
+    }
+    std::string Chain = TCodeHandler::OwnerChainName(Holder);
+    return Chain.find('@') == std::string::npos ? Chain : Holder->Name();
+}
+
+std::string TAnonymousHolders::TitleOf(const TAbsElement* Type) const {
+    if (!IsAnonymousType(Type)) return {};
+    // Through the types the run named that hold it (the enumeration of
+    // "set of (A, B)"): the type of their elements.
+    const TAbsElement* Holder = Type;
+    bool Element = false;
+    for (int Step = 0; Step < MaxSteps && IsAnonymousType(Holder); ++Step) {
+        const auto It = FHolders.find(Holder);
+        if (It == FHolders.end()) return {};
+        Element = Element || It->second.Element || Holder != Type;
+        Holder = It->second.Holder;
+    }
+    if (IsAnonymousType(Holder)) return {};
+    std::string_view Kind;
+    switch (Type->TypeKind()) {
+        case ktRecord: Kind = "record"; break;
+        case ktEnum: Kind = "enumeration"; break;
+        case ktSet: Kind = "set"; break;
+        case ktOldObject: Kind = "object"; break;
+        case ktArrayDyn:
+        case ktArrayStat: Kind = "array"; break;
+        case ktSubRange: Kind = "subrange"; break;
+        case ktProceduralType: Kind = "procedural type"; break;
+        default: Kind = "type"; break;
+    }
+    std::string Title = HolderName(Holder, 0) + "'s ";
+    if (Element) Title += "element ";
+    Title += Kind;
+    return Title;
 }
 
 const TAbsElement* TAnonymousHolders::HolderOfSignature(const TAbsElement* Sub) const {

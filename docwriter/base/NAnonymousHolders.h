@@ -3,8 +3,10 @@
 // set or array written where it is used) have no name a reader knows. What
 // a reader knows is the element whose declaration holds such a type: the
 // variable of "V: record ... end", the field of "Skip: set of TKind". Pages
-// name that element where the type's name would stand.
+// name that element where the type's name would stand, and name the type
+// itself after it ("V's record"), as it is no declaration of that name.
 
+#include <string>
 #include <unordered_map>
 
 namespace orl {
@@ -19,13 +21,29 @@ public:
     // types named by the run, as "array of record ... end"); nullptr when
     // Type is no such type or none holds it.
     const TAbsElement* HolderOf(const TAbsElement* Type) const;
+    // What the type is, named after what holds it, as its page is headed
+    // and its search row reads: "Spot's record" (Spot: record ... end),
+    // "TTab's element record" (TTab = array of record ... end),
+    // "TOwner.FMode's enumeration"; empty when Type is no such type or none
+    // holds it.
+    std::string TitleOf(const TAbsElement* Type) const;
+    // The holder's name after what holds it (TOwner.FPoint), through the
+    // holders of the types the run named that hold it (Spot.Inner).
+    std::string HolderName(const TAbsElement* Holder) const { return HolderName(Holder, 0); }
     // The element declared of a procedural type written in its declaration
     // ("P: procedure(A: Integer)"), for the type's nameless signature
     // routine; nullptr for any other routine.
     const TAbsElement* HolderOfSignature(const TAbsElement* Sub) const;
 
 private:
-    std::unordered_map<const TAbsElement*, const TAbsElement*> FHolders;
+    struct THolder {
+        const TAbsElement* Holder;
+        // The type of the holder's elements (an array's, a set's), not the
+        // holder's own.
+        bool Element;
+    };
+    std::string HolderName(const TAbsElement* Holder, int Depth) const;
+    std::unordered_map<const TAbsElement*, THolder> FHolders;
     std::unordered_map<const TAbsElement*, const TAbsElement*> FSignatureHolders;
 };
 

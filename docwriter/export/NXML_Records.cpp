@@ -168,11 +168,12 @@ void TXmlExport::WriteName(const TAbsElement* e) {
     // declared (TItemList<T>).
     if (const auto* base = ElemCast<TAbsBaseElement>(e); base != nullptr && base->NumGenericParams() > 0)
         FWriter.AddElement("DisplayName", e->NameView(FName));
-    // A type the run named ("@T0") is shown by the element whose declaration
-    // holds it, as its members are.
+    // A type the run named ("@T0") is shown as what it is, after the element
+    // whose declaration holds it ("Spot's record"): the holder's own name
+    // would read as a second declaration of it.
     if (IsAnonymousType(e)) {
-        if (const TAbsElement* holder = AnonymousHolders().HolderOf(e))
-            FWriter.AddElement("DisplayName", holder->NameView(FName));
+        if (const std::string title = AnonymousHolders().TitleOf(e); !title.empty())
+            FWriter.AddElement("DisplayName", title);
     }
 }
 

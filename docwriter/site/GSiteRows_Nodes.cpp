@@ -294,6 +294,17 @@ bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, b
 // (from id(OwnerTypeID), else OwnerTypeName), then the record's own.
 namespace {
 
+// What holds a type the run named, as its title names it before what it
+// is ("TRec.Mode's enumeration" gives TRec.Mode; no name of the language
+// holds an apostrophe): a value of that enumeration goes by it
+// (TRec.Mode.mOn), not by the type's title. Empty for any other type.
+std::string AnonymousHolderName(const std::vector<const xmlNode*>& Type) {
+    if (!StringOf(FirstChildOf(Type, "Name")).starts_with('@')) return {};
+    const std::string Title = TitleOf(Type);
+    const std::size_t End = Title.find('\'');
+    return End == std::string::npos ? std::string() : Title.substr(0, End);
+}
+
 // The owner of a nested type names its own owner in turn (TOuter.TStep.Run),
 // and a routine the routine it is declared in, to a bounded depth.
 std::string QualifiedTitleTo(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set, int Depth) {
@@ -301,7 +312,9 @@ std::string QualifiedTitleTo(xmlDocPtr Doc, const std::vector<const xmlNode*>& S
     if (!Set.empty() && IsInterface(Set.front())) return TitleOf(Set);
     std::string Result;
     const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
-    if (!Owner.empty())
+    if (const std::string Holder = Owner.empty() ? std::string() : AnonymousHolderName(Owner); !Holder.empty())
+        Result = Holder;
+    else if (!Owner.empty())
         Result = Depth < 16 ? QualifiedTitleTo(Doc, Owner, Depth + 1) : TitleOf(Owner);
     else if (const xmlNode* Name = FirstChildOf(Set, "OwnerTypeName"))
         Result = StringOf(Name);

@@ -72,7 +72,10 @@ std::string TSiteBuilder::QualifiedNameOf(const TAbsElement* Elem) const {
     const TAbsElement* Owner = Base != nullptr ? Base->Owner() : nullptr;
     if (!IsAnonymousType(Owner)) return Elem->QualifiedName();
     const TAbsElement* Holder = FAnonymousHolders ? FAnonymousHolders->HolderOf(Owner) : nullptr;
-    return Holder != nullptr ? Holder->Name() + "." + Elem->Name() : Elem->Name();
+    if (Holder == nullptr) return Elem->Name();
+    // After all that holds the holder (TOwner.FPoint.X, TRec.Mode.mOn), as
+    // its page is headed: the fields of two classes' FPoint read alike.
+    return FAnonymousHolders->HolderName(Holder) + "." + Elem->Name();
 }
 
 std::string TSiteBuilder::TitleOf(const TAbsElement* Elem) const {

@@ -31,13 +31,14 @@ bool TSiteBuilder::AddSearchEntry(const TAbsElement* E, std::string_view Page, T
                                   std::string& Scratch) const {
     std::string_view Name;
     std::string QualifiedName;
-    // A type the run named ("@T0") goes by the element whose declaration
-    // holds it, as its page does.
+    // A type the run named ("@T0") is named as its page is headed, after the
+    // element whose declaration holds it ("TTab's element record"): under
+    // the holder's name it read as a second row of the holder.
     if (IsAnonymousType(E)) {
-        const TAbsElement* Holder = FAnonymousHolders ? FAnonymousHolders->HolderOf(E) : nullptr;
-        if (Holder == nullptr) return false;
-        Name = Holder->NameView(Scratch);
-        QualifiedName = std::string(Name);
+        Scratch = FAnonymousHolders ? FAnonymousHolders->TitleOf(E) : std::string();
+        if (Scratch.empty()) return false;
+        Name = Scratch;
+        QualifiedName = Scratch;
     } else {
         Name = E->NameView(Scratch);
         // A routine, and what is declared in one, is named as the Routines
@@ -106,7 +107,13 @@ TSiteBuilder::TRowElements TSiteBuilder::RowElements(const std::function<bool(co
         if (Owner != nullptr && IsGenericCopy(Owner)) continue;
         if (Owner != nullptr) {
             Owner = DocumentedElement(Owner);
-            if (IsAnonymousType(Owner)) Owner = FAnonymousHolders ? FAnonymousHolders->HolderOf(Owner) : nullptr;
+            // A member of a type the run named is a row of its holder's page;
+            // an enumeration's value one of the type's own, which lists the
+            // values (Shade: (shLight, shDark) has no page by default).
+            const auto* Value = ElemCast<TPascalConstant>(E);
+            const bool Listed = Value != nullptr && Value->IsEnumerated();
+            if (IsAnonymousType(Owner) && !Listed)
+                Owner = FAnonymousHolders ? FAnonymousHolders->HolderOf(Owner) : nullptr;
         } else {
             Owner = GetModuleElement(FCodeHandler.Globals(), E->ModuleIndex());
         }

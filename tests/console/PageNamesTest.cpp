@@ -27,25 +27,32 @@ namespace fs = std::filesystem;
 constexpr long long kTimeLimitMs = 60000;
 
 // A program over a unit whose file is spelt in lower case (as many are),
-// with a kind of each sort, records written in declarations as libraries
-// write them (a table of algorithms' parameters, a grid, a variable and a
-// field of record types), and a form's unit.
+// with a kind of each sort, types written in declarations as libraries
+// write them (a table of algorithms' parameters, a grid, a dynamic array,
+// variables, a typed constant and fields of record, enumeration and set
+// types, a field of one name in two classes), and a form's unit.
 void WriteProject(const std::string& Folder) {
     WriteText(Folder + "/crcdefs.pas",
               "unit CrcDefs;\n\ninterface\n\ntype\n  TCRCType = (CRC_8, CRC_16, CRC_32);\n\n"
               "  /// <summary>Parameters of each algorithm.</summary>\n"
               "  TCRCTab = array[TCRCType] of packed record\n    Poly, Bits: UInt32;\n    Inverse: LongBool;\n  end;\n\n"
               "  TGrid = array[0..1] of array[0..1] of record\n    Cell: Integer;\n  end;\n\n"
+              "  TCells = array of record\n    Value: Integer;\n  end;\n\n"
               "  TBase = class\n  public\n    procedure Run; virtual;\n  end;\n\n"
               "  TSame = TBase;\n  TDerived = class(TBase);\n\n"
               "  IThing = interface\n    procedure Go;\n  end;\n  IOther = IThing;\n\n"
-              "  THolder = class\n  private\n    FPoint: record\n      X, Y: Integer;\n    end;\n  end;\n\n"
+              "  THolder = class\n  private\n    FPoint: record\n      X, Y: Integer;\n    end;\n"
+              "    FMarks: array of record\n      Pos: Integer;\n    end;\n    FMode: (pmOn, pmOff);\n  end;\n\n"
+              "  TOtherHolder = class\n  private\n    FPoint: record\n      X, Y: Integer;\n    end;\n  end;\n\n"
               "  TVector = record\n    X, Y: Integer;\n    class operator Add(const A, B: TVector): TVector;\n  end;\n\n"
               "  TCounter = class(TBase)\n  private\n    FCount: Integer;\n  public\n    constructor Create;\n"
               "    destructor Destroy; override;\n    function Next: Integer;\n    property Count: Integer read FCount;\n"
               "  end;\n\n"
-              "const\n  CRC_BITS = 32;\n  DefaultType: TCRCType = CRC_32;\n\nresourcestring\n  SBadType = 'Unknown CRC type';\n\n"
-              "var\n  Spot: record\n    Left, Top: Integer;\n  end;\n\n"
+              "const\n  CRC_BITS = 32;\n  DefaultType: TCRCType = CRC_32;\n"
+              "  Limits: array[0..0] of record\n    Lo, Hi: Integer;\n  end = ((Lo: 0; Hi: 1));\n\nresourcestring\n  SBadType = 'Unknown CRC type';\n\n"
+              "var\n  Spot: record\n    Left, Top: Integer;\n  end;\n"
+              "  Slots: array[0..1] of record\n    Used: Boolean;\n  end;\n  Shade: (shLight, shDark);\n"
+              "  Flags: set of (flA, flB);\n\n"
               "implementation\n\nprocedure TBase.Run;\nbegin\nend;\n\n"
               "class operator TVector.Add(const A, B: TVector): TVector;\nbegin\n  Result.X := A.X + B.X;\n"
               "  Result.Y := A.Y + B.Y;\nend;\n\n"
@@ -389,10 +396,102 @@ TEST_F(PageNames, ARecordWrittenInAnArrayTypeHasItsFieldsOnThatTypesPage) {
     }
     const std::string Xml = ReadFileBytes(*DefaultSite + "Default.xml");
     EXPECT_EQ(testing_xml::XmlErrors(Xml), "");
-    static const std::regex Record(R"re(<Item kind="Type" id="[0-9A-F]+" modid="[0-9A-F]+" link="(\d)">\s*<Name>@T\d+</Name>\s*<DisplayName>(\w+)</DisplayName>)re");
+    // Each record named after what holds it ("TCRCTab's element record").
+    static const std::regex Record(
+        R"re(<Item kind="Type" id="[0-9A-F]+" modid="[0-9A-F]+" link="(\d)">\s*<Name>@T\d+</Name>\s*<DisplayName>([\w.]+)&apos;s (?:element )?record</DisplayName>)re");
     std::map<std::string, std::string> Links;
     for (std::sregex_iterator It(Xml.begin(), Xml.end(), Record), End; It != End; ++It) Links[(*It)[2]] = (*It)[1];
-    EXPECT_EQ(Links, (std::map<std::string, std::string>{{"TCRCTab", "1"}, {"TGrid", "1"}, {"Spot", "1"}, {"FPoint", "1"}}));
+    EXPECT_EQ(Links, (std::map<std::string, std::string>{{"TCRCTab", "1"},
+                                                         {"TGrid", "1"},
+                                                         {"TCells", "1"},
+                                                         {"Spot", "1"},
+                                                         {"Slots", "1"},
+                                                         {"Limits", "1"},
+                                                         {"THolder.FPoint", "1"},
+                                                         {"THolder.FMarks", "1"},
+                                                         {"TOtherHolder.FPoint", "1"}}));
+}
+
+// A type written in a declaration (the record of an array type's elements,
+// of a variable's, a field's or a constant's; a variable's enumeration or
+// set) is no declaration of its holder's name: its page is headed by what
+// it is after what holds it, and so is its search row. Under the holder's
+// name and the kind "Type", "TCRCTab" found two rows of one name and kind
+// opening two pages, and a variable a row of a type.
+TEST_F(PageNames, ATypeWrittenInADeclarationIsNamedAsWhatItIs) {
+    const struct {
+        const char* Holder;        // the rows of that name
+        std::set<std::string> Kinds;  // the kinds of those rows
+        std::set<std::string> Titles; // the types' pages and rows
+    } Cases[] = {
+        {"TCRCTab", {"Type"}, {"TCRCTab's element record"}},
+        {"TGrid", {"Type"}, {"TGrid's element record"}},
+        {"TCells", {"Type"}, {"TCells's element record"}},
+        {"Spot", {"Variable"}, {"Spot's record"}},
+        {"Slots", {"Variable"}, {"Slots's element record"}},
+        {"Shade", {"Variable"}, {"Shade's enumeration"}},
+        {"Flags", {"Variable"}, {"Flags's set"}},
+        {"Limits", {"Typed Constant"}, {"Limits's element record"}},
+        {"FPoint", {"Field"}, {"THolder.FPoint's record", "TOtherHolder.FPoint's record"}},
+        {"FMarks", {"Field"}, {"THolder.FMarks's element record"}},
+        {"FMode", {"Field"}, {"THolder.FMode's enumeration"}},
+    };
+    static const std::regex Title("<title>([^<]*)</title>");
+    for (const auto& [Site, Name] : {std::pair{DefaultSite, "Default"}, std::pair{LinkedSite, "Linked"}}) {
+        SCOPED_TRACE(*Site);
+        const std::map<std::string, std::string> Pages = SitePages(*Site);
+        const std::vector<TEntry> Entries = SearchEntries(ReadFileBytes(*Site + "_search.js"));
+        // No two rows of one name, kind and module open different pages.
+        std::map<std::string, std::set<std::string>> Opened;
+        for (const TEntry& E : Entries) Opened[E.Qualified + " " + E.Kind + " " + E.Module].insert(E.Page);
+        for (const auto& [Row, Targets] : Opened) EXPECT_EQ(Targets.size(), 1u) << Row;
+        // The unit's list of declarations links each type's page by its heading.
+        std::string Unit;
+        for (const auto& [File, Page] : Pages)
+            if (Heading(Page) == "CrcDefs" && KindLine(Page) == "Module") Unit = File;
+        ASSERT_FALSE(Unit.empty());
+        std::string Declarations = Pages.at(Unit);
+        for (std::size_t At; (At = Declarations.find("<wbr>")) != std::string::npos;) Declarations.erase(At, 5);
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(C.Holder);
+            std::set<std::string> Kinds, Titles;
+            for (const TEntry& E : Entries) {
+                if (E.Module != "crcdefs" && E.Module != "CrcDefs") continue;  // as the file or the heading spells it
+                if (E.Name == C.Holder) Kinds.insert(E.Kind);
+                if (!C.Titles.count(E.Name)) continue;
+                SCOPED_TRACE(E.Name + " -> " + E.Page);
+                Titles.insert(E.Name);
+                EXPECT_EQ(E.Kind, "Type");
+                EXPECT_EQ(E.Qualified, E.Name);
+                ASSERT_EQ(E.Page.find('#'), std::string::npos);
+                const auto It = Pages.find(E.Page + ".htm");
+                ASSERT_NE(It, Pages.end());
+                EXPECT_EQ(Heading(It->second), E.Name);
+                EXPECT_EQ(KindLine(It->second), "Type");
+                EXPECT_EQ(Captured(It->second, Title), E.Name + " - " + Name);
+                EXPECT_NE(Declarations.find("<a href=" + E.Page + ".htm>" + HtmlEncode(E.Name) + "</a>"),
+                          std::string::npos)
+                    << E.Name;
+            }
+            EXPECT_EQ(Kinds, C.Kinds);
+            EXPECT_EQ(Titles, C.Titles);
+        }
+        // The values of such an enumeration are rows of its page, which lists
+        // them (they were found nowhere where their holder had no page).
+        for (const auto& [Value, Type] : {std::pair{"shLight", "Shade's enumeration"},
+                                          std::pair{"pmOn", "THolder.FMode's enumeration"},
+                                          std::pair{"flA", "Flags's set"}}) {
+            SCOPED_TRACE(Value);
+            std::string TypePage;
+            std::vector<std::string> Found;
+            for (const TEntry& E : Entries) {
+                if (E.Name == Type) TypePage = E.Page;
+                if (E.Name == Value) Found.push_back(E.Page);
+            }
+            ASSERT_EQ(Found.size(), 1u);
+            if (Site == DefaultSite) EXPECT_EQ(Found[0].substr(0, Found[0].find('#')), TypePage) << Found[0];
+        }
+    }
 }
 
 // Where a variable of a record written in its declaration has a page of its

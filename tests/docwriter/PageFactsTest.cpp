@@ -180,7 +180,8 @@ namespace {
 // or enumeration written where it is used) is named on no page: a reference
 // in it is in the record or variable holding it, its members are named after
 // the element holding it (and what holds that), in headings, titles and facts
-// alike.
+// alike, and the type itself as what it is after them (a value is a member of
+// "TRec.Inner.Mode's enumeration").
 TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
     const std::string Kind = ShownText(Page(*Plain, "TKind"));
     EXPECT_NE(Kind.find("Referenced Module Line In Anon 9 , 10 , 11 , 13 TRec 22 TCls 23 TCls.Go 29 Glob 32 Pair "),
@@ -197,7 +198,7 @@ TEST_F(PageFacts, NoPageNamesATypeTheRunNamed) {
         {"TCls.Items.Name", " Items \xE2\x80\xBA Name "},
         {"Pair.Key", " Pair \xE2\x80\xBA Key "},
         {"Color.cGreen", " Declaration cGreen Declared at line "},
-        {"Mode.mOn", " Member of Mode "},
+        {"TRec.Inner.Mode.mOn", " Member of TRec.Inner.Mode's enumeration "},
     };
     for (const auto& C : Cases) {
         const std::string Shown = ShownCrumbs(Page(*Plain, C.Heading)) + ShownText(Page(*Plain, C.Heading));

@@ -23,7 +23,7 @@ namespace {
 // type it is a member of), an owner that is the crumbs' last step or not, one
 // the export lacks, two owners, an owner by name alone; a type by id (linked
 // or not, unknown), by name, or named by the run ("@T0", linked or not, with
-// a kind or without); a helper by id or name; scope and visibility; a routine
+// a kind or without, a value of one titled after what holds it); a helper by id or name; scope and visibility; a routine
 // the element is local to, the crumbs' step or not; directives; form and
 // parent control; none of them; owners and routines listed in either order
 // (the crumbs take the first the record lists, not the first in the
@@ -54,6 +54,8 @@ const char* const FactsExport = R"X(<?xml version="1.0" encoding="utf-8"?>
 <Item kind="Field" id="51" modid="1"><Name>Enum</Name><TypeID>41 40</TypeID></Item>
 <Item kind="Field" id="52" modid="1"><Name>Bare</Name><TypeID>42</TypeID><OwnerTypeID>40</OwnerTypeID></Item>
 <Item kind="Field" id="53" modid="1"><Name>Inner</Name><OwnerTypeID>40</OwnerTypeID><ClaScope>private</ClaScope></Item>
+<Item kind="Type" id="43" link="1" modid="1"><Name>@Direct1</Name><DisplayName>TShape.Mode's enumeration</DisplayName><TypeName>Enumerated</TypeName></Item>
+<Item kind="Constant" id="54" link="1" modid="1"><Name>mOn</Name><TypeID>43</TypeID><OwnerTypeID>43</OwnerTypeID></Item>
 <Item kind="Helper" id="60" link="1" modid="1"><Name>THelper</Name><HelpsID>10</HelpsID></Item>
 <Item kind="Helper" id="61" modid="1"><Name>TStrHelper</Name><HelpsName>string</HelpsName></Item>
 <Item kind="Constant" id="70"><Name>&#196;rger</Name></Item>
@@ -88,6 +90,9 @@ const char* const TemplateParts = R"X(
     <xsl:variable name="up">
       <xsl:choose>
         <xsl:when test="$r[1]/@kind = 'Interface' or $r[1]/@kind = 'Dispinterface'"/>
+        <!-- A value of an enumeration the run named goes by what holds the
+             type, as the type's title names it before what it is. -->
+        <xsl:when test="starts-with(id($r/OwnerTypeID)/Name, '@') and contains(id($r/OwnerTypeID)/DisplayName, &quot;'&quot;)"><xsl:value-of select="substring-before(id($r/OwnerTypeID)/DisplayName, &quot;'&quot;)"/></xsl:when>
         <xsl:when test="id($r/OwnerTypeID) and $depth &lt; 16"><xsl:call-template name="qualname"><xsl:with-param name="r" select="id($r/OwnerTypeID)"/><xsl:with-param name="depth" select="$depth + 1"/></xsl:call-template></xsl:when>
         <xsl:when test="id($r/OwnerTypeID)"><xsl:variable name="o" select="id($r/OwnerTypeID)"/><xsl:choose><xsl:when test="$o/DisplayName"><xsl:value-of select="$o/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$o/Name"/></xsl:otherwise></xsl:choose></xsl:when>
         <xsl:when test="$r/OwnerTypeName"><xsl:value-of select="$r/OwnerTypeName"/></xsl:when>
@@ -348,11 +353,11 @@ TEST(SitePageParts, TitleFactsAndCrumbsAreThoseOfTheTemplatesInEveryKindOfOutput
         EXPECT_EQ(Made, Expected);
         // Every record has its crumbs; the shapes above give facts of each
         // kind, and some records none.
-        EXPECT_EQ(Occurrences(Made, "<nav"), 42u);
+        EXPECT_EQ(Occurrences(Made, "<nav"), 44u);
         for (const char* Term : {"Member of", "Type", "Helper for", "Scope", "Visibility", "Declared in", "Directives",
                                  "Form", "Parent control"})
             EXPECT_NE(Made.find(std::string("<dt>") + Term + "<"), std::string::npos) << Term;
-        EXPECT_LT(Occurrences(Made, "class=\"facts\"") + Occurrences(Made, "class=facts"), 42u);
+        EXPECT_LT(Occurrences(Made, "class=\"facts\"") + Occurrences(Made, "class=facts"), 44u);
     }
 }
 
