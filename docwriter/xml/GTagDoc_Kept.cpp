@@ -206,6 +206,16 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
         }
         return;
     }
+    if ((Named(Node, "Calls") || Named(Node, "CalledBy")) && IsTopRecord(Node->parent)) {
+        // Its Items gone, the blanks before its end tag are all it holds,
+        // a text node a routine (the templates test for the list alone).
+        const xmlNodePtr Only = Node->children;
+        if (Only != nullptr && Only->next == nullptr && Only->type == XML_TEXT_NODE && xmlIsBlankNode(Only)) {
+            xmlUnlinkNode(Only);
+            xmlFreeNode(Only);
+        }
+        return;
+    }
     const xmlNodePtr List = Node->parent;
     if (List == nullptr || Node->doc == nullptr || Node->doc->dict == nullptr) {
         DropRepeatedReference(Node, Attrs);

@@ -491,8 +491,8 @@ TReadInPieces ReadInPieces(const std::string& Text, std::size_t Piece) {
 // dropped as in the tree, in their order beside it, and none in the tree (the
 // list stays, empty, without the blanks the writer indents it with); from a
 // reference of another shape on, the list stays nodes, an empty Loc first. A Calls or CalledBy list keeps none of its Items of the
-// writer's shape. Both ways of loading give the same tree and the same
-// references kept.
+// writer's shape, nor the blanks it is indented with. Both ways of loading
+// give the same tree and the same references kept.
 TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
     const auto Loc = [](int Line, const std::string& Item, const std::string& More = {}) {
         const std::string Head = "<Loc type=\"\" modid=\"1\" line=\"" + std::to_string(Line) + "\"" + More;
@@ -516,7 +516,10 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
         "<Item kind=\"Procedure\" id=\"7\"><Name>P</Name><Calls><Item id=\"8\"/><Item id=\"9\"/><Item id=\"1\"/>"
         "</Calls><CalledBy><Item id=\"8\"/></CalledBy></Item>\r\n"
         "<Item kind=\"Procedure\" id=\"8\"><Name>Q</Name><CalledBy><Item id=\"7\" x=\"1\"/><Item id=\"9\"/>"
-        "</CalledBy></Item>\r\n";
+        "</CalledBy></Item>\r\n"
+        // Indented as the writer writes them.
+        "<Item kind=\"Procedure\" id=\"9\"><Name>R</Name><Calls>\r\n      <Item id=\"7\"/>\r\n    </Calls><CalledBy>"
+        "\r\n      <Item id=\"7\"/>\r\n      <Item id=\"8\"/>\r\n    </CalledBy></Item>\r\n";
     const std::string Text = Export(Records);
     const std::string Expected =
         "RefBy: | 3@7 4@7 5 6i@8 4@7\n"
@@ -524,7 +527,8 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
         "RefBy: 3 4 5 |\n"
         "RefBy: - 4 5 | 3@7\n"
         "Calls:\nCalledBy:\n"
-        "CalledBy: 7\n";
+        "CalledBy: 7\n"
+        "Calls:\nCalledBy:\n";
     std::string Tree;
     for (const bool ReadRecords : {true, false})
         for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
@@ -547,7 +551,7 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
     const auto Doc = Whole.Finish();
     EXPECT_FALSE(Doc->KeepsReferencesApart());
     EXPECT_EQ(ListsOf(*Doc), "RefBy: 3 4 5 6 4 |\nRefBy: 3 4 5 6 7 |\nRefBy: 3 4 5 |\nRefBy: 3 4 5 |\n"
-                             "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\n");
+                             "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\nCalls: 7\nCalledBy: 7 8\n");
 }
 
 namespace {
