@@ -30,6 +30,18 @@ public:
     // The holder's name after what holds it (TOwner.FPoint), through the
     // holders of the types the run named that hold it (Spot.Inner).
     std::string HolderName(const TAbsElement* Holder) const { return HolderName(Holder, 0); }
+    // The element whose page lists the members of Type, a type the run
+    // named: its holder where that has a page, which lists them (TTab's;
+    // Spot's where variables have pages), else Type's own where it has one
+    // ("Spot's record", which a variable of no page leaves as the one place
+    // its fields are shown), else the holder all the same; nullptr when none
+    // holds Type.
+    template <class THasPage>
+    const TAbsElement* ListerOf(const TAbsElement* Type, const THasPage& HasPage) const {
+        const TAbsElement* Holder = HolderOf(Type);
+        if (Holder == nullptr || HasPage(Holder) || !HasPage(Type)) return Holder;
+        return Type;
+    }
     // The element declared of a procedural type written in its declaration
     // ("P: procedure(A: Integer)"), for the type's nameless signature
     // routine; nullptr for any other routine.

@@ -262,11 +262,14 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
     if (inherits && base->Owner() != nullptr && !IsHelperWithoutAncestor(e)) write(base->Owner(), true);
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
-    // A member of a type the run named is one of the element that holds it;
-    // an enumeration's value stays one of its type, which has a record of
-    // its own listing the values.
+    // A member of a type the run named is one of the element that holds it,
+    // whose page lists it; where the holder has no page (a variable, a
+    // field by default) one of the type, whose page then lists it, as no
+    // other page would. An enumeration's value stays one of its type, which
+    // has a record of its own listing the values.
     if (IsAnonymousType(memberOf) && !(e->IsExactlyConstant() && static_cast<const TPascalConstant*>(e)->IsEnumerated()))
-        memberOf = AnonymousHolders().HolderOf(memberOf);
+        memberOf = AnonymousHolders().ListerOf(
+            memberOf, [this](const TAbsElement* x) { return HyperlinkOptionFor(x, FOptions) && Reported(x); });
     if (memberOf != nullptr) write(memberOf, false);
 }
 

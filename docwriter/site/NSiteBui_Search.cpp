@@ -107,13 +107,16 @@ TSiteBuilder::TRowElements TSiteBuilder::RowElements(const std::function<bool(co
         if (Owner != nullptr && IsGenericCopy(Owner)) continue;
         if (Owner != nullptr) {
             Owner = DocumentedElement(Owner);
-            // A member of a type the run named is a row of its holder's page;
-            // an enumeration's value one of the type's own, which lists the
-            // values (Shade: (shLight, shDark) has no page by default).
+            // A member of a type the run named is a row of the page that lists
+            // it, as the export tells its owner: its holder's, else the
+            // type's own (Spot: record ... end, where variables have no
+            // pages); an enumeration's value one of the type's own, which
+            // lists the values (Shade: (shLight, shDark) has no page by
+            // default).
             const auto* Value = ElemCast<TPascalConstant>(E);
             const bool Listed = Value != nullptr && Value->IsEnumerated();
             if (IsAnonymousType(Owner) && !Listed)
-                Owner = FAnonymousHolders ? FAnonymousHolders->HolderOf(Owner) : nullptr;
+                Owner = FAnonymousHolders ? FAnonymousHolders->ListerOf(Owner, HasPage) : nullptr;
         } else {
             Owner = GetModuleElement(FCodeHandler.Globals(), E->ModuleIndex());
         }

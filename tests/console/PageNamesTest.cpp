@@ -1,8 +1,9 @@
 // What pages and search rows call the elements they lead to, made by the
 // built program: a search row names an element's kind as its page does, a
 // type nested in a type after the types it is nested in, a record written
-// in an array type's declaration has its fields on that type's page, and
-// the fields of a variable's record are rows of the variable's page.
+// in an array type's declaration has its fields on that type's page, the
+// fields of a variable's record are rows of the variable's page, and of the
+// record's own where what holds it has no page.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ constexpr long long kTimeLimitMs = 60000;
 // with a kind of each sort, types written in declarations as libraries
 // write them (a table of algorithms' parameters, a grid, a dynamic array,
 // variables, a typed constant and fields of record, enumeration and set
-// types, a field of one name in two classes), and a form's unit.
+// types, a field of one name in two classes, a variable's record holding a
+// record, a record in a variant part), and a form's unit.
 void WriteProject(const std::string& Folder) {
     WriteText(Folder + "/crcdefs.pas",
               "unit CrcDefs;\n\ninterface\n\ntype\n  TCRCType = (CRC_8, CRC_16, CRC_32);\n\n"
@@ -45,6 +47,8 @@ void WriteProject(const std::string& Folder) {
               "    FMarks: array of record\n      Pos: Integer;\n    end;\n    FMode: (pmOn, pmOff);\n  end;\n\n"
               "  TOtherHolder = class\n  private\n    FPoint: record\n      X, Y: Integer;\n    end;\n  end;\n\n"
               "  TVector = record\n    X, Y: Integer;\n    class operator Add(const A, B: TVector): TVector;\n  end;\n\n"
+              "  TShapeRec = record\n    case Integer of\n      0: (Size: Integer);\n      1: (Pt: record\n"
+              "          PX, PY: Integer;\n        end);\n  end;\n\n"
               "  TCounter = class(TBase)\n  private\n    FCount: Integer;\n  public\n    constructor Create;\n"
               "    destructor Destroy; override;\n    function Next: Integer;\n    property Count: Integer read FCount;\n"
               "  end;\n\n"
@@ -52,7 +56,8 @@ void WriteProject(const std::string& Folder) {
               "  Limits: array[0..0] of record\n    Lo, Hi: Integer;\n  end = ((Lo: 0; Hi: 1));\n\nresourcestring\n  SBadType = 'Unknown CRC type';\n\n"
               "var\n  Spot: record\n    Left, Top: Integer;\n  end;\n"
               "  Slots: array[0..1] of record\n    Used: Boolean;\n  end;\n  Shade: (shLight, shDark);\n"
-              "  Flags: set of (flA, flB);\n\n"
+              "  Flags: set of (flA, flB);\n"
+              "  Box: record\n    Width: Integer;\n    Inner: record\n      Depth: Integer;\n    end;\n  end;\n\n"
               "implementation\n\nprocedure TBase.Run;\nbegin\nend;\n\n"
               "class operator TVector.Add(const A, B: TVector): TVector;\nbegin\n  Result.X := A.X + B.X;\n"
               "  Result.Y := A.Y + B.Y;\nend;\n\n"
@@ -173,11 +178,13 @@ protected:
         LinkedSite = new std::string(Make("Linked", "HyperlinkConstants=1\nHyperlinkFields=1\nHyperlinkProperties=1\n"
                                                     "HyperlinkVariables=1\nHyperlinkOperators=1\n"));
         VariablesSite = new std::string(Make("Variables", "HyperlinkVariables=1\n"));
+        FieldsSite = new std::string(Make("Fields", "HyperlinkFields=1\n"));
     }
     static void TearDownTestSuite() {
         delete DefaultSite;
         delete LinkedSite;
         delete VariablesSite;
+        delete FieldsSite;
         delete Home;
         Home = nullptr;
     }
@@ -192,6 +199,7 @@ protected:
     static inline std::string* DefaultSite = nullptr;
     static inline std::string* LinkedSite = nullptr;
     static inline std::string* VariablesSite = nullptr;  // variables' pages, fields' rows
+    static inline std::string* FieldsSite = nullptr;     // fields' pages, variables' rows
 };
 
 // Every row of the search box that opens a page of its own names the kind
@@ -409,7 +417,10 @@ TEST_F(PageNames, ARecordWrittenInAnArrayTypeHasItsFieldsOnThatTypesPage) {
                                                          {"Limits", "1"},
                                                          {"THolder.FPoint", "1"},
                                                          {"THolder.FMarks", "1"},
-                                                         {"TOtherHolder.FPoint", "1"}}));
+                                                         {"TOtherHolder.FPoint", "1"},
+                                                         {"TShapeRec.Pt", "1"},
+                                                         {"Box", "1"},
+                                                         {"Box.Inner", "1"}}));
 }
 
 // A type written in a declaration (the record of an array type's elements,
@@ -435,6 +446,9 @@ TEST_F(PageNames, ATypeWrittenInADeclarationIsNamedAsWhatItIs) {
         {"FPoint", {"Field"}, {"THolder.FPoint's record", "TOtherHolder.FPoint's record"}},
         {"FMarks", {"Field"}, {"THolder.FMarks's element record"}},
         {"FMode", {"Field"}, {"THolder.FMode's enumeration"}},
+        {"Pt", {"Field"}, {"TShapeRec.Pt's record"}},
+        {"Box", {"Variable"}, {"Box's record"}},
+        {"Inner", {"Field"}, {"Box.Inner's record"}},
     };
     static const std::regex Title("<title>([^<]*)</title>");
     for (const auto& [Site, Name] : {std::pair{DefaultSite, "Default"}, std::pair{LinkedSite, "Linked"}}) {
@@ -513,6 +527,88 @@ TEST_F(PageNames, TheFieldsOfAVariablesRecordAreRowsOfItsPage) {
         Found.insert(E.Name);
     }
     EXPECT_EQ(Found, (std::set<std::string>{"Left", "Top"}));
+}
+
+// The fields of a record written in a declaration are listed on one page,
+// which their search rows and their rows of the Identifiers index open: the
+// page of what holds the record where that has one (an array type's, a
+// variable's where variables have pages), else the record's own ("Spot's
+// record"). With the holder's page missing (a variable's, a typed
+// constant's, a field's by default) they were listed nowhere, without a
+// search row, plain text in the index. A field with a page of its own is a
+// linked row of the page that lists it.
+TEST_F(PageNames, TheFieldsOfARecordWrittenInADeclarationAreListedWhereTheyAreFound) {
+    const struct {
+        const std::string* Site;
+        const char* Field;   // as its row names it
+        const char* Lister;  // the heading of the page that lists it
+    } Cases[] = {
+        {DefaultSite, "TCRCTab.Poly", "TCRCTab"},
+        {DefaultSite, "TCells.Value", "TCells"},
+        {DefaultSite, "Spot.Left", "Spot's record"},
+        {DefaultSite, "Slots.Used", "Slots's element record"},
+        {DefaultSite, "Limits.Hi", "Limits's element record"},
+        {DefaultSite, "THolder.FPoint.X", "THolder.FPoint's record"},
+        {DefaultSite, "TOtherHolder.FPoint.Y", "TOtherHolder.FPoint's record"},
+        {DefaultSite, "THolder.FMarks.Pos", "THolder.FMarks's element record"},
+        {DefaultSite, "TShapeRec.Pt.PX", "TShapeRec.Pt's record"},
+        {DefaultSite, "Box.Width", "Box's record"},
+        {DefaultSite, "Box.Inner", "Box's record"},
+        {DefaultSite, "Box.Inner.Depth", "Box.Inner's record"},
+        {VariablesSite, "Spot.Left", "Spot"},
+        {VariablesSite, "Box.Inner", "Box"},
+        {VariablesSite, "Box.Inner.Depth", "Box.Inner's record"},
+        {VariablesSite, "Limits.Lo", "Limits's element record"},
+        {VariablesSite, "THolder.FPoint.X", "THolder.FPoint's record"},
+        {FieldsSite, "Spot.Top", "Spot's record"},
+        {FieldsSite, "Box.Inner", "Box's record"},
+        {FieldsSite, "Box.Inner.Depth", "Box.Inner"},
+        {FieldsSite, "THolder.FPoint.X", "THolder.FPoint"},
+        {FieldsSite, "TShapeRec.Pt.PY", "TShapeRec.Pt"},
+        {LinkedSite, "Spot.Left", "Spot"},
+        {LinkedSite, "Limits.Lo", "Limits"},
+        {LinkedSite, "Box.Inner.Depth", "Box.Inner"},
+        {LinkedSite, "THolder.FMarks.Pos", "THolder.FMarks"},
+    };
+    // A row of the Identifiers index: the page it opens, the name it shows.
+    static const std::regex IndexRow(R"re(<td><a href=([0-9A-F]+\.htm(?:#[0-9A-F]+)?)>([^<]*)</a><td)re");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(*C.Site + " " + C.Field);
+        const std::map<std::string, std::string> Pages = SitePages(*C.Site);
+        std::vector<TEntry> Rows;
+        for (const TEntry& E : SearchEntries(ReadFileBytes(*C.Site + "_search.js")))
+            if (E.Qualified == C.Field && (E.Module == "CrcDefs" || E.Module == "crcdefs")) Rows.push_back(E);
+        ASSERT_EQ(Rows.size(), 1u);
+        const TEntry& E = Rows.front();
+        EXPECT_EQ(E.Kind, "Field");
+        const std::string Name = E.Name;
+        const std::size_t Hash = E.Page.find('#');
+        // The page that lists it: the one its row opens, or the one of that
+        // heading linking its own page.
+        std::string Listing;
+        for (const auto& [File, Page] : Pages)
+            if (Heading(Page) == C.Lister && KindLine(Page) != "Module") Listing = Page;
+        ASSERT_FALSE(Listing.empty()) << "no page headed " << C.Lister;
+        if (Hash != std::string::npos) {
+            EXPECT_EQ(Heading(Pages.at(E.Page.substr(0, Hash) + ".htm")), C.Lister);
+            EXPECT_NE(Listing.find("<tr id=" + E.Page.substr(Hash + 1) + "><td>" + Name + "<td>Field"),
+                      std::string::npos)
+                << Listing;
+        } else {
+            EXPECT_EQ(Heading(Pages.at(E.Page + ".htm")), C.Field);
+            EXPECT_NE(Listing.find("<td><a href=" + E.Page + ".htm>" + Name + "</a><td>Field"), std::string::npos)
+                << Listing;
+        }
+        // The index's row opens what the search row opens.
+        std::string Index = Pages.at("IdentifierIndex.htm");
+        for (std::size_t At; (At = Index.find("<wbr>")) != std::string::npos;) Index.erase(At, 5);
+        std::set<std::string> Opened;
+        for (std::sregex_iterator It(Index.begin(), Index.end(), IndexRow), End; It != End; ++It)
+            if (HtmlDecode((*It)[2].str()) == C.Field) Opened.insert((*It)[1]);
+        const std::string Target = Hash == std::string::npos ? E.Page + ".htm" : E.Page.substr(0, Hash) + ".htm" +
+                                                                                   E.Page.substr(Hash);
+        EXPECT_EQ(Opened, (std::set<std::string>{Target}));
+    }
 }
 
 }  // namespace
