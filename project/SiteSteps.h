@@ -48,7 +48,7 @@ struct TSiteRun {
     TDocumentFilesAhead* FilesAhead = nullptr;
     // The folder of a library's run, whose main file is no part of the site;
     // empty for any other run.
-    std::string LibraryFolder;
+    std::string LibraryFolder{};
 };
 
 // Writes the XML export, filling Result, and parses it on the way into

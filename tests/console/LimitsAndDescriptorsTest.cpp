@@ -35,8 +35,8 @@ bool Contains(const std::string& Text, const std::string& Part) { return Text.fi
 
 struct TStart {
     std::vector<std::string> Args;
-    std::string Dir;              // the current folder; the home folder when empty
-    std::vector<int> Closed;      // standard descriptors closed before the program starts
+    std::string Dir{};            // the current folder; the home folder when empty
+    std::vector<int> Closed{};    // standard descriptors closed before the program starts
     rlim_t MaxFileSize = 0;       // bytes; no limit when 0
     uid_t User = 0;               // run as that user (and group) when not 0
     rlim_t MaxMemory = 0;         // bytes of address space; no limit when 0

@@ -364,10 +364,11 @@ TEST_F(PageNames, WhatNestedTypesAndRoutinesHoldIsNamedAfterAllThatHoldsIt) {
                 EXPECT_EQ(HtmlDecode((*It)[2].str()), Page->second) << (*It)[1];
                 Listed.insert(Page->second);
             }
-            if (Index == "Contents.htm" || Index == "Declarations")
+            if (Index == "Contents.htm" || Index == "Declarations") {
                 EXPECT_EQ(Listed, (std::set<std::string>{"TTree", "TTree.Rebuild.Visit"}));
-            else if (Index != "IdentifierIndex.htm")
+            } else if (Index != "IdentifierIndex.htm") {
                 EXPECT_TRUE(Listed.count("TTree.TNode.TLink.Reset") && Listed.count("TTree.Rebuild.Visit"));
+            }
         }
     }
 }
@@ -503,7 +504,9 @@ TEST_F(PageNames, ATypeWrittenInADeclarationIsNamedAsWhatItIs) {
                 if (E.Name == Value) Found.push_back(E.Page);
             }
             ASSERT_EQ(Found.size(), 1u);
-            if (Site == DefaultSite) EXPECT_EQ(Found[0].substr(0, Found[0].find('#')), TypePage) << Found[0];
+            if (Site == DefaultSite) {
+                EXPECT_EQ(Found[0].substr(0, Found[0].find('#')), TypePage) << Found[0];
+            }
         }
     }
 }

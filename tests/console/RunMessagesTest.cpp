@@ -233,7 +233,9 @@ TEST_F(RunMessagesTest, AnEntityOrDtdOfATemplateThatIsAPipeOrADeviceIsAnErrorNam
         // The old pages stay; the error files join them.
         const auto after = Snapshot(Root + "/Run");
         for (const auto& [name, text] : site)
-            if (name.ends_with(".htm")) EXPECT_TRUE(after.count(name) && after.at(name) == text) << name;
+            if (name.ends_with(".htm")) {
+                EXPECT_TRUE(after.count(name) && after.at(name) == text) << name;
+            }
     }
 }
 

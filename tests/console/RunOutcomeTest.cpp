@@ -392,9 +392,12 @@ TEST_F(RunOutcomeTest, AFolderRunWithFewDescriptorsDocumentsAllOrFails) {
         const TProgramResult few = RunOrlcmd(Home, {lib}, limit);
         TChildReaper::WaitForAll();
         if (Contains(few.Output, "Sanitizer")) continue;
-        if (few.ExitCode == 0 || Contains(few.Output, "Analyzing: "))
+        if (few.ExitCode == 0 || Contains(few.Output, "Analyzing: ")) {
             EXPECT_TRUE(Contains(few.Output, "Analyzing: " + lib + " (6 units)")) << few.Output;
-        if (few.ExitCode != 0) EXPECT_TRUE(Contains(few.Output, "Too many open files")) << few.Output;
+        }
+        if (few.ExitCode != 0) {
+            EXPECT_TRUE(Contains(few.Output, "Too many open files")) << few.Output;
+        }
     }
 }
 
@@ -477,8 +480,9 @@ TEST_F(RunOutcomeTest, TheStatusReportShowsControlCharactersEscaped) {
         const auto c = static_cast<unsigned char>(report[i]);
         const bool lineEnd = (c == '\r' && i + 1 < report.size() && report[i + 1] == '\n') || c == '\n';
         EXPECT_TRUE(lineEnd || c == '\t' || (c >= 0x20 && c != 0x7F)) << "byte " << int(c) << " at " << i;
-        if (c == 0xC2 && i + 1 < report.size())
+        if (c == 0xC2 && i + 1 < report.size()) {
             EXPECT_FALSE(static_cast<unsigned char>(report[i + 1]) <= 0x9F) << "C1 control at " << i;
+        }
     }
 }
 

@@ -345,7 +345,9 @@ TEST_F(ListingProject, ADrainedListingIsTheListingInPiecesCutWhereALineStarts) {
         EXPECT_EQ(safe + NoTagText(rest), NoTagText(expected)) << bytes;
         EXPECT_NE(NoTagText(expected), expected) << "the line comment's tag is text";
         EXPECT_EQ(pieces.empty(), bytes > expected.size()) << bytes;
-        if (bytes == 1) EXPECT_EQ(pieces.size() + 1, lines.size()) << "a piece a line";
+        if (bytes == 1) {
+            EXPECT_EQ(pieces.size() + 1, lines.size()) << "a piece a line";
+        }
     }
 }
 

@@ -143,7 +143,9 @@ TEST(XsltShortOfMemory, EveryFailedAllocationEndsInBadAlloc) {
         if (A.Outcome == TAttempt::BadAlloc) ++BadAllocs;
         EXPECT_NE(A.Outcome, TAttempt::Error) << A.Text;
         // A page made whole, or none: never one that lost a part.
-        if (A.Outcome == TAttempt::Whole) EXPECT_EQ(A.Text, Whole);
+        if (A.Outcome == TAttempt::Whole) {
+            EXPECT_EQ(A.Text, Whole);
+        }
         if (A.Outcome == TAttempt::Whole && !A.Exhausted) break;
     }
     EXPECT_GT(BadAllocs, 100);

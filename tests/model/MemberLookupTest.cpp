@@ -116,8 +116,9 @@ TEST_F(MemberLookup, RenamesAndRemovalsAcrossTheLengthWhereKeysAreKept) {
         EXPECT_EQ(find(prefix + "late"), nullptr);
         EXPECT_EQ(find(prefix + "0"), nullptr);
         for (int i = 1; i < length; ++i)
-            if (fields[static_cast<size_t>(i)] != renamed)
+            if (fields[static_cast<size_t>(i)] != renamed) {
                 EXPECT_EQ(find(prefix + std::to_string(i)), fields[static_cast<size_t>(i)]) << i;
+            }
         EXPECT_EQ(find(prefix + "renamed"), renamed);
         EXPECT_EQ(t->Members().Count(), length - 1);
         // Grown again past the lengths where keys and their bits are kept.
