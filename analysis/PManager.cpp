@@ -167,6 +167,7 @@ void TCodeHandler::Parse() {
         std::optional<TReadAheadScope> readAhead(std::in_place, *FGlobals);
         mainModule->Examine();
         readAhead.reset();  // what was read ahead and not parsed goes
+        NameModulesAsTheirHeadings();
         ShowWarnings();
 
         // The true number of lines read, include files counted where included.

@@ -165,6 +165,8 @@ private:
     // Findings on lines the authors suppressed (only when the run honours markers).
     void RemoveSuppressedLocs(const ILocList& Locs, const IVirList& Objs);
     void FixDuplicateLines();
+    // Each module named as its heading spells it (TSourceModule::TakeHeadingSpelling).
+    void NameModulesAsTheirHeadings();
     // The warnings, each through the front end's caption callback.
     void ShowWarnings() const;
 

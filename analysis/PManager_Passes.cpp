@@ -117,6 +117,14 @@ void TCodeHandler::AfterParsing() {
     ForgetIdListRenames(*FGlobals);
 }
 
+void TCodeHandler::NameModulesAsTheirHeadings() {
+    // The module elements are named by the headings; the source modules by
+    // the name or file that found them, which rows, titles and the export
+    // would otherwise show beside the heading's spelling.
+    for (int i = 0; i < FModules->Count(); ++i)
+        if (TSourceModule* m = FModules->GetSrcModule(i)) m->TakeHeadingSpelling();
+}
+
 // --- Reference completion ---
 
 void TCodeHandler::CopyClassRefsToDescendants() {

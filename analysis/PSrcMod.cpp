@@ -236,18 +236,23 @@ std::string_view TSourceModule::ParserText() {
     return FCodeParser->HeldSource();
 }
 
+std::string TSourceModule::ParsedName() const {
+    if (FCodeParser) return FCodeParser->ModuleName();
+    return FParsedName.empty() ? FName : FParsedName;
+}
+
 template <class F>
 void TSourceModule::RunParser(F&& Step) {
     try {
         Step();
     } catch (const ESyntaxError& e) {
-        throw e.Appended(" in " + FName);
+        throw e.Appended(" in " + ParsedName());
     } catch (const EOutOfMemory&) {
         throw;
     } catch (const EOwnHandledError& e) {
-        throw EOwnHandledError(e.Message() + " in " + FName);
+        throw EOwnHandledError(e.Message() + " in " + ParsedName());
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("parsing " + FName);
+        throw EOutOfMemory("parsing " + ParsedName());
     }
 }
 
@@ -324,7 +329,8 @@ bool TSourceModule::LocateFile(std::string& Found) {
             if (FCodeParser) FCodeParser->SetModuleName(FName);
         }
         // The module is named as its file is (Foo.WinAPI found as
-        // Foo.WinApi.pas is Foo.WinApi), where the two differ in letter case only.
+        // Foo.WinApi.pas is Foo.WinApi), where the two differ in letter case
+        // only, until its heading spells it (TakeHeadingSpelling).
         if (const std::string spelled = ExtractFileNameWithoutExt(path);
             spelled != FName && SameTextAscii(spelled, FName)) {
             FName = spelled;
@@ -338,6 +344,13 @@ bool TSourceModule::LocateFile(std::string& Found) {
         Found.clear();
     }
     return false;
+}
+
+void TSourceModule::TakeHeadingSpelling() {
+    const std::string heading = ParsedName();
+    if (heading.empty() || heading == FName || !SameTextUnicode(heading, FName)) return;
+    FName = heading;
+    if (!FNamespace.empty() && SameTextUnicode(heading, FNamespace)) FNamespace = heading;
 }
 
 TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
@@ -619,6 +632,7 @@ void TSourceModule::Examine() {
 }
 
 void TSourceModule::DropParser() {
+    if (FCodeParser) FParsedName = FCodeParser->ModuleName();
     FCodeParser.reset();  // and with it the text it was given
     FParserTextValid = false;
 }

@@ -154,6 +154,12 @@ public:
     // --- State ---
     void SetModuleIndex(TModIndex Value) { FModuleIndex = Value; }
     void SetName(const std::string& Value) { FName = Value; }
+    // The module takes the spelling of its heading where that differs from
+    // its name in letter case only (unit CrcDefs in crcdefs.pas), as its
+    // parser read it; a heading naming another unit leaves it as it was
+    // looked for. Only once the parse is over: other modules' parsers read
+    // the name.
+    void TakeHeadingSpelling();
     const std::string& Namespace() const { return FNamespace; }
     const std::string& Path() const { return FPath; }
     int Level() const { return FLevel; }
@@ -310,6 +316,9 @@ private:
     // Appends " in <module>" to a parser error and raises it again.
     template <class F>
     void RunParser(F&& Step);
+    // The name the module's parser knows it by: its heading's spelling once
+    // the heading is read, for messages of the parse.
+    std::string ParsedName() const;
     // A comment line as the element's comment takes it, appended to Out.
     static void AppendFilteredCommentLine(std::string& Out, std::string_view C, std::string_view TrimChars,
                                           std::string_view SkipWords);
@@ -343,6 +352,8 @@ private:
     std::unique_ptr<TSourceModuleSearch> FSearch;
     std::unique_ptr<ISourceCodeRefs> FSourceRefs;  // before the parser, which refers to it
     std::unique_ptr<TCodeParser> FCodeParser;
+    // The name the parser knew the module by, kept when it goes.
+    std::string FParsedName;
     TDirectiveHandler* FDirHandler;
     TModIndex FModuleIndex = -1;
     std::unique_ptr<TModuleUsesLists> FUses;

@@ -117,6 +117,7 @@ protected:
     virtual void ParseLibraryHeading();
     virtual void ParseProgramHeading();
     virtual void ParseUnitHeading();
+    void TakeHeadingSpelling(const std::string& Name);
     virtual void ParseLabelSection();
     virtual void ParseSubprogDeclaration(TPascalIdKind Kind);
     virtual void ParseSubprogHeading(TPascalIdKind Kind);

@@ -17,11 +17,18 @@ bool IsDotted(const std::string& Name) { return Name.find('.') != std::string::n
 
 }  // namespace
 
+// The heading spells the module's name for the messages of its parse where
+// it differs from the name it was found by in letter case only.
+void TCodeParser::TakeHeadingSpelling(const std::string& Name) {
+    if (Name != FModuleName && SameTextUnicode(Name, FModuleName)) FModuleName = Name;
+}
+
 void TCodeParser::ParseProgramHeading() {
     TParserContext& ctx = *FContext;
     const std::string name = ReadDottedName();
     if (IsDotted(name) && Ordinal(Target()) < Ordinal(TCompilerVersion::D7))
         SyntaxError(syntax_error::DottedProgramName);
+    TakeHeadingSpelling(name);
     FObjectHandler->AddModule(name, Location(), efProgram_Module);
     GetNextToken();
     for (;;) {
@@ -47,6 +54,7 @@ void TCodeParser::ParseLibraryHeading() {
     const std::string name = ReadDottedName();
     if (IsDotted(name) && Ordinal(Target()) < Ordinal(TCompilerVersion::D7))
         SyntaxError(syntax_error::DottedLibraryName);
+    TakeHeadingSpelling(name);
     FObjectHandler->AddModule(name, Location(), efLibrary_Module);
     ExpectSemicolon();
 }
@@ -54,6 +62,7 @@ void TCodeParser::ParseLibraryHeading() {
 void TCodeParser::ParseUnitHeading() {
     const std::string name = ReadDottedName();
     if (IsDotted(name) && Ordinal(Target()) <= Ordinal(TCompilerVersion::D6)) SyntaxError(syntax_error::DottedUnitName);
+    TakeHeadingSpelling(name);
     TModule* module = FObjectHandler->AddModule(name, Location(), efUnit_Module);
     // The compiler refuses a unit whose name is not its file's, unless a uses
     // clause gave that name with the file's path; the run reads it all the

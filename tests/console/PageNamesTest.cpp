@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "docwriter/base/GHtml.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/SearchScript.h"
 #include "tests/console/ConsoleProgram.h"
@@ -471,7 +472,7 @@ TEST_F(PageNames, ATypeWrittenInADeclarationIsNamedAsWhatItIs) {
             SCOPED_TRACE(C.Holder);
             std::set<std::string> Kinds, Titles;
             for (const TEntry& E : Entries) {
-                if (E.Module != "crcdefs" && E.Module != "CrcDefs") continue;  // as the file or the heading spells it
+                if (E.Module != "CrcDefs") continue;  // as the heading spells it, not the file
                 if (E.Name == C.Holder) Kinds.insert(E.Kind);
                 if (!C.Titles.count(E.Name)) continue;
                 SCOPED_TRACE(E.Name + " -> " + E.Page);
@@ -508,6 +509,30 @@ TEST_F(PageNames, ATypeWrittenInADeclarationIsNamedAsWhatItIs) {
                 EXPECT_EQ(Found[0].substr(0, Found[0].find('#')), TypePage) << Found[0];
             }
         }
+    }
+}
+
+// A unit whose file's name differs from its heading in letter case only
+// (crcdefs.pas, Shapes.DataSource.pas) is named as its heading spells it by
+// the search's modules and the titles of the links to its elements, as its
+// page is headed: they followed the file.
+TEST_F(PageNames, AUnitIsNamedAsItsHeadingSpellsIt) {
+    static const std::regex Title(R"re(title="([^"]*)")re");
+    for (const std::string* Site : {DefaultSite, LinkedSite}) {
+        SCOPED_TRACE(*Site);
+        const TSearchScript S = ReadSearchScript(ReadFileBytes(*Site + "_search.js"));
+        const std::set<std::string> Modules(S.Modules.begin(), S.Modules.end());
+        for (const char* Name : {"CrcDefs", "Shapes.Datasource"}) EXPECT_TRUE(Modules.count(Name)) << Name;
+        for (const char* Name : {"crcdefs", "Shapes.DataSource"}) EXPECT_FALSE(Modules.count(Name)) << Name;
+        std::set<std::string> Spelled;  // the titles' module names
+        for (const auto& [File, Page] : SitePages(*Site))
+            for (std::sregex_iterator It(Page.begin(), Page.end(), Title), End; It != End; ++It) {
+                const std::string Text = HtmlDecode((*It)[1].str());
+                for (const std::string Unit : {"CrcDefs.", "Shapes.Datasource."})
+                    if (Text.size() > Unit.size() && SameTextAscii(Text.substr(0, Unit.size()), Unit))
+                        Spelled.insert(Text.substr(0, Unit.size() - 1));
+            }
+        EXPECT_EQ(Spelled, (std::set<std::string>{"CrcDefs", "Shapes.Datasource"}));
     }
 }
 
@@ -580,7 +605,7 @@ TEST_F(PageNames, TheFieldsOfARecordWrittenInADeclarationAreListedWhereTheyAreFo
         const std::map<std::string, std::string> Pages = SitePages(*C.Site);
         std::vector<TEntry> Rows;
         for (const TEntry& E : SearchEntries(ReadFileBytes(*C.Site + "_search.js")))
-            if (E.Qualified == C.Field && (E.Module == "CrcDefs" || E.Module == "crcdefs")) Rows.push_back(E);
+            if (E.Qualified == C.Field && E.Module == "CrcDefs") Rows.push_back(E);
         ASSERT_EQ(Rows.size(), 1u);
         const TEntry& E = Rows.front();
         EXPECT_EQ(E.Kind, "Field");
