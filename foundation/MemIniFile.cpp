@@ -65,8 +65,22 @@ bool ParseInt(const std::string& text, int& value) {
 
 TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) { Load(); }
 
+TMemIniFile::TMemIniFile(std::string fileName, std::string_view bytes) : FFileName(std::move(fileName)) {
+    std::string text;
+    try {
+        text = DecodeText(bytes, FEncoding);
+    } catch (const EEncodingError& e) {
+        throw EEncodingError("Cannot read file \"" + ControlCharsAsHex(FFileName) + "\". " + e.Message());
+    }
+    Load(SplitTextLines(text));
+}
+
 void TMemIniFile::Load() {
     if (FFileName.empty() || !FileExists(FFileName)) return;
+    Load(LoadStringsFromFile(FFileName, &FEncoding));
+}
+
+void TMemIniFile::Load(const std::vector<std::string>& rawLines) {
     TSection* current = nullptr;
     TEntries* lines = nullptr;  // where the lines of the current section go
     const auto dropTrailingEmptyLines = [](TEntries* entries) {
@@ -75,7 +89,7 @@ void TMemIniFile::Load() {
                entries->back().Name.empty())
             entries->pop_back();
     };
-    for (const auto& raw : LoadStringsFromFile(FFileName, &FEncoding)) {
+    for (const auto& raw : rawLines) {
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == ';') {
             if (lines) lines->push_back({line, {}, TLineKind::Comment});
@@ -294,6 +308,8 @@ std::vector<std::string> TMemIniFile::GetStrings() const {
 }
 
 void TMemIniFile::UpdateFile() { SaveLines(FEncoding, true); }
+
+std::string TMemIniFile::FileBytes() const { return EncodeText(JoinLinesCrLf(GetStrings()), FEncoding, true); }
 
 void TMemIniFile::SaveLines(TTextEncoding encoding, bool writeBom) const {
     SaveStringsToFile(FFileName, GetStrings(), encoding, writeBom);

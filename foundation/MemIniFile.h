@@ -26,6 +26,9 @@ public:
     // Windows-1252 when there is none); a missing file reads as empty.
     // Raises EFileError for a file that exists but cannot be read.
     explicit TMemIniFile(std::string fileName);
+    // The file's bytes as read elsewhere (from a descriptor handed over),
+    // decoded as a file would be; fileName is only what messages name it.
+    TMemIniFile(std::string fileName, std::string_view bytes);
     virtual ~TMemIniFile() = default;
 
     TMemIniFile(const TMemIniFile&) = delete;
@@ -80,6 +83,8 @@ public:
 
     // Writes GetStrings to the file in the encoding it was read in. Raises EFileError.
     virtual void UpdateFile();
+    // The bytes UpdateFile writes.
+    std::string FileBytes() const;
 
 protected:
     void SaveLines(TTextEncoding encoding, bool writeBom) const;
@@ -119,6 +124,7 @@ private:
     static const TEntry* FindEntry(const TSection& section, const std::string& ident);
     static void AddKey(TSection& section, TEntries::iterator at, TEntry entry);
     void Load();
+    void Load(const std::vector<std::string>& rawLines);
     int ReadNumber(const std::string& section, const std::string& ident, int defaultValue, int min, int max,
                    const std::string& expected) const;
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -20,6 +22,7 @@
 #include "foundation/StopState.h"
 #include "foundation/WriteAll.h"
 #include "gui/DAppHand.h"
+#include "gui/DRunOptionsCopy.h"
 #include "gui/DRunProtocol.h"
 #include "options/DOptions.h"
 #include "project/FolderEraser.h"
@@ -135,36 +138,36 @@ bool ReadAnswer(int Fd) {
     return line == "Y";
 }
 
-// The last word of a run's arguments when its options file is the window's
-// copy.
-constexpr const char* kWindowsCopy = "--options-are-the-windows-copy";
+// The last word of a run's arguments when its options are the window's
+// copy: the descriptor it has them in.
+constexpr std::string_view kOptionsFd = "--options-fd=";
 
-// The window's copy of the options and the temporary folder it made for it
-// (empty then: it holds nothing else).
-void RemoveWindowsCopy(const std::string& OptionsPath) {
-    if (::unlink(OptionsPath.c_str()) != 0) return;
-    const std::size_t Slash = OptionsPath.rfind('/');
-    if (Slash != std::string::npos && Slash > 0) (void)::rmdir(OptionsPath.substr(0, Slash).c_str());
+bool ParseDescriptor(std::string_view Text, int& Fd) {
+    const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), Fd);
+    return error == std::errc() && end == Text.data() + Text.size() && Fd > 2;
 }
 
 }  // namespace
 
 bool ParseRunChildArgs(int Argc, char** Argv, TRunChildArgs& Args) {
     if ((Argc != 7 && Argc != 8) || std::string(Argv[1]) != RunChildSwitch) return false;
-    if (Argc == 8 && std::string(Argv[7]) != kWindowsCopy) return false;
+    int fd = -1;
+    if (Argc == 8 && (std::string_view(Argv[7]).rfind(kOptionsFd, 0) != 0 ||
+                      !ParseDescriptor(std::string_view(Argv[7]).substr(kOptionsFd.size()), fd)))
+        return false;
     Args.SettingsPath = Argv[2];
     Args.ProjectPath = Argv[3];
     Args.OptionsPath = Argv[4];
     Args.ChmCompilerPath = Argv[5];
     Args.AskBeforeErase = std::string(Argv[6]) == "1";
-    Args.OptionsAreTheWindowsCopy = Argc == 8;
+    Args.OptionsFd = fd;
     return true;
 }
 
 std::vector<std::string> RunChildArguments(const TRunChildArgs& Args) {
     std::vector<std::string> Arguments = {RunChildSwitch,   Args.SettingsPath,        Args.ProjectPath,
                                           Args.OptionsPath, Args.ChmCompilerPath, Args.AskBeforeErase ? "1" : "0"};
-    if (Args.OptionsAreTheWindowsCopy) Arguments.emplace_back(kWindowsCopy);
+    if (Args.OptionsFd >= 0) Arguments.push_back(std::string(kOptionsFd) + std::to_string(Args.OptionsFd));
     return Arguments;
 }
 
@@ -182,6 +185,19 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     ::signal(SIGPIPE, SIG_IGN);
     // From now on a Stop is heard (before, the signal would end the process).
     (void)WriteAll(OutFd, RunLine('P', {}));
+    // The window's copy of the options, taken before the eraser is forked:
+    // nothing after holds its descriptor. Its name in what the run says is
+    // the project's.
+    const std::string optionsName = Args.OptionsFd < 0          ? Args.OptionsPath
+                                    : Args.ProjectPath.empty() ? std::string("the options in the window")
+                                                               : Args.ProjectPath;
+    std::string optionsBytes;
+    std::exception_ptr optionsError;
+    if (Args.OptionsFd >= 0) try {
+            optionsBytes = TakeOptionsCopy(Args.OptionsFd, optionsName);
+        } catch (...) {
+            optionsError = std::current_exception();
+        }
 
     // Forked first, while this process is small and has one thread.
     TFolderEraserProcess eraser;
@@ -216,16 +232,16 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         reporter->Send(RunLine('R', {app.LastError()}));
     };
     try {
-        // The options as the window has them, saved or not; the window's
-        // copy goes once read.
-        const TMemIniFile options(Args.OptionsPath);
-        if (Args.OptionsAreTheWindowsCopy) RemoveWindowsCopy(Args.OptionsPath);
+        // The options as the window has them, saved or not.
+        if (optionsError) std::rethrow_exception(optionsError);
+        const auto options = Args.OptionsFd < 0 ? std::make_unique<TMemIniFile>(Args.OptionsPath)
+                                                : std::make_unique<TMemIniFile>(optionsName, optionsBytes);
         if (Args.ProjectPath.empty())
             app.NewProject();
         else
             app.OpenProject(Args.ProjectPath);
         TQsProjectHandler& project = *app.ProjectHandler();
-        project.OptionsHandler().ReadOptions(options);
+        project.OptionsHandler().ReadOptions(*options);
         project.SetChmCompilerPath(Args.ChmCompilerPath);
         // The window saves the project; nothing here writes it.
         app.Options().AutoSave = false;

@@ -19,10 +19,9 @@ struct TRunChildArgs {
     std::string OptionsPath;      // the project's options as the window has them
     std::string ChmCompilerPath;
     bool AskBeforeErase = false;  // the window asks (not under /AUTO)
-    // OptionsPath is the window's copy in a temporary folder of its own,
-    // which the run removes once it has read it: a window killed during the
-    // run leaves none behind.
-    bool OptionsAreTheWindowsCopy = false;
+    // The options are the window's copy, a file without a name inherited as
+    // this descriptor (DRunOptionsCopy.h), in place of OptionsPath.
+    int OptionsFd = -1;
 };
 
 // The first argument of the program that makes it a run process.

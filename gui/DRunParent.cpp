@@ -2,18 +2,20 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/Exceptions.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/MemIniFile.h"
 #include "gui/DRunChild.h"
+#include "gui/DRunOptionsCopy.h"
 #include "gui/DRunProtocol.h"
 #include "project/NavHand.h"
 
@@ -36,7 +38,12 @@ void SignalRun(const QProcess* Process) {
 
 TRunParent::TRunParent(QObject* Parent) : QObject(Parent) {}
 
-TRunParent::~TRunParent() = default;
+TRunParent::~TRunParent() { CloseOptionsCopy(); }
+
+void TRunParent::CloseOptionsCopy() {
+    if (FOptionsFd >= 0) ::close(FOptionsFd);
+    FOptionsFd = -1;
+}
 
 void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const TSettings& Settings) {
     FOutput.clear();
@@ -46,29 +53,31 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
     FProcess = new QProcess(this);
     try {
         // The options as they are in the window, saved or not, in a file of
-        // the run's own.
-        FFolder = std::make_unique<QTemporaryDir>();
-        // Named with the system's error: TMPDIR may name a file, or a folder
-        // that is not there or not to be written.
-        if (!FFolder->isValid())
-            throw EOwnHandledError("Cannot create a temporary folder for the run in " + QDir::tempPath().toStdString() +
-                                   ": " + FFolder->errorString().toStdString());
+        // the run's own that has no name (nothing to leave behind, whoever is
+        // killed when). Named with the system's error: TMPDIR may name a
+        // file, or a folder that is not there or not to be written.
+        {
+            TMemIniFile options(std::string{});
+            Project.OptionsHandler().WriteOptions(options);
+            CloseOptionsCopy();
+            // As TMPDIR says it: a folder that is not there is named, not
+            // taken for the file system's root.
+            const char* temp = std::getenv("TMPDIR");
+            FOptionsFd = MakeOptionsCopy(options.FileBytes(), temp != nullptr && *temp != 0 ? temp : "/tmp");
+        }
         TRunChildArgs args;
         args.SettingsPath = Settings.SettingsPath;
         args.ProjectPath = Project.ProjectPath();
-        args.OptionsPath = FFolder->filePath(QStringLiteral("options.orp")).toStdString();
+        args.OptionsFd = FOptionsFd;
         args.ChmCompilerPath = Settings.ChmCompilerPath;
         args.AskBeforeErase = Settings.AskBeforeErase;
-        args.OptionsAreTheWindowsCopy = true;
-        {
-            TMemIniFile options(args.OptionsPath);
-            Project.OptionsHandler().WriteOptions(options);
-            options.UpdateFile();
-        }
         QStringList arguments;
         for (const std::string& a : RunChildArguments(args)) arguments << Q(a);
         FProcess->setProgram(Program);
         FProcess->setArguments(arguments);
+        // The run's process alone inherits the copy (it closes at exec in
+        // anything else the window starts).
+        FProcess->setChildProcessModifier([Fd = FOptionsFd] { (void)::fcntl(Fd, F_SETFD, 0); });
         // Started with its heap in huge pages, as the console program
         // starts itself: the run forks its worker processes.
         if (const auto Heap = HugePageHeapEnvironment(); !Heap.empty()) {
@@ -225,7 +234,7 @@ void TRunParent::ProcessEnded(int ExitCode, bool Crashed) {
     FProcess->disconnect(this);
     FProcess->deleteLater();
     FProcess = nullptr;
-    FFolder.reset();
+    CloseOptionsCopy();
     emit Ended(failure);
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 
 class QProcess;
-class QTemporaryDir;
 
 namespace orl {
 
@@ -67,10 +66,11 @@ private:
     // Whether its lines not read yet say it takes a Stop.
     bool SaidListening();
     void Fail(const QString& Why);
+    void CloseOptionsCopy();
 
     QProcess* FProcess = nullptr;
     QByteArray FOutput;  // what it wrote that is not a whole line yet
-    std::unique_ptr<QTemporaryDir> FFolder;  // its copy of the project's options
+    int FOptionsFd = -1;  // its copy of the project's options (DRunOptionsCopy.h)
     bool FReported = false;  // it told the outcome
     bool FFinished = false;  // the outcome it told: finished, no error
     bool FListening = false;  // it takes Stop (SIGUSR1) yet

@@ -96,6 +96,35 @@ TEST(IniFile, ExplicitSaveReportsFailuresTheDestructorSwallows) {
     EXPECT_EQ(TempFolder::Read(good), "[S]\r\nK=V\r\n\r\n");
 }
 
+// Bytes read elsewhere (a descriptor handed over) read as the file they
+// came from would, and what reads them names them as told; FileBytes is
+// what UpdateFile writes, so a copy made of them reads back the same.
+TEST(IniFile, BytesReadElsewhereReadAsTheFileAndAreNamedAsTold) {
+    TempFolder tmp;
+    const std::string path = tmp.Write("p.ini", "[General]\nName=caf\xE9\nCount=abc\n");
+    TMemIniFile file(path);
+    file.WriteString("General", "Title", "Caf\xC3\xA9 \xE2\x82\xAC");
+    const std::string bytes = file.FileBytes();
+    file.UpdateFile();
+    EXPECT_EQ(TempFolder::Read(path), bytes);
+    const TMemIniFile copy("/home/me/Project.orp", bytes);
+    EXPECT_EQ(copy.FileName(), "/home/me/Project.orp");
+    EXPECT_EQ(copy.Encoding(), file.Encoding());
+    EXPECT_EQ(copy.GetStrings(), file.GetStrings());
+    EXPECT_EQ(copy.ReadString("general", "title", ""), "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(copy.ReadInteger("General", "Count", 5), 5);
+    ASSERT_EQ(copy.UnreadValues().size(), 1u);
+    EXPECT_NE(copy.UnreadValues()[0].find("Count=abc in /home/me/Project.orp ("), std::string::npos)
+        << copy.UnreadValues()[0];
+    // Broken UTF-8 after a byte-order mark is refused naming them as told.
+    try {
+        const TMemIniFile broken("/home/me/Project.orp", "\xEF\xBB\xBF[General]\nName=\xC3(\n");
+        ADD_FAILURE() << "read";
+    } catch (const EEncodingError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot read file \"/home/me/Project.orp\". ", 0), 0u) << e.what();
+    }
+}
+
 TEST(IniFile, ReadsIntegersAndBooleansLikeThePlatform) {
     TempFolder tmp;
     const std::string path = tmp.Write("n.ini",

@@ -218,22 +218,26 @@ TEST_F(StartLimitsTest, ASmallStackLimitIsRaisedOrSaid) {
     EXPECT_FALSE(fs::exists(Site())) << said;
 }
 
-// A temporary folder for the run's options cannot be made where TMPDIR
-// says (a file there): the run fails naming the folder and the system's
-// error, and the program ends by itself once its box is answered.
+// The file of the run's options cannot be made where TMPDIR says (a file
+// there, or nothing): the run fails naming the folder and the system's
+// error, and the program ends by itself once its box is answered. (A folder
+// not there was taken for none, its copy made at the file system's root.)
 TEST_F(StartLimitsTest, NoTemporaryFolderForTheRunIsNamedWithTheSystemsError) {
     ASSERT_TRUE(Reaping);
     TOwnDisplay display;
     if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
-    fs::remove_all(Temp());
-    std::ofstream(Temp()) << "not a folder\n";
-    const int code = Run({}, &display);
-    const std::string said = FileText(Output());
-    EXPECT_NE(code, 1000) << said;
-    EXPECT_NE(code, 0) << said;
-    EXPECT_LT(code, 128) << said;
-    EXPECT_TRUE(Contains(said, "Cannot create a temporary folder for the run in " + Temp() + ": ")) << said;
-    EXPECT_TRUE(Contains(said, "Not a directory")) << said;
+    for (const bool file : {true, false}) {
+        SCOPED_TRACE(file ? "a file" : "nothing");
+        fs::remove_all(Temp());
+        if (file) std::ofstream(Temp()) << "not a folder\n";
+        const int code = Run({}, &display);
+        const std::string said = FileText(Output());
+        EXPECT_NE(code, 1000) << said;
+        EXPECT_NE(code, 0) << said;
+        EXPECT_LT(code, 128) << said;
+        EXPECT_TRUE(Contains(said, "Cannot create a temporary file for the run in " + Temp() + ": ")) << said;
+        EXPECT_TRUE(Contains(said, file ? "Not a directory" : "No such file or directory")) << said;
+    }
 }
 
 // The run's own process (the window's program started again for it) short

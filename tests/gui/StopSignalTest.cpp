@@ -64,8 +64,10 @@ protected:
         std::string keys = "OpenInApp=0\nAskBeforeErase=0\nEraseExistingFiles=1\n";
         if (Held) {
             const std::string waiter = Root + "/wait.sh";
-            std::ofstream(waiter) << "#!/bin/sh\n: > '" << Root << "/started'\nwhile [ ! -e '" << Go()
-                                  << "' ]; do sleep 0.01; done\n";
+            // It notes the files it holds open: what the run starts inherits
+            // nothing of the window's.
+            std::ofstream(waiter) << "#!/bin/sh\nls -l /proc/$$/fd/ > '" << Root << "/held'\n: > '" << Root
+                                  << "/started'\nwhile [ ! -e '" << Go() << "' ]; do sleep 0.01; done\n";
             fs::permissions(waiter, fs::perms::owner_all);
             fs::create_directories(Root + "/.config/Virelan/Ortolane");
             std::ofstream(Root + "/.config/Virelan/Ortolane/orl.ini") << "[AppGeneral]\nChmCompilerPath=" << waiter
@@ -90,6 +92,25 @@ protected:
         const int status = WaitForProgram(Pid);
         WaitForAll();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status) + 1000;
+    }
+
+    // What Folder holds, one name a line; Qt's runtime folder, which it
+    // makes there when the environment names none, aside.
+    static std::string LeftIn(const std::string& Folder) {
+        std::string left;
+        for (const auto& e : fs::directory_iterator(Folder))
+            if (e.path().filename().string().rfind("runtime-", 0) != 0) left += e.path().filename().string() + "\n";
+        return left;
+    }
+    // A child of Pid's, 0 while it has none.
+    static pid_t ChildOf(pid_t Pid) {
+        std::error_code ec;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", ec)) {
+            std::ifstream children(task.path() / "children");
+            pid_t child = 0;
+            if (children >> child) return child;
+        }
+        return 0;
     }
 
     std::string Root, Plain;
@@ -129,6 +150,13 @@ TEST_F(StopSignalTest, ASignalledWindowStopsItsRunAndLeavesTheOldSite) {
         const int code = RunToEnd(pid);
         ASSERT_TRUE(stop.Acted()) << FileText(Root + "/.out");
         EXPECT_EQ(code, 128 + c.Signal) << FileText(Root + "/.out");
+        if (c.Late) {
+            // The help compiler the run started holds nothing of the
+            // window's copy of the options (nor does any worker before it).
+            const std::string held = FileText(Root + "/held");
+            EXPECT_NE(held.find(" 0 -> "), std::string::npos) << held;
+            for (const char* copy : {"memfd:", "(deleted)"}) EXPECT_EQ(held.find(copy), std::string::npos) << held;
+        }
         EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
         EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
         // The window's failed run tells how it ended in the status report
@@ -177,11 +205,7 @@ TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(RunToEnd(pid), 128 + SIGKILL + 1000);
     ASSERT_TRUE(kill.Acted());
-    // (Qt makes a runtime folder there when the environment names none.)
-    std::string left;
-    for (const auto& e : fs::directory_iterator(temp))
-        if (e.path().filename().string().rfind("runtime-", 0) != 0) left += e.path().filename().string() + "\n";
-    EXPECT_EQ(left, "");
+    EXPECT_EQ(LeftIn(temp), "");
     EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
     EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
     auto after = Snapshot(site);
@@ -189,6 +213,28 @@ TEST_F(StopSignalTest, ARunWhoseWindowIsKilledStopsItself) {
     EXPECT_EQ(orl::testing::MarkListing(after["_Ortolane.site"]), orl::testing::MarkListing(before["_Ortolane.site"]));
     after["_Ortolane.site"] = before["_Ortolane.site"];
     EXPECT_TRUE(after == before);
+}
+
+// The window's copy of a run's options has no name: a window and its run
+// killed the moment the run's process is there, before it could read them,
+// leave nothing in the temporary folder (they left a folder with the copy,
+// one for each such run).
+TEST_F(StopSignalTest, AWindowAndRunKilledBeforeTheOptionsAreReadLeaveNoTemporaryFile) {
+    ASSERT_TRUE(Reaping);
+    WriteProject(false);
+    const std::string temp = Root + "/tmp";
+    fs::create_directories(temp);
+    const orl::test::TEnvironmentValue tmpdir("TMPDIR", temp);
+    const pid_t pid = Start();
+    ASSERT_GT(pid, 0);
+    pid_t run = 0;
+    for (int i = 0; i < 3000000 && run == 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i) run = ChildOf(pid);
+    ASSERT_GT(run, 0);
+    ::kill(run, SIGKILL);
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(RunToEnd(pid), 128 + SIGKILL + 1000);
+    EXPECT_EQ(LeftIn(temp), "");
+    EXPECT_FALSE(fs::exists(OutputRoot() + "/SampleApp/Home.htm"));
 }
 
 // The run's process held by its test hook just before and just after its
