@@ -14,6 +14,7 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.ShellCommand.h"
+#include "tests/gui/KeptEnvironment.h"
 
 namespace orl::test {
 namespace {
@@ -33,6 +34,7 @@ class StartEnvironmentTest : public ::testing::TestWithParam<TCase> {};
 TEST_P(StartEnvironmentTest, NoFolderForTheSettingsIsSaidAndEndsTheProgram) {
     char pattern[] = "/tmp/orl-start-env-XXXXXX";
     const std::string root = mkdtemp(pattern);
+    const TKeptEnvironment kept{"HOME", "TMPDIR", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "DISPLAY"};
     const std::string file = root + "/plain-file";
     WriteFileBytes(file, "not a folder\n");
     fs::create_directories(root + "/home");
@@ -69,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Variables, StartEnvironmentTest,
 TEST(StartEnvironment, ASettingsFileThatCannotBeReadIsSaidAndEndsTheProgram) {
     char pattern[] = "/tmp/orl-start-env-XXXXXX";
     const std::string root = mkdtemp(pattern);
+    const TKeptEnvironment kept{"HOME", "TMPDIR", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "DISPLAY"};
     setenv("HOME", root.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     setenv("TMPDIR", root.c_str(), 1);
@@ -112,6 +115,7 @@ TEST(StartEnvironment, ASettingsFileThatCannotBeReadIsSaidAndEndsTheProgram) {
 TEST(StartEnvironment, NoDisplayForTheWindowEndsTheProgramWithItsReason) {
     char pattern[] = "/tmp/orl-start-env-XXXXXX";
     const std::string root = mkdtemp(pattern);
+    const TKeptEnvironment kept{"HOME", "TMPDIR", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "DISPLAY"};
     setenv("HOME", root.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     setenv("TMPDIR", root.c_str(), 1);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/KeptEnvironment.h"
 #include "tests/gui/OwnDisplay.h"
 #include "tests/gui/SampleWindowRun.h"
 
@@ -67,6 +68,7 @@ protected:
     }
     // ORL with Args, as Run starts it.
     int Start(const std::vector<std::string>& Args, const TLimits& Limits, const TOwnDisplay* Display = nullptr) const {
+        const TKeptEnvironment kept{"HOME", "TMPDIR", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "DISPLAY"};
         setenv("HOME", Root.c_str(), 1);
         setenv("TMPDIR", Temp().c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
