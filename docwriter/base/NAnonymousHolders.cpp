@@ -99,6 +99,12 @@ std::string TAnonymousHolders::TitleOf(const TAbsElement* Type) const {
     return Title;
 }
 
+bool TAnonymousHolders::ListedByHolder(const TAbsElement* Member, const TAbsElement* Owner) {
+    const bool Value = Member != nullptr && Member->IsExactlyConstant() &&
+                       static_cast<const TPascalConstant*>(Member)->IsEnumerated();
+    return IsAnonymousType(Owner) && !Value;
+}
+
 const TAbsElement* TAnonymousHolders::HolderOfSignature(const TAbsElement* Sub) const {
     const auto It = FSignatureHolders.find(Sub);
     return It == FSignatureHolders.end() ? nullptr : It->second;

@@ -42,6 +42,18 @@ public:
         if (Holder == nullptr || HasPage(Holder) || !HasPage(Type)) return Holder;
         return Type;
     }
+    // The element whose page lists Member, a member of Owner, as the export
+    // writes it and search rows open it: ListerOf(Owner) where Owner is a
+    // type the run named, else Owner. An enumeration's value stays one of
+    // its own type, whose page lists the values.
+    template <class THasPage>
+    const TAbsElement* ListerOfMember(const TAbsElement* Member, const TAbsElement* Owner,
+                                      const THasPage& HasPage) const {
+        return ListedByHolder(Member, Owner) ? ListerOf(Owner, HasPage) : Owner;
+    }
+    // Whether Member of Owner is listed by what holds Owner (ListerOfMember):
+    // Owner is a type the run named and Member no enumeration's value.
+    static bool ListedByHolder(const TAbsElement* Member, const TAbsElement* Owner);
     // The element declared of a procedural type written in its declaration
     // ("P: procedure(A: Integer)"), for the type's nameless signature
     // routine; nullptr for any other routine.

@@ -267,9 +267,8 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     // field by default) one of the type, whose page then lists it, as no
     // other page would. An enumeration's value stays one of its type, which
     // has a record of its own listing the values.
-    if (IsAnonymousType(memberOf) && !(e->IsExactlyConstant() && static_cast<const TPascalConstant*>(e)->IsEnumerated()))
-        memberOf = AnonymousHolders().ListerOf(
-            memberOf, [this](const TAbsElement* x) { return HyperlinkOptionFor(x, FOptions) && Reported(x); });
+    memberOf = AnonymousHolders().ListerOfMember(
+        e, memberOf, [this](const TAbsElement* x) { return HyperlinkOptionFor(x, FOptions) && Reported(x); });
     if (memberOf != nullptr) write(memberOf, false);
 }
 

@@ -113,10 +113,10 @@ TSiteBuilder::TRowElements TSiteBuilder::RowElements(const std::function<bool(co
             // pages); an enumeration's value one of the type's own, which
             // lists the values (Shade: (shLight, shDark) has no page by
             // default).
-            const auto* Value = ElemCast<TPascalConstant>(E);
-            const bool Listed = Value != nullptr && Value->IsEnumerated();
-            if (IsAnonymousType(Owner) && !Listed)
-                Owner = FAnonymousHolders ? FAnonymousHolders->ListerOf(Owner, HasPage) : nullptr;
+            if (FAnonymousHolders)
+                Owner = FAnonymousHolders->ListerOfMember(E, Owner, HasPage);
+            else if (TAnonymousHolders::ListedByHolder(E, Owner))
+                Owner = nullptr;
         } else {
             Owner = GetModuleElement(FCodeHandler.Globals(), E->ModuleIndex());
         }
