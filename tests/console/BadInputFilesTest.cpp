@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
+#include "tests/console/SocketFile.h"
 
 namespace orl::test {
 namespace {
@@ -58,13 +57,7 @@ TEST_F(BadInputFilesTest, FilesThatAreNotRegularFilesAreRefusedByName) {
         if (c.Kind == 'p') {
             ASSERT_EQ(mkfifo(special.c_str(), 0644), 0);
         } else if (c.Kind == 's') {
-            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            ASSERT_LT(special.size(), sizeof address.sun_path);
-            special.copy(address.sun_path, special.size());
-            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-            ::close(sock);
+            ASSERT_TRUE(MakeSocketFile(special)) << special;
         } else {
             fs::create_symlink("/dev/zero", special);
         }

@@ -9,9 +9,7 @@
 #include <signal.h>
 #include <grp.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +22,7 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
+#include "tests/console/SocketFile.h"
 #include "tests/console/SiteFolders.h"
 
 namespace orl::test {
@@ -716,13 +715,7 @@ TEST_F(LimitsAndDescriptorsTest, AFolderRunNamesAUnitThatIsNoRegularFile) {
         } else if (std::string(c.Name) == "Device") {
             fs::create_symlink("/dev/zero", bad);
         } else {
-            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            ASSERT_LT(bad.size(), sizeof address.sun_path);
-            bad.copy(address.sun_path, bad.size());
-            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-            ::close(sock);
+            ASSERT_TRUE(MakeSocketFile(bad)) << bad;
         }
         const TEnded r = RunOrlcmd(Home, {{lib}});
         EXPECT_TRUE(r.InTime) << r.Output;

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
+#include "tests/console/SocketFile.h"
 #include "tests/console/SiteFolders.h"
 
 namespace orl::test {
@@ -126,13 +125,7 @@ TEST_F(RunMessagesTest, ATemplateFileThatIsAPipeOrADeviceIsAnErrorNamingIt) {
         } else if (c.Kind == 'd') {
             fs::create_symlink("/dev/null", path);
         } else {
-            const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            ASSERT_LT(path.size(), sizeof address.sun_path);
-            path.copy(address.sun_path, path.size());
-            ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-            ::close(sock);
+            ASSERT_TRUE(MakeSocketFile(path)) << path;
         }
         const TProgramResult r = Run(project);
         EXPECT_EQ(r.ExitCode, 99) << r.Output;
