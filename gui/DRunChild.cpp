@@ -1,5 +1,6 @@
 #include "gui/DRunChild.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -169,6 +170,13 @@ std::vector<std::string> RunChildArguments(const TRunChildArgs& Args) {
                                           Args.OptionsPath, Args.ChmCompilerPath, Args.AskBeforeErase ? "1" : "0"};
     if (Args.OptionsFd >= 0) Arguments.push_back(std::string(kOptionsFd) + std::to_string(Args.OptionsFd));
     return Arguments;
+}
+
+void EndWithWindow(pid_t Window) noexcept {
+    // Asked for first, then checked: a window that ends in between is seen
+    // either way.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != Window) ::_exit(128 + SIGTERM);
 }
 
 int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {

@@ -8,6 +8,8 @@
 // that reached the whole job, the window gone), and it then ends with 128 +
 // the signal's number.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,13 @@ inline constexpr const char* RunChildSwitch = "--run-for-window";
 // The arguments after the switch; false when they do not fit.
 bool ParseRunChildArgs(int Argc, char** Argv, TRunChildArgs& Args);
 std::vector<std::string> RunChildArguments(const TRunChildArgs& Args);
+
+// In the run's process before it starts the program (async-signal-safe): it
+// is stopped by SIGTERM once Window ends, and ends at once if Window already
+// has, whoever took it over (init, or a subreaper such as a session manager
+// or a container's first process, which the run would otherwise outlive its
+// window under).
+void EndWithWindow(pid_t Window) noexcept;
 
 // Runs the project, writing to OutFd and reading answers from InFd; the exit
 // code is 0 once the outcome was reported (whatever it was), 128 + the

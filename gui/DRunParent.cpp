@@ -77,7 +77,11 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
         FProcess->setArguments(arguments);
         // The run's process alone inherits the copy (it closes at exec in
         // anything else the window starts).
-        FProcess->setChildProcessModifier([Fd = FOptionsFd] { (void)::fcntl(Fd, F_SETFD, 0); });
+        // It ends with the window, even one killed while it was started.
+        FProcess->setChildProcessModifier([Fd = FOptionsFd, Window = ::getpid()] {
+            (void)::fcntl(Fd, F_SETFD, 0);
+            EndWithWindow(Window);
+        });
         // Started with its heap in huge pages, as the console program
         // starts itself: the run forks its worker processes.
         if (const auto Heap = HugePageHeapEnvironment(); !Heap.empty()) {

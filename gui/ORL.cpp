@@ -3,7 +3,6 @@
 // Each run is made by a process of its own, this program started again with
 // the switch of DRunChild.h.
 
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -101,9 +100,9 @@ int main(int argc, char** argv) {
         // output; anything else written there goes to standard error.
         orl::StartWithHugePageHeap(argv);
         orl::ShareOneHeapAcrossThreads();
-        // A window that ends without stopping its run (killed) stops it all the same.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() == 1) return 0;
+        // A window that ends without stopping its run (killed) stops it all
+        // the same: the window tied the run to itself before it started it
+        // (EndWithWindow), and the tie holds across the start.
         const int reports = ::dup(1);
         ::dup2(2, 1);
         if (!FoldersReady()) return orl::ExitOtherError;

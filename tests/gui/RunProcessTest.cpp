@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 #include <dirent.h>
@@ -25,6 +26,7 @@
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
 #include "gui/DMainFrm.h"
+#include "gui/DRunChild.h"
 #include "gui/DRunProtocol.h"
 #include "gui/GStatusPane.h"
 #include "tests/EnvironmentProbe.h"
@@ -463,6 +465,94 @@ TEST_F(RunProcessTest, AWindowClosedAfterItsRunEndedSignalsNoOtherProcess) {
     EXPECT_EQ(UsrSignalsHere, 0);
     EXPECT_FALSE(finished);
     EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the bystander was killed";
+}
+
+namespace {
+
+// This process as a subreaper while it lives: the children of a process it
+// forks that ends are its own to wait for.
+struct TSubreaper {
+    int Was = 0;
+    TSubreaper() {
+        ::prctl(PR_GET_CHILD_SUBREAPER, &Was);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
+    ~TSubreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, Was); }
+};
+
+// The status of the first child of this process to end within ten seconds,
+// or -1.
+int NextChildEnded() {
+    int status = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const pid_t ended = ::waitpid(-1, &status, WNOHANG);
+        if (ended > 0) return status;
+        if (ended < 0) return -1;
+        ::usleep(1000);
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A window killed as it starts its run, before the run is tied to it: the
+// run, taken over by a subreaper (a session manager, a container's first
+// process) rather than by init, ends all the same instead of making its site
+// for nobody. Here this process is the subreaper, a child the window.
+TEST(RunLifetimeTest, ARunWhoseWindowEndedBeforeItWasTiedToItEndsUnderASubreaperToo) {
+    const TSubreaper subreaper;
+    const pid_t window = ::fork();
+    if (window == 0) {
+        const pid_t me = ::getpid();
+        if (::fork() == 0) {
+            // The run, its window gone before it ties itself to it.
+            while (::getppid() == me) ::usleep(1000);
+            EndWithWindow(me);
+            ::_exit(0);  // carried on
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(window, 0);
+    ASSERT_EQ(::waitpid(window, nullptr, 0), window);
+    // The run is this process's child now.
+    const int status = NextChildEnded();
+    ASSERT_NE(status, -1) << "the run never ended";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "the run carried on without its window";
+}
+
+// A run tied to a window that is there carries on until the window ends,
+// killed, which stops the run with SIGTERM.
+TEST(RunLifetimeTest, ARunTiedToItsWindowIsStoppedWhenTheWindowIsKilled) {
+    const TSubreaper subreaper;
+    int tied[2];
+    ASSERT_EQ(::pipe(tied), 0);
+    const pid_t window = ::fork();
+    if (window == 0) {
+        const pid_t me = ::getpid();
+        if (::fork() == 0) {
+            ::signal(SIGTERM, SIG_DFL);
+            EndWithWindow(me);
+            ::close(tied[1]);
+            for (;;) ::pause();
+        }
+        ::close(tied[1]);
+        for (;;) ::pause();
+    }
+    ASSERT_GT(window, 0);
+    ::close(tied[1]);
+    char c;
+    while (::read(tied[0], &c, 1) > 0) {
+    }
+    ::close(tied[0]);
+    // Tied, and still running while its window is.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), 0);
+    ::kill(window, SIGKILL);
+    ASSERT_EQ(::waitpid(window, nullptr, 0), window);
+    const int status = NextChildEnded();
+    ASSERT_NE(status, -1) << "the run outlived its window";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 // What the run's process says it could not erase of an old site is shown
