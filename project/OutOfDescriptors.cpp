@@ -7,6 +7,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/StopState.h"
 
 namespace orl {
@@ -14,6 +15,9 @@ namespace orl {
 bool IsOutOfDescriptors(int Error) { return Error == EMFILE || Error == ENFILE || Error == ENOMEM; }
 
 std::string OutOfDescriptorsMessage(int Error, const std::string& What) {
+    // The memory for a descriptor (a folder's listing buffer, the kernel's
+    // own) is the run's memory running out, said as anywhere else.
+    if (Error == ENOMEM) return OutOfMemoryMessage("opening " + What);
     std::string text = std::error_code(Error, std::generic_category()).message() + ": the run could not open " +
                        What + " and stops; nothing of the site was changed";
     rlimit limit{};

@@ -14,7 +14,8 @@ bool IsOutOfDescriptors(int Error);
 
 // The whole sentence for such a failure: the system's error first, what the
 // run could not open (What, e.g. "the mark of the site /out/Run"), and the
-// limit of open files when that was the shortage.
+// limit of open files when that was the shortage; for memory, that memory
+// ran out while opening it (see OutOfMemoryMessage).
 std::string OutOfDescriptorsMessage(int Error, const std::string& What);
 
 // From a handler: rethrows the failure being handled, except a file the run

@@ -347,6 +347,8 @@ std::string WhyNotASiteFolder(const std::string& Folder) {
         case TSiteMarkState::None: break;
     }
     fs::directory_iterator it(Folder, ec);
+    // As for the mark: a shortage says nothing of the folder.
+    if (ec && IsOutOfDescriptors(ec.value())) throw EOwnHandledError(OutOfDescriptorsMessage(ec.value(), "the folder " + Folder));
     if (ec) return "it cannot be read: " + ec.message();
     if (it == fs::directory_iterator()) return {};
     return std::string("it is not empty and holds no ") + kSiteMarkName +

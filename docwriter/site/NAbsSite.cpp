@@ -554,19 +554,14 @@ void TAbsSiteBuilder::Process() {
             }
         });
     };
-    if (FSharedStylesThread.joinable()) {
-        FSharedStylesThread.join();
-        for (auto& [Key, Compiled] : FSharedStyles) Workers[0]->SameForAll.try_emplace(Key, std::move(Compiled));
-        FSharedStyles.clear();
-    }
-    // The documents' trees from a heap of their own from here on, before
-    // their threads and workers start. The export and the stylesheets, made
-    // before, stay in the process's heap, where they took the memory the
-    // parse and the export's writing gave back.
-    UseXmlHeap();
     // Without a single worker process (no fork allowed) this thread makes
     // them all.
     if (FNumProcesses <= 1 || !ProcessInWorkers(FNumProcesses, *Workers[0])) {
+        // No worker was forked to compile them.
+        CompileSharedStylesheets(*Workers[0]);
+        // The documents' trees from a heap of their own from here on, before
+        // their threads start (see UseXmlHeap).
+        UseXmlHeap();
         // Documents made in this process do without the heap's fast bins, as
         // the worker processes' do (see UseFastBins).
         const TWithoutFastBins NoFastBins;
@@ -653,7 +648,7 @@ std::string TAbsSiteBuilder::StylesheetText(TQsTaggedDocProducer& P, const std::
 }
 
 void TAbsSiteBuilder::StartSharedStylesheets() {
-    if (FNumProcesses <= 1 || FSharedStylesThread.joinable()) return;
+    if (FNumProcesses <= 1 || !FSharedStyleTemplates.empty()) return;
     // The templates of the elements queued (the fixed pages, one document
     // each, are not), each once; a missing one is left to its documents,
     // which report it. The queue is read here: it changes meanwhile.
@@ -669,26 +664,21 @@ void TAbsSiteBuilder::StartSharedStylesheets() {
         } catch (const Exception&) {
         }
     }
-    // On one thread: compiles on several only wait for each other on the
-    // heap's lock. Without a thread the workers compile their own.
-    try {
-        // Memory that runs out here leaves the workers to compile their own,
-        // where it is the run's failure (a thread's own would end the
-        // program).
-        FSharedStylesThread = std::jthread([this, Templates = std::move(Templates)] {
-            try {
-                FSharedStyles = SharedStylesheets(Templates);
-            } catch (...) {
-                FSharedStyles.clear();
-            }
-        });
-    } catch (const std::system_error&) {
-    }
+    FSharedStyleTemplates = std::move(Templates);
 }
 
-void TAbsSiteBuilder::EndSharedStylesheets() {
-    if (FSharedStylesThread.joinable()) FSharedStylesThread.join();
-    FSharedStyles.clear();
+void TAbsSiteBuilder::EndSharedStylesheets() { FSharedStyleTemplates.clear(); }
+
+void TAbsSiteBuilder::CompileSharedStylesheets(TWorker& W) {
+    if (FSharedStyleTemplates.empty()) return;
+    try {
+        for (auto& [Key, Compiled] : SharedStylesheets(FSharedStyleTemplates))
+            W.SameForAll.try_emplace(Key, std::move(Compiled));
+    } catch (...) {
+        // Memory that ran out here leaves each document to compile its own,
+        // where it is the document's failure.
+    }
+    FSharedStyleTemplates.clear();
 }
 
 TAbsSiteBuilder::TSharedStylesheets TAbsSiteBuilder::SharedStylesheets(

@@ -103,13 +103,13 @@ public:
     // (Process, its destruction).
     void StartLoadXml();
     void WaitForXml();
-    // With worker processes: the stylesheets of the templates of the
-    // elements' documents that are the same for every document of their
-    // template are compiled on a thread of their own while the caller goes
-    // on, and shared by the workers, which would each compile them again
-    // (half a megabyte each). The documents wait for them before the workers
-    // are forked. Needs the templates loaded. Its thread calls the tag
-    // handlers: the caller ends it (EndSharedStylesheets) on its way out.
+    // With worker processes: the templates of the elements' documents whose
+    // stylesheets may be the same for every document of their template are
+    // chosen here (needs the templates loaded), and the first worker process
+    // compiles them before it forks the others, which share them rather than
+    // each compiling them again (half a megabyte each); the run's own process,
+    // whose memory at the forks is every worker's too, never holds them.
+    // EndSharedStylesheets lets the choice go.
     void StartSharedStylesheets();
     void EndSharedStylesheets();
     // Waits for StartLoadXml's thread and leaves its outcome unread (after
@@ -291,6 +291,9 @@ private:
     using TSharedStylesheets =
         std::vector<std::pair<std::pair<const std::string*, std::string>, TWorker::TSameForAll>>;
     TSharedStylesheets SharedStylesheets(const std::vector<std::pair<const std::string*, std::string>>& Templates);
+    // The stylesheets of StartSharedStylesheets's templates, compiled into
+    // W's, once.
+    void CompileSharedStylesheets(TWorker& W);
     void WorkerLoop(TWorker& W);
     // In the tag handlers of a document: ECancelled once a stop is pending
     // or another document failed.
@@ -431,13 +434,11 @@ private:
     std::shared_mutex FTransformLock;
     std::unordered_map<std::string, std::shared_ptr<const TXslStylesheet>> FStyles;
     std::condition_variable FWake;
-    // StartSharedStylesheets's outcome and its thread, which reads the
-    // members above: the last, ended first. FIncludedCommon: see
+    // The templates StartSharedStylesheets chose. FIncludedCommon: see
     // SharedStylesheets; made before the documents' compiles, which then go
     // on one thread (each worker's), as it asks.
-    TSharedStylesheets FSharedStyles;
+    std::vector<std::pair<const std::string*, std::string>> FSharedStyleTemplates;
     std::shared_ptr<const TXslStylesheet> FIncludedCommon;
-    std::jthread FSharedStylesThread;
 };
 
 }  // namespace orl

@@ -2,12 +2,13 @@
 // out one document at a time; each worker, forked once the export is loaded
 // and the model prepared, makes it and answers with the elements it queued.
 //
-// The workers are forked in rounds: the parent forks some, and each worker,
-// before its first document, forks others, which are the parent's children
-// too (CLONE_PARENT). A fork of a large process takes a while and the
-// parent shares the cores with the workers it already has: sixteen forks
-// one after another kept the last worker waiting a third of a second or
-// more; in rounds it is five forks' time.
+// The workers are forked in rounds: the parent forks the first, which
+// compiles the stylesheets every worker shares, and each worker, before its
+// first document, forks others, which are the parent's children too
+// (CLONE_PARENT). A fork of a large process takes a while and the parent
+// shares the cores with the workers it already has: sixteen forks one after
+// another kept the last worker waiting a third of a second or more; in
+// rounds it is five forks' time.
 //
 // Messages on each worker's socket (native byte order, one machine):
 //   worker to parent, first: 'P' and its process id (4 bytes);
@@ -134,12 +135,15 @@ std::exception_ptr FailureOf(unsigned char Kind, const std::string& Message) {
 }
 
 // The workers as a tree of nodes: node 0 is the parent, node I (1..N) the
-// worker of slot I - 1. Node K forks node K + 2^M for every 2^M above K, in
-// that order: in each round every node made before it forks one more.
+// worker of slot I - 1. The parent forks node 1 alone, which holds what the
+// workers share before any other is forked; node K forks node K + 2^M for
+// every 2^M from K on, in that order: in each round every worker made
+// before it forks one more.
 std::vector<int> NodesForkedBy(int Node, int N) {
+    if (Node == 0) return N >= 1 ? std::vector<int>{1} : std::vector<int>{};
     std::vector<int> Result;
     for (long long Step = 1; Node + Step <= N; Step *= 2)
-        if (Step > Node) Result.push_back(static_cast<int>(Node + Step));
+        if (Step >= Node) Result.push_back(static_cast<int>(Node + Step));
     return Result;
 }
 
@@ -487,6 +491,18 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         Put(Hello, 'P');
         Put(Hello, static_cast<std::int32_t>(::getpid()));
         if (!SendAll(Fd, Hello)) ::_exit(0);
+        if (Node == 1) {
+            // Before the others are forked from it, which then share them,
+            // in the process's heap, where they take the small free blocks
+            // the parse and the export's load left: in the documents' heap
+            // (below) the blocks they free lie scattered among theirs, and
+            // every worker's first blocks there wrote a page of each.
+            CompileSharedStylesheets(W);
+            GiveBackFreePages();
+        }
+        // The documents' trees from a heap of their own from here on (the
+        // first worker's, which the others inherit).
+        UseXmlHeap();
         for (int T : NodesForkedBy(Node, N)) {
             if (ForkSibling() == 0) StartWorker(T);
             // Forked or not, those sockets are not this worker's.
@@ -537,6 +553,9 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             DispatchJobs(Children, 1);
         }
         if (std::none_of(Children.begin(), Children.end(), [](const TChild& C) { return C.Fd >= 0; })) return false;
+        // What this process makes with the libraries from here on comes from
+        // the documents' heap, as in the workers.
+        UseXmlHeap();
         {
             std::vector<TAbsElement*> Queued;
             Queued.reserve(FJobs.size());

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -136,6 +137,51 @@ TEST(CodeOrder, TheListNamesTheProgramsFunctions) {
     // writes it anew from a Release build.
     EXPECT_GE(found * 100, listed * 90) << found << " of the " << listed
                                         << " functions the list names are the program's";
+}
+
+// The C++ library's functions are the program's own, ordered with it: bound
+// to the shared library, each one a run executes mapped 64 KB of that
+// library's code around it, wherever the list placed its callers. The
+// allocation functions every run executes lie with the ordered code, not
+// in the unordered rest.
+TEST(CodeOrder, TheCxxLibrarysFunctionsAreTheProgramsAndLieInTheOrder) {
+    if (!ORTOLANE_CODE_ORDERED) GTEST_SKIP() << "the program is linked in no order of its own (no lld linker)";
+    if (!ORTOLANE_CXX_LIBRARY_LINKED_IN) GTEST_SKIP() << "no static C++ library to link into the program";
+    FILE* nm = ::popen("nm -D --undefined-only '" ORTOLANE_ORLCMD "' 2>/dev/null", "r");
+    ASSERT_NE(nm, nullptr);
+    std::vector<std::string> bound, imports;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, nm) != nullptr) {
+        std::istringstream row(buffer);
+        std::string type, name;
+        if (!(row >> type >> name)) continue;
+        imports.push_back(name);
+        for (const char* version : {"@GLIBCXX_", "@CXXABI_", "@GCC_"})
+            if (name.find(version) != std::string::npos) bound.push_back(name);
+    }
+    ::pclose(nm);
+    ASSERT_FALSE(imports.empty()) << "nm read no imports of " << ORTOLANE_ORLCMD;
+    EXPECT_TRUE(bound.empty()) << bound.size() << " functions bound to the shared C++ library or its runtime, the first "
+                               << bound.front();
+
+    const auto functions = ProgramFunctions();
+    ASSERT_FALSE(functions.empty()) << "nm read no functions of " << ORTOLANE_ORLCMD;
+    // Where the listed functions end: the unordered rest follows.
+    std::uint64_t orderedEnd = 0;
+    std::set<std::string> listed;
+    for (const auto& tier : ListedTiers())
+        for (const std::string& name : tier) {
+            listed.insert(name);
+            if (const auto it = functions.find(name); it != functions.end())
+                orderedEnd = std::max(orderedEnd, it->second.Address + it->second.Size);
+        }
+    for (const char* name : {"_Znwm", "_ZdlPvm", "_ZNSt6locale5facet18_S_initialize_onceEv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(listed.count(name), 1u) << "the list does not name it";
+        const auto it = functions.find(name);
+        ASSERT_NE(it, functions.end()) << "the program has no function of that name";
+        EXPECT_LT(it->second.Address, orderedEnd) << "it lies in the unordered rest";
+    }
 }
 
 // A main process maps none of the code the document workers alone run: the

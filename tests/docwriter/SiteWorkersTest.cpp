@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #include "analysis/PProgress.h"
 #include "tests/docwriter/SiteTestSupport.h"
@@ -76,6 +79,37 @@ private:
     mutable std::optional<std::chrono::steady_clock::time_point> FFirstAsked;
 };
 
+// A builder that notes each pass over a template's tag {#NoteCompile}
+// before its stylesheet is compiled: a line in NotePath of the process that
+// made it and whether it was for an element's document ("element") or for
+// the stylesheet the workers share ("shared").
+class TNotingCompilesBuilder : public TSiteBuilder {
+public:
+    using TSiteBuilder::TSiteBuilder;
+    std::string NotePath;
+
+protected:
+    void DoPostTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override {
+        if (TagString == "NoteCompile") {
+            const std::string Line =
+                std::to_string(::getpid()) + (Sender.Obj() != nullptr ? " element\n" : " shared\n");
+            const int Fd = ::open(NotePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (Fd >= 0) {
+                (void)!::write(Fd, Line.data(), Line.size());
+                ::close(Fd);
+            }
+        }
+        TSiteBuilder::DoPostTag(Sender, TagString, ReplaceText);
+    }
+    void DoDocTag(TQsTaggedDocProducer& Sender, const std::string& TagString, std::string& ReplaceText) override {
+        if (TagString == "NoteCompile") {
+            ReplaceText.clear();
+            return;
+        }
+        TSiteBuilder::DoDocTag(Sender, TagString, ReplaceText);
+    }
+};
+
 std::unique_ptr<TEndingBuilder> EndingBuilder(TSiteRun& S) {
     return std::make_unique<TEndingBuilder>(S.Settings());
 }
@@ -137,6 +171,37 @@ TEST(SiteWorkers, AWorkerThatDiesFailsTheRunNamingItsDocument) {
                 << M;
             EXPECT_NE(M.find(". Documents produced: "), std::string::npos) << M;
         }
+        EXPECT_TRUE(NoChildLeft());
+    }
+}
+
+// The stylesheets that are the same for every document of their template
+// are made once, by the first worker before it forks the others, which
+// share them: the run's own process, whose memory every worker starts
+// with, holds none of them, and no worker makes its own.
+TEST(SiteWorkers, TheFirstWorkerAloneMakesTheStylesheetsTheWorkersShare) {
+    for (int Processes : {2, 5}) {
+        SCOPED_TRACE(Processes);
+        TSiteRun S("shared_compile_" + std::to_string(Processes));
+        ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+        AddToTemplate(S.Templates + "Class.xsl", "{#NoteCompile}");
+        auto B = std::make_unique<TNotingCompilesBuilder>(S.Settings());
+        B->NotePath = S.Root + "compiles.txt";
+        B->SetNumProcesses(Processes);
+        B->LoadTemplates();
+        B->BuildSite();
+        const std::string Notes = ReadFileBytes(B->NotePath);
+        std::istringstream Lines(Notes);
+        std::string Pid, Kind;
+        std::vector<std::string> Shared;
+        std::size_t Element = 0;
+        while (Lines >> Pid >> Kind) {
+            if (Kind == "shared") Shared.push_back(Pid);
+            else ++Element;
+        }
+        ASSERT_EQ(Shared.size(), 1u) << Notes;
+        EXPECT_NE(Shared[0], std::to_string(::getpid())) << "made in the run's own process";
+        EXPECT_EQ(Element, 0u) << Notes;
         EXPECT_TRUE(NoChildLeft());
     }
 }
