@@ -176,7 +176,7 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
 // whose first is of another shape stays as it is. What the rows pass over
 // as a repeat of the one before is dropped as in the tree. Of a Calls or
 // CalledBy list, which the built-in templates only test for, the Items of
-// the writer's shape go.
+// the writer's shape go, and a routine's list they emptied goes too.
 //
 // The parser keeps or drops a list's blanks by its children so far: an
 // empty list keeps those before its end tag, and one whose first child is a
@@ -214,6 +214,14 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
             xmlUnlinkNode(Only);
             xmlFreeNode(Only);
         }
+        // Emptied, a routine's list goes as well: what tests for it (the
+        // Index page's count of routines, the index's routines) takes a
+        // record of these kinds for a routine by its kind alone. (Not one
+        // after a text, as an emptied RefBy list.)
+        if (Node->children == nullptr && Node->properties == nullptr && Node->nsDef == nullptr &&
+            (Node->prev == nullptr || Node->prev->type != XML_TEXT_NODE) &&
+            OfKind(Node->parent, "Procedure|Function|Constructor|Destructor"))
+            FreeRecordPart(Node, Attrs);
         return;
     }
     const xmlNodePtr List = Node->parent;
