@@ -117,6 +117,30 @@ bool OfKind(const xmlNode* Record, const char* Kinds) {
     return false;
 }
 
+// The plain value of Record's attribute Name, else nullptr.
+const xmlChar* AttributeText(const xmlNode* Record, const char* Name) {
+    for (const xmlAttr* A = Record->properties; A != nullptr; A = A->next)
+        if (const xmlChar* Value = PlainValue(A, Name)) return Value;
+    return nullptr;
+}
+
+// Whether the member's OwnerTypeID Node leaves the tree (GoneOwnerFact)
+// rather than stays emptied: the templates read not(OwnerTypeID) only of a
+// record that links (@link = '1') or of one of the kinds the contents list
+// at a module's level, and the site's readers take the owners that went
+// first, before every SubProgOwnerID.
+bool OwnerGoes(const xmlNode* Node) {
+    const xmlNode* Record = Node->parent;
+    const xmlChar* Link = AttributeText(Record, "link");
+    const xmlChar* Kind = AttributeText(Record, "kind");
+    if (Link == nullptr || !xmlStrEqual(Link, BAD_CAST "0") || Kind == nullptr) return false;
+    for (const char* Listed : {"Constant", "Typed Constant", "Resourcestring", "Variable", ""})
+        if (xmlStrEqual(Kind, BAD_CAST Listed)) return false;
+    for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
+        if (Named(Before, "SubProgOwnerID")) return false;
+    return true;
+}
+
 // Keeps the fact element Node of a record apart and frees it, when it is
 // one: of a name of KeptFactNames, without attributes, holding one plain
 // text or none (a list: Items that each do), after no text (see the Items
@@ -154,8 +178,10 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     if (Node->prev != nullptr && Node->prev->type == XML_TEXT_NODE) return false;
     for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
         if (Before->type == XML_ELEMENT_NODE && xmlStrEqual(Before->name, Node->name)) return false;
-    if (!Kept.KeepFacts(Node->parent, static_cast<std::uint8_t>(Name), Node->doc->dict, Texts)) return false;
-    if (Fact.Emptied) {
+    const bool Goes = Fact.Emptied && OwnerGoes(Node);
+    if (!Kept.KeepFacts(Node->parent, Goes ? GoneOwnerFact : static_cast<std::uint8_t>(Name), Node->doc->dict, Texts))
+        return false;
+    if (Fact.Emptied && !Goes) {
         if (const xmlNodePtr Text = Node->children) {
             xmlUnlinkNode(Text);
             xmlFreeNode(Text);
@@ -443,7 +469,7 @@ int KeptFactName(const char* Name) {
     return -1;
 }
 
-static_assert(std::size(KeptFactNames) <= 1u << 3, "a fact's name takes three bits");
+static_assert(std::size(KeptFactNames) + 1 <= 1u << 3, "a fact's name takes three bits");
 
 namespace {
 
@@ -513,6 +539,7 @@ bool TKeptReferences::KeepFacts(const xmlNode* Record, std::uint8_t Name, xmlDic
         FFacts.push_back(Place << FactNameBits | Name);
     }
     FFactRuns.back().Count += static_cast<std::uint32_t>(Texts.size());
+    if (Name == GoneOwnerFact) FNumGoneOwners += Texts.size();
     return true;
 }
 
@@ -538,6 +565,15 @@ std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Nam
     const auto It = tagdoc_engine::Indexes.find(Record->doc);
     if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr) return {};
     return It->second->Kept->FactsOf(Record, static_cast<std::uint8_t>(Place));
+}
+
+std::vector<std::string_view> GoneOwnersOf(const xmlNode* Record) {
+    if (Record == nullptr || Record->doc == nullptr) return {};
+    std::shared_lock Lock(tagdoc_engine::IndexLock);
+    const auto It = tagdoc_engine::Indexes.find(Record->doc);
+    if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr || It->second->Kept->NumGoneOwners() == 0)
+        return {};
+    return It->second->Kept->FactsOf(Record, GoneOwnerFact);
 }
 
 std::optional<std::string_view> EmptiedFactText(const xmlNode* N) {
