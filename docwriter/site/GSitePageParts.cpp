@@ -44,20 +44,24 @@ bool IsMember(const xmlNode* R) { return !IsInterface(R); }
 // document order) list them, not the first in document order.
 const xmlNode* UpOf(xmlDocPtr Doc, const xmlNode* R) {
     const bool Member = IsMember(R);
-    std::vector<const xmlNode*> Ids;
+    // The owners a leaner tree let go of stood before every SubProgOwnerID.
+    std::vector<std::string> Ids;
+    if (Member)
+        for (const std::string_view Gone : GoneOwnersOf(R)) Ids.emplace_back(Gone);
     for (const xmlNode* N = R->children; N != nullptr; N = N->next)
-        if ((Member && IsChildElement(N, "OwnerTypeID")) || IsChildElement(N, "SubProgOwnerID")) Ids.push_back(N);
-    const std::vector<const xmlNode*> Up = ElementsByIdsAsListed(Doc, Ids);
+        if ((Member && IsChildElement(N, "OwnerTypeID")) || IsChildElement(N, "SubProgOwnerID"))
+            Ids.push_back(StringOf(N));
+    const std::vector<const xmlNode*> Up = ElementsByIdTextsAsListed(Doc, Ids);
     return Up.empty() ? nullptr : Up.front();
 }
 
-// $a/@id = $b: whether the element's id is the text of one of the nodes.
-bool IdIsOneOf(const xmlNode* E, const std::vector<const xmlNode*>& Nodes) {
+// $a/@id = $b: whether the element's id is one of the texts (of $b's nodes).
+bool IdIsOneOf(const xmlNode* E, const std::vector<std::string>& Texts) {
     const xmlNode* Id = E != nullptr ? AttributeNode(E, "id") : nullptr;
     if (Id == nullptr) return false;
     const std::string Text = StringOf(Id);
-    for (const xmlNode* N : Nodes)
-        if (StringOf(N) == Text) return true;
+    for (const std::string& T : Texts)
+        if (T == Text) return true;
     return false;
 }
 
@@ -90,15 +94,16 @@ public:
 
     void Write(const xmlNode* R) {
         const bool Member = IsMember(R);
-        const std::vector<const xmlNode*> OwnerTypeIds = Children(R, "OwnerTypeID");
-        const std::vector<const xmlNode*> SubProgOwnerIds = Children(R, "SubProgOwnerID");
+        const std::vector<std::string> OwnerTypeIds = OwnerIdTexts({&R, 1});
+        std::vector<std::string> SubProgOwnerIds;
+        for (const xmlNode* N : Children(R, "SubProgOwnerID")) SubProgOwnerIds.push_back(StringOf(N));
         // The step of the crumbs next to the element's own name.
         const xmlNode* Crumb = UpOf(FDoc, R);
         if (Crumb != nullptr && StartsWithAt(Crumb)) Crumb = nullptr;
         FList = FF.Element(nullptr, "dl", "facts");
         if ((!OwnerTypeIds.empty() || Child(R, "OwnerTypeName") != nullptr) && Member &&
             !IdIsOneOf(Crumb, OwnerTypeIds))
-            LinkOrName(Fact("Member of"), !OwnerTypeIds.empty(), ElementsByIdsOf(FDoc, OwnerTypeIds),
+            LinkOrName(Fact("Member of"), !OwnerTypeIds.empty(), ElementsByIdTexts(FDoc, OwnerTypeIds),
                        TextIfAny(Child(R, "OwnerTypeName")));
         const std::vector<std::string> TypeIds = FactTexts(R, "TypeID");
         const std::optional<std::string> TypeName = FirstFact(R, "TypeName");
@@ -111,7 +116,7 @@ public:
         if (const std::optional<std::string> Scope = FirstFact(R, "Scope")) FF.Text(Fact("Scope"), *Scope);
         if (const std::optional<std::string> Scope = FirstFact(R, "ClaScope")) FF.Text(Fact("Visibility"), *Scope);
         if (!SubProgOwnerIds.empty() && !IdIsOneOf(Crumb, SubProgOwnerIds))
-            AddLink(FF, Fact("Declared in"), FCtxt, ElementsByIdsOf(FDoc, SubProgOwnerIds), FExtension, false);
+            AddLink(FF, Fact("Declared in"), FCtxt, ElementsByIdTexts(FDoc, SubProgOwnerIds), FExtension, false);
         // Directives/Item: those kept apart, then the tree's.
         std::vector<std::string> Directives;
         for (const std::string_view Text : KeptFactsOf(R, "Directives")) Directives.emplace_back(Text);

@@ -162,8 +162,8 @@ std::string KindText(const xmlNode* E) {
 
 std::string RowPageOf(const xmlNode* E) {
     if (E == nullptr || E->type != XML_ELEMENT_NODE || LinkIsOne(E)) return {};
-    if (Child(E, "OwnerTypeID") != nullptr) {
-        const std::vector<const xmlNode*> Owner = ElementsByIdsOf(E->doc, ChildrenOf({&E, 1}, "OwnerTypeID"));
+    if (const std::vector<std::string> Owners = OwnerIdTexts({&E, 1}); !Owners.empty()) {
+        const std::vector<const xmlNode*> Owner = ElementsByIdTexts(E->doc, Owners);
         return Owner.size() == 1 && LinkIsOne(Owner.front()) ? AttributeOr(Owner.front(), "id") : std::string();
     }
     if (Child(E, "OwnerTypeName") != nullptr || Child(E, "SubProgOwnerID") != nullptr) return {};
@@ -221,6 +221,12 @@ std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNo
     return Set;
 }
 
+std::vector<const xmlNode*> ElementsByIdTextsAsListed(xmlDocPtr Doc, std::span<const std::string> Texts) {
+    std::vector<const xmlNode*> Set;
+    for (const std::string& Text : Texts) AddElementsByIds(Doc, Text, Set);
+    return Set;
+}
+
 std::vector<const xmlNode*> ElementsByIdTexts(xmlDocPtr Doc, std::span<const std::string> Texts) {
     std::vector<const xmlNode*> Set;
     for (const std::string& Text : Texts) AddElementsByIds(Doc, Text, Set);
@@ -268,6 +274,17 @@ std::vector<const xmlNode*> ElementsById(xmlXPathParserContextPtr Ctxt, xmlXPath
 }
 
 // The child elements of that name of the set's elements, in order.
+std::vector<std::string> OwnerIdTexts(std::span<const xmlNode* const> Set) {
+    std::vector<std::string> Texts;
+    for (const xmlNode* E : Set) {
+        if (E == nullptr || E->type != XML_ELEMENT_NODE) continue;
+        for (const std::string_view Gone : GoneOwnersOf(E)) Texts.emplace_back(Gone);
+        for (const xmlNode* N = E->children; N != nullptr; N = N->next)
+            if (IsChildElement(N, "OwnerTypeID")) Texts.push_back(StringOf(N));
+    }
+    return Texts;
+}
+
 std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, const char* Name) {
     std::vector<const xmlNode*> Children;
     for (const xmlNode* E : Set)
@@ -311,7 +328,7 @@ std::string QualifiedTitleTo(xmlDocPtr Doc, const std::vector<const xmlNode*>& S
     // An interface's owner is its ancestor: its title stands alone.
     if (!Set.empty() && IsInterface(Set.front())) return TitleOf(Set);
     std::string Result;
-    const std::vector<const xmlNode*> Owner = ElementsByIdsOf(Doc, ChildrenOf(Set, "OwnerTypeID"));
+    const std::vector<const xmlNode*> Owner = ElementsByIdTexts(Doc, OwnerIdTexts(Set));
     if (const std::string Holder = Owner.empty() ? std::string() : AnonymousHolderName(Owner); !Holder.empty())
         Result = Holder;
     else if (!Owner.empty())

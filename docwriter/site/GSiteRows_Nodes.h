@@ -61,8 +61,10 @@ std::vector<const xmlNode*> ElementsByIdsAsListed(xmlDocPtr Doc, std::span<const
 // id(Nodes), in document order; id(@modid).
 std::vector<const xmlNode*> ElementsByIdsOf(xmlDocPtr Doc, std::span<const xmlNode* const> Nodes);
 std::vector<const xmlNode*> ModuleOf(const xmlNode* E);
-// id() of these texts (each a list of ids), in document order.
+// id() of these texts (each a list of ids), in document order; as listed
+// (see ElementsByIdsAsListed).
 std::vector<const xmlNode*> ElementsByIdTexts(xmlDocPtr Doc, std::span<const std::string> Texts);
+std::vector<const xmlNode*> ElementsByIdTextsAsListed(xmlDocPtr Doc, std::span<const std::string> Texts);
 // $m/Name: the first such child of the set's elements.
 const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Name);
 // DisplayName when the records have one, else Name.
@@ -73,6 +75,10 @@ xmlDocPtr DocumentOf(xmlXPathParserContextPtr Ctxt);
 std::vector<const xmlNode*> ElementsById(xmlXPathParserContextPtr Ctxt, xmlXPathObjectPtr Arg);
 // The child elements of that name of the set's elements, in order.
 std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, const char* Name);
+// The texts of the set's elements' OwnerTypeID (ChildrenOf), in order: of
+// each element, the owners a leaner tree let go of (GoneOwnersOf), then
+// those it holds.
+std::vector<std::string> OwnerIdTexts(std::span<const xmlNode* const> Set);
 // The template "qualname" for the set.
 std::string QualifiedTitleIn(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set);
 std::string QualifiedTitleOf(xmlXPathParserContextPtr Ctxt, const std::vector<const xmlNode*>& Set);

@@ -45,8 +45,9 @@ std::string IdOf(const xmlNode* E) { return AttrOf(E, "id"); }
 std::string OwnerIdOf(const xmlNode* E) {
     const std::string Kind = AttrOf(E, "kind");
     if (Kind == "Interface" || Kind == "Dispinterface") return {};
+    // Gone from a leaner tree, or emptied, its text kept apart.
+    if (const std::vector<std::string_view> Gone = GoneOwnersOf(E); !Gone.empty()) return std::string(Gone.front());
     const xmlNode* Owner = ChildNamed(E, "OwnerTypeID");
-    // Emptied from a leaner tree, its text kept apart.
     if (const std::optional<std::string_view> Kept = EmptiedFactText(Owner)) return std::string(*Kept);
     return TextOf(Owner);
 }

@@ -185,7 +185,7 @@ void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptRefer
     const int OwnerFact = KeptFactName("OwnerTypeID");
     Index.Kinds.Reserve(Facts.NumKinds());
     Index.ModuleRecords.Reserve(Facts.NumInModules());
-    Index.Members.Reserve(Facts.NumMembers());
+    Index.Members.Reserve(Facts.NumMembers() + (Kept != nullptr ? Kept->NumGoneOwners() : 0));
     Facts.ForEachShared([&](const TRecordFacts& F) {
         // Names the run made for itself ("@T0" of a type declared in place)
         // are no reader's: the index pages list none of them.
@@ -209,7 +209,13 @@ void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptRefer
         }
         if (F.IdAttr != nullptr) {
             if (F.InModule) Index.ModuleRecords.Add(View(F.ModuleId), F.Record);
-            if (F.Owner != nullptr) {
+            // A member's first owner gone from the tree comes before its
+            // elements (GoneOwnerFact).
+            std::vector<std::string_view> Gone;
+            if (Kept != nullptr && Kept->NumGoneOwners() != 0) Gone = Kept->FactsOf(F.Record, GoneOwnerFact);
+            if (!Gone.empty()) {
+                Index.Members.Add(Gone.front(), F.Record);
+            } else if (F.Owner != nullptr) {
                 // A member's owner emptied from the tree is its kept fact.
                 std::vector<std::string_view> Owner;
                 if (F.OwnerEmpty && Kept != nullptr && OwnerFact >= 0)

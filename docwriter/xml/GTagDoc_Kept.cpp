@@ -117,6 +117,30 @@ bool OfKind(const xmlNode* Record, const char* Kinds) {
     return false;
 }
 
+// The plain value of Record's attribute Name, else nullptr.
+const xmlChar* AttributeText(const xmlNode* Record, const char* Name) {
+    for (const xmlAttr* A = Record->properties; A != nullptr; A = A->next)
+        if (const xmlChar* Value = PlainValue(A, Name)) return Value;
+    return nullptr;
+}
+
+// Whether the member's OwnerTypeID Node leaves the tree (GoneOwnerFact)
+// rather than stays emptied: the templates read not(OwnerTypeID) only of a
+// record that links (@link = '1') or of one of the kinds the contents list
+// at a module's level, and the site's readers take the owners that went
+// first, before every SubProgOwnerID.
+bool OwnerGoes(const xmlNode* Node) {
+    const xmlNode* Record = Node->parent;
+    const xmlChar* Link = AttributeText(Record, "link");
+    const xmlChar* Kind = AttributeText(Record, "kind");
+    if (Link == nullptr || !xmlStrEqual(Link, BAD_CAST "0") || Kind == nullptr) return false;
+    for (const char* Listed : {"Constant", "Typed Constant", "Resourcestring", "Variable", ""})
+        if (xmlStrEqual(Kind, BAD_CAST Listed)) return false;
+    for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
+        if (Named(Before, "SubProgOwnerID")) return false;
+    return true;
+}
+
 // Keeps the fact element Node of a record apart and frees it, when it is
 // one: of a name of KeptFactNames, without attributes, holding one plain
 // text or none (a list: Items that each do), after no text (see the Items
@@ -154,8 +178,10 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     if (Node->prev != nullptr && Node->prev->type == XML_TEXT_NODE) return false;
     for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
         if (Before->type == XML_ELEMENT_NODE && xmlStrEqual(Before->name, Node->name)) return false;
-    if (!Kept.KeepFacts(Node->parent, static_cast<std::uint8_t>(Name), Node->doc->dict, Texts)) return false;
-    if (Fact.Emptied) {
+    const bool Goes = Fact.Emptied && OwnerGoes(Node);
+    if (!Kept.KeepFacts(Node->parent, Goes ? GoneOwnerFact : static_cast<std::uint8_t>(Name), Node->doc->dict, Texts))
+        return false;
+    if (Fact.Emptied && !Goes) {
         if (const xmlNodePtr Text = Node->children) {
             xmlUnlinkNode(Text);
             xmlFreeNode(Text);
@@ -176,7 +202,7 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
 // whose first is of another shape stays as it is. What the rows pass over
 // as a repeat of the one before is dropped as in the tree. Of a Calls or
 // CalledBy list, which the built-in templates only test for, the Items of
-// the writer's shape go.
+// the writer's shape go, and a routine's list they emptied goes too.
 //
 // The parser keeps or drops a list's blanks by its children so far: an
 // empty list keeps those before its end tag, and one whose first child is a
@@ -214,6 +240,14 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
             xmlUnlinkNode(Only);
             xmlFreeNode(Only);
         }
+        // Emptied, a routine's list goes as well: what tests for it (the
+        // Index page's count of routines, the index's routines) takes a
+        // record of these kinds for a routine by its kind alone. (Not one
+        // after a text, as an emptied RefBy list.)
+        if (Node->children == nullptr && Node->properties == nullptr && Node->nsDef == nullptr &&
+            (Node->prev == nullptr || Node->prev->type != XML_TEXT_NODE) &&
+            OfKind(Node->parent, "Procedure|Function|Constructor|Destructor"))
+            FreeRecordPart(Node, Attrs);
         return;
     }
     const xmlNodePtr List = Node->parent;
@@ -435,7 +469,7 @@ int KeptFactName(const char* Name) {
     return -1;
 }
 
-static_assert(std::size(KeptFactNames) <= 1u << 3, "a fact's name takes three bits");
+static_assert(std::size(KeptFactNames) + 1 <= 1u << 3, "a fact's name takes three bits");
 
 namespace {
 
@@ -505,6 +539,7 @@ bool TKeptReferences::KeepFacts(const xmlNode* Record, std::uint8_t Name, xmlDic
         FFacts.push_back(Place << FactNameBits | Name);
     }
     FFactRuns.back().Count += static_cast<std::uint32_t>(Texts.size());
+    if (Name == GoneOwnerFact) FNumGoneOwners += Texts.size();
     return true;
 }
 
@@ -530,6 +565,15 @@ std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Nam
     const auto It = tagdoc_engine::Indexes.find(Record->doc);
     if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr) return {};
     return It->second->Kept->FactsOf(Record, static_cast<std::uint8_t>(Place));
+}
+
+std::vector<std::string_view> GoneOwnersOf(const xmlNode* Record) {
+    if (Record == nullptr || Record->doc == nullptr) return {};
+    std::shared_lock Lock(tagdoc_engine::IndexLock);
+    const auto It = tagdoc_engine::Indexes.find(Record->doc);
+    if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr || It->second->Kept->NumGoneOwners() == 0)
+        return {};
+    return It->second->Kept->FactsOf(Record, GoneOwnerFact);
 }
 
 std::optional<std::string_view> EmptiedFactText(const xmlNode* N) {

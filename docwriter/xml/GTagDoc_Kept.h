@@ -151,6 +151,8 @@ public:
     // out.
     bool KeepFacts(const xmlNode* Record, std::uint8_t Name, xmlDictPtr Dict, std::span<const xmlChar* const> Texts);
     std::size_t NumFacts() const { return FFacts.size(); }
+    // How many facts of the name GoneOwnerFact were kept.
+    std::size_t NumGoneOwners() const { return FNumGoneOwners; }
     // After Seal: the texts of Record's facts of Name kept here, in order.
     std::vector<std::string_view> FactsOf(const xmlNode* Record, std::uint8_t Name) const;
     // Once all are added: the lists found by their RefBy, and no room kept
@@ -210,6 +212,7 @@ private:
     std::vector<const xmlChar*> FTexts;  // the dictionary's
     std::vector<const xmlChar*> FFew;    // the dictionary's, at most 255
     bool FOpenMarked = false;
+    std::size_t FNumGoneOwners = 0;
     const xmlNode* FLastOfRecord = nullptr;  // the record of the last list that left the tree
 };
 
@@ -221,8 +224,9 @@ private:
 // tests it), and so do a module's directives (Module.xsl lists them). A
 // member's OwnerTypeID stays emptied, its text kept: the templates test for
 // the element (not(OwnerTypeID)), and the site's readers take its text as
-// its string value (EmptiedFactText); an interface's, its ancestor, stays
-// whole (Interface.xsl links it).
+// its string value (EmptiedFactText); where no template can tell, it goes
+// (GoneOwnerFact); an interface's, its ancestor, stays whole (Interface.xsl
+// links it).
 struct TKeptFactName {
     const char* Name;
     bool List;                 // of Items
@@ -238,6 +242,18 @@ inline constexpr TKeptFactName KeptFactNames[] = {{"Scope", false, nullptr, null
                                                   {"OwnerTypeID", false, nullptr, "Interface|Dispinterface", true}};
 // The place of Name in KeptFactNames, or -1.
 int KeptFactName(const char* Name);
+
+// The fact a member's OwnerTypeID is kept as where the element left the tree
+// rather than stayed emptied: where no template can tell it is gone (a
+// record that links nowhere, of a kind the contents never list by
+// not(OwnerTypeID)) and it stands before the record's every SubProgOwnerID,
+// so that the owners read in their written order. Such owners come before
+// the record's OwnerTypeID elements.
+inline constexpr std::uint8_t GoneOwnerFact = std::size(KeptFactNames);
+
+// The texts of Record's OwnerTypeID elements that left a leaner tree, in
+// order (see GoneOwnerFact); valid while the document is.
+std::vector<std::string_view> GoneOwnersOf(const xmlNode* Record);
 
 // The texts of Record's child elements named Name (one of KeptFactNames)
 // kept apart from a loaded export's tree, in order; empty when none are.

@@ -491,7 +491,7 @@ TReadInPieces ReadInPieces(const std::string& Text, std::size_t Piece) {
 // dropped as in the tree, in their order beside it, and none in the tree (the
 // list stays, empty, without the blanks the writer indents it with); from a
 // reference of another shape on, the list stays nodes, an empty Loc first. A Calls or CalledBy list keeps none of its Items of the
-// writer's shape, nor the blanks it is indented with. Both ways of loading
+// writer's shape, nor the blanks it is indented with; a routine's so emptied goes. Both ways of loading
 // give the same tree and the same references kept.
 TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
     const auto Loc = [](int Line, const std::string& Item, const std::string& More = {}) {
@@ -517,8 +517,9 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
         "</Calls><CalledBy><Item id=\"8\"/></CalledBy></Item>\r\n"
         "<Item kind=\"Procedure\" id=\"8\"><Name>Q</Name><CalledBy><Item id=\"7\" x=\"1\"/><Item id=\"9\"/>"
         "</CalledBy></Item>\r\n"
-        // Indented as the writer writes them.
-        "<Item kind=\"Procedure\" id=\"9\"><Name>R</Name><Calls>\r\n      <Item id=\"7\"/>\r\n    </Calls><CalledBy>"
+        // Indented as the writer writes them, of a block (a routine's
+        // emptied list leaves the tree).
+        "<Item kind=\"Main Block\" id=\"9\"><Name>R</Name><Calls>\r\n      <Item id=\"7\"/>\r\n    </Calls><CalledBy>"
         "\r\n      <Item id=\"7\"/>\r\n      <Item id=\"8\"/>\r\n    </CalledBy></Item>\r\n";
     const std::string Text = Export(Records);
     const std::string Expected =
@@ -526,7 +527,6 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
         "RefBy: - 5 6 7 | 3@7 4@7\n"
         "RefBy: 3 4 5 |\n"
         "RefBy: - 4 5 | 3@7\n"
-        "Calls:\nCalledBy:\n"
         "CalledBy: 7\n"
         "Calls:\nCalledBy:\n";
     std::string Tree;
@@ -552,6 +552,65 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
     EXPECT_FALSE(Doc->KeepsReferencesApart());
     EXPECT_EQ(ListsOf(*Doc), "RefBy: 3 4 5 6 4 |\nRefBy: 3 4 5 6 7 |\nRefBy: 3 4 5 |\nRefBy: 3 4 5 |\n"
                              "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\nCalls: 7\nCalledBy: 7 8\n");
+}
+
+// Kept apart, the call list of a record of a routine's kind leaves the tree
+// once its Items went; any other keeps it empty: a block's, a module's, one
+// of no kind, one holding an item of another shape, one after a text, one
+// of another namespace. The routines read as the Index page counts them
+// (by the list or the kind) are those of the whole tree, either way of
+// loading.
+TEST(ExportRecords, ARoutinesEmptiedCallListLeavesTheTreeAndItStaysARoutine) {
+    struct TCase {
+        std::string Record, Lists;  // the lean tree's call lists of the record
+    };
+    const TCase Cases[] = {
+        {"<Item kind=\"Procedure\" id=\"1\"><Name>a</Name><Calls><Item id=\"2\"/></Calls>"
+         "<CalledBy>\r\n      <Item id=\"3\"/>\r\n    </CalledBy></Item>",
+         ""},
+        {"<Item kind=\"Function\" id=\"2\"><Name>b</Name><CalledBy/></Item>", ""},
+        {"<Item kind=\"Constructor\" id=\"3\"><Name>c</Name><Calls><Item id=\"1\"/></Calls></Item>", ""},
+        {"<Item kind=\"Destructor\" id=\"4\"><Name>d</Name><Calls></Calls></Item>", ""},
+        {"<Item kind=\"Main Block\" id=\"5\"><Name>e</Name><Calls><Item id=\"1\"/></Calls></Item>", "Calls:\n"},
+        {"<Item kind=\"Module\" id=\"6\"><Name>f</Name><Calls/></Item>", "Calls:\n"},
+        {"<Item id=\"7\"><Name>g</Name><CalledBy><Item id=\"1\"/></CalledBy></Item>", "CalledBy:\n"},
+        {"<Item kind=\"\" id=\"8\"><Name>h</Name><Calls><Item id=\"1\"/></Calls></Item>", "Calls:\n"},
+        {"<Item kind=\"Procedure\" id=\"9\"><Name>i</Name><Calls><Item id=\"1\" x=\"1\"/></Calls></Item>",
+         "Calls: 1\n"},
+        {"<Item kind=\"Procedure\" id=\"10\">j<Calls><Item id=\"1\"/></Calls></Item>", "Calls:\n"},
+        {"<Item kind=\"Function\" id=\"11\" xmlns:o=\"urn:o\"><Name>k</Name><o:Calls/></Item>", "Calls:\n"},
+    };
+    std::string Records, Expected;
+    for (const TCase& C : Cases) {
+        Records += C.Record + "\r\n";
+        Expected += C.Lists;
+    }
+    const std::string Text = Export(Records);
+    const std::string Sheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
+        "<xsl:for-each select=\"site:routines()[Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or "
+        "@kind = 'Constructor' or @kind = 'Destructor']\"><xsl:value-of select=\"@id\"/>,</xsl:for-each>|"
+        "<xsl:for-each select=\"site:routines()\"><xsl:value-of select=\"@id\"/>,</xsl:for-each>"
+        "</xsl:template></xsl:stylesheet>";
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto WholeDoc = Whole.Finish();
+    ASSERT_NE(WholeDoc, nullptr);
+    const std::string Routines = XsltTransform(*WholeDoc, Sheet, "/tmp/a.xsl");
+    EXPECT_EQ(Routines, "1,2,3,4,5,6,7,8,9,10,11,|1,2,3,4,5,6,7,8,9,10,11,");
+    std::string Tree;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_EQ(ListsOf(*Doc), Expected);
+            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+            if (Tree.empty()) Tree = Got;
+            EXPECT_EQ(Got, Tree);
+            EXPECT_EQ(XsltTransform(*Doc, Sheet, "/tmp/a.xsl"), Routines);
+        }
 }
 
 namespace {

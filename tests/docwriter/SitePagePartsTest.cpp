@@ -4,7 +4,9 @@
 // the same bytes for every shape of record, in every kind of output.
 
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -518,4 +520,88 @@ TEST(SitePageParts, AWrongCallFailsTheTransformation) {
     const std::string Sheet = R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:site="urn:ortolane:site" exclude-result-prefixes="site"><xsl:output method="html" indent="no"/><xsl:template match="/"><p><xsl:copy-of select="site:facts(/Items/Nothing, 'htm')"/><xsl:copy-of select="site:crumbs(/Items/*[1]/@id, 'htm')"/><xsl:value-of select="site:qualname(/Items/Nothing)"/></p></xsl:template></xsl:stylesheet>)X";
     EXPECT_EQ(TXslStylesheet::Compile(Sheet, "/tmp/None.xsl")->Transform(*Doc), "<p></p>\n");
+}
+
+namespace {
+
+// Members whose owner no template can tell apart from none (they link
+// nowhere, of kinds the contents never list by their owner): fields and
+// properties of one owner, of two, of one that follows a routine they are
+// local to (which comes first), of one the export lacks, of one after that
+// routine, and of a text marked later; beside them, those whose owner the
+// templates test: a linked method, a unit-level constant and variable, an
+// interface's ancestor.
+const char* const OwnersExport = R"X(<?xml version="1.0" encoding="utf-8"?>
+<Items>
+<Item kind="Module" id="1" link="1"><Name>UMain</Name></Item>
+<Item kind="Class" id="10" link="1" modid="1"><Name>TShape</Name></Item>
+<Item kind="Class" id="11" link="0" modid="1"><Name>@T1</Name><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Procedure" id="20" link="1" modid="1"><Name>Paint</Name><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Field" id="30" link="0" modid="1"><Name>FSize</Name><ClaScope>private</ClaScope><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Property" id="31" link="0" modid="1"><Name>Size</Name><OwnerTypeID>10</OwnerTypeID><OwnerTypeID>11</OwnerTypeID></Item>
+<Item kind="Field" id="32" link="0" modid="1"><Name>FInner</Name><OwnerTypeID>11</OwnerTypeID></Item>
+<Item kind="Field" id="33" link="0" modid="1"><Name>FLocal</Name><SubProgOwnerID>20</SubProgOwnerID><OwnerTypeID>11</OwnerTypeID></Item>
+<Item kind="Field" id="34" link="0" modid="1"><Name>FLater</Name><OwnerTypeID>11</OwnerTypeID><SubProgOwnerID>20</SubProgOwnerID></Item>
+<Item kind="Field" id="35" link="0" modid="1"><Name>FLost</Name><OwnerTypeID>404</OwnerTypeID></Item>
+<Item kind="Field" id="36" link="0" modid="1"><Name>FMarked</Name><OwnerTypeID>{#x}10</OwnerTypeID></Item>
+<Item kind="Constant" id="40" link="0" modid="1"><Name>cOne</Name><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Variable" id="41" link="0" modid="1"><Name>vOne</Name><OwnerTypeID>10</OwnerTypeID></Item>
+<Item kind="Variable" id="42" link="0" modid="1"><Name>vTwo</Name></Item>
+<Item kind="Interface" id="50" link="0" modid="1"><Name>IShape</Name><OwnerTypeID>10</OwnerTypeID></Item>
+</Items>)X";
+
+std::unique_ptr<TXmlExportDocument> LoadedKeptApart(const std::string& Text, bool ReadRecords) {
+    TXmlExportLoader Loader("run.xml", {}, ReadRecords);
+    Loader.KeepReferencesApart();
+    Loader.Feed(Text);
+    return Loader.Finish();
+}
+
+}  // namespace
+
+// Kept apart, a member's owner no template can tell from none leaves the
+// tree, and every page part, link, member list and cref reads as it reads
+// the whole tree, and so do the contents' and the module's tests of
+// not(OwnerTypeID); the other owners stay, emptied or whole.
+TEST(SitePageParts, AMembersOwnerThatLeftTheTreeReadsAsTheWholeTree) {
+    const std::string Contents =
+        "site:module-records('1')[(@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = "
+        "'Dispinterface')) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and "
+        "(@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or "
+        "@kind = ''))]";
+    const std::string Parts = std::string(FunctionParts) + R"X(
+  <xsl:template name="more">
+    <xsl:param name="r"/>
+    <p><xsl:copy-of select="site:link(string($r/@id), $extension)/node()"/>|<xsl:for-each
+      select="site:members(string($r/@id))"><xsl:value-of select="@id"/>,</xsl:for-each>|<xsl:value-of
+      select="site:cref('Paint', string($r/@id))"/>|<xsl:value-of select="site:cref('TShape.Size', '1')"/></p>
+  </xsl:template>)X";
+    std::string Made = Sheet(R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)", Parts);
+    const std::string Facts = "<xsl:call-template name=\"facts\"><xsl:with-param name=\"r\" select=\".\"/></xsl:call-template>";
+    Made.replace(Made.find(Facts), Facts.size(),
+                 Facts + "<xsl:call-template name=\"more\"><xsl:with-param name=\"r\" select=\".\"/></xsl:call-template>");
+    const std::string Listed = "</body>";
+    Made.replace(Made.find(Listed), Listed.size(),
+                 "<ul><xsl:for-each select=\"" + Contents + "\"><li><xsl:value-of select=\"@id\"/></li></xsl:for-each></ul>" +
+                     Listed);
+    auto Whole = TXmlExportDocument::LoadFromMemory(OwnersExport, "run.xml");
+    const auto Sheet = TXslStylesheet::Compile(Made, "/tmp/New.xsl");
+    const std::string Expected = Sheet->Transform(*Whole);
+    EXPECT_NE(Expected.find("<ul><li>10</li><li>42</li></ul>"), std::string::npos) << Expected;
+    EXPECT_NE(Expected.find("<p>FSize||20|"), std::string::npos) << Expected;
+    for (const bool ReadRecords : {true, false}) {
+        SCOPED_TRACE(ReadRecords);
+        const auto Lean = LoadedKeptApart(OwnersExport, ReadRecords);
+        ASSERT_TRUE(Lean);
+        EXPECT_EQ(Sheet->Transform(*Lean), Expected);
+        // The owners of 11, 30 to 32, 34 and 35 and the second of 31 went;
+        // 20's, 33's, 40's and 41's stayed emptied, 36's and 50's whole.
+        xmlChar* Text = nullptr;
+        int Size = 0;
+        xmlDocDumpMemory(static_cast<xmlDocPtr>(Lean->Handle()), &Text, &Size);
+        const std::string Tree(reinterpret_cast<const char*>(Text), static_cast<std::size_t>(Size));
+        xmlFree(Text);
+        EXPECT_EQ(Occurrences(Tree, "<OwnerTypeID/>"), 4u) << Tree;
+        EXPECT_EQ(Occurrences(Tree, "<OwnerTypeID>"), 2u) << Tree;
+    }
 }
