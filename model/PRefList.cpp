@@ -92,7 +92,15 @@ void TRefList::Spread() {
     FOne.~TRef();
     FOneInPlace = false;
     ::new (static_cast<void*>(&FArrays)) TArrays();
+    // Room for the second reference, which mostly comes next.
+    FArrays.List.reserve(2);
     FArrays.List.push_back(std::move(one));
+}
+
+void TRefList::HoldInPlace(const TRef& r) {
+    FArrays.~TArrays();
+    ::new (static_cast<void*>(&FOne)) TRef(r);
+    FOneInPlace = true;
 }
 
 void TRefList::GrowIfFull() {
@@ -109,6 +117,11 @@ void TRefList::GrowIfFull() {
 
 void TRefList::Append(const TRef& r) {
     NoteLoc(r.Loc);
+    if (FCount == 0 && !FOneInPlace && !FArrays.Share && FArrays.List.capacity() == 0) {
+        HoldInPlace(r);
+        FCount = 1;
+        return;
+    }
     GrowIfFull();
     const int ownCount = FArrays.Share ? FCount - FArrays.Share->BaseCount : FCount;
     OwnRefs()[static_cast<size_t>(ownCount)] = r;
@@ -127,6 +140,12 @@ void TRefList::Add(const TRef& r) { Append(r); }
 
 void TRefList::NumberInOrder() {
     if (FCount == 0) return;
+    if (FOneInPlace) {
+        NoteChange(0, FOne.Kind, FOne.Kind);
+        NoteLoc(FOne.Loc);
+        FOne.IndexInList = 0;
+        return;
+    }
     MakePrivate();
     for (int k = 0; k < FCount; ++k) {
         TRef& r = FArrays.List[static_cast<size_t>(k)];
@@ -139,10 +158,8 @@ void TRefList::NumberInOrder() {
 void TRefList::ReleaseSlack() {
     if (FOneInPlace) return;
     if (FCount == 1 && !FArrays.Share) {
-        TRef one = std::move(FArrays.List.front());
-        FArrays.~TArrays();
-        ::new (static_cast<void*>(&FOne)) TRef(std::move(one));
-        FOneInPlace = true;
+        const TRef one = FArrays.List.front();
+        HoldInPlace(one);
         return;
     }
     std::vector<TRef>& own = OwnRefs();

@@ -9,10 +9,11 @@
 // changed: the source only appends behind it, and a list that edits or moves
 // a shared reference takes a private copy first.
 //
-// A list left with one reference of its own when it is sealed (most
-// elements are named once or twice) holds it in place of its array: the
-// array's block took as much again as the list, for every such element, to
-// the run's end. An edit after that makes the array again.
+// A list of one reference of its own (most elements are named once or
+// twice) holds it in place of its array: the array's block took as much
+// again as the list, for every such element, and once shrunk at the
+// parse's end it left a hole of its first size behind. A second reference,
+// or an edit that moves the first, makes the array.
 
 #include <climits>
 #include <cstddef>
@@ -89,6 +90,12 @@ public:
 
     const TRef& GetLocation(int index) const { return At(index); }
     void SetLocation(int index, const TRef& r) {
+        if (FOneInPlace) {
+            NoteChange(index, FOne.Kind, r.Kind);
+            NoteLoc(r.Loc);
+            FOne = r;
+            return;
+        }
         MakePrivate();
         NoteChange(index, FArrays.List[static_cast<size_t>(index)].Kind, r.Kind);
         NoteLoc(r.Loc);
@@ -99,6 +106,11 @@ public:
     void NumberInOrder();
     TKindSet GetKind(int index) const { return At(index).Kind; }
     void SetKind(int index, TKindSet kind) {
+        if (FOneInPlace) {
+            NoteChange(index, FOne.Kind, kind);
+            FOne.Kind = kind;
+            return;
+        }
         MakePrivate();
         NoteChange(index, FArrays.List[static_cast<size_t>(index)].Kind, kind);
         FArrays.List[static_cast<size_t>(index)].Kind = kind;
@@ -201,8 +213,10 @@ private:
         if (index < share->BaseCount) return share->Base->Refs[static_cast<size_t>(index)];
         return OwnRefs()[static_cast<size_t>(index - share->BaseCount)];
     }
-    // Before any edit: the array form again.
+    // Before any edit but of the one reference in place: the array form again.
     void Spread();
+    // The array form (empty) gives way to R in place.
+    void HoldInPlace(const TRef& r);
     // Before an edit other than an append: all references in the own
     // array, none shared.
     void MakePrivate() {

@@ -229,10 +229,11 @@ TEST(RefList, ReleasedSlackKeepsEveryReferenceOfTheListAndItsClones) {
     EXPECT_EQ(lines(empty), (std::vector<int>{9}));
 }
 
-// A sealed list of one reference holds it in place of its array; whatever
-// is done to the list after, it reads as the same list held in an array
-// does: its references, their tags and expressions, its copies and clones.
-TEST_F(RefText, ASealedListOfOneReferenceKeepsItThroughEveryEdit) {
+// A list of one reference holds it in place of its array, from its first
+// append or, left with one, once sealed; whatever is done to the list after,
+// it reads as the same list held in an array does: its references, their
+// tags and expressions, its copies and clones.
+TEST_F(RefText, AListOfOneReferenceKeepsItThroughEveryEdit) {
     TPascalVariable* a = NewPooledVariable(*TestRun, "A", TLoc{3, 1}, efModuleGlobal_Scope);
     TPascalVariable* b = NewPooledVariable(*TestRun, "B", TLoc{3, 1}, efModuleGlobal_Scope);
     // The one reference carries two tags and a second expression: its side
@@ -256,9 +257,22 @@ TEST_F(RefText, ASealedListOfOneReferenceKeepsItThroughEveryEdit) {
                     (r.Tag3() == b ? "b" : "") + (r.Expression2() == 8 ? "e" : "") + " ";
         return text + "#" + std::to_string(list.Count());
     };
-    const auto sealed = [&] {
+    const auto added = [&] {
         TRefList list(4, 0);
         list.Add(one());
+        return list;
+    };
+    const auto sealed = [&] {
+        TRefList list = added();
+        list.ReleaseSlack();
+        return list;
+    };
+    // Left with one by a deletion, then sealed.
+    const auto leftWithOne = [&] {
+        TRefList list(4, 0);
+        list.Add(at(2));
+        list.Add(one());
+        list.Delete(0);
         list.ReleaseSlack();
         return list;
     };
@@ -300,12 +314,21 @@ TEST_F(RefText, ASealedListOfOneReferenceKeepsItThroughEveryEdit) {
              l = std::move(moved);
          }, "5abe #1"},
     };
-    for (const TCase& c : cases) {
-        TRefList list = sealed();
-        EXPECT_TRUE(list.HoldsOneInPlace()) << c.Edit;
-        c.Apply(list);
-        EXPECT_EQ(describe(list), c.Expected) << c.Edit;
-    }
+    for (const auto& start : {std::function<TRefList()>(added), std::function<TRefList()>(sealed),
+                              std::function<TRefList()>(leftWithOne)})
+        for (const TCase& c : cases) {
+            TRefList list = start();
+            EXPECT_TRUE(list.HoldsOneInPlace()) << c.Edit;
+            c.Apply(list);
+            EXPECT_EQ(describe(list), c.Expected) << c.Edit;
+        }
+    // Its kinds and place are changed where it is.
+    TRefList changed = added();
+    changed.SetKind(0, TKindSet{kfSet});
+    changed.SetLocation(0, changed.GetLocation(0));
+    changed.NumberInOrder();
+    EXPECT_TRUE(changed.HoldsOneInPlace());
+    EXPECT_EQ(describe(changed), "5sabe #1");
     // The reads of a list in place.
     TRefList list = sealed();
     EXPECT_EQ(list.Capacity(), 1u);
