@@ -9,7 +9,7 @@
 namespace orl {
 
 TRefList::TRefList(uint16_t initialSize, uint16_t pathID, uint32_t ID)
-    : FID(ID), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize) {}
+    : FID(ID), FPathID(pathID), FInitialSize(initialSize == 0 ? 1 : initialSize), FArrays() {}
 
 void TRefList::SetFlag(TRefListFlag f, bool on) {
     if (on)
@@ -30,12 +30,45 @@ TRefList::TRefList(const TRefList& other)
       FSetLook(other.FSetLook),
       FLocModule(other.FLocModule),
       FLocMaxLine(other.FLocMaxLine) {
-    if (!other.FShare) {
-        FList = other.FList;
+    if (other.FOneInPlace) {
+        ::new (static_cast<void*>(&FOne)) TRef(other.FOne);
+        FOneInPlace = true;
         return;
     }
-    FList.reserve(static_cast<size_t>(other.FCount));
-    for (const TRef& r : other) FList.push_back(r);
+    ::new (static_cast<void*>(&FArrays)) TArrays();
+    if (!other.FArrays.Share) {
+        FArrays.List = other.FArrays.List;
+        return;
+    }
+    FArrays.List.reserve(static_cast<size_t>(other.FCount));
+    for (const TRef& r : other) FArrays.List.push_back(r);
+}
+
+TRefList::TRefList(TRefList&& other) noexcept
+    : FCount(other.FCount),
+      FID(other.FID),
+      FPathID(other.FPathID),
+      FInitialSize(other.FInitialSize),
+      FFlags(other.FFlags),
+      FOneInPlace(other.FOneInPlace),
+      FEdits(other.FEdits),
+      FImplicitSetEdits(other.FImplicitSetEdits),
+      FSetLookEdits(other.FSetLookEdits),
+      FSetLook(other.FSetLook),
+      FLocModule(other.FLocModule),
+      FLocMaxLine(other.FLocMaxLine) {
+    if (FOneInPlace)
+        ::new (static_cast<void*>(&FOne)) TRef(std::move(other.FOne));
+    else
+        ::new (static_cast<void*>(&FArrays)) TArrays(std::move(other.FArrays));
+}
+
+TRefList& TRefList::operator=(TRefList&& other) noexcept {
+    if (this != &other) {
+        this->~TRefList();
+        ::new (static_cast<void*>(this)) TRefList(std::move(other));
+    }
+    return *this;
 }
 
 TRefList& TRefList::operator=(const TRefList& other) {
@@ -46,11 +79,34 @@ TRefList& TRefList::operator=(const TRefList& other) {
     return *this;
 }
 
-TRefList::~TRefList() = default;
+TRefList::~TRefList() {
+    if (FOneInPlace)
+        FOne.~TRef();
+    else
+        FArrays.~TArrays();
+}
+
+void TRefList::Spread() {
+    if (!FOneInPlace) return;
+    TRef one = std::move(FOne);
+    FOne.~TRef();
+    FOneInPlace = false;
+    ::new (static_cast<void*>(&FArrays)) TArrays();
+    // Room for the second reference, which mostly comes next.
+    FArrays.List.reserve(2);
+    FArrays.List.push_back(std::move(one));
+}
+
+void TRefList::HoldInPlace(const TRef& r) {
+    FArrays.~TArrays();
+    ::new (static_cast<void*>(&FOne)) TRef(r);
+    FOneInPlace = true;
+}
 
 void TRefList::GrowIfFull() {
+    Spread();
     std::vector<TRef>& own = OwnRefs();
-    const int ownCount = FShare ? FCount - FShare->BaseCount : FCount;
+    const int ownCount = FArrays.Share ? FCount - FArrays.Share->BaseCount : FCount;
     if (static_cast<size_t>(ownCount) != own.size()) return;
     // Most elements have one to three references: the array starts small and
     // doubles up to the growth step, then grows by the step.
@@ -61,8 +117,13 @@ void TRefList::GrowIfFull() {
 
 void TRefList::Append(const TRef& r) {
     NoteLoc(r.Loc);
+    if (FCount == 0 && !FOneInPlace && !FArrays.Share && FArrays.List.capacity() == 0) {
+        HoldInPlace(r);
+        FCount = 1;
+        return;
+    }
     GrowIfFull();
-    const int ownCount = FShare ? FCount - FShare->BaseCount : FCount;
+    const int ownCount = FArrays.Share ? FCount - FArrays.Share->BaseCount : FCount;
     OwnRefs()[static_cast<size_t>(ownCount)] = r;
     ++FCount;
 }
@@ -71,17 +132,23 @@ void TRefList::Unshare() {
     std::vector<TRef> all;
     all.reserve(static_cast<size_t>(FCount));
     for (int i = 0; i < FCount; ++i) all.push_back(At(i));
-    FList = std::move(all);
-    FShare.reset();
+    FArrays.List = std::move(all);
+    FArrays.Share.reset();
 }
 
 void TRefList::Add(const TRef& r) { Append(r); }
 
 void TRefList::NumberInOrder() {
     if (FCount == 0) return;
+    if (FOneInPlace) {
+        NoteChange(0, FOne.Kind, FOne.Kind);
+        NoteLoc(FOne.Loc);
+        FOne.IndexInList = 0;
+        return;
+    }
     MakePrivate();
     for (int k = 0; k < FCount; ++k) {
-        TRef& r = FList[static_cast<size_t>(k)];
+        TRef& r = FArrays.List[static_cast<size_t>(k)];
         NoteChange(k, r.Kind, r.Kind);
         NoteLoc(r.Loc);
         r.IndexInList = static_cast<uint16_t>(k);
@@ -89,8 +156,14 @@ void TRefList::NumberInOrder() {
 }
 
 void TRefList::ReleaseSlack() {
+    if (FOneInPlace) return;
+    if (FCount == 1 && !FArrays.Share) {
+        const TRef one = FArrays.List.front();
+        HoldInPlace(one);
+        return;
+    }
     std::vector<TRef>& own = OwnRefs();
-    const size_t ownCount = static_cast<size_t>(FShare ? FCount - FShare->BaseCount : FCount);
+    const size_t ownCount = static_cast<size_t>(FArrays.Share ? FCount - FArrays.Share->BaseCount : FCount);
     if (own.capacity() == ownCount) return;
     own.resize(ownCount);
     own.shrink_to_fit();
@@ -121,31 +194,33 @@ void TRefList::FinalAddReference(TAbsElement* obj, IParserContext* context, cons
 }
 
 void TRefList::Clone(TRefList& src) {
+    Spread();
+    src.Spread();
     NoteEdit();
     FFlags = src.FFlags;
     FPathID = src.FPathID;
-    FList.clear();
-    FShare.reset();
+    FArrays.List.clear();
+    FArrays.Share.reset();
     FCount = 0;
     FLocModule = kNoLocModule;
     FLocMaxLine = -1;
     if (src.FCount == 0) return;
-    const bool srcBorrows = src.FShare && src.FShare->Base;
-    if (srcBorrows && src.FCount > src.FShare->BaseCount) src.Unshare();  // one level of sharing only
-    FShare = std::make_unique<TShare>();
-    if (src.FShare && src.FShare->Base) {
+    const bool srcBorrows = src.FArrays.Share && src.FArrays.Share->Base;
+    if (srcBorrows && src.FCount > src.FArrays.Share->BaseCount) src.Unshare();  // one level of sharing only
+    FArrays.Share = std::make_unique<TShare>();
+    if (src.FArrays.Share && src.FArrays.Share->Base) {
         // The source holds only borrowed references: borrow the same ones.
-        FShare->Base = src.FShare->Base;
+        FArrays.Share->Base = src.FArrays.Share->Base;
     } else {
-        if (!src.FShare) src.FShare = std::make_unique<TShare>();
-        if (!src.FShare->Own) {
-            src.FShare->Own = std::make_shared<TStore>();
-            src.FShare->Own->Refs = std::move(src.FList);
-            src.FList.clear();
+        if (!src.FArrays.Share) src.FArrays.Share = std::make_unique<TShare>();
+        if (!src.FArrays.Share->Own) {
+            src.FArrays.Share->Own = std::make_shared<TStore>();
+            src.FArrays.Share->Own->Refs = std::move(src.FArrays.List);
+            src.FArrays.List.clear();
         }
-        FShare->Base = src.FShare->Own;
+        FArrays.Share->Base = src.FArrays.Share->Own;
     }
-    FShare->BaseCount = src.FCount;
+    FArrays.Share->BaseCount = src.FCount;
     FCount = src.FCount;
     FLocModule = src.FLocModule;
     FLocMaxLine = src.FLocMaxLine;
@@ -163,9 +238,11 @@ bool TRefList::ExistsFromFront(const TRef& r) const {
             if (p->Loc == r.Loc && p->Equal(r)) return true;
         return false;
     };
-    if (!FShare) return holds(FList.data(), FList.data() + FCount);
-    const int baseCount = FShare->BaseCount;
-    if (baseCount > 0 && holds(FShare->Base->Refs.data(), FShare->Base->Refs.data() + baseCount)) return true;
+    if (FOneInPlace) return holds(&FOne, &FOne + 1);
+    if (!FArrays.Share) return holds(FArrays.List.data(), FArrays.List.data() + FCount);
+    const TShare& share = *FArrays.Share;
+    const int baseCount = share.BaseCount;
+    if (baseCount > 0 && holds(share.Base->Refs.data(), share.Base->Refs.data() + baseCount)) return true;
     const TRef* own = OwnRefs().data();
     return holds(own, own + (FCount - baseCount));
 }
@@ -245,7 +322,7 @@ bool TRefList::IsSetNoted() {
 
 int TRefList::FirstIndexOfByLoc(const TRef& r) {
     if (FCount == 0) return -1;
-    if (!FShare) FList.resize(static_cast<size_t>(FCount));
+    if (!FOneInPlace && !FArrays.Share) FArrays.List.resize(static_cast<size_t>(FCount));
     // References of several modules interleave (units are parsed while another
     // one waits), so the search looks only at R's own module: the first
     // reference there on R's line, provided one on that line carries R's
@@ -263,7 +340,7 @@ int TRefList::FirstIndexOfByLoc(const TRef& r) {
 
 int TRefList::FirstIndexOfByLocInOrder(const TRef& r, int From) {
     if (FCount == 0) return -1;
-    if (!FShare) FList.resize(static_cast<size_t>(FCount));
+    if (!FOneInPlace && !FArrays.Share) FArrays.List.resize(static_cast<size_t>(FCount));
     int first = -1;
     bool indexMatches = false;
     for (int i = std::max(From, 0); i < FCount; ++i) {
@@ -306,7 +383,8 @@ bool TRefList::InLineOrderAround(int Index) const {
 void TRefList::Delete(int index) {
     MakePrivate();
     NoteEdit();
-    std::copy(FList.begin() + index + 1, FList.begin() + FCount, FList.begin() + index);
+    std::vector<TRef>& list = FArrays.List;
+    std::copy(list.begin() + index + 1, list.begin() + FCount, list.begin() + index);
     --FCount;
 }
 
@@ -333,8 +411,9 @@ int TRefList::InsertByLine(const TRef& r) {
     NoteEdit();
     NoteLoc(r.Loc);
     GrowIfFull();
-    std::copy_backward(FList.begin() + p, FList.begin() + FCount, FList.begin() + FCount + 1);
-    FList[static_cast<size_t>(p)] = r;
+    std::vector<TRef>& list = FArrays.List;
+    std::copy_backward(list.begin() + p, list.begin() + FCount, list.begin() + FCount + 1);
+    list[static_cast<size_t>(p)] = r;
     ++FCount;
     return p;
 }
@@ -344,8 +423,9 @@ void TRefList::InsertFirst(const TRef& r) {
     NoteEdit();
     NoteLoc(r.Loc);
     GrowIfFull();
-    std::copy_backward(FList.begin(), FList.begin() + FCount, FList.begin() + FCount + 1);
-    FList[0] = r;
+    std::vector<TRef>& list = FArrays.List;
+    std::copy_backward(list.begin(), list.begin() + FCount, list.begin() + FCount + 1);
+    list[0] = r;
     ++FCount;
 }
 

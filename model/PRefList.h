@@ -8,11 +8,18 @@
 // each of its instances starts as a copy of them. The shared part is never
 // changed: the source only appends behind it, and a list that edits or moves
 // a shared reference takes a private copy first.
+//
+// A list of one reference of its own (most elements are named once or
+// twice) holds it in place of its array: the array's block took as much
+// again as the list, for every such element, and once shrunk at the
+// parse's end it left a hole of its first size behind. A second reference,
+// or an edit that moves the first, makes the array.
 
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -35,10 +42,12 @@ public:
     uint32_t ID() const { return FID; }
     uint16_t PathID() const { return FPathID; }
     void SetPathID(uint16_t id) { FPathID = id; }
-    // The list's own array including the capacity not in use (empty until
-    // the first reference; references shared with the list it was cloned
-    // from are not in it).
-    const std::vector<TRef>& List() const { return OwnRefs(); }
+    // The references the list has room for of its own, those in use
+    // included (none until the first reference; references shared with the
+    // list it was cloned from are not counted).
+    size_t Capacity() const { return FOneInPlace ? 1 : OwnRefs().capacity(); }
+    // Whether the list holds its one reference in place of an array.
+    bool HoldsOneInPlace() const { return FOneInPlace; }
     uint8_t Flags() const { return FFlags; }
     // Counts the edits other than appends that move references or change a
     // set reference (before or after the change); kEditsUnknown once it has
@@ -64,7 +73,8 @@ public:
 
     void Add(const TRef& r);
     // Gives back the room the list grew into while references were added (a
-    // later append grows it again); clones keep what they share.
+    // later append grows it again); clones keep what they share. A list of
+    // one reference of its own keeps it in place of its array.
     void ReleaseSlack();
     // Appends a reference made from the arguments (see the registration rules).
     void FinalAddReference(TAbsElement* obj, IParserContext* context, const TLoc& loc, TKindSet kind,
@@ -80,19 +90,30 @@ public:
 
     const TRef& GetLocation(int index) const { return At(index); }
     void SetLocation(int index, const TRef& r) {
+        if (FOneInPlace) {
+            NoteChange(index, FOne.Kind, r.Kind);
+            NoteLoc(r.Loc);
+            FOne = r;
+            return;
+        }
         MakePrivate();
-        NoteChange(index, FList[static_cast<size_t>(index)].Kind, r.Kind);
+        NoteChange(index, FArrays.List[static_cast<size_t>(index)].Kind, r.Kind);
         NoteLoc(r.Loc);
-        FList[static_cast<size_t>(index)] = r;
+        FArrays.List[static_cast<size_t>(index)] = r;
     }
     // Sets each reference's IndexInList to its place in the list, noting the
     // same edits as SetLocation would for each, in one pass.
     void NumberInOrder();
     TKindSet GetKind(int index) const { return At(index).Kind; }
     void SetKind(int index, TKindSet kind) {
+        if (FOneInPlace) {
+            NoteChange(index, FOne.Kind, kind);
+            FOne.Kind = kind;
+            return;
+        }
         MakePrivate();
-        NoteChange(index, FList[static_cast<size_t>(index)].Kind, kind);
-        FList[static_cast<size_t>(index)].Kind = kind;
+        NoteChange(index, FArrays.List[static_cast<size_t>(index)].Kind, kind);
+        FArrays.List[static_cast<size_t>(index)].Kind = kind;
     }
 
     TRef FirstRead(int& index) const;
@@ -158,8 +179,8 @@ public:
 
     TRefList(const TRefList& other);
     TRefList& operator=(const TRefList& other);
-    TRefList(TRefList&&) noexcept = default;
-    TRefList& operator=(TRefList&&) noexcept = default;
+    TRefList(TRefList&& other) noexcept;
+    TRefList& operator=(TRefList&& other) noexcept;
     ~TRefList();
 
 private:
@@ -174,16 +195,33 @@ private:
         std::shared_ptr<TStore> Own;  // this list's own array, lent to its clones
     };
 
-    const std::vector<TRef>& OwnRefs() const { return FShare && FShare->Own ? FShare->Own->Refs : FList; }
-    std::vector<TRef>& OwnRefs() { return FShare && FShare->Own ? FShare->Own->Refs : FList; }
-    const TRef& At(int index) const {
-        if (!FShare) return FList[static_cast<size_t>(index)];
-        if (index < FShare->BaseCount) return FShare->Base->Refs[static_cast<size_t>(index)];
-        return OwnRefs()[static_cast<size_t>(index - FShare->BaseCount)];
+    // The array form's parts: the own array and what is shared.
+    struct TArrays {
+        std::vector<TRef> List;
+        std::unique_ptr<TShare> Share;  // nil while nothing is shared
+    };
+
+    // The array form only (not FOneInPlace).
+    const std::vector<TRef>& OwnRefs() const {
+        return FArrays.Share && FArrays.Share->Own ? FArrays.Share->Own->Refs : FArrays.List;
     }
-    // Before an edit other than an append: all references in FList, none shared.
+    std::vector<TRef>& OwnRefs() { return FArrays.Share && FArrays.Share->Own ? FArrays.Share->Own->Refs : FArrays.List; }
+    const TRef& At(int index) const {
+        if (FOneInPlace) return FOne;
+        const TShare* share = FArrays.Share.get();
+        if (!share) return FArrays.List[static_cast<size_t>(index)];
+        if (index < share->BaseCount) return share->Base->Refs[static_cast<size_t>(index)];
+        return OwnRefs()[static_cast<size_t>(index - share->BaseCount)];
+    }
+    // Before any edit but of the one reference in place: the array form again.
+    void Spread();
+    // The array form (empty) gives way to R in place.
+    void HoldInPlace(const TRef& r);
+    // Before an edit other than an append: all references in the own
+    // array, none shared.
     void MakePrivate() {
-        if (FShare) Unshare();
+        Spread();
+        if (FArrays.Share) Unshare();
     }
     // An edit that moves references.
     void NoteEdit() {
@@ -214,6 +252,8 @@ private:
     uint16_t FPathID;
     uint16_t FInitialSize;
     uint8_t FFlags = 0;
+    // Which member of the union below is alive (in what was padding).
+    bool FOneInPlace = false;
     uint16_t FEdits = 0;
     uint16_t FImplicitSetEdits = 0;
     // What IsSetNoted saw at FSetLookEdits: above 0 the number of references
@@ -227,9 +267,12 @@ private:
     static constexpr TModIndex kSeveralLocModules = INT32_MIN + 1;
     TModIndex FLocModule = kNoLocModule;
     TExpandedLine FLocMaxLine = -1;
-    std::vector<TRef> FList;
-    std::unique_ptr<TShare> FShare;  // nil while nothing is shared
+    union {
+        TArrays FArrays;
+        TRef FOne;
+    };
 };
+static_assert(sizeof(TRefList) == 64, "the one reference in place takes the array form's room");
 
 // Comparers of references (line order within a module, then IndexInList).
 struct TRefComparerByLoc {

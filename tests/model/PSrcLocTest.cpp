@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ModelTestSupport.h"
 #include "model/PLocList.h"
@@ -168,7 +171,7 @@ TEST(RefList, GrowthAndSearches) {
         list.Add(r);
     }
     EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.List().size(), 4u);
+    EXPECT_EQ(list.Capacity(), 4u);
     int index;
     EXPECT_EQ(list.FirstRead(index).Loc.Line, 7);
     EXPECT_EQ(index, 1);
@@ -210,9 +213,9 @@ TEST(RefList, ReleasedSlackKeepsEveryReferenceOfTheListAndItsClones) {
     clone.Clone(source);
     add(source, {6});
     add(clone, {10, 11});
-    EXPECT_GT(source.List().capacity(), 6u);
+    EXPECT_GT(source.Capacity(), 6u);
     for (TRefList* list : {&source, &clone}) list->ReleaseSlack();
-    EXPECT_EQ(source.List().capacity(), 6u);
+    EXPECT_EQ(source.Capacity(), 6u);
     EXPECT_EQ(lines(source), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(lines(clone), (std::vector<int>{1, 2, 3, 4, 5, 10, 11}));
     add(source, {7});
@@ -224,6 +227,132 @@ TEST(RefList, ReleasedSlackKeepsEveryReferenceOfTheListAndItsClones) {
     EXPECT_EQ(empty.Count(), 0);
     add(empty, {9});
     EXPECT_EQ(lines(empty), (std::vector<int>{9}));
+}
+
+// A list of one reference holds it in place of its array, from its first
+// append or, left with one, once sealed; whatever is done to the list after,
+// it reads as the same list held in an array does: its references, their
+// tags and expressions, its copies and clones.
+TEST_F(RefText, AListOfOneReferenceKeepsItThroughEveryEdit) {
+    TPascalVariable* a = NewPooledVariable(*TestRun, "A", TLoc{3, 1}, efModuleGlobal_Scope);
+    TPascalVariable* b = NewPooledVariable(*TestRun, "B", TLoc{3, 1}, efModuleGlobal_Scope);
+    // The one reference carries two tags and a second expression: its side
+    // part is counted, and must outlive every move of the reference.
+    const auto one = [&] {
+        TRef r(TLoc{3, 5}, TKindSet{kfRead}, a, nullptr, b, nullptr, 7);
+        r.SetExpression2(8);
+        r.Column = 2;
+        return r;
+    };
+    const auto at = [](int line) {
+        TRef r;
+        r.Loc = TLoc{3, line};
+        r.Kind = TKindSet{kfSet};
+        return r;
+    };
+    const auto describe = [&](const TRefList& list) {
+        std::string text;
+        for (const TRef& r : list)
+            text += std::to_string(r.Loc.Line) + (r.IsSet() ? "s" : "") + (r.Tag1() == a ? "a" : "") +
+                    (r.Tag3() == b ? "b" : "") + (r.Expression2() == 8 ? "e" : "") + " ";
+        return text + "#" + std::to_string(list.Count());
+    };
+    const auto added = [&] {
+        TRefList list(4, 0);
+        list.Add(one());
+        return list;
+    };
+    const auto sealed = [&] {
+        TRefList list = added();
+        list.ReleaseSlack();
+        return list;
+    };
+    // Left with one by a deletion, then sealed.
+    const auto leftWithOne = [&] {
+        TRefList list(4, 0);
+        list.Add(at(2));
+        list.Add(one());
+        list.Delete(0);
+        list.ReleaseSlack();
+        return list;
+    };
+    struct TCase {
+        const char* Edit;
+        std::function<void(TRefList&)> Apply;
+        const char* Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"nothing", [](TRefList&) {}, "5abe #1"},
+        {"sealed again", [](TRefList& l) { l.ReleaseSlack(); }, "5abe #1"},
+        {"an append", [&](TRefList& l) { l.Add(at(9)); }, "5abe 9s #2"},
+        {"an insert first", [&](TRefList& l) { l.InsertFirst(at(1)); }, "1s 5abe #2"},
+        {"an insert by line", [&](TRefList& l) { l.InsertByLine(at(2)); }, "2s 5abe #2"},
+        {"a deletion", [](TRefList& l) { l.Delete(0); }, "#0"},
+        {"its kinds set", [](TRefList& l) { l.SetKind(0, TKindSet{kfSet}); }, "5sabe #1"},
+        {"its place set", [&](TRefList& l) { l.SetLocation(0, at(6)); }, "6s #1"},
+        {"numbered", [](TRefList& l) { l.NumberInOrder(); }, "5abe #1"},
+        {"a clone of it", [&](TRefList& l) {
+             TRefList clone(4, 0);
+             clone.Clone(l);
+             clone.Add(at(9));
+             l = clone;
+         }, "5abe 9s #2"},
+        {"cloned from it, then appended to", [&](TRefList& l) {
+             TRefList clone(4, 0);
+             clone.Clone(l);
+             l.Add(at(9));
+             EXPECT_EQ(describe(clone), "5abe #1");
+         }, "5abe 9s #2"},
+        {"made a clone of another", [&](TRefList& l) {
+             TRefList other(4, 0);
+             other.Add(at(3));
+             l.Clone(other);
+         }, "3s #1"},
+        {"copied", [](TRefList& l) { l = TRefList(l); }, "5abe #1"},
+        {"moved", [](TRefList& l) {
+             TRefList moved(std::move(l));
+             l = std::move(moved);
+         }, "5abe #1"},
+    };
+    for (const auto& start : {std::function<TRefList()>(added), std::function<TRefList()>(sealed),
+                              std::function<TRefList()>(leftWithOne)})
+        for (const TCase& c : cases) {
+            TRefList list = start();
+            EXPECT_TRUE(list.HoldsOneInPlace()) << c.Edit;
+            c.Apply(list);
+            EXPECT_EQ(describe(list), c.Expected) << c.Edit;
+        }
+    // Its kinds and place are changed where it is.
+    TRefList changed = added();
+    changed.SetKind(0, TKindSet{kfSet});
+    changed.SetLocation(0, changed.GetLocation(0));
+    changed.NumberInOrder();
+    EXPECT_TRUE(changed.HoldsOneInPlace());
+    EXPECT_EQ(describe(changed), "5sabe #1");
+    // The reads of a list in place.
+    TRefList list = sealed();
+    EXPECT_EQ(list.Capacity(), 1u);
+    EXPECT_TRUE(list.HasRefAtLoc(TLoc{3, 5}));
+    EXPECT_FALSE(list.HasRefAtLoc(TLoc{3, 6}));
+    EXPECT_TRUE(list.Exists(one()));
+    EXPECT_TRUE(list.ExistsFromFront(one()));
+    EXPECT_FALSE(list.ExistsFromFront(at(5)));
+    EXPECT_EQ(list.GetNumReads(), 1);
+    EXPECT_EQ(list.FirstIndexOfByLoc(one()), 0);
+    EXPECT_TRUE(list.HoldsOneInPlace());
+    // A list of more references, or one that shares them, keeps its array.
+    TRefList two(4, 0);
+    two.Add(one());
+    two.Add(at(9));
+    two.ReleaseSlack();
+    EXPECT_FALSE(two.HoldsOneInPlace());
+    TRefList source(4, 0);
+    source.Add(one());
+    TRefList clone(4, 0);
+    clone.Clone(source);
+    clone.ReleaseSlack();
+    EXPECT_FALSE(clone.HoldsOneInPlace());
+    EXPECT_EQ(describe(clone), "5abe #1");
 }
 
 TEST(RefList, FirstIndexOfByLocStaysInTheReferenceModule) {

@@ -126,7 +126,7 @@ TEST(TypeFacts, MembersOfTheAncestorsAreFoundThroughAClassAlias) {
     ASSERT_NE(run_, nullptr);
     ASSERT_NE(static_cast<TAbsBaseElement*>(run_)->RefsOrNull(), nullptr);
     bool calledThroughAlias = false;
-    for (const TRef& r : static_cast<TAbsBaseElement*>(run_)->RefsOrNull()->List())
+    for (const TRef& r : *static_cast<TAbsBaseElement*>(run_)->RefsOrNull())
         calledThroughAlias = calledThroughAlias || r.Loc.Line == 13;
     EXPECT_TRUE(calledThroughAlias);
 }
