@@ -81,8 +81,9 @@ public:
     // naming it. With a Drain the text goes to it in pieces of
     // kExcerptPieceBytes or more as it is made (see
     // TAbstractCodeStream::SetDrain), the rest returned: a module's listing
-    // runs to tens of megabytes.
-    static constexpr std::size_t kExcerptPieceBytes = 1 << 20;
+    // runs to tens of megabytes, and one of a few hundred kilobytes, kept
+    // whole until its end, was then copied into the page's text.
+    static constexpr std::size_t kExcerptPieceBytes = 64 * 1024;
     std::string GetSourceExcerpt(const TAbsElement* Elem, TLoc Start, TLoc Stop, bool LineNumbers,
                                  bool DeclarationMode, const TCodeText::TDrain& Drain = {});
     // The text of the tag Decl: an enumeration value's name with its type's

@@ -810,15 +810,26 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     // A large listing stays a part of its own, written as it is, and out to
     // the file as soon as it is made: the page of a large unit held its main
     // block's excerpt while its listing was made, and the worker's peak was
-    // both. Their pages go back to the system once written; kept in the
-    // heap between blocks still in use, the listing, larger, came on top.
+    // both. Their pages go back to the system once a megabyte has been
+    // written; kept in the heap between blocks still in use, the listing,
+    // larger, came on top. The small parts in between take the room the
+    // ones before them left, and given back each time their pages were
+    // only touched again by the next.
     std::vector<std::string> Parts;
     std::optional<TDocumentFile> File;
+    constexpr std::size_t kGiveBackAfterBytes = 1 << 20;
+    std::size_t WrittenSinceGiveBack = 0;
     P.GetContentInto(Document, Parts, [&](std::vector<std::string>& Ready) {
         if (!File) File.emplace(W.CurrentDocPath);
-        for (const std::string& Text : Ready) File->Write(Text);
+        for (const std::string& Text : Ready) {
+            File->Write(Text);
+            WrittenSinceGiveBack += Text.size();
+        }
         Ready = {};
-        GiveBackFreePages();
+        if (WrittenSinceGiveBack >= kGiveBackAfterBytes) {
+            GiveBackFreePages();
+            WrittenSinceGiveBack = 0;
+        }
     });
     if (File) {
         File->Write(Document);

@@ -71,8 +71,11 @@ public:
     // first), in order, and then Out. A replacement of at least
     // kOwnPartBytes becomes a part as the handler made it, never copied
     // behind the text before it: the listing of a large unit, most of its
-    // page, was held twice, and the page's text once more as it grew.
-    static constexpr std::size_t kOwnPartBytes = 1 << 20;
+    // page, was held twice, and the page's text once more as it grew. The
+    // size of a listing's pieces (TSiteSourceExcerpts::kExcerptPieceBytes):
+    // a page of a few hundred kilobytes, its listing returned whole and
+    // copied behind the text, held both, the worker's peak.
+    static constexpr std::size_t kOwnPartBytes = 64 * 1024;
     void GetContentInto(std::string& Out, std::vector<std::string>& Parts);
     // The same, Parts handed to Ready as soon as a part is made, before the
     // tags after it are expanded: it may write them out and empty the list,

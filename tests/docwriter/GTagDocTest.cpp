@@ -1321,6 +1321,39 @@ TEST(TaggedDocument, AReplacementHandedOutInPiecesFollowsTheTextBeforeItsTag) {
     EXPECT_FALSE(std::filesystem::exists(Dir + "_ErrorPars.txt"));
 }
 
+TEST(TaggedDocument, APageOfAFewHundredKilobytesIsNeverHeldWhole) {
+    // A unit's page of 750 KB, most of it a listing returned whole by its
+    // tag: the listing was copied behind the text before it, and the
+    // worker held the page twice. The listing is now a part as it was made,
+    // and the text around it goes out in parts.
+    const std::string Listing(std::size_t{256} << 10, 'L');
+    const std::string Text = "<p>{#Small}</p><pre>{#Listing}</pre>" + std::string(std::size_t{300} << 10, 't') + "end";
+    const auto Handler = [&](auto&, const std::string& Tag, std::string& R) { R = Tag == "Listing" ? Listing : "s"; };
+    const char* Made = nullptr;
+    TTaggedDocProducer P;
+    P.SetDoc(&Text);
+    P.SetOnTag([&](TTaggedDocProducer& S, const std::string& Tag, std::string& R) {
+        Handler(S, Tag, R);
+        if (Tag == "Listing") Made = R.data();
+    });
+    std::string Out, Written;
+    std::vector<std::string> Parts;
+    bool ListingUncopied = false;
+    std::size_t Largest = 0;
+    P.GetContentInto(Out, Parts, [&](std::vector<std::string>& Ready) {
+        for (const std::string& T : Ready) {
+            Written += T;
+            if (T.data() == Made) ListingUncopied = true;
+            else Largest = std::max(Largest, T.capacity());
+        }
+        Ready.clear();
+    });
+    EXPECT_TRUE(Parts.empty());
+    EXPECT_EQ(Written + Out, Expand(Text, Handler));
+    EXPECT_TRUE(ListingUncopied);
+    EXPECT_LE(std::max(Largest, Out.capacity()), std::size_t{128} << 10);
+}
+
 TEST(TaggedDocument, ALargeTextGoesToItsReaderInPartsAsItIsMade) {
     // An index page of megabytes with few tags: its text goes out a part at
     // a time, the first parts before the tags after them are expanded, and

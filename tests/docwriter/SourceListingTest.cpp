@@ -630,6 +630,45 @@ TEST(ListingCandidates, MadeAheadAndSharedAnswerAsMadeOnFirstUse) {
     }
 }
 
+// The listing of a unit of a few hundred kilobytes goes to the page in
+// pieces as it is made, as a larger one's does: kept whole to its end, it
+// was then copied behind the page's text, and the worker making the page
+// held both (a unit of 80 KB of source lists in 750 KB).
+TEST(ListingPieces, AUnitOfAFewHundredKilobytesIsListedInPieces) {
+    TempFolder dir;
+    std::string source = "unit Counted;\n\ninterface\n\nprocedure Count;\n\nimplementation\n\n"
+                         "var\n  Total: Integer;\n\nprocedure Count;\nbegin\n";
+    for (int i = 0; i < 3000; ++i) source += "  Total := Total + " + std::to_string(i) + ";\n";
+    source += "end;\n\nend.\n";
+    const std::string path = dir.Write("Counted.pas", source);
+    TDriverRun run(path, TCompilerVersion::D13Win32);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    TAbsElement* module =
+        run.Handler->Globals().AllIds().ModulesList->FindByNameKey(run.Handler->Globals().StringTable(), "Counted");
+    ASSERT_NE(module, nullptr);
+    TElementIds ids;
+    TSiteSourceExcerpts excerpts(
+        *run.Handler, TSourceExcerptOptions{},
+        [&ids](TAbsElement* E, TModIndex) { return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>"; },
+        &ids);
+    const TLoc at = module->DeclarationBeginsLoc();
+    const std::string whole = excerpts.GetSourceExcerpt(module, at, at, true, false);
+    ASSERT_GT(whole.size(), std::size_t{256} << 10);
+    std::vector<std::string> pieces;
+    const std::string rest = excerpts.GetSourceExcerpt(module, at, at, true, false, [&](std::string& Text) {
+        pieces.push_back(std::exchange(Text, {}));
+    });
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), std::size_t{128} << 10);
+        joined += piece;
+    }
+    EXPECT_GE(pieces.size(), 3u);
+    EXPECT_LE(rest.size(), std::size_t{128} << 10);
+    EXPECT_EQ(joined + rest, whole);
+}
+
 }  // namespace
 }  // namespace orl
 
