@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <QAction>
@@ -480,17 +481,24 @@ struct TSubreaper {
     ~TSubreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, Was); }
 };
 
-// The status of the first child of this process to end within ten seconds,
-// or -1.
-int NextChildEnded() {
+// The status of Run, a child of this process, once it ends within ten
+// seconds, or -1. Waited for by its id alone: a wait for any child would
+// take the window's own processes from it.
+int StatusWhenEnded(pid_t Run) {
     int status = 0;
     for (int i = 0; i < 10000; ++i) {
-        const pid_t ended = ::waitpid(-1, &status, WNOHANG);
-        if (ended > 0) return status;
-        if (ended < 0) return -1;
+        const pid_t ended = ::waitpid(Run, &status, WNOHANG);
+        if (ended == Run) return status;
+        if (ended < 0 && errno != ECHILD) return -1;
         ::usleep(1000);
     }
     return -1;
+}
+
+// The id a forked window writes of its run.
+pid_t ReadRunId(int Fd) {
+    pid_t run = -1;
+    return ::read(Fd, &run, sizeof run) == static_cast<ssize_t>(sizeof run) ? run : -1;
 }
 
 }  // namespace
@@ -501,21 +509,29 @@ int NextChildEnded() {
 // for nobody. Here this process is the subreaper, a child the window.
 TEST(RunLifetimeTest, ARunWhoseWindowEndedBeforeItWasTiedToItEndsUnderASubreaperToo) {
     const TSubreaper subreaper;
+    int ids[2];
+    ASSERT_EQ(::pipe(ids), 0);
     const pid_t window = ::fork();
     if (window == 0) {
         const pid_t me = ::getpid();
-        if (::fork() == 0) {
+        const pid_t run = ::fork();
+        if (run == 0) {
             // The run, its window gone before it ties itself to it.
             while (::getppid() == me) ::usleep(1000);
             EndWithWindow(me);
             ::_exit(0);  // carried on
         }
+        (void)!::write(ids[1], &run, sizeof run);
         ::_exit(0);
     }
     ASSERT_GT(window, 0);
+    ::close(ids[1]);
+    const pid_t run = ReadRunId(ids[0]);
+    ::close(ids[0]);
     ASSERT_EQ(::waitpid(window, nullptr, 0), window);
+    ASSERT_GT(run, 0);
     // The run is this process's child now.
-    const int status = NextChildEnded();
+    const int status = StatusWhenEnded(run);
     ASSERT_NE(status, -1) << "the run never ended";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "the run carried on without its window";
@@ -525,31 +541,38 @@ TEST(RunLifetimeTest, ARunWhoseWindowEndedBeforeItWasTiedToItEndsUnderASubreaper
 // killed, which stops the run with SIGTERM.
 TEST(RunLifetimeTest, ARunTiedToItsWindowIsStoppedWhenTheWindowIsKilled) {
     const TSubreaper subreaper;
-    int tied[2];
+    int tied[2], ids[2];
     ASSERT_EQ(::pipe(tied), 0);
+    ASSERT_EQ(::pipe(ids), 0);
     const pid_t window = ::fork();
     if (window == 0) {
         const pid_t me = ::getpid();
-        if (::fork() == 0) {
+        const pid_t run = ::fork();
+        if (run == 0) {
             ::signal(SIGTERM, SIG_DFL);
             EndWithWindow(me);
             ::close(tied[1]);
             for (;;) ::pause();
         }
         ::close(tied[1]);
+        (void)!::write(ids[1], &run, sizeof run);
         for (;;) ::pause();
     }
     ASSERT_GT(window, 0);
     ::close(tied[1]);
+    ::close(ids[1]);
+    const pid_t run = ReadRunId(ids[0]);
+    ::close(ids[0]);
     char c;
     while (::read(tied[0], &c, 1) > 0) {
     }
     ::close(tied[0]);
+    ASSERT_GT(run, 0);
     // Tied, and still running while its window is.
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), 0);
+    EXPECT_EQ(::kill(run, 0), 0);
     ::kill(window, SIGKILL);
     ASSERT_EQ(::waitpid(window, nullptr, 0), window);
-    const int status = NextChildEnded();
+    const int status = StatusWhenEnded(run);
     ASSERT_NE(status, -1) << "the run outlived its window";
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
