@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <string>
 
+#include "foundation/StopState.h"
 #include "project/OutOfDescriptors.h"
 
 namespace orl {
 namespace {
 
 TEST(OutOfDescriptors, EachShortageIsSaidAsTheSystemsNotTheFolders) {
+    // Said of a run before its point of no return, whatever an earlier run
+    // of this process left.
+    ResetStopState();
     struct TCase {
         int Error;
         bool Shortage;
