@@ -186,6 +186,38 @@ private:
         TCandidate ByKey(std::size_t I) const { return {ByKeyElems[I], ByKeyLists[I]}; }
         std::unordered_map<std::string, std::vector<TCandidate>> GenericsByName;
     };
+    // The candidates of one identifier's text as LinkIdentifier reads them:
+    // for most names (a few elements, no generic declaration) the name
+    // index's own range of the key, which is already in search order;
+    // else a list made for the key (Own). Kept per text in one table: a
+    // list of their own for every name, with the table's node, took some
+    // 200 bytes a name in each worker that listed a large unit.
+    struct TTextCandidates {
+        const TKeyCandidates* Own = nullptr;
+        std::uint32_t Begin = 0;
+        std::uint16_t Count = 0;
+        std::uint8_t ModulesBegin = 0;
+        bool Found = false;  // false: a name no element has
+    };
+    class TCandidatesView {
+    public:
+        TCandidatesView(const TNameIndex& Index, const TTextCandidates& Text) : FIndex(Index), FText(Text) {}
+        TCandidate At(std::size_t I) const {
+            return FText.Own != nullptr ? FText.Own->List[I] : FIndex.ByKey(FText.Begin + I);
+        }
+        std::size_t Size() const { return FText.Own != nullptr ? FText.Own->List.size() : FText.Count; }
+        int ModulesBegin() const { return FText.Own != nullptr ? FText.Own->ModulesBegin : FText.ModulesBegin; }
+        // The location index of a name with many elements, else nil.
+        const TKeyCandidates* Indexed() const {
+            return FText.Own != nullptr && FText.Own->Indexed ? FText.Own : nullptr;
+        }
+
+    private:
+        const TNameIndex& FIndex;
+        const TTextCandidates& FText;
+    };
+    // What the text Name's candidates are, made once per text.
+    TTextCandidates MakeTextCandidates(const std::string& Name);
     // The candidates of a name key (-1: a name only generic declarations
     // have) together with the generic declarations of that name.
     const TKeyCandidates& CandidatesOf(std::int32_t Key, const std::vector<TCandidate>* Generics,
@@ -212,7 +244,7 @@ private:
                                                                                const TRefList& Refs);
     // FChosen := the candidates of FHits that fit where the name stands
     // (see NListingBinding), in search order.
-    void ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc);
+    void ChooseAmongHits(const TCandidatesView& K, const TIdentifierSite& Site, const TLoc& Loc);
 
     TCodeHandler& FHandler;
     TSourceExcerptOptions FOptions;
@@ -230,8 +262,8 @@ private:
     std::shared_ptr<const TNameIndex> FNameIndex;
     // Made by PrepareCandidates: the names with many elements, by key.
     std::shared_ptr<const std::unordered_map<std::int32_t, TKeyCandidates>> FSharedCandidates;
-    // The candidates of an identifier's text (nil: a name no element has).
-    std::unordered_map<std::string, const TKeyCandidates*> FCandidatesByText;
+    // The candidates of an identifier's text.
+    std::unordered_map<std::string, TTextCandidates> FCandidatesByText;
     // The names whose answers are kept at most: past them the kept answers
     // (but the shared ones) are dropped and made again as names come. Kept
     // for every name, a worker that listed a unit of a hundred thousand

@@ -162,6 +162,35 @@ const std::vector<TSiteSourceExcerpts::TCandidate>* TSiteSourceExcerpts::Generic
     return found == index.GenericsByName.end() ? nullptr : &found->second;
 }
 
+auto TSiteSourceExcerpts::MakeTextCandidates(const std::string& Name) -> TTextCandidates {
+    TTextCandidates text;
+    const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
+    const std::string lower = AsciiLowerCase(Name);
+    const std::vector<TCandidate>* generics = GenericsNamed(lower);
+    if (key == -1 && generics == nullptr) return text;
+    text.Found = true;
+    // The index holds a key's elements list by list, each list's in its
+    // order: the order the search takes, when no generic declaration joins
+    // them and they are few enough not to be indexed by location.
+    const TNameIndex& index = NameIndex();
+    if (generics == nullptr) {
+        // A key past the index's is a name of no searched element.
+        const auto [begin, end] = static_cast<std::size_t>(key) < index.Ranges.size()
+                                      ? index.Ranges[static_cast<std::size_t>(key)]
+                                      : std::pair<std::uint32_t, std::uint32_t>(0, 0);
+        std::uint32_t modulesBegin = begin;
+        while (modulesBegin < end && index.ByKeyLists[modulesBegin] != kModulesPlace) ++modulesBegin;
+        if (modulesBegin - begin <= kFewCandidates && end - begin <= 0xFFFF) {
+            text.Begin = begin;
+            text.Count = static_cast<std::uint16_t>(end - begin);
+            text.ModulesBegin = static_cast<std::uint8_t>(modulesBegin - begin);
+            return text;
+        }
+    }
+    text.Own = &CandidatesOf(key, generics, lower);
+    return text;
+}
+
 const TSiteSourceExcerpts::TKeyCandidates& TSiteSourceExcerpts::CandidatesOf(std::int32_t Key,
                                                                            const std::vector<TCandidate>* Generics,
                                                                            const std::string& LowerName) {
@@ -364,9 +393,9 @@ bool TSiteSourceExcerpts::ReferencedOnlyElsewhereOnLine(const TAbsElement* Elem,
     return elsewhere;
 }
 
-void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdentifierSite& Site, const TLoc& Loc) {
+void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdentifierSite& Site, const TLoc& Loc) {
     FChosen.clear();
-    for (const int place : FHits) FChosen.push_back(K.List[static_cast<std::size_t>(place)]);
+    for (const int place : FHits) FChosen.push_back(K.At(static_cast<std::size_t>(place)));
     // A name after a dot is never a local or parameter, whatever of that name
     // the line holds (utf8 := TEncoding.UTF8.GetBytes(S)); an instance of a
     // member reached through a local is a member.
@@ -418,11 +447,11 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
     // reached through it, also where the member itself has no reference
     // there (an abstract method called).
     if (Site.Qualifier != nullptr && FChosen.size() != 1) {
-        const std::int32_t nameKey = key != -1 ? key : (K.List.empty() ? -1 : K.List.front().Elem->NameKey());
+        const std::int32_t nameKey = key != -1 ? key : (K.Size() == 0 ? -1 : K.At(0).Elem->NameKey());
         if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey, Site.Occurrence)) {
             const TAbsElement* declared = DocumentedElement(reached);
-            for (int i = 0; i < K.ModulesBegin; ++i) {
-                const TCandidate& c = K.List[static_cast<std::size_t>(i)];
+            for (int i = 0; i < K.ModulesBegin(); ++i) {
+                const TCandidate c = K.At(static_cast<std::size_t>(i));
                 if (c.Elem == reached || DocumentedElement(c.Elem) == declared) {
                     FChosen.assign(1, c);
                     return;
@@ -460,7 +489,7 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TKeyCandidates& K, const TIdenti
                        (IsAbstractAboveStaticClass(c.Elem, staticClass) && !ReachedThroughWith(c.Elem, Loc));
     if (anyBelow || anyAbove) {
         FNamed.clear();
-        for (int i = 0; i < K.ModulesBegin; ++i) FNamed.push_back(K.List[static_cast<std::size_t>(i)].Elem);
+        for (int i = 0; i < K.ModulesBegin(); ++i) FNamed.push_back(K.At(static_cast<std::size_t>(i)).Elem);
         for (TCandidate& c : FChosen)
             if (c.Elem->IsMethod())
                 c.Elem = anyBelow ? CalledMethod(c.Elem, staticClass, FNamed)
@@ -500,15 +529,10 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         FCandidates.clear();
         FGenericCandidates.clear();
     }
-    auto [known, added] = FCandidatesByText.try_emplace(Name, nullptr);
-    if (added) {
-        const std::int32_t key = FHandler.Globals().StringTable().GetKey(Name);
-        const std::string lower = AsciiLowerCase(Name);
-        const std::vector<TCandidate>* generics = GenericsNamed(lower);
-        if (key != -1 || generics != nullptr) known->second = &CandidatesOf(key, generics, lower);
-    }
-    if (known->second == nullptr) return;
-    const TKeyCandidates& k = *known->second;
+    auto [known, added] = FCandidatesByText.try_emplace(Name);
+    if (added) known->second = MakeTextCandidates(Name);
+    if (!known->second.Found) return;
+    const TCandidatesView k(NameIndex(), known->second);
     const TSourceModuleList& modules = FHandler.SrcModules();
     auto reported = [&](const TAbsElement* E) {
         const TSourceModule* m = modules.GetSrcModule(E->GetModuleIndex());
@@ -566,20 +590,23 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     };
     // The places of the elements found at the location, in search order.
     FHits.clear();
-    if (!k.Indexed) {
-        for (int i = 0; i < k.ModulesBegin; ++i)
-            if (IsAtLocation(k.List[static_cast<std::size_t>(i)].Elem, Loc)) FHits.push_back(i);
+    const int modulesBegin = k.ModulesBegin();
+    if (k.Indexed() == nullptr) {
+        for (int i = 0; i < modulesBegin; ++i)
+            if (IsAtLocation(k.At(static_cast<std::size_t>(i)).Elem, Loc)) FHits.push_back(i);
     } else {
+        const TKeyCandidates& indexed = *k.Indexed();
         const std::int64_t loc = Loc.ModuleLine();
-        for (auto h = std::lower_bound(k.Locs.begin(), k.Locs.end(), loc); h != k.Locs.end() && *h == loc; ++h)
-            FHits.push_back(k.Places[static_cast<std::size_t>(h - k.Locs.begin())]);
+        for (auto h = std::lower_bound(indexed.Locs.begin(), indexed.Locs.end(), loc);
+             h != indexed.Locs.end() && *h == loc; ++h)
+            FHits.push_back(indexed.Places[static_cast<std::size_t>(h - indexed.Locs.begin())]);
         using TRange = TKeyCandidates::TParamRange;
-        auto r = std::upper_bound(k.ParamRanges.begin(), k.ParamRanges.end(),
+        auto r = std::upper_bound(indexed.ParamRanges.begin(), indexed.ParamRanges.end(),
                                   TRange{Loc.Module, Loc.Line, std::numeric_limits<TExpandedLine>::max(),
                                          std::numeric_limits<int>::max()});
-        while (r != k.ParamRanges.begin()) {
+        while (r != indexed.ParamRanges.begin()) {
             --r;
-            if (r->Module != Loc.Module || r->First < Loc.Line - k.LongestParamRange) break;
+            if (r->Module != Loc.Module || r->First < Loc.Line - indexed.LongestParamRange) break;
             if (Loc.Line <= r->Last) FHits.push_back(r->Place);
         }
         std::sort(FHits.begin(), FHits.end());
@@ -591,12 +618,12 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     // inherited it is the ancestor's method, though the result is set on
     // the line (Result := inherited Write(Data, Size)).
     if (FChosen.empty() && !Site.AfterDot && !Site.AfterInherited)
-        for (int i = 0; i < k.ModulesBegin; ++i) {
-            const auto* function = ElemCast<TPascalFunction>(k.List[static_cast<std::size_t>(i)].Elem);
+        for (int i = 0; i < modulesBegin; ++i) {
+            const auto* function = ElemCast<TPascalFunction>(k.At(static_cast<std::size_t>(i)).Elem);
             if (function == nullptr || !function->NameAsResult() || function->ResultVar() == nullptr ||
                 !function->ResultVar()->IsAtLocation(Loc))
                 continue;
-            FChosen.push_back(k.List[static_cast<std::size_t>(i)]);
+            FChosen.push_back(k.At(static_cast<std::size_t>(i)));
             break;
         }
     for (const TCandidate& c : FChosen)
@@ -606,8 +633,8 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     if (!FChosen.empty() || !NamesUnitHere(Site)) return;
 
     // Unit names link without a location test, never to their own module.
-    for (std::size_t i = static_cast<std::size_t>(k.ModulesBegin); i < k.List.size(); ++i) {
-        TAbsElement* m = k.List[i].Elem;
+    for (std::size_t i = static_cast<std::size_t>(modulesBegin); i < k.Size(); ++i) {
+        TAbsElement* m = k.At(i).Elem;
         if (m->GetModuleIndex() == -1) continue;
         Found = m;
         if (m->GetModuleIndex() != contextModule && m->Declared() && !m->PreDefined() && reported(m))

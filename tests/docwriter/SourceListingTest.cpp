@@ -630,6 +630,66 @@ TEST(ListingCandidates, MadeAheadAndSharedAnswerAsMadeOnFirstUse) {
     }
 }
 
+// The answers kept for a name's text serve every later listing of the
+// object: a routine's parameter named like parameters of a few routines
+// (the name index's own range), of more (a list indexed by location) or
+// like the unit itself (a module among the candidates) is its own in its
+// routine's excerpt after the whole unit was listed, and each excerpt reads
+// as one made by an object that listed nothing before.
+TEST(ListingCandidates, KeptAnswersServeLaterListingsAsFreshOnes) {
+    TempFolder dir;
+    const struct {
+        const char* Name;
+        int Routines;
+    } names[] = {{"Item", 8}, {"Value", 9}, {"Kept", 2}, {"Solo", 1}};
+    std::string decls, bodies;
+    for (const auto& n : names)
+        for (int i = 0; i < n.Routines; ++i) {
+            const std::string heading =
+                "procedure " + std::string(n.Name) + "P" + std::to_string(i) + "(" + n.Name + ": Integer);\r\n";
+            decls += heading;
+            bodies += heading + "begin\r\n";
+            for (int j = 0; j < 3; ++j) bodies += "  G := G + " + std::string(n.Name) + ";\r\n";
+            bodies += "end;\r\n";
+        }
+    const std::string unit = dir.Write("Kept.pas", "unit Kept;\r\ninterface\r\n" + decls +
+                                                        "implementation\r\nvar\r\n  G: Integer;\r\n" + bodies +
+                                                        "end.\r\n");
+    TDriverRun run(unit);
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    const TStringTable& table = run.Handler->Globals().StringTable();
+    TAbsElement* module = run.Handler->Globals().AllIds().ModulesList->FindByNameKey(table, "Kept");
+    ASSERT_NE(module, nullptr);
+    TElementIds ids;
+    auto link = [&ids](TAbsElement* E, TModIndex) {
+        return "<a href=\"" + ids.IdOf(E) + ".html\">" + E->Name() + "</a>";
+    };
+    TSiteSourceExcerpts kept(*run.Handler, TSourceExcerptOptions{}, link, &ids);
+    ASSERT_NE(kept.GetSourceExcerpt(module, {}, {}, true, false).find("Value"), std::string::npos);
+    for (const auto& n : names)
+        for (int i = 0; i < n.Routines; ++i) {
+            const std::string routine = std::string(n.Name) + "P" + std::to_string(i);
+            TAbsElement* sub = run.Handler->Globals().AllIds().ProcsList->FindByNameKey(table, routine);
+            ASSERT_NE(sub, nullptr) << routine;
+            const TAbsElement* param = nullptr;
+            for (TAbsElement* p : run.Handler->Globals().AllIds().ParamsList->Items())
+                if (p != nullptr && p->Name() == n.Name && static_cast<TAbsBaseElement*>(p)->SubProgOwner() == sub)
+                    param = p;
+            ASSERT_NE(param, nullptr) << routine;
+            const std::string html =
+                kept.GetSourceExcerpt(sub, sub->GetSourceStart(), sub->GetSourceStop(), false, false);
+            const std::string own =
+                "ID=\"I" + std::to_string(std::stoul(ids.IdOf(param), nullptr, 16)) + "\">" + n.Name + "<";
+            std::size_t found = 0;
+            for (std::size_t at = html.find(own); at != std::string::npos; at = html.find(own, at + 1)) ++found;
+            EXPECT_EQ(found, 4u) << routine << ": the heading and 3 lines\n" << html;
+            TSiteSourceExcerpts fresh(*run.Handler, TSourceExcerptOptions{}, link, &ids);
+            EXPECT_EQ(fresh.GetSourceExcerpt(sub, sub->GetSourceStart(), sub->GetSourceStop(), false, false), html)
+                << routine;
+        }
+}
+
 // The listing of a unit of a few hundred kilobytes goes to the page in
 // pieces as it is made, as a larger one's does: kept whole to its end, it
 // was then copied behind the page's text, and the worker making the page
