@@ -23,6 +23,7 @@
 #include <iterator>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "analysis/PManager.h"
 #include "analysis/PProgress.h"
@@ -501,6 +502,30 @@ pid_t ReadRunId(int Fd) {
     return ::read(Fd, &run, sizeof run) == static_cast<ssize_t>(sizeof run) ? run : -1;
 }
 
+// Forks a window that forks its run, which does Run (given the window's id)
+// and ends; the window tells the run's id, then does Window and ends.
+template <typename TRunBody, typename TWindowBody>
+std::pair<pid_t, pid_t> ForkWindowAndRun(TRunBody Run, TWindowBody Window) {
+    int ids[2];
+    if (::pipe(ids) != 0) return {-1, -1};
+    const pid_t window = ::fork();
+    if (window == 0) {
+        const pid_t me = ::getpid();
+        const pid_t run = ::fork();
+        if (run == 0) {
+            Run(me);
+            ::_exit(0);
+        }
+        (void)!::write(ids[1], &run, sizeof run);
+        Window();
+        ::_exit(0);
+    }
+    ::close(ids[1]);
+    const pid_t run = window > 0 ? ReadRunId(ids[0]) : -1;
+    ::close(ids[0]);
+    return {window, run};
+}
+
 }  // namespace
 
 // A window killed as it starts its run, before the run is tied to it: the
@@ -509,25 +534,15 @@ pid_t ReadRunId(int Fd) {
 // for nobody. Here this process is the subreaper, a child the window.
 TEST(RunLifetimeTest, ARunWhoseWindowEndedBeforeItWasTiedToItEndsUnderASubreaperToo) {
     const TSubreaper subreaper;
-    int ids[2];
-    ASSERT_EQ(::pipe(ids), 0);
-    const pid_t window = ::fork();
-    if (window == 0) {
-        const pid_t me = ::getpid();
-        const pid_t run = ::fork();
-        if (run == 0) {
+    const auto [window, run] = ForkWindowAndRun(
+        [](pid_t Window) {
             // The run, its window gone before it ties itself to it.
-            while (::getppid() == me) ::usleep(1000);
-            EndWithWindow(me);
+            while (::getppid() == Window) ::usleep(1000);
+            EndWithWindow(Window);
             ::_exit(0);  // carried on
-        }
-        (void)!::write(ids[1], &run, sizeof run);
-        ::_exit(0);
-    }
+        },
+        [] {});
     ASSERT_GT(window, 0);
-    ::close(ids[1]);
-    const pid_t run = ReadRunId(ids[0]);
-    ::close(ids[0]);
     ASSERT_EQ(::waitpid(window, nullptr, 0), window);
     ASSERT_GT(run, 0);
     // The run is this process's child now.
@@ -541,28 +556,21 @@ TEST(RunLifetimeTest, ARunWhoseWindowEndedBeforeItWasTiedToItEndsUnderASubreaper
 // killed, which stops the run with SIGTERM.
 TEST(RunLifetimeTest, ARunTiedToItsWindowIsStoppedWhenTheWindowIsKilled) {
     const TSubreaper subreaper;
-    int tied[2], ids[2];
+    int tied[2];
     ASSERT_EQ(::pipe(tied), 0);
-    ASSERT_EQ(::pipe(ids), 0);
-    const pid_t window = ::fork();
-    if (window == 0) {
-        const pid_t me = ::getpid();
-        const pid_t run = ::fork();
-        if (run == 0) {
+    const auto [window, run] = ForkWindowAndRun(
+        [&tied](pid_t Window) {
             ::signal(SIGTERM, SIG_DFL);
-            EndWithWindow(me);
+            EndWithWindow(Window);
             ::close(tied[1]);
             for (;;) ::pause();
-        }
-        ::close(tied[1]);
-        (void)!::write(ids[1], &run, sizeof run);
-        for (;;) ::pause();
-    }
+        },
+        [&tied] {
+            ::close(tied[1]);
+            for (;;) ::pause();
+        });
     ASSERT_GT(window, 0);
     ::close(tied[1]);
-    ::close(ids[1]);
-    const pid_t run = ReadRunId(ids[0]);
-    ::close(ids[0]);
     char c;
     while (::read(tied[0], &c, 1) > 0) {
     }
