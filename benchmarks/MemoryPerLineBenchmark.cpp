@@ -20,8 +20,12 @@
 // ulimit -v), so that a run whose memory grows without bound fails here
 // rather than taking the machine's. The peak is the largest resident set of
 // the run and of the processes it waits for (the document workers, which
-// see the main process's memory as it was when they were forked); the main
-// process's own peak is given beside it. The projects are written into
+// see the main process's memory as it was when they were forked): the
+// larger of the kernel's figure for them (ru_maxrss, given beside it) and
+// the largest each was seen at, read every 2 ms. The kernel's misses a
+// peak the heap gave back with malloc_trim(3), whose pages leave without
+// the high-water mark being brought up to date. The main process's own
+// peak, read so, is given beside them. The projects are written into
 // $TMPDIR/ortolane_bench_memory_per_line, and the runs see a home folder of
 // their own there: they use the default templates as this build installs
 // them, not an older set that the user's documents folder may hold.
@@ -151,10 +155,17 @@ long LibraryLines(const std::string& Project) {
 
 struct TFigures {
     double Seconds = 0;  // processor time of the run and its waited-for processes
-    long PeakKB = 0;     // the largest resident set among them
-    long MainKB = 0;     // the main process's own
+    long PeakKB = 0;     // the largest resident set among them, as seen or as the kernel says
+    long KernelKB = 0;   // the kernel's figure alone (ru_maxrss)
+    long MainKB = 0;     // the main process's own, as seen
     int Exit = -1;
 };
+
+// The largest resident set of the process Pid so far as /proc says now.
+long SeenKB(pid_t Pid) {
+    const std::string pid = std::to_string(Pid);
+    return std::max(orl::bench::StatusKB("VmHWM:", pid), orl::bench::StatusKB("VmRSS:", pid));
+}
 
 TFigures RunConsole(const std::string& Project, const fs::path& Home) {
     TFigures f;
@@ -175,33 +186,35 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
     if (child < 0) return f;
     int status = 0;
     struct rusage usage {};
-    const std::string pid = std::to_string(child);
-    // The main process's high-water mark, read until it ends (the program
-    // may start itself again in the same process, which starts the mark anew).
+    // The high-water marks, read until the run ends (the program may start
+    // itself again in the same process, which starts the mark anew).
+    long seenKB = 0;
     while (true) {
         const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
         if (done == child) break;
         if (done < 0) return f;
-        f.MainKB = std::max(f.MainKB, orl::bench::StatusKB("VmHWM:", pid));
-        ::usleep(5000);
+        f.MainKB = std::max(f.MainKB, SeenKB(child));
+        for (const pid_t p : orl::bench::Descendants(child)) seenKB = std::max(seenKB, SeenKB(p));
+        ::usleep(2000);
     }
     f.Seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                 usage.ru_stime.tv_usec / 1e6;
-    f.PeakKB = usage.ru_maxrss;
+    f.KernelKB = usage.ru_maxrss;
+    f.PeakKB = std::max({f.KernelKB, f.MainKB, seenKB});
     f.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return f;
 }
 
 void PrintHeader() {
-    std::printf("%-28s %10s %8s %10s %10s %10s %10s %11s\n", "run", "lines", "cpu s", "peak MB", "KiB/line", "main MB",
-                "main/line", "beyond base");
+    std::printf("%-28s %10s %8s %10s %10s %10s %10s %10s %11s\n", "run", "lines", "cpu s", "peak MB", "KiB/line",
+                "kernel MB", "main MB", "main/line", "beyond base");
 }
 
 // BaseKB: the empty program's peak; a row's last figure is its KiB a line
 // beyond that.
 void PrintRow(const std::string& Name, long Lines, const TFigures& F, long BaseKB) {
-    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.3f %11.3f\n", Name.c_str(), Lines, F.Seconds,
-                F.PeakKB / 1024.0, Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.MainKB / 1024.0,
+    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.1f %10.3f %11.3f\n", Name.c_str(), Lines, F.Seconds,
+                F.PeakKB / 1024.0, Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.KernelKB / 1024.0, F.MainKB / 1024.0,
                 Lines > 0 ? double(F.MainKB) / Lines : 0.0,
                 Lines > 0 ? double(std::max(0L, F.PeakKB - BaseKB)) / Lines : 0.0);
     std::fflush(stdout);

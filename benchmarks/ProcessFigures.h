@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -28,6 +30,26 @@ inline long StatusKB(const char* Key, const std::string& Pid = "self") {
     while (std::getline(in, line))
         if (line.compare(0, n, Key) == 0) return std::atol(line.c_str() + n + 1);
     return 0;
+}
+
+// The processes Pid started, and theirs, as far as they are alive now: the
+// children of each of a process's threads, as any thread may fork.
+inline std::vector<pid_t> Descendants(pid_t Pid) {
+    std::vector<pid_t> all;
+    std::vector<pid_t> next{Pid};
+    while (!next.empty()) {
+        const pid_t p = next.back();
+        next.pop_back();
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(p) + "/task", ec)) {
+            std::ifstream in(task.path() / "children");
+            for (long child = 0; in >> child;) {
+                all.push_back(static_cast<pid_t>(child));
+                next.push_back(static_cast<pid_t>(child));
+            }
+        }
+    }
+    return all;
 }
 
 // The processor time of the process Pid and its threads so far, in
