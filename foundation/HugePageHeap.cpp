@@ -103,7 +103,10 @@ void HoldHugePagesUntilHeapIsLarge() {
 void LetHugePagesInOnceHeapIsLarge(bool Anyway) {
     std::uintptr_t From = HeldFromHeapEnd.load(std::memory_order_relaxed);
     if (From == 0) return;
-    if (!Anyway && HeapEndNow() - From < kHugePagesFromHeapSize) return;
+    // A heap given back below where it was held from is small too (its
+    // distance from there is no size).
+    if (const std::uintptr_t End = HeapEndNow(); !Anyway && (End < From || End - From < kHugePagesFromHeapSize))
+        return;
     // Once only, whichever thread gets here first.
     if (HeldFromHeapEnd.compare_exchange_strong(From, 0)) ::prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
 }

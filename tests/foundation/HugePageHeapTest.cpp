@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -78,7 +79,40 @@ bool LetInSoon() {
     _exit(SystemHoldsThemBack() || orl::HugePagesHeldBack() ? heNeverLetIn : heLetInAtTheEnd);
 }
 
+enum TShrunk : int {
+    shHeldBack = 0,
+    shLetIn = 1,
+    shNotShrunk = 2,
+    shNotHeld = 3,
+};
+
+// Held back from a heap that then gives pages back below where it was held
+// from: it is still small.
+[[noreturn]] void HoldShrinkAndExit() {
+    std::vector<char*> Blocks;
+    Grow(Blocks, 8u * 1024 * 1024);
+    orl::HoldHugePagesUntilHeapIsLarge();
+    if (!orl::HugePagesHeldBack()) _exit(shNotHeld);
+    const auto HeldFrom = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    for (char* Block : Blocks) std::free(Block);
+    orl::GiveBackFreePages();
+    if (reinterpret_cast<std::uintptr_t>(::sbrk(0)) >= HeldFrom) _exit(shNotShrunk);
+    orl::LetHugePagesInOnceHeapIsLarge();
+    _exit(orl::HugePagesHeldBack() && SystemHoldsThemBack() ? shHeldBack : shLetIn);
+}
+
 }  // namespace
+
+TEST(HugePageHeap, AHeapGivenBackBelowWhereItWasHeldFromStaysSmall) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+#endif
+    if (::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) != 0) GTEST_SKIP() << "this process has huge pages off already";
+    const auto Style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(HoldShrinkAndExit(), ::testing::ExitedWithCode(shHeldBack), "");
+    GTEST_FLAG_SET(death_test_style, Style);
+}
 
 TEST(HugePageHeap, HeldBackUntilTheHeapIsLarge) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
