@@ -11,6 +11,9 @@
 # passed over, and a new function goes with the rest: a list that has aged
 # only maps a little more.
 #
+# The exception tables go after the unwind tables (cmake/ExceptionTablesLast.ld),
+# away from the read-only data every run reads.
+#
 # The C++ library and the compiler's runtime are linked into the program
 # where they can be (-static-libstdc++ -static-libgcc), so that the order
 # places the library's functions a run executes beside the program's own: as
@@ -70,6 +73,7 @@ endfunction()
 
 option(ORTOLANE_ORDER_CODE "Link the console program's code in the order of cmake/ORLCMD.order" ON)
 set(ORTOLANE_CODE_ORDER_FILE ${CMAKE_CURRENT_LIST_DIR}/ORLCMD.order)
+set(ORTOLANE_EXCEPTION_TABLES_LAST ${CMAKE_CURRENT_LIST_DIR}/ExceptionTablesLast.ld)
 
 set(ORTOLANE_CODE_ORDERED OFF)
 set(ORTOLANE_CXX_LIBRARY_LINKED_IN OFF)
@@ -103,9 +107,10 @@ function(ortolane_order_code target)
   target_link_options(${target} PRIVATE -fuse-ld=lld
     LINKER:--symbol-ordering-file=${ORTOLANE_CODE_ORDER_FILE}
     LINKER:--no-warn-symbol-ordering
-    LINKER:--gc-sections)
+    LINKER:--gc-sections
+    LINKER:-T,${ORTOLANE_EXCEPTION_TABLES_LAST})
   if(ORTOLANE_CXX_LIBRARY_LINKED_IN)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ORTOLANE_CODE_ORDER_FILE})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ORTOLANE_CODE_ORDER_FILE} ${ORTOLANE_EXCEPTION_TABLES_LAST})
 endfunction()
