@@ -10,6 +10,11 @@ PACKAGES=(
   qt6-base-dev
   desktop-file-utils shared-mime-info man-db groff-base xvfb openbox imagemagick xdotool
 )
+# Debian 12's lld (14) cannot pack a program's relative relocations; its
+# lld-16 can, and cmake/CodeOrder.cmake takes it. Later releases' lld can.
+if [ -r /etc/os-release ] && . /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ]; then
+  PACKAGES+=(lld-16)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
