@@ -158,6 +158,7 @@ struct TFigures {
     long PeakKB = 0;     // the largest resident set among them, as seen or as the kernel says
     long KernelKB = 0;   // the kernel's figure alone (ru_maxrss)
     long MainKB = 0;     // the main process's own, as seen
+    long AnonKB = 0;     // the largest part of any of them that is no file's pages (RssAnon), as seen
     int Exit = -1;
 };
 
@@ -194,7 +195,11 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
         if (done == child) break;
         if (done < 0) return f;
         f.MainKB = std::max(f.MainKB, SeenKB(child));
-        for (const pid_t p : orl::bench::Descendants(child)) seenKB = std::max(seenKB, SeenKB(p));
+        f.AnonKB = std::max(f.AnonKB, orl::bench::StatusKB("RssAnon:", std::to_string(child)));
+        for (const pid_t p : orl::bench::Descendants(child)) {
+            seenKB = std::max(seenKB, SeenKB(p));
+            f.AnonKB = std::max(f.AnonKB, orl::bench::StatusKB("RssAnon:", std::to_string(p)));
+        }
         ::usleep(2000);
     }
     f.Seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
@@ -206,17 +211,20 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
 }
 
 void PrintHeader() {
-    std::printf("%-28s %10s %8s %10s %10s %10s %10s %10s %11s\n", "run", "lines", "cpu s", "peak MB", "KiB/line",
-                "kernel MB", "main MB", "main/line", "beyond base");
+    std::printf("%-28s %10s %8s %10s %10s %10s %10s %10s %11s %8s\n", "run", "lines", "cpu s", "peak MB", "KiB/line",
+                "kernel MB", "main MB", "main/line", "beyond base", "anon MB");
 }
 
-// BaseKB: the empty program's peak; a row's last figure is its KiB a line
-// beyond that.
+// BaseKB: the empty program's peak; a row's "beyond base" is its KiB a line
+// beyond that. Its last figure, the largest part of a process that is its
+// own (not pages of the program's or its libraries' files, which the
+// system shares and maps more or fewer of as its page cache holds them):
+// the part of the peak that varies least from machine to machine.
 void PrintRow(const std::string& Name, long Lines, const TFigures& F, long BaseKB) {
-    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.1f %10.3f %11.3f\n", Name.c_str(), Lines, F.Seconds,
+    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.1f %10.3f %11.3f %8.1f\n", Name.c_str(), Lines, F.Seconds,
                 F.PeakKB / 1024.0, Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.KernelKB / 1024.0, F.MainKB / 1024.0,
                 Lines > 0 ? double(F.MainKB) / Lines : 0.0,
-                Lines > 0 ? double(std::max(0L, F.PeakKB - BaseKB)) / Lines : 0.0);
+                Lines > 0 ? double(std::max(0L, F.PeakKB - BaseKB)) / Lines : 0.0, F.AnonKB / 1024.0);
     std::fflush(stdout);
 }
 
