@@ -439,10 +439,14 @@ void MemberRowsFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     }
     TFragment F(Ctxt);
     if (F.Ok() && Members != nullptr) {
+        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+        TPageTextRows Rows(F, WrittenAsPlainHtml(T) ? T : nullptr);
         // In the set's order, as xsl:for-each takes a set given to it.
-        for (int I = 0; I < Members->nodeNr; ++I)
+        for (int I = 0; I < Members->nodeNr; ++I) {
             AddMemberRow(F, Members->nodeTab[I], Extension, TagOpen, TagClose);
-        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T)) AsPageText(F, T);
+            Rows.RowDone();
+        }
+        Rows.Finish();
     }
     xmlXPathFreeNodeSet(Members);
     F.Push(Ctxt);

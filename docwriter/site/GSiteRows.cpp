@@ -323,15 +323,25 @@ std::vector<std::size_t> Runs(const std::vector<T>& Values, bool Spanned, std::s
 // run of rows of one kind, or of one module, shares one cell of it. Most
 // rows of a large library's index follow one of their own module (they sort
 // by name, and a module's names share its prefix), often of their kind:
-// the cells of each were a third of the page.
+// the cells of each were a third of the page. Text: each row made is
+// written as the page's text (and its nodes freed) before the next.
 void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNode* const> Records, const TRowsOf& Of,
-             bool Spanned = false) {
+             bool Spanned = false, TPageTextRows* Text = nullptr) {
+    const auto Done = [Text] {
+        if (Text != nullptr) Text->RowDone();
+    };
     if (Of.Items) {
-        for (const xmlNode* R : Records) AddIndexItem(F, R, Of);
+        for (const xmlNode* R : Records) {
+            AddIndexItem(F, R, Of);
+            Done();
+        }
         return;
     }
     if (Of.Contents) {
-        for (const xmlNode* R : Records) AddContentsItem(F, R, Of);
+        for (const xmlNode* R : Records) {
+            AddContentsItem(F, R, Of);
+            Done();
+        }
         return;
     }
     std::vector<std::string> Kinds(Records.size());
@@ -349,6 +359,7 @@ void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNod
     for (std::size_t I = 0; I < Records.size(); ++I) {
         if (ModuleRuns[I] > 0) ModuleStart = I;
         AddRecordRow(F, Ctxt, Records[I], Of, Modules[ModuleStart], {KindRuns[I], ModuleRuns[I]});
+        Done();
     }
 }
 
@@ -466,13 +477,14 @@ void RowsBlockFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlXPathFreeObject(Arg);
     TFragment F(Ctxt);
     if (F.Ok()) {
+        xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+        TPageTextRows Text(F, WrittenAsPlainHtml(T) ? T : nullptr);
         for (const auto& [B, Index] : Blocks) {
             const std::size_t From = Index * B->Size;
             AddRows(F, Ctxt, std::span(B->Records).subspan(From, std::min(B->Size, B->Records.size() - From)), B->Of,
-                    true);
+                    true, &Text);
         }
-        if (xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt); WrittenAsPlainHtml(T))
-            AsPageText(F, T);
+        Text.Finish();
     }
     F.Push(Ctxt);
 }

@@ -10,6 +10,7 @@
 #include <libxslt/variables.h>
 #include <libxslt/xsltInternals.h>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -186,5 +187,29 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T);
 // text node of F's document written as it is; nil if it cannot be made (or
 // is empty).
 xmlNodePtr PageText(TFragment& F, xsltTransformContextPtr T, xmlNodePtr First);
+
+// A fragment's rows turned into the page's text as they are made, as
+// AsPageText turns them once all are made: each row's nodes are written and
+// freed before the next row's are made. A large class's table of members
+// was some 0.6 MB of nodes at once for 40 KB of text. Rows that cannot be
+// written (the writer failed) stay nodes, after the text of those before.
+class TPageTextRows {
+public:
+    // T: the transformation, written as plain HTML (WrittenAsPlainHtml), or
+    // nil, when the rows stay nodes.
+    TPageTextRows(TFragment& F, xsltTransformContextPtr T);
+    ~TPageTextRows();
+    TPageTextRows(const TPageTextRows&) = delete;
+    TPageTextRows& operator=(const TPageTextRows&) = delete;
+    // The nodes made since the last call written and freed.
+    void RowDone();
+    // The text of the rows as the fragment's first node.
+    void Finish();
+
+private:
+    struct TState;
+    TFragment& FFragment;
+    std::unique_ptr<TState> FState;
+};
 
 }  // namespace orl::site_nodes

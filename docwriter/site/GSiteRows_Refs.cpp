@@ -234,6 +234,58 @@ xmlNodePtr PageText(TFragment& F, xsltTransformContextPtr T, xmlNodePtr First) {
     return Text;
 }
 
+struct TPageTextRows::TState {
+    explicit TState(xsltTransformContextPtr T) : Out(T->output) {}
+    TLeanWriter Out;
+    // The text of the rows written whole; a row the writer failed in is not.
+    std::size_t Written = 0;
+};
+
+TPageTextRows::TPageTextRows(TFragment& F, xsltTransformContextPtr T) : FFragment(F) {
+    if (T != nullptr && F.Ok() && F.Root()->children == nullptr) FState = std::make_unique<TState>(T);
+}
+
+TPageTextRows::~TPageTextRows() = default;
+
+void TPageTextRows::RowDone() {
+    if (!FState) return;
+    TLeanWriter& Out = FState->Out;
+    for (xmlNodePtr N = FFragment.Root()->children; N != nullptr && Out.Ok(); N = N->next)
+        if (LeanRow(N))
+            Out.Lean(N);
+        else
+            Out.Dump(N);
+    if (!Out.Ok()) {
+        // This row and those after it stay nodes.
+        Finish();
+        return;
+    }
+    FState->Written = Out.Text().size();
+    FFragment.Clear();
+}
+
+void TPageTextRows::Finish() {
+    if (!FState) return;
+    const std::string& Bytes = FState->Out.Text();
+    const std::size_t Size = FState->Written;
+    if (Size > 0) {
+        xmlNodePtr Text = Size < INT32_MAX ? xmlNewDocTextLen(FFragment.Document(), BAD_CAST Bytes.data(),
+                                                              static_cast<int>(Size))
+                                           : nullptr;
+        // Without memory for the text the engine fails the page (a block
+        // refused is counted).
+        if (Text != nullptr) {
+            Text->name = xmlStringTextNoenc;
+            xmlNodePtr Root = FFragment.Root();
+            if (Root->children != nullptr)
+                xmlAddPrevSibling(Root->children, Text);
+            else
+                xmlAddChild(Root, Text);
+        }
+    }
+    FState.reset();
+}
+
 }  // namespace site_nodes
 
 void LeanFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {

@@ -4,8 +4,10 @@
 // the same bytes for every shape of record, in every kind of output.
 
 #include <gtest/gtest.h>
+#include <libxml/globals.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,6 +383,58 @@ TEST(SitePageParts, MemberRowsAreThoseOfTheTemplate) {
                     ->Transform(*Doc);
             EXPECT_EQ(Made, Expected);
         }
+}
+
+namespace {
+
+// The nodes of libxml2 alive on this thread, and the most alive at once,
+// counted as it makes and frees them.
+thread_local long LiveNodes = 0;
+thread_local long MostLiveNodes = 0;
+void NodeMade(xmlNodePtr) { MostLiveNodes = std::max(MostLiveNodes, ++LiveNodes); }
+void NodeFreed(xmlNodePtr) { --LiveNodes; }
+
+// The most nodes alive at once while a page of a table of Records records
+// is made with Rows (which reads them as $m), and the page.
+long MostNodesAlive(int Records, const std::string& Rows, std::string& Page) {
+    std::string Export = "<Items>";
+    for (int I = 1; I <= Records; ++I)
+        Export += "<Item kind=\"Function\" id=\"" + std::to_string(I) + "\" link=\"" + std::to_string(I % 2) +
+                  "\"><Name>Member" + std::to_string(I) +
+                  "</Name><ClaScope>public</ClaScope><Info><Comments>Does this &amp; that.</Comments></Info></Item>";
+    Export += "</Items>";
+    auto Doc = TXmlExportDocument::LoadFromMemory(Export, "run.xml");
+    const auto Style = TXslStylesheet::Compile(
+        MembersSheet(R"(<xsl:output method="html" encoding="UTF-8" indent="no"/>)", Rows, "/Items/*"), "/tmp/New.xsl");
+    const xmlRegisterNodeFunc Made = xmlRegisterNodeDefault(NodeMade);
+    const xmlDeregisterNodeFunc Freed = xmlDeregisterNodeDefault(NodeFreed);
+    LiveNodes = MostLiveNodes = 0;
+    Page = Style->Transform(*Doc);
+    xmlRegisterNodeDefault(Made);
+    xmlDeregisterNodeDefault(Freed);
+    return MostLiveNodes;
+}
+
+}  // namespace
+
+// The rows of a type's members and of an index's blocks become the page's
+// text one row at a time: the nodes alive at once do not grow with the rows
+// (the table of a class of a few hundred members was some 0.6 MB of nodes
+// at once for 40 KB of text).
+TEST(SitePageParts, TableRowsHoldOneRowsNodesAtATime) {
+    for (const char* Rows :
+         {"<tbody><xsl:copy-of select=\"site:member-rows($m, $extension, '{#DeclByID', '}')\"/></tbody>",
+          "<tbody><xsl:copy-of select=\"site:rows-block(site:record-blocks($m, true(), $extension, 100000)/block)\"/></tbody>",
+          "<ul><xsl:copy-of select=\"site:rows-block(site:index-blocks($m, $extension, 100000)/block)\"/></ul>"}) {
+        SCOPED_TRACE(Rows);
+        std::string Page;
+        const long Few = MostNodesAlive(5, Rows, Page);
+        EXPECT_EQ(Occurrences(Page, "Member"), 5u);
+        const long Many = MostNodesAlive(500, Rows, Page);
+        EXPECT_EQ(Occurrences(Page, "Member"), 500u);
+        EXPECT_GT(Few, 0);
+        EXPECT_LT(Many, Few + 50) << Few;
+    }
 }
 
 // The top bar for every general record the page can meet: named by the
