@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,29 +104,33 @@ enum TShrunk : int {
 
 }  // namespace
 
-TEST(HugePageHeap, AHeapGivenBackBelowWhereItWasHeldFromStaysSmall) {
+// Each case in a process of its own, started afresh: the setting is the
+// process's, and its heap starts small.
+class HugePageHeap : public ::testing::Test {
+protected:
+    void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
+        GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
 #endif
-    if (::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) != 0) GTEST_SKIP() << "this process has huge pages off already";
-    const auto Style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) != 0) GTEST_SKIP() << "this process has huge pages off already";
+        FStyle = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    void TearDown() override {
+        if (!FStyle.empty()) GTEST_FLAG_SET(death_test_style, FStyle);
+    }
+
+private:
+    std::string FStyle;
+};
+
+TEST_F(HugePageHeap, AHeapGivenBackBelowWhereItWasHeldFromStaysSmall) {
     EXPECT_EXIT(HoldShrinkAndExit(), ::testing::ExitedWithCode(shHeldBack), "");
-    GTEST_FLAG_SET(death_test_style, Style);
 }
 
-TEST(HugePageHeap, HeldBackUntilTheHeapIsLarge) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator does not grow the heap";
-#endif
-    if (::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) != 0) GTEST_SKIP() << "this process has huge pages off already";
-    // Each in a process of its own, started afresh: the setting is the
-    // process's, and its heap starts small.
-    const auto Style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(HugePageHeap, HeldBackUntilTheHeapIsLarge) {
     EXPECT_EXIT(HoldWithoutWatchingAndExit(), ::testing::ExitedWithCode(heLetInAtTheEnd), "");
     if (KernelPrefaults()) {
         EXPECT_EXIT(HoldGrowAndExit(), ::testing::ExitedWithCode(heLetInAtTheEnd), "");
     }
-    GTEST_FLAG_SET(death_test_style, Style);
 }
