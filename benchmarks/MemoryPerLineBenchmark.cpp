@@ -162,10 +162,26 @@ struct TFigures {
     int Exit = -1;
 };
 
-// The largest resident set of the process Pid so far as /proc says now.
-long SeenKB(pid_t Pid) {
-    const std::string pid = std::to_string(Pid);
-    return std::max(orl::bench::StatusKB("VmHWM:", pid), orl::bench::StatusKB("VmRSS:", pid));
+// What /proc says now of the process Pid, read once: its largest resident
+// set so far and its memory that is no file's pages, in KB; 0 for a
+// process gone.
+struct TSeen {
+    long KB = 0;
+    long AnonKB = 0;
+};
+TSeen Seen(pid_t Pid) {
+    std::ifstream in("/proc/" + std::to_string(Pid) + "/status");
+    TSeen seen;
+    std::string line;
+    const auto Value = [&line](const char* Key) {
+        const std::size_t n = std::char_traits<char>::length(Key);
+        return line.compare(0, n, Key) == 0 ? std::atol(line.c_str() + n) : -1L;
+    };
+    while (std::getline(in, line)) {
+        if (const long kb = std::max(Value("VmHWM:"), Value("VmRSS:")); kb >= 0) seen.KB = std::max(seen.KB, kb);
+        if (const long kb = Value("RssAnon:"); kb >= 0) seen.AnonKB = kb;
+    }
+    return seen;
 }
 
 TFigures RunConsole(const std::string& Project, const fs::path& Home) {
@@ -194,11 +210,13 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
         const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
         if (done == child) break;
         if (done < 0) return f;
-        f.MainKB = std::max(f.MainKB, SeenKB(child));
-        f.AnonKB = std::max(f.AnonKB, orl::bench::StatusKB("RssAnon:", std::to_string(child)));
+        const TSeen main = Seen(child);
+        f.MainKB = std::max(f.MainKB, main.KB);
+        f.AnonKB = std::max(f.AnonKB, main.AnonKB);
         for (const pid_t p : orl::bench::Descendants(child)) {
-            seenKB = std::max(seenKB, SeenKB(p));
-            f.AnonKB = std::max(f.AnonKB, orl::bench::StatusKB("RssAnon:", std::to_string(p)));
+            const TSeen worker = Seen(p);
+            seenKB = std::max(seenKB, worker.KB);
+            f.AnonKB = std::max(f.AnonKB, worker.AnonKB);
         }
         ::usleep(2000);
     }

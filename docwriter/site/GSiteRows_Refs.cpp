@@ -197,6 +197,25 @@ private:
     bool FFailed = false;
 };
 
+// Writes First and the nodes after it, those LeanRow allows lean, until
+// the writer fails.
+void WriteNodes(TLeanWriter& Out, xmlNodePtr First) {
+    for (xmlNodePtr N = First; N != nullptr && Out.Ok(); N = N->next)
+        if (LeanRow(N))
+            Out.Lean(N);
+        else
+            Out.Dump(N);
+}
+
+// A text node of Doc holding the first Size bytes of Bytes as they are
+// (written unescaped); nil without memory for it or past a text's size.
+xmlNodePtr WrittenText(xmlDocPtr Doc, const std::string& Bytes, std::size_t Size) {
+    xmlNodePtr Text =
+        Size < INT32_MAX ? xmlNewDocTextLen(Doc, BAD_CAST Bytes.data(), static_cast<int>(Size)) : nullptr;
+    if (Text != nullptr) Text->name = xmlStringTextNoenc;
+    return Text;
+}
+
 }  // namespace
 
 namespace site_nodes {
@@ -221,17 +240,9 @@ void AsPageText(TFragment& F, xsltTransformContextPtr T) {
 
 xmlNodePtr PageText(TFragment& F, xsltTransformContextPtr T, xmlNodePtr First) {
     TLeanWriter Out(T->output);
-    for (xmlNodePtr N = First; N != nullptr && Out.Ok(); N = N->next)
-        if (LeanRow(N))
-            Out.Lean(N);
-        else
-            Out.Dump(N);
+    WriteNodes(Out, First);
     const std::string& Bytes = Out.Text();
-    xmlNodePtr Text = Out.Ok() && !Bytes.empty() && Bytes.size() < INT32_MAX
-                          ? xmlNewDocTextLen(F.Document(), BAD_CAST Bytes.data(), static_cast<int>(Bytes.size()))
-                          : nullptr;
-    if (Text != nullptr) Text->name = xmlStringTextNoenc;
-    return Text;
+    return Out.Ok() && !Bytes.empty() ? WrittenText(F.Document(), Bytes, Bytes.size()) : nullptr;
 }
 
 struct TPageTextRows::TState {
@@ -250,11 +261,7 @@ TPageTextRows::~TPageTextRows() = default;
 void TPageTextRows::RowDone() {
     if (!FState) return;
     TLeanWriter& Out = FState->Out;
-    for (xmlNodePtr N = FFragment.Root()->children; N != nullptr && Out.Ok(); N = N->next)
-        if (LeanRow(N))
-            Out.Lean(N);
-        else
-            Out.Dump(N);
+    WriteNodes(Out, FFragment.Root()->children);
     if (!Out.Ok()) {
         // This row and those after it stay nodes.
         Finish();
@@ -266,16 +273,10 @@ void TPageTextRows::RowDone() {
 
 void TPageTextRows::Finish() {
     if (!FState) return;
-    const std::string& Bytes = FState->Out.Text();
-    const std::size_t Size = FState->Written;
-    if (Size > 0) {
-        xmlNodePtr Text = Size < INT32_MAX ? xmlNewDocTextLen(FFragment.Document(), BAD_CAST Bytes.data(),
-                                                              static_cast<int>(Size))
-                                           : nullptr;
+    if (const std::size_t Size = FState->Written; Size > 0) {
         // Without memory for the text the engine fails the page (a block
         // refused is counted).
-        if (Text != nullptr) {
-            Text->name = xmlStringTextNoenc;
+        if (xmlNodePtr Text = WrittenText(FFragment.Document(), FState->Out.Text(), Size)) {
             xmlNodePtr Root = FFragment.Root();
             if (Root->children != nullptr)
                 xmlAddPrevSibling(Root->children, Text);
