@@ -546,7 +546,15 @@ void TQsProjectHandler::TakeOutputFolder() {
     ReportOldSiteErase(RemoveStagingLeftovers(root, RunName(), FOldSiteHandOver));
 }
 
+void TQsProjectHandler::WaitForListingBefore() {
+    // The listing of the output folder as it was holds a descriptor while it
+    // reads: a run that failed short of them, before the listing was done,
+    // had none left to read its mark with or to remove what it made.
+    if (FBeforeTaking.valid()) FBeforeTaking.wait();
+}
+
 void TQsProjectHandler::RemoveOutputFolderOfNothing() {
+    WaitForListingBefore();
     if (!FMadeOutputFolder || !FLock || RunName().empty() || FOutputFolder.Fd() < 0 || FRootFolder.Fd() < 0) return;
     FMadeOutputFolder = false;
     const std::vector<TFolderEntry> entries = ListFolderAt(FOutputFolder.Fd());
@@ -564,6 +572,7 @@ void TQsProjectHandler::RemoveOutputFolderOfNothing() {
 }
 
 void TQsProjectHandler::DiscardStaging() {
+    WaitForListingBefore();
     FSiteComplete = false;
     // Its thread ends first: no file is made in the folder as it goes.
     FFilesAhead.reset();

@@ -227,6 +227,8 @@ private:
     // The output folder this run made, when it holds nothing but an empty
     // mark (a failed first run): removed, so that no site of nothing is left.
     void RemoveOutputFolderOfNothing();
+    // Waits until the listing of the output folder as it was has ended.
+    void WaitForListingBefore();
     void ParseSteps(bool SiteFollows);
     void WriteSiteSteps();
     // Adds what the run made in the output folder (writing in place, or
