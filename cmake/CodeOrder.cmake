@@ -18,8 +18,8 @@
 # where they can be (-static-libstdc++ -static-libgcc), so that the order
 # places the library's functions a run executes beside the program's own: as
 # a shared library its functions lay among the 1 MB of code it has, each
-# mapping 64 KB around it (ICU, which libxml2 links, still loads the shared
-# one, but executes little of it).
+# mapping 64 KB around it (where the program loads ICU with libxml2, see
+# cmake/XmlWithoutIcu.cmake, ICU still loads the shared one).
 #
 # Needs each function in a section of its own and a linker that orders
 # sections by a list of names (LLVM's); without one, or under the
