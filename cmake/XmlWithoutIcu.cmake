@@ -19,8 +19,8 @@
 #
 # It is made only where it can stand in for ICU whole: a libxml2 that needs
 # ICU's common library alone of ICU's, and calls nothing of it beyond those
-# functions. Anywhere else (another libxml2, another system, the sanitizers'
-# build), the program loads ICU as before. Another program, a copy of this
+# functions. Anywhere else (another libxml2, another system), the program
+# loads ICU as before. Another program, a copy of this
 # one elsewhere, and the windowed program (whose Qt needs ICU) are not
 # touched.
 #
@@ -42,8 +42,8 @@ set(ORTOLANE_ICU_CONVERTER_CALLS
 function(ortolane_find_icu_stand_in)
   set(ORTOLANE_ICU_SONAME "" PARENT_SCOPE)
   set(reason "")
-  if(CMAKE_BUILD_TYPE STREQUAL "Asan" OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    set(reason "a sanitizers' build or not Linux")
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(reason "not Linux")
   elseif(NOT CMAKE_READELF OR NOT CMAKE_NM)
     set(reason "no readelf or nm")
   endif()

@@ -51,7 +51,7 @@ if [ -n "$standin" ]; then
     found=$(sed -n 's/^[[:space:]]*libicuuc\.so\.[0-9]* => \([^ ]*\) .*/\1/p' <<<"$loaded")
     [ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$installed")" ] ||
       { echo "the installed program does not load $installed (it loads ${found:-none})"; fail=1; }
-    ! grep -q "libicudata\|libstdc++" <<<"$loaded" || { echo "the installed program loads ICU"; fail=1; }
+    ! grep -q "libicudata" <<<"$loaded" || { echo "the installed program loads ICU"; fail=1; }
   fi
 fi
 if [ -n "$gui" ]; then

@@ -77,11 +77,11 @@ TEST(XmlConverters, TheProgramLoadsTheStandInOfIcuAndNotIcu) {
     const std::size_t from = at + name.size() + 4;
     const std::string path = objects.substr(from, objects.find(' ', from) - from);
     EXPECT_TRUE(fs::equivalent(path, standIn)) << path << " in place of " << standIn;
-    // Nothing else of ICU, nor the shared C++ library ICU needs (the
-    // program's own is linked in).
+    // Nothing else of ICU, nor (where the program has its own linked in)
+    // the shared C++ library ICU needs.
     EXPECT_EQ(objects.find("libicudata"), std::string::npos) << objects;
     EXPECT_EQ(objects.find("libicui18n"), std::string::npos) << objects;
-    EXPECT_EQ(objects.find("libstdc++"), std::string::npos) << objects;
+    if (ORTOLANE_CXX_LIBRARY_LINKED_IN) EXPECT_EQ(objects.find("libstdc++"), std::string::npos) << objects;
 }
 
 // A template in an encoding libxml2 asks a converter for (it knows UTF-8,
