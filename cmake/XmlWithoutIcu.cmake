@@ -17,9 +17,9 @@
 # program's own search path (an RPATH, which the loader also reads for the
 # libraries its libraries need; a RUNPATH it reads only for the program's).
 #
-# It is made only where it can stand in for ICU whole: a libxml2 that needs
-# ICU's common library alone of ICU's, and calls nothing of it beyond those
-# functions. Anywhere else (another libxml2, another system), the program
+# It is made only where it can stand in for ICU whole: a libxml2 that
+# converts through iconv, needs ICU's common library alone of ICU's, and
+# calls nothing of it beyond those functions. Anywhere else (another libxml2, another system), the program
 # loads ICU as before. Another program, a copy of this
 # one elsewhere, and the windowed program (whose Qt needs ICU) are not
 # touched.
@@ -28,7 +28,10 @@
 #   ortolane_xml_without_icu(<target>)      for the program that loads it
 
 # The stand-in is C: a C++ library would load the shared C++ library again.
-enable_language(C)
+# (The check alone runs in script mode too, for its test.)
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  enable_language(C)
+endif()
 
 # The converter functions libxml2's encoding support calls, without ICU's
 # version suffix.
@@ -37,10 +40,11 @@ set(ORTOLANE_ICU_CONVERTER_CALLS
     UCNV_FROM_U_CALLBACK_STOP UCNV_TO_U_CALLBACK_STOP)
 
 # Sets ORTOLANE_ICU_SONAME and ORTOLANE_ICU_SUFFIX (the version suffix of
-# ICU's names, "_72") when the libxml2 found can load the stand-in; says
-# why not otherwise.
+# ICU's names, "_72") when the libxml2 found can load the stand-in; else
+# ORTOLANE_ICU_STAND_IN_LEFT (why not), which it says.
 function(ortolane_find_icu_stand_in)
   set(ORTOLANE_ICU_SONAME "" PARENT_SCOPE)
+  set(ORTOLANE_ICU_STAND_IN_LEFT "" PARENT_SCOPE)
   set(reason "")
   if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(reason "not Linux")
@@ -97,10 +101,15 @@ function(ortolane_find_icu_stand_in)
       set(reason "no converter calls of ICU found in this libxml2")
     elseif(unknown)
       set(reason "this libxml2 calls more of ICU than its converters (${unknown})")
+    elseif(NOT undefined MATCHES "[ \n]iconv_open[@\n]")
+      # Without ICU such a libxml2 would convert nothing beyond what it
+      # knows itself.
+      set(reason "this libxml2 does not convert through iconv")
     endif()
   endif()
   if(reason)
     message(STATUS "The console program loads ICU with libxml2: ${reason}")
+    set(ORTOLANE_ICU_STAND_IN_LEFT "${reason}" PARENT_SCOPE)
     return()
   endif()
   message(STATUS "The console program's libxml2 converts without ICU (${soname} stands in)")

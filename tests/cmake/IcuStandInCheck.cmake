@@ -1,0 +1,57 @@
+# The stand-in of ICU's converters is made for a libxml2 that can take it
+# and for no other library: run as a script with READELF and NM given.
+#   cmake -DREADELF=... -DNM=... -DSOURCE_DIR=... -P IcuStandInCheck.cmake
+cmake_minimum_required(VERSION 3.20)
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_READELF ${READELF})
+set(CMAKE_NM ${NM})
+include(${SOURCE_DIR}/cmake/XmlWithoutIcu.cmake)
+
+set(failures 0)
+# Library, then the soname it stands in for ("-" for none) and the words its
+# reason holds.
+function(expect library soname words)
+  if(NOT EXISTS ${library})
+    message(STATUS "skipped: ${library} is not here")
+    return()
+  endif()
+  set(LIBXML2_LIBRARY ${library})
+  ortolane_find_icu_stand_in()
+  if(soname STREQUAL "-")
+    string(FIND "${ORTOLANE_ICU_STAND_IN_LEFT}" "${words}" at)
+    if(ORTOLANE_ICU_SONAME OR at EQUAL -1)
+      message(SEND_ERROR "${library}: stand-in '${ORTOLANE_ICU_SONAME}', reason '${ORTOLANE_ICU_STAND_IN_LEFT}', expected none for '${words}'")
+    endif()
+  elseif(NOT ORTOLANE_ICU_SONAME STREQUAL soname OR NOT ORTOLANE_ICU_SUFFIX MATCHES "^_[0-9]+$")
+    message(SEND_ERROR "${library}: stand-in '${ORTOLANE_ICU_SONAME}' '${ORTOLANE_ICU_SUFFIX}' (${ORTOLANE_ICU_STAND_IN_LEFT}), expected ${soname}")
+  endif()
+endfunction()
+
+file(GLOB xml2 /usr/lib/x86_64-linux-gnu/libxml2.so.2 /lib/x86_64-linux-gnu/libxml2.so.2)
+file(GLOB icuuc /usr/lib/x86_64-linux-gnu/libicuuc.so.[0-9]* /lib/x86_64-linux-gnu/libicuuc.so.[0-9]*)
+list(FILTER icuuc INCLUDE REGEX "libicuuc\\.so\\.[0-9]+$")
+if(xml2 AND icuuc)
+  list(GET xml2 0 xml2)
+  list(GET icuuc 0 icuuc)
+  get_filename_component(icuuc ${icuuc} NAME)
+  expect(${xml2} ${icuuc} "")
+endif()
+# No ICU at all.
+file(GLOB xslt /usr/lib/x86_64-linux-gnu/libxslt.so.1 /lib/x86_64-linux-gnu/libxslt.so.1)
+if(xslt)
+  list(GET xslt 0 xslt)
+  expect(${xslt} - "does not load ICU")
+endif()
+# More of ICU than its common library.
+file(GLOB qt /usr/lib/x86_64-linux-gnu/libQt6Core.so.6 /lib/x86_64-linux-gnu/libQt6Core.so.6)
+if(qt)
+  list(GET qt 0 qt)
+  expect(${qt} - "more of ICU than its common library")
+endif()
+# ICU's common library alone, but far more of it than the converters.
+file(GLOB i18n /usr/lib/x86_64-linux-gnu/libicui18n.so.[0-9][0-9] /lib/x86_64-linux-gnu/libicui18n.so.[0-9][0-9])
+if(i18n)
+  list(GET i18n 0 i18n)
+  expect(${i18n} - "calls more of ICU than its converters")
+endif()
+message(STATUS "stand-in check done")
