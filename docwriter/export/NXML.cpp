@@ -18,6 +18,7 @@
 #include "docwriter/export/NXML_Export.h"
 #include "foundation/GString.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/ThreadObject.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "model/PCodElem.h"
@@ -44,26 +45,38 @@ std::string UserTimeLocaleName() {
     return "C";
 }
 
+namespace {
+
+struct TLocaleCache {
+    std::string Name;
+    locale_t Loc = static_cast<locale_t>(nullptr);
+    TLocaleCache() = default;
+    TLocaleCache(const TLocaleCache&) = delete;
+    TLocaleCache& operator=(const TLocaleCache&) = delete;
+    ~TLocaleCache() {
+        if (Loc != static_cast<locale_t>(nullptr)) freelocale(Loc);
+    }
+};
+TThreadObject<TLocaleCache> LocaleCaches;
+
+}  // namespace
+
 std::string FormatLocalDateTime(const std::tm& local, const std::string& localeName) {
     // Date format and character set of one locale; the process locale is
     // left alone, so runs on other threads are not disturbed. Made once per
-    // thread and locale name: the export writes a date per source file.
-    struct TLocaleCache {
-        std::string Name;
-        locale_t Loc = static_cast<locale_t>(nullptr);
-        ~TLocaleCache() {
-            if (Loc != static_cast<locale_t>(nullptr)) freelocale(Loc);
-        }
-    };
-    thread_local TLocaleCache cache;
-    if (cache.Loc == static_cast<locale_t>(nullptr) || cache.Name != localeName) {
-        if (cache.Loc != static_cast<locale_t>(nullptr)) freelocale(cache.Loc);
-        cache.Loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), static_cast<locale_t>(nullptr));
-        if (cache.Loc == static_cast<locale_t>(nullptr))
-            cache.Loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
-        cache.Name = localeName;
+    // thread and locale name (the export writes a date per source file), or
+    // for this date alone when there is no memory to keep it.
+    TLocaleCache* cache = LocaleCaches.Get();
+    TLocaleCache once;
+    if (cache == nullptr) cache = &once;
+    if (cache->Loc == static_cast<locale_t>(nullptr) || cache->Name != localeName) {
+        if (cache->Loc != static_cast<locale_t>(nullptr)) freelocale(cache->Loc);
+        cache->Loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), static_cast<locale_t>(nullptr));
+        if (cache->Loc == static_cast<locale_t>(nullptr))
+            cache->Loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+        cache->Name = localeName;
     }
-    const locale_t loc = cache.Loc;
+    const locale_t loc = cache->Loc;
     if (loc == static_cast<locale_t>(nullptr)) return {};
     std::string format = nl_langinfo_l(D_FMT, loc);
     if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0) {

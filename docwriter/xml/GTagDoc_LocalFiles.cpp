@@ -9,6 +9,7 @@
 #include <libxml/uri.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "docwriter/xml/GTagDoc_Engine.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
+#include "foundation/ThreadObject.h"
 #include "foundation/Virelan.FileUtils.h"
 
 namespace orl::tagdoc_engine {
@@ -59,7 +61,7 @@ namespace {
 // The reader's own loader of external entities and DTDs, and the first
 // file since TakeRefusedFile that the one below refused on this thread.
 xmlExternalEntityLoader ReaderEntityLoader = nullptr;
-thread_local std::string RefusedFile;
+TThreadObject<std::string> RefusedFile;
 
 // An external DTD or entity that a stylesheet or a document() names is read
 // only from a regular file, as document() itself is: a named pipe would hold
@@ -78,7 +80,14 @@ xmlParserInputPtr RegularFileEntityLoader(const char* URL, const char* ID, xmlPa
             try {
                 CheckReadableAsFile(Path);
             } catch (const Exception& E) {
-                if (RefusedFile.empty()) RefusedFile = E.what();
+                // With no memory for its name the file is still refused,
+                // and the engine's own message names it.
+                if (std::string* Refused = RefusedFile.Get(); Refused != nullptr && Refused->empty()) {
+                    try {
+                        *Refused = E.what();
+                    } catch (const std::bad_alloc&) {
+                    }
+                }
                 return nullptr;
             }
         }
@@ -94,6 +103,9 @@ void ReadEntitiesOnlyFromRegularFiles() {
     xmlSetExternalEntityLoader(RegularFileEntityLoader);
 }
 
-std::string TakeRefusedFile() { return std::exchange(RefusedFile, std::string()); }
+std::string TakeRefusedFile() {
+    std::string* Refused = RefusedFile.Find();
+    return Refused != nullptr ? std::exchange(*Refused, std::string()) : std::string();
+}
 
 }  // namespace orl::tagdoc_engine
