@@ -14,12 +14,14 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
 #include <utility>
 #include <thread>
+#include <unordered_set>
 
 #include "analysis/PProgress.h"
 #include "docwriter/base/GHtml.h"
@@ -33,26 +35,43 @@
 #include "foundation/FileErrors.h"
 #include "foundation/GString.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/ThreadObject.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 
 namespace orl {
 
-thread_local std::string TAbsSiteBuilder::LastOnPostTag;
 thread_local TAbsElement* TAbsSiteBuilder::LastOnPostObj = nullptr;
 
 namespace {
 
+TThreadObject<std::string> LastOnPostTags;
+
 // The elements a thread has queued, for the builder of that serial.
 thread_local std::uint64_t PendingSeenFor = 0;
-thread_local std::unordered_set<const TAbsElement*> PendingSeen;
+TThreadObject<std::unordered_set<const TAbsElement*>> PendingSeenSets;
 
 }  // namespace
 
-void TAbsSiteBuilder::PrepareDocumentThread() {
-    // Each used as it is: made, if it was not yet, with nothing changed.
-    static_cast<void>(LastOnPostTag.size());
-    static_cast<void>(PendingSeen.size());
+void TAbsSiteBuilder::SetLastOnPostTag(const std::string& Tag) {
+    std::string* Own = LastOnPostTags.Get();
+    if (Own == nullptr) throw std::bad_alloc();
+    *Own = Tag;
+}
+
+void TAbsSiteBuilder::ClearLastOnPostTag() noexcept {
+    if (std::string* Own = LastOnPostTags.Find()) Own->clear();
+}
+
+const std::string& TAbsSiteBuilder::LastOnPostTag() noexcept {
+    static const std::string None;
+    const std::string* Own = LastOnPostTags.Find();
+    return Own != nullptr ? *Own : None;
+}
+
+void TAbsSiteBuilder::PrepareDocumentThread() noexcept {
+    static_cast<void>(LastOnPostTags.Get());
+    static_cast<void>(PendingSeenSets.Get());
 }
 
 namespace {
@@ -385,11 +404,13 @@ void TAbsSiteBuilder::AddToPendingList(TAbsElement* Obj) {
     // Documents link to the same elements again and again: each thread
     // remembers what it queued and takes the queue's lock only for elements
     // new to it.
+    auto* PendingSeen = PendingSeenSets.Get();
+    if (PendingSeen == nullptr) throw std::bad_alloc();
     if (PendingSeenFor != FSerial) {
-        PendingSeen.clear();
+        PendingSeen->clear();
         PendingSeenFor = FSerial;
     }
-    if (!PendingSeen.insert(Obj).second) return;
+    if (!PendingSeen->insert(Obj).second) return;
     AddToPendingListOnce(Obj);
 }
 
@@ -619,12 +640,12 @@ void TAbsSiteBuilder::WorkerLoop(TWorker& W) {
         Lock.lock();
         --FBusy;
         if (Failure && !FFailure.Error) {
-            FFailure = {Failure, Job.Obj, Job.FileName, W.CurrentDocPath, LastOnPostTag, LastOnPostObj};
+            FFailure = {Failure, Job.Obj, Job.FileName, W.CurrentDocPath, LastOnPostTag(), LastOnPostObj};
             FStop = true;
             FAbandonDocuments = true;
         }
         LastOnPostObj = nullptr;
-        LastOnPostTag.clear();
+        ClearLastOnPostTag();
         FWake.notify_all();
     }
     FWake.notify_all();

@@ -239,14 +239,18 @@ protected:
     const TXmlExportDocument* XmlDocument() const { return FXMLDocument.get(); }
 
     // While a document pass expands a tag: its name and element, for the
-    // failure message (set by the handler; per thread).
-    static thread_local std::string LastOnPostTag;
-    // Uses the thread's own objects that have destructors, at the start of
-    // a thread or worker that makes documents: the C library registers
-    // each destructor as the object is first used, and ends the whole
-    // process when it has no memory for that, as in a failure's handler
-    // where memory ran out.
-    static void PrepareDocumentThread();
+    // failure message (set by the handler; per thread). The name is kept
+    // through a key of the thread library (foundation/ThreadObject.h), not as
+    // a thread_local with a destructor, whose registration with the C
+    // library ends the process when there is no memory for it: the setter
+    // raises std::bad_alloc then.
+    static void SetLastOnPostTag(const std::string& Tag);
+    static void ClearLastOnPostTag() noexcept;
+    // This thread's, or an empty one.
+    static const std::string& LastOnPostTag() noexcept;
+    // Makes the thread's own objects at the start of a thread or worker that
+    // makes documents, where their memory is most likely there.
+    static void PrepareDocumentThread() noexcept;
     static thread_local TAbsElement* LastOnPostObj;
 
     std::string FCurrentTemplateFile;

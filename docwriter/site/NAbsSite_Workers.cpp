@@ -268,7 +268,7 @@ void TAbsSiteBuilder::WorkerProcessMain(int Fd, TWorker& W) {
                 for (TAbsElement* E : FNewObjs) Put(Answer, reinterpret_cast<std::uint64_t>(E));
                 ++Untold;
             } catch (...) {
-                const TFailure Failure{std::current_exception(), Obj, FileName, W.CurrentDocPath, LastOnPostTag,
+                const TFailure Failure{std::current_exception(), Obj, FileName, W.CurrentDocPath, LastOnPostTag(),
                                        LastOnPostObj};
                 unsigned char Kind = kOther;
                 std::string Message;

@@ -421,7 +421,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     bool Bad = false;
     const TPageTag Code = GetTagCode(TagString, T, Number, Bad);
     LastOnPostObj = E;
-    LastOnPostTag = TagString;
+    SetLastOnPostTag(TagString);
     const TQsProjectOptions& O = FOrlOptionsHandler.ProjectOptions();
     auto Link = [this](TAbsElement* X) { return LinkToElement(X); };
     // A depth that is no digit fails the template's tree tag and with it the
@@ -437,7 +437,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         // One of a text (a comment's) fails only itself: it is written back.
         ReplaceText = "{#" + TagString + "}";
         LastOnPostObj = nullptr;
-        LastOnPostTag.clear();
+        ClearLastOnPostTag();
         return;
     }
     if (Sender.CurrentTagFromText()) {
@@ -448,14 +448,14 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
         if (Sender.OutputSuspended()) {
             if (!Closing || !SameTextAscii(Sender.TextPairCloser, TagString)) {
                 LastOnPostObj = nullptr;
-                LastOnPostTag.clear();
+                ClearLastOnPostTag();
                 return;
             }
             Sender.TextPairCloser.clear();
         } else if (Closing || (Code == TPageTag::URLBOFF && !Sender.UrlOpen)) {
             ReplaceText = NoTagText("{#" + TagString + "}");
             LastOnPostObj = nullptr;
-            LastOnPostTag.clear();
+            ClearLastOnPostTag();
             return;
         }
     }
@@ -560,7 +560,7 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
     // unknown tag of the template reaches the document as it was written.
     if (Code != TPageTag::Unknown) MakePageText(ReplaceText);
     LastOnPostObj = nullptr;
-    LastOnPostTag.clear();
+    ClearLastOnPostTag();
 }
 
 std::string TSiteBuilder::BlockExcerpt(TSiteSourceExcerpts& Excerpts, TAbsElement* E, int BlockKind,

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "docwriter/export/NXML.h"
+#include "docwriter/site/NAbsSite.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Engine.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
@@ -111,6 +112,37 @@ TEST(ThreadDestructors, APreparedThreadRegistersNoneForTheEngineOrTheExportsDate
     EXPECT_NE(RefusedMessage.find("folder"), std::string::npos) << RefusedMessage;
     EXPECT_FALSE(Date.empty());
     EXPECT_EQ(Registered, 0) << "thread objects' destructors registered after the thread was prepared";
+}
+
+// A document worker starts where memory may have run out already (a copy of
+// a process at its limit): making its documents' own objects registers
+// nothing, there or on any later thread.
+// The builder's per-thread parts, as its document threads use them.
+struct TBuilderThread : TAbsSiteBuilder {
+    using TAbsSiteBuilder::ClearLastOnPostTag;
+    using TAbsSiteBuilder::LastOnPostTag;
+    using TAbsSiteBuilder::PrepareDocumentThread;
+    using TAbsSiteBuilder::SetLastOnPostTag;
+};
+
+TEST(ThreadDestructors, ADocumentThreadRegistersNoneAtAll) {
+    if (RegistrationsOf([] {},
+                        [] {
+                            thread_local std::string Own;
+                            Own = "seen";
+                        }) != 1)
+        GTEST_SKIP() << "the C library's registrations cannot be counted here";
+    std::string Seen;
+    EXPECT_EQ(RegistrationsOf([] {},
+                              [&] {
+                                  TBuilderThread::PrepareDocumentThread();
+                                  TBuilderThread::SetLastOnPostTag("{#ModCallsHier}");
+                                  Seen = TBuilderThread::LastOnPostTag();
+                                  TBuilderThread::ClearLastOnPostTag();
+                              }),
+              0);
+    EXPECT_EQ(Seen, "{#ModCallsHier}");
+    EXPECT_TRUE(TBuilderThread::LastOnPostTag().empty()) << "another thread's tag";
 }
 
 }  // namespace
