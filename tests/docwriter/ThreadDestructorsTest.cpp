@@ -57,18 +57,21 @@ int RegistrationsOf(TPrepare Prepare, TWork Work) {
     return Made;
 }
 
+// Whether a thread object of the test's own is seen registered.
+bool RegistrationsAreSeen() {
+    return RegistrationsOf([] {},
+                           [] {
+                               thread_local std::string Own;
+                               Own = "seen";
+                           }) == 1;
+}
+
 const char* const Export =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<Items><Item kind=\"Class\" id=\"2\" link=\"1\"><Name>TShape</Name></Item></Items>\n";
 
 TEST(ThreadDestructors, APreparedThreadRegistersNoneForTheEngineOrTheExportsDates) {
-    // A thread object of the test's own shows that registrations are seen.
-    if (RegistrationsOf([] {},
-                        [] {
-                            thread_local std::string Own;
-                            Own = "seen";
-                        }) != 1)
-        GTEST_SKIP() << "the C library's registrations cannot be counted here";
+    if (!RegistrationsAreSeen()) GTEST_SKIP() << "the C library's registrations cannot be counted here";
 
     char Pattern[] = "/tmp/orl-thread-objects-XXXXXX";
     ASSERT_NE(::mkdtemp(Pattern), nullptr);
@@ -126,12 +129,7 @@ struct TBuilderThread : TAbsSiteBuilder {
 };
 
 TEST(ThreadDestructors, ADocumentThreadRegistersNoneAtAll) {
-    if (RegistrationsOf([] {},
-                        [] {
-                            thread_local std::string Own;
-                            Own = "seen";
-                        }) != 1)
-        GTEST_SKIP() << "the C library's registrations cannot be counted here";
+    if (!RegistrationsAreSeen()) GTEST_SKIP() << "the C library's registrations cannot be counted here";
     std::string Seen;
     EXPECT_EQ(RegistrationsOf([] {},
                               [&] {
