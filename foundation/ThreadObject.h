@@ -15,11 +15,15 @@
 #include <pthread.h>
 
 #include <new>
+#include <type_traits>
 
 namespace orl {
 
 template <class T>
 class TThreadObject {
+    // Made where no exception may leave (Get is noexcept).
+    static_assert(std::is_nothrow_default_constructible_v<T>);
+
 public:
     TThreadObject() noexcept { FKeyMade = ::pthread_key_create(&FKey, &Free) == 0; }
     // Never deleted: a thread may still end after the program's objects go.
