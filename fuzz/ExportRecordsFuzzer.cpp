@@ -4,7 +4,8 @@
 // or both loads fail at the same line (the parser's message may change with
 // the pieces it is handed). Fed in two pieces, the loader must load or fail
 // cleanly. Loaded keeping references apart, the two trees must be the same
-// as well. Failures must never be crashes, hangs or sanitizer reports.
+// as well, and so must their ids, held apart from the engine's table or
+// not. Failures must never be crashes, hangs or sanitizer reports.
 
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
 
@@ -37,7 +39,13 @@ std::string Facts(const TXmlExportDocument& Doc) {
             Out += std::to_string(Node->type) + " " + std::to_string(xmlGetLineNo(Node));
             if (Node->type == XML_ELEMENT_NODE) {
                 Out += " " + std::to_string(-reinterpret_cast<std::ptrdiff_t>(Node->content));
-                for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next) Out += " " + std::to_string(A->atype);
+                for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next) {
+                    Out += " " + std::to_string(A->atype);
+                    // Whether the attribute is the one its value finds.
+                    xmlChar* V = A->atype == XML_ATTRIBUTE_ID ? xmlNodeListGetString(D, A->children, 1) : nullptr;
+                    if (V != nullptr) Out += FindExportId(D, V) == A ? "=" : "~";
+                    xmlFree(V);
+                }
                 Self(Self, Node->children);
             }
             Out += "\n";
@@ -47,9 +55,11 @@ std::string Facts(const TXmlExportDocument& Doc) {
     return Out + std::to_string(Doc.NumIds());
 }
 
-std::string Load(const std::string& Text, std::size_t Split, bool ReadRecords, bool KeepApart = false) {
+std::string Load(const std::string& Text, std::size_t Split, bool ReadRecords, bool KeepApart = false,
+                 bool IdsApart = false) {
     TXmlExportLoader Loader("/out/Fuzz.xml", {}, ReadRecords);
     if (KeepApart) Loader.KeepReferencesApart();
+    if (IdsApart) Loader.KeepIdsApart();
     Loader.Feed(std::string_view(Text).substr(0, Split));
     Loader.Feed(std::string_view(Text).substr(Split));
     try {
@@ -75,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         const std::string Parsed = Load(Text, Text.size(), false, KeepApart);
         const bool Failed = Read.rfind("Cannot load ", 0) == 0, ParserFailed = Parsed.rfind("Cannot load ", 0) == 0;
         if (Failed != ParserFailed || (Failed ? Where(Read) != Where(Parsed) : Read != Parsed)) std::abort();
+        if (KeepApart && !Failed && Load(Text, Text.size(), true, true, true) != Read) std::abort();
     }
     const std::size_t Split = Prolog.size() + (Size == 0 ? 0 : Data[0] % (Size + 1));
     Load(Text, Split, true);

@@ -39,7 +39,11 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
     if (const std::string folder = DefaultTemplatesFolder();
         Run.Options.ProjectOptions().UseDefaultTemplates && !folder.empty()) {
         InstallDefaultTemplates(folder);
-        if (HoldsDefaultXslTemplates(folder)) Loader->KeepReferencesApart();
+        if (HoldsDefaultXslTemplates(folder)) {
+            Loader->KeepReferencesApart();
+            // None of them names an id in a pattern.
+            Loader->KeepIdsApart();
+        }
     }
     TXmlExportLoader& loader = *Loader;
     TXmlStreamWriter writer(true, true, TTextEncoding::Utf8);

@@ -30,6 +30,7 @@
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
+#include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
 #include "model/PUtilTyp.h"
 
@@ -187,7 +188,7 @@ void AddElementsByIds(xmlDocPtr Doc, std::string_view Ids, std::vector<const xml
         while (End < Ids.size() && !Blank(Ids[End])) ++End;
         if (End > I) {
             const std::string Id(Ids.substr(I, End - I));
-            if (xmlAttrPtr A = xmlGetID(Doc, BAD_CAST Id.c_str())) {
+            if (xmlAttrPtr A = FindExportId(Doc, BAD_CAST Id.c_str())) {
                 const xmlNode* Element = A->type == XML_ATTRIBUTE_NODE ? A->parent
                                          : A->type == XML_ELEMENT_NODE ? reinterpret_cast<const xmlNode*>(A)
                                                                        : nullptr;

@@ -15,6 +15,7 @@
 #include "docwriter/site/GSiteRows_Nodes.h"
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/listings/NSiteBui_Source.h"
+#include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "docwriter/site/NSiteBui.h"
@@ -132,7 +133,7 @@ std::string TSiteBuilder::ShortComment(TAbsElement* E) {
     const TXmlExportDocument* Export = XmlDocument();
     if (Export == nullptr) return {};
     const std::string Id = FIds.IdOf(E);
-    xmlAttrPtr A = xmlGetID(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
+    xmlAttrPtr A = FindExportId(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
     if (A == nullptr || A->type != XML_ATTRIBUTE_NODE) return {};
     std::string Html = HtmlEncode(RecordShortDescription(A->parent));
     // The export's own "{" before "#", and the comment markup, as text.
@@ -158,7 +159,7 @@ const xmlNode* TSiteBuilder::RecordOf(const TAbsElement* E) const {
     const TXmlExportDocument* Export = XmlDocument();
     if (Export == nullptr) return nullptr;
     const std::string Id = FIds.FindId(E);
-    const xmlAttrPtr A = Id.empty() ? nullptr : xmlGetID(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
+    const xmlAttrPtr A = Id.empty() ? nullptr : FindExportId(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
     return A != nullptr ? A->parent : nullptr;
 }
 

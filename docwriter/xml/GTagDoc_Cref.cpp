@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
 #include "foundation/AsciiCase.h"
 
@@ -13,9 +14,9 @@ namespace orl {
 
 namespace {
 
-const xmlNode* RecordOfId(xmlDocPtr Doc, std::string_view Id) {
+const xmlNode* RecordOfId(const TRecordIndex& Index, xmlDocPtr Doc, std::string_view Id) {
     if (Doc == nullptr || Id.empty()) return nullptr;
-    xmlAttrPtr A = xmlGetID(Doc, BAD_CAST std::string(Id).c_str());
+    xmlAttrPtr A = FindIdIn(Index, Doc, BAD_CAST std::string(Id).c_str());
     return A != nullptr && A->type == XML_ATTRIBUTE_NODE ? A->parent : nullptr;
 }
 
@@ -91,16 +92,16 @@ std::string ResolveCref(const TRecordIndex& Index, xmlDocPtr Doc, std::string_vi
         for (std::size_t I = 0; I + 1 < Parts.size(); ++I) Qualifier += (I ? "." : "") + std::string(Parts[I]);
         const std::string ModuleKey = AsciiLowerCase(Qualifier);
         for (const xmlNode* C : Candidates)
-            if (const xmlNode* Owner = RecordOfId(Doc, OwnerIdOf(C)); Owner && NameKeyOf(Owner) == OwnerKey)
+            if (const xmlNode* Owner = RecordOfId(Index, Doc, OwnerIdOf(C)); Owner && NameKeyOf(Owner) == OwnerKey)
                 return IdOf(C);
         for (const xmlNode* C : Candidates)
-            if (OwnerIdOf(C).empty() && AsciiLowerCase(TextOf(ChildNamed(RecordOfId(Doc, AttrOf(C, "modid")), "Name"))) ==
+            if (OwnerIdOf(C).empty() && AsciiLowerCase(TextOf(ChildNamed(RecordOfId(Index, Doc, AttrOf(C, "modid")), "Name"))) ==
                                             ModuleKey)
                 return IdOf(C);
         return {};
     }
 
-    const xmlNode* Context = RecordOfId(Doc, ContextId);
+    const xmlNode* Context = RecordOfId(Index, Doc, ContextId);
     const std::string ContextOwner = OwnerIdOf(Context);
     for (const xmlNode* C : Candidates) {
         const std::string Owner = OwnerIdOf(C);

@@ -94,6 +94,8 @@ struct TRecordIndex {
     TRecordGroups LinkedByName;
     // The references kept apart from the tree, when they are.
     const TKeptReferences* Kept = nullptr;
+    // The export's ids (FindIdIn).
+    const TExportIdTable* Ids = nullptr;
 };
 
 // The key a name is looked up by: the letters A-Z as a-z, and a generic

@@ -116,6 +116,7 @@ struct TXmlExportDocument::TParsedFacts {
     std::unique_ptr<TRecordFactsList> Records;
     std::shared_ptr<export_tree::TAttrBlocks> Attrs;  // the blocks of the attributes
     std::shared_ptr<TKeptReferences> Kept;            // the references kept apart, if they are
+    bool IdsApart = false;                            // TXmlExportLoader::KeepIdsApart
 };
 
 namespace {
@@ -309,7 +310,10 @@ void MarkTreeTextBraces(xmlDocPtr Doc) {
 }  // namespace
 
 TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts* Facts)
-    : FDoc(Doc), FSerial(NewEngineSerial()), FName(std::move(Name)), FIds(std::make_unique<TExportIdTable>()) {
+    : FDoc(Doc),
+      FSerial(NewEngineSerial()),
+      FName(std::move(Name)),
+      FIds(std::make_unique<TExportIdTable>(Facts != nullptr && Facts->IdsApart)) {
     if (Facts != nullptr) FAttrs = std::move(Facts->Attrs);
     if (Facts != nullptr) FKept = std::move(Facts->Kept);
     auto* D = static_cast<xmlDocPtr>(FDoc);
@@ -355,6 +359,7 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
     std::exception_ptr Failure;
     try {
         FNumIds = RegisterIds(*Records, D, *FIds);
+        FIds->Seal();
     } catch (...) {
         Failure = std::current_exception();
     }
@@ -364,6 +369,7 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
     if (Failure) std::rethrow_exception(Failure);
     MarkTreeTextBraces(D);
     Index->Kept = FKept.get();
+    Index->Ids = FIds.get();
     std::unique_lock Lock(IndexLock);
     Indexes[FDoc] = Index.release();
 }
@@ -792,6 +798,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     Facts.Attrs = std::move(Attrs);
     if (Kept) Kept->Seal();
     Facts.Kept = std::move(Kept);
+    Facts.IdsApart = FIdsApart;
     if (Follower) {
         Facts.Done = Follower->Done();
         Facts.Records = Follower->TakeRecords();

@@ -742,7 +742,13 @@ public:
                 return Ctxt;
             }
         xsltTransformContextPtr Ctxt = xsltNewTransformContext(Style, Doc);
-        if (Ctxt != nullptr) KeptXPathCache.Lend(Ctxt);
+        if (Ctxt == nullptr) return nullptr;
+        // An export's ids may be held apart from the engine's table.
+        if (!UseExportIds(Ctxt->xpathCtxt)) {
+            xsltFreeTransformContext(Ctxt);
+            return nullptr;
+        }
+        KeptXPathCache.Lend(Ctxt);
         return Ctxt;
     }
 

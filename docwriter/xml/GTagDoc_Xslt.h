@@ -101,6 +101,10 @@ public:
     // the file holds.
     void KeepReferencesApart() { FKeepApart = true; }
     bool KeepsReferencesApart() const { return FKeepApart; }
+    // Before Finish: the document's ids are held apart from the engine's
+    // table (GTagDoc_Ids.h), which only an id in a pattern reads. For
+    // stylesheets that name none in a pattern, as the built-in templates.
+    void KeepIdsApart() { FIdsApart = true; }
 
     // Errors are kept for Finish; what follows one is ignored.
     void Feed(std::string_view Bytes);
@@ -145,6 +149,7 @@ private:
     std::string FStart;  // the first bytes, until the root's start tag is in
     bool FReadRecords;
     bool FKeepApart = false;
+    bool FIdsApart = false;
     bool FReading = false;  // the records are read here, not by the parser
     std::string FPending;   // the start of a record not yet complete
     std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "docwriter/xml/GXmlStrm.h"
 #include "docwriter/export/NXML.h"
@@ -104,7 +105,7 @@ inline std::string TreeFacts(const TXmlExportDocument& Doc) {
                            std::to_string(A->atype);
                     if (A->atype == XML_ATTRIBUTE_ID) {
                         ++Ids;
-                        Out += xmlGetID(D, BAD_CAST Value.c_str()) == A ? " (its id)" : " (id of another)";
+                        Out += FindExportId(D, BAD_CAST Value.c_str()) == A ? " (its id)" : " (id of another)";
                     }
                 }
             } else if (Node->content != nullptr) {
