@@ -175,30 +175,17 @@ std::string RowPageOf(const xmlNode* E) {
     return Module.size() == 1 && LinkIsOne(Module.front()) ? AttributeOr(Module.front(), "id") : std::string();
 }
 
-// The elements of the ids a text lists, added to Set once each: as the
-// engine's id() reads the list, its first id keeps the blanks before it (and
-// so matches no id), the others are split at blanks.
+// The elements of the ids a text lists (ForEachListedId), added to Set once
+// each.
 void AddElementsByIds(xmlDocPtr Doc, std::string_view Ids, std::vector<const xmlNode*>& Set) {
     if (Doc == nullptr) return;
-    const auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; };
-    std::size_t First = 0;
-    while (First < Ids.size() && Blank(Ids[First])) ++First;
-    for (std::size_t I = 0; First < Ids.size() && I < Ids.size();) {
-        std::size_t End = I == 0 ? First : I;
-        while (End < Ids.size() && !Blank(Ids[End])) ++End;
-        if (End > I) {
-            const std::string Id(Ids.substr(I, End - I));
-            if (xmlAttrPtr A = FindExportId(Doc, BAD_CAST Id.c_str())) {
-                const xmlNode* Element = A->type == XML_ATTRIBUTE_NODE ? A->parent
-                                         : A->type == XML_ELEMENT_NODE ? reinterpret_cast<const xmlNode*>(A)
-                                                                       : nullptr;
-                if (Element != nullptr && std::find(Set.begin(), Set.end(), Element) == Set.end())
-                    Set.push_back(Element);
-            }
-        }
-        I = End;
-        while (I < Ids.size() && Blank(Ids[I])) ++I;
-    }
+    std::string Id;
+    ForEachListedId(Ids, [&](std::string_view Listed) {
+        Id.assign(Listed);
+        const xmlNode* Element = ElementOfId(FindExportId(Doc, BAD_CAST Id.c_str()));
+        if (Element != nullptr && std::find(Set.begin(), Set.end(), Element) == Set.end()) Set.push_back(Element);
+        return true;
+    });
 }
 
 void InDocumentOrder(std::vector<const xmlNode*>& Set) {

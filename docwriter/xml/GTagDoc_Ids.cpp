@@ -1,15 +1,14 @@
 #include "docwriter/xml/GTagDoc_Ids.h"
 
-#include <libxml/parserInternals.h>
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <cstring>
-#include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <string>
+#include <string_view>
 
 #include "docwriter/xml/GTagDoc_Engine.h"
 
@@ -147,27 +146,17 @@ xmlAttrPtr FindExportId(xmlDocPtr Doc, const xmlChar* Id) {
 
 namespace {
 
-// The elements whose ids a text lists, added to Set, as the engine's id()
-// reads the list: its first id keeps the blanks before it (and so matches
-// no id), the others are split at blanks.
-bool AddElementsByIds(xmlDocPtr Doc, const xmlChar* Ids, xmlNodeSetPtr Set) {
-    const xmlChar* Cur = Ids;
-    while (IS_BLANK_CH(*Cur)) ++Cur;
-    while (*Cur != 0) {
-        while (!IS_BLANK_CH(*Cur) && *Cur != 0) ++Cur;
-        xmlChar* Id = xmlStrndup(Ids, static_cast<int>(Cur - Ids));
-        if (Id == nullptr) return false;
-        const xmlAttrPtr Attr = FindExportId(Doc, Id);
-        xmlFree(Id);
-        const xmlNodePtr Element = Attr == nullptr                          ? nullptr
-                                   : Attr->type == XML_ATTRIBUTE_NODE       ? Attr->parent
-                                   : Attr->type == XML_ELEMENT_NODE         ? reinterpret_cast<xmlNodePtr>(Attr)
-                                                                            : nullptr;
-        if (Element != nullptr && xmlXPathNodeSetAdd(Set, Element) != 0) return false;
-        while (IS_BLANK_CH(*Cur)) ++Cur;
-        Ids = Cur;
-    }
-    return true;
+// The elements of the ids Text lists (ForEachListedId), added to Set, each
+// found in Doc through Index when it is a loaded export's; false when
+// memory ran out.
+bool AddElementsByIds(const TRecordIndex* Index, xmlDocPtr Doc, const xmlChar* Text, xmlNodeSetPtr Set) {
+    std::string Id;
+    return ForEachListedId(reinterpret_cast<const char*>(Text), [&](std::string_view Listed) {
+        Id.assign(Listed);
+        const xmlChar* Key = BAD_CAST Id.c_str();
+        const xmlNodePtr Element = ElementOfId(Index != nullptr ? FindIdIn(*Index, Doc, Key) : xmlGetID(Doc, Key));
+        return Element == nullptr || xmlXPathNodeSetAdd(Set, Element) == 0;
+    });
 }
 
 // id(): the elements of the ids that its argument lists, in the context's
@@ -179,18 +168,25 @@ void IdFunction(xmlXPathParserContextPtr ctxt, int nargs) {
     xmlDocPtr Doc = ctxt->context->doc;
     xmlNodeSetPtr Set = xmlXPathNodeSetCreate(nullptr);
     bool Made = Set != nullptr;
-    if (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) {
-        for (int I = 0; Made && Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I) {
-            xmlChar* Text = xmlXPathCastNodeToString(Arg->nodesetval->nodeTab[I]);
-            Made = Text != nullptr && AddElementsByIds(Doc, Text, Set);
-            xmlFree(Text);
+    try {
+        std::shared_lock Lock(IndexLock);
+        const auto It = Doc != nullptr ? Indexes.find(Doc) : Indexes.end();
+        const TRecordIndex* Index = It != Indexes.end() ? It->second : nullptr;
+        if (Arg->type == XPATH_NODESET || Arg->type == XPATH_XSLT_TREE) {
+            for (int I = 0; Made && Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I) {
+                xmlChar* Text = xmlXPathCastNodeToString(Arg->nodesetval->nodeTab[I]);
+                Made = Text != nullptr && AddElementsByIds(Index, Doc, Text, Set);
+                xmlFree(Text);
+            }
+        } else {
+            Arg = xmlXPathConvertString(Arg);
+            Made = Made && Arg != nullptr && Arg->stringval != nullptr &&
+                   AddElementsByIds(Index, Doc, Arg->stringval, Set);
         }
-        xmlXPathFreeObject(Arg);
-    } else {
-        Arg = xmlXPathConvertString(Arg);
-        Made = Made && Arg != nullptr && Arg->stringval != nullptr && AddElementsByIds(Doc, Arg->stringval, Set);
-        xmlXPathFreeObject(Arg);
+    } catch (const std::bad_alloc&) {
+        Made = false;  // no exception goes through the engine
     }
+    xmlXPathFreeObject(Arg);
     xmlXPathObjectPtr Result = Made ? xmlXPathWrapNodeSet(Set) : nullptr;
     if (Result == nullptr) {
         xmlXPathFreeNodeSet(Set);

@@ -99,6 +99,32 @@ xmlAttrPtr FindExportId(xmlDocPtr Doc, const xmlChar* Id);
 // the indexes' lock.
 xmlAttrPtr FindIdIn(const TRecordIndex& Index, xmlDocPtr Doc, const xmlChar* Id);
 
+// The ids a text lists, as the engine's id() reads it: split at blanks
+// (spaces, tabs, line ends), the first keeping the blanks before it, so that
+// after any it matches no id. Visit(Id) for each in turn until it answers
+// false; whether none did.
+template <class F>
+bool ForEachListedId(std::string_view Ids, F&& Visit) {
+    const auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; };
+    std::size_t Start = 0, End = 0;
+    while (End < Ids.size() && Blank(Ids[End])) ++End;
+    while (End < Ids.size()) {
+        while (End < Ids.size() && !Blank(Ids[End])) ++End;
+        if (!Visit(Ids.substr(Start, End - Start))) return false;
+        while (End < Ids.size() && Blank(Ids[End])) ++End;
+        Start = End;
+    }
+    return true;
+}
+
+// The element an id found names (xmlGetID may give the document itself for
+// an id of a streamed one: none).
+inline xmlNodePtr ElementOfId(xmlAttrPtr Found) {
+    if (Found == nullptr) return nullptr;
+    if (Found->type == XML_ATTRIBUTE_NODE) return Found->parent;
+    return Found->type == XML_ELEMENT_NODE ? reinterpret_cast<xmlNodePtr>(Found) : nullptr;
+}
+
 // Makes id() in the expressions evaluated with Context read the ids through
 // FindExportId; false when memory ran out (the context then has no id()).
 bool UseExportIds(xmlXPathContextPtr Context);
