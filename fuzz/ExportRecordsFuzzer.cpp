@@ -5,7 +5,8 @@
 // the pieces it is handed). Fed in two pieces, the loader must load or fail
 // cleanly. Loaded keeping references apart, the two trees must be the same
 // as well, and so must their ids, held apart from the engine's table or
-// not. Failures must never be crashes, hangs or sanitizer reports.
+// not; and so must the records' Names and ids taken out of the trees.
+// Failures must never be crashes, hangs or sanitizer reports.
 
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "foundation/Exceptions.h"
@@ -39,6 +41,12 @@ std::string Facts(const TXmlExportDocument& Doc) {
             Out += std::to_string(Node->type) + " " + std::to_string(xmlGetLineNo(Node));
             if (Node->type == XML_ELEMENT_NODE) {
                 Out += " " + std::to_string(-reinterpret_cast<std::ptrdiff_t>(Node->content));
+                // A record's Name and id held apart, and whether its id finds it.
+                if (const TRecordApart* A = RecordApartOf(Node)) {
+                    if (A->Name != nullptr) Out += std::string(" N:") + A->Name;
+                    if (A->Id != nullptr)
+                        Out += std::string(" I:") + A->Id + (ElementOfId(FindExportId(D, BAD_CAST A->Id)) == Node ? "=" : "~");
+                }
                 for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next) {
                     Out += " " + std::to_string(A->atype);
                     // Whether the attribute is the one its value finds.
@@ -56,10 +64,11 @@ std::string Facts(const TXmlExportDocument& Doc) {
 }
 
 std::string Load(const std::string& Text, std::size_t Split, bool ReadRecords, bool KeepApart = false,
-                 bool IdsApart = false) {
+                 bool IdsApart = false, bool NamesApart = false) {
     TXmlExportLoader Loader("/out/Fuzz.xml", {}, ReadRecords);
     if (KeepApart) Loader.KeepReferencesApart();
     if (IdsApart) Loader.KeepIdsApart();
+    if (NamesApart) Loader.KeepNamesApart();
     Loader.Feed(std::string_view(Text).substr(0, Split));
     Loader.Feed(std::string_view(Text).substr(Split));
     try {
@@ -87,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (Failed != ParserFailed || (Failed ? Where(Read) != Where(Parsed) : Read != Parsed)) std::abort();
         if (KeepApart && !Failed && Load(Text, Text.size(), true, true, true) != Read) std::abort();
     }
+    // The records' Names and ids apart too: both ways take the same ones.
+    const std::string Read = Load(Text, Text.size(), true, true, true, true);
+    const std::string Parsed = Load(Text, Text.size(), false, true, true, true);
+    const bool Failed = Read.rfind("Cannot load ", 0) == 0, ParserFailed = Parsed.rfind("Cannot load ", 0) == 0;
+    if (Failed != ParserFailed || (Failed ? Where(Read) != Where(Parsed) : Read != Parsed)) std::abort();
     const std::size_t Split = Prolog.size() + (Size == 0 ? 0 : Data[0] % (Size + 1));
     Load(Text, Split, true);
     return 0;

@@ -41,8 +41,10 @@ void ExportModelXml(const TSiteRun& Run, const std::string& XmlFile, TXmlExportR
         InstallDefaultTemplates(folder);
         if (HoldsDefaultXslTemplates(folder)) {
             Loader->KeepReferencesApart();
-            // None of them names an id in a pattern.
+            // None of them names an id in a pattern, and they read a
+            // record's Name and id through site:name() and site:id().
             Loader->KeepIdsApart();
+            Loader->KeepNamesApart();
         }
     }
     TXmlExportLoader& loader = *Loader;

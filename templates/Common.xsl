@@ -105,7 +105,7 @@
     <xsl:param name="r"/>
     <xsl:choose>
       <xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise>
+      <xsl:otherwise><xsl:value-of select="site:name($r)"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -142,8 +142,8 @@
   <xsl:template name="recordlink">
     <xsl:param name="r"/>
     <xsl:choose>
-      <xsl:when test="$r/@link = '1'"><a href="{$r/@id}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></a></xsl:when>
-      <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:otherwise>
+      <xsl:when test="$r/@link = '1'"><a href="{site:id($r)}.{$extension}"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="site:name($r)"/></xsl:otherwise></xsl:choose></a></xsl:when>
+      <xsl:otherwise><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="site:name($r)"/></xsl:otherwise></xsl:choose></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -156,7 +156,7 @@
     <xsl:choose>
       <!-- A nested type's title names the types that hold it: two classes
            TAnimation nested in two controls of one unit read apart. -->
-      <xsl:when test="$r/@link = '1'"><xsl:variable name="full" select="id($r/@id)"/><a href="{$r/@id}.{$extension}"><xsl:attribute name="title"><xsl:value-of select="id($r/@modid)/Name"/>.<xsl:choose><xsl:when test="$full"><xsl:value-of select="site:qualname($full)"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:attribute><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
+      <xsl:when test="$r/@link = '1'"><xsl:variable name="full" select="id(site:id($r))"/><a href="{site:id($r)}.{$extension}"><xsl:attribute name="title"><xsl:value-of select="site:name(id($r/@modid))"/>.<xsl:choose><xsl:when test="$full"><xsl:value-of select="site:qualname($full)"/></xsl:when><xsl:otherwise><xsl:value-of select="site:name($r)"/></xsl:otherwise></xsl:choose></xsl:attribute><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></a></xsl:when>
       <xsl:otherwise><xsl:call-template name="name"><xsl:with-param name="r" select="$r"/></xsl:call-template></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -169,7 +169,7 @@
     <xsl:param name="own"/>
     <xsl:variable name="r" select="id($id)"/>
     <xsl:choose>
-      <xsl:when test="$r and $r/Name = $own/Name and string($r/@modid) != string($own/@modid)">
+      <xsl:when test="$r and site:same-name($r, $own) and string($r/@modid) != string($own/@modid)">
         <xsl:call-template name="titledrecordlink"><xsl:with-param name="r" select="$r"/></xsl:call-template>
       </xsl:when>
       <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="$id"/></xsl:call-template></xsl:otherwise>
@@ -206,8 +206,8 @@
     <xsl:for-each select="$items">
       <xsl:if test="position() &gt; 1">, </xsl:if>
       <xsl:choose>
-        <xsl:when test="$qualified"><xsl:call-template name="qlink"><xsl:with-param name="id" select="@id"/></xsl:call-template></xsl:when>
-        <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="@id"/></xsl:call-template></xsl:otherwise>
+        <xsl:when test="$qualified"><xsl:call-template name="qlink"><xsl:with-param name="id" select="site:id(.)"/></xsl:call-template></xsl:when>
+        <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="site:id(.)"/></xsl:call-template></xsl:otherwise>
       </xsl:choose>
     </xsl:for-each>
   </xsl:template>
@@ -269,7 +269,7 @@
   <!-- The name the context element's cref gives, linked to its page when a
        linked record has that name. -->
   <xsl:template name="crefname">
-    <xsl:variable name="to" select="site:cref(string(@cref), string(ancestor::Item[1]/@id))"/>
+    <xsl:variable name="to" select="site:cref(string(@cref), site:id(ancestor::Item[1]))"/>
     <xsl:variable name="shown" select="site:cref-text(string(@cref))"/>
     <xsl:choose>
       <xsl:when test="$to != ''"><a href="{$to}.{$extension}"><xsl:value-of select="$shown"/></a></xsl:when>
@@ -302,7 +302,7 @@
   <xsl:template match="see | seealso" mode="info">
     <xsl:choose>
       <xsl:when test="@cref">
-        <code><xsl:choose><xsl:when test="node()"><xsl:variable name="to" select="site:cref(string(@cref), string(ancestor::Item[1]/@id))"/><xsl:choose><xsl:when test="$to != ''"><a href="{$to}.{$extension}"><xsl:apply-templates mode="info"/></a></xsl:when><xsl:otherwise><xsl:apply-templates mode="info"/></xsl:otherwise></xsl:choose></xsl:when><xsl:otherwise><xsl:call-template name="crefname"/></xsl:otherwise></xsl:choose></code>
+        <code><xsl:choose><xsl:when test="node()"><xsl:variable name="to" select="site:cref(string(@cref), site:id(ancestor::Item[1]))"/><xsl:choose><xsl:when test="$to != ''"><a href="{$to}.{$extension}"><xsl:apply-templates mode="info"/></a></xsl:when><xsl:otherwise><xsl:apply-templates mode="info"/></xsl:otherwise></xsl:choose></xsl:when><xsl:otherwise><xsl:call-template name="crefname"/></xsl:otherwise></xsl:choose></code>
       </xsl:when>
       <xsl:when test="@langword"><code><xsl:value-of select="@langword"/></code></xsl:when>
       <xsl:when test="@href">
@@ -493,7 +493,7 @@
   <!-- Members of a structured type, by visibility order of appearance. -->
   <xsl:template name="members">
     <xsl:param name="r"/>
-    <xsl:variable name="m" select="site:members(string($r/@id))"/>
+    <xsl:variable name="m" select="site:members(site:id($r))"/>
     <!-- The pieces of the tag of a member's declaration, between which the
          member's id goes: written whole, "{#DeclByID}" would be read as a
          tag of its own while the template loads. -->

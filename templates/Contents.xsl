@@ -18,15 +18,15 @@
   <!-- The main part, written in place by "page". -->
   <xsl:template match="/" mode="content">
     <xsl:for-each select="site:kind-records('Module')">
-      <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+      <xsl:sort select="translate(site:name(.), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
       <!-- Beside the records with pages, the constants and variables of
            the unit's level, which its page lists in rows, as it does. (The
            blocks below pick both in one filter: the union of two large
            node-sets takes the engine a time of their product.) -->
-      <xsl:variable name="rows" select="site:module-records(@id)[@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = '')]"/>
-      <div class="module" id="M{@id}">
+      <xsl:variable name="rows" select="site:module-records(site:id(.))[@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = '')]"/>
+      <div class="module" id="M{site:id(.)}">
         <h2><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template>
-          <span class="count"><xsl:value-of select="count(site:module-records(@id)[@link = '1']) + count($rows)"/></span></h2>
+          <span class="count"><xsl:value-of select="count(site:module-records(site:id(.))[@link = '1']) + count($rows)"/></span></h2>
         <!-- The module's records sorted by kind and name, each an item of
              the kind and the linked name (the kind in the shortest element
              there is, which the style sheet gives its looks: a long list
@@ -34,7 +34,7 @@
              "listblocks" writes them. Made by the site functions a block at
              a time as it is copied: a large unit's items made at once were
              a tree of their own, 125 MB for 150,000 of them. -->
-        <xsl:for-each select="site:contents-blocks(site:module-records(@id)[(@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))], $ext, 200)/block">
+        <xsl:for-each select="site:contents-blocks(site:module-records(site:id(.))[(@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))], $ext, 200)/block">
           <div class="rowblock"><ul class="members"><xsl:copy-of select="site:rows-block(.)"/></ul></div>
         </xsl:for-each>
       </div>

@@ -16,12 +16,12 @@
        module's tables are large: as the content of "page" they would be made
        as a tree of their own first and then copied into the page). -->
   <xsl:template match="/">
-    <xsl:call-template name="pagehead"><xsl:with-param name="title" select="$self/Name"/></xsl:call-template>
+    <xsl:call-template name="pagehead"><xsl:with-param name="title" select="site:name($self)"/></xsl:call-template>
     <xsl:call-template name="pagetop"/>
     <main>
-          <nav aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="$self/Name"/></span></nav>
+          <nav aria-label="Where"><a href="ModuleIndex.{$ext}">Modules</a><xsl:text> &#8250; </xsl:text><span aria-current="page"><xsl:value-of select="site:name($self)"/></span></nav>
           <p class="kind"><xsl:value-of select="$selfKind"/></p>
-          <h1><xsl:value-of select="$self/Name"/></h1>
+          <h1><xsl:value-of select="site:name($self)"/></h1>
           <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
           <dl class="facts">
             <dt>File</dt><dd class="path"><xsl:value-of select="$self/Path"/></dd>
@@ -75,7 +75,7 @@
           <!-- With the constants, variables and operators of the unit's level
                that have no page of their own: the indexes and the search
                lead to their rows. -->
-          <xsl:variable name="decls" select="site:module-records(string($self/@id))[(@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))]"/>
+          <xsl:variable name="decls" select="site:module-records(site:id($self))[(@link = '1' and (not(OwnerTypeID) or @kind = 'Interface' or @kind = 'Dispinterface')) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))]"/>
           <h2>Declarations</h2>
           <xsl:choose>
             <xsl:when test="$decls">

@@ -20,7 +20,7 @@
       <thead><tr><th>Module</th><th>File</th><th class="num">Size</th><th>Modified</th><th class="desc">Description</th></tr></thead>
       <tbody>
         <xsl:for-each select="site:kind-records('Module')">
-          <xsl:sort select="translate(Name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
+          <xsl:sort select="translate(site:name(.), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
           <tr>
             <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
             <td class="path"><xsl:call-template name="breakablepath"><xsl:with-param name="text" select="Path"/></xsl:call-template></td>

@@ -31,7 +31,7 @@
         <h2>Values</h2>
         <xsl:text>{#EnumValues}</xsl:text>
       </xsl:when>
-      <xsl:when test="site:members(string($self/@id))">
+      <xsl:when test="site:members(site:id($self))">
         <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
       </xsl:when>
     </xsl:choose>

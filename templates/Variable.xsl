@@ -25,7 +25,7 @@
        fields of a record written in the declaration ("Spot: record ...
        end"), whose rows the search and the indexes lead to. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="site:members(string($self/@id))">
+    <xsl:if test="site:members(site:id($self))">
       <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
     </xsl:if>
   </xsl:template>

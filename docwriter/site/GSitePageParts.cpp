@@ -33,7 +33,7 @@ std::optional<std::string> TextIfAny(const xmlNode* N) {
     return StringOf(N);
 }
 
-bool StartsWithAt(const xmlNode* R) { return StringOf(Child(R, "Name")).starts_with('@'); }
+bool StartsWithAt(const xmlNode* R) { return NameOf(R).value_or(std::string()).starts_with('@'); }
 
 // not(@kind = 'Interface' or @kind = 'Dispinterface'): an interface's owner
 // is its ancestor, no type it is a member of.
@@ -57,9 +57,8 @@ const xmlNode* UpOf(xmlDocPtr Doc, const xmlNode* R) {
 
 // $a/@id = $b: whether the element's id is one of the texts (of $b's nodes).
 bool IdIsOneOf(const xmlNode* E, const std::vector<std::string>& Texts) {
-    const xmlNode* Id = E != nullptr ? AttributeNode(E, "id") : nullptr;
-    if (Id == nullptr) return false;
-    const std::string Text = StringOf(Id);
+    std::string Text;
+    if (E == nullptr || !Attribute(E, "id", Text)) return false;
     for (const std::string& T : Texts)
         if (T == Text) return true;
     return false;

@@ -119,7 +119,7 @@ std::vector<const xmlNode*> SortedByName(xmlNodeSetPtr Records) {
     std::vector<TKey> Keys;
     for (int I = 0; I < Records->nodeNr; ++I) {
         const xmlNode* N = Records->nodeTab[I];
-        std::string Name = N->type == XML_ELEMENT_NODE ? StringOf(Child(N, "Name")) : std::string();
+        std::string Name = N->type == XML_ELEMENT_NODE ? NameOf(N).value_or(std::string()) : std::string();
         for (char& C : Name)
             if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
         std::string Id;
@@ -153,7 +153,7 @@ std::vector<const xmlNode*> SortedByKindAndName(xmlNodeSetPtr Records) {
         std::string Kind, Name;
         if (N->type == XML_ELEMENT_NODE) {
             Attribute(N, "kind", Kind);
-            Name = StringOf(Child(N, "Name"));
+            Name = NameOf(N).value_or(std::string());
         }
         for (char& C : Name)
             if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
@@ -282,7 +282,7 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     // would carry each class again.
     F.Text(F.Element(Li, "i"), Kind);
     // @kind != 'Module' is false without the attribute.
-    if (HasKind && Kind != "Module") F.NameText(F.Element(Li, "b"), StringOf(FirstChildOf(ModuleOf(R), "Name")));
+    if (HasKind && Kind != "Module") F.NameText(F.Element(Li, "b"), FirstNameOf(ModuleOf(R)));
 }
 
 // One "li" of the contents page, as its template writes it.

@@ -29,6 +29,7 @@
 
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
@@ -112,8 +113,14 @@ const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
     return nullptr;
 }
 
-// The value of an attribute, and whether it is there.
+// The value of an attribute, and whether it is there: a record's id also
+// when a leaner tree holds it apart.
 bool Attribute(const xmlNode* E, const char* Name, std::string& Value) {
+    if (Name[0] == 'i' && Name[1] == 'd' && Name[2] == 0)
+        if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Id != nullptr) {
+            Value = Apart->Id;
+            return true;
+        }
     const xmlNode* A = AttributeNode(E, Name);
     if (A != nullptr) Value = StringOf(A);
     return A != nullptr;
@@ -235,10 +242,23 @@ const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Nam
     return nullptr;
 }
 
+std::optional<std::string> NameOf(const xmlNode* E) {
+    // Held apart, it came before any Name the record still has.
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr) return Apart->Name;
+    if (const xmlNode* N = Child(E, "Name")) return StringOf(N);
+    return std::nullopt;
+}
+
+std::string FirstNameOf(std::span<const xmlNode* const> Set) {
+    for (const xmlNode* E : Set)
+        if (std::optional<std::string> Name = NameOf(E)) return std::move(*Name);
+    return {};
+}
+
 // DisplayName when the records have one, else Name.
 std::string TitleOf(std::span<const xmlNode* const> Set) {
     if (const xmlNode* D = FirstChildOf(Set, "DisplayName")) return StringOf(D);
-    return StringOf(FirstChildOf(Set, "Name"));
+    return FirstNameOf(Set);
 }
 
 std::string Title(const xmlNode* E) { return TitleOf({&E, 1}); }
@@ -304,7 +324,7 @@ namespace {
 // holds an apostrophe): a value of that enumeration goes by it
 // (TRec.Mode.mOn), not by the type's title. Empty for any other type.
 std::string AnonymousHolderName(const std::vector<const xmlNode*>& Type) {
-    if (!StringOf(FirstChildOf(Type, "Name")).starts_with('@')) return {};
+    if (!FirstNameOf(Type).starts_with('@')) return {};
     const std::string Title = TitleOf(Type);
     const std::size_t End = Title.find('\'');
     return End == std::string::npos ? std::string() : Title.substr(0, End);

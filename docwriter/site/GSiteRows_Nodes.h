@@ -33,7 +33,9 @@ std::string StringOf(const xmlNode* N);
 std::vector<std::string> FactTexts(const xmlNode* R, const char* Name);
 // The text of the first such element, when the record has one.
 std::optional<std::string> FirstFact(const xmlNode* R, const char* Name);
-// The attribute of that name (attribute::Name), and its value.
+// The attribute of that name (attribute::Name), and its value: Attribute
+// and AttributeOr read a record's "id" also when a leaner tree holds it
+// apart (GTagDoc_Apart.h), where AttributeNode finds no node.
 const xmlNode* AttributeNode(const xmlNode* E, const char* Name);
 bool Attribute(const xmlNode* E, const char* Name, std::string& Value);
 std::string AttributeOr(const xmlNode* E, const char* Name);
@@ -68,6 +70,11 @@ std::vector<const xmlNode*> ElementsByIdTexts(xmlDocPtr Doc, std::span<const std
 std::vector<const xmlNode*> ElementsByIdTextsAsListed(xmlDocPtr Doc, std::span<const std::string> Texts);
 // $m/Name: the first such child of the set's elements.
 const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Name);
+// A record's name ($r/Name, its string value), also when a leaner tree
+// holds it apart (GTagDoc_Apart.h); nullopt when it has none. Of a set,
+// the first name of its elements in order (empty for none).
+std::optional<std::string> NameOf(const xmlNode* E);
+std::string FirstNameOf(std::span<const xmlNode* const> Set);
 // DisplayName when the records have one, else Name.
 std::string TitleOf(std::span<const xmlNode* const> Set);
 std::string Title(const xmlNode* E);

@@ -133,9 +133,9 @@ std::string TSiteBuilder::ShortComment(TAbsElement* E) {
     const TXmlExportDocument* Export = XmlDocument();
     if (Export == nullptr) return {};
     const std::string Id = FIds.IdOf(E);
-    xmlAttrPtr A = FindExportId(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
-    if (A == nullptr || A->type != XML_ATTRIBUTE_NODE) return {};
-    std::string Html = HtmlEncode(RecordShortDescription(A->parent));
+    const xmlNode* Record = ElementOfId(FindExportId(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str()));
+    if (Record == nullptr) return {};
+    std::string Html = HtmlEncode(RecordShortDescription(Record));
     // The export's own "{" before "#", and the comment markup, as text.
     const std::string Marked = "{" + std::string(TextBraceMark);
     for (std::size_t P = Html.find(Marked); P != std::string::npos; P = Html.find(Marked, P))
@@ -159,8 +159,7 @@ const xmlNode* TSiteBuilder::RecordOf(const TAbsElement* E) const {
     const TXmlExportDocument* Export = XmlDocument();
     if (Export == nullptr) return nullptr;
     const std::string Id = FIds.FindId(E);
-    const xmlAttrPtr A = Id.empty() ? nullptr : FindExportId(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str());
-    return A != nullptr ? A->parent : nullptr;
+    return Id.empty() ? nullptr : ElementOfId(FindExportId(static_cast<xmlDocPtr>(Export->Handle()), BAD_CAST Id.c_str()));
 }
 
 bool TSiteBuilder::HasRecord(const TAbsElement* E) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
 #include "foundation/AsciiCase.h"
@@ -16,8 +17,7 @@ namespace {
 
 const xmlNode* RecordOfId(const TRecordIndex& Index, xmlDocPtr Doc, std::string_view Id) {
     if (Doc == nullptr || Id.empty()) return nullptr;
-    xmlAttrPtr A = FindIdIn(Index, Doc, BAD_CAST std::string(Id).c_str());
-    return A != nullptr && A->type == XML_ATTRIBUTE_NODE ? A->parent : nullptr;
+    return ElementOfId(FindIdIn(Index, Doc, BAD_CAST std::string(Id).c_str()));
 }
 
 std::string TextOf(const xmlNode* N) {
@@ -41,7 +41,15 @@ std::string AttrOf(const xmlNode* E, const char* Name) {
     return S;
 }
 
-std::string IdOf(const xmlNode* E) { return AttrOf(E, "id"); }
+// A record's id and Name, also those a leaner tree holds apart.
+std::string IdOf(const xmlNode* E) {
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Id != nullptr) return Apart->Id;
+    return AttrOf(E, "id");
+}
+std::string NameOf(const xmlNode* E) {
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr) return Apart->Name;
+    return TextOf(ChildNamed(E, "Name"));
+}
 // The type a record is a member of; an interface's owner is its ancestor.
 std::string OwnerIdOf(const xmlNode* E) {
     const std::string Kind = AttrOf(E, "kind");
@@ -52,7 +60,7 @@ std::string OwnerIdOf(const xmlNode* E) {
     if (const std::optional<std::string_view> Kept = EmptiedFactText(Owner)) return std::string(*Kept);
     return TextOf(Owner);
 }
-std::string NameKeyOf(const xmlNode* E) { return CrefNameKey(TextOf(ChildNamed(E, "Name"))); }
+std::string NameKeyOf(const xmlNode* E) { return CrefNameKey(NameOf(E)); }
 
 // The cref without its kind prefix and parameter list, cut at the dots that
 // stand outside a generic parameter list and at the bar that ends the unit
@@ -95,7 +103,7 @@ std::string ResolveCref(const TRecordIndex& Index, xmlDocPtr Doc, std::string_vi
             if (const xmlNode* Owner = RecordOfId(Index, Doc, OwnerIdOf(C)); Owner && NameKeyOf(Owner) == OwnerKey)
                 return IdOf(C);
         for (const xmlNode* C : Candidates)
-            if (OwnerIdOf(C).empty() && AsciiLowerCase(TextOf(ChildNamed(RecordOfId(Index, Doc, AttrOf(C, "modid")), "Name"))) ==
+            if (OwnerIdOf(C).empty() && AsciiLowerCase(NameOf(RecordOfId(Index, Doc, AttrOf(C, "modid")))) ==
                                             ModuleKey)
                 return IdOf(C);
         return {};

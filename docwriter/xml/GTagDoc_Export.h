@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
 
 namespace orl::export_tree {
@@ -142,8 +143,9 @@ void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
 // What becomes of an element of a record just closed, on either way of
 // loading: a repeated reference is dropped; with Kept (the references kept
 // apart), the references of a RefBy list go there and leave the tree, and
-// the Items of a Calls or CalledBy list go (see the definition).
-void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept);
+// the Items of a Calls or CalledBy list go (see the definition); with Apart
+// too, a record's first Name goes there.
+void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept, TRecordsApart* Apart = nullptr);
 
 // Equal attribute values of the export share one text node: the 460,000
 // attributes of a large library's export hold 40,000 distinct values, and a
@@ -300,8 +302,36 @@ public:
         if (Parent != nullptr && Parent->parent != nullptr && Parent->parent->type == XML_DOCUMENT_NODE &&
             xmlStrEqual(Node->name, BAD_CAST "Item")) {
             ++FNumRecords;
+            // An id the parser made goes now (the others were never made).
+            if (TakesIdOf(Node)) TakeIdAttribute(Node);
             if (FKept && Plain) ShareAttributes(Node);
         }
+    }
+
+    // Whether a record's id and first Name leave the tree for Apart
+    // (GTagDoc_Apart.h): only with the references kept apart.
+    void KeepNamesApart() {
+        if (FKept) FApart = std::make_shared<TRecordsApart>();
+    }
+    const std::shared_ptr<TRecordsApart>& Apart() const { return FApart; }
+    // Whether the id of Node, an element just made, leaves the tree: a
+    // top-level record's, of no namespace.
+    bool TakesIdOf(const xmlNode* Node) const {
+        const xmlNode* Root = Node->parent;
+        return FApart && Node->ns == nullptr && Root != nullptr && Root->type == XML_ELEMENT_NODE &&
+               Root->ns == nullptr && Root->parent != nullptr && Root->parent->type == XML_DOCUMENT_NODE &&
+               xmlStrEqual(Node->name, BAD_CAST "Item") && xmlStrEqual(Root->name, BAD_CAST "Items");
+    }
+    // Keeps Value as the id of the record Record rather than an attribute:
+    // false, nothing kept, for a value the documents mark ("{#", see
+    // MarkTextBraces), for a second id and when memory runs out (the
+    // attribute is made then).
+    bool TakeId(xmlNodePtr Record, std::string_view Value) {
+        if (Value.find("{#") != std::string_view::npos) return false;
+        TRecordApart* Entry = FApart->EntryOf(Record);
+        if (Entry == nullptr || Entry->Id != nullptr) return false;
+        Entry->Id = FApart->Keep(Value);
+        return Entry->Id != nullptr;
     }
 
     // The records of one kind, module and link share one "kind", "modid"
@@ -313,6 +343,8 @@ public:
     // attributes' parent is the first record that had them. A user's
     // templates get each record's own, in the written order.
     void ShareAttributes(xmlNodePtr Record);
+    // The id attribute the parser made of Record, taken out (TakeId).
+    void TakeIdAttribute(xmlNodePtr Record);
 
     // The parser's end of an element: a repeated reference goes at once.
     static void EndElement(void* Ctx, const xmlChar* LocalName, const xmlChar* Prefix, const xmlChar* Uri) {
@@ -332,7 +364,7 @@ public:
     }
 
     // An element of a record closed (CloseElement).
-    void Closed(xmlNodePtr Node) { CloseElement(Node, *FAttrs, FKept.get()); }
+    void Closed(xmlNodePtr Node) { CloseElement(Node, *FAttrs, FKept.get(), FApart.get()); }
 
     // References of each list are kept apart from the tree from now on
     // (TKeptReferences).
@@ -492,11 +524,13 @@ private:
     // whose text is kept inside the node when short or copied otherwise,
     // dated with the parser's line.
     void MakeAttributes(xmlParserCtxtPtr Ctxt, xmlNodePtr Node, int NumAttributes, const xmlChar** Attributes) {
+        const bool TakesId = TakesIdOf(Node);
         for (int I = 0; I < NumAttributes; ++I) {
             const xmlChar** A = Attributes + 5 * I;
+            const std::string_view Value(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
+            if (TakesId && xmlStrEqual(A[0], BAD_CAST "id") && TakeId(Node, Value)) continue;
             xmlAttrPtr Attr = FAttrs->New(Node, A[0]);
             if (Attr == nullptr) return OutOfMemory(Ctxt);
-            const std::string_view Value(reinterpret_cast<const char*>(A[3]), static_cast<std::size_t>(A[4] - A[3]));
             xmlNodePtr Text = OwnValue(Attr) ? OwnValueNode(Ctxt, Attr, Value) : SharedNode(Ctxt, A[0], Value, Attr->doc);
             if (Text == nullptr) return OutOfMemory(Ctxt);
             Attr->children = Attr->last = Text;
@@ -578,6 +612,7 @@ private:
     TRecordScratch FScratch;
     std::shared_ptr<TAttrBlocks> FAttrs = std::make_shared<TAttrBlocks>();
     std::shared_ptr<TKeptReferences> FKept;  // none: every reference in the tree
+    std::shared_ptr<TRecordsApart> FApart;   // none: every record's Name and id in the tree
     // The shared attributes of records, by their names' and values' nodes
     // (those of the dictionary and the shared values), and the key made for
     // each record.

@@ -58,11 +58,18 @@ void TExportIdTable::Reserve(std::size_t Count) {
     FNumberLimit = std::max(FNumberLimit, std::min<std::size_t>(Count, INT_MAX / 8) * 4 + 4096);
 }
 
-bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr) {
-    if (Value == nullptr || Attr == nullptr) return false;
+bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, xmlNodePtr Element) {
+    if (Value == nullptr || (Attr == nullptr && Element == nullptr)) return false;
+    if (Attr == nullptr) {
+        // Only a table of its own holds an element: the engine's holds
+        // attributes. (The loader takes ids apart only from the run's own
+        // export, whose text has no xml:id.)
+        if (!FApart || Doc->ids != nullptr) return false;
+        return AddApart(Doc, Value, reinterpret_cast<xmlAttrPtr>(Element), true);
+    }
     // A table the parser made keeps every id.
     if (Doc->ids != nullptr && Doc->ids != FTable) return xmlAddID(nullptr, Doc, Value, Attr) != nullptr;
-    if (FApart) return AddApart(Doc, Value, Attr);
+    if (FApart) return AddApart(Doc, Value, Attr, InPlaceText(reinterpret_cast<xmlNodePtr>(Attr)) == Value);
     if (FTable == nullptr) {
         FTable = xmlHashCreate(static_cast<int>(FBuckets));
         if (FTable == nullptr) throw std::bad_alloc();
@@ -90,9 +97,11 @@ bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr) {
     return true;
 }
 
-bool TExportIdTable::AddApart(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr) {
+// Holder: the attribute, or the element whose id is held apart (its text
+// then as long-lived as the document: InPlace).
+bool TExportIdTable::AddApart(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Holder, bool InPlace) {
+    xmlAttrPtr Attr = Holder;
     if (Find(Doc, Value) != nullptr) return false;  // the first holds it
-    const bool InPlace = InPlaceText(reinterpret_cast<xmlNodePtr>(Attr)) == Value;
     std::size_t Number = 0;
     if (InPlace && IdNumber(Value, Number) && Number < FNumberLimit) {
         if (Number >= FByNumber.size())
@@ -103,7 +112,8 @@ bool TExportIdTable::AddApart(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr At
                                    : FValues.emplace_back(reinterpret_cast<const char*>(Value)).c_str();
         FOthers.emplace(std::string_view(Text), Attr);
     }
-    Attr->atype = XML_ATTRIBUTE_ID;
+    // (An element's field there holds its place in document order.)
+    if (Attr->type == XML_ATTRIBUTE_NODE) Attr->atype = XML_ATTRIBUTE_ID;
     return true;
 }
 

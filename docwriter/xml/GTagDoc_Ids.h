@@ -45,15 +45,18 @@ public:
     // does: false, and nothing changed, when the document has that id
     // already. To a table the parser made (an xml:id in the text) the id is
     // added by xmlAddID, and the table stays the document's: every entry of
-    // a table made here is made here.
-    bool Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr);
+    // a table made here is made here. Held apart, an id may be held by its
+    // Element instead (Attr nullptr: a record whose id left the tree, see
+    // GTagDoc_Apart.h, Value its text there): Find then gives the element.
+    bool Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, xmlNodePtr Element = nullptr);
     // Room for Count ids, before the first Add.
     void Reserve(std::size_t Count);
     // After the last Add: the room left over given back.
     void Seal();
 
-    // The attribute whose id is Value, as xmlGetID finds it; nullptr for
-    // none. Read by any number of threads once sealed.
+    // The attribute whose id is Value, as xmlGetID finds it (or the element
+    // that holds it apart: see ElementOfId); nullptr for none. Read by any
+    // number of threads once sealed.
     xmlAttrPtr Find(xmlDocPtr Doc, const xmlChar* Value) const;
 
     // Frees the table made here, before the document is: xmlFreeDoc would
@@ -61,7 +64,7 @@ public:
     void Release(xmlDocPtr Doc);
 
 private:
-    bool AddApart(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr);
+    bool AddApart(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, bool InPlace);
 
     struct TEntry {
         xmlID* next;
@@ -118,7 +121,8 @@ bool ForEachListedId(std::string_view Ids, F&& Visit) {
 }
 
 // The element an id found names (xmlGetID may give the document itself for
-// an id of a streamed one: none).
+// an id of a streamed one: none; a record holding its id apart is found as
+// itself).
 inline xmlNodePtr ElementOfId(xmlAttrPtr Found) {
     if (Found == nullptr) return nullptr;
     if (Found->type == XML_ATTRIBUTE_NODE) return Found->parent;

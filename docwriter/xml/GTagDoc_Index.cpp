@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
 
@@ -38,14 +39,23 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     F.Record = Record;
     ++FSize;
 
+    // A leaner tree's record may hold its id and first Name apart.
+    const TRecordApart* Apart = RecordApartOf(Record);
     F.IdAttr = xmlHasProp(Record, BAD_CAST "id");
-    if (F.IdAttr != nullptr) {
+    if (Apart != nullptr && Apart->Id != nullptr) {
+        F.IdAttr = nullptr;
+        F.Id = BAD_CAST Apart->Id;
+    }
+    F.HasId = F.IdAttr != nullptr || F.Id != nullptr;
+    if (F.HasId) {
         ++FNumIdAttrs;
-        if (const xmlChar* In = InPlaceText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
-            F.Id = In;
-        } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
-            F.Id = BAD_CAST FTexts.emplace_back(reinterpret_cast<const char*>(Copy)).c_str();
-            xmlFree(Copy);
+        if (F.Id == nullptr) {
+            if (const xmlChar* In = InPlaceText(reinterpret_cast<xmlNodePtr>(F.IdAttr))) {
+                F.Id = In;
+            } else if (xmlChar* Copy = xmlNodeListGetString(Record->doc, F.IdAttr->children, 1)) {
+                F.Id = BAD_CAST FTexts.emplace_back(reinterpret_cast<const char*>(Copy)).c_str();
+                xmlFree(Copy);
+            }
         }
         xmlAttrPtr Kind = xmlHasProp(Record, BAD_CAST "kind");
         const std::string_view KindText = Kind == nullptr ? std::string_view() : View(Text(reinterpret_cast<xmlNodePtr>(Kind)));
@@ -86,7 +96,8 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
     }
     F.Routine = Routine;
 
-    for (xmlNodePtr Child = Record->children; Child; Child = Child->next)
+    if (Apart != nullptr && Apart->Name != nullptr) F.Name = Apart->Name;
+    for (xmlNodePtr Child = Record->children; Child && F.Name == nullptr; Child = Child->next)
         if (Child->type == XML_ELEMENT_NODE && Child->ns == nullptr && xmlStrEqual(Child->name, BAD_CAST "Name")) {
             F.Name = Text(Child);
             break;
@@ -132,7 +143,8 @@ std::string CrefNameKey(std::string_view Name) {
 std::size_t RegisterIds(TRecordFactsList& Facts, xmlDocPtr Doc, TExportIdTable& Ids) {
     std::size_t NumIds = 0;
     Facts.ForEachShared([&](const TRecordFacts& F) {
-        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr)) ++NumIds;
+        // An id apart is held by its record.
+        if (F.Id != nullptr && Ids.Add(Doc, F.Id, F.IdAttr, F.IdAttr == nullptr ? F.Record : nullptr)) ++NumIds;
     });
     return NumIds;
 }
@@ -207,7 +219,7 @@ void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptRefer
                 Index.LinkedByName.Add(CrefNameKey(Name), F.Record);
             }
         }
-        if (F.IdAttr != nullptr) {
+        if (F.HasId) {
             if (F.InModule) Index.ModuleRecords.Add(View(F.ModuleId), F.Record);
             // A member's first owner gone from the tree comes before its
             // elements (GoneOwnerFact).

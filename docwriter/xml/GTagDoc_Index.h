@@ -115,8 +115,8 @@ bool IsItemsRoot(xmlNodePtr Root);
 // loaded export's do, each ending in a zero byte; nullptr for none.
 struct TRecordFacts {
     xmlNodePtr Record = nullptr;
-    xmlAttrPtr IdAttr = nullptr;      // its "id" attribute, when it has one
-    const xmlChar* Id = nullptr;      // that attribute's text, when it has one
+    xmlAttrPtr IdAttr = nullptr;      // its "id" attribute, when it has one in the tree
+    const xmlChar* Id = nullptr;      // that attribute's text, or the id it holds apart
     // With an id: its "modid" (for a record whose kind is other than
     // "Module") and the first "OwnerTypeID" child's text.
     const char* ModuleId = nullptr;
@@ -125,6 +125,7 @@ struct TRecordFacts {
     // attribute without a namespace and its first Name child's text.
     const char* Kind = nullptr;
     const char* Name = nullptr;
+    bool HasId : 1 = false;           // an id, in the tree or apart
     bool InModule : 1 = false;
     bool Listed : 1 = false;
     bool Routine : 1 = false;         // listed, and a routine

@@ -192,6 +192,24 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     return true;
 }
 
+// Takes a record's first Name out of the tree into Apart, when Node is one
+// as the writer writes it: of no namespace and without attributes, holding
+// one plain text or none, after no text and no other Name. Whether it did.
+bool KeptAsName(xmlNodePtr Node, TAttrBlocks& Attrs, TRecordsApart& Apart) {
+    if (!Named(Node, "Name") || !IsTopRecord(Node->parent)) return false;
+    const xmlChar* Text = nullptr;
+    if (!PlainFactText(Node, Text)) return false;
+    if (Node->prev != nullptr && Node->prev->type == XML_TEXT_NODE) return false;
+    for (const xmlNode* Before = Node->prev; Before != nullptr; Before = Before->prev)
+        if (Named(Before, "Name")) return false;
+    TRecordApart* Entry = Apart.EntryOf(Node->parent);
+    if (Entry == nullptr || Entry->Name != nullptr) return false;
+    Entry->Name = Apart.Keep(Text != nullptr ? reinterpret_cast<const char*>(Text) : "");
+    if (Entry->Name == nullptr) return false;
+    FreeRecordPart(Node, Attrs);
+    return true;
+}
+
 }  // namespace
 
 // A list's references of the writer's shape go to the kept ones, from its
@@ -210,10 +228,21 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
 // list that keeps a node after its kept ones gets an empty Loc first, as
 // the element the whole tree has first (site:refby-rows passes over it):
 // the blanks after that are kept or dropped as in the whole tree.
-void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
+void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept, TRecordsApart* Apart) {
     if (Kept == nullptr) {
         DropRepeatedReference(Node, Attrs);
         return;
+    }
+    if (Apart != nullptr && KeptAsName(Node, Attrs, *Apart)) return;
+    if (Apart != nullptr && IsTopRecord(Node)) {
+        // Its children gone, the blanks before its end tag are all a record
+        // holds, a text node each (the parser keeps those of an element
+        // without children); nothing reads a record's text.
+        const xmlNodePtr Only = Node->children;
+        if (Only != nullptr && Only->next == nullptr && Only->type == XML_TEXT_NODE && xmlIsBlankNode(Only)) {
+            xmlUnlinkNode(Only);
+            xmlFreeNode(Only);
+        }
     }
     if (Named(Node, "RefBy") && Kept->IsOpen(Node)) {
         const xmlNodePtr Only = Node->children;
@@ -292,9 +321,15 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept) {
 }
 
 void TExportBuilder::ShareAttributes(xmlNodePtr Record) {
+    // The id, when the record still has it, stays its own.
     xmlAttrPtr Id = Record->properties;
     while (Id != nullptr && (Id->ns != nullptr || !xmlStrEqual(Id->name, BAD_CAST "id"))) Id = Id->next;
-    if (Id == nullptr || (Id->prev == nullptr && Id->next == nullptr) || !FAttrs->Holds(Id)) return;
+    if (Id != nullptr && ((Id->prev == nullptr && Id->next == nullptr) || !FAttrs->Holds(Id))) return;
+    // Without one, only a record whose id is held apart shares them.
+    if (Id == nullptr) {
+        const TRecordApart* Apart = RecordApartOf(Record);
+        if (Record->properties == nullptr || Apart == nullptr || Apart->Id == nullptr) return;
+    }
     // The others, each of the blocks and of one shared value.
     FSharedKey.clear();
     std::size_t Count = 0;
@@ -313,6 +348,18 @@ void TExportBuilder::ShareAttributes(xmlNodePtr Record) {
     try {
         FAttrs->ReserveShared(Count);
         const auto [It, New] = FSharedSets.try_emplace(FSharedKey, nullptr);
+        if (Id == nullptr) {
+            // Without its id, the record holds the shared ones alone.
+            xmlAttrPtr Others = Record->properties;
+            if (New) {
+                It->second = Others;
+                FAttrs->MarkShared(Others);
+            } else {
+                FAttrs->GiveBack(Others);
+                Record->properties = It->second;
+            }
+            return;
+        }
         // The id first, the others after it in their order.
         if (Id->prev != nullptr) Id->prev->next = Id->next;
         if (Id->next != nullptr) Id->next->prev = Id->prev;
@@ -330,6 +377,24 @@ void TExportBuilder::ShareAttributes(xmlNodePtr Record) {
         Id->next = It->second;
     } catch (const std::bad_alloc&) {
     }
+}
+
+void TExportBuilder::TakeIdAttribute(xmlNodePtr Record) {
+    xmlAttrPtr Id = Record->properties;
+    while (Id != nullptr && (Id->ns != nullptr || !xmlStrEqual(Id->name, BAD_CAST "id"))) Id = Id->next;
+    // Those made here were offered to TakeId as they were made.
+    if (Id == nullptr || FAttrs->Holds(Id)) return;
+    const xmlNode* Value = Id->children;
+    if (Value == nullptr || Value != Id->last || Value->type != XML_TEXT_NODE || Value->content == nullptr) return;
+    if (!TakeId(Record, reinterpret_cast<const char*>(Value->content))) return;
+    if (Id->prev != nullptr) Id->prev->next = Id->next;
+    if (Id->next != nullptr) Id->next->prev = Id->prev;
+    if (Record->properties == Id) Record->properties = Id->next;
+    Id->prev = Id->next = nullptr;
+    Id->parent = nullptr;
+    // A shared value is the table's, freed with the others no attribute holds.
+    if (Value->parent == SharedValueParent()) Id->children = Id->last = nullptr;
+    xmlFreeProp(Id);
 }
 
 void TExportBuilder::FreeUnheldValues(xmlDocPtr Doc) {

@@ -43,6 +43,7 @@
 
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Engine.h"
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Export.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Index.h"
@@ -117,6 +118,7 @@ struct TXmlExportDocument::TParsedFacts {
     std::shared_ptr<export_tree::TAttrBlocks> Attrs;  // the blocks of the attributes
     std::shared_ptr<TKeptReferences> Kept;            // the references kept apart, if they are
     bool IdsApart = false;                            // TXmlExportLoader::KeepIdsApart
+    std::shared_ptr<TRecordsApart> Apart;             // the records' Names and ids apart, if they are
 };
 
 namespace {
@@ -316,6 +318,7 @@ TXmlExportDocument::TXmlExportDocument(void* Doc, std::string Name, TParsedFacts
       FIds(std::make_unique<TExportIdTable>(Facts != nullptr && Facts->IdsApart)) {
     if (Facts != nullptr) FAttrs = std::move(Facts->Attrs);
     if (Facts != nullptr) FKept = std::move(Facts->Kept);
+    if (Facts != nullptr) FApart = std::move(Facts->Apart);
     auto* D = static_cast<xmlDocPtr>(FDoc);
     std::unique_ptr<TRecordFactsList> Records =
         Facts != nullptr && Facts->Records ? std::move(Facts->Records) : std::make_unique<TRecordFactsList>();
@@ -578,6 +581,7 @@ void TXmlExportLoader::Start(bool Last) {
     xmlCtxtUseOptions(Ctxt, ExportParseOptions);
     auto Builder = std::make_shared<TExportBuilder>();
     if (FKeepApart) Builder->KeepReferencesApart();
+    if (FKeepApart && FNamesApart) Builder->KeepNamesApart();
     Builder->Attach(Ctxt);
     FBuilder = Builder;
     FCtxt = Ctxt;
@@ -777,6 +781,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     // Kept until the document is freed, here or with the document.
     std::shared_ptr<export_tree::TAttrBlocks> Attrs = std::static_pointer_cast<TExportBuilder>(FBuilder)->AttrBlocks();
     std::shared_ptr<TKeptReferences> Kept = std::static_pointer_cast<TExportBuilder>(FBuilder)->Kept();
+    std::shared_ptr<TRecordsApart> Apart = std::static_pointer_cast<TExportBuilder>(FBuilder)->Apart();
     FBuilder.reset();
     const auto Follower = std::static_pointer_cast<TRecordFollower>(std::exchange(FFollower, nullptr));
     const std::exception_ptr Failed = Follower ? Follower->Failure() : nullptr;
@@ -799,6 +804,7 @@ std::unique_ptr<TXmlExportDocument> TXmlExportLoader::Finish() {
     if (Kept) Kept->Seal();
     Facts.Kept = std::move(Kept);
     Facts.IdsApart = FIdsApart;
+    Facts.Apart = std::move(Apart);
     if (Follower) {
         Facts.Done = Follower->Done();
         Facts.Records = Follower->TakeRecords();

@@ -525,13 +525,15 @@ private:
         if (Node == nullptr) return OutOfMemory();
         SetLine(Node);
         Link(Parent, Node);
+        const bool TakesId = FBuilder.TakesIdOf(Node);
         for (const TRecordScratch::TAttr& A : Attrs) {
+            const std::string_view Value =
+                A.Normalised ? std::string_view(FScratch.Values).substr(A.From, A.Size) : FText.substr(A.From, A.Size);
+            if (TakesId && xmlStrEqual(A.Name, BAD_CAST "id") && FBuilder.TakeId(Node, Value)) continue;
             xmlAttrPtr Attr = FBuilder.Attrs().New(Node, A.Name);
             if (Attr == nullptr) return OutOfMemory();
             const int Saved = FCtxt->input->line;
             FCtxt->input->line = FLine;
-            const std::string_view Value =
-                A.Normalised ? std::string_view(FScratch.Values).substr(A.From, A.Size) : FText.substr(A.From, A.Size);
             xmlNodePtr Text = FBuilder.ValueNode(FCtxt, Attr, Value);
             FCtxt->input->line = Saved;
             if (Text == nullptr) return OutOfMemory();

@@ -48,6 +48,7 @@
 #include <new>
 
 #include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 #include "docwriter/xml/GTagDoc_Engine.h"
 #include "docwriter/xml/GTagDoc_Export.h"
@@ -495,6 +496,7 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-letter", BAD_CAST SiteNamespace, IndexLetterFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-others", BAD_CAST SiteNamespace, IndexOthersFunction);
+        RegisterRecordPartFunctions(BAD_CAST SiteNamespace);
     });
     // libxml2 keeps its error handler per thread.
     thread_local bool ThreadReady = false;

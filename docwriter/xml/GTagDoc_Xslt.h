@@ -22,6 +22,7 @@ namespace orl {
 
 class TExportIdTable;
 class TKeptReferences;
+class TRecordsApart;
 namespace export_tree {
 class TAttrBlocks;
 }
@@ -75,6 +76,7 @@ private:
     // The loader's attributes, freed after the document.
     std::shared_ptr<export_tree::TAttrBlocks> FAttrs;
     std::shared_ptr<TKeptReferences> FKept;
+    std::shared_ptr<TRecordsApart> FApart;  // what left the records, freed after the document
 };
 
 // The export parsed while it is written: the writer hands it on piece by
@@ -105,6 +107,12 @@ public:
     // table (GTagDoc_Ids.h), which only an id in a pattern reads. For
     // stylesheets that name none in a pattern, as the built-in templates.
     void KeepIdsApart() { FIdsApart = true; }
+    // Before the first Feed, with the references kept apart: each
+    // top-level record's id and first Name leave the tree too
+    // (GTagDoc_Apart.h), and the ids are held apart. For stylesheets that
+    // read them through site:name() and site:id() alone, as the built-in
+    // templates.
+    void KeepNamesApart() { FNamesApart = FIdsApart = true; }
 
     // Errors are kept for Finish; what follows one is ignored.
     void Feed(std::string_view Bytes);
@@ -150,6 +158,7 @@ private:
     bool FReadRecords;
     bool FKeepApart = false;
     bool FIdsApart = false;
+    bool FNamesApart = false;
     bool FReading = false;  // the records are read here, not by the parser
     std::string FPending;   // the start of a record not yet complete
     std::size_t FScanAgainAt = 0;  // FPending's length at which that record is scanned again

@@ -44,23 +44,29 @@ TEST(BuiltInTemplatesSite, IsMadeOfTheBuiltInTextsWhateverTheFolderHoldsLater) {
     };
     Change("Home.xsl", "</xsl:stylesheet>", "<xsl:template match=\"/\"><p>changed</p></xsl:template></xsl:stylesheet>");
     Change("Common.xsl", "<h2>Referenced</h2>", "<h2>Changed</h2>");
-    Run.UseFreshRoot("builtin_kept");
-    TSiteBuilderSettings Settings = Run.Settings();
-    auto Loader = std::make_unique<TXmlExportLoader>(Run.Site + "Sample.xml");
-    Loader->KeepReferencesApart();
-    Loader->Feed(Run.Export.Xml);
-    Settings.Export = std::move(Loader);
-    Run.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
-    Run.Builder->LoadTemplates();
-    Run.Builder->BuildSite();
-    const auto Kept = Masked(Run.Pages());
-    bool Referenced = false;
-    for (const auto& [Name, Text] : Kept) Referenced = Referenced || Text.find("<h2>Referenced</h2>") != std::string::npos;
-    EXPECT_TRUE(Referenced);
-    EXPECT_EQ(Kept.size(), Whole.size());
-    for (const auto& [Name, Text] : Whole) {
-        const auto It = Kept.find(Name);
-        ASSERT_NE(It, Kept.end()) << Name;
-        EXPECT_TRUE(It->second == Text) << Name;
+    // The references kept apart; and the records' names and ids too, as a
+    // run with the built-in templates loads its export.
+    for (const bool NamesApart : {false, true}) {
+        SCOPED_TRACE(NamesApart ? "names apart" : "references apart");
+        Run.UseFreshRoot(NamesApart ? "builtin_names" : "builtin_kept");
+        TSiteBuilderSettings Settings = Run.Settings();
+        auto Loader = std::make_unique<TXmlExportLoader>(Run.Site + "Sample.xml");
+        Loader->KeepReferencesApart();
+        if (NamesApart) Loader->KeepNamesApart();
+        Loader->Feed(Run.Export.Xml);
+        Settings.Export = std::move(Loader);
+        Run.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
+        Run.Builder->LoadTemplates();
+        Run.Builder->BuildSite();
+        const auto Kept = Masked(Run.Pages());
+        bool Referenced = false;
+        for (const auto& [Name, Text] : Kept) Referenced = Referenced || Text.find("<h2>Referenced</h2>") != std::string::npos;
+        EXPECT_TRUE(Referenced);
+        EXPECT_EQ(Kept.size(), Whole.size());
+        for (const auto& [Name, Text] : Whole) {
+            const auto It = Kept.find(Name);
+            ASSERT_NE(It, Kept.end()) << Name;
+            EXPECT_TRUE(It->second == Text) << Name;
+        }
     }
 }

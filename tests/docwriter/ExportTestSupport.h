@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
 #include "docwriter/xml/GXmlStrm.h"
@@ -97,6 +98,15 @@ inline std::string TreeFacts(const TXmlExportDocument& Doc) {
                    " line " + std::to_string(xmlGetLineNo(Node));
             if (Node->type == XML_ELEMENT_NODE) {
                 Out += " order " + std::to_string(-reinterpret_cast<std::ptrdiff_t>(Node->content));
+                // A record's Name and id held apart from the tree.
+                if (const TRecordApart* Apart = RecordApartOf(Node)) {
+                    if (Apart->Name != nullptr) Out += std::string(" name apart ") + Apart->Name;
+                    if (Apart->Id != nullptr) {
+                        ++Ids;
+                        Out += std::string(" id apart ") + Apart->Id +
+                               (ElementOfId(FindExportId(D, BAD_CAST Apart->Id)) == Node ? " (its id)" : " (id of another)");
+                    }
+                }
                 for (xmlAttrPtr A = Node->properties; A != nullptr; A = A->next) {
                     xmlChar* V = xmlNodeListGetString(D, A->children, 1);
                     const std::string Value = V ? reinterpret_cast<const char*>(V) : "";

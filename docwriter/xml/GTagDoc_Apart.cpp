@@ -1,0 +1,206 @@
+#include "docwriter/xml/GTagDoc_Apart.h"
+
+#include <libxml/xmlstring.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace orl {
+
+TRecordApart* TRecordsApart::EntryOf(xmlNodePtr Record) {
+    if (Record->_private != nullptr) return static_cast<TRecordApart*>(Record->_private);
+    if (FEntriesUsed == EntryBlock) {
+        std::unique_ptr<TRecordApart[]> Block(new (std::nothrow) TRecordApart[EntryBlock]);
+        if (!Block) return nullptr;
+        try {
+            FEntries.push_back(std::move(Block));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        FEntriesUsed = 0;
+    }
+    TRecordApart* Entry = &FEntries.back()[FEntriesUsed++];
+    Record->_private = Entry;
+    return Entry;
+}
+
+const char* TRecordsApart::Keep(std::string_view Text) {
+    const std::size_t Size = Text.size() + 1;
+    if (Size > FTextRoom - FTextUsed) {
+        // A text longer than a block gets one of its own.
+        const std::size_t Room = std::max(Size, TextBlock);
+        std::unique_ptr<char[]> Block(new (std::nothrow) char[Room]);
+        if (!Block) return nullptr;
+        try {
+            FTexts.push_back(std::move(Block));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        FTextUsed = 0;
+        FTextRoom = Room;
+    }
+    char* At = FTexts.back().get() + FTextUsed;
+    std::memcpy(At, Text.data(), Text.size());
+    At[Text.size()] = 0;
+    FTextUsed += Size;
+    return At;
+}
+
+const TRecordApart* RecordApartOf(const xmlNode* N) {
+    // Only the loader sets the field, of an Item of the Items root.
+    if (N == nullptr || N->_private == nullptr || N->type != XML_ELEMENT_NODE || N->ns != nullptr) return nullptr;
+    const xmlNode* Root = N->parent;
+    if (Root == nullptr || Root->type != XML_ELEMENT_NODE || Root->ns != nullptr || Root->parent == nullptr ||
+        Root->parent->type != XML_DOCUMENT_NODE)
+        return nullptr;
+    if (!xmlStrEqual(N->name, BAD_CAST "Item") || !xmlStrEqual(Root->name, BAD_CAST "Items")) return nullptr;
+    return static_cast<const TRecordApart*>(N->_private);
+}
+
+
+namespace {
+
+// The string values of E's names (child::Name), the one held apart first,
+// added to Names; false when memory ran out.
+bool AddNamesOf(const xmlNode* E, std::vector<std::string>& Names) {
+    if (E == nullptr || E->type != XML_ELEMENT_NODE) return true;
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr)
+        Names.emplace_back(Apart->Name);
+    for (const xmlNode* C = E->children; C != nullptr; C = C->next) {
+        if (C->type != XML_ELEMENT_NODE || C->ns != nullptr || !xmlStrEqual(C->name, BAD_CAST "Name")) continue;
+        xmlChar* Text = xmlXPathCastNodeToString(const_cast<xmlNodePtr>(C));
+        if (Text == nullptr) return false;
+        Names.emplace_back(reinterpret_cast<const char*>(Text));
+        xmlFree(Text);
+    }
+    return true;
+}
+
+// The names of the set's nodes, in document order; false when memory ran
+// out. With First, those of the first node that has any.
+bool NamesOfSet(xmlXPathObjectPtr Set, std::vector<std::string>& Names, bool First) {
+    for (int I = 0; Set->nodesetval != nullptr && I < Set->nodesetval->nodeNr; ++I) {
+        if (!AddNamesOf(Set->nodesetval->nodeTab[I], Names)) return false;
+        if (First && !Names.empty()) return true;
+    }
+    return true;
+}
+
+// The node set argument, in document order; nullptr (an error set) for
+// any other.
+xmlXPathObjectPtr PopNodes(xmlXPathParserContextPtr Ctxt) {
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Arg == nullptr || (Arg->type != XPATH_NODESET && Arg->type != XPATH_XSLT_TREE)) {
+        xmlXPathFreeObject(Arg);
+        xmlXPathErr(Ctxt, XPATH_INVALID_TYPE);
+        return nullptr;
+    }
+    if (Arg->nodesetval != nullptr) xmlXPathNodeSetSort(Arg->nodesetval);
+    return Arg;
+}
+
+void PushText(xmlXPathParserContextPtr Ctxt, const std::string& Text) {
+    xmlXPathObjectPtr Result = xmlXPathNewString(BAD_CAST Text.c_str());
+    if (Result == nullptr) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
+    valuePush(Ctxt, Result);
+}
+
+// site:name(set): $set/Name as text, the first in document order (an empty
+// text for none).
+void RecordNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlXPathObjectPtr Arg = PopNodes(Ctxt);
+    if (Arg == nullptr) return;
+    bool Made = false;
+    std::string Name;
+    try {
+        std::vector<std::string> Names;
+        Made = NamesOfSet(Arg, Names, true);
+        if (Made && !Names.empty()) Name = std::move(Names.front());
+    } catch (const std::bad_alloc&) {
+        Made = false;  // no exception goes through the engine
+    }
+    xmlXPathFreeObject(Arg);
+    if (!Made) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
+    PushText(Ctxt, Name);
+}
+
+// site:id(set): $set/@id as text, the first in document order (an empty
+// text for none).
+void RecordIdFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlXPathObjectPtr Arg = PopNodes(Ctxt);
+    if (Arg == nullptr) return;
+    bool Made = true;
+    std::string Id;
+    try {
+        for (int I = 0; Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I) {
+            const xmlNode* N = Arg->nodesetval->nodeTab[I];
+            if (N->type != XML_ELEMENT_NODE) continue;
+            if (const TRecordApart* Apart = RecordApartOf(N); Apart != nullptr && Apart->Id != nullptr) {
+                Id = Apart->Id;
+                break;
+            }
+            if (xmlAttrPtr A = xmlHasNsProp(const_cast<xmlNodePtr>(N), BAD_CAST "id", nullptr)) {
+                xmlChar* Text = xmlXPathCastNodeToString(reinterpret_cast<xmlNodePtr>(A));
+                Made = Text != nullptr;
+                if (Made) Id = reinterpret_cast<const char*>(Text);
+                xmlFree(Text);
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        Made = false;
+    }
+    xmlXPathFreeObject(Arg);
+    if (!Made) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
+    PushText(Ctxt, Id);
+}
+
+// site:same-name(a, b): $a/Name = $b/Name, some name of the one the text
+// of some name of the other.
+void SameNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlXPathObjectPtr B = PopNodes(Ctxt);
+    if (B == nullptr) return;
+    xmlXPathObjectPtr A = PopNodes(Ctxt);
+    bool Made = A != nullptr, Same = false;
+    try {
+        std::vector<std::string> Left, Right;
+        Made = Made && NamesOfSet(A, Left, false) && NamesOfSet(B, Right, false);
+        for (const std::string& L : Left)
+            Same = Same || std::find(Right.begin(), Right.end(), L) != Right.end();
+    } catch (const std::bad_alloc&) {
+        Made = false;
+    }
+    const bool TypeError = A == nullptr;
+    xmlXPathFreeObject(A);
+    xmlXPathFreeObject(B);
+    if (TypeError) return;
+    if (!Made) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
+    valuePush(Ctxt, xmlXPathNewBoolean(Same));
+}
+
+}  // namespace
+
+void RegisterRecordPartFunctions(const xmlChar* Namespace) {
+    xsltRegisterExtModuleFunction(BAD_CAST "name", Namespace, RecordNameFunction);
+    xsltRegisterExtModuleFunction(BAD_CAST "id", Namespace, RecordIdFunction);
+    xsltRegisterExtModuleFunction(BAD_CAST "same-name", Namespace, SameNameFunction);
+}
+
+}  // namespace orl

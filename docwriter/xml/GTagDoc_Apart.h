@@ -1,0 +1,58 @@
+#pragma once
+// A top-level record's Name and id, taken out of the export's tree when the
+// site is made with the built-in templates (TXmlExportLoader::
+// KeepNamesApart): an element and a text for the one, an attribute and a
+// text for the other, some 460 bytes a record in libxml2's nodes, where the
+// record keeps 16 bytes and the texts here. Those templates read them
+// through site:name() and site:id(), and the site's readers alike: each
+// takes the node where the record still has one. A user's templates get
+// the tree the file holds.
+//
+// The record knows its entry by its _private field, which neither libxml2
+// nor libxslt uses (and nothing of the site uses on an export's records):
+// the readers find it without a lookup or a lock, also the thread that
+// reads the records' facts while the loader still builds the tree.
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace orl {
+
+struct TRecordApart {
+    const char* Name = nullptr;  // the first Name child's text, when it left the tree
+    const char* Id = nullptr;    // the id attribute's value, when it left the tree
+};
+
+// The entries and their texts, in blocks that never move: kept as long as
+// the document is.
+class TRecordsApart {
+public:
+    // The entry of Record (a top-level record of the export being built),
+    // made at the first call; nullptr when memory runs out.
+    TRecordApart* EntryOf(xmlNodePtr Record);
+    // A copy of Text as long-lived as this; nullptr when memory runs out.
+    const char* Keep(std::string_view Text);
+
+private:
+    static constexpr std::size_t EntryBlock = 4096;
+    static constexpr std::size_t TextBlock = 64 * 1024;
+    std::vector<std::unique_ptr<TRecordApart[]>> FEntries;
+    std::size_t FEntriesUsed = EntryBlock;
+    std::vector<std::unique_ptr<char[]>> FTexts;
+    std::size_t FTextUsed = 0, FTextRoom = 0;
+};
+
+// What left the tree of the record N; nullptr for any other node, and for
+// a record that kept both.
+const TRecordApart* RecordApartOf(const xmlNode* N);
+
+// site:name(set), site:id(set) and site:same-name(a, b): $set/Name and
+// $set/@id as text, and $a/Name = $b/Name, of the records also when a
+// leaner tree holds those apart. Registered once, in the site's namespace.
+void RegisterRecordPartFunctions(const xmlChar* Namespace);
+
+}  // namespace orl
