@@ -125,7 +125,7 @@ private:
     };
     std::vector<std::vector<TRankRun>> FContainerRanks;
     std::vector<const TAbsElement*> FContainers;
-    std::vector<std::string> FContainerItems;  // per rank: the attribute text of its reference, made on first use
+    std::string FItemAttr;  // the attribute text of a reference's container
     bool FContainerIndexBuilt = false;
     // The holders of the types the run named, made on first use.
     std::unique_ptr<TAnonymousHolders> FAnonymousHolders;

@@ -599,7 +599,6 @@ void TXmlExport::BuildContainerIndex() {
             if (container == nullptr) continue;
             const auto rank = static_cast<std::uint32_t>(FContainers.size());
             FContainers.push_back(container);
-            FContainerItems.emplace_back();
             const TLoc start = e->DeclarationBeginsLoc();
             const auto body = bodyEnds.find(e);
             mark(start.Module, start.Line, body != bodyEnds.end() ? body->second : e->DeclarationEndsLine(), rank);
@@ -669,11 +668,12 @@ void TXmlExport::WriteLoc(const TRef& ref) {
         return;
     }
     FWriter.BeginElement("Loc", FAttr);
-    // The containers' reference lines, made once each: most references
-    // share their container with many others.
-    std::string& item = FContainerItems[rank];
-    if (item.empty()) item = "id=\"" + IdOf(FContainers[rank]) + '"';
-    FWriter.AddEmptyElement("Item", item);
+    // (Made for each reference: kept for each container, the texts took
+    // 32 bytes a container to the end of the export, some 8 MB of 250,000.)
+    FItemAttr = "id=\"";
+    FItemAttr += IdOf(FContainers[rank]);
+    FItemAttr += '"';
+    FWriter.AddEmptyElement("Item", FItemAttr);
     FWriter.EndElement();
 }
 

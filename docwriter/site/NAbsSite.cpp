@@ -240,6 +240,10 @@ void TAbsSiteBuilder::StartLoadXml() {
         try {
             FLoadedXml = FXmlExport->Finish();
             FXmlExport.reset();
+            // The load's own tables (the parser's, the records' facts) are
+            // gone: their pages go back before the documents' preparation
+            // adds its tables on top of them.
+            GiveBackFreePages();
         } catch (...) {
             FXmlFailure = std::current_exception();
         }
