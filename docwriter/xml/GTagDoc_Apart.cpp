@@ -12,16 +12,27 @@
 
 namespace orl {
 
+namespace {
+
+// A new block of Size, last of Blocks; nullptr when memory runs out.
+template <class T>
+T* AddBlock(std::vector<std::unique_ptr<T[]>>& Blocks, std::size_t Size) {
+    std::unique_ptr<T[]> Block(new (std::nothrow) T[Size]);
+    if (!Block) return nullptr;
+    try {
+        Blocks.push_back(std::move(Block));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return Blocks.back().get();
+}
+
+}  // namespace
+
 TRecordApart* TRecordsApart::EntryOf(xmlNodePtr Record) {
     if (Record->_private != nullptr) return static_cast<TRecordApart*>(Record->_private);
     if (FEntriesUsed == EntryBlock) {
-        std::unique_ptr<TRecordApart[]> Block(new (std::nothrow) TRecordApart[EntryBlock]);
-        if (!Block) return nullptr;
-        try {
-            FEntries.push_back(std::move(Block));
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
+        if (AddBlock(FEntries, EntryBlock) == nullptr) return nullptr;
         FEntriesUsed = 0;
     }
     TRecordApart* Entry = &FEntries.back()[FEntriesUsed++];
@@ -34,13 +45,7 @@ const char* TRecordsApart::Keep(std::string_view Text) {
     if (Size > FTextRoom - FTextUsed) {
         // A text longer than a block gets one of its own.
         const std::size_t Room = std::max(Size, TextBlock);
-        std::unique_ptr<char[]> Block(new (std::nothrow) char[Room]);
-        if (!Block) return nullptr;
-        try {
-            FTexts.push_back(std::move(Block));
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
+        if (AddBlock(FTexts, Room) == nullptr) return nullptr;
         FTextUsed = 0;
         FTextRoom = Room;
     }
@@ -104,38 +109,26 @@ xmlXPathObjectPtr PopNodes(xmlXPathParserContextPtr Ctxt) {
     return Arg;
 }
 
-void PushText(xmlXPathParserContextPtr Ctxt, const std::string& Text) {
-    xmlXPathObjectPtr Result = xmlXPathNewString(BAD_CAST Text.c_str());
-    if (Result == nullptr) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
-    valuePush(Ctxt, Result);
+// The id of E (attribute::id), held apart or its attribute's text, into
+// Id; false when it has none. Throws std::bad_alloc.
+bool IdOf(const xmlNode* E, std::string& Id) {
+    if (E->type != XML_ELEMENT_NODE) return false;
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Id != nullptr) {
+        Id = Apart->Id;
+        return true;
+    }
+    xmlAttrPtr A = xmlHasNsProp(const_cast<xmlNodePtr>(E), BAD_CAST "id", nullptr);
+    if (A == nullptr) return false;
+    xmlChar* Text = xmlXPathCastNodeToString(reinterpret_cast<xmlNodePtr>(A));
+    if (Text == nullptr) throw std::bad_alloc();
+    Id = reinterpret_cast<const char*>(Text);
+    xmlFree(Text);
+    return true;
 }
 
-// site:name(set): $set/Name as text, the first in document order (an empty
-// text for none).
-void RecordNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
-    if (NArgs != 1) {
-        xmlXPathSetArityError(Ctxt);
-        return;
-    }
-    xmlXPathObjectPtr Arg = PopNodes(Ctxt);
-    if (Arg == nullptr) return;
-    bool Made = false;
-    std::string Name;
-    try {
-        std::vector<std::string> Names;
-        Made = NamesOfSet(Arg, Names, true);
-        if (Made && !Names.empty()) Name = std::move(Names.front());
-    } catch (const std::bad_alloc&) {
-        Made = false;  // no exception goes through the engine
-    }
-    xmlXPathFreeObject(Arg);
-    if (!Made) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
-    PushText(Ctxt, Name);
-}
-
-// site:id(set): $set/@id as text, the first in document order (an empty
-// text for none).
-void RecordIdFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+// site:name(set) (Name) and site:id(set): $set/Name and $set/@id as text,
+// the first in document order (an empty text for none).
+void RecordTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Name) {
     if (NArgs != 1) {
         xmlXPathSetArityError(Ctxt);
         return;
@@ -143,30 +136,27 @@ void RecordIdFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     xmlXPathObjectPtr Arg = PopNodes(Ctxt);
     if (Arg == nullptr) return;
     bool Made = true;
-    std::string Id;
+    std::string Text;
     try {
-        for (int I = 0; Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I) {
-            const xmlNode* N = Arg->nodesetval->nodeTab[I];
-            if (N->type != XML_ELEMENT_NODE) continue;
-            if (const TRecordApart* Apart = RecordApartOf(N); Apart != nullptr && Apart->Id != nullptr) {
-                Id = Apart->Id;
-                break;
-            }
-            if (xmlAttrPtr A = xmlHasNsProp(const_cast<xmlNodePtr>(N), BAD_CAST "id", nullptr)) {
-                xmlChar* Text = xmlXPathCastNodeToString(reinterpret_cast<xmlNodePtr>(A));
-                Made = Text != nullptr;
-                if (Made) Id = reinterpret_cast<const char*>(Text);
-                xmlFree(Text);
-                break;
-            }
+        if (Name) {
+            std::vector<std::string> Names;
+            Made = NamesOfSet(Arg, Names, true);
+            if (Made && !Names.empty()) Text = std::move(Names.front());
+        } else {
+            for (int I = 0; Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I)
+                if (IdOf(Arg->nodesetval->nodeTab[I], Text)) break;
         }
     } catch (const std::bad_alloc&) {
-        Made = false;
+        Made = false;  // no exception goes through the engine
     }
     xmlXPathFreeObject(Arg);
-    if (!Made) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
-    PushText(Ctxt, Id);
+    xmlXPathObjectPtr Result = Made ? xmlXPathNewString(BAD_CAST Text.c_str()) : nullptr;
+    if (Result == nullptr) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
+    valuePush(Ctxt, Result);
 }
+
+void RecordNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RecordTextFunction(Ctxt, NArgs, true); }
+void RecordIdFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RecordTextFunction(Ctxt, NArgs, false); }
 
 // site:same-name(a, b): $a/Name = $b/Name, some name of the one the text
 // of some name of the other.

@@ -548,13 +548,22 @@ private:
     // apart. Such a reference mostly has a line of its own and goes to the
     // kept ones at its close: a shared node of its line stayed among the
     // shared values, unheld, to the end of the load, a node a reference at
-    // the load's peak; its own goes with it.
+    // the load's peak; its own goes with it. So does the id of the Item of
+    // such a reference, and of an Item of a Calls or CalledBy list, which
+    // goes at its close too (100,000 nodes, 11 MB, of 200,000 records).
     bool OwnValue(const xmlAttr* Attr) const {
         const xmlNode* Loc = Attr->parent;
         const xmlNode* List = Loc != nullptr ? Loc->parent : nullptr;
-        return FKept && List != nullptr && Attr->ns == nullptr && Loc->ns == nullptr && List->ns == nullptr &&
-               List->type == XML_ELEMENT_NODE && xmlStrEqual(Attr->name, BAD_CAST "line") &&
-               xmlStrEqual(Loc->name, BAD_CAST "Loc") && xmlStrEqual(List->name, BAD_CAST "RefBy");
+        if (!FKept || List == nullptr || Attr->ns != nullptr || Loc->ns != nullptr || List->ns != nullptr ||
+            List->type != XML_ELEMENT_NODE)
+            return false;
+        if (xmlStrEqual(Attr->name, BAD_CAST "line"))
+            return xmlStrEqual(Loc->name, BAD_CAST "Loc") && xmlStrEqual(List->name, BAD_CAST "RefBy");
+        if (!xmlStrEqual(Attr->name, BAD_CAST "id") || !xmlStrEqual(Loc->name, BAD_CAST "Item")) return false;
+        if (xmlStrEqual(List->name, BAD_CAST "Calls") || xmlStrEqual(List->name, BAD_CAST "CalledBy")) return true;
+        const xmlNode* Refs = List->parent;
+        return xmlStrEqual(List->name, BAD_CAST "Loc") && Refs != nullptr && Refs->type == XML_ELEMENT_NODE &&
+               Refs->ns == nullptr && xmlStrEqual(Refs->name, BAD_CAST "RefBy");
     }
     // A value node of Attr's own, as the parser's tree builder makes it.
     static xmlNodePtr OwnValueNode(xmlParserCtxtPtr Ctxt, xmlAttrPtr Attr, std::string_view Value) {
