@@ -84,7 +84,7 @@ template <class TMap, class TKey>
 void TIdList::MoveEntries(TMap& index, const TAbsElement* element, const TKey& from, const TKey& to) const {
     auto source = index.find(from);
     if (source == index.end()) return;
-    std::vector<int>& oldPositions = source->second;
+    std::vector<int> oldPositions(source->second.begin(), source->second.end());
     std::vector<int> moved;
     std::erase_if(oldPositions, [&](int i) {
         if (FItems[static_cast<size_t>(i)] != element) return false;
@@ -93,11 +93,14 @@ void TIdList::MoveEntries(TMap& index, const TAbsElement* element, const TKey& f
     });
     if (moved.empty()) return;
     if (oldPositions.empty()) index.erase(source);
-    std::vector<int>& newPositions = index[to];
+    else source->second.Assign(oldPositions.data(), oldPositions.data() + oldPositions.size());
+    TIdPositions& target = index[to];
+    std::vector<int> newPositions(target.begin(), target.end());
     const size_t middle = newPositions.size();
     newPositions.insert(newPositions.end(), moved.begin(), moved.end());
     std::inplace_merge(newPositions.begin(), newPositions.begin() + static_cast<std::ptrdiff_t>(middle),
                        newPositions.end());
+    target.Assign(newPositions.data(), newPositions.data() + newPositions.size());
 }
 
 void TIdList::UpdateIndex() const {
@@ -148,7 +151,7 @@ void TIdList::UpdateOwnerIndex() const {
     FOwnerIndexGeneration = log.Generation();
 }
 
-const std::vector<int>* TIdList::PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const {
+const TIdPositions* TIdList::PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const {
     UpdateOwnerIndex();
     auto it = FByOwnerKey.find({owner, nameKey});
     return it != FByOwnerKey.end() ? &it->second : nullptr;
@@ -179,7 +182,7 @@ void TIdList::AddId(TAbsElement* id) {
     if (FMembersValid) FMembers.insert(id);
 }
 
-const std::vector<int>* TIdList::PositionsWithKey(int32_t nameKey) const {
+const TIdPositions* TIdList::PositionsWithKey(int32_t nameKey) const {
     UpdateIndex();
     auto it = FAllByKey.find(nameKey);
     return it != FAllByKey.end() ? &it->second : nullptr;
@@ -192,7 +195,7 @@ void TIdList::AddFirstId(TAbsElement* id) {
 }
 
 TAbsElement* TIdList::FindByKey(int32_t nameKey) const {
-    const std::vector<int>* positions = PositionsWithKey(nameKey);
+    const TIdPositions* positions = PositionsWithKey(nameKey);
     return positions != nullptr ? FItems[static_cast<size_t>(positions->front())] : nullptr;
 }
 

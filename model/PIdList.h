@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/PIdPositions.h"
+
 namespace orl {
 
 class TAbsElement;
@@ -36,9 +38,9 @@ public:
     TAbsElement* FindByKey(int32_t nameKey) const;
     // The positions of every entry with that name key, ascending (an element
     // listed twice appears twice); nullptr when none.
-    const std::vector<int>* PositionsWithKey(int32_t nameKey) const;
+    const TIdPositions* PositionsWithKey(int32_t nameKey) const;
     // The same for the entries of that name key whose owner is Owner.
-    const std::vector<int>* PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const;
+    const TIdPositions* PositionsWithOwnerAndKey(const TAbsTypedElement* owner, int32_t nameKey) const;
     // Drops the nil entries, keeping the order of the others.
     void RemoveNilPointers();
     // Orders the entries by the text of name, owner name ("@" without owner)
@@ -89,12 +91,12 @@ private:
     // Name key -> positions of all entries of that key, ascending; made on
     // the first lookup and kept up to date by appends and logged renames:
     // lists that are only appended to and walked cost no index.
-    mutable std::unordered_map<int32_t, std::vector<int>> FAllByKey;
+    mutable std::unordered_map<int32_t, TIdPositions> FAllByKey;
     mutable bool FIndexValid = false;
     mutable uint64_t FIndexGeneration = 0;  // renames applied, counted from the log's start
     // (Owner, name key) -> positions, made and kept the same way; only the
     // lists searched for the members of one type build it.
-    mutable std::unordered_map<TOwnerKey, std::vector<int>, TOwnerKeyHash> FByOwnerKey;
+    mutable std::unordered_map<TOwnerKey, TIdPositions, TOwnerKeyHash> FByOwnerKey;
     mutable bool FOwnerIndexValid = false;
     mutable uint64_t FOwnerIndexGeneration = 0;
     // The rename log of the run of the elements listed, taken from the first

@@ -111,7 +111,7 @@ TAbsSubprog* FindImplementedInterfaceMethod(const TIdentifierLists& Ids, const T
     // be equal to it: the first interface with one wins, and within it the
     // routine listed first.
     for (const TPascalType* intf : classType->Interfaces()) {
-        const std::vector<int>* candidates = list->PositionsWithOwnerAndKey(intf, method->NameKey());
+        const TIdPositions* candidates = list->PositionsWithOwnerAndKey(intf, method->NameKey());
         if (candidates == nullptr) continue;
         for (const int i : *candidates) {
             auto* f = ElemCast<TAbsSubprog>(list->Item(i));
@@ -124,7 +124,7 @@ TAbsSubprog* FindImplementedInterfaceMethod(const TIdentifierLists& Ids, const T
 TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascalType* classType, const TIdList& ids) {
     if (element == nullptr || classType == nullptr) return nullptr;
     for (const TPascalType* intf : classType->Interfaces()) {
-        const std::vector<int>* candidates = ids.PositionsWithOwnerAndKey(intf, element->NameKey());
+        const TIdPositions* candidates = ids.PositionsWithOwnerAndKey(intf, element->NameKey());
         if (candidates == nullptr) continue;
         for (const int i : *candidates)
             if (ElemCast<TAbsBaseElement>(ids.Item(i)) != nullptr) return ids.Item(i);
@@ -144,7 +144,7 @@ bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPas
         TPascalType* found = nullptr;
         for (TPascalType* t : candidates) {
             if (!t->ImplementsThisInterface(intf)) continue;
-            const std::vector<int>* positions = ids.PositionsWithKey(t->NameKey());
+            const TIdPositions* positions = ids.PositionsWithKey(t->NameKey());
             if (positions == nullptr) continue;
             for (const int i : *positions)
                 if (ids.Item(i) == t) {
@@ -208,7 +208,7 @@ void ForEachOverriding(const TAbsSubprog* method, const TIdList& ids, Fn fn) {
     const auto* ownerType = ElemCast<TPascalType>(method->Owner());
     if (ownerType == nullptr || ownerType->PasTypeKind() != ktClass) return;
     // Only the entries of the method's name are looked at, through the list's index.
-    const std::vector<int>* sameName = ids.PositionsWithKey(method->NameKey());
+    const TIdPositions* sameName = ids.PositionsWithKey(method->NameKey());
     if (sameName == nullptr) return;
     for (const int i : *sameName) {
         auto* m = ElemCast<TAbsSubprog>(ids.Item(i));
@@ -263,7 +263,7 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
     }
     std::vector<int> positions;
     for (const TAbsTypedElement* a : ancestors)
-        if (const std::vector<int>* owned = ids.PositionsWithOwnerAndKey(a, member->NameKey()))
+        if (const TIdPositions* owned = ids.PositionsWithOwnerAndKey(a, member->NameKey()))
             positions.insert(positions.end(), owned->begin(), owned->end());
     std::sort(positions.begin(), positions.end());
     for (const int i : positions) {
@@ -276,7 +276,7 @@ void CollectSameNameInDescendants(const TAbsBaseElement* member, std::vector<TAb
                                   int firstIndex) {
     if (member == nullptr) return;
     const int first = firstIndex == -1 ? 0 : firstIndex;
-    const std::vector<int>* sameName = ids.PositionsWithKey(member->NameKey());
+    const TIdPositions* sameName = ids.PositionsWithKey(member->NameKey());
     if (sameName == nullptr) return;
     for (const int i : *sameName) {
         if (i < first) continue;

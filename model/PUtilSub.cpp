@@ -53,7 +53,7 @@ void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Nu
     const std::int32_t key = CandidateNameKey(Run.StringTable(), Sub);
     for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
         if (list == nullptr) continue;
-        const std::vector<int>* sameName = list->PositionsWithKey(key);
+        const TIdPositions* sameName = list->PositionsWithKey(key);
         if (sameName == nullptr) continue;
         List.reserve(List.size() + sameName->size());
         for (const int position : *sameName) {

@@ -59,7 +59,7 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     TIdentifierLists& ids = FRun.AllIds();
     const std::int32_t key = called->NameKey();
     TIdList* lists[2] = {SubprogKindList(called, ids), SubprogSiblingList(called, ids)};
-    const std::vector<int>* positions[2] = {nullptr, nullptr};
+    const TIdPositions* positions[2] = {nullptr, nullptr};
     std::size_t total = 0;
     for (int l = 0; l < 2; ++l) {
         if (lists[l] == nullptr) continue;

@@ -42,7 +42,7 @@ void TCodeParser::ResolvePointersTo(TPascalType* Typ) {
         const TPascalType* base = ptr->BaseType();
         if (base == nullptr || base == Typ || base->Declared() || base->NameKey() != key) continue;
         // Only a type in the list counts, at its first place there.
-        const std::vector<int>* places = types.PositionsWithKey(ptr->NameKey());
+        const TIdPositions* places = types.PositionsWithKey(ptr->NameKey());
         if (places == nullptr) continue;
         int first = -1;
         for (int place : *places)

@@ -9,7 +9,7 @@
 namespace orl {
 
 const TOverloadCallIndex::TGroup& TOverloadCallIndex::Group(const TIdList& List, std::int32_t Key,
-                                                            const std::vector<int>& Positions, std::uint64_t Epoch,
+                                                            const TIdPositions& Positions, std::uint64_t Epoch,
                                                             TClassify Classify) {
     TGroup& group = FGroups[TKey{&List, Key}];
     if (group.Size == Positions.size() && group.Changes == List.Changes() && group.Epoch == Epoch && group.Size != 0)

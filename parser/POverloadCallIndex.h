@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/PIdPositions.h"
 #include "model/PSrcLoc.h"
 
 namespace orl {
@@ -46,7 +47,7 @@ public:
     };
 
     // The group of Positions, the positions of name key Key in List.
-    const TGroup& Group(const TIdList& List, std::int32_t Key, const std::vector<int>& Positions, std::uint64_t Epoch,
+    const TGroup& Group(const TIdList& List, std::int32_t Key, const TIdPositions& Positions, std::uint64_t Epoch,
                         TClassify Classify);
     // The positions of Group's routines whose first parameter may take an
     // argument of Type exactly, ascending, into Out (cleared first).

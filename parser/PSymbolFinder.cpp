@@ -124,7 +124,7 @@ T* FindLocalForward(TIdList& List, const TStringTable& Names, const std::string&
     if (CurrSub == nullptr) return nullptr;
     const int32_t key = Names.GetKey(Name);
     if (key == -1) return nullptr;
-    const std::vector<int>* sameName = List.PositionsWithKey(key);
+    const TIdPositions* sameName = List.PositionsWithKey(key);
     if (sameName == nullptr) return nullptr;
     const TModIndex module = CurrSub->GetModuleIndex();
     for (auto it = sameName->rbegin(); it != sameName->rend(); ++it) {
@@ -408,7 +408,7 @@ TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex M
                 if (e != nullptr && e->NameKey() == NameKey && e->GetModuleIndex() == ModIndex) return e;
             return nullptr;
         }
-        if (const std::vector<int>* places = list.PositionsWithKey(NameKey))
+        if (const TIdPositions* places = list.PositionsWithKey(NameKey))
             for (const int place : *places)
                 if (TAbsElement* e = list.Item(place); e != nullptr && e->GetModuleIndex() == ModIndex) return e;
         return nullptr;

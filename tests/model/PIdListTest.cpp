@@ -97,8 +97,8 @@ TEST_F(IdList, PositionsWithKeyMatchAFilteredWalk) {
         std::vector<int> expected;
         for (int i = 0; i < list.NumItems(); ++i)
             if (list.Item(i) != nullptr && list.Item(i)->NameKey() == key) expected.push_back(i);
-        const std::vector<int>* got = list.PositionsWithKey(key);
-        return got == nullptr ? expected.empty() : *got == expected;
+        const TIdPositions* got = list.PositionsWithKey(key);
+        return got == nullptr ? expected.empty() : std::vector<int>(got->begin(), got->end()) == expected;
     };
     TPascalVariable* a1 = NewPooledVariable(*TestRun, "Run", TLoc{3, 1}, efModuleGlobal_Scope);
     TPascalVariable* b = NewPooledVariable(*TestRun, "Stop", TLoc{3, 2}, efModuleGlobal_Scope);
@@ -137,8 +137,8 @@ TEST_F(IdList, RenamesBetweenAppendsReachEveryList) {
         std::vector<int> expected;
         for (int i = 0; i < list.NumItems(); ++i)
             if (list.Item(i) != nullptr && list.Item(i)->NameKey() == key) expected.push_back(i);
-        const std::vector<int>* got = list.PositionsWithKey(key);
-        return got == nullptr ? expected.empty() : *got == expected;
+        const TIdPositions* got = list.PositionsWithKey(key);
+        return got == nullptr ? expected.empty() : std::vector<int>(got->begin(), got->end()) == expected;
     };
     TPascalType* t = NewPooledType(*TestRun, "Map", TLoc{3, 1}, efInterfaced_Scope, ktClass);
     TPascalType* u = NewPooledType(*TestRun, "Map", TLoc{3, 2}, efInterfaced_Scope, ktClass);
@@ -178,8 +178,8 @@ TEST_F(IdList, PositionsWithOwnerAndKeyFollowOwnersAndNames) {
             const auto* e = ElemCast<TAbsBaseElement>(list.Item(i));
             if (e != nullptr && e->Owner() == owner && e->NameKey() == key) expected.push_back(i);
         }
-        const std::vector<int>* got = list.PositionsWithOwnerAndKey(owner, key);
-        return got == nullptr ? expected.empty() : *got == expected;
+        const TIdPositions* got = list.PositionsWithOwnerAndKey(owner, key);
+        return got == nullptr ? expected.empty() : std::vector<int>(got->begin(), got->end()) == expected;
     };
     TPascalField* x = NewPooledField(*TestRun, "X", TLoc{3, 3}, efInterfaced_Scope, efPublic_Member, false);
     TPascalField* y = NewPooledField(*TestRun, "X", TLoc{3, 4}, efInterfaced_Scope, efPublic_Member, false);
@@ -261,3 +261,39 @@ TEST_F(IdList, EachConcreteClassHasItsList) {
 
 }  // namespace
 }  // namespace orl
+
+// The compact positions of one key hold what a vector of them holds, through
+// growth, copies, moves and assignment of more or fewer.
+TEST(IdPositions, HoldWhatAVectorHolds) {
+    for (const int Count : {0, 1, 2, 3, 17}) {
+        SCOPED_TRACE(Count);
+        orl::TIdPositions P;
+        std::vector<int> Expected;
+        for (int I = 0; I < Count; ++I) {
+            P.push_back(I * 3);
+            Expected.push_back(I * 3);
+        }
+        const auto Same = [&](const orl::TIdPositions& Got) {
+            EXPECT_EQ(std::vector<int>(Got.begin(), Got.end()), Expected);
+            EXPECT_EQ(Got.size(), Expected.size());
+            EXPECT_EQ(std::vector<int>(Got.rbegin(), Got.rend()), std::vector<int>(Expected.rbegin(), Expected.rend()));
+        };
+        Same(P);
+        orl::TIdPositions Copy(P);
+        Same(Copy);
+        orl::TIdPositions Moved(std::move(Copy));
+        Same(Moved);
+        EXPECT_TRUE(Copy.empty());
+        orl::TIdPositions Assigned;
+        Assigned.push_back(99);
+        Assigned = Moved;
+        Same(Assigned);
+        // Fewer, then more, in place of what it held.
+        const std::vector<int> Two = {5, 8};
+        Assigned.Assign(Two.data(), Two.data() + Two.size());
+        EXPECT_EQ(std::vector<int>(Assigned.begin(), Assigned.end()), Two);
+        Assigned.Assign(Expected.data(), Expected.data() + Expected.size());
+        Same(Assigned);
+        if (Count != 0) EXPECT_EQ(Assigned.front(), 0);
+    }
+}

@@ -110,7 +110,7 @@ TEST(OverloadCallIndex, AGroupIsMadeAnewWhenItsListChanges) {
     for (TPascalProcedure* p : {byInteger, byString, byInteger2}) list.AddId(p);
     TOverloadCallIndex index;
     const auto integers = [&] {
-        const std::vector<int>* positions = list.PositionsWithKey(byInteger->NameKey());
+        const TIdPositions* positions = list.PositionsWithKey(byInteger->NameKey());
         std::vector<TAbsElement*> found;
         if (positions == nullptr) return found;
         std::vector<int> at;
