@@ -2,15 +2,13 @@
 // The positions of one key of an identifier list's index, ascending: one is
 // held in place, as most keys of a large run have (a variable's or a field's
 // name and owner), more in a block of their own. 16 bytes, where a vector
-// took 24 and a block of 32 for its one position: some 10 MB of the indexes
-// of a run of 250,000 declarations, held in every document worker.
+// took 24 and a block for its one position: a run of 250,000 declarations,
+// whose indexes every document worker holds, peaked 1.4 MB lower.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <memory>
-#include <utility>
 
 namespace orl {
 

@@ -33,7 +33,7 @@ std::optional<std::string> TextIfAny(const xmlNode* N) {
     return StringOf(N);
 }
 
-bool StartsWithAt(const xmlNode* R) { return NameOf(R).value_or(std::string()).starts_with('@'); }
+bool StartsWithAt(const xmlNode* R) { return RecordNameOf(R).value_or(std::string()).starts_with('@'); }
 
 // not(@kind = 'Interface' or @kind = 'Dispinterface'): an interface's owner
 // is its ancestor, no type it is a member of.

@@ -119,7 +119,7 @@ std::vector<const xmlNode*> SortedByName(xmlNodeSetPtr Records) {
     std::vector<TKey> Keys;
     for (int I = 0; I < Records->nodeNr; ++I) {
         const xmlNode* N = Records->nodeTab[I];
-        std::string Name = N->type == XML_ELEMENT_NODE ? NameOf(N).value_or(std::string()) : std::string();
+        std::string Name = N->type == XML_ELEMENT_NODE ? RecordNameOf(N).value_or(std::string()) : std::string();
         for (char& C : Name)
             if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
         std::string Id;
@@ -153,7 +153,7 @@ std::vector<const xmlNode*> SortedByKindAndName(xmlNodeSetPtr Records) {
         std::string Kind, Name;
         if (N->type == XML_ELEMENT_NODE) {
             Attribute(N, "kind", Kind);
-            Name = NameOf(N).value_or(std::string());
+            Name = RecordNameOf(N).value_or(std::string());
         }
         for (char& C : Name)
             if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');

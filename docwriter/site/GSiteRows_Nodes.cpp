@@ -29,7 +29,6 @@
 
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/xml/GTagDoc.h"
-#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
@@ -116,11 +115,11 @@ const xmlNode* AttributeNode(const xmlNode* E, const char* Name) {
 // The value of an attribute, and whether it is there: a record's id also
 // when a leaner tree holds it apart.
 bool Attribute(const xmlNode* E, const char* Name, std::string& Value) {
-    if (Name[0] == 'i' && Name[1] == 'd' && Name[2] == 0)
-        if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Id != nullptr) {
-            Value = Apart->Id;
-            return true;
-        }
+    if (Name[0] == 'i' && Name[1] == 'd' && Name[2] == 0) {
+        std::optional<std::string> Id = RecordIdOf(E);
+        if (Id) Value = std::move(*Id);
+        return Id.has_value();
+    }
     const xmlNode* A = AttributeNode(E, Name);
     if (A != nullptr) Value = StringOf(A);
     return A != nullptr;
@@ -242,16 +241,9 @@ const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Nam
     return nullptr;
 }
 
-std::optional<std::string> NameOf(const xmlNode* E) {
-    // Held apart, it came before any Name the record still has.
-    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr) return Apart->Name;
-    if (const xmlNode* N = Child(E, "Name")) return StringOf(N);
-    return std::nullopt;
-}
-
 std::string FirstNameOf(std::span<const xmlNode* const> Set) {
     for (const xmlNode* E : Set)
-        if (std::optional<std::string> Name = NameOf(E)) return std::move(*Name);
+        if (std::optional<std::string> Name = RecordNameOf(E)) return std::move(*Name);
     return {};
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "docwriter/site/GSiteRows.h"
+#include "docwriter/xml/GTagDoc_Apart.h"
 
 namespace orl::site_nodes {
 
@@ -70,10 +71,8 @@ std::vector<const xmlNode*> ElementsByIdTexts(xmlDocPtr Doc, std::span<const std
 std::vector<const xmlNode*> ElementsByIdTextsAsListed(xmlDocPtr Doc, std::span<const std::string> Texts);
 // $m/Name: the first such child of the set's elements.
 const xmlNode* FirstChildOf(std::span<const xmlNode* const> Set, const char* Name);
-// A record's name ($r/Name, its string value), also when a leaner tree
-// holds it apart (GTagDoc_Apart.h); nullopt when it has none. Of a set,
-// the first name of its elements in order (empty for none).
-std::optional<std::string> NameOf(const xmlNode* E);
+// $set/Name: the first name of the set's elements in order (RecordNameOf),
+// empty for none.
 std::string FirstNameOf(std::span<const xmlNode* const> Set);
 // DisplayName when the records have one, else Name.
 std::string TitleOf(std::span<const xmlNode* const> Set);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,30 +71,59 @@ const TRecordApart* RecordApartOf(const xmlNode* N) {
 
 namespace {
 
-// The string values of E's names (child::Name), the one held apart first,
-// added to Names; false when memory ran out.
-bool AddNamesOf(const xmlNode* E, std::vector<std::string>& Names) {
-    if (E == nullptr || E->type != XML_ELEMENT_NODE) return true;
-    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr)
-        Names.emplace_back(Apart->Name);
-    for (const xmlNode* C = E->children; C != nullptr; C = C->next) {
-        if (C->type != XML_ELEMENT_NODE || C->ns != nullptr || !xmlStrEqual(C->name, BAD_CAST "Name")) continue;
-        xmlChar* Text = xmlXPathCastNodeToString(const_cast<xmlNodePtr>(C));
-        if (Text == nullptr) return false;
-        Names.emplace_back(reinterpret_cast<const char*>(Text));
-        xmlFree(Text);
-    }
-    return true;
+// The string value of N (string()): its one text in place, else the
+// engine's; throws std::bad_alloc.
+std::string StringValue(const xmlNode* N) {
+    const xmlNode* Only = N->children;
+    if (Only == nullptr) return {};
+    if (Only->next == nullptr && Only->type == XML_TEXT_NODE && Only->content != nullptr)
+        return reinterpret_cast<const char*>(Only->content);
+    xmlChar* Text = xmlXPathCastNodeToString(const_cast<xmlNodePtr>(N));
+    if (Text == nullptr) throw std::bad_alloc();
+    std::string Value = reinterpret_cast<const char*>(Text);
+    xmlFree(Text);
+    return Value;
 }
 
-// The names of the set's nodes, in document order; false when memory ran
-// out. With First, those of the first node that has any.
-bool NamesOfSet(xmlXPathObjectPtr Set, std::vector<std::string>& Names, bool First) {
-    for (int I = 0; Set->nodesetval != nullptr && I < Set->nodesetval->nodeNr; ++I) {
-        if (!AddNamesOf(Set->nodesetval->nodeTab[I], Names)) return false;
-        if (First && !Names.empty()) return true;
-    }
-    return true;
+bool IsName(const xmlNode* C) {
+    return C->type == XML_ELEMENT_NODE && C->ns == nullptr && xmlStrEqual(C->name, BAD_CAST "Name");
+}
+
+// The string values of E's names (child::Name), the one held apart first,
+// added to Names.
+void AddNamesOf(const xmlNode* E, std::vector<std::string>& Names) {
+    if (E == nullptr || E->type != XML_ELEMENT_NODE) return;
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr)
+        Names.emplace_back(Apart->Name);
+    for (const xmlNode* C = E->children; C != nullptr; C = C->next)
+        if (IsName(C)) Names.push_back(StringValue(C));
+}
+
+}  // namespace
+
+std::optional<std::string> RecordNameOf(const xmlNode* E) {
+    if (E == nullptr || E->type != XML_ELEMENT_NODE) return std::nullopt;
+    // Held apart, it came before any Name the record still has.
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr) return Apart->Name;
+    for (const xmlNode* C = E->children; C != nullptr; C = C->next)
+        if (IsName(C)) return StringValue(C);
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordIdOf(const xmlNode* E) {
+    if (E == nullptr || E->type != XML_ELEMENT_NODE) return std::nullopt;
+    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Id != nullptr) return Apart->Id;
+    const xmlAttr* A = xmlHasNsProp(const_cast<xmlNodePtr>(E), BAD_CAST "id", nullptr);
+    if (A == nullptr) return std::nullopt;
+    return StringValue(reinterpret_cast<const xmlNode*>(A));
+}
+
+namespace {
+
+// The names of the set's nodes, in document order.
+void NamesOfSet(xmlXPathObjectPtr Set, std::vector<std::string>& Names) {
+    for (int I = 0; Set->nodesetval != nullptr && I < Set->nodesetval->nodeNr; ++I)
+        AddNamesOf(Set->nodesetval->nodeTab[I], Names);
 }
 
 // The node set argument, in document order; nullptr (an error set) for
@@ -109,23 +139,6 @@ xmlXPathObjectPtr PopNodes(xmlXPathParserContextPtr Ctxt) {
     return Arg;
 }
 
-// The id of E (attribute::id), held apart or its attribute's text, into
-// Id; false when it has none. Throws std::bad_alloc.
-bool IdOf(const xmlNode* E, std::string& Id) {
-    if (E->type != XML_ELEMENT_NODE) return false;
-    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Id != nullptr) {
-        Id = Apart->Id;
-        return true;
-    }
-    xmlAttrPtr A = xmlHasNsProp(const_cast<xmlNodePtr>(E), BAD_CAST "id", nullptr);
-    if (A == nullptr) return false;
-    xmlChar* Text = xmlXPathCastNodeToString(reinterpret_cast<xmlNodePtr>(A));
-    if (Text == nullptr) throw std::bad_alloc();
-    Id = reinterpret_cast<const char*>(Text);
-    xmlFree(Text);
-    return true;
-}
-
 // site:name(set) (Name) and site:id(set): $set/Name and $set/@id as text,
 // the first in document order (an empty text for none).
 void RecordTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Name) {
@@ -138,13 +151,12 @@ void RecordTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Name) {
     bool Made = true;
     std::string Text;
     try {
-        if (Name) {
-            std::vector<std::string> Names;
-            Made = NamesOfSet(Arg, Names, true);
-            if (Made && !Names.empty()) Text = std::move(Names.front());
-        } else {
-            for (int I = 0; Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I)
-                if (IdOf(Arg->nodesetval->nodeTab[I], Text)) break;
+        for (int I = 0; Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I) {
+            const xmlNode* N = Arg->nodesetval->nodeTab[I];
+            if (std::optional<std::string> Found = Name ? RecordNameOf(N) : RecordIdOf(N)) {
+                Text = std::move(*Found);
+                break;
+            }
         }
     } catch (const std::bad_alloc&) {
         Made = false;  // no exception goes through the engine
@@ -171,7 +183,10 @@ void SameNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     bool Made = A != nullptr, Same = false;
     try {
         std::vector<std::string> Left, Right;
-        Made = Made && NamesOfSet(A, Left, false) && NamesOfSet(B, Right, false);
+        if (Made) {
+            NamesOfSet(A, Left);
+            NamesOfSet(B, Right);
+        }
         for (const std::string& L : Left)
             Same = Same || std::find(Right.begin(), Right.end(), L) != Right.end();
     } catch (const std::bad_alloc&) {

@@ -17,6 +17,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,12 @@ private:
 // What left the tree of the record N; nullptr for any other node, and for
 // a record that kept both.
 const TRecordApart* RecordApartOf(const xmlNode* N);
+
+// A record's name as $e/Name reads it: the one held apart, else the string
+// value of its first Name child (of no namespace); nullopt when it has
+// none. Its id as $e/@id reads it, the same way. Throw std::bad_alloc.
+std::optional<std::string> RecordNameOf(const xmlNode* E);
+std::optional<std::string> RecordIdOf(const xmlNode* E);
 
 // site:name(set), site:id(set) and site:same-name(a, b): $set/Name and
 // $set/@id as text, and $a/Name = $b/Name, of the records also when a

@@ -42,14 +42,8 @@ std::string AttrOf(const xmlNode* E, const char* Name) {
 }
 
 // A record's id and Name, also those a leaner tree holds apart.
-std::string IdOf(const xmlNode* E) {
-    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Id != nullptr) return Apart->Id;
-    return AttrOf(E, "id");
-}
-std::string NameOf(const xmlNode* E) {
-    if (const TRecordApart* Apart = RecordApartOf(E); Apart != nullptr && Apart->Name != nullptr) return Apart->Name;
-    return TextOf(ChildNamed(E, "Name"));
-}
+std::string IdOf(const xmlNode* E) { return RecordIdOf(E).value_or(std::string()); }
+std::string NameOf(const xmlNode* E) { return RecordNameOf(E).value_or(std::string()); }
 // The type a record is a member of; an interface's owner is its ancestor.
 std::string OwnerIdOf(const xmlNode* E) {
     const std::string Kind = AttrOf(E, "kind");

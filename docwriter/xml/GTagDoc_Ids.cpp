@@ -97,10 +97,9 @@ bool TExportIdTable::Add(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, x
     return true;
 }
 
-// Holder: the attribute, or the element whose id is held apart (its text
+// Attr: the attribute, or the element whose id is held apart (its text
 // then as long-lived as the document: InPlace).
-bool TExportIdTable::AddApart(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Holder, bool InPlace) {
-    xmlAttrPtr Attr = Holder;
+bool TExportIdTable::AddApart(xmlDocPtr Doc, const xmlChar* Value, xmlAttrPtr Attr, bool InPlace) {
     if (Find(Doc, Value) != nullptr) return false;  // the first holds it
     std::size_t Number = 0;
     if (InPlace && IdNumber(Value, Number) && Number < FNumberLimit) {
