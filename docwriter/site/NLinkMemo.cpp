@@ -1,5 +1,6 @@
 #include "docwriter/site/NLinkMemo.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace orl {
@@ -19,6 +20,15 @@ const TLinkMemo::TLink& TLinkMemo::Keep(const TAbsElement* Elem, TLink&& Link) {
         return Link;
     }
     return FLinks.emplace(Elem, std::move(Link)).first->second;
+}
+
+bool TLinkMemo::AskedBefore(std::uint32_t Number) {
+    if (Number == 0) return true;
+    std::unique_lock Guard(FLock);
+    if (FAsked.size() < Number) FAsked.resize(std::max<std::size_t>(Number, FAsked.size() * 2));
+    const bool Asked = FAsked[Number - 1];
+    FAsked[Number - 1] = true;
+    return Asked;
 }
 
 }  // namespace orl

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orl {
 
@@ -31,9 +33,16 @@ public:
     // Keeps Link for Elem, unless one is kept already or the memo is full;
     // the link Elem has now.
     const TLink& Keep(const TAbsElement* Elem, TLink&& Link);
+    // Whether the element of this number (its id's, from 1) was asked for
+    // before; marks it asked. A link is worth keeping from its second time:
+    // the listing of a large unit links tens of thousands of routines once
+    // each, and kept they filled the memo, megabytes that no page read
+    // again. Number 0: no number, always true.
+    bool AskedBefore(std::uint32_t Number);
 
 private:
     std::size_t FMaxLinks;
+    std::vector<bool> FAsked;  // by number - 1
     mutable std::shared_mutex FLock;
     std::unordered_map<const TAbsElement*, TLink> FLinks;
 };

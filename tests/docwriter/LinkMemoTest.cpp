@@ -1,5 +1,6 @@
 // The links a process keeps by element: the first kept stands, a full memo
-// keeps no more (and hands back the caller's own), kept links stay in place
+// keeps no more (and hands back the caller's own), an element is asked for
+// before from its second time, kept links stay in place
 // as the memo grows, and threads asking and keeping at once see one link
 // for each element.
 
@@ -54,6 +55,18 @@ TEST(LinkMemo, AFullMemoKeepsNoMoreAndGivesTheCallersLinkBack) {
     EXPECT_EQ(Memo.Find(ElementNo(3)), nullptr);
     ASSERT_NE(Memo.Find(ElementNo(2)), nullptr);
     EXPECT_EQ(Memo.Find(ElementNo(2))->Html, "b");
+}
+
+TEST(LinkMemo, AnElementIsAskedBeforeFromItsSecondTimeAndOneWithoutNumberAlways) {
+    TLinkMemo Memo;
+    EXPECT_FALSE(Memo.AskedBefore(7));
+    EXPECT_TRUE(Memo.AskedBefore(7));
+    EXPECT_TRUE(Memo.AskedBefore(7));
+    EXPECT_FALSE(Memo.AskedBefore(1));
+    EXPECT_FALSE(Memo.AskedBefore(100000));
+    EXPECT_TRUE(Memo.AskedBefore(100000));
+    EXPECT_TRUE(Memo.AskedBefore(0));
+    EXPECT_TRUE(Memo.AskedBefore(0));
 }
 
 TEST(LinkMemo, KeptLinksStayInPlaceAsTheMemoGrows) {
