@@ -377,17 +377,9 @@ bool IsEmptyFile(int Folder, const char* Name) {
 
 }  // namespace
 
-namespace {
-
-std::vector<std::string_view> ViewsOf(const std::vector<std::string>& Texts) { return {Texts.begin(), Texts.end()}; }
-
-}  // namespace
-
 void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string_view>& Written) {
     RemoveUnwritten(Written, false);
 }
-
-void TDocumentFilesAhead::RemoveUntaken(const std::vector<std::string>& Written) { RemoveUntaken(ViewsOf(Written)); }
 
 void TDocumentFilesAhead::RemoveUntaken(const std::vector<std::string_view>& Written) {
     FRemoved = true;

@@ -150,7 +150,6 @@ public:
     // empty and not in Written (sorted paths). Far less work than
     // RemoveUnwritten, which looks up every file made.
     void RemoveUntaken(const std::vector<std::string_view>& Written);
-    void RemoveUntaken(const std::vector<std::string>& Written);
 
 private:
     void RemoveUnwritten(const std::vector<std::string_view>& Written, bool OnlyEmpty);

@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/TextBlocks.h"
 
 namespace orl {
 
@@ -19,7 +20,7 @@ public:
     using const_iterator = std::vector<std::string_view>::const_iterator;
 
     void Reserve(std::size_t Count) { FPaths.reserve(Count); }
-    void Add(std::string_view Path);
+    void Add(std::string_view Path) { FPaths.push_back(FTexts.Keep(Path)); }
     std::size_t size() const { return FPaths.size(); }
     bool empty() const { return FPaths.empty(); }
     std::string_view operator[](std::size_t I) const { return FPaths[I]; }
@@ -33,11 +34,8 @@ public:
     std::vector<std::string> Paths() const { return {FPaths.begin(), FPaths.end()}; }
 
 private:
-    static constexpr std::size_t kBlockBytes = 64 * 1024;
     std::vector<std::string_view> FPaths;
-    std::vector<std::unique_ptr<char[]>> FBlocks;
-    char* FNext = nullptr;
-    std::size_t FLeft = 0;
+    TTextBlocks FTexts;
 };
 
 }  // namespace orl

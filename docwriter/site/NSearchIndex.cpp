@@ -150,19 +150,6 @@ std::size_t LiteralRoom(const std::string& Text) {
 
 }  // namespace
 
-char* TSearchEntries::Room(std::size_t Size) {
-    constexpr std::size_t kBlock = 256 * 1024;
-    if (Size > FLeft) {
-        FLeft = std::max(kBlock, Size);
-        FBlocks.emplace_back(new char[FLeft]);
-        FNext = FBlocks.back().get();
-    }
-    char* At = FNext;
-    FNext += Size;
-    FLeft -= Size;
-    return At;
-}
-
 std::uint32_t TSearchEntries::Number(std::string_view Text, std::vector<std::string>& Texts,
                                      std::unordered_map<std::string, std::uint32_t>& Numbers) {
     const auto [It, Added] = Numbers.try_emplace(std::string(Text), static_cast<std::uint32_t>(Texts.size()));
@@ -185,7 +172,7 @@ void TSearchEntries::Add(std::string_view Name, std::string_view QualifiedName, 
     Row.PageSize = static_cast<std::uint32_t>(Page.size());
     Row.SignatureSize = static_cast<std::uint32_t>(Signature.size());
     const std::size_t Size = QualifiedName.size() + (Row.NameInQualified ? 0 : Name.size()) + Page.size() + Signature.size();
-    char* At = Room(Size);
+    char* At = FTexts.Room(Size);
     Row.Text = At;
     At = std::copy(QualifiedName.begin(), QualifiedName.end(), At);
     if (!Row.NameInQualified) At = std::copy(Name.begin(), Name.end(), At);

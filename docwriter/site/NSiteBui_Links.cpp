@@ -30,15 +30,15 @@ TAbsElement* LinkTarget(TAbsElement* Elem) {
 }
 
 // The link Memo keeps for Elem (of id number Number), made by Make until
-// it is kept, from the second time it is asked for; what making it queued
-// is queued again by Queue each time, as a link made anew would.
+// it is kept (see TLinkMemo::Keep); what making it queued is queued again
+// by Queue each time, as a link made anew would.
 template <class TMake, class TQueue>
 std::string MemoisedLink(TLinkMemo& Memo, const TAbsElement* Elem, std::uint32_t Number, TMake Make, TQueue Queue) {
     const TLinkMemo::TLink* Link = Memo.Find(Elem);
     TLinkMemo::TLink Made;  // lives on for Link when not kept
     if (Link == nullptr) {
         Made.Html = Make(Made.Queued);
-        Link = Memo.AskedBefore(Number) ? &Memo.Keep(Elem, std::move(Made)) : &Made;
+        Link = &Memo.Keep(Elem, std::move(Made), Number);
     }
     for (TAbsElement* Queued : Link->Queued)
         if (Queued != nullptr) Queue(Queued);

@@ -136,43 +136,30 @@ public:
     // False, with nothing written, when the tree holds what is left to the
     // engine.
     bool Write(xmlDocPtr Doc) {
-        if (Doc->intSubset != nullptr || !Supported(reinterpret_cast<xmlNodePtr>(Doc))) return false;
+        std::size_t Room = 0;
+        if (Doc->intSubset != nullptr || !Supported(reinterpret_cast<xmlNodePtr>(Doc), Room)) return false;
         FOut.clear();
         // Room for the whole page at once: grown by doubling, the text of
         // a large index was held twice while it was copied, and the last
         // doubling left half as much again unused.
-        FOut.reserve(Room(reinterpret_cast<xmlNodePtr>(Doc)));
+        FOut.reserve(Room);
         WriteTree(reinterpret_cast<xmlNodePtr>(Doc));
         return true;
     }
 
 private:
-    static bool Supported(xmlNodePtr Root) {
-        for (xmlNodePtr N = Root->children; N != nullptr;) {
-            if (N->type == XML_ELEMENT_NODE) {
-                if (N->ns != nullptr || N->nsDef != nullptr) return false;
-                if (N->children != nullptr) {
-                    N = N->children;
-                    continue;
-                }
-            }
-            while (N != Root && N->next == nullptr) N = N->parent;
-            if (N == Root) break;
-            N = N->next;
-        }
-        return true;
-    }
-
-    // About the bytes the tree is written in: its texts as they are, a
-    // twentieth more for what their escapes add, and each element's tags
-    // and attributes.
-    static std::size_t Room(xmlNodePtr Root) {
-        const auto length = [](const xmlChar* Text) { return Text != nullptr ? std::strlen(reinterpret_cast<const char*>(Text)) : 0; };
+    // Whether this writer writes the tree, and about the bytes it is written
+    // in: its texts as they are, a twentieth more for what their escapes
+    // add, and each element's tags and attributes.
+    static bool Supported(xmlNodePtr Root, std::size_t& Room) {
+        const auto length = [](const xmlChar* Text) {
+            return Text != nullptr ? std::strlen(reinterpret_cast<const char*>(Text)) : 0;
+        };
         std::size_t Bytes = 64, Escaped = 0;
         for (xmlNodePtr N = Root->children; N != nullptr;) {
             if (N->type == XML_ELEMENT_NODE) {
-                const std::size_t Name = length(N->name);
-                Bytes += 2 * Name + 5;
+                if (N->ns != nullptr || N->nsDef != nullptr) return false;
+                Bytes += 2 * length(N->name) + 5;
                 for (xmlAttrPtr A = N->properties; A != nullptr; A = A->next) {
                     Bytes += length(A->name) + 4;
                     for (xmlNodePtr C = A->children; C != nullptr; C = C->next) Escaped += length(C->content);
@@ -190,21 +177,22 @@ private:
             if (N == Root) break;
             N = N->next;
         }
-        return Bytes + Escaped + Escaped / 20;
+        Room = Bytes + Escaped + Escaped / 20;
+        return true;
     }
 
     // A large text, once written, freed: a large index's page is mostly
     // texts of a block of rows each, and was held twice, in the tree and
     // in the output. Their pages go back to the system every megabyte.
     // (Not a text held in its node or in the document's dictionary.)
-    void Release(xmlNodePtr N) {
-        if (!FReleaseTexts || N->content == reinterpret_cast<xmlChar*>(&N->properties)) return;
+    // Written: the bytes it took in the output, at least its own.
+    void Release(xmlNodePtr N, std::size_t Written) {
+        if (!FReleaseTexts || Written < kReleasedText || N->content == reinterpret_cast<xmlChar*>(&N->properties))
+            return;
         if (N->doc != nullptr && N->doc->dict != nullptr && xmlDictOwns(N->doc->dict, N->content)) return;
-        const std::size_t Size = std::strlen(reinterpret_cast<const char*>(N->content));
-        if (Size < kReleasedText) return;
         xmlFree(N->content);
         N->content = nullptr;
-        FReleased += Size;
+        FReleased += Written;
         if (FReleased >= kGiveBackAfter) {
             GiveBackFreePages();
             FReleased = 0;
@@ -268,14 +256,16 @@ private:
 
     void WriteNode(xmlNodePtr N, xmlNodePtr Parent) {
         switch (N->type) {
-        case XML_TEXT_NODE:
+        case XML_TEXT_NODE: {
             if (N->content == nullptr) break;
+            const std::size_t Before = FOut.size();
             if (N->name != xmlStringTextNoenc && !IsRawTextElement(Parent))
                 AppendEncoded(FOut, N->content, false);
             else
                 FOut += reinterpret_cast<const char*>(N->content);
-            Release(N);
+            Release(N, FOut.size() - Before);
             break;
+        }
         case XML_COMMENT_NODE:
             if (N->content == nullptr) break;
             FOut.append("<!--", 4);
