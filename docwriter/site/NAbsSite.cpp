@@ -255,13 +255,6 @@ void TAbsSiteBuilder::StartLoadXml() {
     }
 }
 
-void TAbsSiteBuilder::ReleaseExport() {
-    EndXmlLoading();
-    FXMLDocument.reset();
-    FLoadedXml.reset();
-    GiveBackFreePages();
-}
-
 void TAbsSiteBuilder::WaitForXml() {
     EndXmlLoading();
     if (FXMLDocument) return;
@@ -531,11 +524,11 @@ void TAbsSiteBuilder::Process() {
             Builder.FFilesAhead = nullptr;
             Builder.FGivenFilesAhead = nullptr;
             Files->Finish();
-            Builder.FProducedDocs.Sort();
+            std::sort(Builder.FProducedDocs.begin(), Builder.FProducedDocs.end());
             if (std::uncaught_exceptions() > Unwinding || Builder.FFailure.Error || Builder.FIsCancelled)
-                Files->RemoveUnwritten(Builder.FProducedDocs.Views());
+                Files->RemoveUnwritten(Builder.FProducedDocs);
             else
-                Files->RemoveUntaken(Builder.FProducedDocs.Views());
+                Files->RemoveUntaken(Builder.FProducedDocs);
         }
     } FilesAhead{*this, nullptr, FGivenFilesAhead};
     if (FilesAhead.Files != nullptr && !FilesAhead.Files->HasJobFiles()) {
@@ -877,7 +870,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     if (Transformed.capacity() > kKeptTextBytes) std::string().swap(Transformed);
     if (Document.capacity() > kKeptTextBytes) std::string().swap(Document);
     std::lock_guard Guard(FLock);
-    FProducedDocs.Add(W.CurrentDocPath);
+    FProducedDocs.push_back(W.CurrentDocPath);
     ++FNumProduced;
     if (Obj) FTimeLeft.Done(TickMs());
     if (FUpdateCounterProc)

@@ -417,7 +417,7 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             At += 5 + std::size_t{Count} * 8;
             const TAbsElement* Obj = C.Sent.front().Obj;
             FLastDone = C.Sent.front();
-            FProducedDocs.Add(C.Paths.front());
+            FProducedDocs.push_back(std::move(C.Paths.front()));
             C.Sent.pop_front();
             C.Paths.pop_front();
             ++FNumProduced;
@@ -492,10 +492,6 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         Put(Hello, static_cast<std::int32_t>(::getpid()));
         if (!SendAll(Fd, Hello)) ::_exit(0);
         if (Node == 1) {
-            // The queue is the parent's (a worker is handed its documents):
-            // its room goes back with the blocks freed before, and no
-            // worker forked from this one holds it.
-            std::vector<TJob>().swap(FJobs);
             // Before the others are forked from it, which then share them,
             // in the process's heap, where they take the small free blocks
             // the parse and the export's load left: in the documents' heap

@@ -195,8 +195,6 @@ void TSiteBuilder::BuildSite() {
     } EndSearch{*this};
     Process();
     if (!IsCancelled()) WriteSearchIndex();
-    // The search index was the export's last reader.
-    ReleaseExport();
 }
 
 void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
@@ -20,7 +21,6 @@
 #include "docwriter/site/NSignature.h"
 #include "docwriter/site/NSiteBui.h"
 #include "docwriter/base/NUtils.h"
-#include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 #include "options/NOptions.h"
@@ -154,15 +154,9 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
         if (Number == 0) return;  // its page would be named later: the index is made at the end
         Files.emplace_back(Number, E);
     }
-    // The queue sorted in place: a set of its elements took five times its
-    // room, at the run's peak.
-    std::sort(Queued.begin(), Queued.end());
-    TRowElements Rows =
-        RowElements([&](const TAbsElement* E) { return std::binary_search(Queued.begin(), Queued.end(), E); });
-    decltype(Queued)().swap(Queued);
-    // The entries are made beside the workers' documents, at the run's
-    // peak: not on top of what the rows' search left.
-    GiveBackFreePages();
+    std::unordered_set<const TAbsElement*> Queue(Queued.begin(), Queued.end());
+    TRowElements Rows = RowElements([&](const TAbsElement* E) { return Queue.count(E) != 0; });
+    decltype(Queue)().swap(Queue);
     auto Ahead = std::make_unique<TSearchAhead>();
     TSearchAhead* A = Ahead.get();
     try {
@@ -213,11 +207,7 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
                 // Given back before the script is made.
                 decltype(Files)().swap(Files);
                 decltype(Rows)().swap(Rows);
-                // What was freed goes back to the system before the script
-                // takes more, and what the script's making freed after it.
-                GiveBackFreePages();
                 A->Script = SearchIndexScript(std::move(Entries), FileExtension());
-                GiveBackFreePages();
                 A->Done = true;
             } catch (...) {
                 A->Done = false;
@@ -247,7 +237,7 @@ void TSiteBuilder::WriteSearchIndex() {
     std::vector<std::string> Pages;
     Order.reserve(ProducedDocs().size());
     Pages.reserve(ProducedDocs().size());
-    for (const std::string_view Path : ProducedDocs()) {
+    for (const std::string& Path : ProducedDocs()) {
         std::string Page = ExtractFileNameWithoutExt(Path);
         const TAbsElement* E = FIds.ElementOf(Page);
         if (E == nullptr) continue;  // a primary document

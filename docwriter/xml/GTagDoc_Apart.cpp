@@ -42,10 +42,18 @@ TRecordApart* TRecordsApart::EntryOf(xmlNodePtr Record) {
 }
 
 const char* TRecordsApart::Keep(std::string_view Text) {
-    char* At = FTexts.RoomOrNull(Text.size() + 1);
-    if (At == nullptr) return nullptr;
+    const std::size_t Size = Text.size() + 1;
+    if (Size > FTextRoom - FTextUsed) {
+        // A text longer than a block gets one of its own.
+        const std::size_t Room = std::max(Size, TextBlock);
+        if (AddBlock(FTexts, Room) == nullptr) return nullptr;
+        FTextUsed = 0;
+        FTextRoom = Room;
+    }
+    char* At = FTexts.back().get() + FTextUsed;
     std::memcpy(At, Text.data(), Text.size());
     At[Text.size()] = 0;
+    FTextUsed += Size;
     return At;
 }
 

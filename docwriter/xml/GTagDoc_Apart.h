@@ -22,8 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/TextBlocks.h"
-
 namespace orl {
 
 struct TRecordApart {
@@ -43,9 +41,11 @@ public:
 
 private:
     static constexpr std::size_t EntryBlock = 4096;
+    static constexpr std::size_t TextBlock = 64 * 1024;
     std::vector<std::unique_ptr<TRecordApart[]>> FEntries;
     std::size_t FEntriesUsed = EntryBlock;
-    TTextBlocks FTexts;
+    std::vector<std::unique_ptr<char[]>> FTexts;
+    std::size_t FTextUsed = 0, FTextRoom = 0;
 };
 
 // What left the tree of the record N; nullptr for any other node, and for
