@@ -56,7 +56,7 @@ struct TSiteParts {
 
 void TQsProjectHandler::NoteBuilderFiles(const TSiteBuilder* Builder) {
     if (Builder == nullptr) return;
-    for (const std::string& path : Builder->ProducedDocs()) NoteWritten(path);
+    for (const std::string_view path : Builder->ProducedDocs()) NoteWritten(std::string(path));
     for (const std::string& path : Builder->CopiedFiles()) NoteWritten(path);
 }
 

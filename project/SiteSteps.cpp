@@ -144,7 +144,7 @@ void BuildSiteDocuments(const TSiteRun& Run, std::unique_ptr<TXmlExportLoader> E
     BuildTimeMs = builder.BuildTimeMs();
     // The elements that got a document only because one links to them.
     std::unordered_set<const TAbsElement*> listed(Documents.begin(), Documents.end());
-    for (const std::string& path : builder.ProducedDocs()) {
+    for (const std::string_view path : builder.ProducedDocs()) {
         // (An id is short: its name takes no allocation.)
         TAbsElement* e = Run.Ids.ElementOf(ExtractFileNameWithoutExt(path));
         if (e != nullptr && listed.insert(e).second) Documents.push_back(e);

@@ -105,68 +105,121 @@ std::string ShortDescription(const xmlNode* E) {
     return Start;
 }
 
+// The sort keys of a set of records: a module page sorts 150,000 rows or
+// more, and a key of strings (with the copies of its vector's doublings)
+// took four times the room. A name is read where it is held apart, else
+// copied into one block; a key's first text is one of a few (a kind), kept
+// once; the names compare as upper-cased, a letter at a time.
+class TRecordKeys {
+public:
+    TRecordKeys(xmlNodeSetPtr Records) : FRecords(Records) {
+        FKeys.reserve(static_cast<std::size_t>(Records->nodeNr));
+    }
+    void Add(const xmlNode* N, std::string_view First = {}) {
+        TKey K{};
+        const TRecordApart* Apart = N->type == XML_ELEMENT_NODE ? RecordApartOf(N) : nullptr;
+        if (Apart != nullptr && Apart->Name != nullptr) {
+            K.Name = Apart->Name;
+            K.NameSize = static_cast<std::uint32_t>(std::strlen(Apart->Name));
+        } else {
+            const std::string Name =
+                N->type == XML_ELEMENT_NODE ? RecordNameOf(N).value_or(std::string()) : std::string();
+            // Its place for now: the block may still move.
+            K.Name = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(FCopied.size()));
+            K.NameSize = static_cast<std::uint32_t>(Name.size());
+            K.Copied = 1;
+            FCopied += Name;
+        }
+        const auto Known = std::find(FFirsts.begin(), FFirsts.end(), First);
+        K.First = static_cast<std::uint32_t>(Known - FFirsts.begin());
+        if (Known == FFirsts.end()) FFirsts.emplace_back(First);
+        FKeys.push_back(K);
+    }
+    // The records in the order Less gives, equal ones in the set's.
+    template <typename TLess>
+    std::vector<const xmlNode*> Sorted(TLess Less) {
+        for (TKey& K : FKeys)
+            if (K.Copied) K.Name = FCopied.data() + reinterpret_cast<std::uintptr_t>(K.Name);
+        std::vector<std::uint32_t> Order(FKeys.size());
+        std::iota(Order.begin(), Order.end(), std::uint32_t{0});
+        std::stable_sort(Order.begin(), Order.end(), Less);
+        std::vector<const xmlNode*> Nodes;
+        Nodes.reserve(Order.size());
+        for (const std::uint32_t I : Order) Nodes.push_back(FRecords->nodeTab[I]);
+        return Nodes;
+    }
+    // translate(Name, 'a..z', 'A..Z') of one against the other's.
+    int CompareNames(std::uint32_t A, std::uint32_t B) const {
+        const TKey &X = FKeys[A], &Y = FKeys[B];
+        const auto upper = [](char C) {
+            const auto U = static_cast<unsigned char>(C);
+            return U >= 'a' && U <= 'z' ? static_cast<unsigned char>(U - 'a' + 'A') : U;
+        };
+        const std::uint32_t Common = std::min(X.NameSize, Y.NameSize);
+        for (std::uint32_t I = 0; I < Common; ++I)
+            if (const unsigned char P = upper(X.Name[I]), Q = upper(Y.Name[I]); P != Q) return P < Q ? -1 : 1;
+        return X.NameSize < Y.NameSize ? -1 : X.NameSize > Y.NameSize ? 1 : 0;
+    }
+    int CompareFirsts(std::uint32_t A, std::uint32_t B) const {
+        return FFirsts[FKeys[A].First].compare(FFirsts[FKeys[B].First]);
+    }
+    const xmlNode* Record(std::uint32_t I) const { return FRecords->nodeTab[I]; }
+
+private:
+    struct TKey {
+        const char* Name;
+        std::uint32_t NameSize;
+        std::uint32_t First : 31;
+        std::uint32_t Copied : 1;
+    };
+    static_assert(sizeof(TKey) == 16);
+    xmlNodeSetPtr FRecords;
+    std::vector<TKey> FKeys;
+    std::string FCopied;
+    std::vector<std::string> FFirsts;
+};
+
+// @id as a number, as xsl:sort's data-type="number" takes it.
+double IdNumber(const xmlNode* N) {
+    std::string Id;
+    if (N->type == XML_ELEMENT_NODE) Id = RecordIdOf(N).value_or(std::string());
+    return xmlXPathCastStringToNumber(BAD_CAST Id.c_str());
+}
+
 // The records in the order of the templates' xsl:sort on
 // translate(Name, 'a..z', 'A..Z') and then on @id as a number.
 std::vector<const xmlNode*> SortedByName(xmlNodeSetPtr Records) {
-    std::vector<const xmlNode*> Nodes;
-    if (Records == nullptr) return Nodes;
+    if (Records == nullptr) return {};
     // In document order first, as the templates' loop would take them.
     xmlXPathNodeSetSort(Records);
-    struct TKey {
-        std::string Name;
-        double Id;
-    };
-    std::vector<TKey> Keys;
-    for (int I = 0; I < Records->nodeNr; ++I) {
-        const xmlNode* N = Records->nodeTab[I];
-        std::string Name = N->type == XML_ELEMENT_NODE ? RecordNameOf(N).value_or(std::string()) : std::string();
-        for (char& C : Name)
-            if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-        std::string Id;
-        if (N->type == XML_ELEMENT_NODE) Attribute(N, "id", Id);
-        Keys.push_back({std::move(Name), xmlXPathCastStringToNumber(BAD_CAST Id.c_str())});
-        Nodes.push_back(N);
-    }
-    std::vector<std::size_t> Order(Nodes.size());
-    std::iota(Order.begin(), Order.end(), std::size_t{0});
-    std::stable_sort(Order.begin(), Order.end(), [&Keys](std::size_t A, std::size_t B) {
-        if (const int C = Keys[A].Name.compare(Keys[B].Name); C != 0) return C < 0;
-        const double X = Keys[A].Id, Y = Keys[B].Id;
+    TRecordKeys Keys(Records);
+    for (int I = 0; I < Records->nodeNr; ++I) Keys.Add(Records->nodeTab[I]);
+    // The ids are read for the names that are the same only.
+    return Keys.Sorted([&Keys](std::uint32_t A, std::uint32_t B) {
+        if (const int C = Keys.CompareNames(A, B); C != 0) return C < 0;
+        const double X = IdNumber(Keys.Record(A)), Y = IdNumber(Keys.Record(B));
         if (std::isnan(X) || std::isnan(Y)) return std::isnan(X) && !std::isnan(Y);
         return X < Y;
     });
-    std::vector<const xmlNode*> Sorted;
-    Sorted.reserve(Nodes.size());
-    for (const std::size_t I : Order) Sorted.push_back(Nodes[I]);
-    return Sorted;
 }
 
 // The records in the order of the contents page's xsl:sort on @kind and
 // then on translate(Name, 'a..z', 'A..Z'), both as text (bytes), records
 // equal in both in the order given, as the engine's sort keeps them.
 std::vector<const xmlNode*> SortedByKindAndName(xmlNodeSetPtr Records) {
-    std::vector<const xmlNode*> Nodes;
-    if (Records == nullptr) return Nodes;
-    std::vector<std::pair<std::string, std::string>> Keys;
+    if (Records == nullptr) return {};
+    TRecordKeys Keys(Records);
+    std::string Kind;
     for (int I = 0; I < Records->nodeNr; ++I) {
         const xmlNode* N = Records->nodeTab[I];
-        std::string Kind, Name;
-        if (N->type == XML_ELEMENT_NODE) {
-            Attribute(N, "kind", Kind);
-            Name = RecordNameOf(N).value_or(std::string());
-        }
-        for (char& C : Name)
-            if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-        Keys.emplace_back(std::move(Kind), std::move(Name));
-        Nodes.push_back(N);
+        Kind.clear();
+        if (N->type == XML_ELEMENT_NODE) Attribute(N, "kind", Kind);
+        Keys.Add(N, Kind);
     }
-    std::vector<std::size_t> Order(Nodes.size());
-    std::iota(Order.begin(), Order.end(), std::size_t{0});
-    std::stable_sort(Order.begin(), Order.end(), [&Keys](std::size_t A, std::size_t B) { return Keys[A] < Keys[B]; });
-    std::vector<const xmlNode*> Sorted;
-    Sorted.reserve(Nodes.size());
-    for (const std::size_t I : Order) Sorted.push_back(Nodes[I]);
-    return Sorted;
+    return Keys.Sorted([&Keys](std::uint32_t A, std::uint32_t B) {
+        if (const int C = Keys.CompareFirsts(A, B); C != 0) return C < 0;
+        return Keys.CompareNames(A, B) < 0;
+    });
 }
 
 

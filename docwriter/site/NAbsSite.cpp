@@ -255,6 +255,13 @@ void TAbsSiteBuilder::StartLoadXml() {
     }
 }
 
+void TAbsSiteBuilder::ReleaseExport() {
+    EndXmlLoading();
+    FXMLDocument.reset();
+    FLoadedXml.reset();
+    GiveBackFreePages();
+}
+
 void TAbsSiteBuilder::WaitForXml() {
     EndXmlLoading();
     if (FXMLDocument) return;
@@ -524,11 +531,11 @@ void TAbsSiteBuilder::Process() {
             Builder.FFilesAhead = nullptr;
             Builder.FGivenFilesAhead = nullptr;
             Files->Finish();
-            std::sort(Builder.FProducedDocs.begin(), Builder.FProducedDocs.end());
+            Builder.FProducedDocs.Sort();
             if (std::uncaught_exceptions() > Unwinding || Builder.FFailure.Error || Builder.FIsCancelled)
-                Files->RemoveUnwritten(Builder.FProducedDocs);
+                Files->RemoveUnwritten(Builder.FProducedDocs.Views());
             else
-                Files->RemoveUntaken(Builder.FProducedDocs);
+                Files->RemoveUntaken(Builder.FProducedDocs.Views());
         }
     } FilesAhead{*this, nullptr, FGivenFilesAhead};
     if (FilesAhead.Files != nullptr && !FilesAhead.Files->HasJobFiles()) {
@@ -870,7 +877,7 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
     if (Transformed.capacity() > kKeptTextBytes) std::string().swap(Transformed);
     if (Document.capacity() > kKeptTextBytes) std::string().swap(Document);
     std::lock_guard Guard(FLock);
-    FProducedDocs.push_back(W.CurrentDocPath);
+    FProducedDocs.Add(W.CurrentDocPath);
     ++FNumProduced;
     if (Obj) FTimeLeft.Done(TickMs());
     if (FUpdateCounterProc)

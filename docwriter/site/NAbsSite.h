@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "analysis/PProgress.h"
+#include "docwriter/site/NDocPathList.h"
 #include "docwriter/site/GSiteRows.h"
 #include "docwriter/xml/GTagDoc.h"
 #include "docwriter/xml/GTagDoc_Xslt.h"
@@ -103,6 +104,10 @@ public:
     // (Process, its destruction).
     void StartLoadXml();
     void WaitForXml();
+    // Frees the loaded export and gives its pages back: once the documents
+    // are made nothing reads it, and the run's last steps (the site's mark
+    // lists every file made) stood on top of its tree.
+    void ReleaseExport();
     // With worker processes: the templates of the elements' documents whose
     // stylesheets may be the same for every document of their template are
     // chosen here (needs the templates loaded), and the first worker process
@@ -152,7 +157,7 @@ public:
     std::uint32_t BuildTimeMs() const { return FBuildTimeMs; }
     int NumProduced() const { return FNumProduced; }
     // Full paths of the documents made, sorted.
-    const std::vector<std::string>& ProducedDocs() const { return FProducedDocs; }
+    const TDocPathList& ProducedDocs() const { return FProducedDocs; }
     const std::string& TemplateDir() const { return FTemplateDir; }
     const std::string& OutputDir() const { return FOutputDir; }
     bool UseDefaultPrimaryTemplates() const { return FUseDefaultPrimaryTemplates; }
@@ -331,6 +336,9 @@ private:
     // ahead, with a worker there to take it.
     bool DispatchJobs(std::vector<TChild>& Children, int Depth);
     void ReadAnswers(TChild& Child);
+    // The whole answers in Child's buffer, each taken off it as it is read;
+    // false when there was none.
+    bool TakeAnswers(TChild& Child);
     // The answers the workers have sent, without waiting for more.
     void ReadReadyAnswers(std::vector<TChild>& Children);
     long long EstimateTimeLeft() const;
@@ -349,7 +357,7 @@ private:
     std::string FSiteDir;  // ends in "/"; the output folder as users know it
     int FSiteFd = -1;      // that folder opened, or -1
     std::vector<std::string> FPrimaryTemplates;
-    std::vector<std::string> FProducedDocs;
+    TDocPathList FProducedDocs;
     std::uint32_t FStartTimeMs = 0;
     std::string FTemplateDir;
     std::vector<std::pair<std::string, std::string>> FTemplates;  // file name, text

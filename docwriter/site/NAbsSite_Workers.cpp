@@ -381,6 +381,9 @@ bool TAbsSiteBuilder::DispatchJobs(std::vector<TChild>& Children, int Depth) {
 }
 
 void TAbsSiteBuilder::ReadAnswers(TChild& C) {
+    // Answers left in the buffer by a read that failed half-way are taken
+    // first: waiting on the socket for them would wait for ever.
+    if (TakeAnswers(C)) return;
     if (!Receive(C.Fd, C.In)) {
         if (!C.Started && C.Pid <= 0) {
             // Its fork failed: the run goes on with the others.
@@ -397,30 +400,48 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
         std::rethrow_exception(
             WorkerEnded(Status, C.Paths.empty() ? std::string() : C.Paths.front(), FlagSet(C.Refused)));
     }
+    TakeAnswers(C);
+}
+
+bool TAbsSiteBuilder::TakeAnswers(TChild& C) {
     std::size_t At = 0;
+    // What was read is off the buffer however the reading ends: a failure
+    // below (memory, a caller's counter) leaves no answer to be counted
+    // twice, nor one that is never read.
+    struct TEraseOnLeaving {
+        std::string& In;
+        std::size_t& At;
+        ~TEraseOnLeaving() { In.erase(0, At); }
+    } EraseOnLeaving{C.In, At};
+    bool Took = false;
     while (C.In.size() - At >= 5) {
         const char Kind = C.In[At];
         if (Kind == 'P') {
             C.Pid = static_cast<pid_t>(Get<std::int32_t>(C.In, At + 1));
             C.Started = true;
             At += 5;
+            Took = true;
             continue;
         }
         if (C.Sent.empty()) break;
         if (Kind == 'D') {
             const std::uint32_t Count = Get<std::uint32_t>(C.In, At + 1);
             if (C.In.size() - At - 5 < std::size_t{Count} * 8) break;
-            for (std::uint32_t I = 0; I < Count; ++I) {
-                auto* Obj = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(C.In, At + 5 + std::size_t{I} * 8));
-                if (FKnownObjs.Insert(Obj)) FJobs.push_back({Obj, {}});
-            }
+            // The document is listed before it is taken off the buffer: a
+            // failure here leaves it to be read again.
+            FProducedDocs.Add(C.Paths.front());
+            const std::size_t LinkedAt = At + 5;
             At += 5 + std::size_t{Count} * 8;
+            Took = true;
             const TAbsElement* Obj = C.Sent.front().Obj;
-            FLastDone = C.Sent.front();
-            FProducedDocs.push_back(std::move(C.Paths.front()));
+            FLastDone = std::move(C.Sent.front());
             C.Sent.pop_front();
             C.Paths.pop_front();
             ++FNumProduced;
+            for (std::uint32_t I = 0; I < Count; ++I) {
+                auto* Linked = reinterpret_cast<TAbsElement*>(Get<std::uint64_t>(C.In, LinkedAt + std::size_t{I} * 8));
+                if (FKnownObjs.Insert(Linked)) FJobs.push_back({Linked, {}});
+            }
             if (Obj) FTimeLeft.Done(TickMs());
             if (FUpdateCounterProc)
                 FUpdateCounterProc(FNumProduced, static_cast<int>(FJobs.size() - FNextJob),
@@ -432,18 +453,18 @@ void TAbsSiteBuilder::ReadAnswers(TChild& C) {
             if (C.In.size() - At - 6 < std::size_t{Length} + 4) break;
             const std::uint32_t StyleLength = Get<std::uint32_t>(C.In, At + 6 + Length);
             if (C.In.size() - At - 10 - Length < StyleLength) break;
+            const std::size_t Message = At + 6;
+            At += 10 + std::size_t{Length} + StyleLength;
             // The first failure's stylesheet goes to the error file, and the
             // count of documents is added, once every worker has ended.
             if (!FFailure.Error) {
-                FLastStylesheet = C.In.substr(At + 10 + Length, StyleLength);
+                FLastStylesheet = C.In.substr(Message + 4 + Length, StyleLength);
                 FLastStylesheetFrom = nullptr;
             }
-            std::exception_ptr Failure = FailureOf(Class, C.In.substr(At + 6, Length));
-            C.In.erase(0, At);  // what was counted is not read again
-            std::rethrow_exception(Failure);
+            std::rethrow_exception(FailureOf(Class, C.In.substr(Message, Length)));
         }
     }
-    C.In.erase(0, At);
+    return Took;
 }
 
 void TAbsSiteBuilder::ReadReadyAnswers(std::vector<TChild>& Children) {
@@ -492,6 +513,10 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
         Put(Hello, static_cast<std::int32_t>(::getpid()));
         if (!SendAll(Fd, Hello)) ::_exit(0);
         if (Node == 1) {
+            // The queue is the parent's (a worker is handed its documents):
+            // its room goes back with the blocks freed before, and no
+            // worker forked from this one holds it.
+            std::vector<TJob>().swap(FJobs);
             // Before the others are forked from it, which then share them,
             // in the process's heap, where they take the small free blocks
             // the parse and the export's load left: in the documents' heap

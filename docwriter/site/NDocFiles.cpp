@@ -377,9 +377,11 @@ bool IsEmptyFile(int Folder, const char* Name) {
 
 }  // namespace
 
-void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written) { RemoveUnwritten(Written, false); }
+void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string_view>& Written) {
+    RemoveUnwritten(Written, false);
+}
 
-void TDocumentFilesAhead::RemoveUntaken(const std::vector<std::string>& Written) {
+void TDocumentFilesAhead::RemoveUntaken(const std::vector<std::string_view>& Written) {
     FRemoved = true;
     std::vector<char> Taken(FMadeByNumber.size(), 0);
     for (const std::uint32_t Number : FNumbers)
@@ -391,12 +393,12 @@ void TDocumentFilesAhead::RemoveUntaken(const std::vector<std::string>& Written)
         // A document queued later by a link, or a template's file copied
         // over it, took it.
         if (IsEmptyFile(FFolder, Name.c_str()) &&
-            !std::binary_search(Written.begin(), Written.end(), FFolderPath + Name))
+            !std::binary_search(Written.begin(), Written.end(), std::string_view(FFolderPath + Name)))
             unlinkat(FFolder, Name.c_str(), 0);
     }
 }
 
-void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Written, bool OnlyEmpty) {
+void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string_view>& Written, bool OnlyEmpty) {
     FRemoved = true;
     for (std::size_t I = 0; I < FPaths.Count(); ++I)
         if (FMade[I] && !std::binary_search(Written.begin(), Written.end(), FPaths.View(I)) &&
@@ -406,9 +408,9 @@ void TDocumentFilesAhead::RemoveUnwritten(const std::vector<std::string>& Writte
     // The documents are in the one folder: their names tell them.
     std::vector<std::string_view> Names;
     Names.reserve(Written.size());
-    for (const std::string& Path : Written) {
+    for (const std::string_view Path : Written) {
         const std::size_t Slash = Path.find_last_of('/');
-        Names.push_back(std::string_view(Path).substr(Slash == std::string::npos ? 0 : Slash + 1));
+        Names.push_back(Path.substr(Slash == std::string_view::npos ? 0 : Slash + 1));
     }
     std::sort(Names.begin(), Names.end());
     std::string Name;

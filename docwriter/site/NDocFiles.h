@@ -143,16 +143,16 @@ public:
     // After Finish: removes the files made here that are not in Written
     // (sorted paths), documents never made because the run stopped or
     // failed, and ids no document was made for.
-    void RemoveUnwritten(const std::vector<std::string>& Written);
+    void RemoveUnwritten(const std::vector<std::string_view>& Written);
     // After Finish, when every document of the queue was written (a step
     // that ended well): removes the files made by id for ids that got no
     // document, those that no document of the queue took and that are still
     // empty and not in Written (sorted paths). Far less work than
     // RemoveUnwritten, which looks up every file made.
-    void RemoveUntaken(const std::vector<std::string>& Written);
+    void RemoveUntaken(const std::vector<std::string_view>& Written);
 
 private:
-    void RemoveUnwritten(const std::vector<std::string>& Written, bool OnlyEmpty);
+    void RemoveUnwritten(const std::vector<std::string_view>& Written, bool OnlyEmpty);
     void Start(const std::string& Folder);
     void Run();
     void MakeFilesByNumber();

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "foundation/ProcessHeap.h"
+
 namespace orl {
 
 namespace {
@@ -58,9 +60,10 @@ bool IsPlain(unsigned char C) { return C >= 0x20 && C < 0x7F && C != '"' && C !=
 
 }  // namespace
 
-std::string JsStringLiteral(const std::string& Text) {
-    std::string Out;
-    Out.reserve(Text.size() + 2);
+namespace {
+
+// Text as a JavaScript string literal, quotes included, after what Out holds.
+void AppendJsStringLiteral(std::string& Out, const std::string& Text) {
     Out += '"';
     for (std::size_t I = 0; I < Text.size();) {
         // A run of plain bytes in one append: the index's lists are long.
@@ -82,6 +85,14 @@ std::string JsStringLiteral(const std::string& Text) {
         }
     }
     Out += '"';
+}
+
+}  // namespace
+
+std::string JsStringLiteral(const std::string& Text) {
+    std::string Out;
+    Out.reserve(Text.size() + 2);
+    AppendJsStringLiteral(Out, Text);
     return Out;
 }
 
@@ -139,19 +150,6 @@ std::size_t LiteralRoom(const std::string& Text) {
 
 }  // namespace
 
-char* TSearchEntries::Room(std::size_t Size) {
-    constexpr std::size_t kBlock = 256 * 1024;
-    if (Size > FLeft) {
-        FLeft = std::max(kBlock, Size);
-        FBlocks.emplace_back(new char[FLeft]);
-        FNext = FBlocks.back().get();
-    }
-    char* At = FNext;
-    FNext += Size;
-    FLeft -= Size;
-    return At;
-}
-
 std::uint32_t TSearchEntries::Number(std::string_view Text, std::vector<std::string>& Texts,
                                      std::unordered_map<std::string, std::uint32_t>& Numbers) {
     const auto [It, Added] = Numbers.try_emplace(std::string(Text), static_cast<std::uint32_t>(Texts.size()));
@@ -174,7 +172,7 @@ void TSearchEntries::Add(std::string_view Name, std::string_view QualifiedName, 
     Row.PageSize = static_cast<std::uint32_t>(Page.size());
     Row.SignatureSize = static_cast<std::uint32_t>(Signature.size());
     const std::size_t Size = QualifiedName.size() + (Row.NameInQualified ? 0 : Name.size()) + Page.size() + Signature.size();
-    char* At = Room(Size);
+    char* At = FTexts.Room(Size);
     Row.Text = At;
     At = std::copy(QualifiedName.begin(), QualifiedName.end(), At);
     if (!Row.NameInQualified) At = std::copy(Name.begin(), Name.end(), At);
@@ -237,10 +235,20 @@ std::string SearchIndexScript(TSearchEntries Entries, const std::string& Extensi
     };
     std::string Names, Pages, Numbers, Texts, Signatures;
     {
-        std::size_t NameBytes = 0, PageBytes = 0;
-        for (const TRow& R : Rows) NameBytes += R.NameSize + 1, PageBytes += R.PageSize + 1;
+        // Each part's room at once (the numbers' at most): grown by
+        // doubling, the parts took half as much again beside the entries,
+        // the script's peak.
+        std::size_t NameBytes = 0, PageBytes = 0, SignatureBytes = 0;
+        for (const TRow& R : Rows) {
+            NameBytes += R.NameSize + 1, PageBytes += R.PageSize + 1;
+            if (R.SignatureSize != 0) SignatureBytes += R.SignatureSize + 16;
+        }
         Names.reserve(NameBytes);
         Pages.reserve(PageBytes);
+        Signatures.reserve(SignatureBytes);
+        const std::size_t NumberDigits = Base36(Entries.FKinds.size()).size() + Base36(Entries.FModules.size()).size() +
+                                         Base36(Rows.size() + 1).size() + 3;
+        Numbers.reserve(Rows.size() * NumberDigits);
     }
     for (std::size_t P = 0; P < Order.size(); ++P) {
         const TRow& E = Rows[Order[P]];
@@ -282,11 +290,14 @@ std::string SearchIndexScript(TSearchEntries Entries, const std::string& Extensi
     std::vector<std::uint32_t>().swap(ByQualified);
     std::vector<std::uint32_t>().swap(Order);
     Entries = TSearchEntries();
+    // Their pages too: the script's room is taken in one piece, which the
+    // entries' blocks freed between others cannot hold.
+    GiveBackFreePages();
     Out.reserve(Out.size() + LiteralRoom(Names) + LiteralRoom(Pages) + LiteralRoom(Numbers) + Texts.size() +
                 Signatures.size() + 64);
     const auto Append = [&Out](std::string_view Before, std::string& Part, bool AsLiteral) {
         Out += Before;
-        if (AsLiteral) Out += JsStringLiteral(Part);
+        if (AsLiteral) AppendJsStringLiteral(Out, Part);
         else Out += Part;
         std::string().swap(Part);
     };

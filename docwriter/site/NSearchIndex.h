@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/TextBlocks.h"
+
 namespace orl {
 
 struct TSearchEntry {
@@ -72,13 +74,10 @@ private:
         std::string_view Signature() const { return {Page().data() + PageSize, SignatureSize}; }
     };
     static_assert(sizeof(TRow) <= 32);
-    char* Room(std::size_t Size);
     static std::uint32_t Number(std::string_view Text, std::vector<std::string>& Texts,
                                 std::unordered_map<std::string, std::uint32_t>& Numbers);
     std::vector<TRow> FRows;
-    std::vector<std::unique_ptr<char[]>> FBlocks;
-    char* FNext = nullptr;  // the room left in the last block
-    std::size_t FLeft = 0;
+    TTextBlocks FTexts{256 * 1024};
     std::vector<std::string> FKinds, FModules;  // in the order first added
     std::unordered_map<std::string, std::uint32_t> FKindNumbers, FModuleNumbers;
 };

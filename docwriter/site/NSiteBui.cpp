@@ -195,6 +195,10 @@ void TSiteBuilder::BuildSite() {
     } EndSearch{*this};
     Process();
     if (!IsCancelled()) WriteSearchIndex();
+    // The search index was the export's last reader; its thread is over
+    // before the export goes, however the documents ended.
+    EndSearchAhead();
+    ReleaseExport();
 }
 
 void TSiteBuilder::CopyTemplateFiles(const std::string& Source, const std::string& Dest, bool Recursive) {

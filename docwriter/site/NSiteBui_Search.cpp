@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "analysis/PCodUtil.h"
 #include "analysis/PManager.h"
@@ -21,6 +20,7 @@
 #include "docwriter/site/NSignature.h"
 #include "docwriter/site/NSiteBui.h"
 #include "docwriter/base/NUtils.h"
+#include "foundation/ProcessHeap.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
 #include "options/NOptions.h"
@@ -154,9 +154,15 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
         if (Number == 0) return;  // its page would be named later: the index is made at the end
         Files.emplace_back(Number, E);
     }
-    std::unordered_set<const TAbsElement*> Queue(Queued.begin(), Queued.end());
-    TRowElements Rows = RowElements([&](const TAbsElement* E) { return Queue.count(E) != 0; });
-    decltype(Queue)().swap(Queue);
+    // The queue sorted in place: a set of its elements took five times its
+    // room, at the run's peak.
+    std::sort(Queued.begin(), Queued.end());
+    TRowElements Rows =
+        RowElements([&](const TAbsElement* E) { return std::binary_search(Queued.begin(), Queued.end(), E); });
+    decltype(Queued)().swap(Queued);
+    // The entries are made beside the workers' documents, at the run's
+    // peak: not on top of what the rows' search left.
+    GiveBackFreePages();
     auto Ahead = std::make_unique<TSearchAhead>();
     TSearchAhead* A = Ahead.get();
     try {
@@ -207,7 +213,11 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
                 // Given back before the script is made.
                 decltype(Files)().swap(Files);
                 decltype(Rows)().swap(Rows);
+                // What was freed goes back to the system before the script
+                // takes more, and what the script's making freed after it.
+                GiveBackFreePages();
                 A->Script = SearchIndexScript(std::move(Entries), FileExtension());
+                GiveBackFreePages();
                 A->Done = true;
             } catch (...) {
                 A->Done = false;
@@ -237,7 +247,7 @@ void TSiteBuilder::WriteSearchIndex() {
     std::vector<std::string> Pages;
     Order.reserve(ProducedDocs().size());
     Pages.reserve(ProducedDocs().size());
-    for (const std::string& Path : ProducedDocs()) {
+    for (const std::string_view Path : ProducedDocs()) {
         std::string Page = ExtractFileNameWithoutExt(Path);
         const TAbsElement* E = FIds.ElementOf(Page);
         if (E == nullptr) continue;  // a primary document

@@ -13,27 +13,10 @@
 
 namespace orl {
 
-namespace {
-
-// A new block of Size, last of Blocks; nullptr when memory runs out.
-template <class T>
-T* AddBlock(std::vector<std::unique_ptr<T[]>>& Blocks, std::size_t Size) {
-    std::unique_ptr<T[]> Block(new (std::nothrow) T[Size]);
-    if (!Block) return nullptr;
-    try {
-        Blocks.push_back(std::move(Block));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return Blocks.back().get();
-}
-
-}  // namespace
-
 TRecordApart* TRecordsApart::EntryOf(xmlNodePtr Record) {
     if (Record->_private != nullptr) return static_cast<TRecordApart*>(Record->_private);
     if (FEntriesUsed == EntryBlock) {
-        if (AddBlock(FEntries, EntryBlock) == nullptr) return nullptr;
+        if (AddBlockOrNull(FEntries, EntryBlock) == nullptr) return nullptr;
         FEntriesUsed = 0;
     }
     TRecordApart* Entry = &FEntries.back()[FEntriesUsed++];
@@ -42,18 +25,10 @@ TRecordApart* TRecordsApart::EntryOf(xmlNodePtr Record) {
 }
 
 const char* TRecordsApart::Keep(std::string_view Text) {
-    const std::size_t Size = Text.size() + 1;
-    if (Size > FTextRoom - FTextUsed) {
-        // A text longer than a block gets one of its own.
-        const std::size_t Room = std::max(Size, TextBlock);
-        if (AddBlock(FTexts, Room) == nullptr) return nullptr;
-        FTextUsed = 0;
-        FTextRoom = Room;
-    }
-    char* At = FTexts.back().get() + FTextUsed;
+    char* At = FTexts.RoomOrNull(Text.size() + 1);
+    if (At == nullptr) return nullptr;
     std::memcpy(At, Text.data(), Text.size());
     At[Text.size()] = 0;
-    FTextUsed += Size;
     return At;
 }
 

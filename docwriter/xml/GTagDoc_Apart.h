@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/TextBlocks.h"
+
 namespace orl {
 
 struct TRecordApart {
@@ -41,11 +43,9 @@ public:
 
 private:
     static constexpr std::size_t EntryBlock = 4096;
-    static constexpr std::size_t TextBlock = 64 * 1024;
     std::vector<std::unique_ptr<TRecordApart[]>> FEntries;
     std::size_t FEntriesUsed = EntryBlock;
-    std::vector<std::unique_ptr<char[]>> FTexts;
-    std::size_t FTextUsed = 0, FTextRoom = 0;
+    TTextBlocks FTexts;
 };
 
 // What left the tree of the record N; nullptr for any other node, and for

@@ -39,8 +39,10 @@ std::string FileNameOf(const std::string& Url);
 
 // The result of an HTML transformation without indenting, its meta tag in
 // place, written over Output as the engine's HTML writer writes it; false,
-// with Output left as it was, for a tree left to that writer.
-bool WriteHtmlResult(std::string& Output, xmlDocPtr Result);
+// with Output left as it was, for a tree left to that writer. ReleaseTexts:
+// the tree is only freed after, and its large texts are freed as they are
+// written.
+bool WriteHtmlResult(std::string& Output, xmlDocPtr Result, bool ReleaseTexts = false);
 
 // The record index of each loaded export, by its document.
 extern std::shared_mutex IndexLock;

@@ -10,6 +10,7 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/dict.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 
 #include "docwriter/base/HtmlEscape.h"
 #include "docwriter/xml/GTagDoc_Engine.h"
+#include "foundation/ProcessHeap.h"
 
 namespace orl::tagdoc_engine {
 
@@ -127,32 +129,74 @@ bool IsRawTextElement(const xmlNodePtr E) { return E != nullptr && IsOneOf(E->na
 
 class THtmlWriter {
 public:
-    explicit THtmlWriter(std::string& Out) : FOut(Out) {}
+    // ReleaseTexts: the tree is freed once written, and its large texts
+    // go as soon as they are (see Release).
+    THtmlWriter(std::string& Out, bool ReleaseTexts) : FOut(Out), FReleaseTexts(ReleaseTexts) {}
 
     // False, with nothing written, when the tree holds what is left to the
     // engine.
     bool Write(xmlDocPtr Doc) {
-        if (Doc->intSubset != nullptr || !Supported(reinterpret_cast<xmlNodePtr>(Doc))) return false;
+        std::size_t Room = 0;
+        if (Doc->intSubset != nullptr || !Supported(reinterpret_cast<xmlNodePtr>(Doc), Room)) return false;
         FOut.clear();
+        // Room for the whole page at once: grown by doubling, the text of
+        // a large index was held twice while it was copied, and the last
+        // doubling left half as much again unused.
+        FOut.reserve(Room);
         WriteTree(reinterpret_cast<xmlNodePtr>(Doc));
         return true;
     }
 
 private:
-    static bool Supported(xmlNodePtr Root) {
+    // Whether this writer writes the tree, and about the bytes it is written
+    // in: its texts as they are, a twentieth more for what their escapes
+    // add, and each element's tags and attributes.
+    static bool Supported(xmlNodePtr Root, std::size_t& Room) {
+        const auto length = [](const xmlChar* Text) {
+            return Text != nullptr ? std::strlen(reinterpret_cast<const char*>(Text)) : 0;
+        };
+        std::size_t Bytes = 64, Escaped = 0;
         for (xmlNodePtr N = Root->children; N != nullptr;) {
             if (N->type == XML_ELEMENT_NODE) {
                 if (N->ns != nullptr || N->nsDef != nullptr) return false;
+                Bytes += 2 * length(N->name) + 5;
+                for (xmlAttrPtr A = N->properties; A != nullptr; A = A->next) {
+                    Bytes += length(A->name) + 4;
+                    for (xmlNodePtr C = A->children; C != nullptr; C = C->next) Escaped += length(C->content);
+                }
                 if (N->children != nullptr) {
                     N = N->children;
                     continue;
                 }
+            } else if (N->name == xmlStringTextNoenc) {
+                Bytes += length(N->content);
+            } else {
+                Escaped += length(N->content) + (N->type == XML_TEXT_NODE ? 0 : 8);
             }
             while (N != Root && N->next == nullptr) N = N->parent;
             if (N == Root) break;
             N = N->next;
         }
+        Room = Bytes + Escaped + Escaped / 20;
         return true;
+    }
+
+    // A large text, once written, freed: a large index's page is mostly
+    // texts of a block of rows each, and was held twice, in the tree and
+    // in the output. Their pages go back to the system every megabyte.
+    // (Not a text held in its node or in the document's dictionary.)
+    // Written: the bytes it took in the output, at least its own.
+    void Release(xmlNodePtr N, std::size_t Written) {
+        if (!FReleaseTexts || Written < kReleasedText || N->content == reinterpret_cast<xmlChar*>(&N->properties))
+            return;
+        if (N->doc != nullptr && N->doc->dict != nullptr && xmlDictOwns(N->doc->dict, N->content)) return;
+        xmlFree(N->content);
+        N->content = nullptr;
+        FReleased += Written;
+        if (FReleased >= kGiveBackAfter) {
+            GiveBackFreePages();
+            FReleased = 0;
+        }
     }
 
     const htmlElemDesc* TagOf(const xmlChar* Name) {
@@ -212,13 +256,16 @@ private:
 
     void WriteNode(xmlNodePtr N, xmlNodePtr Parent) {
         switch (N->type) {
-        case XML_TEXT_NODE:
+        case XML_TEXT_NODE: {
             if (N->content == nullptr) break;
+            const std::size_t Before = FOut.size();
             if (N->name != xmlStringTextNoenc && !IsRawTextElement(Parent))
                 AppendEncoded(FOut, N->content, false);
             else
                 FOut += reinterpret_cast<const char*>(N->content);
+            Release(N, FOut.size() - Before);
             break;
+        }
         case XML_COMMENT_NODE:
             if (N->content == nullptr) break;
             FOut.append("<!--", 4);
@@ -302,12 +349,15 @@ private:
     std::string& FOut;
     std::string FValue;
     std::vector<std::pair<const xmlChar*, const htmlElemDesc*>> FTags;
+    static constexpr std::size_t kReleasedText = 4096, kGiveBackAfter = 1 << 20;
+    bool FReleaseTexts;
+    std::size_t FReleased = 0;
 };
 
 }  // namespace
 
-bool WriteHtmlResult(std::string& Output, xmlDocPtr Result) {
-    THtmlWriter Writer(Output);
+bool WriteHtmlResult(std::string& Output, xmlDocPtr Result, bool ReleaseTexts) {
+    THtmlWriter Writer(Output, ReleaseTexts);
     return Writer.Write(Result);
 }
 

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ProcessHeap.h"
+
 namespace orl {
 
 class TExportIdTable;
@@ -163,7 +165,14 @@ public:
             const TRecordFacts* Block = FBlocks[B].get();
             const std::size_t Count = std::min(BlockSize, FSize - B * BlockSize);
             for (std::size_t I = 0; I < Count; ++I) Visit(Block[I]);
-            if (FPassed[B].fetch_add(1, std::memory_order_acq_rel) + 1 == FReaders) FBlocks[B].reset();
+            if (FPassed[B].fetch_add(1, std::memory_order_acq_rel) + 1 == FReaders) {
+                FBlocks[B].reset();
+                // Their pages go back every few blocks: the index and the
+                // id table grow meanwhile, in blocks larger than these, and
+                // kept in the heap the facts' room was a sixth of the run's
+                // peak on an export of 200,000 records.
+                if ((B + 1) % kBlocksGivenBackTogether == 0) GiveBackFreePages();
+            }
         }
     }
 
@@ -173,6 +182,7 @@ private:
     const char* Text(xmlNodePtr Node);
 
     static constexpr std::size_t BlockSize = 4096;
+    static constexpr std::size_t kBlocksGivenBackTogether = 4;
     std::vector<std::unique_ptr<TRecordFacts[]>> FBlocks;
     std::size_t FSize = 0;
     std::size_t FNumIdAttrs = 0;

@@ -871,7 +871,8 @@ bool WrittenHere(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style,
     // Whatever the tree, the meta tag goes in as the engine puts it, so that
     // its own writer, when the tree is left to it, writes the same.
     htmlSetMetaEncoding(Result, Encoding != nullptr ? Encoding : BAD_CAST "UTF-8");
-    return WriteHtmlResult(Output, Result);
+    // The tree is freed once written (see SaveResult).
+    return WriteHtmlResult(Output, Result, true);
 }
 
 // The serialised result written over a string, as xsltSaveResultToString

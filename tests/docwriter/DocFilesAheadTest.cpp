@@ -209,7 +209,7 @@ TEST(DocumentFilesAhead, AfterAStepThatEndedWellOnlyTheIdsWithoutADocumentLoseTh
         std::vector<std::string> written;
         for (const char* name : {"2.htm", "3.htm", "4.htm", "Home.htm"}) written.push_back((dir / name).string());
         std::sort(written.begin(), written.end());
-        files.RemoveUntaken(written);
+        files.RemoveUntaken({written.begin(), written.end()});
     }
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
@@ -295,7 +295,7 @@ TEST(DocumentFilesAhead, ARerunsFilesFollowTheOldSiteUntilTheIdsComeAndTheUntake
         }
         std::sort(written.begin(), written.end());
         files.Finish();
-        files.RemoveUntaken(written);
+        files.RemoveUntaken({written.begin(), written.end()});
     }
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"1.htm", "2.htm", "3.htm", "9.htm", "Home.htm"}));
     EXPECT_EQ(Text(dir / "3.htm"), "not the run's");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLtree.h>
+#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
@@ -180,6 +181,38 @@ TEST(HtmlResultWriter, WritesAnEmptyDocumentAndTopLevelTextAsTheEngine) {
     xmlAddChild(reinterpret_cast<xmlNodePtr>(Loose.get()), xmlNewDocNode(Loose.get(), nullptr, BAD_CAST "p", nullptr));
     EXPECT_EQ(OwnWrites(Loose.get()), EngineWrites(Loose.get()));
     EXPECT_EQ(OwnWrites(Loose.get()), "a&lt;b<p></p>\n");
+}
+
+// A tree freed once written lets its large texts go as they are written:
+// the same bytes, the large texts of its own gone from the nodes, the small
+// ones, those held in a node or in the document's dictionary left.
+TEST(HtmlResultWriter, ReleasingTheTextsWritesTheSameBytesAndFreesOnlyLargeTextsOfItsOwn) {
+    const std::string Large(5000, 'x'), Escaped = std::string(6000, 'y') + "<&>";
+    xmlNodePtr Own = nullptr, Raw = nullptr, Small = nullptr, Shared = nullptr;
+    TDoc Doc = HtmlDoc([&](xmlDocPtr D, xmlNodePtr B) {
+        D->dict = xmlDictCreate();
+        Own = xmlNewDocText(D, BAD_CAST Escaped.c_str());
+        xmlAddChild(Element(B, "p"), Own);
+        Raw = xmlNewDocText(D, BAD_CAST Large.c_str());
+        Raw->name = xmlStringTextNoenc;
+        xmlAddChild(Element(B, "div"), Raw);
+        Small = xmlNewDocText(D, BAD_CAST "small");
+        xmlAddChild(Element(B, "span"), Small);
+        Shared = xmlNewDocText(D, nullptr);
+        Shared->content = const_cast<xmlChar*>(xmlDictLookup(D->dict, BAD_CAST Large.c_str(), -1));
+        xmlAddChild(Element(B, "em"), Shared);
+    });
+    std::string Kept, Released;
+    ASSERT_TRUE(tagdoc_engine::WriteHtmlResult(Kept, Doc.get()));
+    ASSERT_TRUE(tagdoc_engine::WriteHtmlResult(Released, Doc.get(), true));
+    EXPECT_EQ(Released, Kept);
+    EXPECT_NE(Kept.find("<div>" + Large + "</div>"), std::string::npos);
+    EXPECT_EQ(Own->content, nullptr);
+    EXPECT_EQ(Raw->content, nullptr);
+    ASSERT_NE(Small->content, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(Small->content), "small");
+    EXPECT_NE(Shared->content, nullptr);
+    // The dictionary's text is the dictionary's to free.
 }
 
 TEST(HtmlResultWriter, LeavesNamespacesAndDocumentTypesToTheEngine) {

@@ -1,5 +1,6 @@
 // The links a process keeps by element: the first kept stands, a full memo
-// keeps no more (and hands back the caller's own), kept links stay in place
+// keeps no more (and hands back the caller's own), a numbered element's
+// link is kept from its second time, kept links stay in place
 // as the memo grows, and threads asking and keeping at once see one link
 // for each element.
 
@@ -54,6 +55,22 @@ TEST(LinkMemo, AFullMemoKeepsNoMoreAndGivesTheCallersLinkBack) {
     EXPECT_EQ(Memo.Find(ElementNo(3)), nullptr);
     ASSERT_NE(Memo.Find(ElementNo(2)), nullptr);
     EXPECT_EQ(Memo.Find(ElementNo(2))->Html, "b");
+}
+
+TEST(LinkMemo, ALinkOfANumberedElementIsKeptFromItsSecondTimeOneWithoutNumberAtOnce) {
+    TLinkMemo Memo;
+    for (const std::uint32_t Number : {7u, 1u, 100000u}) {
+        auto First = LinkOf("first " + std::to_string(Number));
+        const TLinkMemo::TLink& Given = Memo.Keep(ElementNo(Number), std::move(First), Number);
+        EXPECT_EQ(&Given, &First) << Number;
+        EXPECT_EQ(Memo.Find(ElementNo(Number)), nullptr) << Number;
+        const TLinkMemo::TLink& Kept = Memo.Keep(ElementNo(Number), LinkOf("second"), Number);
+        EXPECT_EQ(Memo.Find(ElementNo(Number)), &Kept) << Number;
+        EXPECT_EQ(&Memo.Keep(ElementNo(Number), LinkOf("third"), Number), &Kept) << Number;
+        EXPECT_EQ(Kept.Html, "second") << Number;
+    }
+    const TLinkMemo::TLink& Unnumbered = Memo.Keep(ElementNo(9), LinkOf("at once"), 0);
+    EXPECT_EQ(Memo.Find(ElementNo(9)), &Unnumbered);
 }
 
 TEST(LinkMemo, KeptLinksStayInPlaceAsTheMemoGrows) {

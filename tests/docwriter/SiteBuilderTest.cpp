@@ -285,7 +285,7 @@ TEST(SiteBuilder, OneThreadManyThreadsAndWorkerProcessesMakeTheSameFiles) {
         std::vector<std::string> Expected;
         for (const auto& [Name, Page] : One) Expected.push_back(S.Site + Name);
         std::sort(Expected.begin(), Expected.end());
-        EXPECT_EQ(S.Builder->ProducedDocs(), Expected);
+        EXPECT_EQ(S.Builder->ProducedDocs().Paths(), Expected);
         S.Site = FirstSite;
     }
 }

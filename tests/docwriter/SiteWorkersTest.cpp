@@ -12,8 +12,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <new>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "analysis/PProgress.h"
@@ -356,6 +358,47 @@ TEST(SiteWorkers, AStopEndsTheWorkersAndTheRun) {
         EXPECT_FALSE(CancelRequested);
         EXPECT_TRUE(NoChildLeft());
     }
+}
+
+// Memory may run out in this process while it reads what a worker told of
+// several documents at once: the run ends with that failure, whichever
+// answer it was reading, and the answers after it are read as they came
+// (the worker waits for more work by then, and a wait for answers it sent
+// already never ended).
+TEST(SiteWorkers, AFailureWhileReadingTheWorkersAnswersEndsTheRun) {
+    TSiteRun Full("worker_reading_full");
+    ASSERT_TRUE(Full.Prepare()) << Full.Export.Driver.Error;
+    Full.Build(1);
+    const int All = Full.Builder->NumProduced();
+    for (const int Processes : {2, 4})
+        for (const int FailAt : {All / 2, All - 4}) {
+            SCOPED_TRACE(std::to_string(Processes) + " workers, failing at document " + std::to_string(FailAt));
+            TSiteRun S("worker_reading_" + std::to_string(Processes) + "_" + std::to_string(FailAt));
+            ASSERT_TRUE(S.Prepare());
+            TSiteBuilderSettings Settings = S.Settings();
+            // Read slowly until then: the workers finish what they have in
+            // hand meanwhile, and each one's answers wait to be read at once.
+            Settings.UpdateCounter = [FailAt](int Produced, int, int) {
+                if (Produced < FailAt) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                if (Produced == FailAt) throw std::bad_alloc();
+            };
+            S.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
+            S.Builder->SetNumProcesses(Processes);
+            S.Builder->LoadTemplates();
+            // A run that waits for ever ends the test by the alarm's signal.
+            ::alarm(120);
+            bool Failed = false;
+            try {
+                S.Builder->BuildSite();
+            } catch (const std::bad_alloc&) {
+                Failed = true;
+            }
+            ::alarm(0);
+            EXPECT_TRUE(Failed);
+            EXPECT_GE(S.Builder->NumProduced(), FailAt);
+            EXPECT_EQ(S.Pages().size(), static_cast<std::size_t>(S.Builder->NumProduced()));
+            EXPECT_TRUE(NoChildLeft());
+        }
 }
 
 // The files of the documents are made ahead of them: a run that stops or

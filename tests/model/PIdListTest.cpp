@@ -294,6 +294,8 @@ TEST(IdPositions, HoldWhatAVectorHolds) {
         EXPECT_EQ(std::vector<int>(Assigned.begin(), Assigned.end()), Two);
         Assigned.Assign(Expected.data(), Expected.data() + Expected.size());
         Same(Assigned);
-        if (Count != 0) EXPECT_EQ(Assigned.front(), 0);
+        if (Count != 0) {
+            EXPECT_EQ(Assigned.front(), 0);
+        }
     }
 }
