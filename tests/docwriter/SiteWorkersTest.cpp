@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/PProgress.h"
@@ -370,10 +371,13 @@ TEST(SiteWorkers, AFailureWhileReadingTheWorkersAnswersEndsTheRun) {
     ASSERT_TRUE(Full.Prepare()) << Full.Export.Driver.Error;
     Full.Build(1);
     const int All = Full.Builder->NumProduced();
-    for (const int Processes : {2, 4})
+    // Worker processes, and threads for comparison.
+    for (const auto [Processes, Threads] : {std::pair{2, 1}, std::pair{4, 1}, std::pair{0, 3}})
         for (const int FailAt : {All / 2, All - 4}) {
-            SCOPED_TRACE(std::to_string(Processes) + " workers, failing at document " + std::to_string(FailAt));
-            TSiteRun S("worker_reading_" + std::to_string(Processes) + "_" + std::to_string(FailAt));
+            SCOPED_TRACE(std::to_string(Processes) + " processes, " + std::to_string(Threads) +
+                         " threads, failing at document " + std::to_string(FailAt));
+            TSiteRun S("worker_reading_" + std::to_string(Processes) + "_" + std::to_string(Threads) + "_" +
+                       std::to_string(FailAt));
             ASSERT_TRUE(S.Prepare());
             TSiteBuilderSettings Settings = S.Settings();
             // Read slowly until then: the workers finish what they have in
@@ -384,6 +388,7 @@ TEST(SiteWorkers, AFailureWhileReadingTheWorkersAnswersEndsTheRun) {
             };
             S.Builder = std::make_unique<TSiteBuilder>(std::move(Settings));
             S.Builder->SetNumProcesses(Processes);
+            S.Builder->SetNumThreads(Threads);
             S.Builder->LoadTemplates();
             // A run that waits for ever ends the test by the alarm's signal.
             ::alarm(120);
