@@ -19,7 +19,6 @@ class TDocPathList {
 public:
     using const_iterator = std::vector<std::string_view>::const_iterator;
 
-    void Reserve(std::size_t Count) { FPaths.reserve(Count); }
     void Add(std::string_view Path) { FPaths.push_back(FTexts.Keep(Path)); }
     std::size_t size() const { return FPaths.size(); }
     bool empty() const { return FPaths.empty(); }

@@ -29,16 +29,16 @@ TAbsElement* LinkTarget(TAbsElement* Elem) {
     return Elem;
 }
 
-// The link Memo keeps for Elem (of id number Number), made by Make until
-// it is kept (see TLinkMemo::Keep); what making it queued is queued again
-// by Queue each time, as a link made anew would.
+// The link Memo keeps for Elem, made by Make until it is kept (see
+// TLinkMemo::Keep, which takes Elem's id number from Ids); what making it
+// queued is queued again by Queue each time, as a link made anew would.
 template <class TMake, class TQueue>
-std::string MemoisedLink(TLinkMemo& Memo, const TAbsElement* Elem, std::uint32_t Number, TMake Make, TQueue Queue) {
+std::string MemoisedLink(TLinkMemo& Memo, const TElementIds& Ids, const TAbsElement* Elem, TMake Make, TQueue Queue) {
     const TLinkMemo::TLink* Link = Memo.Find(Elem);
     TLinkMemo::TLink Made;  // lives on for Link when not kept
     if (Link == nullptr) {
         Made.Html = Make(Made.Queued);
-        Link = &Memo.Keep(Elem, std::move(Made), Number);
+        Link = &Memo.Keep(Elem, std::move(Made), Ids.NumberOf(Elem));
     }
     for (TAbsElement* Queued : Link->Queued)
         if (Queued != nullptr) Queue(Queued);
@@ -93,7 +93,7 @@ std::string TSiteBuilder::TitleOf(const TAbsElement* Elem) const {
 // same within every module (see LinkTitle).
 std::string TSiteBuilder::LinkToElement(TAbsElement* Elem, TModIndex Within) {
     if (Elem == nullptr) return {};
-    return MemoisedLink(FElementLinks, Elem, FIds.NumberOf(Elem), [&](std::array<TAbsElement*, 2>& Queued) {
+    return MemoisedLink(FElementLinks, FIds, Elem, [&](std::array<TAbsElement*, 2>& Queued) {
         return MakeElementLink(Elem, Within, Queued);
     }, [this](TAbsElement* Queued) { QueueLinked(Queued); });
 }
@@ -124,7 +124,7 @@ std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
 // queued again each time as before.
 std::string TSiteBuilder::LinkToSubprog(TAbsElement* Elem) {
     if (Elem == nullptr) return {};
-    return MemoisedLink(FSubprogLinks, Elem, FIds.NumberOf(Elem), [&](std::array<TAbsElement*, 2>& Queued) {
+    return MemoisedLink(FSubprogLinks, FIds, Elem, [&](std::array<TAbsElement*, 2>& Queued) {
         return MakeSubprogLink(Elem, Queued);
     }, [this](TAbsElement* Queued) { QueueLinked(Queued); });
 }

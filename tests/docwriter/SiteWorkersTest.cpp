@@ -372,7 +372,7 @@ TEST(SiteWorkers, AFailureWhileReadingTheWorkersAnswersEndsTheRun) {
     Full.Build(1);
     const int All = Full.Builder->NumProduced();
     // Worker processes, and threads for comparison.
-    for (const auto [Processes, Threads] : {std::pair{2, 1}, std::pair{4, 1}, std::pair{0, 3}})
+    for (const auto& [Processes, Threads] : {std::pair{2, 1}, std::pair{4, 1}, std::pair{0, 3}})
         for (const int FailAt : {All / 2, All - 4}) {
             SCOPED_TRACE(std::to_string(Processes) + " processes, " + std::to_string(Threads) +
                          " threads, failing at document " + std::to_string(FailAt));
