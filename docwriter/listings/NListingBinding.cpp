@@ -72,12 +72,19 @@ TAbsElement* MemberReachedAt(const TAbsElement* Qualifier, const TLoc& Loc, std:
     if (refs == nullptr) return nullptr;
     TAbsElement* reached = nullptr;
     int seen = 0;
-    for (const TRef& r : *refs)
-        if (r.Loc == Loc && r.Tag2() != nullptr && r.Tag2()->NameKey() == NameKey) {
+    bool onThisLine = false;
+    for (const TRef& r : *refs) {
+        if (r.Loc != Loc) continue;
+        onThisLine = true;
+        if (r.Tag2() != nullptr && r.Tag2()->NameKey() == NameKey) {
             reached = r.Tag2();
             if (seen++ == Occurrence) break;
         }
-    if (reached != nullptr || Occurrence > 0) return reached;
+    }
+    // The qualifier named on this line reached no member of the name here:
+    // the call was left unresolved, and a call of the name on the lines
+    // above is another call.
+    if (reached != nullptr || Occurrence > 0 || onThisLine) return reached;
     // A member on a line of its own after a call on the lines before
     // (Parallel.ForEach(1, N)<newline>.NumTasks(2)): the nearest reference
     // above it that reaches a member of the name.

@@ -156,5 +156,21 @@ TEST(ListingElementCalls, MembersOfAGenericInstanceACallReturnsLinkTheGenericsMe
     }
 }
 
+// A call the model leaves unresolved (an argument of a unit the run does
+// not have, among overloads that take different types) links nothing, even
+// where the same qualifier reached an overload of its name on the line
+// before: only a member on a line of its own continues the call above.
+TEST(ListingElementCalls, AnUnresolvedCallAfterAResolvedOneLinksNothing) {
+    TDriverRun run(kDocwriterFixtures + "listing/links/UntypedArguments.pas");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    run.Handler->ReleaseParseData();
+    const std::string html = ModuleListing(run, "UntypedArguments");
+    ASSERT_FALSE(html.empty());
+    const auto line = [&html](int N) { return ListingLine(html, N); };
+    EXPECT_NE(line(25).find("<a href=\"#TWrapper.DefineVar@9\">DefineVar</a>"), std::string::npos) << line(25);
+    for (const int n : {26, 27, 34}) EXPECT_EQ(line(n).find("DefineVar</a>"), std::string::npos) << n << ": " << line(n);
+    EXPECT_NE(line(29).find("<a href=\"#TWrapper.Chain@11\">Chain</a>"), std::string::npos) << line(29);
+}
+
 }  // namespace
 }  // namespace orl
