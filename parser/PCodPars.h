@@ -403,7 +403,6 @@ public:
     // The value assigned to Target; a lone name of a procedural function
     // type assigned to what is not procedural (X := FGetter) is called.
     void ParseAssignedValue(const TAbsElement* Target);
-    void AddBareInheritedCall(TAbsSubprog* Method);
     void ParseSetType(TAbsElement* Declared);
     void ParseTypeOfClause();
     // The type named, when one is (an array of the declaration has none).

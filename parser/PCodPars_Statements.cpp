@@ -11,6 +11,7 @@
 #include "model/PKnownNameKeys.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
+#include "parser/PInheritedCalls.h"
 #include "parser/PTargetSets.h"
 #include "source/PKeyword.h"
 
@@ -297,7 +298,7 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
                     for (TPascalParameter* param : *topSub->ParamsOrNull()) param->SetMustKeep(true);
                 // Bare: no name follows (";", "end", "else").
                 if (next == toSemicolon || (next == toSymbol && IsKeywordExceptAsInIsOn(nextKeyword)))
-                    AddBareInheritedCall(ctx.CurrSubProg());
+                    orl::AddBareInheritedCall(ctx.CurrSubProg());
                 break;
             }
             case sInline:
@@ -526,28 +527,6 @@ void TCodeParser::ParseAssignedValue(const TAbsElement* Target) {
     TAbsSubprog* signature = ProceduralSignatureOf(FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, -1, false, false));
     TAbsSubprog* caller = ctx.CurrSubProg();
     if (signature != nullptr && signature->IsAnyFunction() && caller != nullptr) caller->AddCall(signature);
-}
-
-// A bare "inherited;" calls the method of the same name an ancestor has;
-// among overloads the call is not told from its text alone.
-void TCodeParser::AddBareInheritedCall(TAbsSubprog* Method) {
-    if (Method == nullptr || Method->Owner() == nullptr || !Method->Owner()->IsExactlyType()) return;
-    std::vector<TAbsTypedElement*> chain;
-    CollectOwnerChain(Method->Owner(), chain);
-    // A class method's inherited one is among the ancestors' class members.
-    TAbsBaseElement* inherited = nullptr;
-    if (Method->IsClassMethod()) {
-        for (std::size_t i = 1; i < chain.size() && inherited == nullptr; ++i)
-            if (const auto* t = ElemCast<TPascalType>(chain[i]))
-                t->ClassMembers().GetMember(Method->NameKey(), inherited, ikUnknown, -1, true);
-    } else {
-        TAbsTypedElement* foundType = nullptr;
-        inherited = FindSameNamedMemberInTypes(Method, chain, 1, foundType);
-    }
-    if (inherited == nullptr || !inherited->IsSubprog() || inherited == Method) return;
-    auto* callee = static_cast<TAbsSubprog*>(inherited);
-    if (callee->IsOverloaded()) return;
-    Method->AddCall(callee);
 }
 
 }  // namespace orl

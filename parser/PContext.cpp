@@ -5,6 +5,7 @@
 #include "model/PCodElem.h"
 #include "model/PStructure.h"
 #include "parser/PAbsPars.h"
+#include "parser/PInheritedCalls.h"
 #include "parser/PStackError.h"
 #include "parser/PSymbolFinder.h"
 #include "source/PKeyword.h"
@@ -241,10 +242,14 @@ void TParserContext::ReactToKeyword(TCodeKind Value) {
         TAbsSubprog* sub = CurrSubProg();
         if (sub != nullptr && (sub->IsExactlyConstructor() || sub->IsExactlyDestructor()))
             sub->SetInheritedCalled(true);
-        // A bare inherited ends at its ";", or at the word after it ("end",
-        // "else"): what follows is no part of it.
-        if (NextToken() == toSemicolon || (NextToken() == toSymbol && IsKeywordExceptAsInIsOn(NextKeyword())))
+        // A bare inherited, with no name after it, ends where it stands: at
+        // its ";", at the word after it ("end", "else"), or as an operand
+        // (Result := inherited, Exit(inherited), inherited + 1). What follows
+        // is no part of it, and it calls the ancestor's method.
+        if (NextToken() != toSymbol || IsKeywordExceptAsInIsOn(NextKeyword())) {
             PopMinorCodeType(mtInInherited);
+            if (FMajorCodeType == ctCode) AddBareInheritedCall(sub);
+        }
         break;
     }
     case sRaise:

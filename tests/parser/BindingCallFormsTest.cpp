@@ -337,6 +337,83 @@ end;
 end.
 )";
 
+// Inherited with no name after it in an expression (Result := inherited,
+// Exit(inherited), if not inherited then) and among overloads: each calls
+// the ancestor's method of the same parameters.
+constexpr const char* kInheritedForms = R"(unit Main;
+interface
+type
+  TBase = class
+  public
+    function Value: Integer; virtual; {d1}
+    function Text(N: Integer): string; overload; virtual; {d2}
+    function Text(const S: string): string; overload; virtual; {d3}
+    function Check: Boolean; virtual; {d4}
+    procedure Run(N: Integer); overload; virtual; {d5}
+    procedure Run(const S: string); overload; virtual; {d6}
+    class function Make(N: Integer): TBase; overload; virtual; {d7}
+    class function Make(const S: string): TBase; overload; virtual; {d8}
+  end;
+  TChild = class(TBase)
+  public
+    function Value: Integer; override;
+    function Text(N: Integer): string; overload; override;
+    function Text(const S: string): string; overload; override;
+    function Check: Boolean; override;
+    procedure Run(N: Integer); overload; override;
+    procedure Run(const S: string); overload; override;
+    class function Make(N: Integer): TBase; overload; override;
+    class function Make(const S: string): TBase; overload; override;
+  end;
+procedure Log(const S: string); {d9}
+implementation
+procedure Log(const S: string); begin end;
+function TBase.Value: Integer; begin Result := 0; end;
+function TBase.Text(N: Integer): string; begin Result := ''; end;
+function TBase.Text(const S: string): string; begin Result := S; end;
+function TBase.Check: Boolean; begin Result := True; end;
+procedure TBase.Run(N: Integer); begin end;
+procedure TBase.Run(const S: string); begin end;
+class function TBase.Make(N: Integer): TBase; begin Result := nil; end;
+class function TBase.Make(const S: string): TBase; begin Result := nil; end;
+function TChild.Value: Integer; {u1}
+begin
+  Result := inherited;
+end;
+function TChild.Text(N: Integer): string; {u2}
+begin
+  Result := inherited + '!';
+end;
+function TChild.Text(const S: string): string; {u3}
+begin
+  if S = '' then Exit(inherited);
+  Log(S);
+  Result := S;
+end;
+function TChild.Check: Boolean; {u4}
+begin
+  if not inherited then Exit(False);
+  Result := True;
+end;
+procedure TChild.Run(N: Integer); {u5}
+begin
+  inherited;
+end;
+procedure TChild.Run(const S: string); {u6}
+begin
+  inherited;
+end;
+class function TChild.Make(N: Integer): TBase; {u7}
+begin
+  Result := inherited;
+end;
+class function TChild.Make(const S: string): TBase; {u8}
+begin
+  inherited;
+end;
+end.
+)";
+
 // The calls a run records: each routine's "Calls" as its page lists them.
 class TRecordedCalls {
 public:
@@ -402,6 +479,32 @@ TEST(RecordedCalls, BareInheritedIsACallInEveryMethod) {
             if (by != inherited && SameTextAscii(by->Name(), c.Name)) caller = by;
         EXPECT_NE(caller, nullptr) << c.Name << " is not called by its override";
     }
+}
+
+// Inherited with no name after it, wherever it stands, calls the method of
+// the ancestor with the same parameters, and that one only.
+TEST(RecordedCalls, BareInheritedInExpressionsAndAmongOverloadsCallsTheSameParameters) {
+    TRecordedCalls run(kInheritedForms);
+    ASSERT_EQ(run.Error(), "");
+    const struct {
+        const char* Name;
+        const char* Decl;
+        const char* Other;  // the ancestor's other overload, if any
+        const char* Body;
+    } cases[] = {{"Value", "d1", nullptr, "u1"}, {"Text", "d2", "d3", "u2"}, {"Text", "d3", "d2", "u3"},
+                 {"Check", "d4", nullptr, "u4"}, {"Run", "d5", "d6", "u5"},  {"Run", "d6", "d5", "u6"},
+                 {"Make", "d7", "d8", "u7"},     {"Make", "d8", "d7", "u8"}};
+    for (const auto& c : cases) {
+        TAbsSubprog* inherited = run.At(c.Name, c.Decl);
+        TAbsSubprog* caller = run.At(c.Name, c.Body, true);
+        ASSERT_NE(inherited, nullptr) << c.Decl;
+        ASSERT_NE(caller, nullptr) << c.Body;
+        EXPECT_TRUE(TRecordedCalls::Calls(caller, inherited)) << c.Body << " does not call " << c.Decl;
+        if (c.Other != nullptr)
+            EXPECT_FALSE(TRecordedCalls::Calls(caller, run.At(c.Name, c.Other))) << c.Body << " calls " << c.Other;
+    }
+    // The statement after Exit(inherited) is read as any other.
+    EXPECT_TRUE(TRecordedCalls::Calls(run.At("Text", "u3", true), run.At("Log", "d9")));
 }
 
 // Forward overloads: each body calls the overload its arguments choose,

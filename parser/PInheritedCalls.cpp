@@ -1,0 +1,57 @@
+#include "parser/PInheritedCalls.h"
+
+#include <vector>
+
+#include "model/PCodElem.h"
+#include "model/PModelServices.h"
+#include "model/PUtilCla.h"
+
+namespace orl {
+namespace {
+
+// Of the members of Type named as Method, the routine with Method's
+// parameters; else, when the name is no overloaded routine's, the member
+// the lookup finds (a method of other parameters is still the one called).
+TAbsBaseElement* InheritedIn(const TPascalType& Type, const TAbsSubprog& Method, bool& Found) {
+    const TMembers& members = Method.IsClassMethod() ? Type.ClassMembers() : Type.Members();
+    TAbsBaseElement* named = nullptr;
+    bool overloaded = false;
+    for (TAbsBaseElement* m : members.Items()) {
+        if (m == nullptr || m->NameKey() != Method.NameKey()) continue;
+        if (!m->IsSubprog()) {
+            if (named == nullptr) named = m;
+            continue;
+        }
+        auto* sub = static_cast<TAbsSubprog*>(m);
+        overloaded = overloaded || sub->IsOverloaded();
+        if (SameParameters(sub, &Method, false)) {
+            Found = true;
+            return sub;
+        }
+        if (named == nullptr) named = sub;
+    }
+    Found = named != nullptr;
+    // Among overloads none of Method's parameters: which one is meant is not
+    // told.
+    return overloaded ? nullptr : named;
+}
+
+}  // namespace
+
+void AddBareInheritedCall(TAbsSubprog* Method) {
+    if (Method == nullptr || Method->Owner() == nullptr || !Method->Owner()->IsExactlyType()) return;
+    std::vector<TAbsTypedElement*> chain;
+    CollectOwnerChain(Method->Owner(), chain);
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        const auto* type = ElemCast<TPascalType>(chain[i]);
+        if (type == nullptr) continue;
+        bool found = false;
+        TAbsBaseElement* inherited = InheritedIn(*type, *Method, found);
+        if (!found) continue;
+        if (inherited == nullptr || !inherited->IsSubprog() || inherited == Method) return;
+        Method->AddCall(static_cast<TAbsSubprog*>(inherited));
+        return;
+    }
+}
+
+}  // namespace orl
