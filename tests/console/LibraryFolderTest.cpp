@@ -217,6 +217,52 @@ TEST_F(LibraryFolderTest, ACachedProjectLeftEmptyOrCutShortIsMadeAgain) {
     }
 }
 
+// An excluded folder is left out with what lies below it, in a folder run as
+// in a project run that names its units with their files: the folder run
+// documented sub/deeper's units although the search below sub passed them
+// over.
+TEST_F(LibraryFolderTest, AnExcludedFolderIsLeftOutWithWhatLiesBelowIt) {
+    WriteText(Lib() + "/Lib.Top.pas", Unit("Lib.Top"));
+    WriteText(Lib() + "/sub/Lib.Sub.pas", Unit("Lib.Sub"));
+    WriteText(Lib() + "/sub/deeper/Lib.Deeper.pas", Unit("Lib.Deeper"));
+    WriteText(Lib() + "/sub/deeper/still/Lib.Deepest.pas", Unit("Lib.Deepest"));
+    const auto left = [&](const std::string& Site, const TProgramResult& R) {
+        const std::string modules = ReadFileBytes(Site + "/ModuleIndex.htm");
+        EXPECT_TRUE(Contains(modules, "Lib.Top")) << modules;
+        for (const char* unit : {"Lib.Sub", "Lib.Deeper", "Lib.Deepest"}) EXPECT_FALSE(Contains(modules, unit)) << unit;
+        // Left out, not missed.
+        EXPECT_FALSE(Contains(R.Output, "not found")) << R.Output;
+    };
+
+    ASSERT_EQ(Home.Run({Lib(), "/Q"}, {}, kTimeLimitMs).ExitCode, 0);
+    std::string project;
+    for (const auto& e : fs::recursive_directory_iterator(Home.Root + "/.cache"))
+        if (e.path().filename() == "MyLib.orp") project = e.path().string();
+    ASSERT_FALSE(project.empty());
+    std::string whole = ReadFileBytes(project);
+    ASSERT_TRUE(Contains(whole, "\r\nExcludedSearchDirs=\r\n")) << whole;
+    whole.replace(whole.find("\r\nExcludedSearchDirs=\r\n"), 24, "\r\nExcludedSearchDirs=" + Lib() + "/sub\r\n");
+    WriteText(project, whole);
+    {
+        SCOPED_TRACE("folder run");
+        const TProgramResult r = Home.Run({Lib()}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        left(Site("MyLib"), r);
+    }
+    {
+        SCOPED_TRACE("project run");
+        const std::string app = Home.Root + "/src/App";
+        WriteText(app + "/App.dpr", "program App;\nuses Lib.Top, Lib.Sub in '" + Lib() + "/sub/Lib.Sub.pas', Lib.Deeper in '" +
+                                        Lib() + "/sub/deeper/Lib.Deeper.pas', Lib.Deepest in '" + Lib() +
+                                        "/sub/deeper/still/Lib.Deepest.pas';\nbegin\nend.\n");
+        WriteText(app + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=" + Lib() + "<+>\nExcludedSearchDirs=" + Lib() +
+                                        "/sub\n");
+        const TProgramResult r = Home.Run({app + "/App.orp"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        left(Site("App"), r);
+    }
+}
+
 // The page of the element whose heading is Title.
 std::string PageOf(const std::string& Site, const std::string& Title) {
     for (const auto& e : fs::directory_iterator(Site))
