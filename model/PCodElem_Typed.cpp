@@ -524,8 +524,9 @@ void TPascalProperty::AddRef(const TLoc& loc, TKindSet kind, IParserContext* con
 namespace {
 
 // The property whose accessors are being served (an accessor that names its
-// own property must not recurse).
-const TPascalProperty* ServedProperty = nullptr;
+// own property must not recurse); a thread's own, as runs may parse on
+// threads of their own side by side.
+thread_local const TPascalProperty* ServedProperty = nullptr;
 
 void AddCallEdge(TAbsBaseElement* accessor, IParserContext* context) {
     if (context == nullptr || !accessor->IsSubprog()) return;
