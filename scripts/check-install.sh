@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a fresh prefix and checks what a Linux desktop needs
-# of it: both programs with their manual pages (which man renders without a
-# warning), the license, the README and the compiler targets it links to, a
+# of it: both programs with their manual pages and the project file's (which
+# man renders without a warning), the license, the README and the compiler targets it links to, a
 # valid desktop entry whose program and icon are installed and whose project
 # type the installed MIME package declares for "*.orp"; the console's
 # stand-in of ICU's converters where the build makes one; and nothing that no
@@ -16,25 +16,27 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
 need() { [ -e "$prefix/$1" ] || { echo "missing: $1"; fail=1; }; }
 absent() { [ ! -e "$prefix/$1" ] || { echo "installed, read by no program: $1"; fail=1; }; }
-# A manual page renders, for man and for groff, without a warning.
+# A manual page (name, section, a heading it must render) renders, for man
+# and for groff, without a warning.
 manpage() {
-  need "share/man/man1/$1.1"
-  local page=$prefix/share/man/man1/$1.1 warnings
+  need "share/man/man$2/$1.$2"
+  local page=$prefix/share/man/man$2/$1.$2 warnings
   [ -f "$page" ] || return 0
   if command -v man >/dev/null; then
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || echo "man failed")
-    [ -z "$warnings" ] || { echo "$1.1: $warnings"; fail=1; }
+    [ -z "$warnings" ] || { echo "$1.$2: $warnings"; fail=1; }
     local rendered
     rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null || true)
-    grep -q "^EXIT STATUS" <<<"$rendered" || { echo "$1.1: no EXIT STATUS section rendered"; fail=1; }
+    grep -q "^$3" <<<"$rendered" || { echo "$1.$2: no $3 section rendered"; fail=1; }
   fi
   if command -v groff >/dev/null; then
     warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
-    [ -z "$warnings" ] || { echo "$1.1: $warnings"; fail=1; }
+    [ -z "$warnings" ] || { echo "$1.$2: $warnings"; fail=1; }
   fi
 }
 need bin/ORLCMD
-manpage ORLCMD
+manpage ORLCMD 1 "EXIT STATUS"
+manpage orp 5 "SETTINGS FILE"
 need share/doc/Ortolane/LICENSE
 need share/doc/Ortolane/README.md
 need share/doc/Ortolane/docs/compiler-targets.md
@@ -56,7 +58,7 @@ if [ -n "$standin" ]; then
 fi
 if [ -n "$gui" ]; then
   need bin/ORL
-  manpage ORL
+  manpage ORL 1 "EXIT STATUS"
   entry=$prefix/share/applications/ortolane.desktop
   need share/applications/ortolane.desktop
   if [ -f "$entry" ]; then
