@@ -205,5 +205,18 @@ TEST(ManualPages, TheOldSitesPromiseNamesItsCondition) {
     }
 }
 
+// Every benchmark the build makes is one the benchmark notes say how to run.
+TEST(ManualPages, EveryBenchmarkHasItsEntryInTheBenchmarkNotes) {
+    const std::string build = Docs("benchmarks/CMakeLists.txt");
+    const std::string notes = Docs("docs/benchmarks.md");
+    const std::regex program(R"(add_executable\((\w+))");
+    int count = 0;
+    for (auto m = std::sregex_iterator(build.begin(), build.end(), program); m != std::sregex_iterator(); ++m) {
+        ++count;
+        EXPECT_TRUE(Contains(notes, "**`" + (*m)[1].str())) << (*m)[1].str() << " has no entry in docs/benchmarks.md";
+    }
+    EXPECT_GE(count, 10);
+}
+
 }  // namespace
 }  // namespace orl::test
