@@ -19,7 +19,6 @@
 #include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
-#include "foundation/HugePageHeap.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/StackLimit.h"
@@ -102,7 +101,6 @@ int main(int argc, char** argv) {
         std::cerr << said << std::endl;
         return orl::ExitOtherError;
     }
-    orl::StartWithHugePageHeap(argv);
     orl::ShareOneHeapAcrossThreads();
     InstallStopSignals();
     // A reader of the output that goes away (ORLCMD … | head) ends no run

@@ -11,8 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/HugePageHeap.h"
-
 namespace orl {
 
 void ShareOneHeapAcrossThreads() { ::mallopt(M_ARENA_MAX, 1); }
@@ -100,7 +98,6 @@ THeapPrefaulter::THeapPrefaulter() {
 }
 
 THeapPrefaulter::~THeapPrefaulter() {
-    LetHugePagesInOnceHeapIsLarge();
     {
         const std::lock_guard<std::mutex> Guard(FLock);
         FStop = true;
@@ -121,17 +118,6 @@ void THeapPrefaulter::Run(std::uintptr_t From) {
     std::unique_lock<std::mutex> Guard(FLock);
     while (!FStop) {
         const std::uintptr_t End = HeapEnd();
-        LetHugePagesInOnceHeapIsLarge();
-        if (HugePagesHeldBack()) {
-            // A small heap: the C library rounds its end up to where a huge
-            // page would end, and making the room up to there ready would
-            // put up to 2 MB in memory that the heap does not use. Its pages
-            // come as the program writes them; the thread takes over from
-            // the end the heap has once huge pages are let in.
-            Ready = From = End;
-            FWake.wait_for(Guard, PrefaultPoll, [this] { return FStop; });
-            continue;
-        }
         if (End <= Ready) {
             // The heap gave pages back: those after its end are no longer
             // its own.
@@ -158,10 +144,8 @@ void THeapPrefaulter::Run(std::uintptr_t From) {
             Ready = HeapEnd();
             From = std::min(From, Ready);
         } else if (Error != EINTR && Error != EAGAIN) {
-            // No such advice here, or memory the kernel will not map: with
-            // nothing to watch the heap grow, a large run would go without
-            // huge pages.
-            LetHugePagesInOnceHeapIsLarge(true);
+            // No such advice here, or memory the kernel will not map: the
+            // heap's pages come as the program writes them.
             return;
         }
     }

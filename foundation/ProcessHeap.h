@@ -44,11 +44,8 @@ public:
 // heap grows ahead of its requests meanwhile, by up to a few megabytes, so
 // that the thread keeps ahead. Nothing is written: the kernel only maps the
 // pages as if they had been. Pages the heap gives back are left alone, and
-// made ready again when it takes them back. While the process holds huge
-// pages back (a small heap, see HoldHugePagesUntilHeapIsLarge) the thread
-// only watches the heap grow, lets them in once it is large, and makes pages
-// ready from then on. Where the kernel cannot (before Linux 5.14) the thread
-// lets huge pages in, ends, and the heap is as without it. Runs side by side
+// made ready again when it takes them back. Where the kernel cannot (before
+// Linux 5.14) the thread ends, and the heap is as without it. Runs side by side
 // in one process may each have one.
 class THeapPrefaulter {
 public:

@@ -1,7 +1,6 @@
 #include "gui/DRunParent.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "foundation/Exceptions.h"
-#include "foundation/HugePageHeap.h"
 #include "foundation/MemIniFile.h"
 #include "gui/DRunChild.h"
 #include "gui/DRunOptionsCopy.h"
@@ -82,13 +80,6 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
             (void)::fcntl(Fd, F_SETFD, 0);
             EndWithWindow(Window);
         });
-        // Started with its heap in huge pages, as the console program
-        // starts itself: the run forks its worker processes.
-        if (const auto Heap = HugePageHeapEnvironment(); !Heap.empty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            for (const auto& [Name, Value] : Heap) environment.insert(Q(Name), Q(Value));
-            FProcess->setProcessEnvironment(environment);
-        }
         FProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         connect(FProcess, &QProcess::readyReadStandardOutput, this, &TRunParent::Read);
         connect(FProcess, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {

@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include "console/ConsoleUsage.h"
-#include "foundation/HugePageHeap.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
 #include "foundation/StackLimit.h"
@@ -98,7 +97,6 @@ int main(int argc, char** argv) {
     if (orl::ParseRunChildArgs(argc, argv, run)) {
         // A run for the window: its reports go out on what was standard
         // output; anything else written there goes to standard error.
-        orl::StartWithHugePageHeap(argv);
         orl::ShareOneHeapAcrossThreads();
         // A window that ends without stopping its run (killed) stops it all
         // the same: the window tied the run to itself before it started it

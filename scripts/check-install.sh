@@ -3,8 +3,8 @@
 # of it: both programs with their manual pages and the project file's (which
 # man renders without a warning), the license, the README and the compiler targets it links to, a
 # valid desktop entry whose program and icon are installed and whose project
-# type the installed MIME package declares for "*.orp"; the console's
-# stand-in of ICU's converters where the build makes one; and nothing that no
+# type the installed MIME package declares for "*.orp"; the console program
+# loading the system's libraries, none of its own; and nothing that no
 # program reads (the templates are built into the programs).
 #   check-install.sh <build folder> [with-gui]
 set -euo pipefail
@@ -41,21 +41,11 @@ need share/doc/Ortolane/LICENSE
 need share/doc/Ortolane/README.md
 need share/doc/Ortolane/docs/compiler-targets.md
 absent share/ortolane
-# Where the build makes the stand-in of ICU's converters, the installed
-# program loads the installed one, and nothing of ICU.
-standin=$(find "$build/lib/ortolane" -maxdepth 1 -name 'libicuuc.so.*' 2>/dev/null | head -n 1)
-if [ -n "$standin" ]; then
-  installed=$(find "$prefix" -path '*/ortolane/libicuuc.so.*' | head -n 1)
-  if [ -z "$installed" ]; then
-    echo "missing: the stand-in of ICU's converters"; fail=1
-  else
-    loaded=$(LD_TRACE_LOADED_OBJECTS=1 "$prefix/bin/ORLCMD" 2>&1 || true)
-    found=$(sed -n 's/^[[:space:]]*libicuuc\.so\.[0-9]* => \([^ ]*\) .*/\1/p' <<<"$loaded")
-    [ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$installed")" ] ||
-      { echo "the installed program does not load $installed (it loads ${found:-none})"; fail=1; }
-    ! grep -q "libicudata" <<<"$loaded" || { echo "the installed program loads ICU"; fail=1; }
-  fi
-fi
+absent lib/ortolane
+# The installed program loads the system's libraries, as it finds them.
+loaded=$(LD_TRACE_LOADED_OBJECTS=1 "$prefix/bin/ORLCMD" 2>&1 || true)
+! grep -q "not found" <<<"$loaded" || { echo "the installed program misses a library: $loaded"; fail=1; }
+! grep -q "$prefix" <<<"$loaded" || { echo "the installed program loads a library of its own: $loaded"; fail=1; }
 if [ -n "$gui" ]; then
   need bin/ORL
   manpage ORL 1 "EXIT STATUS"

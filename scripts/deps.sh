@@ -3,18 +3,13 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config lld
+  g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxslt1-dev zlib1g-dev libcurl4-openssl-dev
   fp-utils chromium
   qt6-base-dev
   desktop-file-utils shared-mime-info man-db groff-base xvfb openbox imagemagick xdotool
 )
-# Debian 12's lld (14) cannot pack a program's relative relocations; its
-# lld-16 can, and cmake/CodeOrder.cmake takes it. Later releases' lld can.
-if [ -r /etc/os-release ] && . /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ]; then
-  PACKAGES+=(lld-16)
-fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,8 +12,9 @@
 
 namespace orl::test {
 
-// The variables of the heap's start (see foundation/HugePageHeap.h).
-inline constexpr const char* kProbedVariables = "GLIBC_TUNABLES ORTOLANE_HEAP_STARTED_AGAIN";
+// The C library's tunables, which a program could change for the programs
+// it starts.
+inline constexpr const char* kProbedVariables = "GLIBC_TUNABLES";
 
 // A help compiler at Path that writes into Seen each probed variable as
 // "name=value", or "name unset", a line each; then makes the help file.
@@ -28,8 +29,7 @@ inline void WriteEnvironmentProbe(const std::string& Path, const std::string& Se
 // What the probe writes where GLIBC_TUNABLES is Tunables (none: unset) and
 // nothing else was left behind.
 inline std::string ProbedAsTheUsers(const std::optional<std::string>& Tunables) {
-    return (Tunables ? "GLIBC_TUNABLES=" + *Tunables : std::string("GLIBC_TUNABLES unset")) +
-           "\nORTOLANE_HEAP_STARTED_AGAIN unset\n";
+    return (Tunables ? "GLIBC_TUNABLES=" + *Tunables : std::string("GLIBC_TUNABLES unset")) + "\n";
 }
 
 // Sets (or, with no value, unsets) a variable of this process's environment,
@@ -53,8 +53,8 @@ private:
     std::optional<std::string> FOld;
 };
 
-// The user's tunables of the cases: none, others, empty, and the user's own
-// choice of the heap (the program then asks for nothing).
+// The user's tunables of the cases: none, others, empty, and a choice of
+// the heap's pages.
 inline const std::optional<std::string> kUsersTunables[] = {
     std::nullopt, std::string("glibc.malloc.tcache_count=5"), std::string(), std::string("glibc.malloc.hugetlb=0")};
 

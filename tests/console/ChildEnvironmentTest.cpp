@@ -1,6 +1,5 @@
-// The program may start itself again to set up its heap; the programs it
-// starts in turn (the help compiler) see the environment the user gave it,
-// whatever the user's own C library tunables are.
+// The programs the run starts (the help compiler) see the environment the
+// user gave it, whatever the user's own C library tunables are.
 
 #include <gtest/gtest.h>
 

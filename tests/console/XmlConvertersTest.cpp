@@ -1,8 +1,6 @@
-// The console program's libxml2 converts through iconv alone: where the
-// build makes it, a stand-in of ICU's common library, found beside the
-// program, answers libxml2's few calls of ICU, and ICU itself (with the
-// shared C++ library it needs) is not loaded. A template written in an
-// encoding other than UTF-8 is still read as it is written.
+// A template written in an encoding other than UTF-8 is read as it is
+// written: libxml2 converts it through the C library's iconv, or through ICU
+// for the names only ICU knows.
 
 #include <gtest/gtest.h>
 
@@ -19,18 +17,6 @@ namespace orl::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The objects the loader would load for the program, as it lists them
-// without running it: a line a library, "name => path (address)".
-std::string LoadedObjects() {
-    std::string text;
-    FILE* out = ::popen("LD_TRACE_LOADED_OBJECTS=1 '" ORTOLANE_ORLCMD "' 2>&1", "r");
-    if (out == nullptr) return text;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
-    ::pclose(out);
-    return text;
-}
 
 // Text converted from UTF-8 to Encoding by iconv, empty when it cannot be.
 std::string Encoded(const std::string& Text, const char* Encoding) {
@@ -67,29 +53,13 @@ std::string AsciiOnly(const std::string& Utf8) {
     return out;
 }
 
-TEST(XmlConverters, TheProgramLoadsTheStandInOfIcuAndNotIcu) {
-    const std::string standIn = ORTOLANE_ICU_STAND_IN;
-    if (standIn.empty()) GTEST_SKIP() << "this build loads ICU with libxml2";
-    const std::string objects = LoadedObjects();
-    const std::string name = fs::path(standIn).filename().string();
-    const std::size_t at = objects.find(name + " => ");
-    ASSERT_NE(at, std::string::npos) << objects;
-    const std::size_t from = at + name.size() + 4;
-    const std::string path = objects.substr(from, objects.find(' ', from) - from);
-    EXPECT_TRUE(fs::equivalent(path, standIn)) << path << " in place of " << standIn;
-    // Nothing else of ICU, nor (where the program has its own linked in)
-    // the shared C++ library ICU needs.
-    EXPECT_EQ(objects.find("libicudata"), std::string::npos) << objects;
-    EXPECT_EQ(objects.find("libicui18n"), std::string::npos) << objects;
-    if (ORTOLANE_CXX_LIBRARY_LINKED_IN) EXPECT_EQ(objects.find("libstdc++"), std::string::npos) << objects;
-}
-
 // A template in an encoding libxml2 asks a converter for (it knows UTF-8,
 // UTF-16, Latin-1 and ASCII itself) is read as written: its text reaches the
 // page, in UTF-8.
 struct TEncodedTemplate {
-    const char* Encoding;
-    const char* Text;  // UTF-8
+    const char* Encoding;  // as the template declares it
+    const char* Text;      // UTF-8
+    const char* IconvName = nullptr;  // the test's own name for it, where iconv has another
 };
 
 class TemplateEncodings : public ::testing::TestWithParam<TEncodedTemplate> {};
@@ -110,8 +80,9 @@ TEST_P(TemplateEncodings, ATemplateInThatEncodingIsReadAsWritten) {
     module.replace(module.find(kind), kind.size(),
                    "<p class=\"kind\"><xsl:value-of select=\"$selfKind\"/> " + std::string(c.Text) + "</p>");
     module.replace(0, declaration.size(), "<?xml version=\"1.0\" encoding=\"" + std::string(c.Encoding) + "\"?>");
-    const std::string encoded = Encoded(module, c.Encoding);
-    if (encoded.empty()) GTEST_SKIP() << "iconv here has no " << c.Encoding;
+    const char* iconvName = c.IconvName != nullptr ? c.IconvName : c.Encoding;
+    const std::string encoded = Encoded(module, iconvName);
+    if (encoded.empty()) GTEST_SKIP() << "iconv here has no " << iconvName;
     ASSERT_EQ(encoded.find(c.Text), std::string::npos) << "the text reads the same in UTF-8";
     WriteText(templates + "/Module.xsl", encoded);
     WriteText(home.Root + "/App.orp", "[General]\nOutputRootDir=" + home.Root + "/Out\nUseDefaultTemplates=0\n"
@@ -124,11 +95,16 @@ TEST_P(TemplateEncodings, ATemplateInThatEncodingIsReadAsWritten) {
     EXPECT_EQ(pages, 2) << "the two modules' pages";
 }
 
-INSTANTIATE_TEST_SUITE_P(Iconv, TemplateEncodings,
+INSTANTIATE_TEST_SUITE_P(Converters, TemplateEncodings,
                          ::testing::Values(TEncodedTemplate{"windows-1250", "Žluťoučký kůň"},
                                            TEncodedTemplate{"KOI8-R", "Модуль"},
                                            TEncodedTemplate{"ISO-8859-7", "Ενότητα"},
-                                           TEncodedTemplate{"EUC-JP", "モジュール"}),
+                                           TEncodedTemplate{"EUC-JP", "モジュール"},
+                                           // Names iconv does not know, which libxml2 asks ICU for.
+                                           TEncodedTemplate{"x-sjis", "モジュール", "SHIFT_JIS"},
+                                           TEncodedTemplate{"ibm-437", "Modulé Äß", "IBM437"},
+                                           TEncodedTemplate{"x-mac-roman", "Modulé ƒ", "MACINTOSH"},
+                                           TEncodedTemplate{"ks_c_5601-1987", "모듈", "CP949"}),
                          [](const auto& Info) {
                              std::string name;
                              for (const char ch : std::string(Info.param.Encoding))

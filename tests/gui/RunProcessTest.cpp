@@ -255,8 +255,7 @@ TEST_F(RunProcessTest, AStagingFolderSwappedForALinkIsNeitherWrittenThroughNorPu
     EXPECT_EQ(FileText(Output() + "/Home.htm"), home);
 }
 
-// The window starts its run's process with the heap set up as the console
-// program sets up its own; what the run starts sees the user's environment.
+// What the window's run starts sees the user's environment.
 TEST_F(RunProcessTest, TheHelpCompilerOfAWindowsRunSeesTheUsersOwnTunables) {
     const std::string compiler = Home.Root + "/hhc.sh", seen = Home.Root + "/seen.txt";
     WriteEnvironmentProbe(compiler, seen);
