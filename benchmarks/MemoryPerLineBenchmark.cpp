@@ -2,7 +2,7 @@
 // generated programs of one shape of line each, and over libraries given
 // by their project files.
 //
-//   bench_memory_per_line [--lines N] [--library P.orp ...] [shape ...]
+//   bench_memory_per_line [--lines N] [--no-limit] [--library P.orp ...] [shape ...]
 //
 // The shapes (all by default), each a program of about N lines (200,000):
 //   statements  "x:=x+1;", each on a line of its own
@@ -18,7 +18,11 @@
 // ".pas", ".inc" and ".dpr" file in its search folders, each counted once
 // (its distinct lines). Each run's address space is bounded at 4 GB (as by
 // ulimit -v), so that a run whose memory grows without bound fails here
-// rather than taking the machine's. The peak is the largest resident set of
+// rather than taking the machine's; with --no-limit it is not bounded. The
+// run's whole memory ("run Pss") is the largest sum, read every 2 ms, of
+// the proportional set sizes of the run's processes: the pages a document
+// worker still shares with the main process count once, those it copied or
+// made count for it. The peak is the largest resident set of
 // the run and of the processes it waits for (the document workers, which
 // see the main process's memory as it was when they were forked): the
 // larger of the kernel's figure for them (ru_maxrss, given beside it) and
@@ -153,8 +157,11 @@ long LibraryLines(const std::string& Project) {
     return lines;
 }
 
+bool Bounded = true;  // the runs' address space bounded at 4 GB
+
 struct TFigures {
     double Seconds = 0;  // processor time of the run and its waited-for processes
+    long RunPssKB = 0;   // the largest sum of the proportional set sizes of the run's processes
     long PeakKB = 0;     // the largest resident set among them, as seen or as the kernel says
     long KernelKB = 0;   // the kernel's figure alone (ru_maxrss)
     long MainKB = 0;     // the main process's own, as seen
@@ -196,15 +203,14 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
         ::dup2(null, 2);
         const rlim_t bound = rlim_t{4} << 30;
         const struct rlimit space {bound, bound};
-        ::setrlimit(RLIMIT_AS, &space);
+        if (Bounded) ::setrlimit(RLIMIT_AS, &space);
         ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, Project.c_str(), "/Q", static_cast<char*>(nullptr));
         _exit(127);
     }
     if (child < 0) return f;
     int status = 0;
     struct rusage usage {};
-    // The high-water marks, read until the run ends (the program may start
-    // itself again in the same process, which starts the mark anew).
+    // The high-water marks, read until the run ends.
     long seenKB = 0;
     while (true) {
         const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
@@ -213,11 +219,14 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
         const TSeen main = Seen(child);
         f.MainKB = std::max(f.MainKB, main.KB);
         f.AnonKB = std::max(f.AnonKB, main.AnonKB);
+        long pssKB = orl::bench::PssKB(child);
         for (const pid_t p : orl::bench::Descendants(child)) {
             const TSeen worker = Seen(p);
             seenKB = std::max(seenKB, worker.KB);
             f.AnonKB = std::max(f.AnonKB, worker.AnonKB);
+            pssKB += orl::bench::PssKB(p);
         }
+        f.RunPssKB = std::max(f.RunPssKB, pssKB);
         ::usleep(2000);
     }
     f.Seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
@@ -229,8 +238,8 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
 }
 
 void PrintHeader() {
-    std::printf("%-28s %10s %8s %10s %10s %10s %10s %10s %11s %8s\n", "run", "lines", "cpu s", "peak MB", "KiB/line",
-                "kernel MB", "main MB", "main/line", "beyond base", "anon MB");
+    std::printf("%-28s %10s %8s %10s %10s %10s %10s %10s %11s %8s %10s %10s\n", "run", "lines", "cpu s", "peak MB",
+                "KiB/line", "kernel MB", "main MB", "main/line", "beyond base", "anon MB", "run Pss MB", "run/line");
 }
 
 // BaseKB: the empty program's peak; a row's "beyond base" is its KiB a line
@@ -239,10 +248,11 @@ void PrintHeader() {
 // system shares and maps more or fewer of as its page cache holds them):
 // the part of the peak that varies least from machine to machine.
 void PrintRow(const std::string& Name, long Lines, const TFigures& F, long BaseKB) {
-    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.1f %10.3f %11.3f %8.1f\n", Name.c_str(), Lines, F.Seconds,
-                F.PeakKB / 1024.0, Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.KernelKB / 1024.0, F.MainKB / 1024.0,
-                Lines > 0 ? double(F.MainKB) / Lines : 0.0,
-                Lines > 0 ? double(std::max(0L, F.PeakKB - BaseKB)) / Lines : 0.0, F.AnonKB / 1024.0);
+    std::printf("%-28s %10ld %8.2f %10.1f %10.3f %10.1f %10.1f %10.3f %11.3f %8.1f %10.1f %10.3f\n", Name.c_str(), Lines,
+                F.Seconds, F.PeakKB / 1024.0, Lines > 0 ? double(F.PeakKB) / Lines : 0.0, F.KernelKB / 1024.0,
+                F.MainKB / 1024.0, Lines > 0 ? double(F.MainKB) / Lines : 0.0,
+                Lines > 0 ? double(std::max(0L, F.PeakKB - BaseKB)) / Lines : 0.0, F.AnonKB / 1024.0,
+                F.RunPssKB / 1024.0, Lines > 0 ? double(F.RunPssKB) / Lines : 0.0);
     std::fflush(stdout);
 }
 
@@ -258,11 +268,13 @@ int main(int argc, char** argv) {
             n = std::max(100L, std::atol(argv[++i]));
         } else if (a == "--library" && i + 1 < argc) {
             libraries.push_back(argv[++i]);
+        } else if (a == "--no-limit") {
+            Bounded = false;
         } else if (std::find(all.begin(), all.end(), a) != all.end()) {
             shapes.push_back(a);
         } else {
             std::fprintf(stderr,
-                         "usage: bench_memory_per_line [--lines N] [--library P.orp ...] "
+                         "usage: bench_memory_per_line [--lines N] [--no-limit] [--library P.orp ...] "
                          "[statements|branches|overloads|variables|line ...]\n");
             return 2;
         }

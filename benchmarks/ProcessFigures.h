@@ -32,6 +32,18 @@ inline long StatusKB(const char* Key, const std::string& Pid = "self") {
     return 0;
 }
 
+// The proportional set size of the process Pid (its pages, those it shares
+// counted as a share), in KB, from /proc/<pid>/smaps_rollup; 0 for a process
+// gone. Summed over the processes of a run it is the run's own memory, pages
+// a worker still shares with the process it was forked from counted once.
+inline long PssKB(pid_t Pid) {
+    std::ifstream in("/proc/" + std::to_string(Pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, 4, "Pss:") == 0) return std::atol(line.c_str() + 4);
+    return 0;
+}
+
 // The processes Pid started, and theirs, as far as they are alive now: the
 // children of each of a process's threads, as any thread may fork.
 inline std::vector<pid_t> Descendants(pid_t Pid) {

@@ -525,9 +525,10 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             CompileSharedStylesheets(W);
             GiveBackFreePages();
         }
-        // The documents' trees from a heap of their own from here on (the
-        // first worker's, which the others inherit).
-        UseXmlHeap();
+        // The documents' trees, and the worker's own small blocks, from a heap
+        // of their own from here on (the first worker's, which the others
+        // inherit).
+        UseXmlHeapForCxxToo();
         for (int T : NodesForkedBy(Node, N)) {
             if (ForkSibling() == 0) StartWorker(T);
             // Forked or not, those sockets are not this worker's.

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <new>
+#include <sys/resource.h>
 
 namespace orl {
 
@@ -54,7 +57,9 @@ constexpr std::size_t SpanBytes = 64 * 1024;
 // Address space only: what is not in use costs nothing but its place in the
 // table (a byte a span).
 constexpr std::size_t RangeBytes = std::size_t{16} << 30;
-constexpr std::size_t NumSpans = RangeBytes / SpanBytes;
+// Under a limit of address space too small for the whole range, a quarter of
+// what the process has left, down to this.
+constexpr std::size_t LeastRangeBytes = 64 * 1024 * 1024;
 // The range is made usable in steps as spans are taken.
 constexpr std::size_t CommitStep = 4 * 1024 * 1024;
 
@@ -63,6 +68,7 @@ std::uintptr_t RangeStart = 0;
 std::uintptr_t RangeSize = 0;
 // Each span's class plus one; 0 for a span not yet taken.
 unsigned char* SpanClass = nullptr;
+std::size_t NumSpans = 0;
 
 // What the threads share: the next span, and the lists of threads that
 // ended. Made once and never freed, for threads that end after the
@@ -155,31 +161,49 @@ void* Refill(TThreadLists& L, std::size_t Class) {
 void LockForFork() { Shared->Lock.lock(); }
 void UnlockAfterFork() { Shared->Lock.unlock(); }
 
+// The bytes of address space the process may still map, as far as a limit
+// (ulimit -v) says; the whole range's where there is none.
+std::size_t AddressSpaceLeft() {
+    rlimit Limit{};
+    if (::getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY) return RangeBytes;
+    std::size_t Pages = 0;
+    std::ifstream("/proc/self/statm") >> Pages;
+    const std::size_t Used = Pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return Limit.rlim_cur > Used ? Limit.rlim_cur - Used : 0;
+}
+
 bool ReserveRange() {
-    void* Range = ::mmap(nullptr, RangeBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    std::size_t Bytes = RangeBytes;
+    if (const std::size_t Left = AddressSpaceLeft(); Left < 4 * RangeBytes)
+        Bytes = Left / 4 / SpanBytes * SpanBytes;
+    if (Bytes < LeastRangeBytes) return false;
+    void* Range = ::mmap(nullptr, Bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (Range == MAP_FAILED) return false;
-    void* Table = ::mmap(nullptr, NumSpans, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const std::size_t Spans = Bytes / SpanBytes;
+    void* Table = ::mmap(nullptr, Spans, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (Table == MAP_FAILED) {
-        ::munmap(Range, RangeBytes);
+        ::munmap(Range, Bytes);
         return false;
     }
     // Spans are counted from the range's start, on a page as every mapping:
     // each block is aligned as the class's size, on 16 bytes at least but
     // in the nodes' class (on eight).
     if (::pthread_key_create(&ThreadEnd, HandOver) != 0) {
-        ::munmap(Table, NumSpans);
-        ::munmap(Range, RangeBytes);
+        ::munmap(Table, Spans);
+        ::munmap(Range, Bytes);
         return false;
     }
     SpanClass = static_cast<unsigned char*>(Table);
+    NumSpans = Spans;
     Shared = new TShared;
     ::pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork);
     RangeStart = reinterpret_cast<std::uintptr_t>(Range);
-    RangeSize = RangeBytes;
+    RangeSize = Bytes;
     return true;
 }
 
 bool InUse = false;
+bool CxxBlocksHere = false;
 
 thread_local std::uint64_t Refused = 0;
 std::atomic<std::atomic<std::uint32_t>*> RefusalFlag{nullptr};
@@ -315,4 +339,64 @@ void TellRefusedXmlAllocationsTo(std::atomic<std::uint32_t>* Flag) { RefusalFlag
 
 bool XmlHeapInUse() { return InUse; }
 
+void UseXmlHeapForCxxToo() {
+    UseXmlHeap();
+    CxxBlocksHere = InUse;
+}
+
+bool CxxBlocksInXmlHeap() { return CxxBlocksHere; }
+
 }  // namespace orl
+
+// The program's own small blocks, from this heap where UseXmlHeapForCxxToo
+// asked for it, else from the process's heap as the C++ library's would be.
+// A block of either kind goes back where it came from.
+// A sanitizer's own operator new sees every block.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORTOLANE_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ORTOLANE_SANITIZED_HEAP 1
+#endif
+#endif
+#ifndef ORTOLANE_SANITIZED_HEAP
+namespace {
+
+void* NewBlock(std::size_t Bytes) {
+    if (orl::CxxBlocksHere && Bytes - 1 < orl::XmlHeapLargestBlock) {
+        if (void* Block = orl::XmlHeapMalloc(Bytes)) return Block;
+    }
+    for (;;) {
+        if (void* Block = std::malloc(Bytes != 0 ? Bytes : 1)) return Block;
+        const std::new_handler Handler = std::get_new_handler();
+        if (Handler == nullptr) throw std::bad_alloc();
+        Handler();
+    }
+}
+
+void* NewBlockOrNull(std::size_t Bytes) noexcept {
+    try {
+        return NewBlock(Bytes);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void DeleteBlock(void* Block) noexcept {
+    if (orl::InRange(Block)) orl::XmlHeapFree(Block);
+    else std::free(Block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t Bytes) { return NewBlock(Bytes); }
+void* operator new[](std::size_t Bytes) { return NewBlock(Bytes); }
+void* operator new(std::size_t Bytes, const std::nothrow_t&) noexcept { return NewBlockOrNull(Bytes); }
+void* operator new[](std::size_t Bytes, const std::nothrow_t&) noexcept { return NewBlockOrNull(Bytes); }
+void operator delete(void* Block) noexcept { DeleteBlock(Block); }
+void operator delete[](void* Block) noexcept { DeleteBlock(Block); }
+void operator delete(void* Block, std::size_t) noexcept { DeleteBlock(Block); }
+void operator delete[](void* Block, std::size_t) noexcept { DeleteBlock(Block); }
+void operator delete(void* Block, const std::nothrow_t&) noexcept { DeleteBlock(Block); }
+void operator delete[](void* Block, const std::nothrow_t&) noexcept { DeleteBlock(Block); }
+#endif

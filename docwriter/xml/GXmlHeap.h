@@ -35,6 +35,15 @@ void UseXmlHeap();
 // Whether the libraries allocate here.
 bool XmlHeapInUse();
 
+// The program's own small blocks (operator new) from this heap too, from now
+// on, where the libraries' come from it. For a document worker: a process
+// forked from the run shares its heap's pages with it, and every block the
+// process's heap hands out from a free block among them writes its page, and
+// so copies it (its lists run through the free blocks themselves); this
+// heap's blocks lie in pages of their own.
+void UseXmlHeapForCxxToo();
+bool CxxBlocksInXmlHeap();
+
 // The blocks the libraries were refused on this thread so far (once
 // UseXmlHeap was called), from this heap or the process's: a failure of
 // theirs that comes with one is memory that ran out, whatever they say of

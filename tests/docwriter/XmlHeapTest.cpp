@@ -1,16 +1,20 @@
 // The heap libxml2 and libxslt allocate from: blocks of every size keep what
 // is written to them, blocks of the process's heap still go back to it, and
 // freed blocks are taken again (by the thread that freed them, and by the
-// threads after one that ended).
+// threads after one that ended). A document worker's own small blocks come
+// from it too; under a limit of address space it takes what it can.
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 #include <libxml/xmlmemory.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -213,6 +217,70 @@ TEST_F(XmlHeapTest, TheLibrariesAllocateHereOnceItIsInUse) {
                                 "heap.xsl")
                                 ->Transform(*Export);
     EXPECT_EQ(Out, "ax");
+}
+
+// In a process of its own (the heap is taken once a process): what it
+// allocates after UseXmlHeapForCxxToo, as a document worker does.
+int ExitWithCxxBlocksChecked() {
+    auto* Before = new char[200];
+    UseXmlHeapForCxxToo();
+    if (!XmlHeapInUse() || !CxxBlocksInXmlHeap()) std::_Exit(77);
+    if (InXmlHeap(Before)) std::_Exit(1);
+    // Small blocks of the program come from this heap, and the one freed is
+    // taken again for the next of its class.
+    auto* Small = new char[200];
+    auto* Word = new std::string(100, 'x');
+    if (!InXmlHeap(Small) || !InXmlHeap(Word) || !InXmlHeap(Word->data())) std::_Exit(2);
+    std::memset(Small, 7, 200);
+    delete[] Small;
+    auto* Again = new char[200];
+    if (Again != Small) std::_Exit(3);
+    // Larger ones, and those made before, are the process heap's and go
+    // back to it.
+    auto* Large = new char[XmlHeapLargestBlock + 1];
+    if (InXmlHeap(Large)) std::_Exit(4);
+    delete[] Large;
+    delete[] Before;
+    delete Word;
+    delete[] Again;
+    std::vector<std::string> Many(1000, std::string(40, 'y'));
+    for (const std::string& S : Many)
+        if (S != std::string(40, 'y') || !InXmlHeap(S.data())) std::_Exit(5);
+    std::_Exit(0);
+}
+
+TEST(XmlHeapForCxx, AWorkersSmallBlocksComeFromTheHeapAndGoBackWhereTheyCameFrom) {
+    const std::string Style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithCxxBlocksChecked(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, Style);
+}
+
+// Under a limit of address space below the heap's whole range, the heap
+// still takes a part of what is left, and keeps the rest for the process.
+int ExitWithHeapUnderLimit() {
+    std::size_t Pages = 0;
+    std::ifstream("/proc/self/statm") >> Pages;
+    const rlim_t Bound = Pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{2} << 30);
+    const rlimit Space{Bound, Bound};
+    if (::setrlimit(RLIMIT_AS, &Space) != 0) std::_Exit(77);
+    UseXmlHeap();
+    if (!XmlHeapInUse()) std::_Exit(1);
+    void* Block = XmlHeapMalloc(64);
+    if (!InXmlHeap(Block)) std::_Exit(2);
+    XmlHeapFree(Block);
+    // A gigabyte of the process's own is still there to have.
+    void* Own = std::malloc(std::size_t{1} << 30);
+    if (Own == nullptr) std::_Exit(3);
+    std::free(Own);
+    std::_Exit(0);
+}
+
+TEST(XmlHeapUnderLimit, TheHeapTakesAPartOfWhatTheLimitLeaves) {
+    const std::string Style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithHeapUnderLimit(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, Style);
 }
 
 }  // namespace
