@@ -437,6 +437,19 @@ bool ModuleWritesXmlDocComments(const TSourceModuleList& modules, int moduleInde
     return false;
 }
 
+bool IsXmlDocComment(std::string_view collected) {
+    for (std::size_t from = 0; from < collected.size();) {
+        std::size_t end = collected.find('\n', from);
+        if (end == std::string_view::npos) end = collected.size();
+        std::string_view line = collected.substr(from, end - from);
+        while (!line.empty() && (line.front() == '/' || line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (BeginsWithXmlDocTag(line)) return true;
+        from = end + 1;
+    }
+    return false;
+}
+
 TCommentOptions MakeCommentOptions(const TQsProjectOptions& options, bool module) {
     TCommentOptions c;
     c.UpperFirst = options.CommentsUpperFirst;

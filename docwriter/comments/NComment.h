@@ -40,9 +40,14 @@ bool BeginsWithXmlDocTag(std::string_view afterSlashes);
 // Whether a comment, as the lines keep it (its text after "//"), is an XML
 // documentation comment: "///" and then one of those tags.
 bool IsXmlDocCommentText(std::string_view text);
-// Whether a module's comments hold one: a unit read as it is written
-// (TQsProjectOptions::CommentsAsWritten) is read as XML tags then.
+// Whether a module's comments hold one: only then may a unit read as it is
+// written (TQsProjectOptions::CommentsAsWritten) hold comments read as XML tags.
 bool ModuleWritesXmlDocComments(const TSourceModuleList& modules, int moduleIndex);
+// Whether an element's collected comment text is XML documentation: a line
+// of it begins (blanks and slashes aside) with one of those tags. A unit that
+// mixes styles is read so a comment at a time: its "{** ... <code>x</code> }"
+// comments are prose with inline markup, not elements to be picked from it.
+bool IsXmlDocComment(std::string_view collected);
 
 // "<#IMG>" … "</#URLB>" (letter case ignored) to their tags.
 std::string ConvertImageTags(std::string_view text);

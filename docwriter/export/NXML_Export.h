@@ -102,9 +102,10 @@ private:
     TSourceModuleList& FModules;
     TCommentOptions FModuleComments;
     TCommentOptions FElementComments;
-    // The comment type of each module's records: the project's, or, when each
-    // unit is read as it is written, the one the unit writes (found on first use).
-    TCommentCollectMode CollectModeOf(const TAbsElement* e);
+    // The comment type of a record: the project's, or, when each unit is read
+    // as it is written, the one its comment is written in (plain in a unit
+    // that holds no XML documentation, found on first use).
+    TCommentCollectMode CollectModeOf(const TAbsElement* e, const TCommentOptions& options);
     std::vector<signed char> FModuleCollectModes;  // per module index; -1 not yet known
 
     std::string FAttr;  // scratch for attribute texts

@@ -677,7 +677,7 @@ void TXmlExport::WriteLoc(const TRef& ref) {
     FWriter.EndElement();
 }
 
-TCommentCollectMode TXmlExport::CollectModeOf(const TAbsElement* e) {
+TCommentCollectMode TXmlExport::CollectModeOf(const TAbsElement* e, const TCommentOptions& options) {
     if (!FOptions.CommentsAsWritten) return FOptions.CommentsCollectMode;
     const TModIndex index = e->ModuleIndex();
     if (index < 0) return FOptions.CommentsCollectMode;
@@ -687,12 +687,17 @@ TCommentCollectMode TXmlExport::CollectModeOf(const TAbsElement* e) {
         FModuleCollectModes[at] = static_cast<signed char>(ModuleWritesXmlDocComments(FModules, index)
                                                                ? TCommentCollectMode::cmTags
                                                                : TCommentCollectMode::cmNormal);
-    return static_cast<TCommentCollectMode>(FModuleCollectModes[at]);
+    if (FModuleCollectModes[at] == static_cast<signed char>(TCommentCollectMode::cmNormal))
+        return TCommentCollectMode::cmNormal;
+    // A unit that holds XML documentation may hold comments of other styles
+    // beside it: each is read as it is written.
+    GetCommentText(FCodeHandler.SrcModules(), e, options, FCommentText);
+    return IsXmlDocComment(FCommentText) ? TCommentCollectMode::cmTags : TCommentCollectMode::cmNormal;
 }
 
 void TXmlExport::WriteInfo(const TAbsElement* e) {
     const TCommentOptions& options = e->IsExactlyModule() ? FModuleComments : FElementComments;
-    if (CollectModeOf(e) == TCommentCollectMode::cmNormal) {
+    if (CollectModeOf(e, options) == TCommentCollectMode::cmNormal) {
         GetCommentXmlText(FCodeHandler.SrcModules(), e, options, FCommentText, FCommentXml);
         if (FCommentXml.empty()) return;
         FWriter.BeginElement("Info");
