@@ -36,7 +36,10 @@
           <dt><xsl:choose><xsl:when test="$library">Units</xsl:when><xsl:otherwise>Modules</xsl:otherwise></xsl:choose></dt>
           <dd><xsl:value-of select="count(site:kind-records('Module'))"/></dd>
           <dt>Classes</dt><dd><xsl:value-of select="count(site:kind-records('Class'))"/></dd>
-          <dt>Routines</dt><dd><xsl:value-of select="count(site:routines()[Calls or CalledBy or @kind = 'Procedure' or @kind = 'Function' or @kind = 'Constructor' or @kind = 'Destructor'])"/></dd>
+          <!-- The routines as the Routines index lists them, whether they call
+               anything or not; its module blocks (a unit's initialization,
+               a program's main block) are no routines. -->
+          <dt>Routines</dt><dd><xsl:value-of select="count(site:routines()[(@link = '1' or @kind = '') and @kind != 'Main Block' and @kind != 'Initialization' and @kind != 'Finalization'])"/></dd>
         </dl>
         <div class="cards">
           <a class="card" href="Contents.{$ext}"><strong>Contents</strong><span>Every module with what it declares</span></a>

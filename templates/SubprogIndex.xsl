@@ -18,8 +18,11 @@
   <xsl:template match="/" mode="content">
     <xsl:call-template name="recordtable">
       <!-- Procedures, functions, methods, operators and module blocks, and
-           whatever calls or is called, from the export's index. -->
-      <xsl:with-param name="records" select="site:routines()[@link = '1']"/>
+           whatever calls or is called, from the export's index: those with a
+           page, and operators (@kind = ''), which without a page of their own
+           open their row on their owner's. The first page counts them, its
+           module blocks aside. -->
+      <xsl:with-param name="records" select="site:routines()[@link = '1' or @kind = '']"/>
       <xsl:with-param name="withmodule" select="true()"/>
     </xsl:call-template>
   </xsl:template>

@@ -325,8 +325,17 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     // Members of many types share names (Create, Count, AreEqual): an item
     // names its type too, and an overload its parameters, as the search
     // results do, so that no two items read alike.
-    F.Link(Li, Element ? AttributeOr(R, "id") : std::string(), Of.Extension,
-           Element ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : std::string(), {}, true);
+    const std::string Shown = Element ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : std::string();
+    const std::string Id = Element ? AttributeOr(R, "id") : std::string();
+    // An operator without a page of its own leads to its row on the page
+    // that documents it.
+    const std::string RowPage = Element && !Id.empty() && !LinkIsOne(R) ? RowPageOf(R) : std::string();
+    if (Element && !Id.empty() && !LinkIsOne(R) && RowPage.empty())
+        F.NameText(Li, Shown);
+    else if (!RowPage.empty())
+        F.Link(Li, RowPage, Of.Extension + "#" + Id, Shown, {}, true);
+    else
+        F.Link(Li, Id, Of.Extension, Shown, {}, true);
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
     if (HasKind) Kind = KindText(R);
@@ -401,7 +410,9 @@ void AddRows(TFragment& F, xmlXPathParserContextPtr Ctxt, std::span<const xmlNod
     std::vector<std::vector<const xmlNode*>> Modules(Records.size());
     for (std::size_t I = 0; I < Records.size(); ++I)
         if (Records[I]->type == XML_ELEMENT_NODE) {
-            Kinds[I] = AttributeOr(Records[I], "kind");
+            // The kind as the row shows it: a class alias, a form class and a
+            // class are one @kind, and a cell over them read wrong for all but one.
+            Kinds[I] = KindText(Records[I]);
             if (Of.WithModule) Modules[I] = ModuleOf(Records[I]);
         }
     // The same records make the same link, or the same text. A cell spans

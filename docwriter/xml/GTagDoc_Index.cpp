@@ -209,14 +209,18 @@ void IndexRecords(TRecordFactsList& Facts, TRecordIndex& Index, const TKeptRefer
             if (HasKind) Index.Kinds.Add(Kind, F.Record);
             if (F.Routine) Index.Routines.push_back(F.Record);
             else if (HasKind && Kind != "Module") Index.Identifiers.push_back(F.Record);
-            if (F.Linked) {
+            // The A-Z list holds the operators beside the records with a
+            // page: an operator has none with the default options and is
+            // listed as the Routines index lists it, at its owner's row.
+            const bool Operator = F.Routine && HasKind && Kind.empty();
+            if (F.Linked || Operator) {
                 const std::string_view Name = View(F.Name);
                 const std::string_view First = FirstOf(Name);
                 Index.LinkedByFirst.Add(First, F.Record);
                 TRecordIndex::TLinked L{F.Record, {}};
                 std::copy_n(First.data(), std::min(First.size(), sizeof L.Text), L.Text);
                 Index.Linked.push_back(L);
-                Index.LinkedByName.Add(CrefNameKey(Name), F.Record);
+                if (F.Linked) Index.LinkedByName.Add(CrefNameKey(Name), F.Record);
             }
         }
         if (F.HasId) {

@@ -77,10 +77,11 @@ struct TRecordIndex {
     TRecordGroups Kinds;
     std::vector<xmlNodePtr> Routines;
     std::vector<xmlNodePtr> Identifiers;
-    // The linked records (@link = '1') by the first character of their Name,
-    // the letters a-z taken as A-Z, as the index page groups them; and all
-    // of them with that character, in document order. An index page built
-    // by a key over every record spent a third of its time on the key.
+    // The records of the A-Z list, those linked (@link = '1') and the
+    // operators (@kind = ''), by the first character of their Name, the
+    // letters a-z taken as A-Z, as the index page groups them; and all of
+    // them with that character, in document order. An index page built by a
+    // key over every record spent a third of its time on the key.
     TRecordGroups LinkedByFirst;
     struct TLinked {
         xmlNodePtr Record;

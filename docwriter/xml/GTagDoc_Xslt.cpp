@@ -214,7 +214,8 @@ void ReturnListed(xmlXPathParserContextPtr Ctxt, int NArgs, bool Routines) {
 void RoutinesFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, true); }
 void IdentifiersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, false); }
 
-// site:index-letter(c): what /Items/Item[@link = '1'][translate(substring(
+// site:index-letter(c): what /Items/Item[@link = '1' or (@kind = '' and
+// <a routine>)][translate(substring(
 // Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') =
 // c] selects; site:index-others(letters): the same records whose first
 // character so taken is none of the letters (and not nothing: a record
