@@ -25,7 +25,7 @@
   }
   var MAX = 50;
   var data = null, loading = false, pendingOpen = false, list = null, shown = [], active = -1;
-  var names, pages, kinds, modules, quals, lowNames, lowQuals, lowFull;
+  var names, pages, kinds, modules, quals, lowNames, lowQuals, lowFull, plain;
 
   // The index as _search.js gives it: lines of names and of pages, three
   // numbers (base 36) per entry: kind, module ("": none), and the entry
@@ -47,14 +47,35 @@
       quals[i] = owner > 0 ? owner - 1 : (index.q[i] !== undefined ? index.q[i] : names[i]);
     }
     for (i = 0; i < n; i++) qualified(i);
+    plain = [];
     for (i = 0; i < n; i++) {
       var m = modules[i];
       lowNames[i] = names[i].toLowerCase();
       lowQuals[i] = quals[i].toLowerCase();
       // The module's name before the qualified name: "Unit.TFoo.Bar" finds it too.
       lowFull[i] = ((m >= 0 ? index.m[m] + "." : "") + quals[i]).toLowerCase();
+      // A reader names a generic without its parameters ("TMock.Setup" for
+      // TMock<T>.Setup): kept only for the entries that have any.
+      if (lowFull[i].indexOf("<") >= 0)
+        plain[i] = { name: unparameterized(lowNames[i]), qual: unparameterized(lowQuals[i]),
+                     full: unparameterized(lowFull[i]) };
     }
     data = index;
+  }
+  // A name without the parameter lists of its generics: "tlist<t>.add" as
+  // "tlist.add"; a "<" that closes nothing is kept.
+  function unparameterized(text) {
+    var out = "", depth = 0, from = 0;
+    for (var i = 0; i < text.length; i++) {
+      var c = text.charAt(i);
+      if (c === "<") {
+        if (depth === 0) { out += text.slice(from, i); }
+        depth++;
+      } else if (c === ">" && depth > 0) {
+        if (--depth === 0) from = i + 1;
+      }
+    }
+    return depth > 0 ? text : out + text.slice(from);
   }
   // Resolves quals[i] when it still names an owner's place (a number).
   function qualified(i) {
@@ -71,12 +92,16 @@
     var q = text.trim().toLowerCase(), found = [[], [], [], [], []], total = 0;
     if (!q || !data) return { total: 0, items: [] };
     for (var i = 0, n = names.length; i < n; i++) {
-      var full = lowFull[i], at = full.indexOf(q);
+      var full = lowFull[i], at = full.indexOf(q), name = lowNames[i], qual = lowQuals[i], rank;
+      // As written, else as its name reads without the generics' parameters.
+      if (at < 0 && plain[i]) {
+        name = plain[i].name; qual = plain[i].qual; full = plain[i].full;
+        at = full.indexOf(q);
+      }
       if (at < 0) continue;
-      var name = lowNames[i], rank;
       if (name === q) rank = 0;
       else if (name.lastIndexOf(q, 0) === 0) rank = 1;
-      else if (at === 0 || lowQuals[i].lastIndexOf(q, 0) === 0) rank = 2;
+      else if (at === 0 || qual.lastIndexOf(q, 0) === 0) rank = 2;
       else if (name.indexOf(q) >= 0) rank = 3;
       else rank = 4;
       total++;
