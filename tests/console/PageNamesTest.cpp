@@ -242,7 +242,8 @@ TEST_F(PageNames, TheIndexesNameTheKindTheirPagesName) {
         std::regex Item;  // the page linked and the kind shown
         bool KindFirst;
     } Lists[] = {
-        {"Home.htm", std::regex(R"re(<li><a href="?([0-9A-F]+\.htm)"?[^>]*>[^\n]*?</a><i>([^<]*)</i>)re"), false},
+        {"Home.htm", std::regex(R"re(<li><a href="?([0-9A-F]+\.htm)(#[^"\s>]*)?"?[^>]*>[^\n]*?</a><i>([^<]*)</i>)re"),
+         false},
         {"Contents.htm", std::regex(R"re(<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm)"?>)re"), true},
     };
     for (const auto& L : Lists) {
@@ -250,9 +251,18 @@ TEST_F(PageNames, TheIndexesNameTheKindTheirPagesName) {
         const std::string List = ReadFileBytes(*DefaultSite + L.Page);
         std::set<std::string> Kinds;
         for (std::sregex_iterator It(List.begin(), List.end(), L.Item), End; It != End; ++It) {
-            const std::string File = (*It)[L.KindFirst ? 2 : 1], Kind = (*It)[L.KindFirst ? 1 : 2];
+            const std::string File = (*It)[L.KindFirst ? 2 : 1], Kind = (*It)[L.KindFirst ? 1 : 3];
             const auto Page = Pages.find(File);
             ASSERT_NE(Page, Pages.end()) << File;
+            // An operator without a page of its own opens its row on its
+            // owner's page.
+            if (const std::string Row = L.KindFirst ? std::string() : (*It)[2].str(); !Row.empty()) {
+                EXPECT_EQ(Kind, "Operator") << File << Row;
+                EXPECT_TRUE(Page->second.find("<tr id=" + Row.substr(1) + ">") != std::string::npos ||
+                            Page->second.find("<tr id=\"" + Row.substr(1) + "\">") != std::string::npos)
+                    << File << Row;
+                continue;
+            }
             EXPECT_EQ(Kind, KindLine(Page->second)) << File << " " << Heading(Page->second);
             Kinds.insert(Kind);
         }

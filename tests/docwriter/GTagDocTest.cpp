@@ -986,13 +986,17 @@ TEST(XsltTransform, IndexLettersSelectWhatTheKeyOverEveryRecordSelects) {
     // cases, an underscore, a digit, a character of two bytes, a name inside
     // markup, a second Name after the first, an empty name, no name; and
     // records that are not linked, linked in another namespace, or not
-    // records at all.
+    // records at all. An operator (an empty kind) is listed without a page,
+    // any other record without one is not.
     const std::string Text =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Items xmlns:o=\"urn:other\">"
         "<General><Name>Ag</Name></General>"
         "<Item link=\"1\" id=\"1\"><Name>alpha</Name></Item>"
         "<Item link=\"1\" id=\"2\"><Name>Apple</Name></Item>"
         "<Item link=\"0\" id=\"3\"><Name>Avoid</Name></Item>"
+        "<Item kind=\"\" link=\"0\" id=\"16\"><Name>Add</Name></Item>"
+        "<Item kind=\"Constant\" link=\"0\" id=\"17\"><Name>Answer</Name></Item>"
+        "<Item kind=\"\" link=\"0\" id=\"18\"><Name>&lt;</Name></Item>"
         "<Item link=\"1\" id=\"4\"><Name>_under</Name></Item>"
         "<Item link=\"1\" id=\"5\"><Name>9lives</Name></Item>"
         "<Item link=\"1\" id=\"6\"><Name>\xC3\xA9t\xC3\xA9</Name></Item>"
@@ -1011,7 +1015,7 @@ TEST(XsltTransform, IndexLettersSelectWhatTheKeyOverEveryRecordSelects) {
         return XsltTransform(*Doc,
                              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
                              "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/>"
-                             "<xsl:key name=\"byletter\" match=\"/Items/Item[@link = '1']\" use=\"translate(substring("
+                             "<xsl:key name=\"byletter\" match=\"/Items/Item[@link = '1' or @kind = '']\" use=\"translate(substring("
                              "Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')\"/>"
                              "<xsl:template match=\"/\">"
                              "<xsl:for-each select=\"" + Select + "\"><xsl:value-of select=\"@id\"/>,</xsl:for-each>"
@@ -1023,7 +1027,7 @@ TEST(XsltTransform, IndexLettersSelectWhatTheKeyOverEveryRecordSelects) {
         std::string Indexed, Scan, Expected;
     };
     for (const TCase& C : {
-             TCase{"site:index-letter('A')", "key('byletter', 'A')", "1,2,"},
+             TCase{"site:index-letter('A')", "key('byletter', 'A')", "1,2,16,"},
              TCase{"site:index-letter('B')", "key('byletter', 'B')", "8,"},
              TCase{"site:index-letter('Z')", "key('byletter', 'Z')", "7,"},
              TCase{"site:index-letter('_')", "key('byletter', '_')", "4,"},
@@ -1033,10 +1037,10 @@ TEST(XsltTransform, IndexLettersSelectWhatTheKeyOverEveryRecordSelects) {
              TCase{"site:index-letter('')", "key('byletter', '')", "9,10,"},
              TCase{"site:index-letter('Q')", "key('byletter', 'Q')", ""},
              TCase{"site:index-others(" + Letters + ")",
-                   "/Items/Item[@link = '1'][not(contains(" + Letters +
+                   "/Items/Item[@link = '1' or @kind = ''][not(contains(" + Letters +
                        ", translate(substring(Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', "
                        "'ABCDEFGHIJKLMNOPQRSTUVWXYZ')))]",
-                   "5,6,14,15,"},
+                   "18,5,6,14,15,"},
          }) {
         SCOPED_TRACE(C.Indexed);
         EXPECT_EQ(Ids(C.Scan), C.Expected);
