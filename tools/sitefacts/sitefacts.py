@@ -82,6 +82,15 @@ The kinds (see README.md):
                    a page of its own without a fragment, or with one its page
                    has no id for; an Identifiers row of a unit's or a type's
                    element without a page of its own, not linked
+  kind-span        a row of the Identifiers or Routines index or of a
+                   module's Declarations table whose Kind cell (its own or
+                   one spanning it) is not the kind of what it opens: a
+                   "Class alias" cell over classes
+  operator-index   an operator the search finds that the Routines index or
+                   the A-Z list leaves out (counted once for each)
+  routines-figure  how far the first page's Routines figure is from the
+                   number of routines the Routines index lists (its module
+                   blocks aside)
 Not counted as faults, shown for information:
   prop-unknown     a property page whose Type reads "unknown" (a property
                    re-published from an ancestor outside the run may be so)
@@ -101,7 +110,8 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-
          "rule-desc", "index-unlinked", "ancestor-unit", "generic-row", "decl-cut", "enum-comment", "const-visibility",
          "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
          "search-missing", "search-sig", "xml-raw", "folder-program", "program-uses", "rule-edge", "operator-kind",
-         "search-instance", "search-local", "search-alike", "index-kind", "row-fragment"]
+         "search-instance", "search-local", "search-alike", "index-kind", "row-fragment", "kind-span",
+         "operator-index", "routines-figure"]
 INFO = ["prop-unknown", "xml-malformed"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -132,6 +142,8 @@ TITLE = re.compile(r'\btitle=(?:"([^"]*)"|([^\s>]+))')
 ANCHOR_TAG = re.compile(r'<a href="?([^"\s>]+)"?[^>]*>(.*?)</a>', re.S)
 MEMBERS = re.compile(r'<table class="list" data-nav="Members">(.*?)</table>', re.S)
 LIST_TABLE = re.compile(r'<table class="list"[^>]*>(.*?)</table>', re.S)
+# A list table of any class, a long list's blocks of rows ("list rows") too.
+ROWS_TABLE = re.compile(r'<table class="list(?: [^"]*)?"[^>]*>(.*?)</table>', re.S)
 SOURCE = re.compile(r'<pre class="Code source">(.*?)</pre>', re.S)
 # A listing's mark: a name not needed, or used only in its own unit.
 MARK = re.compile(r'<[a-z]+ class="?(?:XId|EId)"?[^>]*>')
@@ -203,6 +215,7 @@ DECLARED_AT = re.compile(r'<p>Declared at <a href="?([0-9A-F]+)\.htm#L(\d+)"?>')
 # (inline, assembler) or the parser infers.
 IMPLIED = {"overload", "inline", "assembler", "automated", "private", "protected", "public", "published", "operator",
            "forward", "external", "name", "inline (code)", "inline (macro)", "exports", "library", "local", "index"}
+MODULE_BLOCKS = ("Main Block", "Initialization", "Finalization")
 ROUTINE_KINDS = ("Procedure", "Function", "Constructor", "Destructor", "Operator")
 INTEGER_KINDS = [("Signed 8-bit Integer", -0x80, 0x7F), ("Unsigned 8-bit Integer", 0, 0xFF),
                  ("Signed 16-bit Integer", -0x8000, 0x7FFF), ("Unsigned 16-bit Integer", 0, 0xFFFF),
@@ -310,7 +323,8 @@ def table_rows(h):
     spanning rows ("rowspan") standing in each row under it: the columns are
     filled in order past the columns a span still covers."""
     carried = {}  # column -> [rows left, text]
-    for row in h.split("<tr>")[1:]:
+    # (A row of an element without a page of its own carries its id.)
+    for row in re.split(r"<tr(?=[\s>])[^>]*>", h)[1:]:
         if "<th" in row:
             continue
         row = row.split("</table>", 1)[0]
@@ -390,6 +404,65 @@ class Site:
         self.check_program_uses(texts)
         self.check_operator_kinds(texts)
         self.check_search_rows(texts)
+        self.check_kind_spans(texts)
+        self.check_routine_lists(texts)
+
+    def kinds_of_targets(self):
+        """The kind of what each link target opens ("X.htm", "X.htm#Y"): a
+        page's kind line, a search entry's kind for a row."""
+        kinds = {f: k for f, (k, _, _) in self.pages.items()}
+        for n, qn, kind, page in self.search_entries() or []:
+            if "#" in page:
+                f, row = page.split("#", 1)
+                kinds.setdefault(f + ".htm#" + row, kind)
+        return kinds
+
+    def check_kind_spans(self, texts):
+        """Rows whose Kind cell, their own or one over a run of rows, is not
+        the kind of the element they open."""
+        kinds = self.kinds_of_targets()
+        lists = [(f, h) for f, h in texts.items() if f in ("IdentifierIndex.htm", "SubprogIndex.htm")]
+        lists += [(f, main) for f, (k, _, main) in self.pages.items() if k == "Module"]
+        for f, h in sorted(lists):
+            heads = []
+            for table in ROWS_TABLE.findall(h):
+                # A long list's blocks of rows follow the table of its head.
+                if "<thead" in table:
+                    heads = [text_of(c).strip() for c in re.findall(r"<th(?=[\s>])[^>]*>(.*?)(?=<th[\s>]|</tr>|</thead>)", table, re.S)]
+                if "Kind" not in heads:
+                    continue
+                at = heads.index("Kind")
+                for columns in table_rows(table):
+                    a = ANCHOR.search(columns.get(0, ""))
+                    if not a:
+                        continue
+                    href = html.unescape(a.group(1))
+                    own = kinds.get(href)
+                    shown = text_of(columns.get(at, "")).strip()
+                    if own is not None and shown and shown != own:
+                        self.hit("kind-span", "%s: %s %s reads %s" % (f, own, text_of(a.group(2)).strip(), shown))
+
+    def check_routine_lists(self, texts):
+        """Operators left out of the lists of routines; the first page's
+        Routines figure against the Routines index's rows."""
+        routines = texts.get("SubprogIndex.htm", "")
+        rows = [c for c in table_rows(routines) if ANCHOR.search(c.get(0, ""))]
+        listed = {html.unescape(ANCHOR.search(c[0]).group(1)) for c in rows}
+        home = {html.unescape(h) for h in HREF.findall(texts.get("Home.htm", ""))}
+        for n, qn, kind, page in self.search_entries() or []:
+            if kind != "Operator":
+                continue
+            f, _, row = page.partition("#")
+            target = f + ".htm" + ("#" + row if row else "")
+            for name, hrefs in (("SubprogIndex.htm", listed), ("Home.htm", home)):
+                if target not in hrefs:
+                    self.hit("operator-index", "%s leaves out %s (%s)" % (name, qn, target))
+        # The index's rows of routines: its module blocks are none.
+        counted = [c for c in rows if text_of(c.get(1, "")).strip() not in MODULE_BLOCKS]
+        figure = re.search(r"<dt>Routines</dt><dd>(\d+)", texts.get("Index.htm", ""))
+        if figure and routines and int(figure.group(1)) != len(counted):
+            self.hit("routines-figure", "Index.htm reads %s for %d routines of the Routines index" %
+                     (figure.group(1), len(counted)), abs(int(figure.group(1)) - len(counted)))
 
     def check_links(self, f, h, blank):
         for href in HREF.findall(h):
