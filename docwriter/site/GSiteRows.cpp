@@ -327,17 +327,18 @@ void AddIndexItem(TFragment& F, const xmlNode* R, const TRowsOf& Of) {
     // results do, so that no two items read alike.
     const std::string Shown = Element ? SignedName(R, QualifiedTitleIn(R->doc, {R})) : std::string();
     const std::string Id = Element ? AttributeOr(R, "id") : std::string();
-    // An operator without a page of its own leads to its row on the page
-    // that documents it.
-    const std::string RowPage = Element && !Id.empty() && !LinkIsOne(R) ? RowPageOf(R) : std::string();
-    if (Element && !Id.empty() && !LinkIsOne(R) && RowPage.empty())
-        F.NameText(Li, Shown);
-    else if (!RowPage.empty())
-        F.Link(Li, RowPage, Of.Extension + "#" + Id, Shown, {}, true);
-    else
-        F.Link(Li, Id, Of.Extension, Shown, {}, true);
     std::string Kind;
     const bool HasKind = Element && Attribute(R, "kind", Kind);
+    // An operator without a page of its own (the A-Z list holds them) leads
+    // to its row on the page that documents it, or nowhere.
+    if (HasKind && Kind.empty() && !Id.empty() && !LinkIsOne(R)) {
+        if (const std::string RowPage = RowPageOf(R); !RowPage.empty())
+            F.Link(Li, RowPage, Of.Extension + "#" + Id, Shown, {}, true);
+        else
+            F.NameText(Li, Shown);
+    } else {
+        F.Link(Li, Id, Of.Extension, Shown, {}, true);
+    }
     if (HasKind) Kind = KindText(R);
     // The kind and the module in the shortest elements there are, which
     // the index's style sheet gives their looks: tens of thousands of items
