@@ -734,13 +734,17 @@ class Site:
             if "<a " in item and re.search(r"<i>\s*</i>", item):
                 self.hit("operator-kind", "Home.htm: %s without kind" % text_of(ANCHOR.search(item).group(2)))
         # index-kind: an item's kind is its page's kind line
-        lists = (("Home.htm", r'<li><a href="?([0-9A-F]+\.htm)"?[^>]*>.*?</a><i>([^<]*)</i>', 1, 2),
-                 ("Contents.htm", r'<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm)"?>', 2, 1))
+        # (An item that opens a row of its owner's page, an operator's, is
+        # of the kind of that row.)
+        lists = (("Home.htm", r'<li><a href="?([0-9A-F]+\.htm(?:#[^"\s>]*)?)"?[^>]*>.*?</a><i>([^<]*)</i>', 1, 2),
+                 ("Contents.htm", r'<li><i>([^<]*)</i> <a href="?([0-9A-F]+\.htm(?:#[^"\s>]*)?)"?>', 2, 1))
+        kinds = self.kinds_of_targets()
         for page, pattern, at, kind_at in lists:
             for m in re.finditer(pattern, texts.get(page, "")):
                 target, shown = m.group(at), m.group(kind_at).strip()
-                if target in self.pages and shown and shown != self.pages[target][0]:
-                    self.hit("index-kind", "%s: %s %s reads %s" % (page, self.pages[target][1], target, shown))
+                f = target.split("#")[0]
+                if target in kinds and f in self.pages and shown and shown != kinds[target]:
+                    self.hit("index-kind", "%s: %s %s reads %s" % (page, self.pages[f][1], target, shown))
         routines = texts.get("SubprogIndex.htm", "")
         for columns in table_rows(routines):
             if "<a " in columns.get(0, "") and not text_of(columns.get(1, "")).strip():
