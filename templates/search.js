@@ -63,13 +63,17 @@
     data = index;
   }
   // A name without the parameter lists of its generics: "tlist<t>.add" as
-  // "tlist.add"; a "<" that closes nothing is kept.
+  // "tlist.add". A list follows a name ("<>" of an operator is none); a "<"
+  // that closes nothing keeps the text as it is.
   function unparameterized(text) {
     var out = "", depth = 0, from = 0;
     for (var i = 0; i < text.length; i++) {
       var c = text.charAt(i);
       if (c === "<") {
-        if (depth === 0) { out += text.slice(from, i); }
+        if (depth === 0) {
+          if (i === 0 || !/[\w$\u0080-\uffff]/.test(text.charAt(i - 1))) continue;
+          out += text.slice(from, i);
+        }
         depth++;
       } else if (c === ">" && depth > 0) {
         if (--depth === 0) from = i + 1;

@@ -214,10 +214,9 @@ void ReturnListed(xmlXPathParserContextPtr Ctxt, int NArgs, bool Routines) {
 void RoutinesFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, true); }
 void IdentifiersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { ReturnListed(Ctxt, NArgs, false); }
 
-// site:index-letter(c): what /Items/Item[@link = '1' or (@kind = '' and
-// <a routine>)][translate(substring(
-// Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') =
-// c] selects; site:index-others(letters): the same records whose first
+// site:index-letter(c): what /Items/Item[@link = '1' or @kind = ''][translate(
+// substring(Name, 1, 1), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
+// = c] selects (an empty kind is an operator's); site:index-others(letters): the same records whose first
 // character so taken is none of the letters (and not nothing: a record
 // without a name is in neither).
 void IndexLetterFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
