@@ -18,6 +18,8 @@
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
 #include "parser/PDfmPars.h"
+#include "parser/PStatementFault.h"
+#include "parser/PSyntaxErrors.h"
 #include "source/PCodDir.h"
 #include "source/PNamspac.h"
 #include "source/PSearchFolders.h"
@@ -253,6 +255,18 @@ void TSourceModule::RunParser(F&& Step) {
         throw EOwnHandledError(e.Message() + " in " + ParsedName());
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("parsing " + ParsedName());
+    } catch (const std::exception& e) {
+        if (!IsOwnFault(e)) throw;
+        // Said with where it was reading, for the one who mends it.
+        TSourceMessageFields fields;
+        fields.Module = ParsedName();
+        fields.Reason = e.what();
+        if (FCodeParser) {
+            const TExpandedLine line = FCodeParser->Context().CurrLine();
+            fields.File = GetExpandedLinePath(line);
+            fields.Row = GetFileLineIndex(line) + 1;
+        }
+        throw EFaultWhileReading(FormatSourceMessage(source_message::FaultWhileReading, fields));
     }
 }
 

@@ -61,7 +61,7 @@ namespace {
 
 void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
                 const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
-                std::ostream* Warnings) {
+                std::ostream* Warnings, const TBindingProbe& Probe) {
     std::ostream& Err = Warnings != nullptr ? *Warnings : Out;
     // A program that ends after its run need not wait for the erase of the
     // old site: a process of its own erases it. Forked first, while this
@@ -145,6 +145,7 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
     project->SetDocumentProcesses(Switches.DocumentProcesses > 0 ? Switches.DocumentProcesses
                                                                  : DefaultDocumentProcesses());
     project->SetStepHook(StepHook);
+    project->SetBindingProbe(Probe);
     project->SetLeaveRunToExit(LeaveRunToExit);
     if (eraser != nullptr) project->SetOldSiteHandOver(eraser->HandOver());
 
@@ -239,9 +240,9 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
 
 void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
                        const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
-                       std::ostream* Warnings) {
+                       std::ostream* Warnings, const TBindingProbe& Probe) {
     try {
-        RunProject(GivenPath, Switches, Out, StepHook, LeaveRunToExit, OldSiteEraser, Warnings);
+        RunProject(GivenPath, Switches, Out, StepHook, LeaveRunToExit, OldSiteEraser, Warnings, Probe);
     } catch (...) {
         // Out of descriptors, whatever file it was opening (the project, a
         // source, a page) is no fault of that file.

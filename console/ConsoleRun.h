@@ -28,9 +28,11 @@ void InitializeConsoleFolders();
 // OldSiteEraser is given: the run then hands its old sites to that one.
 // The warnings (a setting read as its default, what an old site's erase
 // left) go to Warnings when given, else to Out. A stop signal (see
-// ConsoleSignals.h) ends the run as a Stop does, with ECancelled.
+// ConsoleSignals.h) ends the run as a Stop does, with ECancelled. Probe,
+// for tests, is the run's probe of names bound.
 void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out,
                        const TRunStepHook& StepHook = {}, bool LeaveRunToExit = false,
-                       TFolderEraserProcess* OldSiteEraser = nullptr, std::ostream* Warnings = nullptr);
+                       TFolderEraserProcess* OldSiteEraser = nullptr, std::ostream* Warnings = nullptr,
+                       const TBindingProbe& Probe = {});
 
 }  // namespace orl

@@ -68,6 +68,9 @@ private:
 
 using TUpdateCaptionProc = std::function<void(const std::string& header, const std::string& moduleName)>;
 using TUpdateCounterProc = std::function<void(int current, int delta)>;
+// Where a name was bound for a binding probe (see BindingProbe).
+enum class TBindingPlace : std::uint8_t { Statement, RoutineHeading };
+using TBindingProbe = std::function<void(TBindingPlace Place, const std::string& Module, int Line)>;
 // Progress while documents are written: documents done, documents queued, and
 // the estimated milliseconds left (-1 when unknown).
 using TUpdateExtCounterProc = std::function<void(int value1, int value2, int value3)>;
@@ -166,6 +169,11 @@ public:
 
     TUpdateCaptionProc UpdateCaptionProc;
     TUpdateCounterProc UpdateCounterProc;
+    // For the tests of a fault of the parser's own: told of each name that
+    // begins a statement once it is bound, and of each routine heading's
+    // name, with its module's name and its line in its file (from 1); what
+    // it throws is a fault in binding there. No program sets it.
+    TBindingProbe BindingProbe;
 
     // Objects of later subsystems, owned by the state once handed over.
     TRunOwned<TCloneCodeManager> CloneCodeManager;

@@ -215,10 +215,40 @@ public:
     void SetStructures(const TCodeStructures& Value) { FStructures = Value; }
     // One statement; see ParseStatement(). EndLoc is the location of an end
     // met by this call (an empty begin end, or the end that closed the
-    // list), undefined otherwise.
+    // list), undefined otherwise. A fault of the parser's own in reading or
+    // binding the statement (not a syntax error of the text, a stop or
+    // memory running out) is the statement's alone: it is left as far as it
+    // was linked, the run is warned where it begins, and the parse goes on
+    // after it (PCodPars_StatementFaults.cpp).
     bool ParseStatement(TLoc& EndLoc);
     // What every statement does before its first token is looked at.
     void BeginStatement();
+    // The statement itself, faults not contained.
+    bool ReadStatement(TLoc& EndLoc);
+    // What a statement's fault is recovered from: the parser as the
+    // statement began.
+    struct TStatementStart {
+        TStatementBuf::TMark Tokens;
+        bool TokensKnown = false;  // its first token is still in the text's reach
+        TParserContext::TStatementMark Context;
+        int WithEntries = 0, WithHidden = 0, OverloadCalls = 0, WithArgumentDepth = 0;
+        int GenericParamNamesPushed = 0;
+        std::int32_t WithObjectNo = 0;
+        std::uint32_t WithObjectPushes = 0;
+        std::uint8_t MultiWithID = 0;
+        std::uint16_t CurrLevelCP = 0;
+        std::size_t PendingTry = 0;
+        bool InAttribute = false;
+    };
+    TStatementStart MarkStatementStart() const;
+    // After a fault: the parser back as at Start, the statement passed over
+    // and the fault told; the result is ParseStatement's.
+    bool RecoverFromStatementFault(const TStatementStart& Start, const std::string& Reason, TLoc& EndLoc);
+    void WarnStatementFault(const std::string& Reason);
+    // Hands the run's probe the name just bound, read at Where.
+    void ProbeBinding(TBindingPlace Place, const TLoc& Where);
+    // Places already told of (a module may be read in more than one pass).
+    std::unordered_set<std::int64_t> FStatementFaultsTold;
     // One element of a with header (called by the designator parser).
     void PushWithItem(TAbsTypedElement* Item, TAbsTypedElement* Typ, bool Typecasted);
     // At the end of one object of a with header: its type, the one the

@@ -193,6 +193,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         }
     }
     PushSubProg(routine, HasOverloadSibling(routine));
+    if (FRun.BindingProbe) ProbeBinding(TBindingPlace::RoutineHeading, Location());
     // A method of a generic type sees the type's parameters that hide a
     // type of their name (TQueue<TEvent>.Peek: TEvent).
     if (const TAbsTypedElement* owner = routine->Owner(); !IsLocal && owner != nullptr && owner->IsExactlyType())

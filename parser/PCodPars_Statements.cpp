@@ -144,7 +144,7 @@ TCodeParser::TDeclarationLevel::TDeclarationLevel(TCodeParser& Parser, int& Dept
     }
 }
 
-bool TCodeParser::ParseStatement(TLoc& EndLoc) {
+bool TCodeParser::ReadStatement(TLoc& EndLoc) {
     CheckNestingRoom();
     TParserContext& ctx = *FContext;
     TCodeStructures& structures = Structures();
@@ -437,8 +437,10 @@ bool TCodeParser::ParseStatement(TLoc& EndLoc) {
             identifierRead = true;
             const bool assigns = FStatementBuf->InAssignmentLeft();
             FCompoundTarget = statementStart ? FStatementBuf->CompoundAssignedSymbol() : -1;
+            const TLoc nameLoc = Location();
             found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
             FCompoundTarget = -1;
+            if (FRun.BindingProbe) ProbeBinding(TBindingPlace::Statement, nameLoc);
             steerType = nullptr;
             if (statementStart) AddBareProceduralCall(found, assigns);
             if (statementStart && found != nullptr && found->IsAnyVariableKind() && AtCompoundAssignment())

@@ -112,6 +112,24 @@ public:
     void SetReadNextToken(bool Value) { FReadNextToken = Value; }
 
     // --- Statement and sections ---
+    // The stacks and counts as a statement begins: restored when reading or
+    // binding the statement fails, so that what follows it is read as if it
+    // had been read through. The routine stack is the parser's to restore
+    // (its routines are closed); the kind stacks are kept up to a depth far
+    // beyond code's, deeper ones only cut back.
+    struct TStatementMark {
+        static constexpr int kKindsKept = 24;
+        std::size_t Calls = 0, CallParamIndexes = 0, Structures = 0, SubProgs = 0;
+        int Steers = 0, MinorCount = 0, DeclCount = 0;
+        std::int32_t NumPendingWith = 0, NumPendingParens = 0, NumPendingBrackets = 0;
+        TMajorCodeType MajorCodeType = ctUnknown;
+        TElementFlags CurrScope = efNone;
+        bool SkipExpressions = false;
+        std::array<TMinorCodeType, kKindsKept> Minor{};
+        std::array<TMinorDeclType, kKindsKept> Decl{};
+    };
+    TStatementMark MarkStatement() const;
+    void RestoreStatement(const TStatementMark& Mark);
     void NewStatement(TMajorCodeType MajorCodeType);
     TMajorCodeType MajorCodeType() const override { return FMajorCodeType; }
     void SetMajorCodeType(TMajorCodeType Value) { FMajorCodeType = Value; }

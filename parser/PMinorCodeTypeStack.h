@@ -46,6 +46,13 @@ public:
         if (Exists(Typ)) PopAllPresent(Typ);
     }
 
+    // The stack becomes Items, bottom first (a state saved before).
+    void Restore(const TMinorCodeType* Items, int Count) {
+        Clear();
+        FStack.assign(Items, Items + Count);
+        for (int i = 0; i < Count; ++i) ++FCount[Items[i]];
+    }
+
 private:
     void PopPresent(TMinorCodeType Typ);
     void PopAllPresent(TMinorCodeType Typ);

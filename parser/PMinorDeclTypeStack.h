@@ -36,6 +36,13 @@ public:
     // Removes only the topmost entry of the kind; the ones above move down.
     void RemoveMinorDeclType(TMinorDeclType Typ);
 
+    // The stack becomes Items, bottom first (a state saved before).
+    void Restore(const TMinorDeclType* Items, int Count) {
+        Clear();
+        FStack.assign(Items, Items + Count);
+        for (int i = 0; i < Count; ++i) ++FCount[Items[i]];
+    }
+
 private:
     void PopPresent(TMinorDeclType Typ);
     int TopmostIndexOf(TMinorDeclType Typ) const;

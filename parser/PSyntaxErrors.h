@@ -1,8 +1,10 @@
 #pragma once
-// The one table of syntax errors (rows in PSyntaxErrors.def): the names the
-// grammar raises them by, and the texts their messages are made from.
+// The one table of syntax errors and the source parser's other messages
+// (rows in PSyntaxErrors.def): the names the grammar raises them by, and the
+// texts their messages are made from.
 
 #include <span>
+#include <string>
 
 namespace orl {
 
@@ -29,10 +31,12 @@ namespace syntax_error {
 #define ORL_SOURCE_SYNTAX_ERROR(Number, Name, Text) inline constexpr int Name = Number;
 #define ORL_SOURCE_SYNTAX_ERROR_ALSO(Number, Name) inline constexpr int Name = Number;
 #define ORL_FORM_SYNTAX_ERROR(Number, Name, Text)
+#define ORL_SOURCE_MESSAGE(Name, Text)
 #include "parser/PSyntaxErrors.def"
 #undef ORL_SOURCE_SYNTAX_ERROR
 #undef ORL_SOURCE_SYNTAX_ERROR_ALSO
 #undef ORL_FORM_SYNTAX_ERROR
+#undef ORL_SOURCE_MESSAGE
 }  // namespace syntax_error
 
 // The numbers of the form-file parser's syntax errors.
@@ -40,11 +44,36 @@ namespace dfm_error {
 #define ORL_SOURCE_SYNTAX_ERROR(Number, Name, Text)
 #define ORL_SOURCE_SYNTAX_ERROR_ALSO(Number, Name)
 #define ORL_FORM_SYNTAX_ERROR(Number, Name, Text) inline constexpr int Name = Number;
+#define ORL_SOURCE_MESSAGE(Name, Text)
 #include "parser/PSyntaxErrors.def"
 #undef ORL_SOURCE_SYNTAX_ERROR
 #undef ORL_SOURCE_SYNTAX_ERROR_ALSO
 #undef ORL_FORM_SYNTAX_ERROR
+#undef ORL_SOURCE_MESSAGE
 }  // namespace dfm_error
+
+// The texts of the source parser's other messages.
+namespace source_message {
+#define ORL_SOURCE_SYNTAX_ERROR(Number, Name, Text)
+#define ORL_SOURCE_SYNTAX_ERROR_ALSO(Number, Name)
+#define ORL_FORM_SYNTAX_ERROR(Number, Name, Text)
+#define ORL_SOURCE_MESSAGE(Name, Text) inline constexpr const char* Name = Text;
+#include "parser/PSyntaxErrors.def"
+#undef ORL_SOURCE_SYNTAX_ERROR
+#undef ORL_SOURCE_SYNTAX_ERROR_ALSO
+#undef ORL_FORM_SYNTAX_ERROR
+#undef ORL_SOURCE_MESSAGE
+}  // namespace source_message
+
+// What fills a message's fields; a field not given stays empty.
+struct TSourceMessageFields {
+    std::string File;
+    int Row = 0;
+    int Column = 0;
+    std::string Module;
+    std::string Reason;
+};
+std::string FormatSourceMessage(const char* Text, const TSourceMessageFields& Fields);
 
 // Every row, in the order of the table.
 std::span<const TSyntaxErrorEntry> SyntaxErrorTable();

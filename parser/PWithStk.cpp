@@ -69,6 +69,14 @@ bool TWithStack::HideTop(std::int32_t ID, std::int32_t MultiID) {
     return true;
 }
 
+void TWithStack::PopTo(int Entries, int Hidden) {
+    while (static_cast<int>(FHidden.size()) > Hidden) UnhideTop();
+    while (static_cast<int>(FEntries.size()) > Entries) {
+        if (FEntries.back().Opened != nullptr) --FOpened;
+        FEntries.pop_back();
+    }
+}
+
 void TWithStack::UnhideTop() {
     if (FHidden.empty()) return;
     if (FHidden.back().Opened != nullptr) ++FOpened;

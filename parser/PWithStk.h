@@ -59,6 +59,10 @@ public:
     // that did is followed by one Unhide.
     bool HideTop(std::int32_t ID, std::int32_t MultiID);
     void UnhideTop();
+    int NumHidden() const { return static_cast<int>(FHidden.size()); }
+    // Back to Entries entries of which Hidden set aside (a state counted
+    // before): the later ones set aside come back, then the top ones go.
+    void PopTo(int Entries, int Hidden);
 
 private:
     struct TEntry {

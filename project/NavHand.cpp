@@ -120,6 +120,7 @@ std::vector<std::string> TQsProjectHandler::SettingWarnings() const {
 void TQsProjectHandler::PreAnalysis() {
     FCodeHandler = std::make_unique<TCodeHandler>(nullptr, false, nullptr, FUpdateCaptionProc, FUpdateCounterProc, true);
     FCodeHandler->AllSourceObjects()->SetRecording(FKeepSourceReferences);
+    FCodeHandler->Globals().BindingProbe = FBindingProbe;
 }
 
 const char* RunStepName(TRunStep Step) {

@@ -167,6 +167,8 @@ public:
 
     // Told of every step of the run; none by default.
     void SetStepHook(TRunStepHook Hook) { FStepHook = std::move(Hook); }
+    // For tests: the run's probe of names bound (see TAnalysisGlobals).
+    void SetBindingProbe(TBindingProbe Probe) { FBindingProbe = std::move(Probe); }
 
     // The time the HTML Help compiler gets: a minute and ten seconds per
     // megabyte of the site; a compiler still running then is stopped.
@@ -346,6 +348,7 @@ private:
     bool FOutputForbidden = false;
     long long FChmTimeLimitMs = 0;
     TRunStepHook FStepHook;
+    TBindingProbe FBindingProbe;
 };
 
 }  // namespace orl

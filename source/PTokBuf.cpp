@@ -65,6 +65,7 @@ void TStatementBuf::Fill() {
     }
     const int lastLine = FNumLoaded > 0 ? FSourceLine[FNumLoaded - 1] : FCurrLine;
     const TAnsiTokenizer::TPosition start = FTokenizer->Position();
+    FFillStart = start;
     bool markHere = false;
     FNumLoaded = FNumRemaining = 0;
     FAssignIndex = FAssignedSymbolIndex = -1;
@@ -204,6 +205,28 @@ int TStatementBuf::PeekNextSourceLine() {
 TCodeKind TStatementBuf::PeekNextKeywordNoFill() const {
     if (FNumRemaining == 0) return sNone;
     return FKeywords[FCurrIndex + 1];
+}
+
+TStatementBuf::TMark TStatementBuf::Mark() const {
+    if (FNumRemaining == 0) return TMark{FTokenizer->Position(), -1, FCurrLine, true};
+    return TMark{FFillStart, FCurrIndex, FCurrLine, false};
+}
+
+void TStatementBuf::Rewind(const TMark& At) {
+    FTokenizer->Seek(At.Text);
+    if (At.AtFillEnd) {
+        FNumLoaded = FNumRemaining = 0;
+        FCurrIndex = -1;
+    } else {
+        const bool reported = FReported;
+        FReported = false;
+        Fill();
+        FReported = reported;
+        FCurrIndex = std::min(At.Index, FNumLoaded - 1);
+        FNumRemaining = FNumLoaded - 1 - FCurrIndex;
+    }
+    FCurrLine = At.Line;
+    FPrevNumLoaded = 0;
 }
 
 void TStatementBuf::MoveTo(int Idx) {

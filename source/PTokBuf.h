@@ -95,6 +95,23 @@ public:
         return FStrings[idx];
     }
 
+    // A place between two tokens: where a statement began. Rewinding to it
+    // hands out again the tokens after it, as from the moment it was taken
+    // (the same text); no repeated statement is noted while rewinding.
+    struct TMark {
+        TAnsiTokenizer::TPosition Text;  // the tokenizer where the fill began, or after it
+        int Index = -1;                  // the token last handed out in that fill
+        int Line = -1;
+        bool AtFillEnd = false;
+    };
+    TMark Mark() const;
+    // The place before the current token (which must be in the buffer).
+    TMark MarkBeforeCurrent() const { return TMark{FFillStart, FCurrIndex - 1, FPrevLine, false}; }
+    void Rewind(const TMark& At);
+    // The next fill is compared with no statement before it (after a stretch
+    // handed out again, whose statements were compared the first time).
+    void ForgetPrevious() { FPrevNumLoaded = 0; }
+
     // Hands out tokens up to the given index of the buffered statement; never
     // refills, so an index beyond the statement stops at its last token.
     void MoveTo(int Idx);
@@ -166,6 +183,7 @@ private:
     TAnsiTokenizer* FTokenizer;
     TSourceRun* FRun;
     TStatement FTypeOfStatement = tsUnknown;
+    TAnsiTokenizer::TPosition FFillStart;  // the tokenizer where the buffered statement began
 
     // Slots grow with the longest statement seen (up to kCapacity): most
     // statements are short, and every module has a buffer of its own.
