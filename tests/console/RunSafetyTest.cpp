@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -996,6 +999,21 @@ TEST_F(RunSafetyTest, RelativeFoldersResolveAgainstTheProjectsFolder) {
     EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
+// An output root of ".." alone (with or without a delimiter after it) is
+// the project file's own folder, as a leading ".." always is: the site goes
+// beside the project file, never into the folder above it.
+TEST_F(RunSafetyTest, AParentStepAloneIsTheProjectsOwnFolder) {
+    const char* const roots[] = {"..", "..\\", "../"};
+    for (const char* const& root : roots) {
+        const std::string projectDir = Home.Root + "/up" + std::to_string(&root - roots) + "/proj";
+        WriteProject(projectDir + "/Run.orp", kSampleDir, root);
+        const TProgramResult r = Home.Run({projectDir + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << root << "\n" << r.Output;
+        EXPECT_TRUE(fs::exists(projectDir + "/Run/_Status.txt")) << root;
+        EXPECT_FALSE(fs::exists(fs::path(projectDir).parent_path() / "Run")) << root << ": the site went one folder up";
+    }
+}
+
 // A lock file's name of its holder is believed only while that process
 // runs; and a run that ends clears its name from the file.
 TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
@@ -1025,6 +1043,64 @@ TEST_F(RunSafetyTest, TheLockNamesOnlyAHolderThatRuns) {
                                 "/Run (not known: the lock file names " + stale +
                                 ", which has ended); this run stops. Run again when that one has ended.\n");
     }
+}
+
+// A lock held by a live run of another user is that run's: the system
+// refuses to signal another user's process, which says nothing about whether
+// it runs. The run stops at once naming the holder, never waiting for it as
+// for one that has ended. As the superuser, the program runs as nobody to
+// meet this test's own process as another user's.
+TEST_F(RunSafetyTest, ALockOfAnotherUsersLiveRunNamesItsHolder) {
+    const bool super = geteuid() == 0;
+    const uid_t nobody = 65534;
+    pid_t holder = getpid();
+    if (!super) {
+        // Process 1 is another user's where the test runs as one of its own.
+        if (kill(1, 0) == 0 || errno != EPERM) GTEST_SKIP() << "no process of another user to name";
+        holder = 1;
+    }
+    const std::string root = Home.Root + "/Out";
+    WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
+    const std::string lock = root + "/.Run.lock";
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    const std::string text = "ORLCMD, process " + std::to_string(holder) + ", started " + when;
+    WriteText(lock, text + "\n");
+    if (super)
+        for (const auto& entry : fs::recursive_directory_iterator(Home.Root))
+            ASSERT_EQ(lchown(entry.path().c_str(), nobody, nobody), 0) << entry.path();
+    if (super) ASSERT_EQ(chown(Home.Root.c_str(), nobody, nobody), 0);
+    const int fd = open(lock.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const std::string out = Home.Root + "/.stdout";
+    std::vector<std::string> args{ORTOLANE_ORLCMD, Home.Root + "/Run.orp", "/Q"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(o, 1);
+        ::dup2(o, 2);
+        if (super && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(126);
+        setenv("HOME", Home.Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const int status = WaitForProgram(pid);
+    close(fd);
+    const std::string said = TextOrNothing(out);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 99) << said;
+    EXPECT_EQ(said, "Another run is writing into the output folder " + root + "/Run (" + text +
+                        "); this run stops. Run again when that one has ended.\n");
 }
 
 // When the program ends, so has everything of its run: its document

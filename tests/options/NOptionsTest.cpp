@@ -366,6 +366,9 @@ TEST(ProjectFile, OutputRootResolvesAgainstTheProjectFolder) {
         // projects name the folder beside themselves so.
         {"..\\Output", "/work/docs/Output"},
         {"../out", "/work/docs/out"},
+        // ".." alone is the project file's own folder.
+        {"..", "/work/docs"},
+        {"..\\", "/work/docs/"},
         {"..\\..\\Output", "/work/Output"},
         {"/srv/out/", "/srv/out/"},
         {"\\srv\\out", "/srv/out"},
