@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Virelan.FileUtils.h"
 
 #include "model/PAnalysisGlobals.h"
 #include "parser/PCodPars.h"
@@ -24,6 +28,76 @@ namespace {
 
 // Statements named one by one in each module; the rest are counted.
 constexpr std::size_t kMaxFaultWarnings = 10;
+
+bool IsNameByte(char C) {
+    const auto U = static_cast<unsigned char>(C);
+    return U >= 0x80 || U == '_' || (U >= '0' && U <= '9') || ((U | 0x20) >= 'a' && (U | 0x20) <= 'z');
+}
+
+// The places (0-based) where Token stands as a whole token in Line, outside
+// its comments and quoted strings, in order.
+std::vector<std::size_t> TokenPlaces(std::string_view Line, std::string_view Token) {
+    std::vector<std::size_t> places;
+    if (Token.empty()) return places;
+    for (std::size_t i = 0; i < Line.size();) {
+        const char c = Line[i];
+        if (c == '\'') {
+            const std::size_t close = Line.find('\'', i + 1);
+            i = close == std::string_view::npos ? Line.size() : close + 1;
+        } else if (c == '{') {
+            const std::size_t close = Line.find('}', i + 1);
+            i = close == std::string_view::npos ? Line.size() : close + 1;
+        } else if (c == '(' && i + 1 < Line.size() && Line[i + 1] == '*') {
+            const std::size_t close = Line.find("*)", i + 2);
+            i = close == std::string_view::npos ? Line.size() : close + 2;
+        } else if (c == '/' && i + 1 < Line.size() && Line[i + 1] == '/') {
+            break;
+        } else {
+            const bool starts = Line.compare(i, Token.size(), Token) == 0 && (i == 0 || !IsNameByte(Line[i - 1]) ||
+                                                                            !IsNameByte(Token.front()));
+            const std::size_t after = i + Token.size();
+            if (starts && (after >= Line.size() || !IsNameByte(Line[after]) || !IsNameByte(Token.back()))) {
+                places.push_back(i);
+                i = after;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return places;
+}
+
+// The line of the file at Row (from 0); empty when it cannot be read.
+std::string FileLine(const std::string& Path, int Row) {
+    std::string text;
+    try {
+        text = ReadFileBytes(Path);
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::size_t start = 0;
+    for (int r = 0; r < Row; ++r) {
+        start = text.find('\n', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    return text.substr(start, end - start);
+}
+
+// The column (from 1) in the file's own line of the token at Column of the
+// line as the parser reads it, where each comment stands as a blank: the
+// same occurrence of its text outside the file line's comments and strings.
+// Column itself when the two lines do not agree.
+int ColumnInFile(const std::string& Read, const std::string& File, int Column, const std::string& Token) {
+    const std::vector<std::size_t> read = TokenPlaces(Read, Token), file = TokenPlaces(File, Token);
+    for (std::size_t k = 0; k < read.size(); ++k)
+        if (static_cast<int>(read[k]) + 1 == Column)
+            return k < file.size() && read.size() == file.size() ? static_cast<int>(file[k]) + 1 : Column;
+    return Column;
+}
 
 }  // namespace
 
@@ -139,6 +213,9 @@ void TCodeParser::WarnStatementFault(const std::string& Reason) {
     fields.File = services != nullptr ? services->Loc2Path(where) : FModuleName;
     fields.Row = (services != nullptr ? services->Loc2RealLine(where) : where.Line) + 1;
     fields.Column = column;
+    // Comments before the statement on its line count as they stand in the file.
+    if (std::string read; services != nullptr && services->GetExpandedLine(where, read))
+        fields.Column = ColumnInFile(read, FileLine(fields.File, fields.Row - 1), column, text);
     fields.Reason = Reason;
     FSrcMod->AddWarning(FormatSourceMessage(source_message::StatementLeftUnlinked, fields));
 }

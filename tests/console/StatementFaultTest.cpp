@@ -61,6 +61,7 @@ procedure Form7;
 procedure Form8;
 procedure Form9;
 procedure Form10;
+procedure Form11;
 
 implementation
 
@@ -81,10 +82,11 @@ procedure Later7; begin end;
 procedure Later8; begin end;
 procedure Later9; begin end;
 procedure Later10; begin end;
+procedure Later11; begin end;
 
 procedure Form1;
 begin
-  Fault(Box.Count + N); {S Fault} {F}
+  { a note } Fault(Box.Count + N); {S Fault} {F}
   Later1;
 end;
 
@@ -164,10 +166,16 @@ begin
   Later10;
 end;
 
+procedure Form11;
+begin
+  Fault(9); {S Fault} {F}
+  Later11;
+end;
+
 end.
 )";
 
-constexpr int kForms = 10;
+constexpr int kForms = 11;
 
 struct TFaultLine {
     int Line;
@@ -253,6 +261,14 @@ TEST_F(StatementFault, EachStatementIsLeftUnlinkedAndTheRunGoesOn) {
     const TInProcessRun r = RunInProcess(Home, Dir + "/Main.dpr", FailingWith([] { throw EUnbalancedStack(); }));
     // Ended as a run with warnings ends: ORLCMD's exit status is 0.
     ASSERT_EQ(r.Failure, "") << r.Out << r.Warnings;
+    // Ten are named; the eleventh, and any after it, are told once.
+    ASSERT_EQ(Faults.size(), 11u);
+    const TFaultLine untold = Faults.back();
+    Faults.pop_back();
+    EXPECT_EQ(r.Warnings.find("Work.pas(" + std::to_string(untold.Line) + ":"), std::string::npos) << r.Warnings;
+    EXPECT_NE(r.Warnings.find("Warning: further statements of unit Work could not be resolved, left unlinked\n"),
+              std::string::npos)
+        << r.Warnings;
     for (const TFaultLine& f : Faults) {
         const std::string said = Dir + "/Work.pas(" + std::to_string(f.Line) + ":" + std::to_string(f.Column) +
                                  "): statement could not be resolved, left unlinked (Unbalanced stack or queue "
