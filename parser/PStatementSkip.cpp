@@ -197,6 +197,10 @@ private:
                     Block();
                     continue;
                 }
+                if (FKeyword == sRecord) {
+                    RecordType();
+                    continue;
+                }
             }
             Take();
         }
@@ -213,6 +217,20 @@ private:
                 return;
             }
             Take();
+        }
+    }
+
+    // A record type (an inline variable's): to its end, the records in it
+    // counted (a variant part's case has no end of its own).
+    void RecordType() {
+        int depth = 0;
+        for (;;) {
+            Peek();
+            if (FToken == toEndOfFile) return;
+            Take();
+            if (FToken != toSymbol) continue;
+            if (FKeyword == sRecord) ++depth;
+            if (FKeyword == sEnd && --depth <= 0) return;
         }
     }
 

@@ -44,6 +44,7 @@ TEST(StatementSkip, EndsAtTheTokenThatEndsTheStatement) {
         {"for var I := 0 to 9 do begin A[I] := I end; X", ";"},
         {"var P: reference to procedure := nil; X", ";"},
         {"var P: procedure; X", ";"},
+        {"var R: record A: Integer; case B: Boolean of True: (C: record D: Byte; end); end; X", ";"},
         {"A.Begin := B.End; X", ";"},
         {"begin A; B end finally", "finally"},
         {"Run(procedure begin case A of 1: B end; try C except D end end) end", "end"},
@@ -57,6 +58,11 @@ TEST(StatementSkip, EndsAtTheTokenThatEndsTheStatement) {
         TCodeKind keyword = sNone;
         int line = 0;
         EXPECT_EQ(buf.Next(token, keyword, line), c.Next) << c.Text;
+        // What follows the token that ends it: the text's last word, or its end.
+        const std::string text = c.Text;
+        const std::string last = text.substr(text.rfind(' ') + 1);
+        const std::string after = buf.Next(token, keyword, line);
+        EXPECT_EQ(after, last == c.Next ? std::string() : last) << c.Text;
     }
 }
 
