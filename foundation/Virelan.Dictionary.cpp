@@ -28,7 +28,9 @@ TVirDictionaryString::~TVirDictionaryString() { Clear(); }
 
 template <class Map>
 void TVirDictionaryString::AddTo(Map& map, std::string_view Key, void* Data) {
-    map.try_emplace(std::string(Key)).first->second.push_back({std::string(Key), Data});
+    TEntries& entries = map.try_emplace(std::string(Key)).first->second;
+    // Behind the first entry, in front of the later ones.
+    entries.insert(entries.empty() ? entries.end() : entries.begin() + 1, TEntry{std::string(Key), Data});
     ++FNumItems;
 }
 

@@ -37,8 +37,10 @@ public:
 
     // Case-insensitive family: keys compare with ASCII letter case folded.
     // AddUnique adds without looking for the key: the caller knows it is
-    // new. A key added twice is there twice; lookups and deletes find the
-    // entry added first.
+    // new. A key added more than once is there as often; lookups and deletes
+    // take the entry added first, then the most recently added of the
+    // others (the first entry of a bucket stays in place, later ones go in
+    // front of its chain).
     void AddUnique(std::string_view Key, void* Data);
     bool GetData(std::string_view Key, void*& Data) const;
     bool ExistsKey(std::string_view Key) const { return FNoCase.find(Key) != FNoCase.end(); }
@@ -67,8 +69,9 @@ public:
     void CopyToList(TStringList& List) const;
 
 private:
-    // The entries of one key, in the order they were added, each with the
-    // key as it was spelt.
+    // The entries of one key in the order a lookup meets them (the first
+    // added, then the others newest first), each with the key as it was
+    // spelt.
     struct TEntry {
         std::string Key;
         void* Data;

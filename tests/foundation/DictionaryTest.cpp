@@ -71,6 +71,49 @@ TEST(VirDictionaryString, FamiliesFoldOrCompareExactly) {
     EXPECT_TRUE(cs.ExistsKeyCS("Name"));
 }
 
+// A key added more than once: the first entry added is found first; once
+// it is deleted, the most recently added of the others, and so on back to
+// the second. Both families, and a key added again between the deletes.
+TEST(VirDictionaryString, RepeatedKeyFindsFirstThenNewest) {
+    struct Case {
+        const char* name;
+        bool caseSensitive;
+    };
+    for (const Case c : {Case{"case-insensitive", false}, Case{"case-sensitive", true}}) {
+        SCOPED_TRACE(c.name);
+        TVirDictionaryString d(c.caseSensitive, false, 16);
+        const auto add = [&](const char* key, int value) {
+            if (c.caseSensitive)
+                d.AddUniqueCS(key, IntToObject(value));
+            else
+                d.AddUnique(key, IntToObject(value));
+        };
+        const auto found = [&](const char* key) {
+            void* data = nullptr;
+            const bool ok = c.caseSensitive ? d.GetDataCS(key, data) : d.GetData(key, data);
+            return ok ? static_cast<int>(ObjectToInt(data)) : -1;
+        };
+        const auto drop = [&](const char* key) { return c.caseSensitive ? d.DeleteKeyCS(key) : d.DeleteKey(key); };
+        // Another key beside it shares nothing with it.
+        add("Other", 9);
+        for (int value : {1, 2, 3}) add("Key", value);
+        EXPECT_EQ(found("Key"), 1);
+        ASSERT_TRUE(drop("Key"));
+        EXPECT_EQ(found("Key"), 3);
+        add("Key", 4);
+        EXPECT_EQ(found("Key"), 3);
+        ASSERT_TRUE(drop("Key"));
+        EXPECT_EQ(found("Key"), 4);
+        ASSERT_TRUE(drop("Key"));
+        EXPECT_EQ(found("Key"), 2);
+        ASSERT_TRUE(drop("Key"));
+        EXPECT_EQ(found("Key"), -1);
+        EXPECT_FALSE(drop("Key"));
+        EXPECT_EQ(found("Other"), 9);
+        EXPECT_EQ(d.NumItems(), 1u);
+    }
+}
+
 TEST(VirDictionaryString, ManyEntriesStayReachableAndDeleteIsExact) {
     TVirDictionaryString d(false, false, 50);
     for (int i = 0; i < 1000; ++i) d.AddUnique("unit" + std::to_string(i), IntToObject(i));
