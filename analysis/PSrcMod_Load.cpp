@@ -282,7 +282,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 FFilesNotFound.push_back({written, Lines().Count(), Path, i + 1, excluded, TMissingKind::Include,
                                           IncludedFolder(fileName, baseFolder)});
                 if (!excluded) Lines().AddLine(directive, F, i, indent);
-            } else if (SameTextUnicode(found, Path) || SameFileOnDisk(found, Path)) {
+            } else if (found == Path || SameFileOnDisk(found, Path)) {
                 // A file that includes itself (by its name or through a link
                 // to it) would never end: nothing is inserted, and the run
                 // says so.

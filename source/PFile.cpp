@@ -313,7 +313,10 @@ void TIncludeChain::Enter(const std::string& Path, const std::string& Where) {
     const std::string at = Where.empty() ? std::string() : Where + ": ";
     const auto file = FileOnDisk(Path);
     for (std::size_t i = 0; i < FPaths.size(); ++i) {
-        if (!SamePath(FPaths[i], Path) && (file.second == 0 || FFiles[i] != file)) continue;
+        // The file itself when both are known on disk (a.inc and A.INC may
+        // be two files); the path otherwise.
+        const bool known = file.second != 0 && FFiles[i].second != 0;
+        if (known ? FFiles[i] != file : !SamePath(FPaths[i], Path)) continue;
         std::string chain;
         for (const std::string& p : FPaths) chain += p + " -> ";
         throw EOwnHandledError(at + "Include file " + Path + " includes itself: " + chain + Path);

@@ -5,7 +5,6 @@
 #include "foundation/FileLookup.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/WindowsPath.h"
-#include "source/AsciiText.h"
 
 namespace orl {
 
@@ -67,7 +66,7 @@ std::string_view TLoadedText::LineAt(std::size_t Index) const {
 
 int TIncludeFileCache::SlotOf(const std::string& Path) const {
     for (int i = 0; i < kSlots; ++i)
-        if (!FPaths[i].empty() && ascii::SameText(FPaths[i], Path)) return i;
+        if (!FPaths[i].empty() && FPaths[i] == Path) return i;
     return -1;
 }
 
@@ -86,7 +85,7 @@ void TIncludeFileCache::AddText(const std::string& Path, TSharedText Text) {
             FTexts[i] = std::move(Text);
             return;
         }
-        if (ascii::SameText(FPaths[i], Path)) return;
+        if (FPaths[i] == Path) return;
     }
 }
 

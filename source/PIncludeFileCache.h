@@ -214,7 +214,9 @@ class TIncludeFileCache {
 public:
     static constexpr int kSlots = 10;
 
-    // Whether a slot holds Path (letter case ignored).
+    // Whether a slot holds Path. Paths are those of the files found, their
+    // names spelled as on disk, and compare exactly: a.inc and A.INC are two
+    // files on a file system that tells letter case apart.
     bool IsCached(const std::string& Path) const;
     // The shared text of Path; empty when not cached.
     TSharedText GetText(const std::string& Path) const;

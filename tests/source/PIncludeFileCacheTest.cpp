@@ -23,15 +23,18 @@ TEST(IncludeFileCache, KeepsCopiesOfTheFirstTenFiles) {
     lines.Add("changed later");  // the cache holds its own copy
 
     TEncoding enc = TEncoding::Ansi;
-    const TStringList* cached = cache.GetList("/SRC/defs.INC", enc);  // letter case ignored
+    const TStringList* cached = cache.GetList("/src/Defs.inc", enc);
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->Count(), 1);
     EXPECT_EQ(enc, TEncoding::Utf8);
+    // Paths are those of the files found, spelled as on disk: one in
+    // another letter case is another file.
+    EXPECT_EQ(cache.GetList("/SRC/defs.INC", enc), nullptr);
 
     TStringList other;
     other.Add("other");
-    cache.AddToCache("/src/DEFS.inc", other);  // the same path keeps its first lines
-    EXPECT_EQ(cache.GetList("/src/defs.inc", enc)->Get(0), "{$DEFINE X}");
+    cache.AddToCache("/src/Defs.inc", other);  // the same path keeps its first lines
+    EXPECT_EQ(cache.GetList("/src/Defs.inc", enc)->Get(0), "{$DEFINE X}");
 
     for (int i = 1; i < TIncludeFileCache::kSlots; ++i) cache.AddToCache("/f" + std::to_string(i), other);
     cache.AddToCache("/eleventh", other);
@@ -47,17 +50,24 @@ TEST(IncludeFileCache, SharesOneTextPerFile) {
     first->SetLines({"{$DEFINE X}", "const C = 1;"});
     first->Encoding = TEncoding::Utf8;
     cache.AddText("/src/Defs.inc", first);
-    cache.AddText("/SRC/DEFS.INC", std::make_shared<TLoadedText>());  // the first text stays
-    const TSharedText got = cache.GetText("/src/defs.inc");
+    cache.AddText("/src/Defs.inc", std::make_shared<TLoadedText>());  // the first text stays
+    const TSharedText got = cache.GetText("/src/Defs.inc");
     EXPECT_EQ(got.get(), first.get());
     EXPECT_EQ(cache.GetText("/src/other.inc"), nullptr);
+    // defs.inc beside Defs.inc is a file of its own, with a text of its own.
+    EXPECT_EQ(cache.GetText("/src/defs.inc"), nullptr);
+    auto lower = std::make_shared<TLoadedText>();
+    cache.AddText("/src/defs.inc", lower);
+    EXPECT_EQ(cache.GetText("/src/defs.inc").get(), lower.get());
+    EXPECT_EQ(cache.GetText("/src/Defs.inc").get(), first.get());
     TEncoding enc = TEncoding::Ansi;
     ASSERT_NE(cache.GetList("/src/Defs.inc", enc), nullptr);
     EXPECT_EQ(cache.GetList("/src/Defs.inc", enc)->Get(1), "const C = 1;");
     EXPECT_EQ(enc, TEncoding::Utf8);
 
-    for (int i = 1; i < TIncludeFileCache::kSlots; ++i)
+    for (int i = 2; i < TIncludeFileCache::kSlots; ++i)
         cache.AddText("/f" + std::to_string(i), std::make_shared<TLoadedText>());
+    EXPECT_NE(cache.GetText("/f9"), nullptr);
     cache.AddText("/eleventh", std::make_shared<TLoadedText>());
     EXPECT_EQ(cache.GetText("/eleventh"), nullptr);
 }
