@@ -152,13 +152,10 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     TSharedText text = IsInclude && cache != nullptr ? cache->GetText(Path) : TSharedText();
     std::shared_ptr<TLoadedText> ownText;
     if (!text) {
-        // The first text read under a path is kept for the documents, with
-        // the file's identity when read (asked before the read here; a file
-        // read ahead was read a moment before): a file changed since then
-        // is read again by them.
+        // The first text read under a path is kept for the documents: they
+        // show the text parsed, whatever the file holds by then.
         TSourceTexts* kept = FRun.SourceTexts.get();
-        TSourceFileIdentity identity;
-        const bool keep = kept != nullptr && !kept->Holds(Path) && SourceFileIdentity(Path, identity);
+        const bool keep = kept != nullptr && !kept->Holds(Path);
         if (IsInclude) {
             ownText = std::make_shared<TLoadedText>();
             ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
@@ -170,7 +167,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         }
         text = ownText;
         if (IsInclude && cache != nullptr) cache->AddText(Path, text);
-        if (keep) kept->Keep(Path, text, identity);
+        if (keep) kept->Keep(Path, text);
     }
     const bool shared = IsInclude;
     Lines().KeepLoadedText(text);

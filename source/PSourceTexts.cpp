@@ -14,10 +14,10 @@ bool SourceFileIdentity(const std::string& Path, TSourceFileIdentity& Identity) 
     return true;
 }
 
-void TSourceTexts::Keep(const std::string& Path, TSharedText Text, const TSourceFileIdentity& Identity) {
-    if (Path.empty() || !Text || Identity.Size < 0) return;
+void TSourceTexts::Keep(const std::string& Path, TSharedText Text) {
+    if (Path.empty() || !Text) return;
     const std::lock_guard<std::mutex> lock(FLock);
-    FTexts.try_emplace(Path, TKept{std::move(Text), Identity});
+    FTexts.try_emplace(Path, std::move(Text));
 }
 
 bool TSourceTexts::Holds(const std::string& Path) const {
@@ -25,10 +25,9 @@ bool TSourceTexts::Holds(const std::string& Path) const {
     return FTexts.find(Path) != FTexts.end();
 }
 
-const TLoadedText* TSourceTexts::Find(const std::string& Path, const TSourceFileIdentity& Identity) const {
+const TLoadedText* TSourceTexts::Find(const std::string& Path) const {
     const auto it = FTexts.find(Path);
-    if (it == FTexts.end() || Identity.Size < 0 || !(it->second.Identity == Identity)) return nullptr;
-    return it->second.Text.get();
+    return it == FTexts.end() ? nullptr : it->second.get();
 }
 
 }  // namespace orl

@@ -3,9 +3,10 @@
 // the listings and source excerpts of the documents take their lines from
 // here instead of reading and splitting each file again, and the document
 // worker processes, forked after the parse, share these lines with the
-// run. Each file is kept once (the first text read under its path) with
-// its identity on disk when read, so that a file changed since is still
-// read again.
+// run. Each file is kept once (the first text read under its path), and
+// the documents show that text even when the file changed since: one text
+// of each file, the one parsed, not a listing of another beside the
+// declarations of the first.
 
 #include <cstdint>
 #include <mutex>
@@ -27,24 +28,20 @@ bool SourceFileIdentity(const std::string& Path, TSourceFileIdentity& Identity);
 
 class TSourceTexts {
 public:
-    // Keeps Text as Path's, read when the file had Identity; a path kept
-    // already stays as it is. Safe on any thread.
-    void Keep(const std::string& Path, TSharedText Text, const TSourceFileIdentity& Identity);
+    // Keeps Text as Path's; a path kept already stays as it is. Safe on any
+    // thread.
+    void Keep(const std::string& Path, TSharedText Text);
     // Whether Path is kept (its text then need not be asked for again).
     bool Holds(const std::string& Path) const;
-    // The text kept for Path when the file still has Identity; nil otherwise.
-    // Only read once the parse is over: the document workers call it
-    // without a lock (they never keep texts).
-    const TLoadedText* Find(const std::string& Path, const TSourceFileIdentity& Identity) const;
+    // The text kept for Path; nil when none is. Only read once the parse is
+    // over: the document workers call it without a lock (they never keep
+    // texts).
+    const TLoadedText* Find(const std::string& Path) const;
     std::size_t Count() const { return FTexts.size(); }
 
 private:
-    struct TKept {
-        TSharedText Text;
-        TSourceFileIdentity Identity;
-    };
     mutable std::mutex FLock;
-    std::unordered_map<std::string, TKept> FTexts;
+    std::unordered_map<std::string, TSharedText> FTexts;
 };
 
 }  // namespace orl

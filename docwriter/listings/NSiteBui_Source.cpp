@@ -123,9 +123,18 @@ std::string TSiteSourceExcerpts::SourceLineOf(TLoc Loc) {
 }
 
 bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
+    // The text the parse read, whatever the file holds now (an editor may
+    // have saved it since): the pages show the declarations of that text,
+    // and its listing is of the same text. Every excerpt of the run (and
+    // every worker process) shares its lines.
+    const TSourceTexts* kept = FHandler.Globals().SourceTexts.get();
+    const TLoadedText* text = kept != nullptr ? kept->Find(Path) : nullptr;
     TSourceFileIdentity identity;
-    SourceFileIdentity(Path, identity);
-    if (FCacheValid && identity.Size >= 0 && identity == FCachedIdentity && SameTextAscii(Path, FCachedSourcePath)) {
+    if (text == nullptr) SourceFileIdentity(Path, identity);
+    // Paths compare exactly: a.pas and A.PAS may be two files.
+    if (FCacheValid && Path == FCachedSourcePath &&
+        (text != nullptr ? text == FCachedText
+                         : FOwnText != nullptr && identity.Size >= 0 && identity == FCachedIdentity)) {
         ++FFoundInCache;
         return true;
     }
@@ -133,11 +142,8 @@ bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
     // lines of the file before.
     FCacheValid = false;
     FCachedText = nullptr;
-    // The text the parse read, while the file is as it was then: every
-    // excerpt of the run (and every worker process) shares its lines.
-    const TSourceTexts* kept = FHandler.Globals().SourceTexts.get();
-    const TLoadedText* text = kept != nullptr ? kept->Find(Path, identity) : nullptr;
     if (text == nullptr) {
+        // A file the parse did not read: as it reads now.
         FOwnText.reset();
         const std::string bytes = ReadFileBytes(Path);
         TTextEncoding encoding{};
@@ -154,6 +160,8 @@ bool TSiteSourceExcerpts::ReadCached(const std::string& Path) {
         FOwnText->SetText(std::move(decoded));
         text = FOwnText.get();
         ++FReadFromDisk;
+    } else {
+        FOwnText.reset();
     }
     FCachedText = text;
     FCachedSourcePath = Path;

@@ -8,11 +8,11 @@
 // the linked element for a document of its own).
 //
 // The lines of a file are those the parse read (the run keeps them, see
-// TSourceTexts), shared by every excerpts object and worker process; a file
-// the run does not keep, or one that changed since the parse, is read from
-// disk. The last file is kept at hand, keyed by the file's full path and its
-// identity on disk (device, inode, size, modification time), so a file that
-// changed or another file under the same name is read again.
+// TSourceTexts), shared by every excerpts object and worker process, also
+// when the file changed since: the pages show one text of each file, the
+// one parsed. Only a file the run does not keep is read from disk. The last
+// file is kept at hand, keyed by the file's full path (and, for one read
+// from disk, its identity there: device, inode, size, modification time).
 // The answers for identifiers are gathered once per name and kept for the
 // run (the model does not change while documents are written). One caller
 // at a time: the object is not safe for concurrent use.
@@ -92,8 +92,8 @@ public:
     // An enumeration value: "Name (<type link>)", or the type link alone
     // when TypeOnly; wrapped in CR LF.
     std::string GetEnumeratedDecl(const TAbsElement* Elem, bool TypeOnly);
-    // The text of Loc's line in the file that holds it, as the file reads
-    // now; empty when there is none or the file cannot be read.
+    // The text of Loc's line in the file that holds it, as the parse read
+    // it; empty when there is none or the file cannot be read.
     std::string SourceLineOf(TLoc Loc);
     // A variable or field declared in a long declaration (many names in one
     // list): its name and type only, not the whole declaration.

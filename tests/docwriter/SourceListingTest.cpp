@@ -396,7 +396,11 @@ TEST_F(ListingProject, EmptyExcerpts) {
 }
 
 // A run of its own (after the shared run of the suite above has ended).
-TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
+// A unit replaced after the parse (an editor saving it, a checkout) is
+// listed as it was parsed: the pages show one text of each file, the
+// declarations and the listing alike; new text or binary bytes never reach
+// them.
+TEST(ExcerptCache, AFileChangedAfterTheParseIsListedAsParsed) {
     // A copy of the project whose unit changes between two excerpts, in a
     // folder of this process's own: runs of the test at the same time (other
     // builds, repeated runs) never share it.
@@ -411,13 +415,21 @@ TEST(ExcerptCache, ChangedFileUnderTheSamePathIsReadAgain) {
     TAbsElement* p = run.Handler->Globals().AllIds().ProcsList->FindByNameKey(run.Handler->Globals().StringTable(), "P");
     ASSERT_NE(p, nullptr);
     const std::string before = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
-    // Of another size: seen changed whatever the granularity of the clock.
-    std::ofstream(unit, std::ios::binary | std::ios::trunc)
-        << "unit Small;\r\ninterface\r\nprocedure P;\r\nimplementation\r\nprocedure P;\r\nbegin {changed}\r\nend;\r\nend.\r\n";
-    const std::string after = excerpts.GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false);
-    EXPECT_EQ(before.find("changed"), std::string::npos);
-    EXPECT_NE(after.find("changed"), std::string::npos);
-    EXPECT_EQ(excerpts.ReadFromDisk(), 1);  // the changed file, not the one the parse read
+    ASSERT_NE(before.find("begin"), std::string::npos) << before;
+    const std::string replacements[] = {
+        // Of another size: seen changed whatever the granularity of the clock.
+        "unit Small;\r\ninterface\r\nprocedure P;\r\nimplementation\r\nprocedure P;\r\nbegin {changed}\r\nend;\r\nend.\r\n",
+        std::string("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\x80\r\n", 15) + std::string(64, '\xE9'),
+    };
+    for (const std::string& replacement : replacements) {
+        std::ofstream(unit, std::ios::binary | std::ios::trunc) << replacement;
+        TSiteSourceExcerpts later(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
+        for (TSiteSourceExcerpts* e : {&excerpts, &later}) {
+            EXPECT_EQ(e->GetSourceExcerpt(p, p->GetSourceStart(), p->GetSourceStop(), false, false), before);
+            EXPECT_EQ(e->SourceLineOf(p->GetSourceStart()), "procedure P;");
+            EXPECT_EQ(e->ReadFromDisk(), 0);
+        }
+    }
 }
 
 // A listing of more names than the excerpts object keeps answers for (it
@@ -500,8 +512,8 @@ TEST(ExcerptCache, KeptLinesAreTheFilesLinesWhateverTheBreaks) {
     };
     const std::string fromParse = excerptsOf(kept);
     EXPECT_EQ(kept.ReadFromDisk(), 0);
-    // The same bytes under a later time: read from disk.
-    std::filesystem::last_write_time(unit, std::filesystem::last_write_time(unit) + std::chrono::seconds(5));
+    // The file read from disk, as a file the run does not keep is read.
+    run.Handler->Globals().SourceTexts = std::make_unique<TSourceTexts>();
     TSiteSourceExcerpts read(*run.Handler, TSourceExcerptOptions{}, nullptr, &ids);
     EXPECT_EQ(excerptsOf(read), fromParse);
     EXPECT_EQ(read.ReadFromDisk(), 1);

@@ -280,6 +280,42 @@ TEST_F(NavHandTest, TheHelpIndexListsNoDocumentWithoutARecord) {
     EXPECT_GT(entries, 0) << index;
 }
 
+// A unit replaced between the parse and the pages (an editor saving it, a
+// checkout) is shown as it was parsed: its listing beside the pages of its
+// declarations is of the text they were made of, not of new text, nor of the
+// bytes of a binary put in its place.
+TEST_F(NavHandTest, AUnitReplacedAfterTheParseIsListedAsParsed) {
+    const std::string unit = Dir + "/Texts.pas";
+    const std::string replacements[] = {
+        "unit Texts;\ninterface\nprocedure Other;\nimplementation\nprocedure Other;\nbegin\n  { replacedtext }\n"
+        "end;\nend.\n",
+        std::string("\x7F" "ELF\x02\x01\x01\0\0\0\xFF\xFE\x80\n", 14) + std::string(200, '\xE9') + "binarytail",
+    };
+    for (const std::string& replacement : replacements) {
+        std::ofstream(unit, std::ios::binary | std::ios::trunc)
+            << "unit Texts;\ninterface\nprocedure Marked;\nimplementation\nprocedure Marked;\nbegin\n"
+               "  { parsedtext }\nend;\nend.\n";
+        std::ofstream(Dir + "/Main.dpr") << "program Main;\nuses Texts;\nbegin\n  Marked;\nend.\n";
+        std::ofstream(Project, std::ios::trunc) << "[General]\nOutputRootDir=" << Dir << "/Out\n[Project]\nPath=" << Dir
+                                                << "/Main.dpr\n";
+        auto h = Handler();
+        h->PreAnalysis();
+        h->Parse();
+        std::ofstream(unit, std::ios::binary | std::ios::trunc) << replacement;
+        h->WriteSite();
+        h->PostAnalysis();
+        int parsed = 0;
+        for (const auto& entry : fs::directory_iterator(Dir + "/Out/Sample")) {
+            if (entry.path().extension() != ".htm") continue;
+            const std::string page = ReadFileBytes(entry.path().string());
+            EXPECT_EQ(page.find("replacedtext"), std::string::npos) << entry.path();
+            EXPECT_EQ(page.find("binarytail"), std::string::npos) << entry.path();
+            if (page.find("parsedtext") != std::string::npos) ++parsed;
+        }
+        EXPECT_GT(parsed, 0);
+    }
+}
+
 TEST(ChmCompileTimeLimit, GrowsWithTheSite) {
     EXPECT_EQ(TQsProjectHandler::ChmCompileTimeLimitMs(0), 60000);
     EXPECT_EQ(TQsProjectHandler::ChmCompileTimeLimitMs(1000000), 70000);
