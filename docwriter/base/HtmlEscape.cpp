@@ -1,5 +1,6 @@
 #include "docwriter/base/HtmlEscape.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,23 @@ std::size_t Utf8SequenceLength(std::string_view S, std::size_t i) {
     return 0;
 }
 
+// Whether the three bytes at S[i] are U+FFFE or U+FFFF.
+bool IsNonCharacterFFFx(std::string_view S, std::size_t i) {
+    return static_cast<unsigned char>(S[i]) == 0xEF && static_cast<unsigned char>(S[i + 1]) == 0xBF &&
+           (static_cast<unsigned char>(S[i + 2]) & 0xFE) == 0xBE;
+}
+
+}  // namespace
+
+TSourceSequence SourceSequenceAt(std::string_view S, std::size_t I) {
+    const std::size_t len = Utf8SequenceLength(S, I);
+    if (len == 0) return {1, false};
+    if (len == 3 && IsNonCharacterFFFx(S, I)) return {3, false};
+    return {len, true};
+}
+
+namespace {
+
 template <TEscape Escape>
 char* WriteChecked(char* p, std::string_view S) {
     const std::size_t n = S.size();
@@ -70,12 +88,13 @@ char* WriteChecked(char* p, std::string_view S) {
             continue;
         }
         if (kind == 3) {
-            const std::size_t len = Utf8SequenceLength(S, i);
-            if (len != 0) {
-                for (std::size_t k = 0; k < len; ++k) *p++ = S[i + k];
-                i += len;
-                continue;
-            }
+            const TSourceSequence seq = SourceSequenceAt(S, i);
+            if (seq.Kept)
+                for (std::size_t k = 0; k < seq.Length; ++k) *p++ = S[i + k];
+            else
+                p = std::copy(kReplacement.begin(), kReplacement.end(), p);
+            i += seq.Length;
+            continue;
         }
         std::string_view with = kReplacement;
         if (kind == 1 || kind == 4) {
@@ -100,9 +119,9 @@ bool IsPlain(std::string_view S) {
     for (std::size_t i = 0; i < S.size();) {
         const std::uint8_t kind = kKinds[static_cast<unsigned char>(S[i])];
         if (kind == 3) {
-            const std::size_t len = Utf8SequenceLength(S, i);
-            if (len == 0) return false;
-            i += len;
+            const TSourceSequence seq = SourceSequenceAt(S, i);
+            if (!seq.Kept) return false;
+            i += seq.Length;
             continue;
         }
         if (!Kept<Escape>(kind)) return false;

@@ -1,8 +1,9 @@
 #pragma once
 // The one HTML escaping of the writers: of listings, links, names, rows and
 // help contents alike. Texts come from sources, comments and file names: a
-// control character (but TAB, LF and CR) or a byte that is no UTF-8 becomes
-// U+FFFD on the way, so that no page holds a character HTML forbids.
+// control character (but TAB, LF and CR), U+FFFE, U+FFFF or a byte that is
+// no UTF-8 becomes U+FFFD on the way, so that no page holds a character HTML
+// forbids, and the export (which XML 1.0 binds) holds the same text.
 
 #include <string>
 #include <string_view>
@@ -12,10 +13,24 @@ namespace orl {
 // U+FFFD, written for a character that a page may not hold.
 inline constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";
 
-// HTML escaping of text (& < > " only; bytes
-// that are not valid UTF-8 and control characters other than TAB, LF and CR
-// become U+FFFD). The pointer forms write at Out, which has room for six
-// bytes per byte of S (escaped) or three (safe), and return the new end.
+// The one rule for a text from a source in the pages and in the export
+// alike, for the bytes from S[I] on (a byte of 128 or more): Length bytes
+// that stand as they are (Kept), or that are written as one U+FFFD. A byte
+// that starts no valid UTF-8 sequence is one U+FFFD of its own; U+FFFE and
+// U+FFFF, which XML 1.0 cannot hold, are one U+FFFD each. Control
+// characters but TAB, LF and CR are one U+FFFD each too (the callers test
+// those bytes themselves, by table).
+struct TSourceSequence {
+    std::size_t Length;
+    bool Kept;
+};
+TSourceSequence SourceSequenceAt(std::string_view S, std::size_t I);
+
+// HTML escaping of text (& < > " only; bytes that are not valid UTF-8,
+// U+FFFE, U+FFFF and control characters other than TAB, LF and CR become
+// U+FFFD, see SourceSequenceAt). The pointer forms write at Out, which has
+// room for six bytes per byte of S (escaped) or three (safe), and return the
+// new end.
 char* WriteHtmlEscaped(char* Out, std::string_view S);
 char* WriteSafeText(char* Out, std::string_view S);
 void AppendHtmlEscaped(std::string& Out, std::string_view S);

@@ -4,14 +4,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "foundation/FileErrors.h"
 
 namespace orl {
 
 namespace {
 
-// What a byte needs in element content.
-enum TByteClass : unsigned char { bcPlain, bcEscape, bcDrop, bcMulti };
+// What a byte needs in element content: a control character XML forbids
+// is written as U+FFFD, as the pages write it.
+enum TByteClass : unsigned char { bcPlain, bcEscape, bcReplace, bcMulti };
 
 constexpr std::array<unsigned char, 256> MakeByteClasses() {
     std::array<unsigned char, 256> t{};
@@ -19,7 +21,7 @@ constexpr std::array<unsigned char, 256> MakeByteClasses() {
         if (c >= 0x80)
             t[c] = bcMulti;
         else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            t[c] = bcDrop;
+            t[c] = bcReplace;
         else if (c == '"' || c == '&' || c == '\'' || c == '<' || c == '>')
             t[c] = bcEscape;
         else
@@ -59,6 +61,22 @@ std::size_t XmlCharAt(std::string_view s, std::size_t i, char32_t& cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
     if (cp == 0xFFFE || cp == 0xFFFF) return 0;
     return len;
+}
+
+// Appends the character of a value at s[i] (a control character or a byte
+// of 128 or more) by the rule of the pages (SourceSequenceAt): as it is, or
+// as U+FFFD. Returns the bytes taken.
+std::size_t AppendOtherChar(std::string& out, std::string_view s, std::size_t i) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+        out += kReplacementChar;
+        return 1;
+    }
+    const TSourceSequence seq = SourceSequenceAt(s, i);
+    if (seq.Kept)
+        out.append(s.substr(i, seq.Length));
+    else
+        out += kReplacementChar;
+    return seq.Length;
 }
 
 bool IsNameStartChar(char32_t c) {
@@ -177,18 +195,7 @@ void TXmlStreamWriter::AppendXmlEncodedValue(std::string& out, std::string_view 
             }
             ++i;
             break;
-        case bcMulti: {
-            char32_t cp;
-            const std::size_t len = XmlCharAt(value, i, cp);
-            if (len == 0) {
-                ++i;  // not UTF-8, or a character XML forbids
-            } else {
-                out.append(data + i, len);
-                i += len;
-            }
-            break;
-        }
-        default: ++i; break;  // a control character XML forbids
+        default: i += AppendOtherChar(out, value, i); break;
         }
     }
 }
@@ -208,14 +215,7 @@ void TXmlStreamWriter::AppendXmlChars(std::string& out, std::string_view value) 
             out += value[i++];
             continue;
         }
-        char32_t cp;
-        const std::size_t len = XmlCharAt(value, i, cp);
-        if (len == 0) {
-            ++i;
-            continue;
-        }
-        out.append(value.data() + i, len);
-        i += len;
+        i += AppendOtherChar(out, value, i);
     }
 }
 
@@ -555,8 +555,12 @@ std::string MakeWellFormedContent(std::string_view text) {
             } else {
                 char32_t cp;
                 const std::size_t len = XmlCharAt(text, k, cp);
-                if (len > 0) out.append(text.substr(k, len));
-                k += len > 0 ? len : 1;
+                if (len > 0) {
+                    out.append(text.substr(k, len));
+                    k += len;
+                } else {
+                    k += AppendOtherChar(out, text, k);
+                }
             }
         }
     };

@@ -7,8 +7,10 @@
 //
 // Whatever a value holds, the writer keeps the document well-formed: the five
 // markup characters become entities, and characters XML 1.0 forbids (most
-// control characters, U+FFFE, U+FFFF) and bytes that are not UTF-8 are left
-// out. Names and attribute texts are the callers' and are written as given.
+// control characters, U+FFFE, U+FFFF) and bytes that are not UTF-8 become
+// U+FFFD, as the pages write them (SourceSequenceAt): a text reads the same
+// in a listing and in a description. Names and attribute texts are the
+// callers' and are written as given.
 
 #include <cstdio>
 #include <functional>
@@ -59,10 +61,10 @@ public:
     std::size_t Size() const { return FFlushed + FBuffer.size() + FPreambleSize; }
 
     // Value with the markup characters as entities and forbidden characters
-    // and broken UTF-8 left out.
+    // and broken UTF-8 as U+FFFD.
     static std::string GetXmlEncodedValue(std::string_view value);
     static void AppendXmlEncodedValue(std::string& out, std::string_view value);
-    // Value with forbidden characters and broken UTF-8 left out, markup kept.
+    // Value with forbidden characters and broken UTF-8 as U+FFFD, markup kept.
     static void AppendXmlChars(std::string& out, std::string_view value);
 
     void WriteStringCRLF(std::string_view s);
@@ -112,7 +114,7 @@ bool SplitXmlElements(std::string_view text, std::vector<std::string>& names, st
 // Makes a piece of element content well-formed: start and end tags that are
 // well-formed and pair up stay, as do the predefined entities and character
 // references; every other "<", "&" and ">" becomes an entity, and forbidden
-// characters and broken UTF-8 are left out.
+// characters and broken UTF-8 become U+FFFD.
 std::string MakeWellFormedContent(std::string_view text);
 // Whether a tag text (between "<" and ">", without the "/" of an empty
 // element) is a name followed by well-formed attributes.

@@ -1,6 +1,7 @@
 // The texts of source files as the site shows them, run end to end: each
 // file found is its own text (files told apart by letter case only are two
-// files).
+// files), and a text reads the same in a listing, a description and the
+// export, whatever characters it holds.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,41 @@ TEST_F(SourceTextsTest, IncludeFilesToldApartByLetterCaseOnlyAreTwoFiles) {
         EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
         for (const char* name : {"LowerConst", "UpperConst"}) EXPECT_FALSE(PagesWith("Main", name).empty()) << name;
         if (*c.Other != 0) EXPECT_FALSE(PagesWith("Main", "OtherConst").empty());
+    }
+}
+
+// Control characters, U+FFFE and U+FFFF and bytes that are no UTF-8 in a
+// comment read as U+FFFD each, in the listing and in the description made
+// from the export alike: one text, not "A?B?C" beside "ABC".
+TEST_F(SourceTextsTest, ACommentReadsTheSameInTheListingAndTheDescription) {
+    const std::string rep = "\xEF\xBF\xBD";
+    const struct {
+        const char* Name;
+        std::string Written, Shown;
+    } cases[] = {
+        {"C0 controls", "A\x01" "B\x1B" "C", "A" + rep + "B" + rep + "C"},
+        {"U+FFFE and U+FFFF", "D\xEF\xBF\xBE" "E\xEF\xBF\xBF" "F", "D" + rep + "E" + rep + "F"},
+        {"a NUL", std::string("G\0H", 3), "G" + rep + "H"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/Texts";
+        std::filesystem::remove_all(dir);
+        // UTF-8 with its byte-order mark: the text is read as written.
+        WriteText(dir + "/Texts.pas", "\xEF\xBB\xBFunit Texts;\r\ninterface\r\n\r\n{ Marked " + c.Written +
+                                          " }\r\nprocedure Marked;\r\n\r\nimplementation\r\n\r\nprocedure Marked;\r\n"
+                                          "begin\r\nend;\r\n\r\nend.\r\n");
+        WriteText(dir + "/Main.dpr", "program Main;\r\nuses Texts;\r\nbegin\r\n  Marked;\r\nend.\r\n");
+        const TProgramResult r = Home.Run({dir + "/Main.dpr", "/Q"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        const std::vector<std::string> shown = PagesWith("Main", "Marked " + c.Shown);
+        // The listing of the unit and the routine's own page with its
+        // description, at least.
+        EXPECT_GE(shown.size(), 2u);
+        std::string stripped;
+        for (const char ch : c.Shown)
+            if (static_cast<unsigned char>(ch) < 0x80) stripped += ch;
+        EXPECT_EQ(PagesWith("Main", "Marked " + stripped), std::vector<std::string>{});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include "docwriter/base/HtmlEscape.h"
 #include "tests/docwriter/XmlCheck.h"
 #include "tests/foundation/TempFolder.h"
 
@@ -61,23 +62,38 @@ TEST(XmlStreamWriter, ValueElementsEncodeAndCloseWithTheFirstWord) {
               "<Lines>one\r\ntwo</Lines>\r\n");
 }
 
-TEST(XmlStreamWriter, ValuesLoseWhatXmlForbids) {
+// What XML 1.0 cannot hold is U+FFFD, as in every page: a text from a
+// source reads the same in the export (and the descriptions made from it)
+// and in a listing.
+TEST(XmlStreamWriter, ValuesShowWhatXmlForbidsAsTheReplacementCharacter) {
+    const std::string R = "\xEF\xBF\xBD";
     struct Case {
         std::string In;
         std::string Out;
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {std::string("a\0b", 3), "ab"},
-        {"tab\there\x01\x1F", "tab\there"},
-        {"\xC3\xBC" "ber", "\xC3\xBC" "ber"},          // UTF-8 stays
-        {"bad\xFFzz\xC3", "badzz"},                     // broken bytes go
-        {"\xEF\xBF\xBE|\xEF\xBF\xBF", "|"},             // U+FFFE, U+FFFF
-        {"\xED\xA0\x80x", "x"},                         // a surrogate
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},       // beyond the BMP
-        {"\xC0\xAF", ""},                               // overlong
+        {std::string("a\0b", 3), "a" + R + "b"},
+        {"tab\there\x01\x1F", "tab\there" + R + R},
+        {"\xC3\xBC" "ber", "\xC3\xBC" "ber"},                 // UTF-8 stays
+        {"bad\xFFzz\xC3", "bad" + R + "zz" + R},              // each broken byte
+        {"\xEF\xBF\xBE|\xEF\xBF\xBF", R + "|" + R},             // U+FFFE, U+FFFF: one each
+        {"\xEF\xBF\xBD", R},                                 // U+FFFD itself
+        {"\xED\xA0\x80x", R + R + R + "x"},                  // a surrogate
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},              // beyond the BMP
+        {"\xC0\xAF", R + R},                                 // overlong
     };
-    for (const Case& c : cases) EXPECT_EQ(TXmlStreamWriter::GetXmlEncodedValue(c.In), c.Out) << c.In;
+    for (const Case& c : cases) {
+        EXPECT_EQ(TXmlStreamWriter::GetXmlEncodedValue(c.In), c.Out) << c.In;
+        // The pages' rule is the same one.
+        std::string page;
+        AppendSafeText(page, c.In);
+        EXPECT_EQ(page, c.Out) << c.In;
+        std::string chars;
+        TXmlStreamWriter::AppendXmlChars(chars, c.In);
+        EXPECT_EQ(chars, c.Out) << c.In;
+        EXPECT_EQ(MakeWellFormedContent(c.In), c.Out) << c.In;
+    }
 }
 
 TEST(XmlStreamWriter, CommentsNeverHoldTwoDashes) {
