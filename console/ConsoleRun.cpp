@@ -111,7 +111,7 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
         newProjects.ReadOptions();
         libraryProject = Path = WriteLibraryProject(*library, newProjects);
     }
-    const bool isProject = SameTextAscii(ExtractFileExt(Path), ".orp");
+    const bool isProject = IsProjectFileName(Path);
     std::unique_ptr<TQsProjectOptionsHandler> templateOptions;
     std::unique_ptr<TQsProjectHandler> project;
     if (isProject) {

@@ -12,6 +12,7 @@
 #include "foundation/OutOfMemory.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
+#include "project/GivenFilePath.h"
 #include "project/LibraryFolder.h"
 #include "project/OutOfDescriptors.h"
 
@@ -24,15 +25,10 @@ std::string WithDelimiter(const std::string& Folder) {
     return Folder + '/';
 }
 
-// The project file's name without folder and extension; empty for a project
-// never saved.
-std::string ProjectBaseName(const TQsProjectHandler& Project) {
-    const std::string& path = Project.ProjectPath();
-    if (path.empty()) return std::string();
-    std::string name = ExtractFileName(path);
-    const std::string ext = ExtractFileExt(name);
-    return name.substr(0, name.size() - ext.size());
-}
+// The name of the project's output folder: its project file's name without
+// folder and extension, else that of the source file it was opened for;
+// empty for a new project never saved.
+std::string ProjectBaseName(const TQsProjectHandler& Project) { return Project.RunName(); }
 
 }  // namespace
 
@@ -88,10 +84,25 @@ void TQsAppHandler::NewProject() {
 }
 
 void TQsAppHandler::OpenProject(const std::string& APath) {
+    // Any other file is a source: read as settings, a save would write
+    // them over it.
+    if (!IsProjectFileName(APath)) {
+        OpenSourceFile(APath);
+        return;
+    }
     FProjectHandler.reset();
     Adopt(std::make_unique<TQsProjectHandler>(APath, std::string(), nullptr, FUpdateCaptionProc, FUpdateCounterProc,
                                               FUpdateExtCounterProc, Options().ChmCompilerPath));
     Options().CurrentProjectPath = FProjectHandler->ProjectPath();
+}
+
+void TQsAppHandler::OpenSourceFile(const std::string& APath) {
+    FProjectHandler.reset();
+    Adopt(std::make_unique<TQsProjectHandler>(std::string(), APath, &FAppOptionsHandler->TemplateHandler(),
+                                              FUpdateCaptionProc, FUpdateCounterProc, FUpdateExtCounterProc,
+                                              Options().ChmCompilerPath));
+    FProjectHandler->OptionsHandler().SetMainSourcePath(APath);
+    Options().CurrentProjectPath.clear();
 }
 
 std::string TQsAppHandler::DocumentFolder(const std::string& Folder) {
@@ -110,7 +121,9 @@ void TQsAppHandler::SaveProject() {
 }
 
 void TQsAppHandler::AutoSaveProject() {
-    if (!FProjectHandler) return;
+    // A project without its file yet (new, or opened for a source file) has
+    // nowhere to be saved unasked: Save As gives it one.
+    if (!FProjectHandler || FProjectHandler->ProjectPath().empty()) return;
     if (!FProjectHandler->Dirty() && !FProjectHandler->OptionsHandler().SettingWarnings().empty()) return;
     FProjectHandler->Save(true);
 }

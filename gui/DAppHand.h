@@ -28,7 +28,13 @@ public:
     TQsAppHandler& operator=(const TQsAppHandler&) = delete;
 
     void NewProject();
+    // Opens the project file APath; any other file (one whose extension is
+    // not ".orp") is opened as OpenSourceFile opens it.
     void OpenProject(const std::string& APath);
+    // A new project, never saved, whose main file is the source file APath,
+    // with the options new projects start from, as the console program
+    // documents a source file: Save asks for its project file.
+    void OpenSourceFile(const std::string& APath);
     // Opens the project of a library folder: every unit in the folder and
     // its subfolders, as if one program used them all. The program and its
     // project (named after the folder, made from the options new projects

@@ -171,7 +171,10 @@ void TMF::StartUp() {
         if (QFileInfo(given).isFile() || folder) {
             // A "\\" in the file's own path is part of a name here, and the
             // project would read it as a delimiter: refused, as the console does.
-            const std::string misread = folder ? std::string() : WhyNotAFileAsGiven("project", S(given));
+            // A file that is no project file is a source, documented by a new
+            // project (never written over it), as the console documents it.
+            const char* kind = IsProjectFileName(S(given)) ? "project" : "source";
+            const std::string misread = folder ? std::string() : WhyNotAFileAsGiven(kind, S(given));
             if (folder)
                 OpenLibraryFolder(QFileInfo(given).absoluteFilePath());
             else if (!misread.empty())

@@ -29,8 +29,11 @@ void TMF::acFileOpenProjectAccept() {
     if (path.isEmpty()) return;
     o.CurrentProjectDir = S(QFileInfo(path).absolutePath()) + "/";
     FAppHandler->OpenProject(S(path));
-    o.CurrentProjectPath = S(path);
-    AddToReopenMenu(path);
+    // A source file opens as a new project: it is no project to reopen.
+    if (!FAppHandler->ProjectHandler()->ProjectPath().empty()) {
+        o.CurrentProjectPath = S(path);
+        AddToReopenMenu(path);
+    }
     LoadStatusReport();
     ShowSettingWarnings();
     UpdateCaption();

@@ -139,9 +139,11 @@ bool ReadAnswer(int Fd) {
     return line == "Y";
 }
 
-// The last word of a run's arguments when its options are the window's
-// copy: the descriptor it has them in.
+// The last words of a run's arguments: when its options are the window's
+// copy, the descriptor it has them in; for a source file documented without
+// a project file, that file.
 constexpr std::string_view kOptionsFd = "--options-fd=";
+constexpr std::string_view kSourcePath = "--source=";
 
 bool ParseDescriptor(std::string_view Text, int& Fd) {
     const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), Fd);
@@ -151,11 +153,22 @@ bool ParseDescriptor(std::string_view Text, int& Fd) {
 }  // namespace
 
 bool ParseRunChildArgs(int Argc, char** Argv, TRunChildArgs& Args) {
-    if ((Argc != 7 && Argc != 8) || std::string(Argv[1]) != RunChildSwitch) return false;
+    if (Argc < 7 || Argc > 9 || std::string(Argv[1]) != RunChildSwitch) return false;
     int fd = -1;
-    if (Argc == 8 && (std::string_view(Argv[7]).rfind(kOptionsFd, 0) != 0 ||
-                      !ParseDescriptor(std::string_view(Argv[7]).substr(kOptionsFd.size()), fd)))
-        return false;
+    std::string source;
+    bool sourceGiven = false;
+    for (int i = 7; i < Argc; ++i) {
+        const std::string_view word = Argv[i];
+        if (word.rfind(kOptionsFd, 0) == 0 && fd < 0) {
+            if (!ParseDescriptor(word.substr(kOptionsFd.size()), fd)) return false;
+        } else if (word.rfind(kSourcePath, 0) == 0 && !sourceGiven) {
+            source = std::string(word.substr(kSourcePath.size()));
+            sourceGiven = true;
+        } else {
+            return false;
+        }
+    }
+    Args.SourcePath = source;
     Args.SettingsPath = Argv[2];
     Args.ProjectPath = Argv[3];
     Args.OptionsPath = Argv[4];
@@ -169,6 +182,7 @@ std::vector<std::string> RunChildArguments(const TRunChildArgs& Args) {
     std::vector<std::string> Arguments = {RunChildSwitch,   Args.SettingsPath,        Args.ProjectPath,
                                           Args.OptionsPath, Args.ChmCompilerPath, Args.AskBeforeErase ? "1" : "0"};
     if (Args.OptionsFd >= 0) Arguments.push_back(std::string(kOptionsFd) + std::to_string(Args.OptionsFd));
+    if (!Args.SourcePath.empty()) Arguments.push_back(std::string(kSourcePath) + Args.SourcePath);
     return Arguments;
 }
 
@@ -244,10 +258,12 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         if (optionsError) std::rethrow_exception(optionsError);
         const auto options = Args.OptionsFd < 0 ? std::make_unique<TMemIniFile>(Args.OptionsPath)
                                                 : std::make_unique<TMemIniFile>(optionsName, optionsBytes);
-        if (Args.ProjectPath.empty())
-            app.NewProject();
-        else
+        if (!Args.ProjectPath.empty())
             app.OpenProject(Args.ProjectPath);
+        else if (!Args.SourcePath.empty())
+            app.OpenSourceFile(Args.SourcePath);
+        else
+            app.NewProject();
         TQsProjectHandler& project = *app.ProjectHandler();
         project.OptionsHandler().ReadOptions(*options);
         project.SetChmCompilerPath(Args.ChmCompilerPath);

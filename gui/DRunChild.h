@@ -18,6 +18,8 @@ namespace orl {
 struct TRunChildArgs {
     std::string SettingsPath;     // the window's orl.ini
     std::string ProjectPath;      // empty for a project never saved
+    // The source file a project never saved was opened for; empty otherwise.
+    std::string SourcePath;
     std::string OptionsPath;      // the project's options as the window has them
     std::string ChmCompilerPath;
     bool AskBeforeErase = false;  // the window asks (not under /AUTO)

@@ -66,6 +66,7 @@ void TRunParent::Start(const QString& Program, TQsProjectHandler& Project, const
         TRunChildArgs args;
         args.SettingsPath = Settings.SettingsPath;
         args.ProjectPath = Project.ProjectPath();
+        if (args.ProjectPath.empty()) args.SourcePath = Project.DirectSourcePath();
         args.OptionsFd = FOptionsFd;
         args.ChmCompilerPath = Settings.ChmCompilerPath;
         args.AskBeforeErase = Settings.AskBeforeErase;

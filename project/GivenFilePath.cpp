@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
 #include "foundation/WindowsPath.h"
 #include "project/RunFolder.h"
@@ -36,5 +37,7 @@ std::string WhyNotAnOpenableFile(const std::string& Kind, const std::string& Pat
         return "Cannot open file \"" + ControlCharsAsHex(Path) + "\". " + ec.message();
     return {};
 }
+
+bool IsProjectFileName(const std::string& Path) { return SameTextAscii(ExtractFileExt(Path), ".orp"); }
 
 }  // namespace orl

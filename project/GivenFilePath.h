@@ -21,4 +21,9 @@ std::string WhyNotAFileAsGiven(const std::string& Kind, const std::string& Given
 // when Path is a regular file or is not there.
 std::string WhyNotAnOpenableFile(const std::string& Kind, const std::string& Path);
 
+// Whether Path names a project file: its extension is ".orp" (letter case
+// ignored). Both programs take any other file for a source file to be
+// documented on its own, and a project is only ever saved to a project file.
+bool IsProjectFileName(const std::string& Path);
+
 }  // namespace orl

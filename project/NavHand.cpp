@@ -96,8 +96,9 @@ std::string TQsProjectHandler::RunName() const {
 }
 
 std::string TQsProjectHandler::GetOutputDir() const {
-    return IncludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()) +
-           (FDirectSourcePath.empty() ? ProjectName() : SourceName());
+    // A source opened on its own and then saved as a project is named after
+    // the project from then on, as the site is.
+    return IncludeTrailingPathDelimiter(FOptionsHandler->OutputRootDir()) + RunName();
 }
 
 void TQsProjectHandler::Caption(const std::string& Header) const {
@@ -721,6 +722,13 @@ void TQsProjectHandler::Rinse(TIdList& List) {
 void TQsProjectHandler::Save(bool ForceDirty) {
     if (ForceDirty) FDirty = true;
     if (!FDirty) return;
+    // The settings are written to a project file only: never over a source
+    // (opened as a project's main file) or any other file.
+    if (!IsProjectFileName(FProjectPath))
+        throw EOwnHandledError(FProjectPath.empty()
+                                   ? std::string("The project has no project file yet: save it as one (\".orp\")")
+                                   : "Refusing to save the project to " + ControlCharsAsHex(FProjectPath) +
+                                         ": it is not a project file (\".orp\")");
     FOptionsHandler->SetPath(FProjectPath);
     FOptionsHandler->WriteOptions();
     FDirty = false;

@@ -109,6 +109,8 @@ public:
     TQsProjectOptionsHandler& OptionsHandler() { return *FOptionsHandler; }
     const TQsProjectOptionsHandler& OptionsHandler() const { return *FOptionsHandler; }
     const std::string& ProjectPath() const { return FProjectPath; }
+    // The source file documented without a project file; empty for a project.
+    const std::string& DirectSourcePath() const { return FDirectSourcePath; }
     void SetProjectPath(const std::string& Value) { FProjectPath = Value; }
     TCodeHandler* CodeHandler() const { return FCodeHandler.get(); }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/Exceptions.h"
 #include "gui/DMainFrm.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -114,6 +115,51 @@ TEST_F(CommandLineTest, AProjectFileThatCannotBeOpenedIsNamedAsWhatItIs) {
         ASSERT_EQ(AutoModeMessages().size(), 1);
         EXPECT_EQ(AutoModeMessages()[0].toStdString(), c.Said);
     }
+}
+
+// A file that is no project file (a Pascal source) is not read as one: it
+// opens as a new project, never saved, whose main file it is, as the
+// console program documents it. With options set and a run started,
+// auto-save asks for a project file (cancelled here, so nothing runs), and
+// the source is never written, however the project is saved.
+TEST_F(CommandLineTest, ASourceFileOpensAsANewProjectWhoseMainFileItIs) {
+    const std::string text = "unit MyUnit;\ninterface\nimplementation\nend.\n";
+    std::ofstream(Home.Settings()) << "[AppGeneral]\nAutoSave=1\nInformNewVersions=0\n";
+    for (const char* name : {"MyUnit.pas", "Main.dpr", "Notes.txt", "Lib.orp.pas"}) {
+        SCOPED_TRACE(name);
+        const std::string unit = Home.Root + "/" + name;
+        std::ofstream(unit) << text;
+        auto window = Start({QString::fromStdString(unit)});
+        ASSERT_TRUE(window->AppHandler().GetActiveProject());
+        TQsProjectHandler& project = *window->AppHandler().ProjectHandler();
+        EXPECT_EQ(project.ProjectPath(), "");
+        EXPECT_EQ(project.OptionsHandler().MainSourcePath(), unit);
+        EXPECT_EQ(window->AppHandler().Options().CurrentProjectPath, "");
+        EXPECT_EQ(window->windowTitle().toStdString(), "ORL - Ortolane - [noname]");
+        // The output folder is named after the source, as the console names it.
+        EXPECT_TRUE(project.GetOutputDir().ends_with("/" + std::filesystem::path(name).stem().string()))
+            << project.GetOutputDir();
+        project.SetDirty(true);  // as the options dialog leaves it
+        {
+            TModalCloser closer;
+            window->acBuildRunExecute();
+            QApplication::processEvents();
+            EXPECT_EQ(closer.Dialogs, QStringList{QStringLiteral("QFileDialog")});
+        }
+        EXPECT_FALSE(window->Building());
+        window->AppHandler().AutoSaveProject();
+        EXPECT_THROW(project.Save(true), Exception);
+        // Given a path that is not a project file, the project still refuses it.
+        project.SetProjectPath(unit);
+        EXPECT_THROW(project.Save(true), Exception);
+        EXPECT_EQ(FileText(unit), text);
+    }
+    // A project file is one whatever the letter case of its extension.
+    const std::string upper = Home.Root + "/LAST.ORP";
+    std::filesystem::copy_file(Project, upper);
+    auto window = Start({QString::fromStdString(upper)});
+    ASSERT_TRUE(window->AppHandler().GetActiveProject());
+    EXPECT_EQ(window->AppHandler().ProjectHandler()->ProjectPath(), upper);
 }
 
 }  // namespace

@@ -53,14 +53,15 @@ struct TSampleHome {
     }
     std::string Project() const { return Root + "/sample/SampleApp.orp"; }
     std::string Output() const { return Root + "/Documents/Ortolane/Projects/Output/SampleApp"; }
-    int Run(const char* Program, const std::vector<std::string>& Args) const {
+    // The program's exit code; -1 when it ran past TimeLimitMs (above 0).
+    int Run(const char* Program, const std::vector<std::string>& Args, long long TimeLimitMs = 0) const {
         setenv("HOME", Root.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         unsetenv("LC_ALL");
         setenv("LC_TIME", "C", 1);
         int code = -1;
-        ExecuteAndWait(Program, Root, Args, Root + "/.stdout", code);
+        if (!ExecuteAndWait(Program, Root, Args, Root + "/.stdout", code, TimeLimitMs)) return -1;
         return code;
     }
     // The built windowed program with Args on Display, as a user meets it:
@@ -253,6 +254,82 @@ TEST(AutoRunTest, ARefusedOutputFolderGetsNoStatusReport) {
     for (const auto& entry : fs::recursive_directory_iterator(home.Root + "/sample")) after.push_back(entry.path());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
+}
+
+// A source file named on the command line is documented as the console
+// program documents it, by a project of its own that is never saved: the
+// unattended run makes the console's pages, and the source stays as it was.
+TEST(AutoRunTest, ASourceFileIsDocumentedAsTheConsoleDocumentsItAndNeverWritten) {
+    TSampleHome gui, console;
+    const auto main = [](const TSampleHome& Home) { return Home.Root + "/sample/SampleApp.dpr"; };
+    const std::string before = FileText(main(gui));
+    const int code = gui.Run(ORTOLANE_ORL, {main(gui), "/AUTO"}, 120000);
+    EXPECT_EQ(FileText(main(gui)), before);
+    ASSERT_EQ(code, 0) << FileText(gui.Root + "/.stdout");
+    ASSERT_EQ(console.Run(ORTOLANE_ORLCMD, {main(console)}), 0) << FileText(console.Root + "/.stdout");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(console.Output())) names.push_back(entry.path().filename());
+    ASSERT_GT(names.size(), 10u);
+    for (const std::string& name : names) {
+        ASSERT_TRUE(fs::exists(gui.Output() + "/" + name)) << name;
+        if (name == "_Status.txt") continue;  // figures and program name
+        EXPECT_EQ(Normalised(FileText(gui.Output() + "/" + name), gui.Root),
+                  Normalised(FileText(console.Output() + "/" + name), console.Root))
+            << name;
+    }
+    EXPECT_NE(FileText(gui.Output() + "/_Status.txt").find("Source path:              " + main(gui)),
+              std::string::npos);
+    // No project file was made for it, beside it or in its place.
+    for (const auto& entry : fs::directory_iterator(gui.Root + "/sample"))
+        EXPECT_TRUE(entry.path().extension() != ".orp" || entry.path().filename() == "SampleApp.orp") << entry.path();
+}
+
+// The window a user meets: "ORL MyUnit.pas" shows a new project, never saved,
+// and Run (Ctrl+R) documents the unit without asking for anything and without
+// writing over it; the window then shows the run's report.
+TEST(WindowRunTest, ASourceFileOpensAsANewProjectAndRunsWithoutWritingOverIt) {
+    TOwnDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
+    TSampleHome home;
+    const std::string unit = home.Root + "/sample/SampleApp.dpr";
+    const std::string before = FileText(unit);
+    // Auto-save on (the default); no browser opened after the run.
+    fs::create_directories(home.Root + "/.config/Virelan/Ortolane");
+    std::ofstream(home.Root + "/.config/Virelan/Ortolane/orl.ini")
+        << "[AppGeneral]\nAutoSave=1\nInformNewVersions=0\n[General]\nOpenInApp=0\n";
+    setenv("HOME", home.Root.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", display.Name.c_str(), 1);
+    setenv("LC_TIME", "C", 1);
+    const pid_t pid = StartProgram(ORTOLANE_ORL, {unit}, home.Root + "/.stdout");
+    const auto waitFor = [&](const std::function<bool()>& Done) {
+        for (int i = 0; i < 1200; ++i) {
+            if (Done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    std::string window;
+    EXPECT_TRUE(waitFor([&] { return !(window = display.FindWindow("ORL - Ortolane - \\[noname\\]")).empty(); }))
+        << FileText(home.Root + "/.stdout");
+    const char* shots = std::getenv("ORTOLANE_SCREENSHOT_DIR");
+    if (!window.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (shots != nullptr) display.Photograph(std::string(shots) + "/source-opened.png");
+        EXPECT_TRUE(display.PressKey(window, "ctrl+r"));
+        EXPECT_TRUE(waitFor([&] { return fs::exists(home.Output() + "/_Status.txt"); }));
+        // The report shown, and no box asking anything.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        if (shots != nullptr) display.Photograph(std::string(shots) + "/source-run.png");
+        EXPECT_EQ(display.FindWindow("Save As"), "");
+        EXPECT_EQ(display.FindWindow("ORL"), "");
+    }
+    ::kill(pid, SIGTERM);
+    WaitForProgram(pid);
+    EXPECT_EQ(FileText(unit), before);
+    EXPECT_TRUE(fs::exists(home.Output() + "/Index.htm"));
+    EXPECT_NE(FileText(home.Output() + "/_Status.txt").find("Source path:              " + unit), std::string::npos);
 }
 
 TEST(RunTest, StopEndsTheRunAsCancelled) {
