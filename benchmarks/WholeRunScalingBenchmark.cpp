@@ -4,7 +4,7 @@
 // twice the one before, with the log-log slope between each two sizes. A run
 // that costs in proportion to its input has slopes near 1.
 //
-//   bench_run_scaling [--runs N] [shape ...]
+//   bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [shape ...]
 //
 // The shapes (all by default):
 //   units     a program using N units of one routine each, each routine
@@ -17,10 +17,20 @@
 //   lines     a program of N statements "x:=x+1;", each on a line of its
 //             own (100,000 to 400,000)
 //   line      the same N statements on one line (250,000 to 1,000,000)
+//   overloads a program using N units that each declare an overload of one
+//             procedure taking a record type of the unit's own, each called
+//             once from the main program with a variable of that type (200
+//             to 1,600)
+//   hierarchy 100 units, each a chain of N classes in which every class
+//             overrides the virtual method its parent added and adds one
+//             (depth 8 to 64)
 // Each run's address space is bounded at 4 GB (as by ulimit -v), so that a
 // run whose memory grows without bound fails here rather than taking the
 // machine's; the peak is also given per N (per unit, missing unit, folder,
-// line or statement). With --runs N each size runs N times and the least processor time is kept.
+// line or statement). With --runs N each size runs N times and the least processor time is kept;
+// with --cpu-limit S a run is ended after S seconds of processor time (as by
+// ulimit -t), for a build whose run would not end in a useful time; with
+// --program another build's console program is run (a build before a change).
 // The projects are written into $TMPDIR/ortolane_bench_run_scaling.
 
 #include <fcntl.h>
@@ -47,7 +57,11 @@ struct TShape {
     std::vector<int> Sizes;
 };
 
+// The source lines of the project being written.
+long LinesWritten = 0;
+
 void Write(const fs::path& Path, const std::string& Text) {
+    LinesWritten += std::count(Text.begin(), Text.end(), '\n');
     std::ofstream out(Path, std::ios::binary);
     out << Text;
 }
@@ -56,6 +70,7 @@ void Write(const fs::path& Path, const std::string& Text) {
 std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder) {
     fs::remove_all(Folder);
     fs::create_directories(Folder);
+    LinesWritten = 0;
     std::string main = "program M;\n", search;
     if (Shape == "units") {
         main += "uses\n";
@@ -68,6 +83,42 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
         main += "begin\n";
         for (int i = 0; i < N; ++i) main += "  P" + std::to_string(i) + ";\n";
         main += "end.\n";
+    } else if (Shape == "overloads") {
+        main += "uses\n";
+        for (int i = 0; i < N; ++i) {
+            const std::string n = std::to_string(i);
+            Write(Folder / ("U" + n + ".pas"), "unit U" + n + ";\ninterface\ntype\n  TR" + n +
+                                                   " = record X: Integer; end;\nprocedure P(const A: TR" + n +
+                                                   "); overload;\nimplementation\nprocedure P(const A: TR" + n +
+                                                   ");\nbegin\nend;\nend.\n");
+            main += "  U" + n + (i + 1 < N ? ",\n" : ";\n");
+        }
+        main += "var\n";
+        for (int i = 0; i < N; ++i) main += "  V" + std::to_string(i) + ": TR" + std::to_string(i) + ";\n";
+        main += "begin\n";
+        for (int i = 0; i < N; ++i) main += "  P(V" + std::to_string(i) + ");\n";
+        main += "end.\n";
+    } else if (Shape == "hierarchy") {
+        constexpr int chains = 100;
+        main += "uses\n";
+        for (int c = 0; c < chains; ++c) {
+            const std::string u = "H" + std::to_string(c);
+            const auto cls = [&](int K) { return "T" + u + "C" + std::to_string(K); };
+            std::string unit = "unit " + u + ";\ninterface\ntype\n";
+            for (int k = 0; k < N; ++k) {
+                unit += "  " + cls(k) + " = class" + (k > 0 ? "(" + cls(k - 1) + ")" : "") + "\n  public\n";
+                if (k > 0) unit += "    procedure M" + std::to_string(k - 1) + "; override;\n";
+                unit += "    procedure M" + std::to_string(k) + "; virtual;\n  end;\n";
+            }
+            unit += "implementation\n";
+            for (int k = 0; k < N; ++k) {
+                if (k > 0) unit += "procedure " + cls(k) + ".M" + std::to_string(k - 1) + ";\nbegin\n  inherited;\nend;\n";
+                unit += "procedure " + cls(k) + ".M" + std::to_string(k) + ";\nbegin\nend;\n";
+            }
+            Write(Folder / (u + ".pas"), unit + "end.\n");
+            main += "  " + u + (c + 1 < chains ? ",\n" : ";\n");
+        }
+        main += "begin\nend.\n";
     } else if (Shape == "missing") {
         main += "uses\n";
         for (int i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
@@ -97,7 +148,7 @@ struct TFigures {
     int Exit = -1;
 };
 
-TFigures RunConsole(const std::string& Project) {
+TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimit) {
     TFigures f;
     const pid_t child = fork();
     if (child == 0) {
@@ -107,7 +158,11 @@ TFigures RunConsole(const std::string& Project) {
         const rlim_t bound = rlim_t{4} << 30;
         const struct rlimit space {bound, bound};
         ::setrlimit(RLIMIT_AS, &space);
-        ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, Project.c_str(), "/Q", static_cast<char*>(nullptr));
+        if (CpuLimit > 0) {
+            const struct rlimit cpu {static_cast<rlim_t>(CpuLimit), static_cast<rlim_t>(CpuLimit)};
+            ::setrlimit(RLIMIT_CPU, &cpu);
+        }
+        ::execl(Program, Program, Project.c_str(), "/Q", static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -123,16 +178,27 @@ TFigures RunConsole(const std::string& Project) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 1;
+    int runs = 1, cpuLimit = 0;
+    const char* program = ORTOLANE_ORLCMD;
     std::vector<TShape> shapes;
     const std::vector<TShape> all = {{"units", {1600, 3200, 6400, 12800}},
                                      {"missing", {5000, 10000, 20000}},
                                      {"folders", {5000, 10000, 20000}},
                                      {"lines", {100000, 200000, 400000}},
-                                     {"line", {250000, 500000, 1000000}}};
+                                     {"line", {250000, 500000, 1000000}},
+                                     {"overloads", {200, 400, 800, 1600}},
+                                     {"hierarchy", {8, 16, 32, 64}}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+            continue;
+        }
+        if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
+            program = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--cpu-limit") == 0 && i + 1 < argc) {
+            cpuLimit = std::max(0, std::atoi(argv[++i]));
             continue;
         }
         bool known = false;
@@ -142,7 +208,8 @@ int main(int argc, char** argv) {
                 known = true;
             }
         if (!known) {
-            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [units|missing|folders|lines|line ...]\n");
+            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD]\n"
+                                 "  [units|missing|folders|lines|line|overloads|hierarchy ...]\n");
             return 2;
         }
     }
@@ -151,13 +218,15 @@ int main(int argc, char** argv) {
     const fs::path root = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_run_scaling";
     int failed = 0;
     for (const TShape& s : shapes) {
-        std::printf("%s\n%10s %12s %12s %12s %8s\n", s.Name, "N", "cpu s", "peak MB", "peak KB/N", "slope");
+        std::printf("%s\n%10s %12s %12s %12s %12s %8s\n", s.Name, "N", "cpu s", "peak MB", "peak KB/N", "KB/line",
+                    "slope");
         double lastN = 0, lastSeconds = 0;
         for (const int n : s.Sizes) {
             const std::string project = MakeProject(s.Name, n, root / (std::string(s.Name) + std::to_string(n)));
+            const double lines = static_cast<double>(std::max(LinesWritten, 1L));
             TFigures best;
             for (int r = 0; r < runs; ++r) {
-                const TFigures f = RunConsole(project);
+                const TFigures f = RunConsole(program, project, cpuLimit);
                 if (f.Exit != 0) {
                     std::fprintf(stderr, "%s %d: exit %d\n", s.Name, n, f.Exit);
                     ++failed;
@@ -167,8 +236,8 @@ int main(int argc, char** argv) {
             char slope[16] = "";
             if (lastN > 0 && lastSeconds > 0 && best.Seconds > 0)
                 std::snprintf(slope, sizeof slope, "%.2f", std::log(best.Seconds / lastSeconds) / std::log(n / lastN));
-            std::printf("%10d %12.2f %12.1f %12.2f %8s\n", n, best.Seconds, best.PeakKB / 1024.0,
-                        static_cast<double>(best.PeakKB) / n, slope);
+            std::printf("%10d %12.2f %12.1f %12.2f %12.2f %8s\n", n, best.Seconds, best.PeakKB / 1024.0,
+                        static_cast<double>(best.PeakKB) / n, static_cast<double>(best.PeakKB) / lines, slope);
             std::fflush(stdout);
             lastN = n;
             lastSeconds = best.Seconds;
