@@ -136,7 +136,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (candidates.size() == 1) return finish(candidates[0]);
     DropHiddenRedeclarations(candidates);
     DropHiddenByOwnUnit(candidates, FModIndex);
-    DropOutOfSight(candidates, FModIndex, Finder().UsesList());
+    DropOutOfSight(candidates, FModIndex, Finder().UsesPlaces());
     if (candidates.size() == 1) return finish(candidates[0]);
 
     // A value of a type of a unit not parsed that renames a basic type

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <unordered_map>
 
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
@@ -591,30 +593,73 @@ void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
     Pack(List, left);
 }
 
-void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const std::vector<TModIndex>& Uses) {
+namespace {
+
+// A hash of what SameParameters (names aside) compares: routines of equal
+// parameters have equal hashes.
+std::size_t ParametersHash(const TAbsSubprog* Sub) {
+    std::size_t h = static_cast<std::size_t>(Sub->NumParameters());
+    const auto mix = [&h](std::size_t V) { h ^= V + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    for (int i = 0; i < Sub->NumParameters(); ++i) {
+        const TPascalParameter* p = Sub->GetParam(i);
+        mix(std::hash<const void*>()(p->PasType()));
+        mix(static_cast<std::size_t>(p->PasTypeKind()));
+        mix(static_cast<std::size_t>(p->ParamType()));
+    }
+    return h;
+}
+
+}  // namespace
+
+void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses) {
     // The place of a unit in the uses lists, the unit itself last of all;
     // -1 for a unit out of sight.
     const auto place = [&](TModIndex Module) -> long {
-        if (Module == Own) return static_cast<long>(Uses.size());
-        for (std::size_t i = Uses.size(); i-- > 0;)
-            if (Uses[i] == Module) return static_cast<long>(i);
-        return -1;
+        return Module == Own ? static_cast<long>(Uses.Count()) : Uses.Of(Module);
     };
     const auto unitLevel = [](const TAbsSubprog* Sub) { return Sub->Owner() == nullptr && !Sub->PreDefined(); };
     std::size_t left = List.size();
     for (std::size_t c = 0; c < List.size(); ++c)
         if (unitLevel(List[c]) && place(List[c]->GetModuleIndex()) < 0) Drop(List, left, c);
     Pack(List, left);
-    for (std::size_t a = 0; a < List.size(); ++a) {
-        if (List[a] == nullptr || !unitLevel(List[a])) continue;
-        const long at = place(List[a]->GetModuleIndex());
-        for (const TAbsSubprog* b : List)
-            if (b != nullptr && b != List[a] && unitLevel(b) && place(b->GetModuleIndex()) > at &&
-                b->NumParameters() == List[a]->NumParameters() && SameParameters(List[a], b, false)) {
-                Drop(List, left, a);
-                break;
-            }
+    std::vector<long> places(List.size(), -1);
+    for (std::size_t c = 0; c < List.size(); ++c)
+        if (unitLevel(List[c])) places[c] = place(List[c]->GetModuleIndex());
+    // Equal parameters are an equivalence: of each class of unit-level
+    // candidates those of the unit listed last stay, the others are hidden.
+    // A few candidates are compared pair by pair.
+    constexpr std::size_t kFew = 16;
+    if (List.size() <= kFew) {
+        for (std::size_t a = 0; a < List.size(); ++a) {
+            if (List[a] == nullptr || !unitLevel(List[a])) continue;
+            for (std::size_t b = 0; b < List.size(); ++b)
+                if (List[b] != nullptr && List[b] != List[a] && unitLevel(List[b]) && places[b] > places[a] &&
+                    SameParameters(List[a], List[b], false)) {
+                    Drop(List, left, a);
+                    break;
+                }
+        }
+        Pack(List, left);
+        return;
     }
+    struct TClass {
+        const TAbsSubprog* First;
+        long Latest;
+    };
+    std::unordered_map<std::size_t, std::vector<TClass>> classes;
+    std::vector<std::pair<std::size_t, std::size_t>> at(List.size());  // a candidate's hash and class in it
+    for (std::size_t c = 0; c < List.size(); ++c) {
+        if (!unitLevel(List[c])) continue;
+        const std::size_t hash = ParametersHash(List[c]);
+        std::vector<TClass>& same = classes[hash];
+        std::size_t k = 0;
+        while (k < same.size() && !SameParameters(same[k].First, List[c], false)) ++k;
+        if (k == same.size()) same.push_back({List[c], places[c]});
+        same[k].Latest = std::max(same[k].Latest, places[c]);
+        at[c] = {hash, k};
+    }
+    for (std::size_t c = 0; c < List.size(); ++c)
+        if (unitLevel(List[c]) && places[c] < classes[at[c].first][at[c].second].Latest) Drop(List, left, c);
     Pack(List, left);
 }
 

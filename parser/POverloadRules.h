@@ -8,6 +8,7 @@
 
 #include "model/PCodElem.h"
 #include "parser/POverloa.h"
+#include "parser/PUsesPlaces.h"
 
 namespace orl::overload {
 
@@ -98,11 +99,12 @@ int IntegerDistance(TPascalKindOfType Kind);
 int IdentifierFit(const TAbsSubprog* Sub, const TOverloadArgs& Params);
 void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List);
 void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own);
-// Routines of units the unit being parsed does not use (Own, Uses: its
-// uses lists in their order, System among them) are no candidates; of two
+// Routines of units the unit being parsed does not use (Own, Uses: the
+// places in its uses lists, System among them) are no candidates; of two
 // with the same parameters in units it uses, the unit listed later hides
-// the other.
-void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const std::vector<TModIndex>& Uses);
+// the other. Linear in the candidates: those of the same parameters are
+// found by a hash of them, not by comparing every pair.
+void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses);
 void DescendantsFirst(std::vector<TAbsSubprog*>& List);
 bool IsProcedureByName(const TOverloadCallParam& Arg);
 // A function named as an argument (Future(Calculate)) whose result is no

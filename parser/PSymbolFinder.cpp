@@ -55,8 +55,10 @@ TAnalysisGlobals& TSymbolFinder::Run() const { return FContext.Run(); }
 
 void TSymbolFinder::AddSymbolsFromUsesList(const TStringList& UsesList) {
     FSymbolTable.AddFromUsesList(UsesList);
-    for (int i = 0; i < UsesList.Count(); ++i)
+    for (int i = 0; i < UsesList.Count(); ++i) {
         FUsesList.push_back(static_cast<TModIndex>(reinterpret_cast<std::intptr_t>(UsesList.GetObject(i))));
+        FUsesPlaces.Add(FUsesList.back());
+    }
 }
 
 void TSymbolFinder::PushPendingLocalSymbols() {

@@ -16,6 +16,7 @@
 #include "model/PGlobals_Model.h"
 #include "model/PSrcLoc.h"
 #include "parser/PSymbolTable.h"
+#include "parser/PUsesPlaces.h"
 
 namespace orl {
 
@@ -44,6 +45,7 @@ public:
     void SetInDFM(bool Value) { FInDFM = Value; }
     TSymbolTable& SymbolTable() { return FSymbolTable; }
     const std::vector<TModIndex>& UsesList() const { return FUsesList; }
+    const TUsesPlaces& UsesPlaces() const { return FUsesPlaces; }
 
     void AddSymbol(TAbsElement* Obj) { FSymbolTable.AddSymbol(Obj); }
     // The interfaced identifiers of every listed module, then their indexes
@@ -137,6 +139,7 @@ private:
     TRefRegistrator* FRefRegistrator;
     TSymbolTable FSymbolTable;
     std::vector<TModIndex> FUsesList;
+    TUsesPlaces FUsesPlaces;
 };
 
 }  // namespace orl
