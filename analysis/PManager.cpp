@@ -20,6 +20,7 @@
 #include "foundation/GThread.h"
 #include "foundation/GTimer.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StopState.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "model/PCodElem.h"
@@ -67,6 +68,7 @@ TCodeHandler::TCodeHandler(const TStringList* AnOwnFolders, bool AnAlsoSubFolder
     FGlobals->SearchedStringsRef = ASearchedStrings;
     FGlobals->UpdateCaptionProc = [this](const std::string& h, const std::string& m) { DoUpdateCaption(h, m); };
     FGlobals->UpdateCounterProc = [this](int c, int d) { DoUpdateCounter(c, d); };
+    FGlobals->CheckStopProc = [this] { DoCheckStop(); };
     FAllSourceObjects = TAllSourceObjects::Create(FGlobals->StringTable());
     RegisterKnownNameKeys(*FGlobals, FGlobals->StringTable(), FGlobals->StringTableCS());
     RegisterEvaluatorNames(*FGlobals, FGlobals->StringTable());
@@ -100,6 +102,13 @@ void TCodeHandler::DoUpdateCounter(int Current, int Delta) {
     // overwritten by it at any time.
     FLinesCounted += Delta;
     if (FFrontCounter) FFrontCounter(Current, Delta);
+}
+
+void TCodeHandler::DoCheckStop() {
+    if (StopNoted() != 0) FStop.Request();
+    // Two loads on the way that every statement takes; the request is
+    // taken only when there is one.
+    if (FStop.Requested()) CheckCancelRequested(FStop, &FLastError);
 }
 
 int TCodeHandler::LinesParsed() const { return FModules->NumLoadedLines(); }

@@ -69,6 +69,8 @@ public:
     // process-wide display values are the front end's to write.
     void DoUpdateCaption(const std::string& Header, const std::string& ModuleName);
     void DoUpdateCounter(int Current, int Delta);
+    // The stop test between reports: a stop signalled to the process counts.
+    void DoCheckStop();
 
     // Paths with their IDE library or browsing path appended (registry
     // failures leave the text unchanged).

@@ -71,6 +71,10 @@ using TUpdateCounterProc = std::function<void(int current, int delta)>;
 // Where a name was bound for a binding probe (see BindingProbe).
 enum class TBindingPlace : std::uint8_t { Statement, RoutineHeading };
 using TBindingProbe = std::function<void(TBindingPlace Place, const std::string& Module, int Line)>;
+// Raises the run's stop (ECancelled) when one was asked for; called where
+// the parse works long between progress reports (each statement, each
+// overloaded call), so that a stop is obeyed whatever the parse is doing.
+using TCheckStopProc = std::function<void()>;
 // Progress while documents are written: documents done, documents queued, and
 // the estimated milliseconds left (-1 when unknown).
 using TUpdateExtCounterProc = std::function<void(int value1, int value2, int value3)>;
@@ -174,6 +178,7 @@ public:
     // name, with its module's name and its line in its file (from 1); what
     // it throws is a fault in binding there. No program sets it.
     TBindingProbe BindingProbe;
+    TCheckStopProc CheckStopProc;
 
     // Objects of later subsystems, owned by the state once handed over.
     TRunOwned<TCloneCodeManager> CloneCodeManager;

@@ -92,6 +92,8 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall() {
 }
 
 TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
+    // A statement may hold many calls: each one is a point a stop ends.
+    if (FRun.CheckStopProc) FRun.CheckStopProc();
     const auto& params = Call.Params();
     const int numArgs = static_cast<int>(params.size());
     TAbsSubprog* called = Call.CalledSub();

@@ -100,6 +100,9 @@ bool TCodeParser::AtCompoundAssignment() const {
 
 void TCodeParser::BeginStatement() {
     TParserContext& ctx = *FContext;
+    // Progress is reported by blocks: a block of many statements, or of
+    // calls that cost much to resolve, is stopped here.
+    if (FRun.CheckStopProc) FRun.CheckStopProc();
     // Several statements on one line.
     if (FReported && ctx.CurrLine() == FLastStatement.Line) {
         const TToken token = ctx.CurrToken();
