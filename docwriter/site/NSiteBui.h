@@ -217,6 +217,11 @@ private:
     std::vector<TAbsElement*> FClasses;
     std::vector<int> FClassGenerations;
     std::vector<int> FClassParents;  // index of each class's parent node, -1 for a root
+    // The tree is in depth-first order: a class's descendants follow it up
+    // to the index given here (one past the last); a class is found by its
+    // index, so that a page's part of the tree costs what it draws.
+    std::vector<int> FClassSubtreeEnds;
+    std::unordered_map<const TAbsElement*, int> FClassIndexes;
     // The node of every class of the tree: itself, or the one class that
     // stands for all undeclared classes of its name.
     std::unordered_map<const TAbsElement*, TAbsElement*> FClassNodes;

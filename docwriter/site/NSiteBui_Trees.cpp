@@ -87,6 +87,8 @@ void TSiteBuilder::PreloadClassTree() {
     FClasses.clear();
     FClassGenerations.clear();
     FClassParents.clear();
+    FClassSubtreeEnds.clear();
+    FClassIndexes.clear();
     FClassNodes.clear();
     FNumClassGenerations = 0;
     FRootClass = PredefinedSlots(FCodeHandler.Globals()).RootClassType;
@@ -175,16 +177,27 @@ void TSiteBuilder::PreloadClassTree() {
         if (It == Children.end()) continue;
         for (auto C = It->second.rbegin(); C != It->second.rend(); ++C) Stack.push_back({*C, V.Gen + 1, Index});
     }
+    // Each class is visited once, after its parent: its index is its only
+    // one, and its subtree ends where the last of its descendants does.
+    const int Count = static_cast<int>(FClasses.size());
+    FClassIndexes.reserve(static_cast<std::size_t>(Count));
+    for (int I = 0; I < Count; ++I) FClassIndexes.emplace(FClasses[static_cast<std::size_t>(I)], I);
+    FClassSubtreeEnds.resize(static_cast<std::size_t>(Count));
+    for (int I = 0; I < Count; ++I) FClassSubtreeEnds[static_cast<std::size_t>(I)] = I + 1;
+    for (int I = Count - 1; I >= 0; --I)
+        if (const int P = FClassParents[static_cast<std::size_t>(I)]; P >= 0)
+            FClassSubtreeEnds[static_cast<std::size_t>(P)] =
+                std::max(FClassSubtreeEnds[static_cast<std::size_t>(P)], FClassSubtreeEnds[static_cast<std::size_t>(I)]);
 }
 
 std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, bool WholeTree) {
     if (Elem != nullptr)
         if (auto Node = FClassNodes.find(DocumentedElement(Elem)); Node != FClassNodes.end()) Elem = Node->second;
-    auto Found = Elem ? std::find(FClasses.begin(), FClasses.end(), Elem) : FClasses.end();
+    const auto Known = Elem != nullptr ? FClassIndexes.find(Elem) : FClassIndexes.end();
+    const bool HasSelf = Known != FClassIndexes.end();
     // The whole tree needs no element of its own.
-    if (Found == FClasses.end() && (!WholeTree || Mode != TClassHierMode::Total || FClasses.empty())) return "-";
-    const bool HasSelf = Found != FClasses.end();
-    const int Index = HasSelf ? static_cast<int>(Found - FClasses.begin()) : 0;
+    if (!HasSelf && (!WholeTree || Mode != TClassHierMode::Total || FClasses.empty())) return "-";
+    const int Index = HasSelf ? Known->second : 0;
     const int G = HasSelf ? FClassGenerations[static_cast<std::size_t>(Index)] : 0;
     const bool Straight = Mode == TClassHierMode::Up || Mode == TClassHierMode::UpDown;
     // Generations are counted from Base. A chain of ancestors longer than
@@ -204,49 +217,65 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
         return Generation - (G - 1) + RootSide + 1;
     };
     const int Deepest = (Straight ? Drawn(G) : 0) + Depth;
-    const int First = Mode == TClassHierMode::Down ? Index : 0;
-    int Last = static_cast<int>(FClasses.size()) - 1;
-    if (Mode == TClassHierMode::Up) {
-        Last = Index;
-    } else if (Mode == TClassHierMode::FullUp) {
-        for (int I = Index + 1; I < static_cast<int>(FClasses.size()); ++I)
-            if (FClassGenerations[static_cast<std::size_t>(I)] < G) {
-                Last = I - 1;
-                break;
-            }
-    }
-    // Ancestry as the tree shows it, where classes made once per module are
-    // one node.
-    auto Ancestor = [this](int A, int B) {
-        for (int P = FClassParents[static_cast<std::size_t>(B)]; P >= 0; P = FClassParents[static_cast<std::size_t>(P)])
-            if (P == A) return true;
-        return false;
-    };
-    // In a "down" tree only the element's subtree is drawn.
+    const int SubtreeEnd = HasSelf ? FClassSubtreeEnds[static_cast<std::size_t>(Index)] : 0;
     THierarchyList List;
-    for (int I = First; I <= Last; ++I) {
+    // Draws class I; false when it is drawn below the deepest level, and so
+    // is every class of its subtree (drawn deeper still), which need not
+    // be visited: each would only mark the cut again.
+    auto Visit = [&](int I) {
         TAbsElement* C = FClasses[static_cast<std::size_t>(I)];
-        bool In = false;
-        switch (Mode) {
-            case TClassHierMode::Up: In = C == Elem || (HasSelf && Ancestor(I, Index)); break;
-            case TClassHierMode::FullUp: In = !HasSelf || !Ancestor(Index, I); break;
-            case TClassHierMode::UpDown: In = C == Elem || (HasSelf && (Ancestor(I, Index) || Ancestor(Index, I))); break;
-            case TClassHierMode::Total: In = true; break;
-            case TClassHierMode::Down: In = C == Elem || (HasSelf && Ancestor(Index, I)); break;
-        }
-        if (!In) continue;
         const int Generation = FClassGenerations[static_cast<std::size_t>(I)];
         const int D = Drawn(Generation);
         if (D < 0) {
             // The first class the cut leaves out stands for all of them.
             if (CutChain && Generation == RootSide) List.push_back({nullptr, RootSide, false, false, false});
-            continue;
+            return true;
         }
         if (D > Deepest) {
             if (!List.empty() && List.back().Generation == Deepest) List.back().Cut = true;
-            continue;
+            return false;
         }
         List.push_back({C, D, false, false, false});
+        return true;
+    };
+    // The class's ancestors, root first: they come before it in the tree.
+    auto VisitAncestors = [&] {
+        std::vector<int> Chain;
+        for (int P = FClassParents[static_cast<std::size_t>(Index)]; P >= 0;
+             P = FClassParents[static_cast<std::size_t>(P)])
+            Chain.push_back(P);
+        for (auto P = Chain.rbegin(); P != Chain.rend(); ++P) Visit(*P);
+    };
+    // The class and its descendants, which follow it in the tree.
+    auto VisitSubtree = [&] {
+        for (int I = Index; I < SubtreeEnd;) I = Visit(I) ? I + 1 : FClassSubtreeEnds[static_cast<std::size_t>(I)];
+    };
+    switch (Mode) {
+        case TClassHierMode::Up:
+            VisitAncestors();
+            Visit(Index);
+            break;
+        case TClassHierMode::UpDown:
+            VisitAncestors();
+            VisitSubtree();
+            break;
+        case TClassHierMode::Down: VisitSubtree(); break;
+        case TClassHierMode::Total:
+            for (int I = 0; I < static_cast<int>(FClasses.size()); ++I) Visit(I);
+            break;
+        case TClassHierMode::FullUp: {
+            // Every class up to the end of the class's generation but its
+            // descendants.
+            int Last = static_cast<int>(FClasses.size()) - 1;
+            for (int I = Index + 1; I < static_cast<int>(FClasses.size()); ++I)
+                if (FClassGenerations[static_cast<std::size_t>(I)] < G) {
+                    Last = I - 1;
+                    break;
+                }
+            for (int I = 0; I <= Last; ++I)
+                if (I <= Index || I >= SubtreeEnd) Visit(I);
+            break;
+        }
     }
     if (List.empty()) return "-";
     // Up the tree, the ancestors form a straight chain: the columns down to
