@@ -15,6 +15,8 @@
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
 #include "parser/POverloadMatch.h"
+#include "parser/PSymbolFinder.h"
+#include "parser/PUsesPlaces.h"
 
 namespace orl {
 namespace {
@@ -46,7 +48,11 @@ TOverloadCallIndex::TFirstParam FirstParamKey(const TAbsSubprog* Sub) {
 // every overload has one owner and, owning none, one module, none hides
 // another; the first exact match in the candidates' order is then the
 // choice, and the index finds it among the few overloads that take the
-// first argument's type.
+// first argument's type. Routines of units, owning none, of several
+// modules drop one another only by sight (see DropOutOfSight): a routine
+// of a unit out of sight, or hidden by one of the same parameters of a
+// unit listed later, which takes the same first argument and so is among
+// the few, is passed over.
 TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     const auto& params = Call.Params();
     const int numArgs = static_cast<int>(params.size());
@@ -74,28 +80,61 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     const auto varRefuses = [&](const TAbsSubprog* Sub) { return OverloadVarRefuses(Sub, params); };
     const TPascalType* firstType = IndexedType(UnaliasedOverloadType(params[0]->ResultingType()));
     std::vector<int> found;
+    bool spread = false;  // routines of units of several modules
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;
         const TOverloadCallIndex::TGroup& group =
             FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey);
-        if (!group.OneOwner || group.Owner != called->Owner() ||
-            (group.Owner == nullptr && (!group.OneModule || group.Module != called->GetModuleIndex())))
-            return nullptr;
+        if (!group.OneOwner || group.Owner != called->Owner()) return nullptr;
+        if (group.Owner == nullptr && (!group.OneModule || group.Module != called->GetModuleIndex())) spread = true;
     }
+    if (!spread) {
+        for (int l = 0; l < 2; ++l) {
+            if (positions[l] == nullptr) continue;
+            TOverloadCallIndex::Candidates(
+                FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey), firstType,
+                found);
+            for (const int position : found) {
+                TAbsElement* element = lists[l]->Item(position);
+                if (!IsOverloadCandidate(element, called, numArgs, 0)) continue;
+                auto* sub = static_cast<TAbsSubprog*>(element);
+                if (exact(sub)) return varRefuses(sub) ? nullptr : sub;
+            }
+        }
+        // The called routine itself comes after its overloads.
+        if (SubAcceptsNumArgs(called, numArgs) && exact(called)) return varRefuses(called) ? nullptr : called;
+        return nullptr;
+    }
+    // The few candidates in their order, the called routine last.
+    std::vector<TAbsSubprog*> few;
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;
         TOverloadCallIndex::Candidates(
             FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey), firstType,
             found);
-        for (const int position : found) {
-            TAbsElement* element = lists[l]->Item(position);
-            if (!IsOverloadCandidate(element, called, numArgs, 0)) continue;
-            auto* sub = static_cast<TAbsSubprog*>(element);
-            if (exact(sub)) return varRefuses(sub) ? nullptr : sub;
-        }
+        for (const int position : found)
+            if (TAbsElement* element = lists[l]->Item(position); IsOverloadCandidate(element, called, numArgs, 0))
+                few.push_back(static_cast<TAbsSubprog*>(element));
     }
-    // The called routine itself comes after its overloads.
-    if (SubAcceptsNumArgs(called, numArgs) && exact(called)) return varRefuses(called) ? nullptr : called;
+    if (SubAcceptsNumArgs(called, numArgs)) few.push_back(called);
+    // A routine of the environment is in sight everywhere: left to the
+    // full scoring.
+    if (std::any_of(few.begin(), few.end(), [](const TAbsSubprog* Sub) { return Sub->PreDefined(); })) return nullptr;
+    const TUsesPlaces& places = Finder().UsesPlaces();
+    const auto place = [&](const TAbsSubprog* Sub) -> long {
+        return Sub->GetModuleIndex() == FModIndex ? static_cast<long>(places.Count())
+                                                  : places.Of(Sub->GetModuleIndex());
+    };
+    for (TAbsSubprog* sub : few) {
+        if (!exact(sub)) continue;
+        const long at = place(sub);
+        if (at < 0) continue;
+        if (std::any_of(few.begin(), few.end(), [&](const TAbsSubprog* Other) {
+                return Other != sub && place(Other) > at && SameParameters(sub, Other, false);
+            }))
+            continue;
+        return varRefuses(sub) ? nullptr : sub;
+    }
     return nullptr;
 }
 
