@@ -43,6 +43,11 @@ struct TCodeParser::TDesignatorState {
     // The class a constructor just resolved makes (TCfg.Create): what a dot
     // after it selects is a member of that.
     TPascalType* Constructed = nullptr;
+    // Whether resolving the member just read after a dot pushed a steer of
+    // its own (its type's), which a choice among its overloads replaces; an
+    // overload of no type to steer by pushed none, and a steer below it is
+    // the qualifier's or an enclosing expression's, never to be replaced.
+    bool MemberSteered = false;
 };
 
 namespace {
@@ -220,7 +225,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 ctx.SetCurrSymbolFromToken();
             } else {
                 ctx.SetCurrSymbolFromToken();
-                if (afterDot) resolve(false, genericMemberArity());
+                if (afterDot) {
+                    const int arity = genericMemberArity();
+                    const std::uint32_t pushes = ctx.SteerStack().Pushes();
+                    resolve(false, arity);
+                    st.MemberSteered = ctx.SteerStack().Pushes() != pushes && ctx.SteerStack().AnyItems();
+                }
                 // X.Create with X not known here makes an object all the same.
                 if (afterDot && !st.Resolving && st.ParamIndex >= 0 && st.CallTarget != nullptr &&
                     st.CallTarget->IsOverloaded() && SameTextAscii(word, "Create"))
@@ -474,8 +484,13 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 // is chosen at the dot after it.
                 TAbsElement* named = st.Result;
                 resolveBareCall();
-                if (st.Result != named && st.Result->IsAnyFunction())
-                    ctx.ChangeCurrSteerType(SteeringForMember(static_cast<TAbsBaseElement*>(st.Result)));
+                if (st.Result != named && st.Result->IsAnyFunction()) {
+                    TPascalType* steering = SteeringForMember(static_cast<TAbsBaseElement*>(st.Result));
+                    if (st.MemberSteered)
+                        ctx.ChangeCurrSteerType(steering);
+                    else
+                        ctx.PushSteer(steering, puFuncCalled);
+                }
                 RecordCallOfSelected(st.Result);
             } else if (st.AfterDot && st.Result != nullptr && st.Result->IsSubprog()) {
                 // A member routine resolved as it was read (TUtil.Ctx.Name)
