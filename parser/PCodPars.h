@@ -29,6 +29,7 @@
 #include "parser/POverloadCallIndex.h"
 #include "parser/POverloadIndex.h"
 #include "parser/PRefRegistrator.h"
+#include "parser/PSteerTypeStack.h"
 #include "parser/PSymbolFinder.h"
 #include "parser/PWithStk.h"
 
@@ -420,6 +421,13 @@ public:
     // downto, of, then and to (the caller's loop reads past them).
     void ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
                          bool RecordSegments);
+    // What the expression just read leaves to steer a selector after the
+    // parenthesis that closes it ((Box).Run, (P^).X, (X as T)[0]): the type
+    // of its value where it was one operand alone, else nothing.
+    TSteerTypeItem FOperandValue;
+    // A statement opening with "(": the one argument its call tail reads is
+    // a bracketed designator, whose value the selectors after it select from.
+    bool FBracketedStatementTarget = false;
     // A type denoter after "=", ":" or "of"; the type read, the lower
     // bound constant of a subrange, or nil.
     TAbsElement* ParseTypeDenoter(TAbsElement* Declared, bool KeepPendingForString, bool InSetOf);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <utility>
+
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
@@ -547,23 +549,28 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     // of what the argument before it selected (Conn.Buffer, Conn.Count).
     const int steerDepth = ctx.SteerStack().Count();
     const TWithArguments inHeader(*this);
+    const bool bracketed = std::exchange(FBracketedStatementTarget, false);
     for (int index = 0;; ++index) {
         ctx.PushNilSteer();
         ParseExpression(1, Routine, index, nullptr, formatCall);
         ++count;
         const bool more = ctx.CurrToken() == toComma;
-        // (X as T).M opening a statement: the bracketed value is a T, the
-        // name after the dot one of its members; after an index, ((X as
-        // T)[0].M) one of its element's.
-        TPascalType* asType = nullptr;
-        if (Routine == nullptr && index == 0 && !more && ctx.SteerStack().Count() > steerDepth + 1 &&
-            ctx.PeekSteerPurpose() == puAfterAs)
-            asType = ctx.CurrSteerType();
+        // A statement opening with a bracketed designator ((Box).Run,
+        // (X as T).M, (P^)[0].M): the names after the dot or index are
+        // members of the bracketed value. After the arguments of a call of
+        // an unknown value, only a cast says what the bracketed value is.
+        TSteerTypeItem value{};
+        if (Routine == nullptr && index == 0 && !more) {
+            if (bracketed)
+                value = FOperandValue;
+            else if (ctx.SteerStack().Count() > steerDepth + 1 && ctx.PeekSteerPurpose() == puAfterAs)
+                value = ctx.SteerStack().Peek();
+        }
         ctx.PopSteersTo(steerDepth);
-        if (asType != nullptr) {
+        if (value.Typ != nullptr) {
             TToken next = toNone;
             FStatementBuf->PeekNext(next);
-            if (next == toDot || next == toLeftBrack) ctx.PushSteer(asType, puAfterAs);
+            if (next == toDot || next == toLeftBrack) ctx.PushSteer(value.Typ, value.Purpose);
         }
         if (!more) break;
     }

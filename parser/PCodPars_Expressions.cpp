@@ -12,6 +12,7 @@
 #include "model/PRefList.h"
 #include "parser/PArgumentArithmetic.h"
 #include "parser/PCodPars.h"
+#include "parser/PMemberSteering.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -58,11 +59,41 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
+    // The expression and each parenthesis open in it: what they hold, for
+    // the value a parenthesised operand gives a selector after it. A frame
+    // is the steer depth at its opening, how many operands it holds and
+    // whether an operator joins them, and its one operand's element.
+    struct TParenFrame {
+        int SteerDepth = 0;
+        int Operands = 0;
+        bool Operator = false;
+        TAbsElement* Sole = nullptr;
+    };
+    std::vector<TParenFrame> frames{TParenFrame{ctx.SteerStack().Count()}};
+    // A member selected after a parenthesis ((Box).Make) goes on with the
+    // operand before the dot.
+    const auto noteOperandIn = [&](TAbsElement* Element, bool Selected = false) {
+        if (brackets > 0) return;
+        if (!Selected || frames.back().Operands == 0) ++frames.back().Operands;
+        frames.back().Sole = Element;
+    };
+    const auto noteOperatorIn = [&]() { frames.back().Operator = true; };
+    // The type a frame's value steers by: what its operand left steering
+    // (P^, Arr[0], X as T), else its one element's own type.
+    const auto valueOf = [&](const TParenFrame& Frame) -> TSteerTypeItem {
+        const bool steered = ctx.SteerStack().Count() > Frame.SteerDepth;
+        if (steered && ctx.PeekSteerPurpose() == puAfterAs) return ctx.SteerStack().Peek();
+        if (Frame.Operands != 1 || Frame.Operator) return {};
+        if (steered) return ctx.SteerStack().Peek();
+        if (Frame.Sole == nullptr || !Frame.Sole->IsAbsBaseElement()) return {};
+        return {SteeringForMember(static_cast<TAbsBaseElement*>(Frame.Sole)), puNone};
+    };
     // A binary operator ends its left operand: the types that operand left
     // to steer a member after it ((A.Values).Count, TFoo(X).Bar) steer no
     // name of the right one ((A.Values = nil) or (Count > 0)).
     const int steerDepth = ctx.SteerStack().Count();
     auto operatorMet = [&]() {
+        noteOperatorIn();
         if (ctx.MajorCodeType() == ctCode && !ctx.InMinorCodeType(mtWithHeader) &&
             ctx.SteerStack().Count() > steerDepth)
             ctx.PopSteersTo(steerDepth);
@@ -171,6 +202,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     auto operand = [&]() {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
+        const bool selected = ctx.PrevToken() == toDot;
         const TOverloadCallParam* before = trackedArgument();
         const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
         const std::size_t segmentLength = FSegment.Tokens.size();
@@ -213,6 +245,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             }
         }
         lastElement = element;
+        noteOperandIn(element, selected);
         // The operand's type is what its designator left the argument: it
         // named something of a type known here, or nothing is concluded.
         // A constant of no declared type (Bias = 16) is of its value's
@@ -252,7 +285,10 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 else
                     arithmetic.Operator();
                 break;
-            case sFile: case sIf: case sInherited: case sNot: case sOn:
+            case sNot:
+                noteOperatorIn();
+                break;
+            case sFile: case sIf: case sInherited: case sOn:
                 break;
             case sIs:
                 operatorMet();
@@ -292,6 +328,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 operand();
                 break;
             case sNil:
+                noteOperandIn(nullptr);
                 arithmetic.Refuse();
                 if (literalOfPendingCall()) AddLiteralOverloadParam(toSymbol, ParamIndex);
                 break;
@@ -300,6 +337,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 if (BeforeTarget(FRun, TCompilerVersion::D2009Win))
                     SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
                                                   : syntax_error::AnonymousProcedureTooEarlyInExpression);
+                noteOperatorIn();
                 arithmetic.Refuse();
                 // An argument of an overloaded call, noted before the calls inside the method note theirs.
                 if (literalOfPendingCall()) {
@@ -333,6 +371,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
             afterOperand = false;
             lastElement = nullptr;
+            noteOperandIn(nullptr);
             arithmetic.Refuse();
             if (literalOfPendingCall()) AddLiteralOverloadParam(token, ParamIndex);
             noteOperand(true);
@@ -340,6 +379,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             if (token != toInteger && token != toFloat && token != toDot && token != toDoubleDot) operatorMet();
+            if (token == toInteger || token == toFloat) noteOperandIn(nullptr);
+            if (token == toDoubleDot) noteOperatorIn();
             if (token == toPlus || token == toMinus || token == toMultiply) {
                 arithmetic.Operator();
             } else if (token == toInteger) {
@@ -386,6 +427,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toLeftPar:
             if (afterOperand) {
                 arithmetic.Refuse();
+                // What a call of a value returns is no element of the frame.
+                frames.back().Sole = nullptr;
                 TPascalType* const helperResult = std::exchange(FHelperCallResult, nullptr);
                 const TOutsideCallPending outsideCall = std::exchange(FOutsideCallPending, {});
                 FLastCallArgs = -1;
@@ -401,6 +444,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             } else {
                 if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
                 ++parens;
+                if (brackets == 0) frames.push_back(TParenFrame{ctx.SteerStack().Count()});
             }
             break;
         case toRightPar:
@@ -411,6 +455,20 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             }
             --parens;
+            if (brackets == 0 && frames.size() > 1) {
+                // A parenthesised operand closes: it is one operand of the
+                // frame around it, and its value steers a selector after it
+                // as a designator's own value would ((Box).Count,
+                // ((Box)).Count, (Box).Make.Run).
+                const TParenFrame inner = frames.back();
+                const TSteerTypeItem value = valueOf(inner);
+                const bool steered = ctx.SteerStack().Count() > inner.SteerDepth;
+                frames.pop_back();
+                const TToken after = ctx.NextToken();
+                if (!steered && value.Typ != nullptr && (after == toDot || after == toLeftBrack))
+                    ctx.PushSteer(value.Typ, value.Purpose);
+                noteOperandIn(inner.Operands == 1 && !inner.Operator ? inner.Sole : nullptr);
+            }
             break;
         case toLeftBrack:
             arithmetic.Refuse();
@@ -433,6 +491,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 afterOperand = ctx.NextToken() == toLeftBrack;
             } else {
                 if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
+                noteOperandIn(nullptr);
                 ++brackets;
                 if (RecordSegments) {
                     FSegmentNo = 0;
@@ -480,6 +539,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (EndMode == 1 && parens == 0 && brackets == 0) done = true;
             break;
         case toAt:
+            noteOperatorIn();
             arithmetic.Refuse();
             ctx.PushMinorCodeType(mtAfterAt);
             break;
@@ -500,6 +560,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 arg->SetResultingType(typ);
                 arg->SetOperatorTyped(true);
             }
+    FOperandValue = valueOf(frames.front());
     ctx.PopMinorCodeType(mtInExpression);
     if (RecordSegments && FSegmentNo >= 0) FSegment.SetFormatArgType(FRun, FSegmentNo);
 }

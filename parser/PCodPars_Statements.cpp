@@ -396,7 +396,9 @@ bool TCodeParser::ReadStatement(TLoc& EndLoc) {
                 // A statement that opens with "(" begins with a bracketed
                 // designator: (P + I)^ := C, (List as TStrings)[0] := S.
                 const bool bracketedTarget = !identifierRead;
+                FBracketedStatementTarget = bracketedTarget;
                 ParseCallTail(procSub);
+                FBracketedStatementTarget = false;
                 if (bracketedTarget) identifierRead = true;
                 break;
             }

@@ -1,0 +1,432 @@
+// Members selected from what a call or a parenthesis gives, run end to end on
+// a library folder: an overloaded routine called without arguments before a
+// dot (Sym.AsFunc.Params, E.Once.When.Run) in every kind of statement, and a
+// member selected from a parenthesised designator ((Box).Run, (Box).Count).
+// The run makes its site, each routine's "Calls" lists what it calls through
+// the chain, and the source listing links or marks each member selected.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/console/ConsoleProgram.h"
+#include "tests/console/SiteFolders.h"
+
+namespace orl::test {
+namespace {
+
+constexpr long long kTimeLimitMs = 60000;
+
+// The site of one library folder, made once for a table of cases.
+struct TLibrarySite {
+    TConsoleHome Home;
+    TProgramResult Result;
+    std::map<std::string, std::string> Pages;  // by title
+
+    TLibrarySite(const std::string& Name, const std::map<std::string, std::string>& Units) {
+        const std::string dir = Home.Root + "/" + Name;
+        for (const auto& [file, text] : Units) WriteText(dir + "/" + file, text);
+        Result = Home.Run({dir, "/Q"}, {}, kTimeLimitMs);
+        static const std::regex title("<title>(.*?) - ");
+        for (const auto& [file, content] : Snapshot(Home.OutputRoot() + "/" + Name)) {
+            std::smatch m;
+            if (file.ends_with(".htm") && std::regex_search(content, m, title)) Pages[m[1].str()] = content;
+        }
+    }
+
+    // The titles of the links in the "Calls" section of Routine's page.
+    std::vector<std::string> CallsOf(const std::string& Routine) const {
+        const auto page = Pages.find(Routine);
+        if (page == Pages.end()) return {};
+        const std::string& text = page->second;
+        const std::size_t at = text.find("<h2>Calls</h2>");
+        if (at == std::string::npos) return {};
+        const std::string section = text.substr(at, text.find("</pre>", at) - at);
+        std::vector<std::string> titles;
+        static const std::regex link("title=\"([^\"]*)\"");
+        for (std::sregex_iterator it(section.begin(), section.end(), link), end; it != end; ++it)
+            titles.push_back((*it)[1].str());
+        return titles;
+    }
+
+    // The names a listing line of Module holds, each with "*" after it when
+    // it is linked or marked as bound.
+    std::string ListedLine(const std::string& Module, const std::string& Marker) const {
+        const auto page = Pages.find(Module);
+        if (page == Pages.end()) return "<no page of " + Module + ">";
+        const std::string& text = page->second;
+        const std::size_t at = text.find(Marker);
+        if (at == std::string::npos) return "<no line " + Marker + ">";
+        const std::size_t from = text.rfind("<span id=\"L", at);
+        const std::string line = text.substr(from, text.find('\n', at) - from);
+        static const std::regex id("<span class=\"Id\"( ID=\"I[0-9]+\")?>(<a [^>]*>)?([^<]*)(</a>)?</span>");
+        std::string names;
+        for (std::sregex_iterator it(line.begin(), line.end(), id), end; it != end; ++it)
+            names += (*it)[3].str() + ((*it)[1].matched || (*it)[2].matched ? "* " : " ");
+        return names;
+    }
+};
+
+struct TSelectedCase {
+    const char* Routine;                 // the page whose "Calls" is checked
+    std::vector<const char*> Calls;      // titles it must list
+    std::vector<const char*> NotCalls;   // titles it must not list
+    const char* Marker;                  // a comment on the listing line checked, or null
+    const char* Listed;                  // the names of that line, bound ones with "*"
+};
+
+void PrintTo(const TSelectedCase& Case, std::ostream* Out) { *Out << Case.Routine; }
+
+std::string CaseName(const ::testing::TestParamInfo<TSelectedCase>& Info) {
+    return std::string(Info.param.Routine) + "_" + std::to_string(Info.index);
+}
+
+void ExpectCase(const TLibrarySite& Site, const TSelectedCase& Case, const std::string& Module) {
+    ASSERT_EQ(Site.Result.ExitCode, 0) << Site.Result.Output;
+    const std::vector<std::string> calls = Site.CallsOf(Case.Routine);
+    std::string listed;
+    for (const std::string& c : calls) listed += c + " ";
+    for (const char* wanted : Case.Calls)
+        EXPECT_NE(std::find(calls.begin(), calls.end(), wanted), calls.end())
+            << Case.Routine << " does not list " << wanted << "; it lists: " << listed;
+    for (const char* unwanted : Case.NotCalls)
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), unwanted), calls.end())
+            << Case.Routine << " lists " << unwanted;
+    if (Case.Marker != nullptr) EXPECT_EQ(Site.ListedLine(Module, Case.Marker), Case.Listed);
+}
+
+// --- An overloaded routine called without arguments, then a member ---
+
+const std::map<std::string, std::string> kChainUnits = {
+    {"Symbols.pas", R"(unit Symbols;
+
+interface
+
+type
+  TFunc = class
+    Params: Integer;
+    function Count: Integer;
+  end;
+
+  TSym = class
+    function AsFunc: TFunc; overload;
+    function AsFunc(var F: TFunc): Boolean; overload;
+  end;
+
+  THolder = class
+    WriteSym: TSym;
+  end;
+
+  IWhen = interface
+    procedure Run;
+  end;
+
+  IExpect = interface
+    function When: IWhen;
+  end;
+
+  TExpect = class
+    function Once: IExpect; overload;
+    procedure Once(const S: string); overload;
+  end;
+
+  TProc = reference to procedure;
+
+procedure WillRaise(const P: TProc); overload;
+procedure WillRaise(const P: TProc; N: Integer); overload;
+procedure Use(N: Integer);
+
+implementation
+
+procedure WillRaise(const P: TProc); begin end;
+procedure WillRaise(const P: TProc; N: Integer); begin end;
+procedure Use(N: Integer); begin end;
+function TFunc.Count: Integer; begin Result := 0; end;
+function TSym.AsFunc: TFunc; begin Result := nil; end;
+function TSym.AsFunc(var F: TFunc): Boolean; begin Result := False; end;
+function TExpect.Once: IExpect; begin Result := nil; end;
+procedure TExpect.Once(const S: string); begin end;
+
+end.
+)"},
+    {"Chains.pas", R"(unit Chains;
+
+interface
+
+uses
+  Symbols;
+
+function Assigned(P: THolder): Integer;
+procedure Passed(P: THolder);
+procedure InAnonymousMethod(E: TExpect);
+procedure AssignedInAnonymousMethod(E: TExpect);
+function InConditionAndExit(P: THolder): Integer;
+procedure InWith(E: TExpect);
+
+implementation
+
+function Assigned(P: THolder): Integer;
+var
+  N: Integer;
+begin
+  N := P.WriteSym.AsFunc.Params; { assigned }
+  Result := N + P.WriteSym.AsFunc().Count;
+end;
+
+procedure Passed(P: THolder);
+begin
+  Use(P.WriteSym.AsFunc.Count);
+end;
+
+procedure InAnonymousMethod(E: TExpect);
+begin
+  WillRaise(procedure begin E.Once.When.Run; end);
+  WillRaise(procedure begin E.Once().When.Run; end);
+end;
+
+procedure AssignedInAnonymousMethod(E: TExpect);
+var
+  C: IWhen;
+begin
+  WillRaise(procedure begin C := E.Once.When; end);
+end;
+
+function InConditionAndExit(P: THolder): Integer;
+begin
+  if P.WriteSym.AsFunc.Params > 0 then
+    Exit(P.WriteSym.AsFunc.Count);
+  Result := 0;
+end;
+
+procedure InWith(E: TExpect);
+begin
+  with E.Once.When do
+    Run;
+end;
+
+end.
+)"},
+};
+
+class BareOverloadChains : public ::testing::TestWithParam<TSelectedCase> {
+protected:
+    static void SetUpTestSuite() { Site = std::make_unique<TLibrarySite>("ChainsLibrary", kChainUnits); }
+    static void TearDownTestSuite() { Site.reset(); }
+    static std::unique_ptr<TLibrarySite> Site;
+};
+std::unique_ptr<TLibrarySite> BareOverloadChains::Site;
+
+TEST_P(BareOverloadChains, TheParameterlessOverloadIsCalledAndItsResultsMemberBound) {
+    ExpectCase(*Site, GetParam(), "Chains");
+}
+
+const TSelectedCase kChainCases[] = {
+    {"Assigned", {"Symbols.TSym.AsFunc()", "Symbols.TFunc.Count"}, {"Symbols.TSym.AsFunc(var TFunc)"},
+     "{ assigned }", "N* P* WriteSym* AsFunc* Params* "},
+    {"Passed", {"Symbols.TSym.AsFunc()", "Symbols.TFunc.Count", "Symbols.Use"}, {"Symbols.TSym.AsFunc(var TFunc)"},
+     nullptr, nullptr},
+    {"InAnonymousMethod", {"Symbols.TExpect.Once()", "Symbols.IExpect.When", "Symbols.IWhen.Run"},
+     {"Symbols.TExpect.Once(const UnicodeString)"}, nullptr, nullptr},
+    {"AssignedInAnonymousMethod", {"Symbols.TExpect.Once()", "Symbols.IExpect.When"}, {}, nullptr, nullptr},
+    {"InConditionAndExit", {"Symbols.TSym.AsFunc()", "Symbols.TFunc.Count"}, {}, nullptr, nullptr},
+    {"InWith", {"Symbols.TExpect.Once()", "Symbols.IExpect.When", "Symbols.IWhen.Run"}, {}, nullptr, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Statements, BareOverloadChains, ::testing::ValuesIn(kChainCases), CaseName);
+
+// --- A member selected from a parenthesised designator ---
+
+const std::map<std::string, std::string> kParenthesisedUnits = {
+    {"Shapes.pas", R"(unit Shapes;
+
+interface
+
+type
+  TBox = class
+    Count: Integer;
+    function Make: TBox;
+    procedure Run;
+  end;
+  PBox = ^TBox;
+  TBoxes = array of TBox;
+
+procedure Use(N: Integer);
+
+implementation
+
+function TBox.Make: TBox; begin Result := Self; end;
+procedure TBox.Run; begin end;
+procedure Use(N: Integer); begin end;
+
+end.
+)"},
+    {"Bracketed.pas", R"(unit Bracketed;
+
+interface
+
+uses
+  Shapes;
+
+procedure RunInParens(Box: TBox);
+procedure RunMade(Box: TBox);
+procedure MadeThenRun(Box: TBox);
+procedure ReadCount(Box: TBox);
+procedure PassCount(Box: TBox);
+procedure DoubleParens(Box: TBox);
+procedure CountInIf(Box: TBox);
+procedure CastAs(Box: TObject);
+procedure CastCall(Box: TObject);
+procedure Deref(P: PBox);
+procedure Element(Arr: TBoxes);
+procedure WithParens(Box: TBox);
+procedure Operands(P: PBox; Arr: TBoxes; Box: TObject);
+function InEveryStatement(Box: TBox): Integer;
+
+implementation
+
+procedure RunInParens(Box: TBox);
+begin
+  (Box).Run;
+end;
+
+procedure RunMade(Box: TBox);
+begin
+  (Box.Make).Run;
+end;
+
+procedure MadeThenRun(Box: TBox);
+begin
+  (Box).Make.Run;
+end;
+
+procedure ReadCount(Box: TBox);
+var
+  I: Integer;
+begin
+  I := (Box).Count; { read }
+  Use(I);
+end;
+
+procedure PassCount(Box: TBox);
+begin
+  Use((Box).Count); { passed }
+end;
+
+procedure DoubleParens(Box: TBox);
+var
+  I: Integer;
+begin
+  I := ((Box)).Count; { double }
+  Use(I);
+end;
+
+procedure CountInIf(Box: TBox);
+begin
+  if (Box).Count > 0 then { condition }
+    Use(0);
+end;
+
+procedure CastAs(Box: TObject);
+begin
+  (Box as TBox).Run;
+end;
+
+procedure CastCall(Box: TObject);
+begin
+  TBox(Box).Run;
+end;
+
+procedure Deref(P: PBox);
+begin
+  (P^).Run;
+end;
+
+procedure Element(Arr: TBoxes);
+begin
+  (Arr[0]).Run;
+end;
+
+procedure WithParens(Box: TBox);
+begin
+  with (Box) do
+    Run;
+end;
+
+procedure Operands(P: PBox; Arr: TBoxes; Box: TObject);
+var
+  I: Integer;
+begin
+  I := (P^).Count + (Arr[0]).Count + (Box as TBox).Count + TBox(Box).Make.Count; { operands }
+  Use(I);
+end;
+
+function InEveryStatement(Box: TBox): Integer;
+var
+  I: Integer;
+begin
+  I := (Box.Make).Count; { selected inside }
+  ((Box).Make).Run; { selected from a selection }
+  case (Box).Count of { case }
+    0: Use(1);
+  end;
+  for I := 0 to (Box).Count do { for }
+    Use(I);
+  with (Box).Make do { with }
+    Run;
+  I := (Box).Count + (Box).Make.Count * 2; { arithmetic }
+  if ((Box).Count > 0) and ((Box).Make <> nil) then { comparisons }
+    Use(2);
+  Exit((Box).Count); { exit }
+end;
+
+end.
+)"},
+};
+
+class ParenthesisedDesignators : public ::testing::TestWithParam<TSelectedCase> {
+protected:
+    static void SetUpTestSuite() { Site = std::make_unique<TLibrarySite>("BracketedLibrary", kParenthesisedUnits); }
+    static void TearDownTestSuite() { Site.reset(); }
+    static std::unique_ptr<TLibrarySite> Site;
+};
+std::unique_ptr<TLibrarySite> ParenthesisedDesignators::Site;
+
+TEST_P(ParenthesisedDesignators, TheMemberAfterTheParenthesisIsTheValuesOwn) {
+    ExpectCase(*Site, GetParam(), "Bracketed");
+}
+
+const TSelectedCase kParenthesisedCases[] = {
+    {"RunInParens", {"Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"RunMade", {"Shapes.TBox.Make", "Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"MadeThenRun", {"Shapes.TBox.Make", "Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"ReadCount", {"Shapes.Use"}, {}, "{ read }", "I* Box* Count* "},
+    {"PassCount", {"Shapes.Use"}, {}, "{ passed }", "Use* Box* Count* "},
+    {"DoubleParens", {"Shapes.Use"}, {}, "{ double }", "I* Box* Count* "},
+    {"CountInIf", {"Shapes.Use"}, {}, "{ condition }", "Box* Count* "},
+    // Right before as well, and kept so.
+    {"CastAs", {"Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"CastCall", {"Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"Deref", {"Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"Element", {"Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"WithParens", {"Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"Operands", {"Shapes.TBox.Make", "Shapes.Use"}, {}, "{ operands }",
+     "I* P* Count* Arr* Count* Box* TBox* Count* TBox* Box* Make* Count* "},
+    {"InEveryStatement", {"Shapes.TBox.Make", "Shapes.TBox.Run"}, {}, "{ selected inside }", "I* Box* Make* Count* "},
+    {"InEveryStatement", {}, {}, "{ selected from a selection }", "Box* Make* Run* "},
+    {"InEveryStatement", {}, {}, "{ case }", "Box* Count* "},
+    {"InEveryStatement", {}, {}, "{ for }", "I* Box* Count* "},
+    {"InEveryStatement", {}, {}, "{ with }", "Box* Make* "},
+    {"InEveryStatement", {}, {}, "{ arithmetic }", "I* Box* Count* Box* Make* Count* "},
+    {"InEveryStatement", {}, {}, "{ comparisons }", "Box* Count* Box* Make* "},
+    {"InEveryStatement", {}, {}, "{ exit }", "Exit Box* Count* "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, ParenthesisedDesignators, ::testing::ValuesIn(kParenthesisedCases), CaseName);
+
+}  // namespace
+}  // namespace orl::test
