@@ -15,6 +15,7 @@
 #include "parser/PMemberSteering.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
+#include "source/PCodTok.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -263,6 +264,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         noteOperand(false);
         // N / 2: the designator read the operator and the literal after it.
         if (ctx.CurrToken() == toInteger && ctx.PrevToken() == toDiv) noteOperator(toDiv);
+        // (Box + 1), (Box > 1): so it did for any operator before a literal.
+        if (ctx.CurrToken() == toInteger && IsOperatorToken(ctx.PrevToken())) noteOperatorIn();
     };
 
     while (ctx.CurrToken() != toEndOfFile) {

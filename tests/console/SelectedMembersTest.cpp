@@ -247,6 +247,9 @@ const std::map<std::string, std::string> kParenthesisedUnits = {
 interface
 
 type
+  TOther = class
+    procedure Run;
+  end;
   TBox = class
     Count: Integer;
     function Make: TBox;
@@ -256,9 +259,12 @@ type
   TBoxes = array of TBox;
 
 procedure Use(N: Integer);
+function Other(B: TBox): TOther;
 
 implementation
 
+procedure TOther.Run; begin end;
+function Other(B: TBox): TOther; begin Result := nil; end;
 function TBox.Make: TBox; begin Result := Self; end;
 procedure TBox.Run; begin end;
 procedure Use(N: Integer); begin end;
@@ -286,6 +292,7 @@ procedure Element(Arr: TBoxes);
 procedure WithParens(Box: TBox);
 procedure Operands(P: PBox; Arr: TBoxes; Box: TObject);
 function InEveryStatement(Box: TBox): Integer;
+procedure NotTheArgumentsMember(Box: TBox);
 
 implementation
 
@@ -384,6 +391,14 @@ begin
   Exit((Box).Count); { exit }
 end;
 
+procedure NotTheArgumentsMember(Box: TBox);
+begin
+  Other(Box).Run; { call }
+  Missing(Box).Run; { unknown call }
+  (Missing(Box)).Run; { unknown call in parentheses }
+  (Box + 1).Run; { operator }
+end;
+
 end.
 )"},
 };
@@ -424,6 +439,11 @@ const TSelectedCase kParenthesisedCases[] = {
     {"InEveryStatement", {}, {}, "{ arithmetic }", "I* Box* Count* Box* Make* Count* "},
     {"InEveryStatement", {}, {}, "{ comparisons }", "Box* Count* Box* Make* "},
     {"InEveryStatement", {}, {}, "{ exit }", "Exit Box* Count* "},
+    // What a call returns or an operator makes is no member of an operand.
+    {"NotTheArgumentsMember", {"Shapes.TOther.Run"}, {"Shapes.TBox.Run"}, "{ call }", "Other* Box* Run* "},
+    {"NotTheArgumentsMember", {}, {}, "{ unknown call }", "Missing Box* Run "},
+    {"NotTheArgumentsMember", {}, {}, "{ unknown call in parentheses }", "Missing Box* Run "},
+    {"NotTheArgumentsMember", {}, {}, "{ operator }", "Box* Run "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParenthesisedDesignators, ::testing::ValuesIn(kParenthesisedCases), CaseName);
