@@ -138,7 +138,18 @@ std::string WhyNotASiteName(const std::string& Key, const std::string& Value) {
     else if (Value.find('/') != std::string::npos) what = "\"/\"";
     else if (Value.find('\\') != std::string::npos) what = "\"\\\"";
     else if (Value.find("..") != std::string::npos) what = "\"..\"";
-    if (what == nullptr) return {};
+    if (what == nullptr) {
+        // A tab, an escape, a line break or DEL: a file's name may hold one,
+        // but no link can name it (an address reads it as another
+        // character) and every line that names the file is broken by it.
+        const auto control = std::find_if(Value.begin(), Value.end(),
+                                          [](char c) { return HasControlChar(std::string_view(&c, 1)); });
+        if (control == Value.end()) return {};
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(*control));
+        return "The setting " + Key + "=" + ControlCharsAsHex(Value) + " holds the control character " + code +
+               ", which no name of a file of the site may hold; the run stops";
+    }
     std::string shown = Value;
     std::replace(shown.begin(), shown.end(), '\0', '?');
     return "The setting " + Key + "=" + shown + " holds " + what +

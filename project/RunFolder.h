@@ -35,8 +35,10 @@ std::string WhyNotARunName(const std::string& Name);
 
 // Why the setting Key, whose Value becomes part of the name of a file the
 // run writes (the file extension, a primary template's name), could write
-// outside the site: it holds "/", "\\", ".." or a NUL. A whole sentence
-// naming the key; empty when it cannot.
+// outside the site: it holds "/", "\\", ".." or a NUL; or could name no file
+// that a link or a line reaches: it holds another control character (a
+// code below 32, or 127). A whole sentence naming the key and the
+// character; empty when it cannot.
 std::string WhyNotASiteName(const std::string& Key, const std::string& Value);
 
 // Why the output root Root, as the project gives it, names no folder here:

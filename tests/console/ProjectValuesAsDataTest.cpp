@@ -96,6 +96,45 @@ TEST_F(ProjectValuesAsDataTest, AFileExtensionTheTemplatesWouldReadAsCodeIsRefus
     EXPECT_TRUE(fs::exists(Out() + "/P/Index.h&tm"));
 }
 
+// A setting that becomes part of a file's name holding a control character
+// (a tab, an escape, DEL) would make a file that no link of the site reaches
+// (an address reads a tab as a space) and break the status report's line
+// that names it: refused naming the key and the character, nothing made.
+TEST_F(ProjectValuesAsDataTest, AFileNameSettingHoldingAControlCharacterIsRefused) {
+    const std::string templates = Home.Root + "/Templates";
+    fs::copy(std::string(ORTOLANE_SOURCE_DIR) + "/templates", templates, fs::copy_options::recursive);
+    fs::copy_file(templates + "/Home.xsl", templates + "/In\tdex.xsl");
+    const std::string own = "UseDefaultTemplates=0\nTemplatesDir=" + templates + "\n";
+    const struct {
+        std::string General;
+        std::string Shown;  // the key and value as the message shows them
+        std::string Char;
+    } cases[] = {
+        {"FileExtension=h\ttm\n", "FileExtension=h\\x09tm", "\\x09"},
+        {"FileExtension=h\x1Btm\n", "FileExtension=h\\x1Btm", "\\x1B"},
+        {"FileExtension=htm\x7F\n", "FileExtension=htm\\x7F", "\\x7F"},
+        {"FileExtension=h\x01tm\n", "FileExtension=h\\x01tm", "\\x01"},
+        {own + "PrimaryTemplates1=In\tdex.xsl\n", "PrimaryTemplates1=In\\x09dex.xsl", "\\x09"},
+        {own + "PrimaryTemplates1=Home.xsl\nPrimaryTemplates2=Ho\x1Bme.xsl\n", "PrimaryTemplates2=Ho\\x1Bme.xsl",
+         "\\x1B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        fs::remove_all(Out());
+        const TProgramResult r = RunWith(c.General);
+        EXPECT_EQ(r.ExitCode, 99) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, "The setting " + c.Shown + " holds the control character " + c.Char +
+                                           ", which no name of a file of the site may hold; the run stops"))
+            << r.Output;
+        EXPECT_FALSE(fs::exists(Out()));
+    }
+    // The same template under a name of printable characters makes its page.
+    fs::copy_file(templates + "/Home.xsl", templates + "/In dex.xsl");
+    const TProgramResult r = RunWith(own + "PrimaryTemplates1=In dex.xsl\nFileExtension=h tm\n");
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_TRUE(fs::exists(Out() + "/P/In dex.h tm"));
+}
+
 // A source file documented on its own takes the options new projects start
 // from: a NUL there is refused as in a project file, naming the settings
 // file, and nothing is made at the path cut at it.
