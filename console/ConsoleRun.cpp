@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -67,7 +68,9 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
     // old site: a process of its own erases it. Forked first, while this
     // process is small and has one thread.
     std::unique_ptr<TFolderEraserProcess> ownEraser;
-    if (LeaveRunToExit && OldSiteEraser == nullptr) ownEraser = std::make_unique<TFolderEraserProcess>();
+    // A stop signal is obeyed while it is waited for too.
+    if (LeaveRunToExit && OldSiteEraser == nullptr)
+        ownEraser = std::make_unique<TFolderEraserProcess>([] { return StopAsked().load(); });
     TFolderEraserProcess* eraser = OldSiteEraser != nullptr ? OldSiteEraser : ownEraser.get();
     const bool quiet = Switches.Quiet;
     // Folders in the project are taken from the project file's folder, so
@@ -234,6 +237,9 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
                               "");
     Out.flush();
     Err.flush();
+    // The site is in place, but the old one is not gone as the run says it
+    // is: a failure of the program's own, named as such.
+    if (eraser != nullptr && !eraser->EndedEarly().empty()) throw std::runtime_error(eraser->EndedEarly());
 }
 
 }  // namespace

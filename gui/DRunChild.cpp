@@ -43,7 +43,12 @@ std::atomic<bool> StopSeen{false};
 // window gone): a Stop too, and the process ends with 128 + its number.
 std::atomic<int> EndedBy{0};
 
+// Any stop, after the point of no return too: the program then waits for
+// nothing longer than a stop may take (the erase of the old site).
+std::atomic<bool> AnyStop{false};
+
 extern "C" void StopRequested(int Signal) {
+    AnyStop = true;
     // Past the point of no return the run finishes: the new site is going in.
     if (!NoteStop(Signal)) return;
     if (Signal != SIGUSR1) {
@@ -222,7 +227,7 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
         }
 
     // Forked first, while this process is small and has one thread.
-    TFolderEraserProcess eraser;
+    TFolderEraserProcess eraser([] { return AnyStop.load(); });
     auto reporter = std::make_shared<TReporter>(OutFd);
     // Settings that cannot be read (made a pipe or a folder since the window
     // started) are the run's failure, told to the window: reading them
@@ -302,6 +307,9 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     } catch (...) {
     }
     left += eraser.TakeFailures();
+    // The process that erases it ended before it was done (killed): said
+    // with what it left, which the next run erases.
+    if (!eraser.EndedEarly().empty()) left += eraser.EndedEarly() + "\n";
     if (!left.empty()) reporter->Send(RunLine('W', {left}));
     if (!reported) reporter->Send(RunLine('R', {error.empty() ? std::string("Unknown error") : error}));
     std::fflush(nullptr);

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,9 +91,32 @@ void CloseInherited(int Keep) {
     ::_exit(0);
 }
 
+// A process asked to end after a stop is given this long before it is
+// killed, and a killed one this long to be gone: one in a system call on a
+// disk that does not answer dies only when the call returns, and is given up
+// (it writes nothing more). A stop thus ends the program within 2 s.
+constexpr auto kStopGrace = std::chrono::milliseconds(300);
+constexpr auto kKilledWait = std::chrono::milliseconds(1000);
+// How often a wait looks whether a stop was asked.
+constexpr int kStopLookMs = 20;
+
+std::string HowItEnded(int Status) {
+    if (WIFSIGNALED(Status)) {
+        const char* name = ::strsignal(WTERMSIG(Status));
+        return "killed by signal " + std::to_string(WTERMSIG(Status)) + (name != nullptr ? std::string(", ") + name : "");
+    }
+    return "ended with exit code " + std::to_string(WEXITSTATUS(Status));
+}
+
+std::string Joined(const std::deque<std::string>& Folders) {
+    std::string text;
+    for (const std::string& f : Folders) text += (text.empty() ? "" : ", ") + f;
+    return text;
+}
+
 }  // namespace
 
-TFolderEraserProcess::TFolderEraserProcess() {
+TFolderEraserProcess::TFolderEraserProcess(std::function<bool()> StopAsked) : FStopAsked(std::move(StopAsked)) {
     int Ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0) return;
     const pid_t Pid = ::fork();
@@ -117,13 +142,16 @@ TFolderEraserProcess::TFolderEraserProcess() {
 TFolderEraserProcess::~TFolderEraserProcess() { End(); }
 
 void TFolderEraserProcess::End() {
-    if (FSocket >= 0) ::close(FSocket);
-    FSocket = -1;
-    // Nothing of the program outlives it: the process ends once it has
-    // erased what it was handed, and is waited for.
-    if (FPid > 0)
-        while (::waitpid(FPid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+    if (FSocket >= 0) {
+        // Nothing more is handed: the process ends once it has erased what
+        // it has (its answers are read until then), or a stop ends it.
+        ::shutdown(FSocket, SHUT_WR);
+        Await(-1, true);
+        if (FSocket >= 0) ::close(FSocket);
+        FSocket = -1;
+    }
+    // Nothing of the program outlives it: its end is waited for.
+    if (FPid > 0 && !ReapWithin(Stopping() ? kKilledWait : std::chrono::milliseconds(-1))) Kill("stopped");
     FPid = -1;
 }
 
@@ -132,42 +160,116 @@ bool TFolderEraserProcess::Hand(const std::string& Folder, const std::string& Ou
     if (Moved.Ino != 0)
         Paths += '\0' + std::to_string(static_cast<unsigned long long>(Moved.Dev)) + " " +
                  std::to_string(static_cast<unsigned long long>(Moved.Ino));
-    if (FSocket < 0 || Paths.size() > UINT32_MAX) return false;
+    if (FSocket < 0 || FPid <= 0 || Paths.size() > UINT32_MAX) return false;
     std::string Message(sizeof(std::uint32_t), '\0');
     const auto Length = static_cast<std::uint32_t>(Paths.size());
     std::memcpy(Message.data(), &Length, sizeof Length);
     Message += Paths;
     if (!SendAll(FSocket, Message)) return false;
     ++FHanded;
+    FPending.push_back(Folder);
     return true;
 }
 
-bool TFolderEraserProcess::WaitErased(int Ms) {
+bool TFolderEraserProcess::WaitErased(int Ms) { return Await(Ms, false); }
+
+bool TFolderEraserProcess::Await(int Ms, bool UntilEnd) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point End = Clock::now() + std::chrono::milliseconds(Ms < 0 ? 0 : Ms);
-    while (FErased < FHanded) {
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(End - Clock::now()).count();
+    std::optional<Clock::time_point> killAt;
+    while (FSocket >= 0 && (UntilEnd || FErased < FHanded)) {
+        const Clock::time_point now = Clock::now();
+        if (!killAt && Stopping()) killAt = now + kStopGrace;
+        if (killAt && now >= *killAt) {
+            Kill("stopped");
+            return FPending.empty();
+        }
+        auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(End - now).count();
         if (Ms >= 0 && Left < 0) return false;
+        if (Ms < 0) Left = -1;
+        // A wait that a stop may end looks at it now and then.
+        if (FStopAsked && (Left < 0 || Left > kStopLookMs)) Left = kStopLookMs;
         pollfd P{FSocket, POLLIN, 0};
-        const int Ready = ::poll(&P, 1, Ms < 0 ? -1 : static_cast<int>(Left));
+        const int Ready = ::poll(&P, 1, static_cast<int>(Left));
         if (Ready < 0 && errno == EINTR) continue;
-        if (Ready <= 0) return false;
+        if (Ready < 0) return false;
+        if (Ready == 0) continue;
         char Done[4096];
         const ssize_t N = ::read(FSocket, Done, sizeof Done);
         if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) return false;  // it has ended
-        FReplies.append(Done, static_cast<size_t>(N));
-        for (;;) {
-            std::uint32_t Size = 0;
-            if (FReplies.size() < sizeof Size) break;
-            std::memcpy(&Size, FReplies.data(), sizeof Size);
-            if (FReplies.size() < sizeof Size + Size) break;
-            FFailures += FReplies.substr(sizeof Size, Size);
-            FReplies.erase(0, sizeof Size + Size);
-            ++FErased;
+        if (N > 0) {
+            Answered(Done, static_cast<size_t>(N));
+            continue;
         }
+        // It has ended: by itself once it was told that nothing more comes,
+        // else before it was done (killed).
+        ::close(FSocket);
+        FSocket = -1;
+        if (!ReapWithin(Stopping() ? kKilledWait : std::chrono::milliseconds(-1))) Kill("stopped");
+    }
+    return FErased >= FHanded;
+}
+
+void TFolderEraserProcess::Answered(const char* Data, size_t Size) {
+    FReplies.append(Data, Size);
+    for (;;) {
+        std::uint32_t Length = 0;
+        if (FReplies.size() < sizeof Length) break;
+        std::memcpy(&Length, FReplies.data(), sizeof Length);
+        if (FReplies.size() < sizeof Length + Length) break;
+        FFailures += FReplies.substr(sizeof Length, Length);
+        FReplies.erase(0, sizeof Length + Length);
+        ++FErased;
+        if (!FPending.empty()) FPending.pop_front();
+    }
+}
+
+bool TFolderEraserProcess::ReapWithin(std::chrono::milliseconds Bound) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + Bound;
+    while (FPid > 0) {
+        int Status = 0;
+        // A wait that a stop may end looks at it now and then.
+        const pid_t r = ::waitpid(FPid, &Status, Bound.count() >= 0 || FStopAsked ? WNOHANG : 0);
+        if (r == FPid) {
+            Reaped(Status);
+            return true;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            FPid = -1;  // not this process's child any more
+            return true;
+        }
+        if (Bound.count() >= 0 ? Clock::now() >= until : Stopping()) return false;
+        const timespec pause{0, 5'000'000};
+        ::nanosleep(&pause, nullptr);
     }
     return true;
+}
+
+void TFolderEraserProcess::Reaped(int Status) {
+    FPid = -1;
+    // Its end by itself after the last answer (everything erased) is no
+    // failure; any other end leaves what it had not erased.
+    const bool whole = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    if (!FPending.empty() && !whole)
+        FEndedEarly = "The process that erases the old site ended before it was done (" + HowItEnded(Status) +
+                      "): " + Joined(FPending) + " is left as it is, and the next run erases it";
+    FPending.clear();
+    FErased = FHanded;
+}
+
+void TFolderEraserProcess::Kill(const char* Why) {
+    // What it had not erased stays, and the next run erases it.
+    for (const std::string& f : FPending) FFailures += f + ": its erase was " + Why + " with the run\n";
+    FPending.clear();
+    FErased = FHanded;
+    if (FSocket >= 0) ::close(FSocket);
+    FSocket = -1;
+    if (FPid <= 0) return;
+    ::kill(FPid, SIGKILL);
+    // Given up when it is not gone in time: it ends when its call returns.
+    if (!ReapWithin(kKilledWait)) FPid = -1;
 }
 
 std::string TFolderEraserProcess::TakeFailures() { return std::exchange(FFailures, std::string()); }
