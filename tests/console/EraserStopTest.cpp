@@ -141,6 +141,11 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // Ended here, before the case's reaper waits for every process.
+        ::kill(Eraser, SIGKILL);
+        ::kill(-Program, SIGKILL);
+        (void)::waitpid(Program, &status, 0);
+        Program = -1;
         return -1;
     }
     std::string Output() const { return ReadFileBytes(Home.Root + "/.out"); }
