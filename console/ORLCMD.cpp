@@ -143,9 +143,11 @@ int main(int argc, char** argv) {
         // read or parsed); here only that it did.
         return failed(OutOfMemoryMessage({}), ExitOtherError);
     } catch (const std::system_error& e) {
-        // A thread the system has no memory for (its stack, under ulimit -v).
+        // A thread the system would not start: for want of memory (its
+        // stack, under ulimit -v) or of room under the user's limit of
+        // processes and threads (ulimit -u).
         if (e.code() == std::errc::resource_unavailable_try_again)
-            return failed(OutOfMemoryMessage("starting a thread"), ExitOtherError);
+            return failed(ThreadNotStartedMessage(), ExitOtherError);
         return failed(std::string("Error: ") + e.what(), ExitOtherError);
     } catch (const std::exception& e) {
         // Not one of the program's own reports (a file that cannot be

@@ -1,5 +1,6 @@
 #include "foundation/OutOfMemory.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -59,6 +60,37 @@ std::string OutOfMemoryMessage(const std::string& What) {
         if (!GiveBackRoomForTheReport()) throw;
     }
     return Sentence(What);
+}
+
+bool ProcessLimitApplies(unsigned long long& Limit) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    // The system does not hold root to it.
+    if (::getuid() == 0) return false;
+    Limit = static_cast<unsigned long long>(limit.rlim_cur);
+    return true;
+}
+
+bool ThreadStackRoomFree() {
+    rlimit stack{};
+    std::size_t size = std::size_t{8} << 20;
+    if (::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur > 0)
+        size = static_cast<std::size_t>(stack.rlim_cur);
+    void* room = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) return false;
+    ::munmap(room, size);
+    return true;
+}
+
+std::string ThreadNotStartedMessage() {
+    unsigned long long limit = 0;
+    if (!ProcessLimitApplies(limit) || !ThreadStackRoomFree()) return OutOfMemoryMessage("starting a thread");
+    std::string text = "Too many processes: the run could not start a thread (this user may run " +
+                       std::to_string(limit) +
+                       " processes and threads at once: raise the limit, with ulimit -u, or end some of them, and run "
+                       "again); the run stops";
+    if (!PastPointOfNoReturn()) text += " and nothing of the site was changed";
+    return text;
 }
 
 namespace {

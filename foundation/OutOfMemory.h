@@ -15,6 +15,21 @@ namespace orl {
 // memory when one is set (ulimit -v).
 std::string OutOfMemoryMessage(const std::string& What);
 
+// The whole sentence for a thread the system would not start (EAGAIN): the
+// limit of processes and threads of the user (ulimit -u) when one is set and
+// memory is not what is short (the room of a thread's stack can still be
+// had); else OutOfMemoryMessage("starting a thread").
+std::string ThreadNotStartedMessage();
+
+// The limit of processes and threads of this process's user (ulimit -u), and
+// whether it holds for this process (it does not for root); false when none
+// is set.
+bool ProcessLimitApplies(unsigned long long& Limit);
+
+// Whether the room of a thread's stack (as the process starts its threads)
+// can be had now: when it can, a thread refused was not refused for memory.
+bool ThreadStackRoomFree();
+
 // Gives the heap back the room set aside as the program started for the
 // report of memory running out, and says whether it did (it does so once):
 // what the report is made of can then be had while the memory the run holds

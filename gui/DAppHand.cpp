@@ -176,9 +176,10 @@ void TQsAppHandler::BuildProject() {
             FLastError = OutOfMemoryMessage({});
             failure = std::current_exception();
         } catch (const std::system_error& e) {
-            // A thread the system has no memory for (its stack, under ulimit -v).
-            FLastError = e.code() == std::errc::resource_unavailable_try_again ? OutOfMemoryMessage("starting a thread")
-                                                                               : std::string(e.what());
+            // A thread the system would not start (ulimit -v or ulimit -u).
+            FLastError = e.code() == std::errc::resource_unavailable_try_again
+                             ? ThreadNotStartedMessage()
+                             : std::string(e.what());
             failure = std::current_exception();
         } catch (const std::exception& e) {
             FLastError = e.what();

@@ -290,8 +290,8 @@ int RunProjectForWindow(const TRunChildArgs& Args, int InFd, int OutFd) {
     } catch (const std::bad_alloc&) {
         error = OutOfMemoryMessage({});
     } catch (const std::system_error& e) {
-        // A thread the system has no memory for (its stack, under ulimit -v).
-        error = e.code() == std::errc::resource_unavailable_try_again ? OutOfMemoryMessage("starting a thread")
+        // A thread the system would not start (ulimit -v or ulimit -u).
+        error = e.code() == std::errc::resource_unavailable_try_again ? ThreadNotStartedMessage()
                                                                       : std::string(e.what());
     } catch (const std::exception& e) {
         error = e.what();

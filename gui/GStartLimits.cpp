@@ -1,5 +1,6 @@
 #include "gui/GStartLimits.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -7,7 +8,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
+
+#include "foundation/OutOfMemory.h"
 
 #include <QSemaphore>
 #include <QString>
@@ -112,6 +117,40 @@ bool StartDrawingThreads() {
     return all;
 }
 
+extern "C" void* AwaitGo(void* Go) {
+    char c;
+    while (::read(*static_cast<int*>(Go), &c, 1) < 0 && errno == EINTR) {
+    }
+    return nullptr;
+}
+
+// Whether Count more threads of this user can run at once now: each is
+// started and held until all are, then let go.
+bool RoomForTasks(int Count) {
+    int go[2];
+    if (::pipe(go) != 0) return true;  // nothing to tell by
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 << 10);
+    std::vector<pthread_t> held;
+    for (int i = 0; i < Count; ++i) {
+        pthread_t thread;
+        if (pthread_create(&thread, &attributes, &AwaitGo, &go[0]) != 0) break;
+        held.push_back(thread);
+    }
+    pthread_attr_destroy(&attributes);
+    ::close(go[1]);  // every one reads the end
+    for (pthread_t thread : held) pthread_join(thread, nullptr);
+    ::close(go[0]);
+    return static_cast<int>(held.size()) == Count;
+}
+
+std::string ProcessLimitSaid(unsigned long long Most) {
+    return "Too many processes: the window cannot start a thread and ends (this user may run " + std::to_string(Most) +
+           " processes and threads at once: raise the limit, with ulimit -u, or end some of them, and start it "
+           "again)";
+}
+
 QtMessageHandler BeforeStart = nullptr;
 
 void EndOnFatal(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
@@ -137,7 +176,10 @@ TFatalStartErrorsEnd::~TFatalStartErrorsEnd() { qInstallMessageHandler(BeforeSta
 std::string PrepareWindowProcess() {
     if (std::string said = CheckMemoryLimit(); !said.empty()) return said;
     if (std::string said = RaiseDescriptorLimit(); !said.empty()) return said;
+    unsigned long long most = 0;
+    const bool processLimit = ProcessLimitApplies(most);
     if (!StartDrawingThreads()) {
+        if (processLimit && ThreadStackRoomFree()) return ProcessLimitSaid(most);
         rlimit limit{};
         std::string said = "Out of memory: the window cannot start a thread and ends";
         if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
@@ -145,6 +187,7 @@ std::string PrepareWindowProcess() {
                     " MiB of memory at most: raise the limit, with ulimit -v, and start it again)";
         return said;
     }
+    if (processLimit && !RoomForTasks(kWindowTasksAfterStart)) return ProcessLimitSaid(most);
     return {};
 }
 

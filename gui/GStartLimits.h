@@ -22,11 +22,20 @@ inline constexpr unsigned kWindowDescriptors = 64;
 // load its display's plugin and aborted, or drew nothing and waited.
 inline constexpr unsigned long long kWindowHeadroomMiB = 48;
 
+// The threads and processes the window's process starts after the
+// drawing threads, under a limit of processes and threads (ulimit -u): Qt
+// starts two of its own (its display's reader, its desktop bus), which it
+// waited for for ever when they could not start, before any window showed
+// and deaf to a stop signal, and a run starts a process.
+inline constexpr int kWindowTasksAfterStart = 3;
+
 // Before the application object: refuses a limit of address space the
 // window cannot run in (kWindowHeadroomMiB beyond what it has), raises the limit of open files to
 // kWindowDescriptors where it is lower and may be raised, and starts the
 // threads Qt draws with, which are kept for the process's life (none is
-// started later, when memory may have run out). An empty text when the
+// started later, when memory may have run out); under a limit of processes
+// and threads, refuses one that leaves no room for kWindowTasksAfterStart
+// more. An empty text when the
 // window may start; else the reason it cannot, one line, and the process
 // is to end by std::_Exit: a drawing thread refused counts as busy, and a
 // normal end would wait for it for ever.

@@ -40,6 +40,7 @@ struct TStart {
     uid_t User = 0;               // run as that user (and group) when not 0
     rlim_t MaxMemory = 0;         // bytes of address space; no limit when 0
     rlim_t SoftStack = 0, HardStack = 0;  // bytes of stack; as they are when 0
+    rlim_t MaxProcesses = 0;      // processes and threads of the user; no limit when 0
 };
 
 struct TEnded {
@@ -73,6 +74,10 @@ TEnded RunOrlcmd(const TConsoleHome& Home, const TStart& Start) {
         ::close(in);
         ::close(file);
         for (int fd : Start.Closed) ::close(fd);
+        if (Start.MaxProcesses != 0) {
+            const rlimit limit{Start.MaxProcesses, Start.MaxProcesses};
+            if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(124);
+        }
         if (Start.User != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Start.User) != 0 || ::setuid(Start.User) != 0))
             ::_exit(125);
         if (Start.MaxMemory != 0) {
@@ -389,6 +394,47 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
         ExpectNothingLeftBeside();
     }
     EXPECT_TRUE(failed);
+}
+
+// Under a limit of processes and threads (ulimit -u), which the system holds
+// every user but root to, a run succeeds or names that limit, never memory
+// (it said memory had run out and to raise ulimit -v). Run as a user of the
+// case's own, whose processes are the run's alone.
+TEST_F(LimitsAndDescriptorsTest, AProcessLimitIsNamedAsSuch) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    TChildReaper reaper;
+    WriteProject();
+    const uid_t user = 61000 + static_cast<uid_t>(::getpid() % 1000);
+    ASSERT_EQ(std::system(("chown -R " + std::to_string(user) + ":" + std::to_string(user) + " " + Home.Root).c_str()),
+              0);
+    bool made = false, refused = false;
+    for (const rlim_t processes : {2, 3, 4, 5, 6, 8, 16}) {
+        SCOPED_TRACE(std::to_string(processes) + " processes and threads");
+        fs::remove_all(Root());
+        TStart start{{Project(), "/Q"}};
+        start.User = user;
+        start.MaxProcesses = processes;
+        const TEnded r = RunOrlcmd(Home, start);
+        TChildReaper::WaitForAll();
+        ASSERT_TRUE(r.InTime) << r.Output;
+        if (r.ExitCode == 0) {
+            made = true;
+            EXPECT_TRUE(fs::exists(Site() + "/Home.htm")) << r.Output;
+            continue;
+        }
+        refused = true;
+        EXPECT_EQ(r.ExitCode, 2) << r.Output;
+        EXPECT_TRUE(r.Output.starts_with("Too many processes: the run could not start a thread (this user may run " +
+                                         std::to_string(processes) +
+                                         " processes and threads at once: raise the limit, with ulimit -u"))
+            << r.Output;
+        for (const char* wrong : {"Out of memory", "ulimit -v", "Resource temporarily unavailable"})
+            EXPECT_FALSE(Contains(r.Output, wrong)) << r.Output;
+        EXPECT_FALSE(fs::exists(Site())) << r.Output;
+        ExpectNothingLeftBeside();
+    }
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(refused);
 }
 
 // Once the run reads its sources, the sentence says what it was doing when

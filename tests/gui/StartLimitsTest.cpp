@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ struct TLimits {
     rlim_t SoftFiles = 0, HardFiles = 0;  // open files; no change when 0
     rlim_t MemoryMiB = 0;                 // address space; no limit when 0
     rlim_t SoftStack = 0, HardStack = 0;  // bytes of stack; as they are when 0
+    uid_t User = 0;                       // run as that user (and group) when not 0
+    rlim_t Processes = 0;                 // processes and threads of the user; no limit when 0
 };
 
 class StartLimitsTest : public TSampleWindowRun {
@@ -104,6 +107,13 @@ protected:
                 const rlimit memory{Limits.MemoryMiB << 20, Limits.MemoryMiB << 20};
                 if (::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(126);
             }
+            if (Limits.Processes != 0) {
+                const rlimit processes{Limits.Processes, Limits.Processes};
+                if (::setrlimit(RLIMIT_NPROC, &processes) != 0) ::_exit(126);
+            }
+            if (Limits.User != 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(Limits.User) != 0 || ::setuid(Limits.User) != 0))
+                ::_exit(125);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
@@ -267,6 +277,47 @@ TEST_F(StartLimitsTest, ARunsProcessShortOfMemoryTellsTheWindowSo) {
             EXPECT_FALSE(Contains(said, wrong)) << said;
     }
     EXPECT_TRUE(failed);
+}
+
+// Under a limit of processes and threads (ulimit -u), which the system holds
+// every user but root to: the window starts and its run makes the site, or
+// either one says that limit was met and ends, naming it, never memory. The
+// window waited for ever for a thread of Qt's own, before it showed and
+// deaf to SIGTERM, and both said memory had run out. Run as a user of the
+// case's own, whose processes are the window's alone.
+TEST_F(StartLimitsTest, AProcessLimitIsNamedAndNeverWaitedOn) {
+    ASSERT_TRUE(Reaping);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    TOwnDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
+    const uid_t user = 61000 + static_cast<uid_t>(::getpid() % 1000);
+    ASSERT_EQ(std::system(("chown -R " + std::to_string(user) + ":" + std::to_string(user) + " " + Root).c_str()), 0);
+    bool made = false, refused = false;
+    for (const rlim_t processes : {2, 3, 4, 5, 6, 7, 8, 10, 12, 16, 64}) {
+        SCOPED_TRACE(std::to_string(processes) + " processes and threads");
+        std::error_code ec;
+        fs::remove_all(Site(), ec);
+        TLimits limits;
+        limits.User = user;
+        limits.Processes = processes;
+        const int code = Run(limits, &display);
+        const std::string said = FileText(Output());
+        ASSERT_NE(code, 1000) << "still running after a minute: " << said;
+        EXPECT_LT(code, 128) << said;
+        if (code == 0) {
+            made = true;
+            EXPECT_TRUE(fs::exists(Site() + "/Home.htm")) << said;
+            continue;
+        }
+        refused = true;
+        EXPECT_TRUE(Contains(said, "Too many processes: the ")) << said;
+        EXPECT_TRUE(Contains(said, "this user may run " + std::to_string(processes) + " processes and threads")) << said;
+        EXPECT_TRUE(Contains(said, "ulimit -u")) << said;
+        for (const char* wrong : {"Out of memory", "ulimit -v", "Resource temporarily unavailable"})
+            EXPECT_FALSE(Contains(said, wrong)) << said;
+    }
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(refused);
 }
 
 }  // namespace
