@@ -322,5 +322,88 @@ TEST_F(StopSignalTest, ASignalAtThePointOfNoReturnGetsTheAnswerTheDiskHas) {
     unsetenv("ORTOLANE_HOLD_AT_NO_RETURN");
 }
 
+// The run's process waits for the process that erases old sites, but never
+// longer than a stop may take: with that process stopped (SIGSTOP, as a disk
+// that does not answer holds it), a stop signal to the window still ends the
+// window, its run and the eraser, mid-build (the old site stays) or while the
+// old site is erased (the new one is in place). The run's process waited for
+// ever, and outlived the window.
+TEST_F(StopSignalTest, AStopEndsTheRunWhileItsEraserDoesNotAnswer) {
+    ASSERT_TRUE(Reaping);
+    WriteProject(false);
+    ASSERT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    const std::string site = OutputRoot() + "/SampleApp";
+    const std::string hold = Root + "/hold";
+    setenv("ORTOLANE_HOLD_AT_NO_RETURN", hold.c_str(), 1);
+    for (const bool after : {false, true}) {
+        SCOPED_TRACE(after ? "while the old site is erased" : "mid-build");
+        struct stat oldFolder {};
+        ASSERT_EQ(::stat(site.c_str(), &oldFolder), 0);
+        std::error_code ec;
+        fs::remove_all(hold, ec);
+        fs::create_directories(hold);
+        const pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        pid_t run = 0, eraser = 0, live = pid;
+        // A case that fails lets everything go, never waiting.
+        struct TRelease {
+            std::string Hold;
+            const pid_t& Window;
+            const pid_t& Eraser;
+            ~TRelease() {
+                std::ofstream(Hold + "/go-before");
+                std::ofstream(Hold + "/go-after");
+                if (Eraser > 0) ::kill(Eraser, SIGKILL);
+                if (Window > 0) ::kill(-Window, SIGKILL);
+            }
+        } release{hold, live, eraser};
+        const auto waitFor = [&](const std::string& Path) {
+            while (!fs::exists(Path, ec)) {
+                if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
+                ::usleep(2000);
+            }
+            return true;
+        };
+        if (after) {
+            ASSERT_TRUE(waitFor(hold + "/before"));
+            std::ofstream(hold + "/go-before");
+        }
+        const std::string at = hold + (after ? "/after" : "/before");
+        ASSERT_TRUE(waitFor(at));
+        run = std::stoi(FileText(at));
+        eraser = ChildOf(run);
+        ASSERT_GT(eraser, 0);
+        ASSERT_EQ(::kill(eraser, SIGSTOP), 0);
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        std::ofstream(hold + (after ? "/go-after" : "/go-before"));
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 2000 && !ended; ++i) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) ::usleep(10000);
+        }
+        ASSERT_TRUE(ended) << "the window still runs 20 s after SIGTERM: " << FileText(Root + "/.out");
+        live = 0;
+        WaitForAll();
+        EXPECT_TRUE(::kill(run, 0) != 0 && errno == ESRCH) << "the run's process outlives the window";
+        EXPECT_TRUE(::kill(eraser, 0) != 0 && errno == ESRCH) << "the eraser outlives the window";
+        EXPECT_FALSE(fs::exists(OutputRoot() + "/.SampleApp.lock"));
+        struct stat folder {};
+        ASSERT_EQ(::stat(site.c_str(), &folder), 0);
+        if (after) {
+            EXPECT_NE(folder.st_ino, oldFolder.st_ino);  // the new site
+        } else {
+            EXPECT_EQ(folder.st_ino, oldFolder.st_ino);
+            EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
+        }
+        eraser = 0;
+    }
+    unsetenv("ORTOLANE_HOLD_AT_NO_RETURN");
+    // The next run erases what a stopped erase left.
+    WriteProject(false);
+    EXPECT_EQ(RunToEnd(Start()), 0) << FileText(Root + "/.out");
+    EXPECT_EQ(StagingFolders(OutputRoot(), "SampleApp"), std::vector<std::string>());
+}
+
 }  // namespace
 }  // namespace orl::test
