@@ -135,10 +135,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         if (Chosen != nullptr) ApplyResolvedOverload(Call, Chosen);
         return Chosen;
     };
+    if (Call.UnitQualified()) KeepUnitOnly(candidates, called->GetModuleIndex());
     if (candidates.size() == 1) return finish(candidates[0]);
     DropHiddenRedeclarations(candidates);
     DropHiddenByOwnUnit(candidates, FModIndex);
     DropOutOfSight(candidates, FModIndex, Finder().UsesPlaces());
+    SystemRoutinesLast(candidates);
     if (candidates.size() == 1) return finish(candidates[0]);
 
     // A value of a type of a unit not parsed that renames a basic type

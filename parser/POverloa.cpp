@@ -107,4 +107,8 @@ void TOverloadCallsStack::NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex
     if (!FCalls.empty()) FCalls.back()->SetQualifier(Qualifier, RefIndex);
 }
 
+void TOverloadCallsStack::NoteUnitQualified() {
+    if (!FCalls.empty()) FCalls.back()->SetUnitQualified();
+}
+
 }  // namespace orl

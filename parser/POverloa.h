@@ -124,8 +124,13 @@ public:
         FQualifier = Qualifier;
         FQualifierRefIndex = RefIndex;
     }
+    // The routine was named after its unit's name: only that unit's
+    // overloads are candidates.
+    bool UnitQualified() const { return FUnitQualified; }
+    void SetUnitQualified() { FUnitQualified = true; }
 
 private:
+    bool FUnitQualified = false;
     TAbsBaseElement* FQualifier = nullptr;
     int FQualifierRefIndex = -1;
     TAbsSubprog* FCalledBySub;
@@ -151,6 +156,7 @@ public:
     bool ExistsCallAt(const TAbsSubprog* Sub, const TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) const;
     void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) override;
     void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) override;
+    void NoteUnitQualified() override;
 
 private:
     std::vector<std::unique_ptr<TOverloadCall>> FCalls;

@@ -663,6 +663,19 @@ void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesP
     Pack(List, left);
 }
 
+void SystemRoutinesLast(std::vector<TAbsSubprog*>& List) {
+    const auto ofSystem = [](const TAbsSubprog* Sub) { return Sub->Owner() == nullptr && Sub->PreDefined(); };
+    const auto ofRun = [](const TAbsSubprog* Sub) { return Sub->Owner() == nullptr && !Sub->PreDefined(); };
+    if (std::none_of(List.begin(), List.end(), ofSystem) || std::none_of(List.begin(), List.end(), ofRun)) return;
+    std::stable_partition(List.begin(), List.end(), [&](const TAbsSubprog* Sub) { return !ofSystem(Sub); });
+}
+
+void KeepUnitOnly(std::vector<TAbsSubprog*>& List, TModIndex Unit) {
+    std::erase_if(List, [Unit](const TAbsSubprog* Sub) {
+        return Sub->Owner() == nullptr && Sub->GetModuleIndex() != Unit;
+    });
+}
+
 // Candidates of classes of one line of descent, the descendant's first: of
 // overloads that take the arguments equally well the compiler calls the one
 // of the class deepest in the hierarchy (TKid.Create(Multi: Boolean = False)

@@ -105,6 +105,13 @@ void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own);
 // the other. Linear in the candidates: those of the same parameters are
 // found by a hash of them, not by comparing every pair.
 void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses);
+// System comes before every unit of the uses lists: a routine of the run
+// named like one of System's (Pos, Trunc) hides it where the two take the
+// arguments equally well. The run's unit-level routines are moved before
+// System's, so that every pass that keeps the first on a tie keeps them.
+void SystemRoutinesLast(std::vector<TAbsSubprog*>& List);
+// A unit-qualified call (Unit.Pos(..)) is of that unit's routines alone.
+void KeepUnitOnly(std::vector<TAbsSubprog*>& List, TModIndex Unit);
 void DescendantsFirst(std::vector<TAbsSubprog*>& List);
 bool IsProcedureByName(const TOverloadCallParam& Arg);
 // A function named as an argument (Future(Calculate)) whose result is no

@@ -155,6 +155,7 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
         if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) {
             const TNamePlace place = FContext.NamePlace(sub->NameKey(), Loc);
             FOverloadCalls->PushCall(sub, caller, place.Loc, place.Column);
+            if (FContext.InMinorCodeType(mtInUnitRef) && !sub->HasOwner()) FOverloadCalls->NoteUnitQualified();
             // The qualifier's reference is a member access as for any
             // member; the member it reaches is noted once the overload is
             // chosen (none while it is not).

@@ -46,6 +46,8 @@ public:
     // The element the innermost call was selected from (X in X.F(...)) and
     // the index of its reference there.
     virtual void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) = 0;
+    // The innermost call names its routine's unit before it (Unit.F(...)).
+    virtual void NoteUnitQualified() {}
 };
 
 // The access word of an intrinsic routine's argument (0x40 written, 0x400
