@@ -462,40 +462,52 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
         static_cast<int>(call->Params().size()) <= ParamIndex)
         return;
     TOverloadCallParam& param = *call->Params()[static_cast<std::size_t>(ParamIndex)];
-    if (param.Objs().empty() || param.Objs().back() != Element) return;
+    if (param.Objs().empty()) return;
+    // A property is noted with the accessor it is read through (H.List[I]).
+    const TPascalProperty* property = ElemCast<TPascalProperty>(Element);
+    if (const auto* instance = ElemCast<TPascalPropertyInstance>(Element)) property = instance->Prop();
+    if (param.Objs().back() != Element && (property == nullptr || property->ReadObj() != param.Objs().back())) return;
+    // An array property's own index (L.Expr[I]) gives the property's type,
+    // which the argument is of already.
+    if (property != nullptr && !property->IndexSignature().empty()) return;
     // Inside a typecast's brackets (PAnsiChar(@Buf[0])) the argument stays
     // of the type cast to.
     if (param.CastTo() && param.ResultingType() != nullptr && FContext->CurrTypecast() == param.ResultingType()) return;
+    // What is indexed: the value of a variable, a property or a function
+    // called bare (GetList[I], its result).
+    TPascalType* indexed = Element->IsAnyFunction() ? ValueTypeOf(FRun, Element) : Element->PasType();
     // S[1] is a character of the string, A[I] an element of the array.
     TPascalType* element = nullptr;
-    const TPascalKindOfType kind = Element->PasType() != nullptr ? Element->PasType()->PasTypeKind()
-                                   : Element->IsTyped()          ? static_cast<TAbsTypedElement*>(Element)->PasTypeKind()
-                                                                 : ktUnknown;
+    const TPascalKindOfType kind = indexed != nullptr    ? indexed->PasTypeKind()
+                                   : Element->IsTyped() ? static_cast<TAbsTypedElement*>(Element)->PasTypeKind()
+                                                        : ktUnknown;
     switch (kind) {
     case ktAnsiString: case ktShortString: element = BasicType(FRun, btAnsiChar); break;
     case ktUnicodeString: case ktWideString: element = BasicType(FRun, btWideChar); break;
     case ktArrayDyn: case ktArrayStat:
-        element = Element->PasType() != nullptr ? Element->PasType()->BaseType()
-                                                : static_cast<TAbsTypedElement*>(Element)->BaseType();
+        element = indexed != nullptr ? indexed->BaseType() : static_cast<TAbsTypedElement*>(Element)->BaseType();
         break;
     default: break;
     }
+    // An object of a class of the run indexed through its default array
+    // property (L[0]) is of the property's type.
+    if (const TPascalProperty* byDefault = element == nullptr && indexed != nullptr ? indexed->DefaultProperty() : nullptr)
+        element = byDefault->PasType() != nullptr ? byDefault->PasType() : byDefault->BaseType();
     param.SetResultingType(element);
     // An element of an object of a class of a unit not parsed, read
     // through its default property (Names[I] of a TStringList), is of a
     // type nothing here tells, not of the object's kind.
-    if (element == nullptr && Element->PasType() != nullptr && !Element->PasType()->Declared() &&
-        !Element->PasType()->PreDefined()) {
+    if (element == nullptr && indexed != nullptr && !indexed->Declared() && !indexed->PreDefined()) {
         // Of a class of the table: what its default property gives
         // (Names[I] of a TStrings, a string).
-        if (TPascalType* given = OutsideTypeNamed(OutsideMemberType(Element->PasType()->Name(), "[]"))) {
+        if (TPascalType* given = OutsideTypeNamed(OutsideMemberType(indexed->Name(), "[]"))) {
             param.SetResultingType(given);
             return;
         }
         // Of an array type of those units (Dest[0] of a TBytes), or of a
         // pointer to one, dereferenced or not (Table^[0], Table[0] of a
         // PByteArray): its element.
-        const TPascalType* array = RenamedOutsideType(Element->PasType());
+        const TPascalType* array = RenamedOutsideType(indexed);
         if (array != nullptr && array->PasTypeKind() == ktPointer) array = array->BaseType();
         if (array != nullptr && (array->PasTypeKind() == ktArrayDyn || array->PasTypeKind() == ktArrayStat) &&
             array->BaseType() != nullptr) {

@@ -218,7 +218,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
             const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
             if (signature == nullptr) return false;
-            if (signature->IsAnyFunction() != function) return true;
+            if (signature->IsAnyFunction() != function || OfObjectMisfits(routine, signature)) return true;
             if (signature->NumParameters() == routine->NumParameters()) return false;
             // Of a routine's overloads (Hook(Tap)), the one of as many
             // parameters may be the one passed.

@@ -153,7 +153,8 @@ public:
     bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const override;
     // A call of Sub by Caller pushed for the name at that place (a nested
     // call of the same routine stands elsewhere).
-    bool ExistsCallAt(const TAbsSubprog* Sub, const TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) const;
+    bool ExistsCallAt(const TAbsSubprog* Sub, const TAbsSubprog* Caller, const TLoc& Loc,
+                      std::uint16_t Column) const override;
     void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) override;
     void NoteQualifier(TAbsBaseElement* Qualifier, int RefIndex) override;
     void NoteUnitQualified() override;

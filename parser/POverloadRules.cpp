@@ -460,10 +460,13 @@ bool RoutineMisfitsProcType(const TOverloadCallParam& Arg, const TPascalParamete
         return (routine->IsExactlyProcedure() || routine->IsExactlyStrucProcedure()) && Arg.ResultingType() == nullptr &&
                !ConvertsImplicitly(Param);
     const TAbsSubprog* signature = paramKind == ktProceduralType ? paramType->ProcTypeSub() : nullptr;
-    if (signature == nullptr) return false;
-    const TAbsTypedElement* owner = routine->Owner();
+    return signature != nullptr && OfObjectMisfits(routine, signature);
+}
+
+bool OfObjectMisfits(const TAbsBaseElement* Routine, const TAbsSubprog* Signature) {
+    const TAbsTypedElement* owner = Routine->Owner();
     const bool method = owner != nullptr && owner->IsExactlyType();
-    switch (signature->ProcValues()) {
+    switch (Signature->ProcValues()) {
     case TAbsSubprog::TProcValues::Routines: return method;
     case TAbsSubprog::TProcValues::Methods: return !method;
     case TAbsSubprog::TProcValues::Either: return false;
@@ -509,6 +512,12 @@ bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
     const TPascalKindOfType paramKind = KindOf(Param);
     return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
             ArrayToRoutine(Kind, paramKind) || (IsProcedureValue(Arg) && IsPlainValueKind(paramKind)) ||
+            // An integer goes to a real parameter, never a real (a quotient)
+            // to an integer one.
+            (IsRealKind(Kind) && IsIntegerKind(paramKind)) ||
+            // An untyped pointer and a string are no values of each other's
+            // type (only a character pointer converts to a string).
+            (Kind == ktPointer && IsStringKind(paramKind)) || (IsStringKind(Kind) && paramKind == ktPointer) ||
             (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind)) ||
             (IsCharPointerKind(Kind) && (paramKind == ktArrayDyn || paramKind == ktArrayStat))) &&
            !Param->IsUntyped() && Kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(Param) &&

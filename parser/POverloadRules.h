@@ -118,6 +118,10 @@ bool IsProcedureByName(const TOverloadCallParam& Arg);
 // procedural value: to a procedural parameter it goes as the routine, and
 // called it gives a value no procedural parameter takes.
 bool IsFunctionByName(const TOverloadCallParam& Arg);
+// A routine passed by its name that a procedural type's kind refuses: a
+// method to a plain routine type, a routine of its own to an "of object"
+// type.
+bool OfObjectMisfits(const TAbsBaseElement* Routine, const TAbsSubprog* Signature);
 const TPascalType* DynArrayElement(const TAbsTypedElement* Element);
 const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg);
 // The size of a value of the kind; the real types of the shared real kind

@@ -152,8 +152,8 @@ void TRefRegistrator::AddReadRef(const TLoc& Loc, TAbsBaseElement* Element, cons
     if (Element->HasDirective(pdOverload) && Element->IsSubprog()) {
         auto* sub = static_cast<TAbsSubprog*>(Element);
         TAbsSubprog* caller = FContext.CurrSubProg();
-        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCall(sub, caller)) {
-            const TNamePlace place = FContext.NamePlace(sub->NameKey(), Loc);
+        const TNamePlace place = FContext.NamePlace(sub->NameKey(), Loc);
+        if (FOverloadCalls != nullptr && !FOverloadCalls->ExistsCallAt(sub, caller, place.Loc, place.Column)) {
             FOverloadCalls->PushCall(sub, caller, place.Loc, place.Column);
             if (FContext.InMinorCodeType(mtInUnitRef) && !sub->HasOwner()) FOverloadCalls->NoteUnitQualified();
             // The qualifier's reference is a member access as for any

@@ -40,6 +40,14 @@ class IOverloadCalls {
 public:
     virtual ~IOverloadCalls() = default;
     virtual bool ExistsCall(const TAbsSubprog* Sub, const TAbsSubprog* Caller) const = 0;
+    // A call of Sub by Caller opened for the name at that place; another
+    // call of the same routine (F(A[F(B)])) stands elsewhere.
+    virtual bool ExistsCallAt(const TAbsSubprog* Sub, const TAbsSubprog* Caller, const TLoc& Loc,
+                              std::uint16_t Column) const {
+        (void)Loc;
+        (void)Column;
+        return ExistsCall(Sub, Caller);
+    }
     // Loc and Column: where the routine's name is, the place its reference
     // belongs to once the call's arguments have chosen the overload.
     virtual void PushCall(TAbsSubprog* Sub, TAbsSubprog* Caller, const TLoc& Loc, std::uint16_t Column) = 0;
