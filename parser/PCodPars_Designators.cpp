@@ -289,6 +289,10 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                         defaultProp = indexedType->DefaultProperty();
                     else if (indexedType->IsArray())
                         innerElement = indexedType->BaseType();
+                } else if (ctx.PrevToken() == toRightPar && defaultProp == nullptr && st.Result != nullptr &&
+                           st.Result->IsExactlyType() && static_cast<TPascalType*>(st.Result)->IsArray()) {
+                    // A cast to an array type indexed (TRecArray(P)[I]): its element.
+                    innerElement = static_cast<TPascalType*>(st.Result)->BaseType();
                 }
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);

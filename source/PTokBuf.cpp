@@ -415,11 +415,19 @@ int TStatementBuf::GetNumCallParams(bool* Cut) {
             case toRightBrack: --brackets; break;
             // Only "<" before a name opens type arguments (TList<A, B>); one
             // before a number or "=", and a ">" closing nothing, compare.
+            // Outside any bracket, where no type arguments were read above,
+            // a comparison ends the name: X.Count < Clamp(A, B, C) calls
+            // Count with none.
             case toLeftChevron:
+                if (parens == 0 && brackets == 0) return 0;
                 if (i + 1 < FNumLoaded && FTokens[i + 1] == toSymbol) ++chevrons;
                 break;
             case toRightChevron:
+                if (parens == 0 && brackets == 0 && chevrons == 0) return 0;
                 if (chevrons > 0) --chevrons;
+                break;
+            case toEquals:
+                if (parens == 0 && brackets == 0) return 0;
                 break;
             case toCaret:
             case toDot:
