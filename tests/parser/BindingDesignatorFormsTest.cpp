@@ -135,6 +135,38 @@ end.
       {"Table", "d1", "u3"},
       {"ResetState", "d2", "u4"},
       {"ResetState", "d2", "u5"}}},
+    // The statement after one that passes a bare inherited to Exit.
+    {"TheStatementAfterExitOfInherited",
+     {},
+     R"(unit Main;
+interface
+type
+  TBase = class
+    function Next: Integer; virtual;
+  end;
+  TKid = class(TBase)
+    FCount: Integer; {d1}
+    function Next: Integer; override;
+    procedure Step; {d2}
+  end;
+implementation
+function TBase.Next: Integer; begin Result := 0; end;
+procedure TKid.Step; begin end;
+function TKid.Next: Integer;
+begin
+  if FCount = 0 then
+    Exit(inherited);
+  FCount := FCount - 1; {u1}
+  if FCount > 1 then
+  begin
+    Exit(inherited);
+  end;
+  Step; {u2}
+  Result := FCount;
+end;
+end.
+)",
+     {{"FCount", "d1", "u1"}, {"Step", "d2", "u2"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(DesignatorForms, BindingDesignatorForms, ::testing::ValuesIn(kDesignatorForms), TitleOf);
