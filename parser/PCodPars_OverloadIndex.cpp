@@ -57,6 +57,9 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     const auto& params = Call.Params();
     const int numArgs = static_cast<int>(params.size());
     TAbsSubprog* called = Call.CalledSub();
+    // A unit-qualified call (U.F(..)) chooses among that unit's routines
+    // alone, which the full scoring keeps to.
+    if (Call.UnitQualified()) return nullptr;
     if (numArgs == 0 || called == nullptr || called->GenericArgs() != nullptr || called->HasGenericArgs() ||
         called->NumGenericArgs() != 0)
         return nullptr;
