@@ -34,11 +34,10 @@ args = ap.parse_args()
 skip = {s.strip().lower() for s in args.skip.split(",") if s.strip()}
 units, seen, dirs, paths = [], set(), [], []
 for top in args.folders:
-    alone = top.endswith("!")
-    for dirpath, dirnames, filenames in sorted(os.walk(os.path.realpath(top.rstrip("!")))):
-        dirnames.sort()
-        if alone:
-            dirnames.clear()
+    walk = os.walk(os.path.realpath(top.rstrip("!")))
+    # A folder alone is the walk's first step; sorting the whole walk reads
+    # it to its end, so the steps below the folder are left out here.
+    for dirpath, dirnames, filenames in ([next(walk, (top, [], []))] if top.endswith("!") else sorted(walk)):
         if any(f.lower().endswith((".pas", ".inc")) for f in filenames) and dirpath not in dirs:
             dirs.append(dirpath)
         for f in sorted(filenames):
