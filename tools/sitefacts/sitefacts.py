@@ -55,7 +55,7 @@ The kinds (see README.md):
   search-sig       a signature of the search index that drops an open array
                    type ("array of") of its declaration
   xml-raw          a description read as plain text that shows XML
-                   documentation tags as text
+                   documentation tags as text, a line of it opening one
   folder-program   a place that shows the program a folder run writes to
                    read the folder through ("<name>_Library"): its page, a
                    page naming it, a search entry
@@ -96,7 +96,10 @@ Not counted as faults, shown for information:
                    re-published from an ancestor outside the run may be so)
   xml-malformed    a description read as XML documentation that shows tags
                    as text: the comment's own markup is not well-formed
-                   (an end tag that closes nothing, "<param>" written as text)
+                   (an end tag that closes nothing, "<param>" written as
+                   text); or one read as plain text, as written, whose
+                   tags open no line of it (a "</summary>" whose
+                   "<summary>" line is missing)
 """
 
 import argparse
@@ -138,6 +141,9 @@ TAG = re.compile(r"<[^>]*>")
 # blanks) says nothing.
 # XML documentation tags, shown as text where a description reads them raw.
 XML_TAG_TEXT = re.compile(r"&lt;/?(?:summary|see\b|param\b|returns|remarks)", re.I)
+# A line that opens one of the tags that make a comment XML documentation
+# (a line of it begins so): shown as text, the comment was read as plain.
+XML_DOC_LINE = re.compile(r"^[ \t]*&lt;(?:summary|param |returns|remarks)", re.I | re.M)
 TITLE = re.compile(r'\btitle=(?:"([^"]*)"|([^\s>]+))')
 ANCHOR_TAG = re.compile(r'<a href="?([^"\s>]+)"?[^>]*>(.*?)</a>', re.S)
 MEMBERS = re.compile(r'<table class="list" data-nav="Members">(.*?)</table>', re.S)
@@ -510,7 +516,11 @@ class Site:
         for c in COMMENT.findall(main):
             x = XML_TAG_TEXT.search(c)
             if x:
-                kind = "xml-malformed" if f[:-4] in self.xml_info_ids() else "xml-raw"
+                # A plain comment none of whose lines opens a documentation
+                # tag is plain as written: its stray tags (a "</summary>"
+                # whose opening line is missing) are the source's.
+                raw = f[:-4] not in self.xml_info_ids() and XML_DOC_LINE.search(c)
+                kind = "xml-raw" if raw else "xml-malformed"
                 self.hit(kind, "%s %s shows %r" % (f, name, html.unescape(x.group(0))))
                 break
         self.check_alike_links(f, main)
