@@ -34,7 +34,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # there rather than after these.
   set(placed)
   foreach(file IN LISTS files)
-    if(file STREQUAL "targets.idx" OR file MATCHES "^outside/")
+    # The other units' names are searched a row at a time, never read
+    # whole: they lie with the rest.
+    if(file STREQUAL "targets.idx" OR (file MATCHES "^outside/" AND NOT file STREQUAL "outside/names.tbl"))
       list(APPEND placed ${file})
     endif()
   endforeach()

@@ -41,10 +41,11 @@ TPascalType* TCodeParser::OutsideTypeNamed(std::string_view Name) {
         const TPascalKindOfType kind = declared.Form == TOutsideTypeForm::DynamicArray     ? ktArrayDyn
                                        : declared.Form == TOutsideTypeForm::StaticArray    ? ktArrayStat
                                        : declared.Form == TOutsideTypeForm::ClassReference ? ktClassRef
+                                       : declared.Form == TOutsideTypeForm::Enumeration    ? ktEnum
                                                                                            : ktPointer;
         TPascalType* type = NewPooledType(FRun, Name, UndefinedLoc, efModuleGlobal_Scope, kind);
         FOutsideTypes.emplace(key, type);
-        if (kind != ktClassRef)
+        if (kind != ktClassRef && kind != ktEnum)
             if (TPascalType* target = OutsideTypeNamed(declared.Target)) type->SetBaseType(target);
         return type;
     }

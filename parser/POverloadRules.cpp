@@ -510,6 +510,12 @@ bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
     // An open array takes an array of either kind.
     if (IsOpenArray(Param) && (Kind == ktArrayStat || Kind == ktArrayDyn)) return false;
     const TPascalKindOfType paramKind = KindOf(Param);
+    // A Variant holds any simple value, a value of an enumeration too
+    // (DefineVar('caNone', caNone)): of the objects and class references
+    // beside it, none takes one.
+    if ((paramKind == ktVariant || paramKind == ktOleVariant) &&
+        (Kind == ktEnum || Kind == ktSubRange || Kind == ktVariant || Kind == ktOleVariant || IsPlainValueKind(Kind)))
+        return false;
     return ((!KindsCompatible(Kind, paramKind) && !KindsCompatible(paramKind, Kind)) ||
             ArrayToRoutine(Kind, paramKind) || (IsProcedureValue(Arg) && IsPlainValueKind(paramKind)) ||
             // An integer goes to a real parameter, never a real (a quotient)

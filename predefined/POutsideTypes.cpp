@@ -11,6 +11,7 @@
 
 #include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
+#include "predefined/POutsideNames.h"
 #include "predefined/POutsideRows.h"
 #include "predefined/POutsideTables.h"
 
@@ -196,13 +197,30 @@ const TStructured* ParentOf(const TTypesTable& Table, const TStructured& Type) {
     return Type.Parent < 0 ? nullptr : &Table.Types[static_cast<std::size_t>(Type.Parent)];
 }
 
+// A type of the other units' table: "^TBCD", "array of Byte", "array[] of
+// Byte", "class of TComponent", "enum".
+TOutsideDeclaredType OtherUnitDeclaredType(std::string_view Name) {
+    const std::string_view form = OutsideAnyUnitType(Name).Type;
+    if (form.empty()) return {};
+    if (form == "enum") return {TOutsideTypeForm::Enumeration, {}};
+    if (form.size() > 1 && form[0] == '^') return {TOutsideTypeForm::Pointer, form.substr(1)};
+    constexpr std::pair<std::string_view, TOutsideTypeForm> kForms[] = {
+        {"array of ", TOutsideTypeForm::DynamicArray},
+        {"array[] of ", TOutsideTypeForm::StaticArray},
+        {"class of ", TOutsideTypeForm::ClassReference}};
+    for (const auto& [head, kind] : kForms)
+        if (form.substr(0, head.size()) == head) return {kind, form.substr(head.size())};
+    return {};
+}
+
 }  // namespace
 
 std::string_view OutsideNameType(std::string_view Name, const TOutsideUnitUsed& Used) {
     const TTypesTable& table = Table();
     for (const std::uint32_t row : RowsOf(table, table.Values, Name))
         if (UnitUsed(table, row, Used)) return table.Text.ValueOf(row);
-    return {};
+    // Then the other units': a value of an enumeration is of that type.
+    return OutsideUnitName(Name, Used, false).Type;
 }
 
 std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUsed& Used) {
@@ -215,13 +233,17 @@ std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUse
         const bool declared = !table.Text.NextWord(renamed).empty() || (renamed.size() > 1 && renamed[0] == '^');
         return declared ? name : renamed;
     }
-    return {};
+    const TOutsideNameRow other = OutsideUnitName(Name, Used, true);
+    if (other.Form == TOutsideNameForm::None) return {};
+    return other.Type.find(' ') == std::string_view::npos && other.Type[0] != '^' && other.Type != "enum"
+               ? other.Type
+               : other.Name;
 }
 
 TOutsideDeclaredType OutsideDeclaredType(std::string_view Name) {
     const TTypesTable& table = Table();
     const std::span<const std::uint32_t> rows = RowsOf(table, table.Declared, Name);
-    if (rows.empty()) return {};
+    if (rows.empty()) return OtherUnitDeclaredType(Name);
     const std::string_view form = table.Text.ValueOf(rows.front());
     if (form[0] == '^') return {TOutsideTypeForm::Pointer, form.substr(1)};
     const std::string_view target = table.Text.NextWord(table.Text.NextWord(form));

@@ -27,10 +27,10 @@ std::string_view OutsideNameType(std::string_view Name, const TOutsideUnitUsed& 
 // or class reference type of it (TBytes); empty where none is known.
 std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUsed& Used);
 
-enum class TOutsideTypeForm { None, DynamicArray, StaticArray, Pointer, ClassReference };
+enum class TOutsideTypeForm { None, DynamicArray, StaticArray, Pointer, ClassReference, Enumeration };
 
-// An array, pointer or class reference type of the table's units: what it
-// is and the type its elements are, it points to or it refers to (TBytes a
+// An array, pointer, class reference or enumeration type of the table's
+// units (or of the other units of outside/names.tbl): what it is and the type its elements are, it points to or it refers to (TBytes a
 // dynamic array of Byte, PByteArray a pointer to TByteArray,
 // TComponentClass a class of TComponent).
 struct TOutsideDeclaredType {

@@ -56,7 +56,8 @@ TEST(EmbeddedData, HoldsEveryDataFileByteForByte) {
 TEST(EmbeddedData, TheFilesARunOfTheNewestWindowsTargetsReadsLieTogether) {
     std::vector<std::string> read = {"targets.idx"};
     for (const TEmbeddedFile& f : EmbeddedFiles())
-        if (f.Path.starts_with("outside/")) read.emplace_back(f.Path);
+        // The other units' names are searched a row at a time, not read.
+        if (f.Path.starts_with("outside/") && f.Path != "outside/names.tbl") read.emplace_back(f.Path);
     std::vector<std::string> pending;
     std::istringstream index{std::string(*FindEmbeddedFile("targets.idx"))};
     for (std::string line; std::getline(index, line);) {
