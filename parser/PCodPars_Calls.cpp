@@ -418,6 +418,16 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
                 param->SetResultingType(e->second);
     }
     if (booleanSoFar || param->CastTo() || param->OperatorTyped()) return;
+    // A class of the table of outside types named alone as an argument
+    // (DefineVar('List', TStringList)) is a class reference: a TClass.
+    if (ResultType == nullptr && param->Objs().empty() && param->ResultingType() == nullptr &&
+        FContext->PrevToken() != toDot && (FContext->CurrToken() == toComma || FContext->CurrToken() == toRightPar) &&
+        (Element == nullptr || (Element->IsExactlyType() && !Element->Declared() && !Element->PreDefined())) &&
+        OutsideStructure(FContext->CurrSymbol()) == TOutsideStructure::Class)
+        if (TAbsElement* e = PredefinedByName(FRun, "TClass"); e != nullptr && e->IsExactlyType()) {
+            ResultType = static_cast<TPascalType*>(e);
+            outsideTyped = true;
+        }
     // A routine of a run-time library unit the run does not hold, called
     // by its name alone (IntToStr(N)), is of the result it is declared with.
     if (Element == nullptr && ResultType == nullptr && !FContext->InMinorCodeType(mtAfterAt) &&

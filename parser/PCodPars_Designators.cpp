@@ -870,6 +870,13 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
     if (next == toDot && St.UnitModIndex == -1) {
         if (FirstName && OutsideStructure(ctx.CurrSymbol()) == TOutsideStructure::Class)
             return OutsideTypeNamed(ctx.CurrSymbol());
+        // A variable of a unit of that table of such a type (Application,
+        // FormatSettings): so is what follows it (Application.ExeName).
+        if (FirstName)
+            if (TPascalType* value = OutsideValueType(ctx.CurrSymbol(), nullptr);
+                value != nullptr && !value->Declared() && !value->PreDefined() &&
+                OutsideStructure(value->Name()) != TOutsideStructure::None)
+                return value;
         if (!FirstName && St.AfterDot && SelectedFrom != nullptr && !SelectedFrom->Declared() &&
             !SelectedFrom->PreDefined() && OutsideStructure(SelectedFrom->Name()) != TOutsideStructure::None)
             if (TPascalType* member = OutsideValueType(ctx.CurrSymbol(), SelectedFrom);

@@ -46,6 +46,7 @@ UNITS = [
     (["Messages", "Winapi.Messages"], [FPC + "/rtl/win/wininc/messages.inc"]),
     (["Classes", "System.Classes"], [FPC + "/rtl/objpas/classes/classesh.inc"]),
     (["SysUtils", "System.SysUtils"], [FPC + "/rtl/objpas/sysutils/filutilh.inc",
+                                       FPC + "/rtl/objpas/sysutils/sysinth.inc",
                                        FPC + "/rtl/objpas/sysutils/sysutilh.inc",
                                        FPC + "/rtl/objpas/sysutils/sysansih.inc"]),
     (["TypInfo", "System.TypInfo"], [FPC + "/rtl/objpas/typinfo.pp"]),
@@ -71,6 +72,8 @@ CLASS_SOURCES = [
     FPC + "/packages/fcl-image/src/fpcanvas.pp",
     FPC + "/packages/fcl-db/src/base/db.pas",
     FPC + "/packages/rtl-objpas/src/inc/rtti.pp",
+    # TApplication's ancestor (ExeName, Terminate).
+    FPC + "/packages/fcl-base/src/custapp.pp",
     LAZ + "/lcl/lclclasses.pp",
     LAZ + "/lcl/graphics.pp",
     LAZ + "/lcl/controls.pp",
@@ -400,7 +403,8 @@ def read_unit(paths, types):
                     names.append(toks[j + 1])
                     j += 2
                 if j < len(toks) and toks[j] == ":":
-                    words, j = type_text(toks, j + 1, {";", "="})
+                    # FormatSettings: TFormatSettings absolute DefaultFormatSettings;
+                    words, j = type_text(toks, j + 1, {";", "=", "absolute"})
                     typ = single_type(words, types)
                     for n in names:
                         note(n, typ)
