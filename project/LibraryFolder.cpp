@@ -22,6 +22,8 @@
 #include "foundation/Virelan.IniFile.h"
 #include "options/NOptions.h"
 #include "project/UnitHeading.h"
+#include "source/PFile.h"
+#include "source/PSearchFolders.h"
 
 namespace orl {
 
@@ -454,11 +456,66 @@ bool HoldsWholeProject(const TMemIniFile& Ini) {
 
 }  // namespace
 
+namespace {
+
+// The excluded search folders the library's project holds (the new
+// project's, from Template, until it is made), each as the run takes it: a
+// relative one from the project's folder.
+TExcludedFolders ExcludedFoldersOfProject(const std::string& ProjectPath, bool There,
+                                          const TQsProjectOptionsHandler& Template) {
+    std::string text = Template.ParserOptions().ExcludedSearchDirs;
+    if (There) {
+        try {
+            TExtendedIniFile ini(ProjectPath);
+            if (ini.ValueExists("Project", "ExcludedSearchDirs")) text = ini.ReadString("Project", "ExcludedSearchDirs", "");
+        } catch (const Exception&) {
+            // Unreadable: the project is made again below, and says why.
+        }
+    }
+    TExcludedFolders excluded;
+    const fs::path base = fs::path(ProjectPath).parent_path();
+    for (TSearchFolderItem& item : SearchFolderItems(text)) {
+        std::string folder = item.Folder;
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        // A folder of the Windows installation ($(BDS)) is none of a
+        // library's folders.
+        if (folder.empty() || folder.find("$(") != std::string::npos) continue;
+        if (fs::path(folder).is_relative()) folder = (base / folder).lexically_normal().string();
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        excluded.emplace_back(folder, item.WithSubfolders);
+    }
+    return excluded;
+}
+
+// The library without the units that the search of its folder and the
+// folders below passes over: one in an excluded folder, or below one, as the
+// search does not go below a folder it passes over.
+TLibraryFolder WithoutExcludedFolders(const TLibraryFolder& Library, const TExcludedFolders& Excluded) {
+    if (Excluded.empty()) return Library;
+    TLibraryFolder kept = Library;
+    kept.Units.clear();
+    const fs::path root(Library.Folder);
+    for (const TLibraryUnit& u : Library.Units) {
+        bool passedOver = false;
+        for (fs::path dir = fs::path(u.Path).parent_path(); !passedOver; dir = dir.parent_path()) {
+            passedOver = FolderExclusion(dir.string(), Excluded) != TFolderExclusion::None;
+            if (dir == root || !dir.has_relative_path() || dir == dir.parent_path()) break;
+        }
+        if (!passedOver) kept.Units.push_back(u);
+    }
+    if (kept.Units.empty())
+        throw EOwnHandledError("No unit (.pas file) found in the folder " + Shown(Library.Folder) +
+                               " or its subfolders outside the project's excluded search folders");
+    return kept;
+}
+
+}  // namespace
+
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template) {
-    const std::string main = WriteLibraryMain(Library);
     const std::string path = LibraryProjectPath(Library);
     std::error_code ec;
     const bool there = fs::is_regular_file(path, ec);
+    const std::string main = WriteLibraryMain(WithoutExcludedFolders(Library, ExcludedFoldersOfProject(path, there, Template)));
     if (there) {
         // A project made before units were read as they are written reads
         // them so from now on; one whose comment type the user chose holds

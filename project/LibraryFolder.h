@@ -97,7 +97,10 @@ std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::stri
 
 class TQsProjectOptionsHandler;
 // The project made for a library whose units document their API with XML
-// comments (LibraryUsesXmlComments) reads its comments as XML tags.
+// comments (LibraryUsesXmlComments) reads its comments as XML tags. Its
+// program uses the units the search of the library's folder reaches: none
+// in a folder of the project's excluded search folders or below one. Raises
+// EOwnHandledError when that leaves no unit.
 std::string WriteLibraryProject(const TLibraryFolder& Library, const TQsProjectOptionsHandler& Template);
 
 }  // namespace orl

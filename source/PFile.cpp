@@ -88,21 +88,16 @@ bool PassesExclusions(const std::string& found, const TStringList* excludedFiles
 
 }  // namespace
 
-// An excluded folder is left out with what lies below it, marked "<+>" or
-// not: the search folders below it are never searched, so a file there
-// reached by its path (a library folder's units, a unit named with its file)
-// is left out as well, rather than documented by one road and not the other.
 TFolderExclusion FolderExclusion(std::string_view Folder, const TExcludedFolders& Excluded) {
-    for (const auto& excluded : Excluded) {
-        const std::string& entry = excluded.first;
-        if (SameFolder(Folder, entry) || IsFileInFolder(Folder, entry, true, true)) return TFolderExclusion::Excluded;
-    }
+    for (const auto& [entry, withSubFolders] : Excluded)
+        if (SameFolder(Folder, entry) || (withSubFolders && IsFileInFolder(Folder, entry, true, true)))
+            return TFolderExclusion::Excluded;
     const std::string_view folderNoDrive = AfterDrive(Folder, false);
-    for (const auto& excluded : Excluded) {
-        const std::string& entry = excluded.first;
+    for (const auto& [entry, withSubFolders] : Excluded) {
         if (entry.size() <= 1) continue;
         const std::string_view entryNoDrive = AfterDrive(entry, true);
-        if (SameFolder(folderNoDrive, entryNoDrive) || IsFileInFolder(folderNoDrive, entryNoDrive, true, true))
+        if (SameFolder(folderNoDrive, entryNoDrive) ||
+            (withSubFolders && IsFileInFolder(folderNoDrive, entryNoDrive, true, true)))
             return TFolderExclusion::ExcludedWithoutDrive;
     }
     return TFolderExclusion::None;

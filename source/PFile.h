@@ -28,16 +28,15 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TInclud
 // with PathGiven, a file found below BaseFolder adds its folder. AddPasExt
 // appends ".pas". For BP7 a file name is cut to eight characters.
 // A found file is refused when its folder is one of the excluded search
-// folders or lies below one (by default the run's ExcludedSearchDirs; the
-// flag of an entry, its "<+>" mark, changes nothing: what lies below an
-// excluded folder is always left out): then InExcludedFolder is true, unless the folders
+// folders (each with a flag for its subfolders; by default the run's
+// ExcludedSearchDirs): then InExcludedFolder is true, unless the folders
 // matched only with drives set aside. A file named in ExcludedFiles is
 // refused with InExcludedFolder false. FoundPath is the path found, or the
 // last form of the name.
 using TExcludedFolders = std::vector<std::pair<std::string, bool>>;
 
-// Whether Folder is one of Excluded or lies below one: with its drive, or
-// only with drives set aside.
+// Whether Folder is one of Excluded (or lies below one whose subfolders
+// count too): with its drive, or only with drives set aside.
 enum class TFolderExclusion { None, Excluded, ExcludedWithoutDrive };
 TFolderExclusion FolderExclusion(std::string_view Folder, const TExcludedFolders& Excluded);
 

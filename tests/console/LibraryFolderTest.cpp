@@ -217,10 +217,10 @@ TEST_F(LibraryFolderTest, ACachedProjectLeftEmptyOrCutShortIsMadeAgain) {
     }
 }
 
-// An excluded folder is left out with what lies below it, in a folder run as
-// in a project run that names its units with their files: the folder run
-// documented sub/deeper's units although the search below sub passed them
-// over.
+// An excluded folder is passed over with what lies below it, in a folder run
+// as in a project run whose units are found by searching the library's
+// folder and the folders below: the folder run documented sub/deeper's units
+// although the search below sub passed them over.
 TEST_F(LibraryFolderTest, AnExcludedFolderIsLeftOutWithWhatLiesBelowIt) {
     WriteText(Lib() + "/Lib.Top.pas", Unit("Lib.Top"));
     WriteText(Lib() + "/sub/Lib.Sub.pas", Unit("Lib.Sub"));
@@ -252,14 +252,14 @@ TEST_F(LibraryFolderTest, AnExcludedFolderIsLeftOutWithWhatLiesBelowIt) {
     {
         SCOPED_TRACE("project run");
         const std::string app = Home.Root + "/src/App";
-        WriteText(app + "/App.dpr", "program App;\nuses Lib.Top, Lib.Sub in '" + Lib() + "/sub/Lib.Sub.pas', Lib.Deeper in '" +
-                                        Lib() + "/sub/deeper/Lib.Deeper.pas', Lib.Deepest in '" + Lib() +
-                                        "/sub/deeper/still/Lib.Deepest.pas';\nbegin\nend.\n");
+        WriteText(app + "/App.dpr", "program App;\nuses Lib.Top, Lib.Sub, Lib.Deeper, Lib.Deepest;\nbegin\nend.\n");
         WriteText(app + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=" + Lib() + "<+>\nExcludedSearchDirs=" + Lib() +
                                         "/sub\n");
         const TProgramResult r = Home.Run({app + "/App.orp"}, {}, kTimeLimitMs);
         ASSERT_EQ(r.ExitCode, 0) << r.Output;
-        left(Site("App"), r);
+        const std::string modules = ReadFileBytes(Site("App") + "/ModuleIndex.htm");
+        EXPECT_TRUE(Contains(modules, "Lib.Top")) << modules;
+        for (const char* unit : {"Lib.Sub", "Lib.Deeper", "Lib.Deepest"}) EXPECT_FALSE(Contains(modules, unit)) << unit;
     }
 }
 

@@ -212,11 +212,8 @@ TEST_F(FindSourceFileTest, ExcludedFoldersAndFiles) {
     excludedDirs_.push_back({lib_, true});  // with subfolders
     EXPECT_FALSE(Find("Sub\\Deep", false, true, lib_));
     EXPECT_TRUE(inExcluded_);
-    // Unmarked, the folder still takes what lies below it, as the search
-    // folders below it are passed over.
-    excludedDirs_ = {{lib_, false}};
-    EXPECT_FALSE(Find("Sub\\Deep", false, true, lib_));
-    EXPECT_TRUE(inExcluded_);
+    excludedDirs_ = {{lib_, false}};  // this folder alone
+    EXPECT_TRUE(Find("Sub\\Deep", false, true, lib_));
     EXPECT_FALSE(Find("defs.inc", false, false));
     EXPECT_TRUE(inExcluded_);
     excludedDirs_.clear();
