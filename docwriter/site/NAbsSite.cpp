@@ -861,21 +861,33 @@ void TAbsSiteBuilder::ProduceDocument(TWorker& W, TAbsElement* Obj, const std::s
         if (WrittenSinceGiveBack >= kGiveBackAfterBytes) {
             GiveBackFreePages();
             WrittenSinceGiveBack = 0;
+            W.WrittenSinceGiveBack = 0;
         }
     });
     if (File) {
         File->Write(Document);
         File->Finish();
     } else {
+        for (const std::string& Text : Parts) WrittenSinceGiveBack += Text.size();
         WriteDocument(W.CurrentDocPath, Parts, Document);
     }
     Parts = {};
+    W.WrittenSinceGiveBack += WrittenSinceGiveBack + Document.size();
     // The texts of a page of megabytes (an index) are not kept for the next
     // page: the worker's first pages are its largest (see Process), and a
     // large listing after them would find their memory held.
     constexpr std::size_t kKeptTextBytes = 1 << 20;
     if (Transformed.capacity() > kKeptTextBytes) std::string().swap(Transformed);
     if (Document.capacity() > kKeptTextBytes) std::string().swap(Document);
+    // A page's memory, freed, stays with the worker that made it, and the
+    // run's memory is every worker's largest at once: the free pages go back
+    // to the system after every four megabytes of pages written (on a large
+    // library some 8 % of the run's memory, for little time).
+    constexpr std::size_t kGiveBackAcrossPagesBytes = 4 << 20;
+    if (W.WrittenSinceGiveBack >= kGiveBackAcrossPagesBytes) {
+        GiveBackFreePages();
+        W.WrittenSinceGiveBack = 0;
+    }
     std::lock_guard Guard(FLock);
     FProducedDocs.Add(W.CurrentDocPath);
     ++FNumProduced;

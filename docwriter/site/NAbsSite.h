@@ -286,6 +286,9 @@ private:
         std::string Document;
         // Links the pages of the one export share (see TLinkTextMemo).
         TLinkTextMemo LinkTexts;
+        // The bytes of pages written since the heap last gave its free pages
+        // back to the system.
+        std::size_t WrittenSinceGiveBack = 0;
     };
     struct TChild;
     void ProduceDocument(TWorker& W, TAbsElement* Obj, const std::string& FileName);
