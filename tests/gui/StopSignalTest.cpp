@@ -375,6 +375,11 @@ TEST_F(StopSignalTest, AStopEndsTheRunWhileItsEraserDoesNotAnswer) {
         ASSERT_GT(eraser, 0);
         ASSERT_EQ(::kill(eraser, SIGSTOP), 0);
         ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        // Mid-build, the stop must reach the run before it is let go to its
+        // point of no return: let go at once, a busy machine let it pass that
+        // point first, and it then waited at the next hold, which this case
+        // never opens. The window passes the stop on as soon as it takes it.
+        if (!after) ::sleep(2);
         std::ofstream(hold + (after ? "/go-after" : "/go-before"));
         int status = 0;
         bool ended = false;
