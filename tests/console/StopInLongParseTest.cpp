@@ -78,7 +78,7 @@ TEST(StopInLongParseTest, SigtermDuringTheMainModulesCallsEndsTheRunPromptly) {
     // The main module's block comes once its last unit is parsed; the
     // signal goes at moments after that, in the block or past it. A run
     // that has ended before is no case (the stop came too late to count).
-    int signalled = 0;
+    int signalled = 0, stopped = 0;
     for (const int afterMs : {20, 100, 300}) {
         SCOPED_TRACE(std::to_string(afterMs) + " ms after the last unit");
         int master = -1;
@@ -127,12 +127,19 @@ TEST(StopInLongParseTest, SigtermDuringTheMainModulesCallsEndsTheRunPromptly) {
         ASSERT_TRUE(unitsDone) << tail();
         ASSERT_NE(ended, 0) << "still running 10 s after SIGTERM";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        // A signal that came once the new site was going in place changes
+        // nothing: the run finished, its site whole. No case either.
+        if (WEXITSTATUS(status) == 0 && fs::exists(root + "/Run/Index.htm") &&
+            output.find("Stopped by SIGTERM") == std::string::npos)
+            continue;
+        ++stopped;
         EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << tail();
         EXPECT_NE(output.find("Stopped by SIGTERM"), std::string::npos) << tail();
         EXPECT_EQ(StagingFolders(root, "Run"), std::vector<std::string>());
         EXPECT_FALSE(fs::exists(root + "/Run/Index.htm"));
     }
     EXPECT_GT(signalled, 0);
+    EXPECT_GT(stopped, 0) << "no stop came before the run's point of no return";
 }
 
 }  // namespace
