@@ -250,6 +250,9 @@ int ExitWithCxxBlocksChecked() {
 }
 
 TEST(XmlHeapForCxx, AWorkersSmallBlocksComeFromTheHeapAndGoBackWhereTheyCameFrom) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer every block is the sanitizer's: the heap takes no range";
+#endif
     const std::string Style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithCxxBlocksChecked(), ::testing::ExitedWithCode(0), "");
@@ -277,6 +280,9 @@ int ExitWithHeapUnderLimit() {
 }
 
 TEST(XmlHeapUnderLimit, TheHeapTakesAPartOfWhatTheLimitLeaves) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer every block is the sanitizer's: the heap takes no range";
+#endif
     const std::string Style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithHeapUnderLimit(), ::testing::ExitedWithCode(0), "");
