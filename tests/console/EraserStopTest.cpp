@@ -141,9 +141,10 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        // Ended here, before the case's reaper waits for every process.
-        ::kill(Eraser, SIGKILL);
-        ::kill(-Program, SIGKILL);
+        // Ended here, before the case's reaper waits for every process (a
+        // process id never found is no id: -1 would signal every process).
+        if (Eraser > 0) ::kill(Eraser, SIGKILL);
+        if (Program > 0) ::kill(-Program, SIGKILL);
         (void)::waitpid(Program, &status, 0);
         Program = -1;
         return -1;
@@ -161,7 +162,7 @@ protected:
 TEST_F(EraserStopTest, AStopMidBuildEndsTheRunWhileItsEraserDoesNotAnswer) {
     TChildReaper reaper;
     ASSERT_TRUE(reaper.Adopting);
-    StartHeldAt("before");
+    ASSERT_NO_FATAL_FAILURE(StartHeldAt("before"));
     ASSERT_EQ(::kill(Eraser, SIGSTOP), 0);
     ASSERT_EQ(::kill(Program, SIGTERM), 0);
     Go("before");
@@ -184,7 +185,7 @@ TEST_F(EraserStopTest, AStopMidBuildEndsTheRunWhileItsEraserDoesNotAnswer) {
 TEST_F(EraserStopTest, AStopWhileTheOldSiteIsErasedEndsTheProgramAndTheNextRunFinishesTheErase) {
     TChildReaper reaper;
     ASSERT_TRUE(reaper.Adopting);
-    StartHeldAt("after");
+    ASSERT_NO_FATAL_FAILURE(StartHeldAt("after"));
     ASSERT_EQ(::kill(Eraser, SIGSTOP), 0);
     Go("after");
     WaitUntilHanded();
@@ -217,7 +218,7 @@ TEST_F(EraserStopTest, AStopWhileTheOldSiteIsErasedEndsTheProgramAndTheNextRunFi
 TEST_F(EraserStopTest, AnEraserThatDiesBeforeItIsDoneIsTheRunsFailure) {
     TChildReaper reaper;
     ASSERT_TRUE(reaper.Adopting);
-    StartHeldAt("after");
+    ASSERT_NO_FATAL_FAILURE(StartHeldAt("after"));
     ASSERT_EQ(::kill(Eraser, SIGSTOP), 0);
     Go("after");
     WaitUntilHanded();

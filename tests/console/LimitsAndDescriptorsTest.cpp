@@ -95,6 +95,12 @@ TEnded RunOrlcmd(const TConsoleHome& Home, const TStart& Start) {
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    // Not started: no process to wait for or to signal (-1 would be every one).
+    if (pid < 0) {
+        TEnded failed;
+        failed.Output = "the test could not start the program";
+        return failed;
+    }
     TEnded r;
     int status = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

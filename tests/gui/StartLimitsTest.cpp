@@ -117,6 +117,8 @@ protected:
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
+        // Not started: no process to wait for or to signal (-1 would be every one).
+        if (pid < 0) return 1001;
         int status = 0;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (::waitpid(pid, &status, WNOHANG) != pid) {
