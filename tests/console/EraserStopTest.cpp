@@ -41,9 +41,15 @@ bool Contains(const std::string& Text, const std::string& Part) { return Text.fi
 // The first child of Pid (the oldest: the eraser is forked before anything
 // else); -1 when it has none.
 pid_t FirstChild(pid_t Pid) {
-    std::ifstream in("/proc/" + std::to_string(Pid) + "/task/" + std::to_string(Pid) + "/children");
-    pid_t child = -1;
-    return in >> child ? child : -1;
+    // Of any of its threads: the one that started the child need not be the
+    // first (under a sanitizer it is not).
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(Pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "children");
+        pid_t child = -1;
+        if (in >> child && child > 0) return child;
+    }
+    return -1;
 }
 
 // The bytes waiting in the socket of process Pid (its only one): what it was
@@ -81,6 +87,11 @@ bool Gone(pid_t Pid) { return ::kill(Pid, 0) != 0 && errno == ESRCH; }
 class EraserStopTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Under the sanitizers the program frees its run and so waits for
+        // the erase itself, on a thread: there is no eraser process to stop.
+        GTEST_SKIP() << "no eraser process under the sanitizers";
+#endif
         Root = Home.Root + "/Out";
         Site = Root + "/Run";
         Hold = Home.Root + "/hold";
