@@ -288,6 +288,11 @@ TEST_F(StartLimitsTest, ARunsProcessShortOfMemoryTellsTheWindowSo) {
 // deaf to SIGTERM, and both said memory had run out. Run as a user of the
 // case's own, whose processes are the window's alone.
 TEST_F(StartLimitsTest, AProcessLimitIsNamedAndNeverWaitedOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own threads count against the limit, and its leak
+    // check reports what the display's libraries hold when a start fails.
+    GTEST_SKIP() << "the sanitizer's threads and leak report change how a start under a process limit ends";
+#endif
     ASSERT_TRUE(Reaping);
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
     TOwnDisplay display;
