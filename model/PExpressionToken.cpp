@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/NumberLiteral.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/Virelan.NumEvaluator.h"
@@ -42,17 +43,11 @@ bool TryPascalStrToInt64(std::string_view S, int64_t& Value) {
         Negative = S[0] == '-';
         S.remove_prefix(1);
     }
-    int Base = 10;
-    if (!S.empty() && S[0] == '$') {
-        Base = 16;
-        S.remove_prefix(1);
-    }
-    if (S.empty()) return false;
-    uint64_t Magnitude = 0;
-    const auto Res = std::from_chars(S.data(), S.data() + S.size(), Magnitude, Base);
-    if (Res.ec != std::errc() || Res.ptr != S.data() + S.size()) return false;
-    if (Base == 16) {
-        // Hexadecimal literals may spell the full 64-bit pattern ($FFFFFFFFFFFFFFFF = -1).
+    const std::optional<TIntegerLiteral> Literal = ReadIntegerLiteral(S);
+    if (!Literal) return false;
+    const uint64_t Magnitude = Literal->Magnitude;
+    if (Literal->Base != 10) {
+        // Hexadecimal and binary literals may spell the full 64-bit pattern ($FFFFFFFFFFFFFFFF = -1).
         Value = static_cast<int64_t>(Negative ? 0 - Magnitude : Magnitude);
         return true;
     }
@@ -66,7 +61,9 @@ bool TryPascalStrToInt64(std::string_view S, int64_t& Value) {
     return true;
 }
 
-bool TryStrToFloatDot(std::string_view S, double& Value) {
+bool TryStrToFloatDot(std::string_view Text, double& Value) {
+    const std::string Plain = WithoutDigitSeparators(Text);
+    const std::string_view S = Plain;
     // Syntax first (from_chars alone would take "inf", "nan" or hex forms).
     size_t I = 0;
     if (I < S.size() && (S[I] == '+' || S[I] == '-')) ++I;
@@ -108,7 +105,7 @@ TExprToken StrToExprToken(TAnalysisGlobals* Run, std::string_view S) {
         default: break;
         }
     }
-    if (!S.empty() && (S[0] == '$' || IsDigit(S[0]))) {
+    if (!S.empty() && (S[0] == '$' || S[0] == '%' || IsDigit(S[0]))) {
         int64_t V = 0;
         if (TryPascalStrToInt64(S, V)) return S[0] == '$' ? etConstHexInteger : etConstInteger;
     }

@@ -1,7 +1,8 @@
 #include "parser/PArgumentArithmetic.h"
 
-#include <charconv>
+#include <optional>
 
+#include "foundation/NumberLiteral.h"
 #include "model/PCodElem.h"
 
 namespace orl {
@@ -30,14 +31,12 @@ void TArgumentArithmetic::UntypedConstant(TPascalKindOfType Kind) {
 void TArgumentArithmetic::Literal(std::string_view Text) {
     // A literal takes the type of its value's range: only one beyond
     // Integer's (and Cardinal's) widens the arithmetic.
-    std::uint64_t value = 0;
-    const bool hex = !Text.empty() && Text.front() == '$';
-    if (hex) Text.remove_prefix(1);
-    const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value, hex ? 16 : 10);
-    if (error != std::errc() || end != Text.data() + Text.size()) {
+    const std::optional<TIntegerLiteral> literal = ReadIntegerLiteral(Text);
+    if (!literal) {
         FRefused = true;
         return;
     }
+    const std::uint64_t value = literal->Magnitude;
     if (value > 0xFFFFFFFFu) FSigned64 = true;
 }
 

@@ -1,39 +1,17 @@
 #include "parser/POverloa.h"
 
-#include <charconv>
 #include <sstream>
 
+#include "foundation/NumberLiteral.h"
+#include "model/PExpressionToken.h"
 #include "model/Virelan.NumEvaluator.h"
 
 namespace orl {
 namespace {
 
-bool ParseInt64(const std::string& Text, std::int64_t& Value) {
-    std::string_view s = Text;
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (!s.empty() && s[0] == '$') {
-        base = 16;
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return false;
-    std::uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
-    if (error != std::errc() || end != s.data() + s.size()) return false;
-    // Hexadecimal literals wrap into the signed range as the compiler reads them.
-    if (base == 10 && magnitude > static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1u : 0u)) return false;
-    const auto value = static_cast<std::int64_t>(magnitude);
-    Value = negative ? static_cast<std::int64_t>(0 - magnitude) : value;
-    return true;
-}
-
 // A decimal floating-point literal with "." as separator, whatever the locale.
 bool ParseFloat(const std::string& Text, long double& Value) {
-    std::istringstream in(Text);
+    std::istringstream in(WithoutDigitSeparators(Text));
     in.imbue(std::locale::classic());
     long double v = 0;
     in >> v;
@@ -53,7 +31,7 @@ void TOverloadCallParam::AddObj(TAbsBaseElement* Obj, int RefIndex) {
 void TOverloadCallParam::SetValue(const std::string& Text) {
     if (FDataType == tpInteger) {
         std::int64_t value = 0;
-        if (ParseInt64(Text, value)) {
+        if (TryPascalStrToInt64(Text, value)) {
             FIntValue = value;
             return;
         }

@@ -34,6 +34,11 @@ constexpr auto kClass = MakeClasses();
 
 inline std::uint8_t Cls(const char* p) { return kClass[static_cast<unsigned char>(*p)]; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// After "%": a binary digit, behind any digit separators.
+inline bool BinaryDigitsFollow(const char* p) {
+    while (*p == '_') ++p;
+    return *p == '0' || *p == '1';
+}
 inline bool IsLetterOrUnderscore(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -286,13 +291,13 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
             break;
         case '$':
             ++p;
-            while (Cls(p) & kHexDigit) ++p;
+            while ((Cls(p) & kHexDigit) || (*p == '_' && t.FBinaryLiterals)) ++p;
             token = toInteger;
             s.assign(textStart, p - textStart);
             break;
         case '%':
             // A binary literal, its digits optionally grouped by "_".
-            if (t.FBinaryLiterals && (p[1] == '0' || p[1] == '1')) {
+            if (t.FBinaryLiterals && BinaryDigitsFollow(p + 1)) {
                 p += 2;
                 while (*p == '0' || *p == '1' || *p == '_') ++p;
                 token = toInteger;
@@ -317,7 +322,7 @@ void TokenScanner::Scan(TAnsiTokenizer& t, bool& isUnicode, TToken& token, TCode
                 } else if (d == '+' || d == '-') {
                     if (p[-1] != 'E' && p[-1] != 'e') break;
                     ++p;
-                } else if (IsDigit(d)) {
+                } else if (IsDigit(d) || (d == '_' && t.FBinaryLiterals)) {
                     ++p;
                 } else {
                     // Anything else ends the number; a name glued to it (as in

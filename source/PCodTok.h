@@ -92,7 +92,8 @@ public:
     // the ANSI tokenizer never reads them.
     bool MultiLineStrings() const { return FMultiLineStrings; }
     void SetMultiLineStrings(bool On) { FMultiLineStrings = On; }
-    // Whether "%" opens a binary literal (%0101_1011): set from the keyword
+    // Whether "%" opens a binary literal (%0101_1011) and "_" groups the digits
+    // of any numeric literal (1_000, $FF_FF, 1_000.5): set from the keyword
     // set's target by Initialize (11 and later).
     bool BinaryLiterals() const { return FBinaryLiterals; }
 

@@ -1,7 +1,7 @@
 // Statements of newer Delphi that parse where the compiler takes them and
 // fail where it does not: raise with an address after an exception made by
 // a function called without brackets, and binary literals (Delphi 11 and
-// later) with their digit separators.
+// later) with the digit separators of every numeric literal.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,16 @@ TEST(NewerStatements, ParseForTheTargetsThatTakeThem) {
         {TCompilerVersion::D7, "C := %0101;", "Syntax error type #118 "},
         // Decimal and hexadecimal separators as before.
         {TCompilerVersion::D13Win32, "C := 1_000 + $FF_FF;", ""},
+        // Separators anywhere after a literal's first digit or its prefix,
+        // trailing and repeated ones too.
+        {TCompilerVersion::D11Win32, "C := %_01011;", ""},
+        {TCompilerVersion::D11Win32, "C := $_1241_3_;", ""},
+        {TCompilerVersion::D11Win32, "C := 123123_ + 1____23_;", ""},
+        {TCompilerVersion::D11Win32, "C := Round(12_3_.12_3_ * 1_0.5e1_0);", ""},
+        {TCompilerVersion::D11Win32, "C := %__1 or $_FF__;", ""},
+        {TCompilerVersion::D104Win32, "C := %_01011;", "Syntax error type #118 "},
+        // A "%" with no binary digit after its separators is no literal.
+        {TCompilerVersion::D11Win32, "C := %_;", "Syntax error type #118 "},
     };
     for (const TCase& c : cases) {
         TParseRun run(c.Target);
