@@ -4,7 +4,7 @@ to with the answers of an independent resolver (ctfind, built from Lazarus
 CodeTools), occurrence by occurrence.
 
     census.py <site folder> <library folder> [--ctfind PATH] [--fpcsrc DIR]
-              [--defines "A;B"] [--out report.tsv] [--limit N]
+              [--defines "A;B"] [--out report.tsv] [--rows rows.tsv] [--limit N]
 
 The site must have been made with KeepXML=1 and every Hyperlink* option on
 (make_project.py writes such a project). Each identifier of a module listing,
@@ -143,6 +143,9 @@ def main():
                     help="more defines; the run's own (those of its target and project) are always given")
     ap.add_argument("--out", default="census.tsv")
     ap.add_argument("--limit", type=int, default=0)
+    ap.add_argument("--rows", default="",
+                    help="every occurrence queried, agreements and those neither side binds into the library "
+                         "included, one a line (compare.py diffs two of these)")
     ap.add_argument("--judged", default="",
                     help="disagreements judged by hand (judged/<library>.tsv)")
     args = ap.parse_args()
@@ -284,8 +287,13 @@ def main():
 
     judged = load_judged(args.judged)
     judged_counts = {}
+    fmt = lambda d: "-" if d is None else "%s:%s:%s" % (d[0].replace(lib, ""), d[1], d[2])
+    header = "file\tline\tcol\tname\tverdict\tours\ttheirs\tjudged\n"
+    rows = open(args.rows, "w") if args.rows else None
+    if rows:
+        rows.write(header)
     with open(args.out, "w") as rep:
-        rep.write("file\tline\tcol\tname\tverdict\tours\ttheirs\tjudged\n")
+        rep.write(header)
         for q, mine, a in zip(queries, ours, answers):
             theirs = None
             if a[3] != "-":
@@ -296,34 +304,40 @@ def main():
                     theirs = ("(unit outside the library)", 0, q[3])
             mine_in = mine is not None and mine[0].startswith(lib)
             theirs_in = theirs is not None and theirs[0].startswith(lib)
+            kind = ""
             if not (mine_in or theirs_in):
+                verdict = "neither in"  # not counted: neither side binds it into the library
+            elif mine_in and theirs_in and mine[3] == "Module" and (
+                    mine[0] == theirs[0] or mine[2].lower() == theirs[2].lower()):
+                verdict = "agree"
+            elif mine_in and theirs_in and mine[1] is None and mine[0] != theirs[0] and \
+                    theirs[0].lower().endswith(".inc") and mine[2].lower() == theirs[2].lower():
+                verdict = "agree"  # declared in an include file of its module
+            elif mine_in and theirs_in and mine[0] == theirs[0] and (
+                    mine[1] == theirs[1] if mine[1] is not None else mine[2].lower() == theirs[2].lower()):
+                verdict = "agree"
+            else:
+                verdict = ("ours none" if mine is None else
+                           "theirs none" if theirs is None else
+                           "ours outside" if not mine_in else
+                           "theirs outside" if not theirs_in else "different")
+                if verdict == "ours none" and re.search(r"\boverload\b", line_text(theirs[0], theirs[1]), re.I):
+                    counts["no overload"] += 1
+                kind = judged.get((fmt(mine), fmt(theirs)), "") if verdict != "theirs none" else ""
+                if kind:
+                    judged_counts[kind] = judged_counts.get(kind, 0) + 1
+            line = "%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\n" % (q[0].replace(lib, ""), q[1], q[2], q[3], verdict,
+                                                          fmt(mine), fmt(theirs), kind)
+            if rows:
+                rows.write(line)
+            if verdict == "neither in":
                 continue
             counts["counted"] += 1
-            if mine_in and theirs_in and mine[3] == "Module" and (
-                    mine[0] == theirs[0] or mine[2].lower() == theirs[2].lower()):
-                counts["agree"] += 1
-                continue
-            if mine_in and theirs_in and mine[1] is None and mine[0] != theirs[0] and \
-                    theirs[0].lower().endswith(".inc") and mine[2].lower() == theirs[2].lower():
-                counts["agree"] += 1  # declared in an include file of its module
-                continue
-            if mine_in and theirs_in and mine[0] == theirs[0] and (
-                    mine[1] == theirs[1] if mine[1] is not None else mine[2].lower() == theirs[2].lower()):
-                counts["agree"] += 1
-                continue
-            verdict = ("ours none" if mine is None else
-                       "theirs none" if theirs is None else
-                       "ours outside" if not mine_in else
-                       "theirs outside" if not theirs_in else "different")
             counts[verdict] += 1
-            if verdict == "ours none" and re.search(r"\boverload\b", line_text(theirs[0], theirs[1]), re.I):
-                counts["no overload"] += 1
-            fmt = lambda d: "-" if d is None else "%s:%s:%s" % (d[0].replace(lib, ""), d[1], d[2])
-            kind = judged.get((fmt(mine), fmt(theirs)), "") if verdict != "theirs none" else ""
-            if kind:
-                judged_counts[kind] = judged_counts.get(kind, 0) + 1
-            rep.write("%s\t%d\t%d\t%s\t%s\t%s\t%s\t%s\n" % (q[0].replace(lib, ""), q[1], q[2], q[3], verdict,
-                                                            fmt(mine), fmt(theirs), kind))
+            if verdict != "agree":
+                rep.write(line)
+    if rows:
+        rows.close()
     total = counts["counted"] or 1
     print("occurrences queried: %d" % len(queries))
     print("bound into the library by either: %d" % counts["counted"])

@@ -53,6 +53,12 @@ begin
   Options.InitWithEnvironmentVariables;
   Options.FPCSrcDir := ParamStr(1);
   Options.ProjectDir := LibDir;
+  // The compiler is asked for its settings with an empty unit that CodeTools
+  // otherwise names by the first free number in the working folder: runs side
+  // by side took the same file, one deleted it under the other's compiler,
+  // and that run resolved nothing of the run-time library.
+  Options.TestPascalFile := IncludeTrailingPathDelimiter(GetTempDir(False)) +
+    'ctfind' + IntToStr(GetProcessID) + '.pas';
   CodeToolBoss.Init(Options);
 
   // A block, not the library's folder: the paths and defines hold for the

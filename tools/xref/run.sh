@@ -27,5 +27,5 @@ while IFS=$'\t' read -r name compiler folders skip defines; do
   echo "== $name"
   "$orlcmd" "$orp" /Q || { echo "ORLCMD failed on $name"; continue; }
   python3 "$here/census.py" "$work/$name/out/$name" "$lib" --ctfind "$here/build/ctfind" \
-    --out "$work/$name/census.tsv" --judged "$here/judged/$name.tsv"
+    --out "$work/$name/census.tsv" --rows "$work/$name/rows.tsv" --judged "$here/judged/$name.tsv"
 done < "$here/libraries.tsv"
