@@ -12,7 +12,8 @@ would (agreements and disagreements judged "resolver" or "same", of those
 the resolver answered), then the changes: agreements lost (an agreement on
 one side that is not one on the other), agreements gained, and disagreements
 whose verdict or answers changed. --out writes every change, one a line;
---show prints the first N lost agreements of each library (default 20).
+--show prints the first N lost agreements of each library (default 20);
+--table writes the figures of every library as a Markdown table.
 Ends with 1 when an agreement was lost, so that a script can stop there.
 """
 
@@ -90,7 +91,23 @@ def describe(row):
     return row["verdict"], row["ours"], row["theirs"]
 
 
-def compare(name, before, after, out, show):
+def table_row(name, sb, sa, found):
+    kinds = collections.Counter(c[0] for c in found)
+    cells = [name]
+    for v in VERDICTS:
+        cells.append("%d / %d" % (sb["counts"][v], sa["counts"][v]) if sb["counts"][v] != sa["counts"][v]
+                     else "%d" % sa["counts"][v])
+    cells.append("%.2f / %.2f" % (sb["compiler"], sa["compiler"]))
+    cells.append("%.2f / %.2f" % (sb["rules"], sa["rules"]))
+    cells += ["%d" % kinds[k] for k in CHANGE_KINDS[:4]]
+    return "| " + " | ".join(cells) + " |\n"
+
+
+TABLE_HEAD = ("| library | " + " | ".join(VERDICTS) + " | % as the compiler | % by the rules | " +
+              " | ".join(CHANGE_KINDS[:4]) + " |\n" + "|---" * (len(VERDICTS) + 7) + "|\n")
+
+
+def compare(name, before, after, out, show, table=None):
     sb, sa = summary(before), summary(after)
     print("== %s" % name)
     print("  %-16s %10s %10s" % ("", "before", "after"))
@@ -112,6 +129,8 @@ def compare(name, before, after, out, show):
                                                                      a["theirs"])))
     if len(lost) > show:
         print("    ... %d more lost" % (len(lost) - show))
+    if table is not None:
+        table.write(table_row(name, sb, sa, found))
     if out:
         for kind, key, b, a in found:
             row = b or a
@@ -126,6 +145,8 @@ def main():
     ap.add_argument("after")
     ap.add_argument("--out", default="", help="every change, one a line")
     ap.add_argument("--show", type=int, default=20, help="lost agreements printed per library")
+    ap.add_argument("--table", default="",
+                    help="a Markdown table of every library's figures, before / after where they differ")
     args = ap.parse_args()
     if os.path.isdir(args.before) != os.path.isdir(args.after):
         sys.exit("compare two rows files or two work folders")
@@ -144,11 +165,16 @@ def main():
     if out:
         out.write("library\tchange\tfile\tline\tcol\tname\tverdict before\tours before\ttheirs before"
                   "\tverdict after\tours after\ttheirs after\n")
+    table = open(args.table, "w") if args.table else None
+    if table:
+        table.write(TABLE_HEAD)
     lost = 0
     for name, b, a in pairs:
-        lost += compare(name, read_rows(b), read_rows(a), out, args.show)
+        lost += compare(name, read_rows(b), read_rows(a), out, args.show, table)
     if out:
         out.close()
+    if table:
+        table.close()
     print("agreements lost: %d" % lost)
     return 1 if lost else 0
 
