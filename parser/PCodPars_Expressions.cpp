@@ -247,6 +247,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         }
         lastElement = element;
         noteOperandIn(element, selected);
+        // @A[I], @A[I].F, @T(P)[I]: an address, whatever the designator
+        // after the "@" selected (a routine's address is its procedural value).
+        if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && afterAt && element != nullptr &&
+            !element->IsSubprog() && arg->Objs().size() > objsBefore && !arg->CastTo() && !arg->OperatorTyped())
+            arg->SetResultingType(GetBasicTypeOfKind(FRun, ktPointer));
         // The operand's type is what its designator left the argument: it
         // named something of a type known here, or nothing is concluded.
         // A constant of no declared type (Bias = 16) is of its value's

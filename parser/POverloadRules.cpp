@@ -503,7 +503,8 @@ bool UnrelatedStructuredType(const TPascalType* Arg, const TPascalParameter* Par
 // An identifier argument of a kind that the parameter's kind cannot take
 // either way (a record for an Integer), where both kinds are known.
 // One character pointer is no other (PAnsiChar, PWideChar), nor an array
-// (only an untyped Pointer converts to a dynamic array).
+// (only an untyped Pointer converts to a dynamic array, and not to a var or
+// out parameter of one).
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
     if (ArrayMisfitsNamedType(Arg, Param) || RoutineMisfitsProcType(Arg, Param)) return true;
     if (Arg.DataType() == tpIdentifier && UnrelatedStructuredType(Unaliased(Arg.ResultingType()), Param)) return true;
@@ -525,7 +526,10 @@ bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
             // type (only a character pointer converts to a string).
             (Kind == ktPointer && IsStringKind(paramKind)) || (IsStringKind(Kind) && paramKind == ktPointer) ||
             (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind)) ||
-            (IsCharPointerKind(Kind) && (paramKind == ktArrayDyn || paramKind == ktArrayStat))) &&
+            (IsCharPointerKind(Kind) && (paramKind == ktArrayDyn || paramKind == ktArrayStat)) ||
+            // A var or out parameter takes a variable of its own type: no
+            // pointer (PByte(Buf), @Chars[I]) is one of an array type.
+            (Kind == ktPointer && (paramKind == ktArrayDyn || paramKind == ktArrayStat) && Param->AnyVarOrOut())) &&
            !Param->IsUntyped() && Kind != ktUnknown && paramKind != ktUnknown && !ConvertsImplicitly(Param) &&
            !ObjectToInterface(Unaliased(Arg.ResultingType()), Param);
 }
