@@ -579,9 +579,13 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             DispatchJobs(Children, 1);
         }
         if (std::none_of(Children.begin(), Children.end(), [](const TChild& C) { return C.Fd >= 0; })) return false;
-        // What this process makes with the libraries from here on comes from
-        // the documents' heap, as in the workers.
-        UseXmlHeap();
+        // What this process makes from here on, with the libraries and its
+        // own small blocks (the search index made beside the workers), comes
+        // from the documents' heap, as in the workers: a block the process's
+        // heap hands out from a free block among the pages the workers share
+        // writes that page, and so copies it (some 18 MB of a run of 6,400
+        // small units).
+        UseXmlHeapForCxxToo();
         {
             std::vector<TAbsElement*> Queued;
             Queued.reserve(FJobs.size());
