@@ -74,10 +74,13 @@ void TSourceModule::Counter(int Current, int Delta) const {
 
 IParserSourceModule& TSourceModule::ForParser() { return *FParserView; }
 
-const TModuleUsesLists& TSourceModule::Uses() const {
+const TModuleUsesLists& TSourceModule::Uses(const TModuleUsesLists* Own) {
+    // Read only: no module fills these, nor any list it shares them with.
     static const TModuleUsesLists None;
-    return FUses ? *FUses : None;
+    return Own != nullptr ? *Own : None;
 }
+
+const TModuleUsesLists& TSourceModule::Uses() const { return Uses(FUses.get()); }
 
 const IAutoStringList& TSourceModule::UsesIntf() const { return Uses().UsesIntf; }
 const IAutoStringList& TSourceModule::UsesImpl() const { return Uses().UsesImpl; }
@@ -783,6 +786,26 @@ void TSourceModule::AfterAllParsing() {
     DropParser();
     FSearch.reset();
     FInterfacedIds.reset();
+    if (FUses) CompactUses(*FUses);
+}
+
+void TSourceModule::CompactUses(TModuleUsesLists& Own) {
+    // The lines and namespaces of the names served the parse alone, and an
+    // empty list reads as the one of a module not found: a unit that uses
+    // nothing but System held eight lists, some 650 bytes, at the run's peak.
+    const TModuleUsesLists& none = Uses(nullptr);
+    Own.UsesIntfLines = none.UsesIntfLines;
+    Own.UsesImplLines = none.UsesImplLines;
+    Own.UsesIntfNamespaces = none.UsesIntfNamespaces;
+    Own.UsesImplNamespaces = none.UsesImplNamespaces;
+    if (Own.UsesIntf->Count() == 0 && !Own.StatusUsesIntf->AnyItems()) {
+        Own.UsesIntf = none.UsesIntf;
+        Own.StatusUsesIntf = none.StatusUsesIntf;
+    }
+    if (Own.UsesImpl->Count() == 0 && !Own.StatusUsesImpl->AnyItems()) {
+        Own.UsesImpl = none.UsesImpl;
+        Own.StatusUsesImpl = none.StatusUsesImpl;
+    }
 }
 
 }  // namespace orl

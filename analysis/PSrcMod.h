@@ -200,6 +200,8 @@ public:
 
     // Empty lists for a module that was not found (its own are dropped).
     const TModuleUsesLists& Uses() const;
+    // Own, or the empty lists every module without its own reads.
+    static const TModuleUsesLists& Uses(const TModuleUsesLists* Own);
     const IAutoStringList& UsesIntf() const;
     const IAutoStringList& UsesImpl() const;
     const IDynPointerArray& StatusUsesIntf() const;
@@ -304,6 +306,9 @@ private:
     void ParseImplementationPart();
     void ParseForm();
     void ReleaseParserEarly();
+    // Once all is parsed: what only the parse read of the uses lists goes,
+    // and the empty lists are the shared empty ones.
+    static void CompactUses(TModuleUsesLists& Own);
     // The module of a used unit, created and examined when not in the list.
     TSourceModule* UsedModule(const IAutoStringList& Names, const IAutoStringList& Lines,
                               const IAutoStringList& Namespaces, int Entry, bool& Created);
