@@ -14,6 +14,9 @@
 //   line        N statements "x:=x+1;" all on one line, at N, 2N and 4N
 //               statements (the peak per statement and the slopes of
 //               processor time and peak between sizes: 1 is linear)
+//   units       a program using N/11 units of nine lines each (one
+//               routine), none using another, each routine called once:
+//               the cost of a unit itself (--lines 70400: 6,400 units)
 // A library's lines are those of its project's main file and of every
 // ".pas", ".inc" and ".dpr" file in its search folders, each counted once
 // (its distinct lines). Each run's address space is bounded at 4 GB (as by
@@ -72,6 +75,7 @@ long CountLines(const std::string& Text) {
 // The program of Shape of about N lines in Folder, with its project file;
 // the project's path, and the program's lines in Lines.
 std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder, long& Lines) {
+    Lines = 0;
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     std::string main = "program M;\n";
@@ -87,6 +91,19 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
         main += "var x: Integer;\nbegin\n  case x of\n";
         for (long i = 0; i < N; ++i) main += "    " + std::to_string(i) + ": x := " + std::to_string(i + 1) + ";\n";
         main += "  end;\nend.\n";
+    } else if (Shape == "units") {
+        const long n = std::max(1L, N / 11);
+        main += "uses\n";
+        for (long i = 0; i < n; ++i) {
+            const std::string u = std::to_string(i);
+            Write(Folder / ("U" + u + ".pas"), "unit U" + u + ";\ninterface\nprocedure P" + u +
+                                                   ";\nimplementation\nprocedure P" + u + ";\nbegin\nend;\nend.\n");
+            Lines += 9;
+            main += "  U" + u + (i + 1 < n ? ",\n" : ";\n");
+        }
+        main += "begin\n";
+        for (long i = 0; i < n; ++i) main += "  P" + std::to_string(i) + ";\n";
+        main += "end.\n";
     } else if (Shape == "overloads") {
         const long n = N / 4;
         main += "type\n";
@@ -106,7 +123,7 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
         for (long i = 0; i < n; ++i) main += "  V" + std::to_string(i) + " := " + std::to_string(i) + ";\n";
         main += "end.\n";
     }
-    Lines = CountLines(main);
+    Lines += CountLines(main);
     Write(Folder / "M.dpr", main);
     const fs::path project = Folder / "M.orp";
     Write(project, "[General]\nOutputRootDir=" + (Folder / "out").string() +
@@ -261,7 +278,7 @@ void PrintRow(const std::string& Name, long Lines, const TFigures& F, long BaseK
 int main(int argc, char** argv) {
     long n = 200000;
     std::vector<std::string> shapes, libraries;
-    const std::vector<std::string> all = {"statements", "branches", "overloads", "variables", "line"};
+    const std::vector<std::string> all = {"statements", "branches", "overloads", "variables", "line", "units"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lines" && i + 1 < argc) {
@@ -275,7 +292,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_memory_per_line [--lines N] [--no-limit] [--library P.orp ...] "
-                         "[statements|branches|overloads|variables|line ...]\n");
+                         "[statements|branches|overloads|variables|line|units ...]\n");
             return 2;
         }
     }
