@@ -790,21 +790,21 @@ void TSourceModule::AfterAllParsing() {
 }
 
 void TSourceModule::CompactUses(TModuleUsesLists& Own) {
-    // The lines and namespaces of the names served the parse alone, and an
-    // empty list reads as the one of a module not found: a unit that uses
-    // nothing but System held eight lists, some 650 bytes, at the run's peak.
+    // The lines of the names served the parse alone, and an empty list reads
+    // as the one of a module not found: a unit that uses nothing but System
+    // held eight lists, some 650 bytes, at the run's peak.
     const TModuleUsesLists& none = Uses(nullptr);
     Own.UsesIntfLines = none.UsesIntfLines;
     Own.UsesImplLines = none.UsesImplLines;
-    Own.UsesIntfNamespaces = none.UsesIntfNamespaces;
-    Own.UsesImplNamespaces = none.UsesImplNamespaces;
-    if (Own.UsesIntf->Count() == 0 && !Own.StatusUsesIntf->AnyItems()) {
+    if (Own.UsesIntf->Count() == 0 && !Own.StatusUsesIntf->AnyItems() && Own.UsesIntfNamespaces->Count() == 0) {
         Own.UsesIntf = none.UsesIntf;
         Own.StatusUsesIntf = none.StatusUsesIntf;
+        Own.UsesIntfNamespaces = none.UsesIntfNamespaces;
     }
-    if (Own.UsesImpl->Count() == 0 && !Own.StatusUsesImpl->AnyItems()) {
+    if (Own.UsesImpl->Count() == 0 && !Own.StatusUsesImpl->AnyItems() && Own.UsesImplNamespaces->Count() == 0) {
         Own.UsesImpl = none.UsesImpl;
         Own.StatusUsesImpl = none.StatusUsesImpl;
+        Own.UsesImplNamespaces = none.UsesImplNamespaces;
     }
 }
 

@@ -306,8 +306,8 @@ private:
     void ParseImplementationPart();
     void ParseForm();
     void ReleaseParserEarly();
-    // Once all is parsed: what only the parse read of the uses lists goes,
-    // and the empty lists are the shared empty ones.
+    // Once all is parsed: the lines of the uses lists, which only the parse
+    // read, go, and the empty lists are the shared empty ones.
     static void CompactUses(TModuleUsesLists& Own);
     // The module of a used unit, created and examined when not in the list.
     TSourceModule* UsedModule(const IAutoStringList& Names, const IAutoStringList& Lines,
