@@ -143,8 +143,9 @@ void FreeRecordPart(xmlNodePtr Node, TAttrBlocks& Attrs);
 // What becomes of an element of a record just closed, on either way of
 // loading: a repeated reference is dropped; with Kept (the references kept
 // apart), the references of a RefBy list go there and leave the tree, and
-// the Items of a Calls or CalledBy list go (see the definition); with Apart
-// too, a record's first Name goes there.
+// the Items of a Calls or CalledBy list go (see the definition), and so
+// does a module's flag that is not set; with Apart too, a record's first
+// Name goes there.
 void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept, TRecordsApart* Apart = nullptr);
 
 // Equal attribute values of the export share one text node: the 460,000

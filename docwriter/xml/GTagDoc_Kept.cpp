@@ -210,6 +210,22 @@ bool KeptAsName(xmlNodePtr Node, TAttrBlocks& Attrs, TRecordsApart& Apart) {
     return true;
 }
 
+// A module's flag that is not set (<HasIni>0</HasIni>), as the writer
+// writes it: of no namespace and without attributes, holding the one text
+// "0", after no text. The built-in templates only ask whether a flag is set
+// (HasIni = '1'), which its absence answers alike, and nothing of the site
+// reads one: five elements and their texts, some 1.2 KB of nodes a module,
+// the largest part of a small unit's records.
+bool UnsetModuleFlag(const xmlNode* Node) {
+    if (Node->type != XML_ELEMENT_NODE || !IsTopRecord(Node->parent)) return false;
+    bool Flag = false;
+    for (const char* Name : {"MainFile", "HasMain", "IsForm", "HasIni", "HasFin"}) Flag = Flag || Named(Node, Name);
+    const xmlChar* Text = nullptr;
+    if (!Flag || !PlainFactText(Node, Text) || Text == nullptr || !xmlStrEqual(Text, BAD_CAST "0")) return false;
+    if (Node->prev != nullptr && Node->prev->type == XML_TEXT_NODE) return false;
+    return OfKind(Node->parent, "Module");
+}
+
 }  // namespace
 
 // A list's references of the writer's shape go to the kept ones, from its
@@ -234,6 +250,10 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept, TR
         return;
     }
     if (Apart != nullptr && KeptAsName(Node, Attrs, *Apart)) return;
+    if (UnsetModuleFlag(Node)) {
+        FreeRecordPart(Node, Attrs);
+        return;
+    }
     if (Apart != nullptr && IsTopRecord(Node)) {
         // Its children gone, the blanks before its end tag are all a record
         // holds, a text node each (the parser keeps those of an element
