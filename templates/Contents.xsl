@@ -38,6 +38,8 @@
           <div class="rowblock"><ul class="members"><xsl:copy-of select="site:rows-block(.)"/></ul></div>
         </xsl:for-each>
       </div>
+      <!-- The modules made so far go out to the page (see ModuleIndex). -->
+      <xsl:if test="site:flush()"/>
     </xsl:for-each>
   </xsl:template>
 </xsl:stylesheet>

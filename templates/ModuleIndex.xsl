@@ -28,6 +28,9 @@
             <td><xsl:value-of select="Modified"/></td>
             <td class="desc"><xsl:call-template name="shortdesc"/></td>
           </tr>
+          <!-- The rows made so far go out to the page: held until its end,
+               a large library's were a tree of twenty times their text. -->
+          <xsl:if test="site:flush()"/>
         </xsl:for-each>
       </tbody>
     </table>

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "docwriter/xml/GTagDoc_Index.h"
@@ -42,7 +43,27 @@ std::string FileNameOf(const std::string& Url);
 // with Output left as it was, for a tree left to that writer. ReleaseTexts:
 // the tree is only freed after, and its large texts are freed as they are
 // written.
-bool WriteHtmlResult(std::string& Output, xmlDocPtr Result, bool ReleaseTexts = false);
+// Stream: what of the tree FlushHtmlResult wrote already, the rest then
+// appended to it (or nullptr).
+struct THtmlStream;
+bool WriteHtmlResult(std::string& Output, xmlDocPtr Result, bool ReleaseTexts = false, THtmlStream* Stream = nullptr);
+
+// An HTML page written as it is made: a large index's result tree, held
+// whole until the transformation ends, was some twenty times its page.
+struct THtmlStream {
+    // The elements whose start tags are written and whose ends are not.
+    std::vector<xmlNodePtr> Opened;
+    // Whether anything was written.
+    bool Flushed = false;
+};
+// Appends to Output the part of the result Result that is done while the
+// transformation goes on adding to Insert: the nodes before Insert and its
+// ancestors written whole and freed, the start tags of those ancestors not
+// yet written, and Insert's children written and freed. WriteHtmlResult
+// with Stream then writes the rest, and the page is the bytes it would have
+// written of the whole tree. False, nothing written, for a tree or an
+// insertion point this writer does not write so (see the definition).
+bool FlushHtmlResult(std::string& Output, xmlDocPtr Result, xmlNodePtr Insert, THtmlStream& Stream);
 
 // The record index of each loaded export, by its document.
 extern std::shared_mutex IndexLock;

@@ -12,6 +12,7 @@
 #include <libxml/tree.h>
 #include <libxml/dict.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -127,23 +128,68 @@ bool IsLinkAttribute(const xmlAttr* A) {
 // Text in these is written as it is.
 bool IsRawTextElement(const xmlNodePtr E) { return E != nullptr && IsOneOf(E->name, {"script", "style"}); }
 
+// Whether N is an element htmlSetMetaEncoding looks into or changes at a
+// result's top level.
+bool IsMetaSearched(const xmlNode* N) {
+    return N->type == XML_ELEMENT_NODE && IsOneOf(N->name, {"html", "head", "meta"});
+}
+
 class THtmlWriter {
 public:
     // ReleaseTexts: the tree is freed once written, and its large texts
-    // go as soon as they are (see Release).
-    THtmlWriter(std::string& Out, bool ReleaseTexts) : FOut(Out), FReleaseTexts(ReleaseTexts) {}
+    // go as soon as they are (see Release). Stream: what of the tree was
+    // written already, or nullptr.
+    THtmlWriter(std::string& Out, bool ReleaseTexts, THtmlStream* Stream = nullptr)
+        : FOut(Out), FReleaseTexts(ReleaseTexts), FStream(Stream) {}
 
     // False, with nothing written, when the tree holds what is left to the
     // engine.
     bool Write(xmlDocPtr Doc) {
         std::size_t Room = 0;
         if (Doc->intSubset != nullptr || !Supported(reinterpret_cast<xmlNodePtr>(Doc), Room)) return false;
-        FOut.clear();
+        // After what was written as the page was made, the rest of it.
+        if (FStream == nullptr || !FStream->Flushed) FOut.clear();
         // Room for the whole page at once: grown by doubling, the text of
         // a large index was held twice while it was copied, and the last
         // doubling left half as much again unused.
-        FOut.reserve(Room);
+        FOut.reserve(FOut.size() + Room);
         WriteTree(reinterpret_cast<xmlNodePtr>(Doc));
+        return true;
+    }
+
+    // Writes what of Doc comes before Insert, the start tags of Insert and
+    // of its ancestors not written yet, and Insert's children, and frees
+    // every node written whole. False, nothing written, for a tree this
+    // writer would not write, for an Insert in no element of Doc this
+    // writer writes the children of, and where htmlSetMetaEncoding, which
+    // the page's end calls, would find a part of the page already gone.
+    bool Flush(xmlDocPtr Doc, xmlNodePtr Insert) {
+        std::size_t Room = 0;
+        if (Doc->intSubset != nullptr || !Supported(reinterpret_cast<xmlNodePtr>(Doc), Room)) return false;
+        for (const xmlNode* N = Doc->children; N != nullptr; N = N->next)
+            if (IsMetaSearched(N) || N->type == XML_DTD_NODE) return false;
+        FPath.clear();
+        xmlNodePtr N = Insert;
+        for (; N != nullptr && N != reinterpret_cast<xmlNodePtr>(Doc); N = N->parent) {
+            if (N->type != XML_ELEMENT_NODE) return false;
+            const htmlElemDesc* Info = TagOf(N->name);
+            if (Info != nullptr && Info->empty) return false;
+            FPath.push_back(N);
+        }
+        if (N == nullptr) return false;
+        FOut.reserve(FOut.size() + Room);
+        xmlNodePtr Parent = reinterpret_cast<xmlNodePtr>(Doc);
+        for (auto It = FPath.rbegin(); It != FPath.rend(); ++It) {
+            WriteAndFreeBefore(Parent, *It);
+            if (!IsOpened(*It)) {
+                WriteStartTag(*It);
+                FOut += '>';
+                FStream->Opened.push_back(*It);
+            }
+            Parent = *It;
+        }
+        WriteAndFreeBefore(Insert, nullptr);
+        FStream->Flushed = true;
         return true;
     }
 
@@ -248,6 +294,37 @@ private:
         }
     }
 
+    bool IsOpened(const xmlNode* N) const {
+        return FStream != nullptr && !FStream->Opened.empty() &&
+               std::find(FStream->Opened.begin(), FStream->Opened.end(), N) != FStream->Opened.end();
+    }
+
+    void WriteStartTag(xmlNodePtr N) {
+        FOut += '<';
+        FOut += reinterpret_cast<const char*>(N->name);
+        for (xmlAttrPtr A = N->properties; A != nullptr; A = A->next) WriteAttribute(A);
+    }
+
+    // The children of Parent before Stop (all with Stop nullptr), each
+    // written whole, then freed; the written elements among them go from
+    // the opened ones.
+    void WriteAndFreeBefore(xmlNodePtr Parent, xmlNodePtr Stop) {
+        while (Parent->children != nullptr && Parent->children != Stop) {
+            const xmlNodePtr X = Parent->children;
+            WriteWhole(X, Parent);
+            std::vector<xmlNodePtr>& Opened = FStream->Opened;
+            Opened.erase(std::remove_if(Opened.begin(), Opened.end(),
+                                        [X](const xmlNode* O) {
+                                            for (; O != nullptr; O = O->parent)
+                                                if (O == X) return true;
+                                            return false;
+                                        }),
+                         Opened.end());
+            xmlUnlinkNode(X);
+            xmlFreeNode(X);
+        }
+    }
+
     void WriteEndTag(xmlNodePtr N) {
         FOut.append("</", 2);
         FOut += reinterpret_cast<const char*>(N->name);
@@ -295,70 +372,86 @@ private:
         }
     }
 
-    // Walks the tree without recursion, as deep as the result is.
-    void WriteTree(xmlNodePtr Root) {
-        xmlNodePtr Parent = Root;
-        xmlNodePtr N = Root->children;
-        if (N == nullptr) {
-            FOut += '\n';
-            return;
+    // The element N's start tag, or all of it when it has no children;
+    // whether its children follow. An element whose start was written as
+    // the page was made has had children: its end is written.
+    bool WriteElementStart(xmlNodePtr N) {
+        const bool Opened = IsOpened(N);
+        const htmlElemDesc* Info = TagOf(N->name);
+        if (!Opened) WriteStartTag(N);
+        if (Info != nullptr && Info->empty) {
+            if (!Opened) FOut += '>';
+            return false;
         }
+        if (N->children == nullptr) {
+            if (Opened) {
+                WriteEndTag(N);
+            } else if (Info != nullptr && Info->saveEndTag != 0 && std::strcmp(Info->name, "html") != 0 &&
+                       std::strcmp(Info->name, "body") != 0) {
+                FOut += '>';
+            } else {
+                FOut += '>';
+                WriteEndTag(N);
+            }
+            return false;
+        }
+        if (!Opened) FOut += '>';
+        return true;
+    }
+
+    // Writes X, a child of XParent, and all below it, without recursion,
+    // as deep as the result is.
+    void WriteWhole(xmlNodePtr X, xmlNodePtr XParent) {
+        xmlNodePtr Parent = XParent;
+        xmlNodePtr N = X;
         for (;;) {
-            bool Descended = false;
             if (N->type == XML_ELEMENT_NODE) {
-                const htmlElemDesc* Info = TagOf(N->name);
-                FOut += '<';
-                FOut += reinterpret_cast<const char*>(N->name);
-                for (xmlAttrPtr A = N->properties; A != nullptr; A = A->next) WriteAttribute(A);
-                if (Info != nullptr && Info->empty) {
-                    FOut += '>';
-                } else if (N->children == nullptr) {
-                    if (Info != nullptr && Info->saveEndTag != 0 && std::strcmp(Info->name, "html") != 0 &&
-                        std::strcmp(Info->name, "body") != 0) {
-                        FOut += '>';
-                    } else {
-                        FOut += '>';
-                        WriteEndTag(N);
-                    }
-                } else {
-                    FOut += '>';
+                if (WriteElementStart(N)) {
                     Parent = N;
                     N = N->children;
-                    Descended = true;
+                    continue;
                 }
             } else {
                 WriteNode(N, Parent);
             }
-            if (Descended) continue;
             for (;;) {
+                if (N == X) return;
                 if (N->next != nullptr) {
                     N = N->next;
                     break;
                 }
                 N = Parent;
                 Parent = N->parent;
-                if (N == Root) {
-                    FOut += '\n';
-                    return;
-                }
                 WriteEndTag(N);
             }
         }
     }
 
+    void WriteTree(xmlNodePtr Root) {
+        for (xmlNodePtr N = Root->children; N != nullptr; N = N->next) WriteWhole(N, Root);
+        FOut += '\n';
+    }
+
     std::string& FOut;
     std::string FValue;
+    std::vector<xmlNodePtr> FPath;
     std::vector<std::pair<const xmlChar*, const htmlElemDesc*>> FTags;
     static constexpr std::size_t kReleasedText = 4096, kGiveBackAfter = 1 << 20;
     bool FReleaseTexts;
+    THtmlStream* FStream;
     std::size_t FReleased = 0;
 };
 
 }  // namespace
 
-bool WriteHtmlResult(std::string& Output, xmlDocPtr Result, bool ReleaseTexts) {
-    THtmlWriter Writer(Output, ReleaseTexts);
+bool WriteHtmlResult(std::string& Output, xmlDocPtr Result, bool ReleaseTexts, THtmlStream* Stream) {
+    THtmlWriter Writer(Output, ReleaseTexts, Stream);
     return Writer.Write(Result);
+}
+
+bool FlushHtmlResult(std::string& Output, xmlDocPtr Result, xmlNodePtr Insert, THtmlStream& Stream) {
+    THtmlWriter Writer(Output, true, &Stream);
+    return Writer.Flush(Result, Insert);
 }
 
 }  // namespace orl::tagdoc_engine

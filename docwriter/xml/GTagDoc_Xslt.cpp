@@ -470,6 +470,10 @@ void PrepareEngineThread();
 
 }  // namespace
 
+namespace {
+void FlushFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+}  // namespace
+
 void tagdoc_engine::InitEngine() {
     static std::once_flag Once;
     std::call_once(Once, [] {
@@ -496,6 +500,7 @@ void tagdoc_engine::InitEngine() {
         xsltRegisterExtModuleFunction(BAD_CAST "identifiers", BAD_CAST SiteNamespace, IdentifiersFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-letter", BAD_CAST SiteNamespace, IndexLetterFunction);
         xsltRegisterExtModuleFunction(BAD_CAST "index-others", BAD_CAST SiteNamespace, IndexOthersFunction);
+        xsltRegisterExtModuleFunction(BAD_CAST "flush", BAD_CAST SiteNamespace, FlushFunction);
         RegisterRecordPartFunctions(BAD_CAST SiteNamespace);
     });
     // libxml2 keeps its error handler per thread.
@@ -859,35 +864,99 @@ namespace {
 // writer: the engine's would give the same bytes at many times the cost. The
 // same steps as the engine's: the meta tag of the encoding put in, then the
 // tree written.
-bool WrittenHere(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style, const xmlChar* Encoding) {
-    if (Style->methodURI != nullptr || Result->type != XML_HTML_DOCUMENT_NODE) return false;
-    if (Result->children->type == XML_DTD_NODE && Result->children->next == nullptr) return false;
+// The output encoding Style names (nullptr for none), and whether the
+// result goes out as it is made, in UTF-8.
+const xmlChar* OutputEncoding(xsltStylesheetPtr Style, bool& AsMade) {
+    const xmlChar* Encoding = nullptr;
+    for (xsltStylesheetPtr S = Style; S != nullptr && Encoding == nullptr; S = xsltNextImport(S)) Encoding = S->encoding;
+    AsMade = true;
+    if (Encoding != nullptr) {
+        xmlCharEncodingHandlerPtr Encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(Encoding));
+        AsMade = Encoder == nullptr || xmlStrEqual(BAD_CAST Encoder->name, BAD_CAST "UTF-8");
+    }
+    return Encoding;
+}
+
+// Whether this program's own writer writes the result Result of Style (an
+// HTML result without indenting, in UTF-8), as far as the stylesheet and
+// the kind of result tell.
+bool OwnWriterWrites(xmlDocPtr Result, xsltStylesheetPtr Style) {
+    if (Style->methodURI != nullptr || Result->type != XML_HTML_DOCUMENT_NODE || !HtmlResultWriter) return false;
     const xmlChar* Method = nullptr;
     int Indent = -1;
     for (xsltStylesheetPtr S = Style; S != nullptr && Method == nullptr; S = xsltNextImport(S)) Method = S->method;
     for (xsltStylesheetPtr S = Style; S != nullptr && Indent == -1; S = xsltNextImport(S)) Indent = S->indent;
     if (Method != nullptr && !xmlStrEqual(Method, BAD_CAST "html")) return false;
-    if (Indent != 0 || !HtmlResultWriter) return false;
+    bool AsMade = false;
+    OutputEncoding(Style, AsMade);
+    return Indent == 0 && AsMade;
+}
+
+// The page being made on this thread, which site:flush() writes out as it
+// goes: its transformation, its output and what of it was written.
+struct TPageStream {
+    xsltTransformContextPtr Ctxt;
+    std::string* Output;
+    THtmlStream Stream;
+};
+thread_local TPageStream* CurrentPage = nullptr;
+
+// site:flush(): the part of the page made so far written out and freed
+// (see FlushHtmlResult); false, nothing in the page. Only where the page is
+// this program's writer's to write, and its insertion point in the page
+// itself (not in a variable's fragment).
+void FlushFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 0) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xsltTransformContextPtr T = xsltXPathGetTransformContext(Ctxt);
+    TPageStream* Page = CurrentPage;
+    if (T != nullptr && Page != nullptr && Page->Ctxt == T && T->output != nullptr && T->insert != nullptr &&
+        OwnWriterWrites(T->output, T->style) &&
+        FlushHtmlResult(*Page->Output, T->output, T->insert, Page->Stream)) {
+        // It may point into a text just freed: a new text at its place
+        // would be taken for it.
+        T->lasttext = nullptr;
+        T->lasttsize = 0;
+        T->lasttuse = 0;
+    }
+    valuePush(Ctxt, xmlXPathNewBoolean(0));
+}
+
+// An HTML result without indenting, written in UTF-8 by this program's own
+// writer: the engine's would give the same bytes at many times the cost. The
+// same steps as the engine's: the meta tag of the encoding put in, then the
+// tree written. After a part of the page written as it was made (Stream),
+// the rest, or false.
+bool WrittenHere(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style, const xmlChar* Encoding,
+                 THtmlStream* Stream) {
+    if (!OwnWriterWrites(Result, Style)) return false;
+    if (Result->children != nullptr && Result->children->type == XML_DTD_NODE && Result->children->next == nullptr)
+        return false;
     // Whatever the tree, the meta tag goes in as the engine puts it, so that
     // its own writer, when the tree is left to it, writes the same.
     htmlSetMetaEncoding(Result, Encoding != nullptr ? Encoding : BAD_CAST "UTF-8");
     // The tree is freed once written (see SaveResult).
-    return WriteHtmlResult(Output, Result, true);
+    return WriteHtmlResult(Output, Result, true, Stream);
 }
 
 // The serialised result written over a string, as xsltSaveResultToString
 // would give it (the stylesheet's output encoding, UTF-8 written as it is),
 // without the engine's copy of the whole page made for it and freed again.
-bool SaveResult(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style) {
+// After a part written as the page was made (Stream), only this program's
+// writer can write the rest: false where it does not.
+bool SaveResult(std::string& Output, xmlDocPtr Result, xsltStylesheetPtr Style, THtmlStream& Stream) {
+    bool AsMade = false;
+    const xmlChar* Encoding = OutputEncoding(Style, AsMade);
+    if (Stream.Flushed) return WrittenHere(Output, Result, Style, Encoding, &Stream);
     if (Result->children == nullptr) return true;
-    const xmlChar* Encoding = nullptr;
-    for (xsltStylesheetPtr S = Style; S != nullptr && Encoding == nullptr; S = xsltNextImport(S)) Encoding = S->encoding;
+    if (AsMade && WrittenHere(Output, Result, Style, Encoding, nullptr)) return true;
     xmlCharEncodingHandlerPtr Encoder = nullptr;
     if (Encoding != nullptr) {
         Encoder = xmlFindCharEncodingHandler(reinterpret_cast<const char*>(Encoding));
         if (Encoder != nullptr && xmlStrEqual(BAD_CAST Encoder->name, BAD_CAST "UTF-8")) Encoder = nullptr;
     }
-    if (Encoder == nullptr && WrittenHere(Output, Result, Style, Encoding)) return true;
     xmlOutputBufferPtr Buffer = xmlAllocOutputBuffer(Encoder);
     if (Buffer == nullptr) return false;
     xsltSaveResultTo(Buffer, Result, Style);
@@ -936,6 +1005,13 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     }
     xmlDocPtr Result = nullptr;
     bool Cancelled = false;
+    // The page as site:flush() writes it out while it is made.
+    TPageStream Page{Ctxt, &Output, {}};
+    struct TCurrent {
+        TPageStream* Before;
+        explicit TCurrent(TPageStream* P) : Before(CurrentPage) { CurrentPage = P; }
+        ~TCurrent() { CurrentPage = Before; }
+    } Current(&Page);
     if (Stop == nullptr) {
         Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
     } else if (Stop->Enter(Ctxt)) {
@@ -951,7 +1027,7 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
         throw ECancelled();
     }
     bool Failed = !Result || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
-    if (!Failed && !SaveResult(Output, Result, Style)) Failed = true;
+    if (!Failed && !SaveResult(Output, Result, Style, Page.Stream)) Failed = true;
     std::string Details = Trim(EngineMessages);
     // The engine goes on past some allocations that fail, and makes a page
     // with parts left out: no page of the run's.

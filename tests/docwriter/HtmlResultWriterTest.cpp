@@ -272,3 +272,89 @@ TEST(HtmlResultWriter, TransformationsGiveTheSamePagesWithEitherWriter) {
               "T\xC3\x9C" "ber&lt;1&gt; &amp; \"x\"</a><br><input type=\"checkbox\" checked><p></p><!-- c --></body>"
               "</html>\n");
 }
+
+// A page written out as it is made (site:flush()) is the page the whole tree
+// gives: whatever the place of the calls, the texts joined across them, the
+// elements left open by one and closed later, an element whose children all
+// went out before its end, a call inside a variable's fragment, and a page
+// whose head the meta tag goes into, where nothing may go out early.
+TEST(HtmlResultWriter, APageWrittenOutAsItIsMadeIsThePageOfTheWholeTree) {
+    auto Doc = TXmlExportDocument::LoadFromMemory(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Items><Item id=\"1\"><Name>A&lt;1&gt;</Name></Item>"
+        "<Item id=\"2\"><Name>B &amp; \"2\"</Name></Item><Item id=\"3\"><Name>C\xC3\x9C</Name></Item></Items>",
+        "run.xml");
+    const std::string Open =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:site=\"urn:ortolane:site\" exclude-result-prefixes=\"site\">"
+        "<xsl:output method=\"html\" encoding=\"UTF-8\" indent=\"no\"/><xsl:template match=\"/\">";
+    const std::string Close = "</xsl:template></xsl:stylesheet>";
+    const std::string F = "<xsl:if test=\"site:flush()\"/>";
+    const std::string Rows = "<xsl:for-each select=\"//Item\"><tr><td><a href=\"{Name}.htm\"><xsl:value-of "
+                             "select=\"Name\"/></a></td><td><xsl:value-of select=\"@id\"/></td></tr>" + F +
+                             "</xsl:for-each>";
+    const std::vector<std::pair<const char*, std::string>> Cases = {
+        {"rows of a table, each written out",
+         "<xsl:text disable-output-escaping=\"yes\">&lt;!DOCTYPE html&gt;&lt;title&gt;t&lt;/title&gt;</xsl:text>"
+         "<main><h1>x</h1><table class=\"list\"><tbody>" + Rows + "</tbody></table></main><footer>f</footer>"},
+        {"at the top level",
+         "a &lt; b" + F + "<p>one</p>" + F + "c &amp; d" + F + "<div><p>two</p></div>" + F},
+        {"texts joined across the calls",
+         "<div>one &lt; " + F + "two &amp; " + F + "<xsl:value-of select=\"//Item[2]/Name\"/>" + F +
+         "<xsl:text disable-output-escaping=\"yes\">&lt;b&gt;</xsl:text>" + F + "three</div>"},
+        {"elements opened by one call and closed before the next",
+         "<div class=\"a\"><ul>" + F + "<li>1</li>" + F + "</ul><ul><li>2</li>" + F + "</ul></div><div>" + F +
+         "</div><p>" + F + "</p><td><b>x</b>" + F + "</td><span>" + F + "</span>"},
+        {"in a variable's fragment",
+         "<xsl:variable name=\"v\"><p>in</p>" + F + "<p>fragment</p></xsl:variable><div><xsl:copy-of "
+         "select=\"$v\"/>" + F + "<xsl:copy-of select=\"$v\"/></div>"},
+        {"a page whose head takes the meta tag",
+         "<html><head><title>t</title></head><body>" + F + "<table>" + Rows + "</table></body></html>"},
+        {"inside a void element", "<p><br>" + F + "</br></p>"},
+    };
+    for (const auto& [Name, Body] : Cases) {
+        SCOPED_TRACE(Name);
+        std::string Whole = Body;
+        for (std::size_t At; (At = Whole.find(F)) != std::string::npos;) Whole.replace(At, F.size(), "");
+        const std::string Expected = XsltTransform(*Doc, Open + Whole + Close, "/tmp/Page.xsl");
+        EXPECT_EQ(XsltTransform(*Doc, Open + Body + Close, "/tmp/Page.xsl"), Expected);
+        SetXsltOwnHtmlWriter(false);
+        EXPECT_EQ(XsltTransform(*Doc, Open + Body + Close, "/tmp/Page.xsl"), Expected);
+        SetXsltOwnHtmlWriter(true);
+    }
+}
+
+// Thousands of rows, each written out as it is made, give the page of the
+// whole tree.
+TEST(HtmlResultWriter, ManyRowsWrittenOutAsTheyAreMadeGiveThePageOfTheWholeTree) {
+    std::string Items;
+    for (int I = 0; I < 20000; ++I)
+        Items += "<Item id=\"" + std::to_string(I) + "\"><Name>N&lt;" + std::to_string(I) + "</Name></Item>";
+    auto Doc = TXmlExportDocument::LoadFromMemory("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Items>" + Items +
+                                                      "</Items>",
+                                                  "run.xml");
+    const auto Sheet = [](const std::string& After) {
+        return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+               "xmlns:site=\"urn:ortolane:site\" exclude-result-prefixes=\"site\">"
+               "<xsl:output method=\"html\" encoding=\"UTF-8\" indent=\"no\"/><xsl:template match=\"/\"><table>"
+               "<xsl:for-each select=\"//Item\"><tr><td><a href=\"{@id}.htm\"><xsl:value-of select=\"Name\"/></a>"
+               "</td><td class=\"n\"><xsl:value-of select=\"@id\"/></td></tr>" +
+               After + "</xsl:for-each></table></xsl:template></xsl:stylesheet>";
+    };
+    const std::string Whole = XsltTransform(*Doc, Sheet(""), "/tmp/Page.xsl");
+    EXPECT_EQ(XsltTransform(*Doc, Sheet("<xsl:if test=\"site:flush()\"/>"), "/tmp/Page.xsl"), Whole);
+    EXPECT_NE(Whole.find("<tr><td><a href=\"19999.htm\">N&lt;19999</a></td><td class=\"n\">19999</td></tr></table>\n"),
+              std::string::npos);
+}
+
+// Past a part written out, a node this writer leaves to the engine's (an
+// element of a namespace) fails the page, never a page cut or written twice.
+TEST(HtmlResultWriter, APageWrittenOutInPartThatOnlyTheEngineCouldFinishFails) {
+    auto Doc = TXmlExportDocument::LoadFromMemory("<?xml version=\"1.0\"?><Items/>", "run.xml");
+    const std::string Sheet =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:site=\"urn:ortolane:site\" exclude-result-prefixes=\"site\">"
+        "<xsl:output method=\"html\" encoding=\"UTF-8\" indent=\"no\"/><xsl:template match=\"/\"><div><p>a</p>"
+        "<xsl:if test=\"site:flush()\"/><xsl:element name=\"s:svg\" namespace=\"http://www.w3.org/2000/svg\"/>"
+        "</div></xsl:template></xsl:stylesheet>";
+    EXPECT_THROW(XsltTransform(*Doc, Sheet, "/tmp/Page.xsl"), EXsltError);
+}
