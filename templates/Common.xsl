@@ -209,6 +209,8 @@
         <xsl:when test="$qualified"><xsl:call-template name="qlink"><xsl:with-param name="id" select="site:id(.)"/></xsl:call-template></xsl:when>
         <xsl:otherwise><xsl:call-template name="link"><xsl:with-param name="id" select="site:id(.)"/></xsl:call-template></xsl:otherwise>
       </xsl:choose>
+      <!-- A long list goes out to the page as it is made (see recordtable). -->
+      <xsl:if test="position() mod 200 = 0 and site:flush()"/>
     </xsl:for-each>
   </xsl:template>
 
@@ -418,6 +420,9 @@
             <tbody><xsl:copy-of select="site:rows-block(.)"/></tbody>
           </table>
         </div>
+        <!-- Each block goes out to the page as it is made: the page's
+             tree held them all until its end. -->
+        <xsl:if test="site:flush()"/>
       </xsl:for-each>
     </div>
   </xsl:template>
@@ -431,6 +436,7 @@
     <xsl:param name="class"/>
     <xsl:for-each select="xslt:node-set($items)/li[position() mod 200 = 1]">
       <div class="rowblock"><ul class="{$class}"><xsl:copy-of select="site:lean(site:block(., 200))"/></ul></div>
+      <xsl:if test="site:flush()"/>
     </xsl:for-each>
   </xsl:template>
 

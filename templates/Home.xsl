@@ -37,6 +37,7 @@
     <xsl:param name="records"/>
     <xsl:for-each select="site:index-blocks($records, $extension, 200)/block">
       <div class="rowblock"><ul class="index"><xsl:copy-of select="site:rows-block(.)"/></ul></div>
+      <xsl:if test="site:flush()"/>
     </xsl:for-each>
   </xsl:template>
 
