@@ -1005,12 +1005,18 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
     }
     xmlDocPtr Result = nullptr;
     bool Cancelled = false;
-    // The page as site:flush() writes it out while it is made.
+    // The page as site:flush() writes it out while it is made; a part of it
+    // written goes again where the transformation fails or is stopped.
     TPageStream Page{Ctxt, &Output, {}};
     struct TCurrent {
         TPageStream* Before;
-        explicit TCurrent(TPageStream* P) : Before(CurrentPage) { CurrentPage = P; }
-        ~TCurrent() { CurrentPage = Before; }
+        TPageStream* Page;
+        int Uncaught = std::uncaught_exceptions();
+        explicit TCurrent(TPageStream* P) : Before(CurrentPage), Page(P) { CurrentPage = P; }
+        ~TCurrent() {
+            CurrentPage = Before;
+            if (std::uncaught_exceptions() > Uncaught) Page->Output->clear();
+        }
     } Current(&Page);
     if (Stop == nullptr) {
         Result = xsltApplyStylesheetUser(Style, Doc, nullptr, nullptr, nullptr, Ctxt);
@@ -1022,6 +1028,7 @@ void TXslStylesheet::TransformInto(std::string& Output, const TXmlExportDocument
         Cancelled = true;
     }
     if (Cancelled) {
+        Output.clear();
         if (Result) xmlFreeDoc(Result);
         TKeptContext::Free(Ctxt);
         throw ECancelled();

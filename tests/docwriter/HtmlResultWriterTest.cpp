@@ -357,4 +357,8 @@ TEST(HtmlResultWriter, APageWrittenOutInPartThatOnlyTheEngineCouldFinishFails) {
         "<xsl:if test=\"site:flush()\"/><xsl:element name=\"s:svg\" namespace=\"http://www.w3.org/2000/svg\"/>"
         "</div></xsl:template></xsl:stylesheet>";
     EXPECT_THROW(XsltTransform(*Doc, Sheet, "/tmp/Page.xsl"), EXsltError);
+    // Nor does the part written stay in the page's text.
+    std::string Page = "before";
+    EXPECT_THROW(TXslStylesheet::Compile(Sheet, "/tmp/Page.xsl")->TransformInto(Page, *Doc), EXsltError);
+    EXPECT_EQ(Page, "");
 }
