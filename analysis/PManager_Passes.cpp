@@ -14,6 +14,7 @@
 #include "foundation/Virelan.StringTable.h"
 #include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
+#include "model/PDescendantIndex.h"
 #include "model/PExpression.h"
 #include "model/PExpressionManager.h"
 #include "model/PIdList.h"
@@ -133,16 +134,27 @@ void TCodeHandler::CopyClassRefsToDescendants() {
     for (TIdList* list : {ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(),
                           ids.StrucFuncsList.get(), ids.OperatorsList.get(), ids.PropsList.get(),
                           ids.FieldsList.get()}) {
-        // Made at the first member that needs it: most lists have none.
+        // Made at the first member that needs them: most lists have none.
         std::optional<std::unordered_map<int32_t, std::vector<int>>> groups;
+        std::optional<TDescendantIndex> below;
+        std::vector<int> found;
         for (int m = 0; m < list->NumItems(); ++m) {
             TAbsBaseElement* M = Base(list->Item(m));
             if (M == nullptr || M->Owner() == nullptr || !M->AnyRefThruClassRef() || M->NumRefs() == 0) continue;
             const std::vector<TRef> refs = RefsOf(M);
-            if (!groups) groups = GroupByName(*list);
-            for (int d : groups->at(M->NameKey())) {
+            if (!below) below.emplace(*list);
+            found.clear();
+            const std::vector<int>* sameName = &found;
+            const bool descendants = below->Below(M->Owner(), M->NameKey(), found);
+            if (!descendants) {
+                if (!groups) groups = GroupByName(*list);
+                sameName = &groups->at(M->NameKey());
+            }
+            for (int d : *sameName) {
                 TAbsBaseElement* D = Base(list->Item(d));
-                if (d == m || D == nullptr || D->Owner() == nullptr || !IsAncestorOf(M->Owner(), D->Owner())) continue;
+                if (d == m || D == nullptr || D->Owner() == nullptr ||
+                    (!descendants && !IsAncestorOf(M->Owner(), D->Owner())))
+                    continue;
                 const TElementFlags scope = D->ClassScope();
                 if (scope == efStrictPrivate_Member) continue;
                 for (const TRef& R : refs) {
@@ -160,11 +172,15 @@ void TCodeHandler::SetDescendantsPossiblyUsed() {
     std::vector<TAbsElement*> collected;
     for (TIdList* list : {ids.StrucProcsList.get(), ids.StrucFuncsList.get(), ids.PropsList.get(),
                           ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.OperatorsList.get(),
-                          ids.FieldsList.get()})
+                          ids.FieldsList.get()}) {
+        std::optional<TDescendantIndex> below;
         for (int i = 0; i < list->NumItems(); ++i) {
             const TAbsBaseElement* M = Base(list->Item(i));
-            if (M != nullptr && M->AnyRefThruClassRef()) CollectSameNameInDescendants(M, collected, *list, i + 1);
+            if (M == nullptr || !M->AnyRefThruClassRef()) continue;
+            if (!below) below.emplace(*list);
+            CollectSameNameInDescendants(M, collected, *list, i + 1, &*below);
         }
+    }
     for (TAbsElement* e : collected) e->SetPossiblyUsed(true);
 }
 
@@ -173,7 +189,10 @@ void TCodeHandler::CopyVirtualCallRefsToOverrides() {
     TIdentifierLists& ids = FGlobals->AllIds();
     for (TIdList* list : {ids.ConstructorsList.get(), ids.DestructorsList.get(), ids.StrucProcsList.get(),
                           ids.StrucFuncsList.get()}) {
-        std::optional<std::unordered_map<int32_t, std::vector<int>>> groups;  // made when first needed
+        // Made when first needed.
+        std::optional<std::unordered_map<int32_t, std::vector<int>>> groups;
+        std::optional<TDescendantIndex> below;
+        std::vector<int> found;
         for (int v = 0; v < list->NumItems(); ++v) {
             TAbsBaseElement* V = Base(list->Item(v));
             if (V == nullptr) continue;
@@ -195,11 +214,22 @@ void TCodeHandler::CopyVirtualCallRefsToOverrides() {
                     }
                 }
                 if (!inside.empty()) {
-                    if (!groups) groups = GroupByName(*list);
-                    for (int o : groups->at(V->NameKey())) {
+                    // The overrides in descendants, or, for a class with
+                    // helpers (whose methods are its own) or on a cycle,
+                    // every method of the name.
+                    if (!below) below.emplace(*list);
+                    found.clear();
+                    const std::vector<int>* sameName = &found;
+                    const bool descendants = owner->HelpedBy().empty() && below->Below(owner, V->NameKey(), found);
+                    if (!descendants) {
+                        if (!groups) groups = GroupByName(*list);
+                        sameName = &groups->at(V->NameKey());
+                    }
+                    for (int o : *sameName) {
                         TAbsBaseElement* O = Base(list->Item(o));
                         if (O == nullptr || O == V || !O->IsOverriding() || O->Owner() == V->Owner() ||
-                            !O->IsSubprog() || !owner->IsMethodOfMeOrDescendant(static_cast<TAbsSubprog*>(O)))
+                            !O->IsSubprog() ||
+                            (!descendants && !owner->IsMethodOfMeOrDescendant(static_cast<TAbsSubprog*>(O))))
                             continue;
                         for (const TRef& R : inside) O->AddRef(R.Loc, R.Kind, nullptr);
                     }
@@ -227,13 +257,16 @@ void TCodeHandler::SetThreadExecutePossiblyUsed() {
 void TCodeHandler::SetOverridesPossiblyUsed() {
     TIdentifierLists& ids = FGlobals->AllIds();
     std::vector<TAbsElement*> collected;
-    for (TIdList* list : {ids.StrucProcsList.get(), ids.StrucFuncsList.get()})
+    for (TIdList* list : {ids.StrucProcsList.get(), ids.StrucFuncsList.get()}) {
+        std::optional<TDescendantIndex> below;
         for (int i = 0; i < list->NumItems(); ++i) {
             const TAbsBaseElement* V = Base(list->Item(i));
             if (V == nullptr || !V->HasDirective(pdVirtual)) continue;
+            if (!below) below.emplace(*list);
             CollectSameNameInAncestors(V, collected, *list, i - 1);
-            CollectSameNameInDescendants(V, collected, *list, i + 1);
+            CollectSameNameInDescendants(V, collected, *list, i + 1, &*below);
         }
+    }
     for (TAbsElement* e : collected)
         if (e->IsOverriding()) e->SetPossiblyUsed(true);
 }

@@ -5,6 +5,7 @@
 
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PDescendantIndex.h"
 #include "model/PIdList.h"
 #include "model/PModelServices.h"
 
@@ -203,10 +204,23 @@ bool OverridesMethod(const TAbsSubprog* m, const TAbsSubprog* base) {
 
 namespace {
 template <class Fn>
-void ForEachOverriding(const TAbsSubprog* method, const TIdList& ids, Fn fn) {
+void ForEachOverriding(const TAbsSubprog* method, const TIdList& ids, const TDescendantIndex* below, Fn fn) {
     if (method == nullptr) return;
     const auto* ownerType = ElemCast<TPascalType>(method->Owner());
     if (ownerType == nullptr || ownerType->PasTypeKind() != ktClass) return;
+    const auto overrides = [&](TAbsSubprog* m) {
+        return m != nullptr && m->NameKey() == method->NameKey() && m->Owner() != method->Owner() &&
+               OverridesMethod(m, method);
+    };
+    // The methods of the name in descendants, from the index where it holds
+    // the owner's chain; a helper's methods are the owner's own, found by the
+    // walk below.
+    std::vector<int> positions;
+    if (below != nullptr && ownerType->HelpedBy().empty() && below->Below(ownerType, method->NameKey(), positions)) {
+        for (const int i : positions)
+            if (auto* m = ElemCast<TAbsSubprog>(ids.Item(i)); overrides(m) && !fn(m)) return;
+        return;
+    }
     // Only the entries of the method's name are looked at, through the list's index.
     const TIdPositions* sameName = ids.PositionsWithKey(method->NameKey());
     if (sameName == nullptr) return;
@@ -219,17 +233,18 @@ void ForEachOverriding(const TAbsSubprog* method, const TIdList& ids, Fn fn) {
 }
 }  // namespace
 
-bool IsOverriddenInDescendant(const TAbsSubprog* method, const TIdList& ids) {
+bool IsOverriddenInDescendant(const TAbsSubprog* method, const TIdList& ids, const TDescendantIndex* below) {
     bool found = false;
-    ForEachOverriding(method, ids, [&](TAbsSubprog*) {
+    ForEachOverriding(method, ids, below, [&](TAbsSubprog*) {
         found = true;
         return false;
     });
     return found;
 }
 
-void CollectOverridingMethods(const TAbsSubprog* method, const TIdList& ids, std::vector<TAbsSubprog*>& list) {
-    ForEachOverriding(method, ids, [&](TAbsSubprog* m) {
+void CollectOverridingMethods(const TAbsSubprog* method, const TIdList& ids, std::vector<TAbsSubprog*>& list,
+                              const TDescendantIndex* below) {
+    ForEachOverriding(method, ids, below, [&](TAbsSubprog* m) {
         list.push_back(m);
         return true;
     });
@@ -273,9 +288,18 @@ void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsE
 }
 
 void CollectSameNameInDescendants(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
-                                  int firstIndex) {
+                                  int firstIndex, const TDescendantIndex* below) {
     if (member == nullptr) return;
     const int first = firstIndex == -1 ? 0 : firstIndex;
+    std::vector<int> positions;
+    if (below != nullptr && below->Below(member->Owner(), member->NameKey(), positions)) {
+        for (const int i : positions) {
+            if (i < first) continue;
+            const auto* e = ElemCast<TAbsBaseElement>(ids.Item(i));
+            if (e != nullptr && e->NameKey() == member->NameKey()) list.push_back(ids.Item(i));
+        }
+        return;
+    }
     const TIdPositions* sameName = ids.PositionsWithKey(member->NameKey());
     if (sameName == nullptr) return;
     for (const int i : *sameName) {

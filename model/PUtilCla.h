@@ -18,6 +18,7 @@ class TAbsTypedElement;
 class TAbsSubprog;
 class TPascalType;
 class TIdList;
+class TDescendantIndex;
 struct TIdentifierLists;
 
 std::string ClassScopeToStr(TElementFlags scope);
@@ -42,12 +43,16 @@ bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method
 
 bool ImplementsAbstractMethod(const TAbsSubprog* method, const TIdList& ids, TAbsSubprog*& found);
 bool OverridesMethod(const TAbsSubprog* m, const TAbsSubprog* base);
-bool IsOverriddenInDescendant(const TAbsSubprog* method, const TIdList& ids);
-void CollectOverridingMethods(const TAbsSubprog* method, const TIdList& ids, std::vector<TAbsSubprog*>& list);
+// The overriding methods of method in descendants of its class, in the order
+// of ids; Below, an index of ids made after the parse, finds them without
+// walking every same-named method's ancestors.
+bool IsOverriddenInDescendant(const TAbsSubprog* method, const TIdList& ids, const TDescendantIndex* below = nullptr);
+void CollectOverridingMethods(const TAbsSubprog* method, const TIdList& ids, std::vector<TAbsSubprog*>& list,
+                              const TDescendantIndex* below = nullptr);
 void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
                                 int lastIndex);
 void CollectSameNameInDescendants(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
-                                  int firstIndex);
+                                  int firstIndex, const TDescendantIndex* below = nullptr);
 TAbsBaseElement* FindSameNamedMemberInTypes(const TAbsElement* element, const std::vector<TAbsTypedElement*>& types,
                                             int startIndex, TAbsTypedElement*& foundType);
 

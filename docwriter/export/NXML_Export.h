@@ -14,6 +14,7 @@
 #include "docwriter/base/NAnonymousHolders.h"
 #include "docwriter/comments/NComment.h"
 #include "docwriter/base/NElementIds.h"
+#include "model/PDescendantIndex.h"
 #include "model/PSrcLoc.h"
 #include "options/NOptions.h"
 
@@ -145,6 +146,10 @@ private:
     std::vector<TModuleAt> FNextExtra;     // scratch
     std::vector<std::pair<std::int64_t, std::uint64_t>> FPresent;  // scratch: location, kinds
     std::vector<TAbsTypedElement*> FOwnerChain;  // scratch
+    // The methods of each method list by their owners' place in the class
+    // tree, made on the first method of the list written.
+    std::unordered_map<const TIdList*, std::unique_ptr<TDescendantIndex>> FDescendants;
+    const TDescendantIndex& Descendants(const TIdList& list);
     std::vector<const TAbsSubprog*> FRoutines;  // scratch
     // The routines of FRoutines, or of the list being written: a routine
     // called by (or overridden in) thousands is checked once, not per entry.

@@ -373,7 +373,7 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
     default: return;
     }
     std::vector<TAbsSubprog*> overriding;
-    CollectOverridingMethods(method, *list, overriding);
+    CollectOverridingMethods(method, *list, overriding, &Descendants(*list));
     if (overriding.empty()) return;
     FWriter.BeginElement("OverriddenBy");
     ForgetRoutinesSeen();
@@ -386,6 +386,12 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
         WriteItemRef(shown);
     }
     FWriter.EndElement();
+}
+
+const TDescendantIndex& TXmlExport::Descendants(const TIdList& list) {
+    std::unique_ptr<TDescendantIndex>& index = FDescendants[&list];
+    if (!index) index = std::make_unique<TDescendantIndex>(list);
+    return *index;
 }
 
 void TXmlExport::ForgetRoutinesSeen() {

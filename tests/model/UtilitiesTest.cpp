@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "model/PDescendantIndex.h"
 #include "model/PStrLoc.h"
 #include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
@@ -152,6 +153,61 @@ TEST_F(ClassUtilities, SameNamedMembersWithinListBounds) {
     found.clear();
     CollectSameNameInDescendants(inA, found, list, list.NumItems());
     EXPECT_TRUE(found.empty());
+}
+
+// The index of descendants answers what the walks up every same-named
+// method's chain answer, entry for entry and in the list's order: over
+// chains side by side, a branching tree, a method listed twice, a helper's
+// method (its class's own) and classes whose owners run into a cycle, for
+// which the index declines and the walk answers.
+TEST_F(ClassUtilities, DescendantIndexAnswersAsTheWalks) {
+    TPascalType* root = MakeClass("TRoot");
+    TPascalType* left = MakeClass("TLeft", root);
+    TPascalType* right = MakeClass("TRight", root);
+    TPascalType* leftLeaf = MakeClass("TLeftLeaf", left);
+    TPascalType* lone = MakeClass("TLone");
+    std::vector<TPascalType*> classes{root, left, right, leftLeaf, lone};
+    TPascalType* parent = root;
+    for (int d = 0; d < 40; ++d) classes.push_back(parent = MakeClass("TDeep" + std::to_string(d), parent));
+    TPascalType* helper = MakeHelper("TRootHelper", root, TLoc{3, 40});
+    // TLoopA and TLoopB own each other; TTail hangs below the loop.
+    TPascalType* loopA = MakeClass("TLoopA");
+    TPascalType* loopB = MakeClass("TLoopB", loopA);
+    loopA->SetOwner(loopB);
+    TPascalType* tail = MakeClass("TTail", loopB);
+    classes.insert(classes.end(), {helper, loopA, loopB, tail});
+    std::vector<TAbsSubprog*> methods;
+    for (TPascalType* t : classes)
+        for (const char* name : {"Run", "Stop"}) {
+            auto* m = MakeMethod(t, name, efPublic_Member);
+            m->IncludeDirective(t == root || t == loopA || t == lone ? pdVirtual : pdOverride);
+            methods.push_back(m);
+        }
+    Ids().StrucProcsList->AddId(methods[6]);  // TLeft.Run a second time
+    const TIdList& list = *Ids().StrucProcsList;
+    const TDescendantIndex index(list);
+    for (TAbsSubprog* m : methods) {
+        std::vector<TAbsSubprog*> walked, indexed;
+        CollectOverridingMethods(m, list, walked);
+        CollectOverridingMethods(m, list, indexed, &index);
+        EXPECT_EQ(indexed, walked) << m->Owner()->Name() << "." << m->Name();
+        EXPECT_EQ(IsOverriddenInDescendant(m, list, &index), IsOverriddenInDescendant(m, list));
+        for (const int first : {-1, 0, list.NumItems() / 2, list.NumItems()}) {
+            std::vector<TAbsElement*> walkedBelow, indexedBelow;
+            CollectSameNameInDescendants(m, walkedBelow, list, first);
+            CollectSameNameInDescendants(m, indexedBelow, list, first, &index);
+            EXPECT_EQ(indexedBelow, walkedBelow) << m->Owner()->Name() << "." << m->Name() << " from " << first;
+        }
+    }
+    std::vector<TAbsSubprog*> found;
+    CollectOverridingMethods(methods[0], list, found, &index);
+    EXPECT_EQ(found.size(), 44u + 1u);  // every class below TRoot, TLeft twice, and the helper's
+    std::vector<int> below;
+    EXPECT_FALSE(index.Below(loopA, methods[0]->NameKey(), below));
+    EXPECT_FALSE(index.Below(tail, methods[0]->NameKey(), below));
+    EXPECT_TRUE(below.empty());
+    EXPECT_TRUE(index.Below(lone, methods[0]->NameKey(), below));
+    EXPECT_TRUE(below.empty());
 }
 
 TEST_F(ClassUtilities, LevelListOfAHierarchy) {
