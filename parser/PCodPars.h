@@ -376,17 +376,11 @@ protected:
     mutable TOverloadIndex FOverloadIndex;  // FOverloaded by name and owner
     // Overloads by their first parameter's type, for calls of many of them.
     TOverloadCallIndex FOverloadCallIndex;
-    // Counts the parameter lists and type declarations begun and ended: the
+    // The parameter lists and type declarations begun, ended and open: the
     // types that FOverloadCallIndex keys on may have moved since a count.
-    std::uint64_t FDeclarationEpoch = 0;
+    TOverloadCallIndex::TDeclarations FDeclarations;
     std::size_t FCallsByIndex = 0;
-    struct TDeclarationScope {
-        std::uint64_t& Epoch;
-        explicit TDeclarationScope(std::uint64_t& E) : Epoch(E) { ++Epoch; }
-        ~TDeclarationScope() { ++Epoch; }
-        TDeclarationScope(const TDeclarationScope&) = delete;
-        TDeclarationScope& operator=(const TDeclarationScope&) = delete;
-    };
+    using TDeclarationScope = TOverloadCallIndex::TDeclarationScope;
     // The overload that full scoring would choose for a call whose
     // arguments are all of known types, found by FOverloadCallIndex; nil
     // when the index cannot tell (the call is then scored in full).

@@ -87,7 +87,7 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;
         const TOverloadCallIndex::TGroup& group =
-            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey);
+            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, FirstParamKey);
         if (!group.OneOwner || group.Owner != called->Owner()) return nullptr;
         if (group.Owner == nullptr && (!group.OneModule || group.Module != called->GetModuleIndex())) spread = true;
     }
@@ -95,7 +95,7 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
         for (int l = 0; l < 2; ++l) {
             if (positions[l] == nullptr) continue;
             TOverloadCallIndex::Candidates(
-                FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey), firstType,
+                FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, FirstParamKey), firstType,
                 found);
             for (const int position : found) {
                 TAbsElement* element = lists[l]->Item(position);
@@ -113,7 +113,7 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;
         TOverloadCallIndex::Candidates(
-            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarationEpoch, FirstParamKey), firstType,
+            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, FirstParamKey), firstType,
             found);
         for (const int position : found)
             if (TAbsElement* element = lists[l]->Item(position); IsOverloadCandidate(element, called, numArgs, 0))

@@ -26,7 +26,7 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
     const bool createParams = Routine != nullptr && Routine->NumParameters() == 0;
     // Parameters made here change what the overload index knows of Routine.
     std::optional<TDeclarationScope> declaring;
-    if (createParams) declaring.emplace(FDeclarationEpoch);
+    if (createParams) declaring.emplace(FDeclarations, false);
     int counter = 0;
     auto finish = [&] {
         ctx.PopMinorDeclType(dtParameterBlock);

@@ -83,7 +83,7 @@ void TCodeParser::ParseTypeSection(TPascalType* Owner) {
 
 void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     // A declaration may complete or move types that parameters name.
-    const TDeclarationScope declaring(FDeclarationEpoch);
+    const TDeclarationScope declaring(FDeclarations, true);
     TParserContext& ctx = *FContext;
     ctx.NewStatement(ctDeclaration);
     if (ctx.PendingIds()) ctx.PendingIds()->Clear();

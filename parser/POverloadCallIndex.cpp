@@ -8,35 +8,61 @@
 
 namespace orl {
 
+namespace {
+
+// Adds the routine at Position of List to Group.
+void Index(TOverloadCallIndex::TGroup& Group, const TIdList& List, int Position,
+           TOverloadCallIndex::TClassify Classify) {
+    const TAbsElement* element = List.Item(Position);
+    if (element == nullptr || !element->IsSubprog()) return;
+    const auto* sub = static_cast<const TAbsSubprog*>(element);
+    if (!Group.AnyRoutine) {
+        Group.Owner = sub->Owner();
+        Group.Module = sub->GetModuleIndex();
+        Group.AnyRoutine = true;
+    }
+    Group.OneOwner = Group.OneOwner && sub->Owner() == Group.Owner;
+    Group.OneModule = Group.OneModule && sub->GetModuleIndex() == Group.Module;
+    if (sub->NumParameters() == 0) {
+        Group.Bare.push_back(Position);
+        return;
+    }
+    const TOverloadCallIndex::TFirstParam param = Classify(sub);
+    std::vector<int>* into = param.ByName ? &Group.ByName : param.Type != nullptr ? &Group.ByType[param.Type] : nullptr;
+    if (into == nullptr) return;
+    // Ascending: a routine given parameters since it was indexed comes
+    // before the routines appended after it.
+    into->insert(std::upper_bound(into->begin(), into->end(), Position), Position);
+}
+
+}  // namespace
+
 const TOverloadCallIndex::TGroup& TOverloadCallIndex::Group(const TIdList& List, std::int32_t Key,
-                                                            const TIdPositions& Positions, std::uint64_t Epoch,
-                                                            TClassify Classify) {
+                                                            const TIdPositions& Positions,
+                                                            const TDeclarations& Declarations, TClassify Classify) {
     TGroup& group = FGroups[TKey{&List, Key}];
-    if (group.Size == Positions.size() && group.Changes == List.Changes() && group.Epoch == Epoch && group.Size != 0)
+    const TDeclarations& made = group.Declarations;
+    const bool sameParameters = made.Parameters == Declarations.Parameters;
+    if (group.Made && group.Size == Positions.size() && sameParameters && group.Changes == List.Changes() &&
+        made.Types == Declarations.Types)
         return group;
-    group = TGroup{};
+    // Made when no declaration was open, with the entries as they are and no
+    // type declared since, the group takes what was appended and what was
+    // given parameters since.
+    const bool extend = group.Made && made.Open == 0 && group.Changes == List.Changes() &&
+                        made.Types == Declarations.Types && group.Size <= Positions.size();
+    if (!extend) group = TGroup{};
+    if (extend && !sameParameters) {
+        std::vector<int> bare;
+        bare.swap(group.Bare);
+        for (const int position : bare) Index(group, List, position, Classify);
+    }
+    const int* from = Positions.begin() + group.Size;
+    for (const int* at = from; at != Positions.end(); ++at) Index(group, List, *at, Classify);
     group.Size = Positions.size();
     group.Changes = List.Changes();
-    group.Epoch = Epoch;
-    bool first = true;
-    for (const int position : Positions) {
-        const TAbsElement* element = List.Item(position);
-        if (element == nullptr || !element->IsSubprog()) continue;
-        const auto* sub = static_cast<const TAbsSubprog*>(element);
-        if (first) {
-            group.Owner = sub->Owner();
-            group.Module = sub->GetModuleIndex();
-            first = false;
-        }
-        group.OneOwner = group.OneOwner && sub->Owner() == group.Owner;
-        group.OneModule = group.OneModule && sub->GetModuleIndex() == group.Module;
-        if (sub->NumParameters() == 0) continue;
-        const TFirstParam param = Classify(sub);
-        if (param.ByName)
-            group.ByName.push_back(position);
-        else if (param.Type != nullptr)
-            group.ByType[param.Type].push_back(position);
-    }
+    group.Declarations = Declarations;
+    group.Made = true;
     return group;
 }
 

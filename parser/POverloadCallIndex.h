@@ -4,7 +4,9 @@
 // the few overloads that can take its first argument exactly instead of
 // weighing every overload of the name. The list stays the record; a group
 // is made anew when the list's entries, the name's positions or the
-// parser's declarations moved on since it was made.
+// parser's declarations moved on since it was made; a group made when no
+// declaration was open takes the routines appended since, and those whose
+// parameter lists were read since, without being made anew.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,29 @@ public:
     };
     using TClassify = TFirstParam (*)(const TAbsSubprog*);
 
+    // The parser's declarations as counted for the groups: type
+    // declarations and parameter lists begun and ended, and those open.
+    struct TDeclarations {
+        std::uint64_t Types = 0;
+        std::uint64_t Parameters = 0;
+        int Open = 0;
+    };
+    // Counts one declaration while it lasts: a type declaration may complete
+    // or move types that parameters name (every group is made anew after
+    // it); a parameter list makes the parameters of its routine.
+    class TDeclarationScope {
+    public:
+        TDeclarationScope(TDeclarations& D, bool Type) : FD(D), FType(Type) { Count(); ++FD.Open; }
+        ~TDeclarationScope() { --FD.Open; Count(); }
+        TDeclarationScope(const TDeclarationScope&) = delete;
+        TDeclarationScope& operator=(const TDeclarationScope&) = delete;
+
+    private:
+        void Count() { ++(FType ? FD.Types : FD.Parameters); }
+        TDeclarations& FD;
+        bool FType;
+    };
+
     struct TGroup {
         std::unordered_map<const TPascalType*, std::vector<int>> ByType;  // list positions, ascending
         std::vector<int> ByName;                                            // ascending
@@ -41,14 +66,20 @@ public:
         bool OneOwner = true;
         TModIndex Module = -1;
         bool OneModule = true;
+        bool AnyRoutine = false;
+        // The positions of routines that had no parameters when indexed: a
+        // parameter list read later may give them some.
+        std::vector<int> Bare;
         std::size_t Size = 0;  // positions indexed
         std::uint64_t Changes = 0;
-        std::uint64_t Epoch = 0;
+        TDeclarations Declarations;
+        bool Made = false;
     };
 
-    // The group of Positions, the positions of name key Key in List.
-    const TGroup& Group(const TIdList& List, std::int32_t Key, const TIdPositions& Positions, std::uint64_t Epoch,
-                        TClassify Classify);
+    // The group of Positions, the positions of name key Key in List, as the
+    // parser's declarations stand.
+    const TGroup& Group(const TIdList& List, std::int32_t Key, const TIdPositions& Positions,
+                        const TDeclarations& Declarations, TClassify Classify);
     // The positions of Group's routines whose first parameter may take an
     // argument of Type exactly, ascending, into Out (cleared first).
     static void Candidates(const TGroup& Group, const TPascalType* Type, std::vector<int>& Out);

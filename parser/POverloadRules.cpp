@@ -573,6 +573,24 @@ int IdentifierFit(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOve
     return fit;
 }
 
+namespace {
+
+// A hash of what SameParameters (names aside) compares: routines of equal
+// parameters have equal hashes.
+std::size_t ParametersHash(const TAbsSubprog* Sub) {
+    std::size_t h = static_cast<std::size_t>(Sub->NumParameters());
+    const auto mix = [&h](std::size_t V) { h ^= V + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    for (int i = 0; i < Sub->NumParameters(); ++i) {
+        const TPascalParameter* p = Sub->GetParam(i);
+        mix(std::hash<const void*>()(p->PasType()));
+        mix(static_cast<std::size_t>(p->PasTypeKind()));
+        mix(static_cast<std::size_t>(p->ParamType()));
+    }
+    return h;
+}
+
+}  // namespace
+
 // Candidates hidden by a redeclaration with the same parameters in a
 // descendant of their class (reintroduce, override): the descendant's is
 // the one called.
@@ -581,9 +599,23 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
     // call of many overloads of one class costs one pass.
     const TAbsTypedElement* first = List.empty() ? nullptr : List[0]->Owner();
     if (std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; })) return;
+    // Only candidates of the same parameters can hide one another: many
+    // overloads spread over a hierarchy are compared within their classes of
+    // equal parameters, not pair by pair, each pair's ancestry walked.
+    constexpr std::size_t kFew = 16;
+    std::unordered_map<std::size_t, std::vector<std::size_t>> same;
+    std::vector<std::size_t> hashes;
+    if (List.size() > kFew) {
+        hashes.resize(List.size());
+        for (std::size_t c = 0; c < List.size(); ++c) same[hashes[c] = ParametersHash(List[c])].push_back(c);
+    }
+    std::vector<std::size_t> all;
+    if (List.size() <= kFew)
+        for (std::size_t c = 0; c < List.size(); ++c) all.push_back(c);
     std::size_t left = List.size();
     for (std::size_t a = 0; a < List.size(); ++a)
-        for (std::size_t b = 0; b < List.size() && List[a] != nullptr; ++b) {
+        for (const std::size_t b : List.size() <= kFew ? all : same[hashes[a]]) {
+            if (List[a] == nullptr) break;
             if (a == b || List[b] == nullptr) continue;
             const TAbsTypedElement* ownerA = List[a]->Owner();
             const TAbsTypedElement* ownerB = List[b]->Owner();
@@ -612,23 +644,6 @@ void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
     Pack(List, left);
 }
 
-namespace {
-
-// A hash of what SameParameters (names aside) compares: routines of equal
-// parameters have equal hashes.
-std::size_t ParametersHash(const TAbsSubprog* Sub) {
-    std::size_t h = static_cast<std::size_t>(Sub->NumParameters());
-    const auto mix = [&h](std::size_t V) { h ^= V + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-    for (int i = 0; i < Sub->NumParameters(); ++i) {
-        const TPascalParameter* p = Sub->GetParam(i);
-        mix(std::hash<const void*>()(p->PasType()));
-        mix(static_cast<std::size_t>(p->PasTypeKind()));
-        mix(static_cast<std::size_t>(p->ParamType()));
-    }
-    return h;
-}
-
-}  // namespace
 
 void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses) {
     // The place of a unit in the uses lists, the unit itself last of all;
@@ -711,13 +726,22 @@ void DescendantsFirst(std::vector<TAbsSubprog*>& List) {
         return o != nullptr && o->IsExactlyType() && (o == first || IsAncestorOf(o, first) || IsAncestorOf(first, o));
     });
     if (!oneLine) return;
-    const auto depth = [](const TAbsSubprog* s) {
-        int d = 0;
-        for (const TAbsTypedElement* o = s->Owner()->Owner(); o != nullptr && d < MaxOwnerChain; o = o->Owner()) ++d;
-        return d;
-    };
-    std::stable_sort(List.begin(), List.end(),
-                     [&](const TAbsSubprog* a, const TAbsSubprog* b) { return depth(a) > depth(b); });
+    // Each owner's depth once, not per comparison: many overloads spread
+    // over a deep hierarchy sort in the time of their number.
+    std::unordered_map<const TAbsTypedElement*, int> depths;
+    std::vector<std::pair<int, TAbsSubprog*>> byDepth;
+    byDepth.reserve(List.size());
+    for (TAbsSubprog* s : List) {
+        const auto [at, added] = depths.emplace(s->Owner(), 0);
+        if (added)
+            for (const TAbsTypedElement* o = s->Owner()->Owner(); o != nullptr && at->second < MaxOwnerChain;
+                 o = o->Owner())
+                ++at->second;
+        byDepth.emplace_back(at->second, s);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < List.size(); ++i) List[i] = byDepth[i].second;
 }
 
 // A procedure (no function) passed by its name.

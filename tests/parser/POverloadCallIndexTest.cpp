@@ -114,7 +114,7 @@ TEST(OverloadCallIndex, AGroupIsMadeAnewWhenItsListChanges) {
         std::vector<TAbsElement*> found;
         if (positions == nullptr) return found;
         std::vector<int> at;
-        TOverloadCallIndex::Candidates(index.Group(list, byInteger->NameKey(), *positions, 0, classify),
+        TOverloadCallIndex::Candidates(index.Group(list, byInteger->NameKey(), *positions, {}, classify),
                                        type("Integer"), at);
         for (const int position : at) found.push_back(list.Item(position));
         return found;
@@ -130,6 +130,92 @@ TEST(OverloadCallIndex, AGroupIsMadeAnewWhenItsListChanges) {
     // of positions, each now another element's.
     list.Sort();
     EXPECT_EQ(integers(), (std::vector<TAbsElement*>{byInteger3, byInteger2}));
+}
+
+// A group made when no declaration was open takes the routines appended
+// since and those given their parameters since, as a group made anew would;
+// one made while a declaration was open, or before a type declaration, is
+// made anew.
+TEST(OverloadCallIndex, AGroupTakesWhatWasDeclaredSinceItWasMade) {
+    TParseRun run(TCompilerVersion::D7);
+    run.ParseMain("T.dpr", "program T;\nbegin\nend.\n");
+    ASSERT_EQ(run.Error(), "");
+    TAnalysisGlobals& globals = run.Globals();
+    const auto type = [&](const char* Name) { return static_cast<TPascalType*>(PredefinedByName(globals, Name)); };
+    const auto give = [&](TPascalProcedure* P, const char* TypeName) {
+        TPascalParameter* param = NewPooledParameter(globals, "A", TLoc{0, 1}, efLocal_Scope, efValue_Param);
+        param->SetPasType(type(TypeName));
+        param->SetPasTypeKind(type(TypeName)->PasTypeKind());
+        param->SetSubProgOwner(P);
+        P->AddParam(param);
+    };
+    const auto routine = [&](int Line) {
+        TPascalProcedure* p = NewPooledProcedure(globals, "Q", TLoc{0, Line}, efModuleGlobal_Scope);
+        p->IncludeDirective(pdOverload);
+        return p;
+    };
+    const auto classify = [](const TAbsSubprog* Sub) {
+        return TOverloadCallIndex::TFirstParam{Sub->GetParam(0)->PasType(), false};
+    };
+    TIdList list;
+    TOverloadCallIndex index;
+    TOverloadCallIndex::TDeclarations declarations;
+    std::int32_t key = 0;
+    const auto taking = [&](const char* TypeName) {
+        std::vector<TAbsElement*> found;
+        const TIdPositions* positions = list.PositionsWithKey(key);
+        if (positions == nullptr) return found;
+        std::vector<int> at;
+        TOverloadCallIndex::Candidates(index.Group(list, key, *positions, declarations, classify), type(TypeName), at);
+        for (const int position : at) found.push_back(list.Item(position));
+        return found;
+    };
+    // Each routine is listed first and given its parameters in a parameter
+    // list, as the parser declares it.
+    const auto declare = [&](TPascalProcedure* P, const char* TypeName) {
+        list.AddId(P);
+        key = P->NameKey();
+        const TOverloadCallIndex::TDeclarationScope parameters(declarations, false);
+        if (TypeName != nullptr) give(P, TypeName);
+    };
+    TPascalProcedure* byInteger = routine(1);
+    declare(byInteger, "Integer");
+    EXPECT_EQ(taking("Integer"), (std::vector<TAbsElement*>{byInteger}));
+    TPascalProcedure* byString = routine(2);
+    declare(byString, "AnsiString");
+    TPascalProcedure* byInteger2 = routine(3);
+    declare(byInteger2, "Integer");
+    EXPECT_EQ(taking("Integer"), (std::vector<TAbsElement*>{byInteger, byInteger2}));
+    EXPECT_EQ(taking("AnsiString"), (std::vector<TAbsElement*>{byString}));
+    // A routine declared without parameters, given some by a later list
+    // (an implementation that names them), comes in its place.
+    TPascalProcedure* bare = routine(4);
+    declare(bare, nullptr);
+    TPascalProcedure* byInteger3 = routine(5);
+    declare(byInteger3, "Integer");
+    EXPECT_EQ(taking("Integer"), (std::vector<TAbsElement*>{byInteger, byInteger2, byInteger3}));
+    {
+        const TOverloadCallIndex::TDeclarationScope parameters(declarations, false);
+        give(bare, "Integer");
+    }
+    EXPECT_EQ(taking("Integer"), (std::vector<TAbsElement*>{byInteger, byInteger2, bare, byInteger3}));
+    // Looked up while a declaration is open: what that declaration makes
+    // after the look-up is taken at the next one.
+    TPascalProcedure* late = routine(6);
+    list.AddId(late);
+    {
+        const TOverloadCallIndex::TDeclarationScope parameters(declarations, false);
+        EXPECT_EQ(taking("AnsiString"), (std::vector<TAbsElement*>{byString}));
+        give(late, "AnsiString");
+    }
+    EXPECT_EQ(taking("AnsiString"), (std::vector<TAbsElement*>{byString, late}));
+    // A type declaration may change what a parameter's type is: the group
+    // is made anew after it.
+    const TPascalType* integer = byInteger->GetParam(0)->PasType();
+    byInteger->GetParam(0)->SetPasType(type("AnsiString"));
+    { const TOverloadCallIndex::TDeclarationScope typeDeclaration(declarations, true); }
+    EXPECT_EQ(taking("AnsiString"), (std::vector<TAbsElement*>{byInteger, byString, late}));
+    byInteger->GetParam(0)->SetPasType(const_cast<TPascalType*>(integer));
 }
 
 }  // namespace
