@@ -11,6 +11,7 @@
 //   bench_scaling --shared-include [units ...] (default: 25 50 100 200)
 //   bench_scaling --one-line-units [count ...] (default: 1600 3200 6400 12800 25600)
 //   bench_scaling --overloads-once [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-between [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
 //   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
 //
@@ -56,11 +57,14 @@
 // With --one-line-units each size is a program using that many units of
 // one line each (nothing in them); with --overloads-once a unit of that
 // many overloads of one procedure, each taking a record type of its own and
-// called once with a variable of that type; with --missing-units a program
+// called once with a variable of that type; with --overloads-between the
+// same overloads each declared in the implementation just before a routine
+// that calls it and the first one, so that declarations and calls
+// alternate; with --missing-units a program
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
 // exist, all given on one line (timed with the run's set-up, which checks
-// them). These four are parsed once per size (the
+// them). These five are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -390,6 +394,23 @@ std::string WriteOverloadsOnce(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteOverloadsBetween(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlBetween.pas");
+    unit << "unit OvlBetween;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "\nvar\n";
+    for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
+    unit << "\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i)
+        unit << "procedure F(const A: TR" << i << "); overload;\nbegin\nend;\n\nprocedure Q" << i
+             << ";\nbegin\n  F(V" << i << ");\n  F(V0);\nend;\n\n";
+    unit << "end.\n";
+    const fs::path main = Dir / "OvlBetweenMain.dpr";
+    std::ofstream(main) << "program OvlBetweenMain;\n\nuses\n  OvlBetween;\n\nbegin\nend.\n";
+    return main.string();
+}
+
 std::string WriteMissingUnits(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     const fs::path main = Dir / "MissMain.dpr";
@@ -636,10 +657,11 @@ int main(int argc, char** argv) {
     const bool sharedInclude = mode == "--shared-include";
     const bool oneLineUnits = mode == "--one-line-units";
     const bool overloadsOnce = mode == "--overloads-once";
+    const bool overloadsBetween = mode == "--overloads-between";
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
-    const bool large = oneLineUnits || overloadsOnce || missingUnits || missingFolders;
+    const bool large = oneLineUnits || overloadsOnce || overloadsBetween || missingUnits || missingFolders;
     // Sizes of one file, each parsed three times for its least time.
     const bool longRoutine =
         mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude || large;
@@ -654,7 +676,7 @@ int main(int argc, char** argv) {
                 : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
                 : sharedInclude ? std::vector<int>{25, 50, 100, 200}
                 : oneLineUnits ? std::vector<int>{1600, 3200, 6400, 12800, 25600}
-                : overloadsOnce ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
+                : overloadsOnce || overloadsBetween ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
                 : missingUnits ? std::vector<int>{6250, 12500, 25000, 50000, 100000}
                 : missingFolders ? std::vector<int>{12500, 25000, 50000, 100000, 200000}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
@@ -677,6 +699,7 @@ int main(int argc, char** argv) {
         const std::string mainFile = sharedInclude  ? WriteSharedInclude(dir, units, distinct)
                                      : oneLineUnits ? WriteOneLineUnits(dir, units)
                                      : overloadsOnce ? WriteOverloadsOnce(dir, units)
+                                     : overloadsBetween ? WriteOverloadsBetween(dir, units)
                                      : missingUnits ? WriteMissingUnits(dir, units)
                                      : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
                                      : overloads    ? WriteOverloads(dir, units)

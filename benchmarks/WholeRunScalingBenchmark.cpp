@@ -24,6 +24,8 @@
 //   hierarchy 100 units, each a chain of N classes in which every class
 //             overrides the virtual method its parent added and adds one
 //             (depth 8 to 64)
+//   chains    N such units, each a chain of 64 classes (25 to 200): every
+//             method's name is overridden in each chain
 // Each run's address space is bounded at 4 GB (as by ulimit -v), so that a
 // run whose memory grows without bound fails here rather than taking the
 // machine's; the peak is also given per N (per unit, missing unit, folder,
@@ -98,20 +100,21 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
         main += "begin\n";
         for (int i = 0; i < N; ++i) main += "  P(V" + std::to_string(i) + ");\n";
         main += "end.\n";
-    } else if (Shape == "hierarchy") {
-        constexpr int chains = 100;
+    } else if (Shape == "hierarchy" || Shape == "chains") {
+        const int chains = Shape == "chains" ? N : 100;
+        const int depth = Shape == "chains" ? 64 : N;
         main += "uses\n";
         for (int c = 0; c < chains; ++c) {
             const std::string u = "H" + std::to_string(c);
             const auto cls = [&](int K) { return "T" + u + "C" + std::to_string(K); };
             std::string unit = "unit " + u + ";\ninterface\ntype\n";
-            for (int k = 0; k < N; ++k) {
+            for (int k = 0; k < depth; ++k) {
                 unit += "  " + cls(k) + " = class" + (k > 0 ? "(" + cls(k - 1) + ")" : "") + "\n  public\n";
                 if (k > 0) unit += "    procedure M" + std::to_string(k - 1) + "; override;\n";
                 unit += "    procedure M" + std::to_string(k) + "; virtual;\n  end;\n";
             }
             unit += "implementation\n";
-            for (int k = 0; k < N; ++k) {
+            for (int k = 0; k < depth; ++k) {
                 if (k > 0) unit += "procedure " + cls(k) + ".M" + std::to_string(k - 1) + ";\nbegin\n  inherited;\nend;\n";
                 unit += "procedure " + cls(k) + ".M" + std::to_string(k) + ";\nbegin\nend;\n";
             }
@@ -187,7 +190,8 @@ int main(int argc, char** argv) {
                                      {"lines", {100000, 200000, 400000}},
                                      {"line", {250000, 500000, 1000000}},
                                      {"overloads", {200, 400, 800, 1600}},
-                                     {"hierarchy", {8, 16, 32, 64}}};
+                                     {"hierarchy", {8, 16, 32, 64}},
+                                     {"chains", {25, 50, 100, 200}}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
@@ -209,7 +213,7 @@ int main(int argc, char** argv) {
             }
         if (!known) {
             std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD]\n"
-                                 "  [units|missing|folders|lines|line|overloads|hierarchy ...]\n");
+                                 "  [units|missing|folders|lines|line|overloads|hierarchy|chains ...]\n");
             return 2;
         }
     }
