@@ -12,6 +12,7 @@
 //   bench_scaling --one-line-units [count ...] (default: 1600 3200 6400 12800 25600)
 //   bench_scaling --overloads-once [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-between [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-second [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
 //   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
 //
@@ -60,11 +61,13 @@
 // called once with a variable of that type; with --overloads-between the
 // same overloads each declared in the implementation just before a routine
 // that calls it and the first one, so that declarations and calls
-// alternate; with --missing-units a program
+// alternate; with --overloads-second the same overloads each taking an
+// Integer first and its record second, so that only a later parameter
+// tells them apart; with --missing-units a program
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
 // exist, all given on one line (timed with the run's set-up, which checks
-// them). These five are parsed once per size (the
+// them). These six are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -411,6 +414,25 @@ std::string WriteOverloadsBetween(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteOverloadsSecond(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlSecond.pas");
+    unit << "unit OvlSecond;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(N: Integer; const A: TR" << i << "); overload;\n";
+    unit << "procedure Run;\n\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(N: Integer; const A: TR" << i << ");\nbegin\nend;\n\n";
+    unit << "procedure Run;\nvar\n  N: Integer;\n";
+    for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
+    unit << "begin\n";
+    for (int i = 0; i < Count; ++i) unit << "  F(N, V" << i << ");\n";
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "OvlSecondMain.dpr";
+    std::ofstream(main) << "program OvlSecondMain;\n\nuses\n  OvlSecond;\n\nbegin\n  Run;\nend.\n";
+    return main.string();
+}
+
 std::string WriteMissingUnits(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     const fs::path main = Dir / "MissMain.dpr";
@@ -658,10 +680,12 @@ int main(int argc, char** argv) {
     const bool oneLineUnits = mode == "--one-line-units";
     const bool overloadsOnce = mode == "--overloads-once";
     const bool overloadsBetween = mode == "--overloads-between";
+    const bool overloadsSecond = mode == "--overloads-second";
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
-    const bool large = oneLineUnits || overloadsOnce || overloadsBetween || missingUnits || missingFolders;
+    const bool large =
+        oneLineUnits || overloadsOnce || overloadsBetween || overloadsSecond || missingUnits || missingFolders;
     // Sizes of one file, each parsed three times for its least time.
     const bool longRoutine =
         mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude || large;
@@ -676,7 +700,7 @@ int main(int argc, char** argv) {
                 : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
                 : sharedInclude ? std::vector<int>{25, 50, 100, 200}
                 : oneLineUnits ? std::vector<int>{1600, 3200, 6400, 12800, 25600}
-                : overloadsOnce || overloadsBetween ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
+                : overloadsOnce || overloadsBetween || overloadsSecond ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
                 : missingUnits ? std::vector<int>{6250, 12500, 25000, 50000, 100000}
                 : missingFolders ? std::vector<int>{12500, 25000, 50000, 100000, 200000}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
@@ -700,6 +724,7 @@ int main(int argc, char** argv) {
                                      : oneLineUnits ? WriteOneLineUnits(dir, units)
                                      : overloadsOnce ? WriteOverloadsOnce(dir, units)
                                      : overloadsBetween ? WriteOverloadsBetween(dir, units)
+                                     : overloadsSecond ? WriteOverloadsSecond(dir, units)
                                      : missingUnits ? WriteMissingUnits(dir, units)
                                      : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
                                      : overloads    ? WriteOverloads(dir, units)

@@ -1,6 +1,6 @@
 // Calls of routines with many overloads whose arguments are all of known
-// types: the overload chosen from the few that take the first argument's
-// type, as full scoring would choose it.
+// types: the overload chosen from the few that take one argument's type
+// exactly, as full scoring would choose it.
 
 #include <algorithm>
 #include <cstdint>
@@ -29,11 +29,11 @@ const TPascalType* IndexedType(const TPascalType* Type) {
     return basic != nullptr ? basic : Type;
 }
 
-// The first parameter's type as the index keys on it: an argument of a type
-// of known kind matches a parameter exactly only with the same unaliased
-// type, or by name one of unknown kind.
-TOverloadCallIndex::TFirstParam FirstParamKey(const TAbsSubprog* Sub) {
-    const TPascalType* type = IndexedType(UnaliasedOverloadType(Sub->GetParam(0)->PasType()));
+// A parameter's type as the index keys on it: an argument of a type of
+// known kind matches a parameter exactly only with the same unaliased type,
+// or by name one of unknown kind.
+TOverloadCallIndex::TFirstParam ParamKey(const TAbsSubprog* Sub, int Position) {
+    const TPascalType* type = IndexedType(UnaliasedOverloadType(Sub->GetParam(Position)->PasType()));
     if (type == nullptr) return {};
     if (type->PasTypeKind() == ktUnknown) return {nullptr, true};
     return {type, false};
@@ -47,12 +47,12 @@ TOverloadCallIndex::TFirstParam FirstParamKey(const TAbsSubprog* Sub) {
 // untyped or unresolved) those passes drop no such candidate, and where
 // every overload has one owner and, owning none, one module, none hides
 // another; the first exact match in the candidates' order is then the
-// choice, and the index finds it among the few overloads that take the
-// first argument's type. Routines of units, owning none, of several
+// choice, and the index finds it among the few overloads that take one of
+// the arguments' types (an exact match takes every one). Routines of units, owning none, of several
 // modules drop one another only by sight (see DropOutOfSight): a routine
 // of a unit out of sight, or hidden by one of the same parameters of a
-// unit listed later, which takes the same first argument and so is among
-// the few, is passed over.
+// unit listed later, which takes the same arguments and so is among the
+// few, is passed over.
 TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     const auto& params = Call.Params();
     const int numArgs = static_cast<int>(params.size());
@@ -81,22 +81,41 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     // An exact match that a var parameter would still refuse is left to
     // the full scoring.
     const auto varRefuses = [&](const TAbsSubprog* Sub) { return OverloadVarRefuses(Sub, params); };
-    const TPascalType* firstType = IndexedType(UnaliasedOverloadType(params[0]->ResultingType()));
+    // The arguments' types as the index keys on them, and for each list the
+    // argument that the fewest of its routines take.
+    const int keyed = std::min(numArgs, TOverloadCallIndex::Positions);
+    const TPascalType* argTypes[TOverloadCallIndex::Positions] = {};
+    for (int a = 0; a < keyed; ++a)
+        argTypes[a] = IndexedType(UnaliasedOverloadType(params[static_cast<std::size_t>(a)]->ResultingType()));
+    const auto fewest = [&](const TOverloadCallIndex::TGroup& Group) {
+        int best = 0;
+        std::size_t least = TOverloadCallIndex::Count(Group, 0, argTypes[0]);
+        for (int a = 1; a < keyed && least > 1; ++a)
+            if (const std::size_t n = TOverloadCallIndex::Count(Group, a, argTypes[a]); n < least) {
+                least = n;
+                best = a;
+            }
+        return best;
+    };
+    const auto candidates = [&](int List, std::vector<int>& Out) {
+        const TOverloadCallIndex::TGroup& group =
+            FOverloadCallIndex.Group(*lists[List], key, *positions[List], FDeclarations, ParamKey);
+        const int a = fewest(group);
+        TOverloadCallIndex::Candidates(group, a, argTypes[a], Out);
+    };
     std::vector<int> found;
     bool spread = false;  // routines of units of several modules
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;
         const TOverloadCallIndex::TGroup& group =
-            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, FirstParamKey);
+            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, ParamKey);
         if (!group.OneOwner || group.Owner != called->Owner()) return nullptr;
         if (group.Owner == nullptr && (!group.OneModule || group.Module != called->GetModuleIndex())) spread = true;
     }
     if (!spread) {
         for (int l = 0; l < 2; ++l) {
             if (positions[l] == nullptr) continue;
-            TOverloadCallIndex::Candidates(
-                FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, FirstParamKey), firstType,
-                found);
+            candidates(l, found);
             for (const int position : found) {
                 TAbsElement* element = lists[l]->Item(position);
                 if (!IsOverloadCandidate(element, called, numArgs, 0)) continue;
@@ -112,9 +131,7 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
     std::vector<TAbsSubprog*> few;
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;
-        TOverloadCallIndex::Candidates(
-            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, FirstParamKey), firstType,
-            found);
+        candidates(l, found);
         for (const int position : found)
             if (TAbsElement* element = lists[l]->Item(position); IsOverloadCandidate(element, called, numArgs, 0))
                 few.push_back(static_cast<TAbsSubprog*>(element));

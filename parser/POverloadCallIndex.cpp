@@ -27,12 +27,16 @@ void Index(TOverloadCallIndex::TGroup& Group, const TIdList& List, int Position,
         Group.Bare.push_back(Position);
         return;
     }
-    const TOverloadCallIndex::TFirstParam param = Classify(sub);
-    std::vector<int>* into = param.ByName ? &Group.ByName : param.Type != nullptr ? &Group.ByType[param.Type] : nullptr;
-    if (into == nullptr) return;
-    // Ascending: a routine given parameters since it was indexed comes
-    // before the routines appended after it.
-    into->insert(std::upper_bound(into->begin(), into->end(), Position), Position);
+    const int parameters = std::min(sub->NumParameters(), TOverloadCallIndex::Positions);
+    for (int p = 0; p < parameters; ++p) {
+        TOverloadCallIndex::TAt& at = Group.At[static_cast<std::size_t>(p)];
+        const TOverloadCallIndex::TFirstParam param = Classify(sub, p);
+        std::vector<int>* into = param.ByName ? &at.ByName : param.Type != nullptr ? &at.ByType[param.Type] : nullptr;
+        if (into == nullptr) continue;
+        // Ascending: a routine given parameters since it was indexed comes
+        // before the routines appended after it.
+        into->insert(std::upper_bound(into->begin(), into->end(), Position), Position);
+    }
 }
 
 }  // namespace
@@ -66,15 +70,23 @@ const TOverloadCallIndex::TGroup& TOverloadCallIndex::Group(const TIdList& List,
     return group;
 }
 
-void TOverloadCallIndex::Candidates(const TGroup& Group, const TPascalType* Type, std::vector<int>& Out) {
+void TOverloadCallIndex::Candidates(const TGroup& Group, int Parameter, const TPascalType* Type,
+                                    std::vector<int>& Out) {
     Out.clear();
-    const auto found = Group.ByType.find(Type);
-    if (found == Group.ByType.end()) {
-        Out = Group.ByName;
+    const TAt& at = Group.At[static_cast<std::size_t>(Parameter)];
+    const auto found = at.ByType.find(Type);
+    if (found == at.ByType.end()) {
+        Out = at.ByName;
         return;
     }
-    std::merge(found->second.begin(), found->second.end(), Group.ByName.begin(), Group.ByName.end(),
+    std::merge(found->second.begin(), found->second.end(), at.ByName.begin(), at.ByName.end(),
                std::back_inserter(Out));
+}
+
+std::size_t TOverloadCallIndex::Count(const TGroup& Group, int Parameter, const TPascalType* Type) {
+    const TAt& at = Group.At[static_cast<std::size_t>(Parameter)];
+    const auto found = at.ByType.find(Type);
+    return at.ByName.size() + (found != at.ByType.end() ? found->second.size() : 0);
 }
 
 }  // namespace orl

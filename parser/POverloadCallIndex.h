@@ -1,13 +1,15 @@
 #pragma once
-// The overloads of one name in one identifier list by the type of their
-// first parameter: a call whose arguments are all of known types looks up
-// the few overloads that can take its first argument exactly instead of
-// weighing every overload of the name. The list stays the record; a group
+// The overloads of one name in one identifier list by the types of their
+// first parameters: a call whose arguments are all of known types looks up
+// the few overloads that can take one of its arguments exactly (the one
+// the fewest can take: overloads that share a first parameter differ in a
+// later one) instead of weighing every overload of the name. The list stays the record; a group
 // is made anew when the list's entries, the name's positions or the
 // parser's declarations moved on since it was made; a group made when no
 // declaration was open takes the routines appended since, and those whose
 // parameter lists were read since, without being made anew.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -32,7 +34,11 @@ public:
         const TPascalType* Type = nullptr;
         bool ByName = false;
     };
-    using TClassify = TFirstParam (*)(const TAbsSubprog*);
+    // What the routine's parameter at Position (below its count) tells.
+    using TClassify = TFirstParam (*)(const TAbsSubprog*, int Position);
+    // The parameters indexed, from the first: a call is looked up by the
+    // one of them whose argument's type the fewest routines take.
+    static constexpr int Positions = 4;
 
     // The parser's declarations as counted for the groups: type
     // declarations and parameter lists begun and ended, and those open.
@@ -57,9 +63,12 @@ public:
         bool FType;
     };
 
-    struct TGroup {
+    struct TAt {
         std::unordered_map<const TPascalType*, std::vector<int>> ByType;  // list positions, ascending
         std::vector<int> ByName;                                            // ascending
+    };
+    struct TGroup {
+        std::array<TAt, Positions> At;  // by parameter
         // The one owner and the one module of all its routines, where they
         // share them.
         const TAbsTypedElement* Owner = nullptr;
@@ -80,9 +89,14 @@ public:
     // parser's declarations stand.
     const TGroup& Group(const TIdList& List, std::int32_t Key, const TIdPositions& Positions,
                         const TDeclarations& Declarations, TClassify Classify);
-    // The positions of Group's routines whose first parameter may take an
-    // argument of Type exactly, ascending, into Out (cleared first).
-    static void Candidates(const TGroup& Group, const TPascalType* Type, std::vector<int>& Out);
+    // The positions of Group's routines whose parameter at Parameter (below
+    // Positions) may take an argument of Type exactly, ascending, into Out
+    // (cleared first); Count gives their number.
+    static void Candidates(const TGroup& Group, int Parameter, const TPascalType* Type, std::vector<int>& Out);
+    static void Candidates(const TGroup& Group, const TPascalType* Type, std::vector<int>& Out) {
+        Candidates(Group, 0, Type, Out);
+    }
+    static std::size_t Count(const TGroup& Group, int Parameter, const TPascalType* Type);
 
 private:
     struct TKey {

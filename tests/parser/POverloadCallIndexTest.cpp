@@ -100,8 +100,8 @@ TEST(OverloadCallIndex, AGroupIsMadeAnewWhenItsListChanges) {
         p->AddParam(param);
         return p;
     };
-    const auto classify = [](const TAbsSubprog* Sub) {
-        return TOverloadCallIndex::TFirstParam{Sub->GetParam(0)->PasType(), false};
+    const auto classify = [](const TAbsSubprog* Sub, int Position) {
+        return TOverloadCallIndex::TFirstParam{Sub->GetParam(Position)->PasType(), false};
     };
     TIdList list;
     TPascalProcedure* byInteger = overload("Integer", 1);
@@ -154,8 +154,8 @@ TEST(OverloadCallIndex, AGroupTakesWhatWasDeclaredSinceItWasMade) {
         p->IncludeDirective(pdOverload);
         return p;
     };
-    const auto classify = [](const TAbsSubprog* Sub) {
-        return TOverloadCallIndex::TFirstParam{Sub->GetParam(0)->PasType(), false};
+    const auto classify = [](const TAbsSubprog* Sub, int Position) {
+        return TOverloadCallIndex::TFirstParam{Sub->GetParam(Position)->PasType(), false};
     };
     TIdList list;
     TOverloadCallIndex index;
