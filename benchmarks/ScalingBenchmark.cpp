@@ -13,6 +13,7 @@
 //   bench_scaling --overloads-once [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-between [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-second [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-method [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
 //   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
 //
@@ -63,11 +64,13 @@
 // that calls it and the first one, so that declarations and calls
 // alternate; with --overloads-second the same overloads each taking an
 // Integer first and its record second, so that only a later parameter
-// tells them apart; with --missing-units a program
+// tells them apart; with --overloads-method the same overloads as methods of
+// one class, each called once from another of its methods; with
+// --missing-units a program
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
 // exist, all given on one line (timed with the run's set-up, which checks
-// them). These six are parsed once per size (the
+// them). These seven are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -433,6 +436,25 @@ std::string WriteOverloadsSecond(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteOverloadsMethod(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlMethod.pas");
+    unit << "unit OvlMethod;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "  TC = class\n  public\n";
+    for (int i = 0; i < Count; ++i) unit << "    procedure F(const A: TR" << i << "); overload;\n";
+    unit << "    procedure Run;\n  end;\n\nvar\n";
+    for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
+    unit << "\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure TC.F(const A: TR" << i << ");\nbegin\nend;\n\n";
+    unit << "procedure TC.Run;\nbegin\n";
+    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << ");\n";
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "OvlMethodMain.dpr";
+    std::ofstream(main) << "program OvlMethodMain;\n\nuses\n  OvlMethod;\n\nbegin\nend.\n";
+    return main.string();
+}
+
 std::string WriteMissingUnits(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     const fs::path main = Dir / "MissMain.dpr";
@@ -681,11 +703,13 @@ int main(int argc, char** argv) {
     const bool overloadsOnce = mode == "--overloads-once";
     const bool overloadsBetween = mode == "--overloads-between";
     const bool overloadsSecond = mode == "--overloads-second";
+    const bool overloadsMethod = mode == "--overloads-method";
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
     const bool large =
-        oneLineUnits || overloadsOnce || overloadsBetween || overloadsSecond || missingUnits || missingFolders;
+        oneLineUnits || overloadsOnce || overloadsBetween || overloadsSecond || overloadsMethod || missingUnits ||
+        missingFolders;
     // Sizes of one file, each parsed three times for its least time.
     const bool longRoutine =
         mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude || large;
@@ -700,7 +724,8 @@ int main(int argc, char** argv) {
                 : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
                 : sharedInclude ? std::vector<int>{25, 50, 100, 200}
                 : oneLineUnits ? std::vector<int>{1600, 3200, 6400, 12800, 25600}
-                : overloadsOnce || overloadsBetween || overloadsSecond ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
+                : overloadsOnce || overloadsBetween || overloadsSecond || overloadsMethod
+                    ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
                 : missingUnits ? std::vector<int>{6250, 12500, 25000, 50000, 100000}
                 : missingFolders ? std::vector<int>{12500, 25000, 50000, 100000, 200000}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
@@ -725,6 +750,7 @@ int main(int argc, char** argv) {
                                      : overloadsOnce ? WriteOverloadsOnce(dir, units)
                                      : overloadsBetween ? WriteOverloadsBetween(dir, units)
                                      : overloadsSecond ? WriteOverloadsSecond(dir, units)
+                                     : overloadsMethod ? WriteOverloadsMethod(dir, units)
                                      : missingUnits ? WriteMissingUnits(dir, units)
                                      : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
                                      : overloads    ? WriteOverloads(dir, units)

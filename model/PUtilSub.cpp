@@ -64,6 +64,22 @@ void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int Nu
     }
 }
 
+TAbsSubprog* FirstOverloadCandidate(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs) {
+    if (Sub == nullptr) return nullptr;
+    TIdentifierLists& ids = Run.AllIds();
+    const std::int32_t key = CandidateNameKey(Run.StringTable(), Sub);
+    for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
+        if (list == nullptr) continue;
+        const TIdPositions* sameName = list->PositionsWithKey(key);
+        if (sameName == nullptr) continue;
+        for (const int position : *sameName) {
+            TAbsElement* element = list->Item(position);
+            if (IsOverloadCandidate(element, Sub, NumArgs, NumGenericArgs)) return static_cast<TAbsSubprog*>(element);
+        }
+    }
+    return nullptr;
+}
+
 bool IsOverloadCandidate(const TAbsElement* Element, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs) {
     if (Element == nullptr || Element == Sub || !Element->IsSubprog()) return false;
     const auto* candidate = static_cast<const TAbsSubprog*>(Element);

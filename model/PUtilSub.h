@@ -27,6 +27,9 @@ TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids);
 // The lists and names are those of Run.
 void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
                            std::vector<TAbsSubprog*>& List);
+// The first routine GetOverloadCandidates would append, found without
+// looking past it; nullptr when none.
+TAbsSubprog* FirstOverloadCandidate(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs);
 // Whether Element, found under Sub's name in one of those lists, is one of
 // the overloads that list gives.
 bool IsOverloadCandidate(const TAbsElement* Element, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs);

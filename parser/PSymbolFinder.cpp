@@ -267,13 +267,14 @@ TAbsElement* TSymbolFinder::FindOpenedMember(std::int32_t NameKey, const TAbsSub
 TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const {
     const int numArgs = FContext.NumCallParams();
     auto* sub = static_cast<TAbsSubprog*>(Member);
-    std::vector<TAbsSubprog*> candidates;
-    if (SubAcceptsNumArgs(sub, numArgs)) candidates.push_back(sub);
-    GetOverloadCandidates(Run(), sub, numArgs, sub->NumGenericArgs(), candidates);
+    // The first of the candidates alone: a method of thousands of overloads
+    // is not searched through for each of its calls.
+    if (SubAcceptsNumArgs(sub, numArgs)) return sub;
+    if (TAbsSubprog* first = FirstOverloadCandidate(Run(), sub, numArgs, sub->NumGenericArgs())) return first;
     // Named without arguments where none takes that few, it may be a
     // procedural value (Handler := Clicked): the target's type decides.
-    if (candidates.empty() && numArgs == 0 && FContext.NextToken() != toLeftPar) return Member;
-    return candidates.empty() ? nullptr : candidates.front();
+    if (numArgs == 0 && FContext.NextToken() != toLeftPar) return Member;
+    return nullptr;
 }
 
 TPascalType* TSymbolFinder::HelpedOutsideAncestor(const TPascalType& Typ) {
