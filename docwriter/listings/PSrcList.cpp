@@ -323,8 +323,45 @@ void ListTokens(const TKeywordSet& Keywords, std::string text, THtmlCodeStream& 
     Stream.Finish();
 }
 
+// The word of a "{$...}" directive at Rest[At] (IFDEF, ELSE, ENDIF...), in
+// capitals; empty for any other comment.
+std::string DirectiveWordAt(std::string_view Rest, std::size_t At) {
+    std::string word;
+    if (At + 2 >= Rest.size() || Rest[At] != '{' || Rest[At + 1] != '$') return word;
+    for (std::size_t i = At + 2; i < Rest.size() && word.size() < 8; ++i) {
+        const char c = Rest[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) break;
+        word += static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c);
+    }
+    return word;
+}
+
+// Past the other branches of the conditional a name's own branch ends at
+// ({$ELSE}System{$ENDIF} after Fast in "{$IFDEF F}Fast{$ELSE}System{$ENDIF}.Move"):
+// from the "{" of an ELSE or ELSEIF to the "}" of the ENDIF or IFEND that
+// closes it; npos when that is not in the rest.
+std::size_t PastOtherBranches(std::string_view Rest, std::size_t At) {
+    int depth = 0;
+    for (std::size_t i = At; i < Rest.size();) {
+        const std::size_t open = Rest.find('{', i);
+        if (open == std::string_view::npos) return std::string_view::npos;
+        const std::size_t close = Rest.find('}', open);
+        if (close == std::string_view::npos) return std::string_view::npos;
+        const std::string word = DirectiveWordAt(Rest, open);
+        if (word == "IF" || word == "IFDEF" || word == "IFNDEF" || word == "IFOPT") {
+            ++depth;
+        } else if (word == "ENDIF" || word == "IFEND") {
+            if (depth-- == 0) return close + 1;
+        }
+        i = close + 1;
+    }
+    return std::string_view::npos;
+}
+
 // Where the first thing past blanks and comments stands in a line's rest;
-// npos where a comment is left open or nothing follows.
+// npos where a comment is left open or nothing follows. A name in code is
+// in the branch a conditional compiles, so what follows it there is past the
+// other branches.
 std::size_t PastBlanksAndComments(std::string_view Rest) {
     std::size_t i = 0;
     while (i < Rest.size()) {
@@ -332,9 +369,11 @@ std::size_t PastBlanksAndComments(std::string_view Rest) {
         if (IsBlank(c)) {
             ++i;
         } else if (c == '{') {
-            const std::size_t end = Rest.find('}', i);
+            const std::string word = DirectiveWordAt(Rest, i);
+            const std::size_t end =
+                word == "ELSE" || word == "ELSEIF" ? PastOtherBranches(Rest, i + 1) : Rest.find('}', i);
             if (end == std::string_view::npos) return std::string_view::npos;
-            i = end + 1;
+            i = word == "ELSE" || word == "ELSEIF" ? end : end + 1;
         } else if (c == '(' && i + 1 < Rest.size() && Rest[i + 1] == '*') {
             const std::size_t end = Rest.find("*)", i + 2);
             if (end == std::string_view::npos) return std::string_view::npos;

@@ -172,5 +172,45 @@ TEST(ListingNames, NamesOnExcludedLinesAreNotLinked) {
         << ListedLine(site, LineOf("  Helpers.Hello;", 2));
 }
 
+// A unit named before a dot with another branch of a conditional between
+// them: the name's own branch is compiled, so the dot follows it.
+TEST(ListingNames, AUnitQualifierBeforeAnotherBranchIsLinked) {
+    TConsoleHome home;
+    const std::string source = home.Root + "/src/Branches.dpr";
+    WriteText(source, R"(program Branches;
+{$DEFINE FAST}
+uses
+  Helpers;
+begin
+  {$IFDEF FAST}Helpers{$ELSE}System{$ENDIF}.Hello;
+  {$IF Defined(FAST)}Helpers{$ELSEIF Defined(SLOW)}Other{$ELSE}System{$IFEND}.Hello;
+  {$IFDEF FAST}Helpers{$ELSE}{$IFDEF SLOW}Other{$ELSE}System{$ENDIF}{$ENDIF} . Hello;
+  {$ifdef FAST}Helpers{$else}System{$endif}
+    .Hello;
+  {$IFNDEF FAST}System{$ELSE}Helpers{$ENDIF}.Hello;
+end.
+)");
+    WriteText(home.Root + "/src/Helpers.pas", kHelpers);
+    const TProgramResult r = home.Run({source});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    const std::string site = home.OutputRoot() + "/Branches";
+    std::string listing;
+    for (const auto& entry : fs::directory_iterator(site)) {
+        const std::string page = ReadFileBytes(entry.path().string());
+        if (entry.path().extension() == ".htm" && page.find("{$ELSEIF Defined(SLOW)}") != std::string::npos) listing = page;
+    }
+    ASSERT_FALSE(listing.empty());
+    const std::regex unitLink("<a href=\"[0-9]+\\.htm\"[^>]*>Helpers</a>");
+    auto listed = [&listing](int Line) {
+        const std::size_t at = listing.find("<span id=\"L" + std::to_string(Line) + "\">");
+        return at == std::string::npos ? std::string() : listing.substr(at, listing.find("\r\n", at) - at);
+    };
+    for (const int line : {6, 7, 8, 9, 11})
+        EXPECT_TRUE(std::regex_search(listed(line), unitLink)) << line << ": " << listed(line);
+    for (const int line : {6, 7, 8, 10, 11})
+        EXPECT_NE(listed(line).find("title=\"Helpers.Hello\">Hello</a>"), std::string::npos)
+            << line << ": " << listed(line);
+}
+
 }  // namespace
 }  // namespace orl::test
