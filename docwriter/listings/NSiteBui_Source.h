@@ -109,7 +109,8 @@ public:
 
     // The listing's link procedure (see TIdentifierLinkProc).
     void LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
-                        TAbsElement*& Found, const TLoc& Loc, const TIdentifierSite& Site = {});
+                        TAbsElement*& Found, const TAbsElement*& Bound, const TLoc& Loc,
+                        const TIdentifierSite& Site = {});
     TIdentifierLinkProc LinkProc();
 
     // Asked by the listings as they go (see TListingOptions::Stopped).

@@ -48,7 +48,9 @@ TAbsElement* DeclaredMemberOf(const TAbsElement* Elem) {
 
 TIdentifierLinkProc TSiteSourceExcerpts::LinkProc() {
     return [this](std::string& Link, const std::string& Name, const TAbsElement* Context, TAbsElement*& Found,
-                  const TLoc& Loc, const TIdentifierSite& Site) { LinkIdentifier(Link, Name, Context, Found, Loc, Site); };
+                  const TAbsElement*& Bound, const TLoc& Loc, const TIdentifierSite& Site) {
+        LinkIdentifier(Link, Name, Context, Found, Bound, Loc, Site);
+    };
 }
 
 auto TSiteSourceExcerpts::SearchedLists() const -> std::array<const TIdList*, kModulesPlace + 1> {
@@ -445,10 +447,13 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdent
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();
     // After a dot, the model notes in the qualifier's reference the member
     // reached through it, also where the member itself has no reference
-    // there (an abstract method called).
+    // there (an abstract method called). Those references are the instance's
+    // where the qualifier was bound to one (FTok.Depth.Push, Depth a property
+    // of the class of the field FTok).
     if (Site.Qualifier != nullptr && FChosen.size() != 1) {
         const std::int32_t nameKey = key != -1 ? key : (K.Size() == 0 ? -1 : K.At(0).Elem->NameKey());
-        if (TAbsElement* reached = MemberReachedAt(Site.Qualifier, Loc, nameKey, Site.Occurrence)) {
+        const TAbsElement* qualifier = Site.QualifierBound != nullptr ? Site.QualifierBound : Site.Qualifier;
+        if (TAbsElement* reached = MemberReachedAt(qualifier, Loc, nameKey, Site.Occurrence)) {
             const TAbsElement* declared = DocumentedElement(reached);
             for (int i = 0; i < K.ModulesBegin(); ++i) {
                 const TCandidate c = K.At(static_cast<std::size_t>(i));
@@ -521,8 +526,10 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdent
 }
 
 void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& Name, const TAbsElement* Context,
-                                         TAbsElement*& Found, const TLoc& Loc, const TIdentifierSite& Site) {
+                                         TAbsElement*& Found, const TAbsElement*& Bound, const TLoc& Loc,
+                                         const TIdentifierSite& Site) {
     Link.clear();
+    Bound = nullptr;
     // No answer is held between calls: all of them may go.
     if (FCandidatesByText.size() >= kKeptNames) {
         FCandidatesByText.clear();
@@ -554,11 +561,13 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
     // True when the search ends with this element.
     auto take = [&](const TCandidate& c) {
         doneList = c.List;
+        Bound = nullptr;
         if (c.List >= kFieldInstancesPlace) {
             // An instance has no page: it links as the member it stands for,
             // under that member's own option.
             TAbsElement* member = DeclaredMemberOf(c.Elem);
             if (member == nullptr) return false;
+            Bound = c.Elem;
             // Without a link (a field of a local record) the name still
             // stands for that member, unless the member is predefined
             // (TMethod.Code), which the listing does not name.

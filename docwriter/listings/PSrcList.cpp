@@ -508,6 +508,10 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     // The last identifier's element at each depth of brackets: after A[I].
     // the one before the brackets qualifies the name.
     std::vector<const TAbsElement*> foundAtDepth;
+    // What the model bound each of those to, where that differs (an instance
+    // of a member): its references note the members reached through it.
+    const TAbsElement* lastBound = nullptr;
+    std::vector<const TAbsElement*> boundAtDepth;
     bool tokenExcluded = false;  // in an excluded part of a partly excluded line
     auto identifier = [&](const std::string& S, const TTrail& Trail, bool InUses) -> std::size_t {
         TLoc loc;
@@ -518,6 +522,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             loc = TLoc{elemModule, firstLine >= 0 ? firstLine + tokenLine : -1};
         }
         TAbsElement* found = nullptr;
+        const TAbsElement* bound = nullptr;
         link.clear();
         // The rest of a dotted unit name written without blanks (.Own.Tools
         // after My): the link covers the whole name.
@@ -533,11 +538,14 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             site.AfterDot = Trail.AfterDot;
             site.AfterInherited = Trail.AfterInherited;
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
+            site.QualifierBound = site.Qualifier != nullptr ? lastBound : nullptr;
             site.InUses = InUses;
             site.Rest = Trail.Rest;
             if (Trail.AfterDot && (Trail.QualifiedByIndex || Trail.QualifiedByCall) && Trail.Nesting >= 0 &&
-                static_cast<std::size_t>(Trail.Nesting) < foundAtDepth.size())
+                static_cast<std::size_t>(Trail.Nesting) < foundAtDepth.size()) {
                 site.Qualifier = foundAtDepth[static_cast<std::size_t>(Trail.Nesting)];
+                site.QualifierBound = boundAtDepth[static_cast<std::size_t>(Trail.Nesting)];
+            }
             if (tokenLine != namesLine) {
                 namesLine = tokenLine;
                 lineNames.clear();
@@ -548,7 +556,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             site.Occurrence = seen->Seen++;
             // The parser reads no excluded code: its names are not counted.
             if (!tokenExcluded) site.Column = ++seen->Active;
-            LinkProc(link, name, Elem, found, loc, site);
+            LinkProc(link, name, Elem, found, bound, loc, site);
             // A name that names a unit or nothing, and starts the dotted name
             // of a unit of the run (Lib.Core.TX with the units Lib and
             // Lib.Core), names the longest such unit.
@@ -560,12 +568,14 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
                 if (Handler.SrcModules().IndexOf(unit) >= 0) {
                     std::string unitLink;
                     TAbsElement* unitFound = nullptr;
+                    const TAbsElement* unitBound = nullptr;
                     TIdentifierSite unitSite;
                     unitSite.InUses = true;  // a dotted unit name: a unit stands here
-                    LinkProc(unitLink, unit, Elem, unitFound, loc, unitSite);
+                    LinkProc(unitLink, unit, Elem, unitFound, unitBound, loc, unitSite);
                     if (unitFound != nullptr && unitFound->IsExactlyModule()) {
                         link = std::move(unitLink);
                         found = unitFound;
+                        bound = nullptr;
                         if (rest.find_first_of(" \t\r\n") == std::string_view::npos && S == TrimView(S)) {
                             unitRest = rest;
                             AppendHtmlEscaped(name, rest);
@@ -578,10 +588,14 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             if (!link.empty()) SpellAsWritten(link, escapedName ? "&amp;" + name : name);
         }
         lastFound = found;
+        lastBound = bound;
         if (Trail.Nesting >= 0) {
-            if (foundAtDepth.size() <= static_cast<std::size_t>(Trail.Nesting))
+            if (foundAtDepth.size() <= static_cast<std::size_t>(Trail.Nesting)) {
                 foundAtDepth.resize(static_cast<std::size_t>(Trail.Nesting) + 1);
+                boundAtDepth.resize(static_cast<std::size_t>(Trail.Nesting) + 1);
+            }
             foundAtDepth[static_cast<std::size_t>(Trail.Nesting)] = found;
+            boundAtDepth[static_cast<std::size_t>(Trail.Nesting)] = bound;
         }
         const bool excluded = tokenExcluded || (loc.Line >= 0 && status != nullptr &&
                                                 static_cast<std::size_t>(loc.Line) < status->size() &&

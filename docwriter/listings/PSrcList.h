@@ -60,6 +60,10 @@ struct TIdentifierSite {
     // The element the identifier right before that '.' denotes (nil when
     // unknown, or when something else stands there: a call, an index).
     const TAbsElement* Qualifier = nullptr;
+    // The element the model bound that identifier to, where it is not
+    // Qualifier: an instance of a member reached through a variable or field
+    // (FTok.Depth), whose references note the member reached after the dot.
+    const TAbsElement* QualifierBound = nullptr;
     // Identifiers of the same name before this one on its line.
     int Occurrence = 0;
     // In a uses clause or a module's heading; and the listed text after the
@@ -79,11 +83,13 @@ bool NamesUnitHere(const TIdentifierSite& Site);
 
 // The site builder's answer for one identifier: Link receives the finished
 // HTML link (empty for none), Found the element the name denotes at Loc (nil
-// when unknown). Name is trimmed and HTML-escaped; Context is the element
-// whose lines are listed. The listing clears Link and Found before each call.
+// when unknown), Bound the model's element the name was bound to where that
+// is not Found (an instance of a member, Found being the member). Name is
+// trimmed and HTML-escaped; Context is the element whose lines are listed.
+// The listing clears Link, Found and Bound before each call.
 using TIdentifierLinkProc =
     std::function<void(std::string& Link, const std::string& Name, const TAbsElement* Context, TAbsElement*& Found,
-                       const TLoc& Loc, const TIdentifierSite& Site)>;
+                       const TAbsElement*& Bound, const TLoc& Loc, const TIdentifierSite& Site)>;
 
 // Lines: for a module (Elem exactly a module) the whole main file of
 // SrcModule, else the lines from the element's declaration or source start
