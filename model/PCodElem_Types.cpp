@@ -243,6 +243,12 @@ void TPascalType::SetMembersFromTypeAlias(const TPascalType* typ) {
 void TPascalType::ReplaceMemberType(TPascalType* oldType, TPascalType* newType) {
     for (TMembers* list : {&FMembers, &FClassMembers}) {
         for (TAbsBaseElement* m : list->Items()) {
+            // A function's result is its result variable's type.
+            if (auto* function = ElemCast<TPascalFunction>(m); function != nullptr && !function->IsExactlyConstructor())
+                if (TPascalVariable* result = function->ResultVar(); result != nullptr && result->PasType() == oldType) {
+                    result->SetPasType(newType);
+                    if (newType != nullptr) result->SetPasTypeKind(newType->PasTypeKind());
+                }
             auto* typed = ElemCast<TAbsTypedElement>(m);
             if (typed == nullptr) continue;
             if (typed->PasType() == oldType) typed->SetPasType(newType);
@@ -301,6 +307,7 @@ void TPascalType::Clone(TAbsElement& source, IObjectHandler* objHandler, const T
     FHelps = src.FHelps;
     for (TPascalType* h : src.HelpedBy()) Links().HelpedBy.push_back(h);
     for (TPascalType* i : src.Interfaces()) AddInterface(i);
+    if (!src.AncestorGenericArgs().empty()) SetAncestorGenericArgs(src.AncestorGenericArgs());
 }
 
 void TPascalType::AddInterface(TPascalType* intf) {

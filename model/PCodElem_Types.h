@@ -125,6 +125,13 @@ public:
     // for that name in another unit.
     bool HasHelpers() const;
     const std::vector<TPascalType*>& Interfaces() const { return FLinks ? FLinks->Interfaces : NoTypes(); }
+    // The type arguments its ancestor list gives a generic ancestor of the run
+    // (TBox<TRec> of TRecBox = class(TBox<TRec>)), as written there: the
+    // ancestor itself stays the generic type.
+    const std::vector<TPascalType*>& AncestorGenericArgs() const {
+        return FLinks ? FLinks->AncestorArgs : NoTypes();
+    }
+    void SetAncestorGenericArgs(std::vector<TPascalType*> Args) { Links().AncestorArgs = std::move(Args); }
     bool HasInterface() const { return !Interfaces().empty(); }
     bool HasMembers() const { return !FMembers.Empty() || !FClassMembers.Empty(); }
     bool IsHelper() const { return FHelps != nullptr; }
@@ -193,6 +200,7 @@ private:
         std::vector<TPascalType*> HelpedBy;
         std::vector<TPascalType*> Interfaces;
         std::vector<TPascalType*> Implementers;
+        std::vector<TPascalType*> AncestorArgs;
     };
     static const std::vector<TPascalType*>& NoTypes() {
         static const std::vector<TPascalType*> none;

@@ -163,6 +163,9 @@ protected:
     int FRoutineDepth = 0;
     int FStructureDepth = 0;
     int FGenericArgsDepth = 0;
+    // The type arguments of the ancestor of the ancestor list being read,
+    // where it is a generic of the run.
+    std::vector<TPascalType*> FAncestorGenericArgs;
     // Declarations nested in their own kind, and the ancestors of a class or
     // interface: deeper than any real code, low enough that the documentation
     // of every level (members inherited, methods overridden further down)
@@ -579,6 +582,20 @@ public:
     TPascalType* GenericParamOfItsOwn();
     void PopGenericParamNames();
     void ParseGenericArgs(TAbsBaseElement*& Element);
+    // The instance of a generic of the run for these arguments, made where
+    // the run has none yet.
+    TAbsBaseElement* MakeGenericInstance(TAbsBaseElement& Generic, const std::vector<TAbsBaseElement*>& Args);
+    TAbsBaseElement* GenericInstanceOf(TAbsBaseElement& Generic, const std::vector<TPascalType*>& Args);
+    // A member of a generic ancestor of the run whose type is one of its
+    // parameters, reached through Through (a class that gives the ancestor
+    // its arguments): the member of that ancestor's instance, of the
+    // argument's type. Found itself otherwise.
+    TAbsElement* MemberOfAncestorInstance(TAbsElement* Found, TPascalType* Through);
+    // The type whose members a name standing alone that is a member of
+    // Owner was found among: the innermost with object's of Owner's class or
+    // a descendant, else the class of the routine being parsed or one it is
+    // nested in; nil for none of those.
+    TPascalType* UnqualifiedMemberScope(const TAbsTypedElement* Owner) const;
     static TPascalType* InstanceSteering(const TAbsSubprog* Called, const TAbsSubprog* Result);
     void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);

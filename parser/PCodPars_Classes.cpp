@@ -138,8 +138,11 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     TParserContext& ctx = *FContext;
     ctx.PushMinorDeclType(dtAncestorList);
     const TPascalKindOfType kind = Typ->PasTypeKind();
+    FAncestorGenericArgs.clear();
     TPascalType* ancestor = ParseReferencedType(
         kind == ktClass || kind == ktInterface || kind == ktOldObject ? kind : ktInterface, false);
+    std::vector<TPascalType*> ancestorArgs = std::move(FAncestorGenericArgs);
+    FAncestorGenericArgs.clear();
     // Another name of a class (TItems = TBase<T>.TItems) stands for the
     // class it renames: that one is the ancestor.
     for (int step = 0; ancestor != nullptr && step < kMaxDeclarationDepth; ++step) {
@@ -165,6 +168,10 @@ void TCodeParser::ParseAncestorList(bool AllowInterfaces, TPascalType* Typ) {
     if (ancestor != nullptr && ancestor != Typ) {
         Typ->SetOwner(ancestor);
         Typ->SetDefaultProperty(ancestor->DefaultProperty());
+        // A generic ancestor of the run given its arguments (class(TBox<TRec>)).
+        if (const std::vector<TPascalType*>* params = ancestor->GenericParams();
+            params != nullptr && ancestorArgs.size() == params->size())
+            Typ->SetAncestorGenericArgs(std::move(ancestorArgs));
     }
     for (;;) {
         const TToken token = ctx.CurrToken();

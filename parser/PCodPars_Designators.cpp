@@ -294,6 +294,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     // A cast to an array type indexed (TRecArray(P)[I]): its element.
                     innerElement = static_cast<TPascalType*>(st.Result)->BaseType();
                 }
+                // A default property inherited from a generic ancestor given
+                // its arguments (TSymbols = class(TSimpleList<TSymbol>))
+                // gives the argument.
+                if (defaultProp != nullptr && indexedType != nullptr)
+                    if (auto* own = ElemCast<TPascalProperty>(MemberOfAncestorInstance(defaultProp, indexedType)))
+                        defaultProp = own;
                 if (defaultProp != nullptr && defaultProp->BaseType() != nullptr)
                     ctx.PushSteer(defaultProp->BaseType(), puNone);
                 else if (innerElement != nullptr)
@@ -655,6 +661,28 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         }
         ctx.SetLastFoundWasSelf(isSelf);
     }
+    // A member a class inherits from a generic ancestor its ancestor list
+    // gives arguments (Item: T of TBox<T> in TRecBox = class(TBox<TRec>)) is
+    // of the argument's type there: the copy in that ancestor's instance
+    // steers what follows, and stands for the value the name gives. The
+    // references stay the member's own, as the name denotes it.
+    // So is it where the name is a variable's instance of such a member
+    // (RB.Item, the member of RB's class).
+    TAbsBaseElement* instanceMember = nullptr;
+    TAbsElement* declared = found;
+    if (auto* field = ElemCast<TPascalFieldInstance>(found); field != nullptr && field->StrucField() != nullptr)
+        declared = field->StrucField();
+    else if (auto* prop = ElemCast<TPascalPropertyInstance>(found); prop != nullptr && prop->Prop() != nullptr)
+        declared = prop->Prop();
+    if (const TAbsBaseElement* member = AsBase(declared);
+        member != nullptr && !isSelf && member->IsMember() && member->Owner() != nullptr &&
+        member->Owner()->GenericParams() != nullptr && !member->IsOverloaded()) {
+        TPascalType* through = ctx.PrevToken() == toDot ? selectedFrom
+                               : firstName              ? UnqualifiedMemberScope(member->Owner())
+                                                        : nullptr;
+        instanceMember = AsBase(MemberOfAncestorInstance(declared, through));
+        if (instanceMember == declared) instanceMember = nullptr;
+    }
 
     TAbsBaseElement* element = AsBase(found);
     const std::string& written = ctx.CurrSymbol();
@@ -837,13 +865,18 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             FForIn.Name = written;
         }
     }
-    ctx.AfterIdentifierResolved(AsBase(found));
+    ctx.AfterIdentifierResolved(AsBase(found), instanceMember);
     if (made != nullptr) ctx.PushSteer(made, puNone);
     // First.Name: the element's member; an index (Items[I]) steers by it
     // once it is read.
     if (St.OutsideElement != nullptr && (ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken()) == toDot)
         ctx.PushSteer(St.OutsideElement, puNone);
     St.FirstName = false;
+    // What is selected from the value, read or called is the copy's; an
+    // assignment's target stays the member.
+    if (instanceMember != nullptr && !IsAssignTarget && ctx.CurrToken() != toAssignment &&
+        (ctx.CurrToken() != toSymbol || ctx.NextToken() != toAssignment))
+        return instanceMember;
     return found;
 }
 

@@ -219,14 +219,19 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
     if (Element == nullptr || args.empty()) return;
     // A type outside the run is known by its name alone: its instance only
     // names it, with the arguments as written, open ones too (an ancestor
-    // TList<T> is not TList). An ancestor of the run stays its generic type.
+    // TList<T> is not TList). An ancestor of the run stays its generic type;
+    // the arguments the list gives it are kept for the members it passes on.
     const bool outside = !Element->Declared() && Element->IsExactlyType();
-    if (ctx.InMinorDeclType(dtAncestorList) && !outside) return;
+    if (ctx.InMinorDeclType(dtAncestorList) && !outside) {
+        if (FGenericArgsDepth == 1) {
+            FAncestorGenericArgs.clear();
+            for (TAbsBaseElement* a : args) FAncestorGenericArgs.push_back(ElemCast<TPascalType>(a));
+        }
+        return;
+    }
 
     TAbsBaseElement* instance = FSymbolFinder->ExistsGenericInstance(*Element, args);
     if (instance == nullptr) {
-        std::vector<TPascalType*> argTypes;
-        for (TAbsBaseElement* a : args) argTypes.push_back(ElemCast<TPascalType>(a));
         const std::string fullName = TAbsBaseElement::GetGenericInstanceFullName(*Element, args);
         const std::string name = Element->Name();
         const std::string ownFullName = name.substr(0, name.find('<')) + Element->GetGenericTypeFullName();
@@ -234,30 +239,46 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
             keepWritten(Element);
             return;
         }
-        instance = FObjectHandler->AddAnObject(Element->ElemClass(), fullName, ctx.Location(), Element->Scope(),
-                                               Element->IsInterface());
+        instance = MakeGenericInstance(*Element, args);
         if (instance == nullptr) return;
-        instance->Clone(*Element, FObjectHandler.get(), ctx.Location(), &ctx);
-        instance->SetName(fullName);
-        auto* instanceType = ElemCast<TPascalType>(instance);
-        const std::vector<TPascalType*>* params = instance->GenericParams();
-        const std::vector<TPascalType*> paramsCopy = params != nullptr ? *params : std::vector<TPascalType*>{};
-        for (std::size_t i = 0; i < argTypes.size(); ++i) {
-            instance->AddGenericArg(argTypes[i]);
-            if (instanceType != nullptr && i < paramsCopy.size() && argTypes[i] != nullptr)
-                instanceType->ReplaceMemberType(paramsCopy[i], argTypes[i]);
-        }
-        instance->ClearGenericParams();
-        instance->SetNumGenericParams(0);
-        if (auto* typed = ElemCast<TAbsTypedElement>(instance);
-            typed != nullptr && argTypes.size() == 1 && typed->PasTypeKind() != ktClass && argTypes[0] != nullptr) {
-            typed->SetBaseType(argTypes[0]);
-            typed->SetBaseTypeKind(argTypes[0]->PasTypeKind());
-        }
-        FSymbolFinder->AddSymbol(instance);
     }
     keepWritten(instance);
     Element = instance;
+}
+
+TAbsBaseElement* TCodeParser::MakeGenericInstance(TAbsBaseElement& Generic, const std::vector<TAbsBaseElement*>& Args) {
+    TParserContext& ctx = *FContext;
+    std::vector<TPascalType*> argTypes;
+    for (TAbsBaseElement* a : Args) argTypes.push_back(ElemCast<TPascalType>(a));
+    const std::string fullName = TAbsBaseElement::GetGenericInstanceFullName(Generic, Args);
+    TAbsBaseElement* instance = FObjectHandler->AddAnObject(Generic.ElemClass(), fullName, ctx.Location(),
+                                                            Generic.Scope(), Generic.IsInterface());
+    if (instance == nullptr) return nullptr;
+    instance->Clone(Generic, FObjectHandler.get(), ctx.Location(), &ctx);
+    instance->SetName(fullName);
+    auto* instanceType = ElemCast<TPascalType>(instance);
+    const std::vector<TPascalType*>* params = instance->GenericParams();
+    const std::vector<TPascalType*> paramsCopy = params != nullptr ? *params : std::vector<TPascalType*>{};
+    for (std::size_t i = 0; i < argTypes.size(); ++i) {
+        instance->AddGenericArg(argTypes[i]);
+        if (instanceType != nullptr && i < paramsCopy.size() && argTypes[i] != nullptr)
+            instanceType->ReplaceMemberType(paramsCopy[i], argTypes[i]);
+    }
+    instance->ClearGenericParams();
+    instance->SetNumGenericParams(0);
+    if (auto* typed = ElemCast<TAbsTypedElement>(instance);
+        typed != nullptr && argTypes.size() == 1 && typed->PasTypeKind() != ktClass && argTypes[0] != nullptr) {
+        typed->SetBaseType(argTypes[0]);
+        typed->SetBaseTypeKind(argTypes[0]->PasTypeKind());
+    }
+    FSymbolFinder->AddSymbol(instance);
+    return instance;
+}
+
+TAbsBaseElement* TCodeParser::GenericInstanceOf(TAbsBaseElement& Generic, const std::vector<TPascalType*>& Args) {
+    const std::vector<TAbsBaseElement*> args(Args.begin(), Args.end());
+    if (TAbsBaseElement* found = FSymbolFinder->ExistsGenericInstance(Generic, args)) return found;
+    return MakeGenericInstance(Generic, args);
 }
 
 }  // namespace orl

@@ -283,7 +283,10 @@ public:
 
     // --- Identifier hooks (called around each resolution) ---
     void BeforeIdentifierResolved() {}
-    void AfterIdentifierResolved(TAbsBaseElement* Obj);
+    // SteerBy, where given, is the element whose value steers what follows
+    // in Obj's place: the copy in an instance that stands for Obj (a member of
+    // a generic ancestor, of the ancestor's argument there).
+    void AfterIdentifierResolved(TAbsBaseElement* Obj, TAbsBaseElement* SteerBy = nullptr);
     void CheckUnresolvedIdentifier(const TWithStack& WithStack);
     bool UpdateWithStackNeeded(TAbsBaseElement* FoundObj, bool& Typecasted, TAbsTypedElement*& TypecastType);
     int ExpectedNumCallParams() const;

@@ -56,7 +56,8 @@ void TParserContext::AddSpecialRoutineRef(TAbsBaseElement* Obj) {
     Obj->Refs().FinalAddReference(Obj, this, loc, TKindSet{}, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
-void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
+void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj, TAbsBaseElement* SteerBy) {
+    TAbsBaseElement* const steering = SteerBy != nullptr ? SteerBy : Obj;
     // The type a member after a dot was selected from, before the steps
     // below pop it: for X.Create the class constructed.
     TPascalType* const selectedFrom = FPrevToken == toDot ? CurrSteerType() : nullptr;
@@ -106,20 +107,20 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
         break;
     case toRightPar:
         if (InMinorCodeType(mtAs) && Obj != nullptr) {
-            PushSteer(Obj->SteeringType(), puAfterAs);
+            PushSteer(steering->SteeringType(), puAfterAs);
             PopMinorCodeType(mtAs);
         }
         break;
     case toLeftBrack:
         if (Obj != nullptr)
-            PushSteer(Obj->SteeringType(), puBeforeElement);
+            PushSteer(steering->SteeringType(), puBeforeElement);
         else
             PushNilSteer();
         break;
     case toRightBrack:
         ElementSelected();
         if (InMinorCodeType(mtAs) && Obj != nullptr) {
-            PushSteer(Obj->SteeringType(), puAfterElement);
+            PushSteer(steering->SteeringType(), puAfterElement);
             PopMinorCodeType(mtAs);
         }
         break;
@@ -141,7 +142,7 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj) {
     default:
         if (InMinorCodeType(mtInInherited) && FCurrToken == toSymbol && FCurrKeyword != sNone)
             PopMinorCodeType(mtInInherited);
-        PushSteerForResolved(Obj);
+        PushSteerForResolved(steering);
         break;
     }
 

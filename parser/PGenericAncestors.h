@@ -1,0 +1,26 @@
+#pragma once
+// The arguments a generic type of the run takes where its members are
+// reached through a class that descends from it with arguments given
+// (TRecBox = class(TBox<TRec>)), through a chain of generic classes between
+// (TB<T> = class(TA<T>), TC = class(TB<TRec>)) or through an instance of
+// such a class (TB<TRec> itself).
+
+#include <vector>
+
+namespace orl {
+
+class TAbsBaseElement;
+class TPascalType;
+
+// The arguments of Generic's parameters, in their order, where a member of
+// Generic is reached through Through: empty when Through does not descend
+// from Generic, is Generic, or leaves a parameter open (a method of a
+// generic descendant, TB<T>, naming a member of TA<T>).
+std::vector<TPascalType*> AncestorInstanceArgs(const TPascalType* Through, const TPascalType* Generic);
+
+// Whether Member, a member of Generic, is of one of Generic's parameters
+// (FItem: T, property Item: T, function Get: T): the member of an instance
+// is of the argument there.
+bool TypedByGenericParam(const TAbsBaseElement* Member, const TPascalType* Generic);
+
+}  // namespace orl
