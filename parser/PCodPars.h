@@ -292,6 +292,10 @@ public:
     // their types: a member of Before (a class or record of the table) where
     // it is given, else a constant, variable or function of a unit used.
     TPascalType* OutsideValueType(std::string_view Name, const TPascalType* Before);
+    // The type the table gives the member of that name of the first ancestor
+    // outside the run of the class of the routine being parsed (Canvas of a
+    // TGraphicControl); nil where it gives none.
+    TPascalType* OutsideAncestorsMemberType(std::string_view Name);
     // The run's type of a type name of that table: a basic type, the run's
     // type of the name, or one standing for a class or record not in the run.
     TPascalType* OutsideTypeNamed(std::string_view Name);

@@ -780,18 +780,22 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         // A cast to a class or record of the table of outside types (with
         // WordRec(W) do), or a call of a function that table gives such a
         // result (with ScreenToClient(P) do, a TPoint), opens the members
-        // that table gives it.
+        // that table gives it; so does a member of that ancestor the table
+        // gives such a type (Canvas a TCanvas), whose members the tables
+        // then tell from the class's own.
         const TToken after = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
         if (firstName && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0 &&
             FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0) {
-            TPascalType* cast = after != toLeftPar ? nullptr
+            const bool inherited = after != toLeftPar && FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written));
+            TPascalType* cast = inherited                 ? OutsideAncestorsMemberType(written)
+                                : after != toLeftPar      ? nullptr
                                 : OutsideStructure(written) != TOutsideStructure::None
                                     ? OutsideTypeNamed(written)
                                     : OutsideValueType(written, nullptr);
             if (cast != nullptr && !cast->Declared() && !cast->PreDefined() &&
                 OutsideStructure(cast->Name()) != TOutsideStructure::None)
                 FWithStack.SetOpened(ctx.NumPendingWith(), FWithObjectNo, cast, Location());
-            else if (after == toLeftPar || FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written)))
+            else if (after == toLeftPar || inherited)
                 FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
         }
         St.OutsideElement = OutsideMemberElement(St, firstName, selectedFrom);

@@ -86,6 +86,17 @@ TPascalType* TCodeParser::RenamedOutsideType(TPascalType* Type) {
     return basic != nullptr ? basic : Type;
 }
 
+TPascalType* TCodeParser::OutsideAncestorsMemberType(std::string_view Name) {
+    TParserContext& ctx = *FContext;
+    if (ctx.SubProgsStack().empty()) return nullptr;
+    const TAbsSubprog* method = ctx.GetBottomSubprogsStack()->Sub();
+    const auto* owner = method != nullptr ? ElemCast<TPascalType>(method->Owner()) : nullptr;
+    const std::string outside = owner != nullptr ? TSymbolFinder::OutsideClassName(owner) : std::string();
+    if (outside.empty()) return nullptr;
+    const std::string_view type = OutsideMemberType(outside, Name);
+    return type == "constructor" ? nullptr : OutsideTypeNamed(type);
+}
+
 TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalType* Before) {
     if (Before != nullptr) {
         // A member of a class or record the run knows by name only, or one

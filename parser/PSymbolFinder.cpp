@@ -703,6 +703,46 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         IsSelf = true;
         return FinalSteps(callingSub->Owner(), NameKey, WithStack);
     }
+    // Inside a with of an object whose type (or an ancestor of it) the run
+    // does not hold, the table of the run-time library's classes tells
+    // whether a name standing alone, or before a dot, is that object's;
+    // where it cannot, a member of the scope is not taken for it. The
+    // object's member hides a local or parameter of its name (Name of a
+    // TComponent). True when that decides the name (Decided, nil for none);
+    // Alone is what the symbol table holds of it.
+    const auto NameInsideOutsideWith = [&](TAbsElement* Alone, TAbsElement*& Decided) {
+        Decided = nullptr;
+        const bool outsideWith = AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader);
+        // A protected member of the outside class (TControl.Changed) is not
+        // seen from a routine of another class: the local is meant there.
+        TAbsElement* found = nullptr;
+        std::string outsideClass;
+        const TOutsideWith inWith = outsideWith ? NameInOutsideWith(NameKey, callingSub, *WithStack, found, &outsideClass)
+                                                : TOutsideWith::NotInAny;
+        const bool hidesLocal =
+            inWith == TOutsideWith::Found ||
+            (inWith == TOutsideWith::Outside &&
+             OutsidePublicMember(outsideClass, Run().StringTable().GetString(NameKey)));
+        if (Alone != nullptr && Alone->IsLocal() && !hidesLocal) {
+            Decided = Alone;
+            return true;
+        }
+        if (!outsideWith) return false;
+        switch (inWith) {
+        case TOutsideWith::Found:
+            Decided = found;
+            return true;
+        case TOutsideWith::Outside:
+            return true;
+        case TOutsideWith::NotInAny:  // the scope's, as outside the with
+            return false;
+        case TOutsideWith::Unknown:
+            Decided = HelperMemberInUnknownWith(NameKey, callingSub, WithStack);
+            if (Decided == nullptr) Decided = NameInsideUnknownWith(Alone);
+            return true;
+        }
+        return false;
+    };
     TAbsElement* R = nullptr;
     bool stop = false;
     TPascalType* steer = FContext.CurrSteerType();
@@ -744,6 +784,28 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             }
             return FinalSteps(nullptr, NameKey, WithStack);
         }
+        // A name before a dot inside a with of an object of a class outside
+        // the run (Brush.Color inside with Canvas do) is the object's where
+        // the table of those classes gives the class a member of the name:
+        // no namesake of Self or of the scope is meant.
+        if (R == nullptr && !afterDot && !FContext.InPropertyDeclaration() && AnyWithEntryUnknown(WithStack) &&
+            !FContext.InMinorCodeType(mtWithHeader)) {
+            TAbsElement* found = nullptr;
+            std::string outsideClass;
+            switch (NameInOutsideWith(NameKey, callingSub, *WithStack, found, &outsideClass)) {
+            case TOutsideWith::Found:
+                return FinalSteps(found, NameKey, WithStack);
+            case TOutsideWith::Outside:
+                if (TAbsElement* alone = FSymbolTable.GetSymbol(NameKey);
+                    alone != nullptr && alone->IsLocal() &&
+                    !OutsidePublicMember(outsideClass, Run().StringTable().GetString(NameKey)))
+                    return FinalSteps(alone, NameKey, WithStack);
+                return FinalSteps(nullptr, NameKey, WithStack);
+            case TOutsideWith::NotInAny:
+            case TOutsideWith::Unknown:
+                break;
+            }
+        }
         // Nor is one selected from what has no known type at all
         // (LongRec(W).Hi with LongRec unknown): no namesake of the scope.
         if (R == nullptr && steer == nullptr && !ForceSymbolTableUse && !FContext.InPropertyDeclaration() && afterDot)
@@ -768,37 +830,7 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
             return FinalSteps(afterDot ? nullptr : R, NameKey, WithStack);
     } else {
         R = FSymbolTable.GetSymbol(NameKey);
-        // Inside a with of an object whose type (or an ancestor of it) the
-        // run does not hold, the table of the run-time library's classes
-        // tells whether the name is that object's; where it cannot, a member
-        // of the scope is not taken for it. The object's member hides a
-        // local or parameter of its name (Name of a TComponent).
-        const bool outsideWith = AnyWithEntryUnknown(WithStack) && !FContext.InMinorCodeType(mtWithHeader);
-        // A protected member of the outside class (TControl.Changed) is not
-        // seen from a routine of another class: the local is meant there.
-        TAbsElement* found = nullptr;
-        std::string outsideClass;
-        const TOutsideWith inWith = outsideWith ? NameInOutsideWith(NameKey, callingSub, *WithStack, found, &outsideClass)
-                                                : TOutsideWith::NotInAny;
-        const bool hidesLocal =
-            inWith == TOutsideWith::Found ||
-            (inWith == TOutsideWith::Outside &&
-             OutsidePublicMember(outsideClass, Run().StringTable().GetString(NameKey)));
-        if (R != nullptr && R->IsLocal() && !hidesLocal) return FinalSteps(R, NameKey, WithStack);
-        if (outsideWith) {
-            switch (inWith) {
-            case TOutsideWith::Found:
-                return FinalSteps(found, NameKey, WithStack);
-            case TOutsideWith::Outside:
-                return FinalSteps(nullptr, NameKey, WithStack);
-            case TOutsideWith::NotInAny:  // the scope's, as outside the with
-                break;
-            case TOutsideWith::Unknown:
-                if (TAbsElement* helped = HelperMemberInUnknownWith(NameKey, callingSub, WithStack))
-                    return FinalSteps(helped, NameKey, WithStack);
-                return FinalSteps(NameInsideUnknownWith(R), NameKey, WithStack);
-            }
-        }
+        if (TAbsElement* decided = nullptr; NameInsideOutsideWith(R, decided)) return FinalSteps(decided, NameKey, WithStack);
 
         if (R != nullptr && steer != nullptr) {
             if (TAbsElement* member = FindTypeMember(NameKey, callingSub, steer, WithStack, stop))
