@@ -447,13 +447,15 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdent
     const std::int32_t key = FChosen.empty() ? -1 : FChosen.front().Elem->NameKey();
     // After a dot, the model notes in the qualifier's reference the member
     // reached through it, also where the member itself has no reference
-    // there (an abstract method called). Those references are the instance's
-    // where the qualifier was bound to one (FTok.Depth.Push, Depth a property
-    // of the class of the field FTok).
+    // there (an abstract method called). Where the qualifier's own
+    // references note none, those of the instance it was bound to may
+    // (FTok.Depth.Push, Depth a property of the class of the field FTok).
     if (Site.Qualifier != nullptr && FChosen.size() != 1) {
         const std::int32_t nameKey = key != -1 ? key : (K.Size() == 0 ? -1 : K.At(0).Elem->NameKey());
-        const TAbsElement* qualifier = Site.QualifierBound != nullptr ? Site.QualifierBound : Site.Qualifier;
-        if (TAbsElement* reached = MemberReachedAt(qualifier, Loc, nameKey, Site.Occurrence)) {
+        for (const TAbsElement* qualifier : {Site.Qualifier, Site.QualifierBound}) {
+            TAbsElement* reached =
+                qualifier != nullptr ? MemberReachedAt(qualifier, Loc, nameKey, Site.Occurrence) : nullptr;
+            if (reached == nullptr) continue;
             const TAbsElement* declared = DocumentedElement(reached);
             for (int i = 0; i < K.ModulesBegin(); ++i) {
                 const TCandidate c = K.At(static_cast<std::size_t>(i));
