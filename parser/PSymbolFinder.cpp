@@ -786,25 +786,17 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
         }
         // A name before a dot inside a with of an object of a class outside
         // the run (Brush.Color inside with Canvas do) is the object's where
-        // the table of those classes gives the class a member of the name:
-        // no namesake of Self or of the scope is meant.
+        // the table of those classes gives the class a public member of the
+        // name: no namesake of Self or of the scope is meant.
         if (R == nullptr && !afterDot && !FContext.InPropertyDeclaration() && AnyWithEntryUnknown(WithStack) &&
             !FContext.InMinorCodeType(mtWithHeader)) {
             TAbsElement* found = nullptr;
             std::string outsideClass;
-            switch (NameInOutsideWith(NameKey, callingSub, *WithStack, found, &outsideClass)) {
-            case TOutsideWith::Found:
-                return FinalSteps(found, NameKey, WithStack);
-            case TOutsideWith::Outside:
-                if (TAbsElement* alone = FSymbolTable.GetSymbol(NameKey);
-                    alone != nullptr && alone->IsLocal() &&
-                    !OutsidePublicMember(outsideClass, Run().StringTable().GetString(NameKey)))
-                    return FinalSteps(alone, NameKey, WithStack);
+            // A protected one (TFPCustomCanvas.FFont) is not seen from a
+            // routine of another class: the scope's name is meant there.
+            if (NameInOutsideWith(NameKey, callingSub, *WithStack, found, &outsideClass) == TOutsideWith::Outside &&
+                OutsidePublicMember(outsideClass, Run().StringTable().GetString(NameKey)))
                 return FinalSteps(nullptr, NameKey, WithStack);
-            case TOutsideWith::NotInAny:
-            case TOutsideWith::Unknown:
-                break;
-            }
         }
         // Nor is one selected from what has no known type at all
         // (LongRec(W).Hi with LongRec unknown): no namesake of the scope.
