@@ -6,6 +6,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/PGenericAncestors.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
@@ -259,10 +260,27 @@ TAbsBaseElement* TCodeParser::MakeGenericInstance(TAbsBaseElement& Generic, cons
     auto* instanceType = ElemCast<TPascalType>(instance);
     const std::vector<TPascalType*>* params = instance->GenericParams();
     const std::vector<TPascalType*> paramsCopy = params != nullptr ? *params : std::vector<TPascalType*>{};
+    // A constrained parameter's place in the list holds its constraint (T of
+    // TList<T: class> is TObject there): the members are typed by the
+    // parameter's own name.
+    std::vector<TPascalType*> named(argTypes.size(), nullptr);
+    if (instanceType != nullptr)
+        for (const TMembers* list : {&instanceType->Members(), &instanceType->ClassMembers()})
+            for (TAbsBaseElement* m : list->Items()) {
+                TPascalType* types[3] = {m != nullptr ? m->PasType() : nullptr, nullptr, nullptr};
+                if (const auto* typed = ElemCast<TAbsTypedElement>(m)) types[1] = typed->BaseType();
+                if (const auto* function = ElemCast<TPascalFunction>(m)) types[2] = function->ResultType();
+                for (TPascalType* t : types)
+                    if (const int i = t != nullptr ? GenericParamIndex(t, Generic) : -1;
+                        i >= 0 && static_cast<std::size_t>(i) < named.size() && named[i] == nullptr)
+                        named[static_cast<std::size_t>(i)] = t;
+            }
     for (std::size_t i = 0; i < argTypes.size(); ++i) {
         instance->AddGenericArg(argTypes[i]);
         if (instanceType != nullptr && i < paramsCopy.size() && argTypes[i] != nullptr)
             instanceType->ReplaceMemberType(paramsCopy[i], argTypes[i]);
+        if (instanceType != nullptr && named[i] != nullptr && named[i] != paramsCopy[i] && argTypes[i] != nullptr)
+            instanceType->ReplaceMemberType(named[i], argTypes[i]);
     }
     instance->ClearGenericParams();
     instance->SetNumGenericParams(0);

@@ -1,27 +1,75 @@
 #include "parser/PGenericAncestors.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 
 namespace orl {
+
+std::vector<std::string> DeclaredGenericParamNames(const TAbsBaseElement& Generic) {
+    std::vector<std::string> names;
+    const TAnalysisGlobals* run = Generic.Run();
+    if (run == nullptr) return names;
+    const auto found = run->GenericParamNames.find(&Generic);
+    if (found == run->GenericParamNames.end()) return names;
+    const std::string& text = found->second;  // "<K,V>"
+    std::string name;
+    for (const char c : text) {
+        if (c == '<') continue;
+        if (c == ',' || c == '>') {
+            names.push_back(name);
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    return names;
+}
+
 namespace {
 
-// A generic's parameter and the argument it takes.
-using TBound = std::vector<std::pair<const TPascalType*, TPascalType*>>;
+// A generic's parameter, as the element in its list and the name it
+// declares it by (a constraint takes the parameter's place in the list, T
+// of TList<T: class> being TObject there), and the argument it takes.
+struct TParam {
+    const TPascalType* Listed;
+    std::string Name;
+};
+using TBound = std::vector<std::pair<TParam, TPascalType*>>;
 
 constexpr int kMaxAncestors = 64;
 
-// A parameter is the element its generic declares, or one of its name (a
-// type parameter is named alike in a generic's ancestor list).
-const std::pair<const TPascalType*, TPascalType*>* BindingOf(const TPascalType* Param, const TBound& Bound) {
+std::vector<TParam> ParamsOf(const TAbsBaseElement& Generic) {
+    std::vector<TParam> params;
+    const std::vector<TPascalType*>* listed = Generic.GenericParams();
+    if (listed == nullptr) return params;
+    const std::vector<std::string> names = DeclaredGenericParamNames(Generic);
+    for (std::size_t i = 0; i < listed->size(); ++i)
+        params.push_back({(*listed)[i], i < names.size() ? names[i]
+                                        : (*listed)[i] != nullptr ? (*listed)[i]->Name()
+                                                                  : std::string()});
+    return params;
+}
+
+// Whether Type stands for the parameter: the element its list holds, or the
+// type of no known kind of its name that the generic's members and
+// ancestor list are typed by.
+bool IsParam(const TPascalType* Type, const TParam& Param) {
+    if (Type == nullptr) return false;
+    if (Type == Param.Listed) return true;
+    return !Param.Name.empty() && Type->PasTypeKind() == ktUnknown && !Type->Declared() &&
+           SameTextAscii(Type->Name(), Param.Name);
+}
+
+const std::pair<TParam, TPascalType*>* BindingOf(const TPascalType* Type, const TBound& Bound) {
     for (const auto& pair : Bound)
-        if (pair.first == Param) return &pair;
-    if (Param != nullptr)
-        for (const auto& pair : Bound)
-            if (pair.first != nullptr && SameTextAscii(pair.first->Name(), Param->Name())) return &pair;
+        if (pair.first.Listed == Type) return &pair;
+    for (const auto& pair : Bound)
+        if (IsParam(Type, pair.first)) return &pair;
     return nullptr;
 }
 
@@ -30,7 +78,7 @@ TPascalType* Substituted(TPascalType* Arg, const TBound& Bound) {
     return bound != nullptr ? bound->second : Arg;
 }
 
-TBound Bind(const std::vector<TPascalType*>& Params, const std::vector<TPascalType*>& Args, const TBound& Bound) {
+TBound Bind(const std::vector<TParam>& Params, const std::vector<TPascalType*>& Args, const TBound& Bound) {
     TBound next;
     for (std::size_t i = 0; i < Params.size() && i < Args.size(); ++i)
         next.emplace_back(Params[i], Substituted(Args[i], Bound));
@@ -40,15 +88,14 @@ TBound Bind(const std::vector<TPascalType*>& Params, const std::vector<TPascalTy
 }  // namespace
 
 std::vector<TPascalType*> AncestorInstanceArgs(const TPascalType* Through, const TPascalType* Generic) {
-    const std::vector<TPascalType*>* params = Generic != nullptr ? Generic->GenericParams() : nullptr;
-    if (Through == nullptr || Through == Generic || params == nullptr || params->empty()) return {};
+    if (Through == nullptr || Generic == nullptr || Through == Generic) return {};
+    const std::vector<TParam> params = ParamsOf(*Generic);
+    if (params.empty()) return {};
     TBound bound;
     // The parameters of the generics on the way: an argument that is one of
     // them is still open.
-    std::vector<const TPascalType*> open(params->begin(), params->end());
-    auto noteOpen = [&](const std::vector<TPascalType*>* Params) {
-        if (Params != nullptr) open.insert(open.end(), Params->begin(), Params->end());
-    };
+    std::vector<TParam> open = params;
+    auto noteOpen = [&](const std::vector<TParam>& Params) { open.insert(open.end(), Params.begin(), Params.end()); };
     const TAbsTypedElement* t = Through;
     for (int depth = 0; t != Generic; ++depth) {
         if (t == nullptr || depth >= kMaxAncestors || !t->IsExactlyType()) return {};
@@ -59,42 +106,46 @@ std::vector<TPascalType*> AncestorInstanceArgs(const TPascalType* Through, const
         const TAbsBaseElement* base = typ->BaseGenericType();
         const std::vector<TPascalType*>* args = typ->GenericArgs();
         if (base != nullptr && args != nullptr && base->GenericParams() != nullptr) {
-            noteOpen(base->GenericParams());
-            bound = Bind(*base->GenericParams(), *args, bound);
+            const std::vector<TParam> own = ParamsOf(*base);
+            noteOpen(own);
+            bound = Bind(own, *args, bound);
         } else {
-            noteOpen(typ->GenericParams());
+            noteOpen(ParamsOf(*typ));
         }
         // Its ancestor list gives the ancestor's parameters their arguments.
         const TAbsTypedElement* ancestor = typ->Owner();
         if (ancestor == nullptr || ancestor == typ || !ancestor->IsExactlyType()) return {};
-        const std::vector<TPascalType*>* ancestorParams = static_cast<const TPascalType*>(ancestor)->GenericParams();
         const std::vector<TPascalType*>& given = typ->AncestorGenericArgs();
-        if (ancestorParams != nullptr && !given.empty())
-            bound = Bind(*ancestorParams, given, bound);
+        if (static_cast<const TPascalType*>(ancestor)->GenericParams() != nullptr && !given.empty())
+            bound = Bind(ParamsOf(*static_cast<const TPascalType*>(ancestor)), given, bound);
         else
             bound.clear();
         t = ancestor;
     }
     std::vector<TPascalType*> result;
-    for (const TPascalType* param : *params) {
-        const auto* binding = BindingOf(param, bound);
-        TPascalType* arg = binding != nullptr ? binding->second : nullptr;
-        if (arg == nullptr || std::find(open.begin(), open.end(), arg) != open.end()) return {};
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        TPascalType* arg = i < bound.size() ? bound[i].second : nullptr;
+        if (arg == nullptr) return {};
+        for (const TParam& p : open)
+            if (IsParam(arg, p)) return {};
         result.push_back(arg);
     }
     return result;
 }
 
+int GenericParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic) {
+    const std::vector<TParam> params = ParamsOf(Generic);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (IsParam(Type, params[i])) return static_cast<int>(i);
+    return -1;
+}
+
 bool TypedByGenericParam(const TAbsBaseElement* Member, const TPascalType* Generic) {
-    const std::vector<TPascalType*>* params = Generic != nullptr ? Generic->GenericParams() : nullptr;
-    if (Member == nullptr || params == nullptr) return false;
-    auto isParam = [&](const TPascalType* Type) {
-        return Type != nullptr && std::find(params->begin(), params->end(), Type) != params->end();
-    };
+    if (Member == nullptr || Generic == nullptr || Generic->GenericParams() == nullptr) return false;
     if (const auto* function = ElemCast<TPascalFunction>(Member))
-        return !Member->IsExactlyConstructor() && isParam(function->ResultType());
+        return !Member->IsExactlyConstructor() && GenericParamIndex(function->ResultType(), *Generic) >= 0;
     if (const auto* typed = ElemCast<TAbsTypedElement>(Member))
-        return isParam(typed->PasType()) || isParam(typed->BaseType());
+        return GenericParamIndex(typed->PasType(), *Generic) >= 0 || GenericParamIndex(typed->BaseType(), *Generic) >= 0;
     return false;
 }
 

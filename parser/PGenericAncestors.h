@@ -5,6 +5,7 @@
 // (TB<T> = class(TA<T>), TC = class(TB<TRec>)) or through an instance of
 // such a class (TB<TRec> itself).
 
+#include <string>
 #include <vector>
 
 namespace orl {
@@ -17,6 +18,15 @@ class TPascalType;
 // from Generic, is Generic, or leaves a parameter open (a method of a
 // generic descendant, TB<T>, naming a member of TA<T>).
 std::vector<TPascalType*> AncestorInstanceArgs(const TPascalType* Through, const TPascalType* Generic);
+
+// The names Generic declares its parameters by, in their order (a
+// constraint takes a parameter's place in its list of parameters).
+std::vector<std::string> DeclaredGenericParamNames(const TAbsBaseElement& Generic);
+
+// The place among Generic's parameters of the one Type stands for: the
+// parameter itself, or the type of no known kind of its name its members
+// are typed by; -1 for none.
+int GenericParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic);
 
 // Whether Member, a member of Generic, is of one of Generic's parameters
 // (FItem: T, property Item: T, function Get: T): the member of an instance
