@@ -179,6 +179,17 @@ type
     function Get: T;
   end;
 
+  TRefCountedObject = class
+  end;
+
+  TObjectList<T: TRefCountedObject> = class
+  protected
+    function GetItem(Index: Integer): T;
+  public
+    function First: T;
+    property Items[Index: Integer]: T read GetItem; default;
+  end;
+
 implementation
 
 function TSimpleStack<T>.GetPeek: T; begin Result := FItems[FCount - 1]; end;
@@ -188,6 +199,8 @@ function TSimpleList<T>.GetItems(const Idx: Integer): T; begin Result := FItems[
 procedure TSimpleList<T>.Add(const Item: T); begin Inc(FCount); end;
 function TPairOf<K, V>.Value: V; begin Result := FValue; end;
 function TValueBox<T>.Val: T; begin Result := FVal; end;
+function TObjectList<T>.GetItem(Index: Integer): T; begin Result := nil; end;
+function TObjectList<T>.First: T; begin Result := nil; end;
 
 end.
 )"},
@@ -243,6 +256,16 @@ type
   ITokenizerGetter = interface(IGetter<TTokenizer>)
   end;
 
+  TParserRule = class(TRefCountedObject)
+  public
+    procedure ResetState;
+  end;
+
+  TParserRules = class (TObjectList<TParserRule>)
+  public
+    procedure ResetStates;
+  end;
+
 implementation
 
 procedure TTokenizer.Free; begin end;
@@ -275,6 +298,14 @@ begin
   Result := Value.Line + FValue.Line; { pair value }
 end;
 
+procedure TParserRule.ResetState; begin end;
+
+procedure TParserRules.ResetStates;
+begin
+  for var I := 0 to 1 do
+    Items[I].ResetState; { constrained inside }
+end;
+
 function TNamedTokenizer.Where: Integer;
 begin
   Result := Val.Pos + FVal.Pos; { chain inside }
@@ -287,12 +318,18 @@ end.
 interface
 
 uses
-  Contexts;
+  Containers, Contexts;
 
 function Use(S: TUnitContextStack; L: TFuncSymbolList; P: TNamedPair; N: TNamedTokenizer;
   G: ITokenizerGetter): Integer;
+procedure UseRules(R: TParserRules; O: TObjectList<TParserRule>);
 
 implementation
+
+procedure UseRules(R: TParserRules; O: TObjectList<TParserRule>);
+begin
+  R[0].ResetState; O.First.ResetState; { constrained outside }
+end;
 
 function Use(S: TUnitContextStack; L: TFuncSymbolList; P: TNamedPair; N: TNamedTokenizer;
   G: ITokenizerGetter): Integer;
@@ -343,6 +380,13 @@ const TListedCase kInheritedCases[] = {
     {"Users", "{ pair and chain outside }",
      "Result P* Value=Containers.TPairOf<K,V>.Value Line=Contexts.TUnitContext.Line N* "
      "Val=Containers.TValueBox<T>.Val Pos=Contexts.TTokenizer.Pos"},
+    // A parameter with a constraint, whose place in the list the constraint
+    // takes: its name types the members.
+    {"Contexts", "{ constrained inside }",
+     "Items=Containers.TObjectList<T>.Items I* ResetState=Contexts.TParserRule.ResetState"},
+    {"Users", "{ constrained outside }",
+     "R* ResetState=Contexts.TParserRule.ResetState O* First=Containers.TObjectList<T>.First "
+     "ResetState=Contexts.TParserRule.ResetState"},
     {"Users", "{ interface outside }", "Result G* Get=Containers.IGetter<T>.Get Pos=Contexts.TTokenizer.Pos"},
 };
 
