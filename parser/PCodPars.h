@@ -285,9 +285,18 @@ public:
     // The type of what a routine of a run-time library unit not in the run
     // returns, by its name; nil where that is not known.
     TPascalType* OutsideResultType(const std::string& Name);
+    // Math's Min or Max called by that name with the arguments after the
+    // current "(": the type of the overload its arguments choose, the
+    // widest of theirs; nil where an argument is no literal or name of a
+    // number type known here.
+    TPascalType* MinMaxResultType(std::string_view Name);
     // Whether the unit being parsed names the unit (SysUtils, or a name
     // ending in ".SysUtils") in its uses lists.
     bool UsesUnitNamed(std::string_view Unit);
+    // Whether the name is a pointer, array or class reference type that a
+    // unit the module uses, or System, declares outside the run (PBCD,
+    // PClass): a cast to it.
+    bool OutsideDeclaredCast(std::string_view Name);
     // The type of a name of a unit or class not in the run, by the table of
     // their types: a member of Before (a class or record of the table) where
     // it is given, else a constant, variable or function of a unit used.

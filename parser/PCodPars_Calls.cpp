@@ -309,6 +309,7 @@ bool TCodeParser::UsesUnitNamed(std::string_view Unit) {
 }
 
 TPascalType* TCodeParser::OutsideResultType(const std::string& Name) {
+    if (TPascalType* widest = MinMaxResultType(Name)) return widest;
     const std::optional<TOutsideResult> result =
         OutsideRoutineResult(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); });
     if (!result) return nullptr;
@@ -359,9 +360,12 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         !FContext->InMinorCodeType(mtAfterAt)) {
         if (Element == nullptr && FContext->PrevToken() != toDot && FContext->CurrToken() == toLeftPar) {
             ResultType = OutsideResultType(FContext->CurrSymbol());
-            // TFontDialog(Comp): a cast to a class or record of the table.
-            if (ResultType == nullptr && OutsideStructure(FContext->CurrSymbol()) != TOutsideStructure::None &&
-                param->Objs().empty() && !param->CastTo()) {
+            // TFontDialog(Comp): a cast to a class or record of the table;
+            // PBCD(Buffer), PClass(P): to a pointer or array type of a unit
+            // used, or of System.
+            if (ResultType == nullptr && param->Objs().empty() && !param->CastTo() &&
+                (OutsideStructure(FContext->CurrSymbol()) != TOutsideStructure::None ||
+                 OutsideDeclaredCast(FContext->CurrSymbol()))) {
                 if (TPascalType* cast = OutsideTypeNamed(FContext->CurrSymbol())) {
                     param->SetResultingType(cast);
                     param->SetCastTo(true);
@@ -534,6 +538,11 @@ void TCodeParser::DereferenceOverloadArgument(int ParamIndex) {
     if (call == nullptr || ParamIndex < 0 || static_cast<int>(call->Params().size()) <= ParamIndex) return;
     TOverloadCallParam& param = *call->Params()[static_cast<std::size_t>(ParamIndex)];
     const TPascalType* pointer = param.ResultingType();
+    // A pointer type of a unit not parsed (P: PPropInfo): the outside
+    // tables say what it points to.
+    if (pointer != nullptr && pointer->PasTypeKind() == ktUnknown && !pointer->Declared() && !pointer->PreDefined() &&
+        OutsideDeclaredType(pointer->Name()).Form == TOutsideTypeForm::Pointer)
+        pointer = OutsideTypeNamed(pointer->Name());
     // Inside a typecast's brackets (PRec(P^)) the argument stays the cast's.
     if (pointer == nullptr || pointer->PasTypeKind() != ktPointer ||
         (param.CastTo() && FContext->CurrTypecast() == pointer))

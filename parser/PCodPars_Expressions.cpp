@@ -525,6 +525,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             arithmetic.Refuse();
             if (formatArgs) appendToSegment(toCaret, nullptr);
             afterOperand = false;
+            // PClass(P)^ with PClass a type of the outside tables, (P)^: the
+            // designator has closed; the argument is what it points to.
+            if (CallTarget != nullptr && CallTarget->IsOverloaded() && ParamIndex >= 0 &&
+                FOverloadCalls.Peek() != nullptr && FOverloadCalls.Peek()->CalledSub() == CallTarget)
+                DereferenceOverloadArgument(ParamIndex);
             if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
                 ctx.SetCurrSteerType(ctx.CurrSteerType()->BaseType());
             break;

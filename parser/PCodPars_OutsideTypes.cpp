@@ -78,6 +78,14 @@ void TCodeParser::TypeOutsideCallArgument(const TOutsideCallPending& Pending, in
     param.SetOutsideTyped(true);
 }
 
+bool TCodeParser::OutsideDeclaredCast(std::string_view Name) {
+    const TOutsideTypeForm form = OutsideDeclaredType(Name).Form;
+    if (form == TOutsideTypeForm::None || form == TOutsideTypeForm::Enumeration) return false;
+    return !OutsideTypeRenamed(Name, [&](std::string_view Unit) {
+                return UsesUnitNamed(Unit) || SameTextAscii(Unit, "System");
+            }).empty();
+}
+
 TPascalType* TCodeParser::RenamedOutsideType(TPascalType* Type) {
     if (Type == nullptr || Type->Declared() || Type->PreDefined() || Type->PasTypeKind() != ktUnknown) return Type;
     const std::string_view renamed =
@@ -109,6 +117,9 @@ TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalT
             const std::string_view type = OutsideMemberType(outside, Name);
             return type == "constructor" ? nullptr : OutsideTypeNamed(type);
         }
+        // P.Name with P a pointer to a record (PTypeInfo): the record's.
+        if (Before->PasTypeKind() == ktPointer && Before->BaseType() != nullptr && !Before->BaseType()->Declared())
+            Before = Before->BaseType();
         const std::string_view type = OutsideMemberType(Before->Name(), Name);
         // TFileStream.Create makes a TFileStream.
         if (type == "constructor") return const_cast<TPascalType*>(Before);

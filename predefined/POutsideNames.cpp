@@ -112,8 +112,26 @@ TOutsideNameForm FormOf(char Letter) {
     case 'v': return TOutsideNameForm::Value;
     case 'e': return TOutsideNameForm::Enumerated;
     case 't': return TOutsideNameForm::TypeRenamed;
+    case 'c': return TOutsideNameForm::Class;
+    case 'r': return TOutsideNameForm::Record;
+    case 'h': return TOutsideNameForm::Helper;
+    case 'm': return TOutsideNameForm::Member;
+    case 'p': return TOutsideNameForm::Protected;
     default: return TOutsideNameForm::None;
     }
+}
+
+// The first row of the name, of any unit, whose form Accept takes.
+template <class F>
+TOutsideNameRow FirstRowOf(std::string_view Name, F&& Accept) {
+    TOutsideNameRow found;
+    ForEachRowOf(Table(), Name, [&](std::string_view Spelled, std::size_t, char Letter, std::string_view Rest) {
+        const TOutsideNameForm form = FormOf(Letter);
+        if (!Accept(form)) return false;
+        found = {form, Spelled, Rest};
+        return true;
+    });
+    return found;
 }
 
 }  // namespace
@@ -124,7 +142,9 @@ TOutsideNameRow OutsideUnitName(std::string_view Name, const std::function<bool(
     TOutsideNameRow found;
     ForEachRowOf(table, Name, [&](std::string_view Spelled, std::size_t Unit, char Letter, std::string_view Rest) {
         const TOutsideNameForm form = FormOf(Letter);
-        if (form == TOutsideNameForm::None || (form == TOutsideNameForm::TypeRenamed) != Types ||
+        if ((form != TOutsideNameForm::Value && form != TOutsideNameForm::Enumerated &&
+             form != TOutsideNameForm::TypeRenamed) ||
+            (form == TOutsideNameForm::TypeRenamed) != Types ||
             !Used(table.Units[Unit]))
             return false;
         found = {form, Spelled, Rest};
@@ -134,13 +154,27 @@ TOutsideNameRow OutsideUnitName(std::string_view Name, const std::function<bool(
 }
 
 TOutsideNameRow OutsideAnyUnitType(std::string_view Name) {
-    TOutsideNameRow found;
-    ForEachRowOf(Table(), Name, [&](std::string_view Spelled, std::size_t, char Letter, std::string_view Rest) {
-        if (FormOf(Letter) != TOutsideNameForm::TypeRenamed) return false;
-        found = {TOutsideNameForm::TypeRenamed, Spelled, Rest};
-        return true;
+    return FirstRowOf(Name, [](TOutsideNameForm Form) { return Form == TOutsideNameForm::TypeRenamed; });
+}
+
+TOutsideNameRow OutsideAnyUnitStructure(std::string_view Name) {
+    return FirstRowOf(Name, [](TOutsideNameForm Form) {
+        return Form == TOutsideNameForm::Class || Form == TOutsideNameForm::Record;
     });
-    return found;
+}
+
+TOutsideNameRow OutsideAnyUnitMember(std::string_view Type, std::string_view Member) {
+    if (Type.empty() || Member.empty()) return {};
+    std::string key;
+    key.reserve(Type.size() + 1 + Member.size());
+    key.append(Type).append(1, '.').append(Member);
+    return FirstRowOf(key, [](TOutsideNameForm Form) {
+        return Form == TOutsideNameForm::Member || Form == TOutsideNameForm::Protected;
+    });
+}
+
+std::string_view OutsideAnyUnitHelper(std::string_view Type) {
+    return FirstRowOf(Type, [](TOutsideNameForm Form) { return Form == TOutsideNameForm::Helper; }).Type;
 }
 
 }  // namespace orl

@@ -191,12 +191,6 @@ const TStructured* HelperOf(const TTypesTable& Table, std::string_view Type) {
     return Find(Table.Helpers, Table.HelperNames, Type);
 }
 
-// The ancestor of a class of the table; nullptr for none or one the table
-// does not have.
-const TStructured* ParentOf(const TTypesTable& Table, const TStructured& Type) {
-    return Type.Parent < 0 ? nullptr : &Table.Types[static_cast<std::size_t>(Type.Parent)];
-}
-
 // A type of the other units' table: "^TBCD", "array of Byte", "array[] of
 // Byte", "class of TComponent", "enum".
 TOutsideDeclaredType OtherUnitDeclaredType(std::string_view Name) {
@@ -210,6 +204,46 @@ TOutsideDeclaredType OtherUnitDeclaredType(std::string_view Name) {
         {"class of ", TOutsideTypeForm::ClassReference}};
     for (const auto& [head, kind] : kForms)
         if (form.substr(0, head.size()) == head) return {kind, form.substr(head.size())};
+    return {};
+}
+
+// The ancestor a class of the other units' table names; empty for none.
+std::string_view OtherUnitAncestor(const TOutsideNameRow& Row) {
+    return Row.Form != TOutsideNameForm::Class || Row.Type == "-" ? std::string_view() : Row.Type;
+}
+
+struct TOutsideMemberRow {
+    std::string_view Type;  // empty: no such member
+    bool Protected = false;
+};
+
+// The member of the class or record or of its nearest ancestor that has
+// one of the name: of this table's types, or of the other units' (whose
+// ancestors may be this table's: TIniFile's TCustomIniFile, TObjectList's
+// TList).
+TOutsideMemberRow MemberAlongAncestors(std::string_view Type, std::string_view Member) {
+    const TTypesTable& table = Table();
+    std::string_view name = Type;
+    for (int depth = 0; depth < 64 && !name.empty(); ++depth) {
+        if (const TStructured* type = FindType(table, name)) {
+            if (const auto rows = MemberRows(table, table.Types, table.TypeMembers, *type, Member); !rows.empty()) {
+                // Protected where any of its rows of the name says so.
+                const bool isProtected = std::any_of(rows.begin(), rows.end(), [&table](std::uint32_t row) {
+                    return table.Text.NextWord(table.Text.ValueOf(row)) == "protected";
+                });
+                return {table.Text.ValueOf(rows.front()), isProtected};
+            }
+            if (type->Parent == kNoAncestor) return {};
+            name = type->Ancestor;
+            continue;
+        }
+        const TOutsideNameRow structure = OutsideAnyUnitStructure(name);
+        if (structure.Form == TOutsideNameForm::None) return {};
+        if (const TOutsideNameRow row = OutsideAnyUnitMember(structure.Name, Member);
+            row.Form != TOutsideNameForm::None)
+            return {row.Type, row.Form == TOutsideNameForm::Protected};
+        name = OtherUnitAncestor(structure);
+    }
     return {};
 }
 
@@ -253,15 +287,10 @@ TOutsideDeclaredType OutsideDeclaredType(std::string_view Name) {
 }
 
 std::string_view OutsideMemberType(std::string_view Type, std::string_view Member) {
-    const TTypesTable& table = Table();
     // Along the ancestors, each at most once; then the type's helper (a
     // record of the table, TGUID, has one too).
-    const TStructured* type = FindType(table, Type);
-    for (int depth = 0; depth < 64 && type != nullptr; ++depth) {
-        if (const auto rows = MemberRows(table, table.Types, table.TypeMembers, *type, Member); !rows.empty())
-            return table.Text.ValueOf(rows.front());
-        type = ParentOf(table, *type);
-    }
+    const TOutsideMemberRow found = MemberAlongAncestors(Type, Member);
+    if (!found.Type.empty()) return found.Type;
     return OutsideHelperMemberType(Type, Member);
 }
 
@@ -274,34 +303,33 @@ std::string_view OutsideMemberTypeForArgs(std::string_view Type, std::string_vie
 
 std::string_view OutsideHelperMemberType(std::string_view Type, std::string_view Member) {
     const TTypesTable& table = Table();
-    const TStructured* helper = HelperOf(table, Type);
-    if (helper == nullptr) return {};
-    const auto rows = MemberRows(table, table.Helpers, table.HelperMembers, *helper, Member);
-    return rows.empty() ? std::string_view() : table.Text.ValueOf(rows.front());
+    if (const TStructured* helper = HelperOf(table, Type)) {
+        const auto rows = MemberRows(table, table.Helpers, table.HelperMembers, *helper, Member);
+        return rows.empty() ? std::string_view() : table.Text.ValueOf(rows.front());
+    }
+    // A helper another unit declares for the type (TImageListHelper).
+    const std::string_view other = OutsideAnyUnitHelper(Type);
+    if (other.empty()) return {};
+    const TOutsideNameRow row = OutsideAnyUnitMember(other, Member);
+    return row.Form == TOutsideNameForm::Member ? row.Type : std::string_view();
 }
 
 bool OutsidePublicMember(std::string_view Type, std::string_view Member) {
-    const TTypesTable& table = Table();
-    const TStructured* type = FindType(table, Type);
-    for (int depth = 0; depth < 64 && type != nullptr; ++depth) {
-        // Protected where any of its rows of the name says so.
-        if (const auto rows = MemberRows(table, table.Types, table.TypeMembers, *type, Member); !rows.empty())
-            return std::none_of(rows.begin(), rows.end(), [&table](std::uint32_t row) {
-                return table.Text.NextWord(table.Text.ValueOf(row)) == "protected";
-            });
-        type = ParentOf(table, *type);
-    }
-    return false;
+    const TOutsideMemberRow found = MemberAlongAncestors(Type, Member);
+    return !found.Type.empty() && !found.Protected;
 }
 
 TOutsideStructure OutsideStructure(std::string_view Type) {
-    const TStructured* found = FindType(Table(), Type);
-    return found == nullptr ? TOutsideStructure::None : found->Kind;
+    if (const TStructured* found = FindType(Table(), Type)) return found->Kind;
+    const TOutsideNameForm other = OutsideAnyUnitStructure(Type).Form;
+    return other == TOutsideNameForm::Class    ? TOutsideStructure::Class
+           : other == TOutsideNameForm::Record ? TOutsideStructure::Record
+                                               : TOutsideStructure::None;
 }
 
 std::string_view OutsideAncestor(std::string_view Type) {
-    const TStructured* found = FindType(Table(), Type);
-    return found == nullptr ? std::string_view() : found->Ancestor;
+    if (const TStructured* found = FindType(Table(), Type)) return found->Ancestor;
+    return OtherUnitAncestor(OutsideAnyUnitStructure(Type));
 }
 
 }  // namespace orl

@@ -266,18 +266,21 @@ end.
       {"!ReadIt", "d3", "u3"}, {"ReadIt", "d3", "u4"}}},
     // An object whose line of ancestors leaves the run at a class the table
     // of the library's classes does not know (a class of the unit
-    // descending from a THashedStringList) may descend from TStrings or from
+    // descending from an Indy list) may descend from TStrings or from
     // TStream: where the overloads left take one each, nothing here
     // decides, and neither is chosen; its known line, a type of the same
     // name, the table (a TStringList is a TStrings, and so is a class of the
-    // unit descending from it), or another argument decides.
+    // unit descending from it, or from IniFiles' THashedStringList), or
+    // another argument decides.
     {"AnObjectOfAnAncestryOutsideTheRunDecidesNoOverloadOfClassesOutsideIt",
      {},
      R"(unit Main;
 interface
-uses Classes, IniFiles;
+uses Classes, IniFiles, IdGlobal;
 type
-  THeaders = class(THashedStringList)
+  THeaders = class(TIdHeaderList)
+  end;
+  THashed = class(THashedStringList)
   end;
   TNamedList = class(TStringList)
   end;
@@ -294,7 +297,7 @@ procedure THandler.Write(AValue: TStrings; ACount: Boolean); begin end;
 procedure THandler.Write(AValue: Byte); begin end;
 procedure THandler.Write(AStream: TStream; ASize: Int64); begin end;
 procedure Run(H: THandler; Headers: THeaders; M: TMine; L: TStringList; S: TStrings; B: TMemoryStream; N: Integer;
-  Named: TNamedList);
+  Named: TNamedList; Hashed: THashed);
 begin
   H.Write(Headers); {u1}
   H.Write(L); {u2}
@@ -302,12 +305,13 @@ begin
   H.Write(S); {u4}
   H.Write(B, N); {u5}
   H.Write(Named); {u6}
+  H.Write(Hashed); {u7}
 end;
 end.
 )",
      {{"!Write", "d1", "u1"}, {"!Write", "d2", "u1"}, {"!Write", "d3", "u1"}, {"Write", "d1", "u2"},
       {"!Write", "d3", "u2"}, {"Write", "d3", "u3"}, {"Write", "d1", "u4"}, {"Write", "d3", "u5"},
-      {"Write", "d1", "u6"}, {"!Write", "d3", "u6"}}},
+      {"Write", "d1", "u6"}, {"!Write", "d3", "u6"}, {"Write", "d1", "u7"}, {"!Write", "d3", "u7"}}},
 };
 INSTANTIATE_TEST_SUITE_P(NamesNotFoundAmongOverloads, BindingArgumentTypes,
                          ::testing::ValuesIn(kNamesNotFoundAmongOverloads),

@@ -48,7 +48,8 @@ UNITS = [
     (["SysUtils", "System.SysUtils"], [FPC + "/rtl/objpas/sysutils/filutilh.inc",
                                        FPC + "/rtl/objpas/sysutils/sysinth.inc",
                                        FPC + "/rtl/objpas/sysutils/sysutilh.inc",
-                                       FPC + "/rtl/objpas/sysutils/sysansih.inc"]),
+                                       FPC + "/rtl/objpas/sysutils/sysansih.inc",
+                                       FPC + "/rtl/objpas/sysutils/finah.inc"]),
     (["TypInfo", "System.TypInfo"], [FPC + "/rtl/objpas/typinfo.pp"]),
     (["Types", "System.Types"], [FPC + "/rtl/objpas/types.pp"]),
     (["Math", "System.Math"], [FPC + "/rtl/objpas/math.pp"]),
@@ -109,6 +110,8 @@ BASIC = {
     "hresult": "Integer",
     # The class reference the reader knows (System's TClass).
     "tclass": "TClass",
+    # SysUtils' file names (ChangeFileExt's), Delphi's strings.
+    "pathstr": "string",
 }
 
 # The types of these units that rename a basic type, as Delphi declares
@@ -138,6 +141,8 @@ DELPHI_VALUE_TYPES = {"AnsiPos": "Integer", "AnsiCompareFileName": "Integer"}
 # PTypeInfo there, is a Pointer in Free Pascal).
 DELPHI_MEMBER_TYPES = {
     "TRttiType": {"Handle": "-"},
+    # Delphi's TList.List is its array of pointers itself, not a pointer to it.
+    "TList": {"List": "TPointerList"},
 }
 
 # SysUtils' helpers for the predefined types: the file that declares them,
@@ -353,8 +358,12 @@ def read_unit(paths, types):
                 if j < len(toks) and toks[j].lower() in ("packed", "class", "record", "object", "interface",
                                                           "dispinterface") and \
                         not (toks[j].lower() == "class" and toks[j + 1].lower() == "of"):
-                    # A class with its ancestors and no body
-                    # (EInvalidArgument = class(EMathError);) ends at its ";".
+                    # A forward declaration (TObject = class;) ends at its
+                    # ";", and so does a class with its ancestors and no
+                    # body (EInvalidArgument = class(EMathError);).
+                    if j + 1 < len(toks) and toks[j + 1] == ";":
+                        k = j + 2
+                        continue
                     close = j + 1
                     if toks[j].lower() == "class" and close < len(toks) and toks[close] == "(":
                         while close < len(toks) and toks[close] != ")":
