@@ -297,6 +297,11 @@ public:
     // unit the module uses, or System, declares outside the run (PBCD,
     // PClass): a cast to it.
     bool OutsideDeclaredCast(std::string_view Name);
+    // Whether a name written alone in code (TFontDialog(C), TIniFile.Create)
+    // is a class or record of the outside tables, or a class: of the other
+    // units' table only one of a unit the module uses.
+    bool OutsideStructureNamed(std::string_view Name);
+    bool OutsideClassNamed(std::string_view Name);
     // The type of a name of a unit or class not in the run, by the table of
     // their types: a member of Before (a class or record of the table) where
     // it is given, else a constant, variable or function of a unit used.

@@ -364,7 +364,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
             // PBCD(Buffer), PClass(P): to a pointer or array type of a unit
             // used, or of System.
             if (ResultType == nullptr && param->Objs().empty() && !param->CastTo() &&
-                (OutsideStructure(FContext->CurrSymbol()) != TOutsideStructure::None ||
+                (OutsideStructureNamed(FContext->CurrSymbol()) ||
                  OutsideDeclaredCast(FContext->CurrSymbol()))) {
                 if (TPascalType* cast = OutsideTypeNamed(FContext->CurrSymbol())) {
                     param->SetResultingType(cast);
@@ -427,7 +427,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     if (ResultType == nullptr && param->Objs().empty() && param->ResultingType() == nullptr &&
         FContext->PrevToken() != toDot && (FContext->CurrToken() == toComma || FContext->CurrToken() == toRightPar) &&
         (Element == nullptr || (Element->IsExactlyType() && !Element->Declared() && !Element->PreDefined())) &&
-        OutsideStructure(FContext->CurrSymbol()) == TOutsideStructure::Class)
+        OutsideClassNamed(FContext->CurrSymbol()))
         if (TAbsElement* e = PredefinedByName(FRun, "TClass"); e != nullptr && e->IsExactlyType()) {
             ResultType = static_cast<TPascalType*>(e);
             outsideTyped = true;

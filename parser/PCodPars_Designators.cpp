@@ -789,7 +789,7 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
             const bool inherited = after != toLeftPar && FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written));
             TPascalType* cast = inherited                 ? OutsideAncestorsMemberType(written)
                                 : after != toLeftPar      ? nullptr
-                                : OutsideStructure(written) != TOutsideStructure::None
+                                : OutsideStructureNamed(written)
                                     ? OutsideTypeNamed(written)
                                     : OutsideValueType(written, nullptr);
             if (cast != nullptr && !cast->Declared() && !cast->PreDefined() &&
@@ -905,7 +905,7 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
     // (TEncoding.UTF8.GetString), and a member of it that the table gives a
     // class or record (UTF8): what follows is read among their members.
     if (next == toDot && St.UnitModIndex == -1) {
-        if (FirstName && OutsideStructure(ctx.CurrSymbol()) == TOutsideStructure::Class)
+        if (FirstName && OutsideClassNamed(ctx.CurrSymbol()))
             return OutsideTypeNamed(ctx.CurrSymbol());
         // A variable of a unit of that table of such a type (Application,
         // FormatSettings): so is what follows it (Application.ExeName).

@@ -78,6 +78,16 @@ void TCodeParser::TypeOutsideCallArgument(const TOutsideCallPending& Pending, in
     param.SetOutsideTyped(true);
 }
 
+bool TCodeParser::OutsideStructureNamed(std::string_view Name) {
+    return OutsideStructureOfUnits(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); }) !=
+           TOutsideStructure::None;
+}
+
+bool TCodeParser::OutsideClassNamed(std::string_view Name) {
+    return OutsideStructureOfUnits(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); }) ==
+           TOutsideStructure::Class;
+}
+
 bool TCodeParser::OutsideDeclaredCast(std::string_view Name) {
     const TOutsideTypeForm form = OutsideDeclaredType(Name).Form;
     if (form == TOutsideTypeForm::None || form == TOutsideTypeForm::Enumeration) return false;
@@ -137,7 +147,7 @@ TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalT
     }
     // A class of the table named before a dot (TFileStream.Create): its
     // members follow.
-    if (FContext->CurrToken() == toDot && OutsideStructure(Name) != TOutsideStructure::None)
+    if (FContext->CurrToken() == toDot && OutsideStructureNamed(Name))
         return OutsideTypeNamed(Name);
     return OutsideTypeNamed(OutsideNameType(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); }));
 }

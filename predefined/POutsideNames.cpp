@@ -163,6 +163,19 @@ TOutsideNameRow OutsideAnyUnitStructure(std::string_view Name) {
     });
 }
 
+TOutsideNameRow OutsideUnitStructure(std::string_view Name, const std::function<bool(std::string_view Unit)>& Used) {
+    const TNamesTable& table = Table();
+    TOutsideNameRow found;
+    ForEachRowOf(table, Name, [&](std::string_view Spelled, std::size_t Unit, char Letter, std::string_view Rest) {
+        const TOutsideNameForm form = FormOf(Letter);
+        if ((form != TOutsideNameForm::Class && form != TOutsideNameForm::Record) || !Used(table.Units[Unit]))
+            return false;
+        found = {form, Spelled, Rest};
+        return true;
+    });
+    return found;
+}
+
 TOutsideNameRow OutsideAnyUnitMember(std::string_view Type, std::string_view Member) {
     if (Type.empty() || Member.empty()) return {};
     std::string key;

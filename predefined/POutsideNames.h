@@ -46,6 +46,10 @@ TOutsideNameRow OutsideAnyUnitType(std::string_view Name);
 // where no unit declares one.
 TOutsideNameRow OutsideAnyUnitStructure(std::string_view Name);
 
+// The class or record of the name of the first unit, in the table's order,
+// that Used accepts; none where no used unit declares one.
+TOutsideNameRow OutsideUnitStructure(std::string_view Name, const std::function<bool(std::string_view Unit)>& Used);
+
 // The row of the member of a class, record or helper of those units (not
 // of its ancestors): Member or Protected, with the member's type; none
 // where the type declares no member of the name.

@@ -327,6 +327,16 @@ TOutsideStructure OutsideStructure(std::string_view Type) {
                                                : TOutsideStructure::None;
 }
 
+TOutsideStructure OutsideStructureOfUnits(std::string_view Type, const TOutsideUnitUsed& Used) {
+    if (const TStructured* found = FindType(Table(), Type)) return found->Kind;
+    const TOutsideNameForm other = OutsideUnitStructure(Type, [&](std::string_view Unit) {
+                                       return Used(Unit) || SameTextAscii(Unit, "System");
+                                   }).Form;
+    return other == TOutsideNameForm::Class    ? TOutsideStructure::Class
+           : other == TOutsideNameForm::Record ? TOutsideStructure::Record
+                                               : TOutsideStructure::None;
+}
+
 std::string_view OutsideAncestor(std::string_view Type) {
     if (const TStructured* found = FindType(Table(), Type)) return found->Ancestor;
     return OtherUnitAncestor(OutsideAnyUnitStructure(Type));

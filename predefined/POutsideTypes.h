@@ -64,6 +64,11 @@ enum class TOutsideStructure { None, Class, Record };
 // What the table knows the type of that name to be.
 TOutsideStructure OutsideStructure(std::string_view Type);
 
+// The same for a name written alone in code (a cast, a class named as an
+// argument or before a dot): a class or record of the other units' table
+// counts only where a unit the module uses, or System, declares it.
+TOutsideStructure OutsideStructureOfUnits(std::string_view Type, const TOutsideUnitUsed& Used);
+
 // The ancestor the table gives the class, as the table spells it; empty for
 // none.
 std::string_view OutsideAncestor(std::string_view Type);

@@ -250,6 +250,73 @@ end.
 )",
      {{"Save", "d2", "u1"}, {"!Save", "d1", "u1"}, {"Save", "d1", "u2"}, {"!Save", "d2", "u2"},
       {"Save", "d2", "u3"}, {"!Save", "d1", "u3"}, {"Save", "d1", "u4"}, {"!Save", "d2", "u4"}}},
+    // A scripting bridge registers the classes and values of the library:
+    // a class of any unit used, named alone, is a class reference; a value
+    // of an enumeration only the Variant overload takes; an object of such
+    // a class the TObject's.
+    {"ClassesAndValuesOfEveryUnitRegistered",
+     {},
+     R"(unit Main;
+interface
+uses System.Classes, System.IniFiles, System.Contnrs, Vcl.Forms;
+type
+  TScript = class
+  public
+    procedure DefineVar(const Name: string; const Value: Variant); overload; {d1}
+    procedure DefineVar(const Name: string; Value: TObject); overload; {d2}
+    procedure DefineVar(const Name: string; Value: TClass); overload; {d3}
+  end;
+implementation
+procedure TScript.DefineVar(const Name: string; const Value: Variant); begin end;
+procedure TScript.DefineVar(const Name: string; Value: TObject); begin end;
+procedure TScript.DefineVar(const Name: string; Value: TClass); begin end;
+procedure Run(S: TScript; Ini: TMemIniFile);
+begin
+  S.DefineVar('TIniFile', TIniFile); {u1}
+  S.DefineVar('TObjectList', TObjectList); {u2}
+  S.DefineVar('mdNearest', mdNearest); {u3}
+  S.DefineVar('Ini', Ini); {u4}
+  S.DefineVar('THashedStringList', THashedStringList); {u5}
+end;
+end.
+)",
+     {{"DefineVar", "d3", "u1"}, {"!DefineVar", "d1", "u1"}, {"!DefineVar", "d2", "u1"},
+      {"DefineVar", "d3", "u2"}, {"!DefineVar", "d1", "u2"}, {"!DefineVar", "d2", "u2"},
+      {"DefineVar", "d1", "u3"}, {"!DefineVar", "d2", "u3"}, {"!DefineVar", "d3", "u3"},
+      {"DefineVar", "d2", "u4"}, {"!DefineVar", "d1", "u4"}, {"!DefineVar", "d3", "u4"},
+      {"DefineVar", "d3", "u5"}, {"!DefineVar", "d2", "u5"}}},
+    // Without the unit in its uses clauses its classes and pointer types are
+    // unknown here: the calls stay unlinked rather than guessed.
+    {"ClassesOfUnitsNotUsedStayUnknown",
+     {},
+     R"(unit Main;
+interface
+uses System.Classes;
+type
+  TScript = class
+  public
+    procedure DefineVar(const Name: string; const Value: Variant); overload; {d1}
+    procedure DefineVar(const Name: string; Value: TObject); overload; {d2}
+    procedure DefineVar(const Name: string; Value: TClass); overload; {d3}
+    procedure Put(Value: Integer); overload; {d4}
+    procedure Put(const Value: string); overload; {d5}
+  end;
+implementation
+procedure TScript.DefineVar(const Name: string; const Value: Variant); begin end;
+procedure TScript.DefineVar(const Name: string; Value: TObject); begin end;
+procedure TScript.DefineVar(const Name: string; Value: TClass); begin end;
+procedure TScript.Put(Value: Integer); begin end;
+procedure TScript.Put(const Value: string); begin end;
+procedure Run(S: TScript; P: Pointer);
+begin
+  S.DefineVar('TIniFile', TIniFile); {u1}
+  S.Put(PBCD(P)^.Precision); {u2}
+  S.Put(TIniFile(P).FileName); {u3}
+end;
+end.
+)",
+     {{"!DefineVar", "d1", "u1"}, {"!DefineVar", "d2", "u1"}, {"!DefineVar", "d3", "u1"},
+      {"!Put", "d4", "u2"}, {"!Put", "d5", "u2"}, {"!Put", "d4", "u3"}, {"!Put", "d5", "u3"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BindingOutsideEveryUnit, ::testing::ValuesIn(kEveryUnit), TitleOf);
