@@ -60,7 +60,7 @@ SKIP_PACKAGES = {"winceunits", "os2units", "os4units", "amunits", "arosunits", "
 SKIP_DIRS = {"tests", "test", "examples", "example", "demo", "demos", "utils", "tools", "samples",
              "fpmake", "backup", "interfaces", "designer"}
 
-UNIT_HEAD = re.compile(r"^\s*unit\s+([A-Za-z_][A-Za-z0-9_.]*)\s*;", re.I | re.M)
+UNIT_HEAD = re.compile(r"^\s*unit\s+([A-Za-z_][A-Za-z0-9_.]*)(?:\s+(?:experimental|deprecated|platform|library))*\s*;", re.I | re.M)
 INCLUDE = re.compile(r"\{\$(?:i|include)\s+([^}\s]+)\s*\}", re.I)
 
 
