@@ -41,6 +41,28 @@ end.
 )",
      {{"Put", "d1", "u1"}, {"!Put", "d2", "u1"}, {"Put", "d1", "u2"}, {"!Put", "d2", "u2"},
       {"Put", "d2", "u3"}, {"!Put", "d1", "u3"}, {"Put", "d1", "u4"}, {"!Put", "d2", "u4"}}},
+    // A driver converts a decimal to a number through its text: FmtBCD's
+    // texts are strings, which go to the string overload, not to the
+    // pointer's.
+    {"TextsOfRecordsOfEveryUnit",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils, Data.FmtBcd;
+function UnicodeToUInt64Def(const S: UnicodeString; const Default: UInt64): UInt64; overload; {d1}
+function UnicodeToUInt64Def(const S: PWideChar; const Default: UInt64): UInt64; overload; {d2}
+implementation
+function UnicodeToUInt64Def(const S: UnicodeString; const Default: UInt64): UInt64; begin Result := Default; end;
+function UnicodeToUInt64Def(const S: PWideChar; const Default: UInt64): UInt64; begin Result := Default; end;
+function BCD2UInt64(const Value: TBCD): UInt64;
+begin
+  Result := UnicodeToUInt64Def(BcdToStr(Value), UInt64(0)); {u1}
+  Result := UnicodeToUInt64Def(FormatBCD('0', Value), 0); {u2}
+end;
+end.
+)",
+     {{"UnicodeToUInt64Def", "d1", "u1"}, {"!UnicodeToUInt64Def", "d2", "u1"},
+      {"UnicodeToUInt64Def", "d1", "u2"}, {"!UnicodeToUInt64Def", "d2", "u2"}}},
     // A settings store reads its file and a list counts its items: members
     // of classes of IniFiles, Registry and Contnrs, and those they inherit
     // from Classes.

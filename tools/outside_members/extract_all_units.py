@@ -149,6 +149,10 @@ DELPHI_MEMBER_TYPES = {"TPropInfo": {"PropType": "PPTypeInfo"}, "tBCD": {"Precis
 # CreateOleObject an IDispatch).
 SYSTEM_INTERFACES = {"iunknown": "IUnknown", "iinterface": "IInterface", "idispatch": "IDispatch"}
 
+# Types Delphi's units declare otherwise than Free Pascal's: FmtBCD's texts
+# (BcdToStr's) are strings there.
+DELPHI_BASIC = {"fmtbcdstringtype": "string"}
+
 
 def record_chosen(toks):
     """The tokens with a type declared an object or a record as a symbol chooses
@@ -239,6 +243,7 @@ def pointer_rest(types, low):
 
 
 def main():
+    xt.BASIC.update(DELPHI_BASIC)
     types = xt.Types()
     found = {}
     for toks in (xt.tokens_of(p) for p in xt.CLASS_SOURCES if os.path.exists(p)):
