@@ -2,11 +2,12 @@
 // The names of every other unit of the run-time library and the LCL that a
 // run mostly does not parse (ShlObj's CSIDL_APPDATA an Integer, Buttons'
 // bkOK a value of TBitBtnKind), and their classes, records and helpers
-// with their members (FmtBCD's TBCD): predefined/data/outside/names.tbl, made by
-// tools/outside_members/extract_all_units.py. The table holds some hundred
-// thousand rows of some fifteen hundred units, sorted by name: a name is
-// found by a binary search over its bytes, so that a run builds no index of
-// it and maps only the pages of the names it asks about.
+// with their members (FmtBCD's TBCD): predefined/data/outside/names.tbl,
+// made by tools/outside_members/extract_all_units.py. The table holds some
+// quarter of a million rows of some sixteen hundred units, sorted by name
+// (a member as "TBCD.Precision"): a name is found by a binary search over
+// its bytes, so that a run builds no index of it and maps only the pages of
+// the names it asks about.
 
 #include <functional>
 #include <string_view>
