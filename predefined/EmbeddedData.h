@@ -16,12 +16,10 @@ struct TEmbeddedFile {
     std::string_view Data;  // the file's bytes; valid for the whole process
 };
 
-// Every embedded file, sorted by path. A file mapped on its first use
-// (outside/names.tbl) has no data here: FindEmbeddedFile gives it.
+// Every embedded file, sorted by path.
 std::span<const TEmbeddedFile> EmbeddedFiles();
 
-// The bytes of one embedded file, or nothing when no file has that path
-// (nor where a file mapped on its first use cannot be mapped).
+// The bytes of one embedded file, or nothing when no file has that path.
 std::optional<std::string_view> FindEmbeddedFile(std::string_view path);
 
 // Each row of an embedded table of words (one row a line, words set apart
@@ -40,19 +38,9 @@ void ForEachEmbeddedWordRow(std::string_view path,
 void ReleaseEmbeddedPages();
 
 namespace detail {
-// A file kept in the program's file outside what is loaded with it: its
-// place in the section "ortolane_lazy".
-struct TLazyEmbeddedFile {
-    std::string_view Path;
-    std::size_t Offset = 0;
-    std::size_t Size = 0;
-};
-// Defined by the generated source; a lazy file's entry in kEmbeddedFiles
-// has no data.
+// Defined by the generated source.
 extern const TEmbeddedFile kEmbeddedFiles[];
 extern const std::size_t kEmbeddedFileCount;
-extern const TLazyEmbeddedFile kLazyEmbeddedFiles[];
-extern const std::size_t kLazyEmbeddedFileCount;
 }  // namespace detail
 
 }  // namespace orl
