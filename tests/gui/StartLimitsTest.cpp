@@ -189,14 +189,15 @@ TEST_F(StartLimitsTest, AnAddressSpaceLimitIsRunInOrSaid) {
 // On a display, from too little address space to start in up to enough for
 // the run: every start ends by itself, by an exit code, having made the site
 // or saying that memory ran out (the window's, or the run's in a box
-// answered as a user answers it).
+// answered as a user answers it). Below the first limit the system's loader
+// cannot map the program's file and libraries, and says so itself.
 TEST_F(StartLimitsTest, EveryAddressSpaceLimitEndsByItselfOnADisplay) {
     ASSERT_TRUE(Reaping);
     if (SanitizedBuild()) GTEST_SKIP() << "a sanitizer build cannot start under an address space limit";
     TOwnDisplay display;
     if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
     bool made = false;
-    for (rlim_t mib = 96; mib <= 224; mib += 8) {
+    for (rlim_t mib = 104; mib <= 224; mib += 8) {
         SCOPED_TRACE(std::to_string(mib) + " MiB");
         std::error_code ec;
         fs::remove_all(Site(), ec);
