@@ -17,6 +17,13 @@
 //   units       a program using N/11 units of nine lines each (one
 //               routine), none using another, each routine called once:
 //               the cost of a unit itself (--lines 70400: 6,400 units)
+//   includes    800 units, each using the one before in its interface and
+//               each including the same 4,000-line include file of
+//               conditional defines and comments (as a library's settings
+//               file is), beside the same chain without the include: a
+//               chain of interface uses keeps every unit's parse open at once
+//   absent      a program whose uses list names 12,800 and 51,200 units
+//               that are nowhere, per unit and between the two sizes
 // A library's lines are those of its project's main file and of every
 // ".pas", ".inc" and ".dpr" file in its search folders, each counted once
 // (its distinct lines). Each run's address space is bounded at 4 GB (as by
@@ -115,6 +122,35 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
         main += "begin\n";
         for (long i = 0; i < n; ++i) main += "  P(V" + std::to_string(i) + ");\n";
         main += "end.\n";
+    } else if (Shape == "includes" || Shape == "chain") {
+        constexpr int units = 800, includeLines = 4000;
+        if (Shape == "includes") {
+            std::string inc;
+            for (int i = 0; i < includeLines / 4; ++i) {
+                const std::string k = std::to_string(i);
+                inc += "{ Setting " + k + " of the library: on where the compiler has it. }\n";
+                inc += "{$IFDEF FEATURE" + k + "}\n  {$DEFINE HAS_FEATURE" + k + "}\n{$ENDIF}\n";
+            }
+            Write(Folder / "Shared.inc", inc);
+        }
+        const std::string include = Shape == "includes" ? "{$I Shared.inc}\n" : "";
+        for (int i = 0; i < units; ++i) {
+            const std::string u = "U" + std::to_string(i);
+            std::string unit = "unit " + u + ";\n" + include + "interface\n";
+            if (i > 0) unit += "uses U" + std::to_string(i - 1) + ";\n";
+            unit += "procedure P" + std::to_string(i) + "(Value: Integer);\nimplementation\n";
+            unit += "procedure P" + std::to_string(i) + "(Value: Integer);\nbegin\n";
+            if (i > 0) unit += "  P" + std::to_string(i - 1) + "(Value + 1);\n";
+            unit += "end;\nend.\n";
+            Write(Folder / (u + ".pas"), unit);
+            Lines += CountLines(unit);
+        }
+        if (Shape == "includes") Lines += includeLines;
+        main += "uses U" + std::to_string(units - 1) + ";\nbegin\n  P" + std::to_string(units - 1) + "(1);\nend.\n";
+    } else if (Shape == "absent") {
+        main += "uses\n";
+        for (long i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
+        main += "begin\nend.\n";
     } else {
         const long n = N / 2;
         main += "var\n";
@@ -278,7 +314,8 @@ void PrintRow(const std::string& Name, long Lines, const TFigures& F, long BaseK
 int main(int argc, char** argv) {
     long n = 200000;
     std::vector<std::string> shapes, libraries;
-    const std::vector<std::string> all = {"statements", "branches", "overloads", "variables", "line", "units"};
+    const std::vector<std::string> all = {"statements", "branches", "overloads", "variables",
+                                          "line",       "units",    "includes",  "absent"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lines" && i + 1 < argc) {
@@ -292,7 +329,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_memory_per_line [--lines N] [--no-limit] [--library P.orp ...] "
-                         "[statements|branches|overloads|variables|line|units ...]\n");
+                         "[statements|branches|overloads|variables|line|units|includes|absent ...]\n");
             return 2;
         }
     }
@@ -325,6 +362,36 @@ int main(int argc, char** argv) {
         PrintRow(name, lines, f, baseKB);
     }
     for (const std::string& s : shapes) {
+        if (s == "includes") {
+            // The chain with its include, and without it.
+            for (const std::string shape : {"includes", "chain"}) {
+                long lines = 0;
+                const TFigures f = RunConsole(MakeProject(shape, n, root / shape, lines), home);
+                const std::string name = shape == "includes" ? "800 units, each an include" : "800 units, no include";
+                Check(name, f);
+                PrintRow(name, lines, f, baseKB);
+            }
+            continue;
+        }
+        if (s == "absent") {
+            // Per absent unit, and the growth between the two sizes.
+            TFigures last;
+            long lastN = 0;
+            for (const long k : {12800L, 51200L}) {
+                long lines = 0;
+                const std::string name = std::to_string(k) + " absent units";
+                const TFigures f = RunConsole(MakeProject(s, k, root / s, lines), home);
+                Check(name, f);
+                PrintRow(name + " (per unit)", k, f, baseKB);
+                if (lastN > 0 && f.Exit == 0)
+                    std::printf("%-28s %.2f KiB a unit between the sizes (run Pss %.2f)\n", "",
+                                double(f.PeakKB - last.PeakKB) / double(k - lastN),
+                                double(f.RunPssKB - last.RunPssKB) / double(k - lastN));
+                last = f;
+                lastN = k;
+            }
+            continue;
+        }
         if (s != "line") {
             long lines = 0;
             const TFigures f = RunConsole(MakeProject(s, n, root / s, lines), home);
