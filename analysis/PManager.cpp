@@ -272,7 +272,7 @@ void TCodeHandler::ReleaseParseData() {
 
 void TCodeHandler::ReleaseComments() {
     for (int i = 0; i < FModules->Count(); ++i)
-        if (TSourceModule* m = FModules->GetSrcModule(i)) m->CodeLines().ReleaseComments();
+        if (TSourceModule* m = FModules->GetSrcModule(i)) m->ReleaseComments();
 }
 
 void TCodeHandler::SetExprSelectedReports(TExprSelectedReports Value) {

@@ -214,6 +214,11 @@ public:
         // The form's text is in its objects: none of its lines is read again.
         if (FFiles) FFiles->FFormLines.reset();
     }
+    // The comments are exported: a module never read has none, and gets no
+    // lines made for it only to let go of them.
+    void ReleaseComments() {
+        if (FCodeLines) FCodeLines->ReleaseComments();
+    }
     // Made when the module is first read; a module never read (a unit not
     // found) reads as one of no lines.
     TCodeLines& CodeLines() { return Lines(); }

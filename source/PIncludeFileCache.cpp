@@ -1,5 +1,6 @@
 #include "source/PIncludeFileCache.h"
 
+#include <filesystem>
 #include <limits>
 
 #include "foundation/FileLookup.h"
@@ -161,13 +162,21 @@ bool TIncludeFileCache::FolderLacks(const std::string& Dir, const std::string& F
     if (Added) {
         // The folder a name is looked for in, as ResolveSourcePath builds
         // its path: only a rooted one, which is looked up as it stands.
-        const std::string Probe = CombinePath(Dir, "x");
+        std::string Probe = CombinePath(Dir, "x");
+        if (Dir.empty()) {
+            // The name alone, looked up from the current folder.
+            std::error_code Failed;
+            const std::string Current = std::filesystem::current_path(Failed).string();
+            Probe = Failed || Current.empty() ? std::string() : CombinePath(Current, Probe);
+        }
         if (!Probe.empty() && IsPathDelimiter(Probe.front())) It->second = FFolders.ListedFolderOf(Probe);
     }
     return It->second != nullptr && TListedFolders::Lacks(*It->second, FoldedName);
 }
 
-const std::string& TIncludeFileCache::SourceFileSpelling(const std::string& Path) {
+std::string TIncludeFileCache::SourceFileSpelling(const std::string& Path) {
+    // A listed folder answers at once; only the other answers are kept.
+    if (FFolders.ListedFolderOf(Path) != nullptr) return FFolders.FileSpelling(Path);
     auto it = FSpellings.find(Path);
     if (it == FSpellings.end()) it = FSpellings.emplace(Path, FFolders.FileSpelling(Path)).first;
     return it->second;

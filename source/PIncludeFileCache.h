@@ -230,21 +230,24 @@ public:
     // Stores a copy of SL's lines and its encoding (as AddText).
     void AddToCache(const std::string& Path, const TStringList& SL);
 
-    // FileExists(Path), asked once per path and run; the search folders are
-    // each listed once, so that a unit missing from all of them (one of the
-    // compiler's own, mostly) costs no call to the file system.
+    // FileExists(Path), as the folder was when first asked about: each
+    // folder is listed once and answers from its listing; a path the
+    // listings cannot answer (a relative one, one with "..") goes to the
+    // file system once and its answer is kept. A unit missing from every
+    // folder (one of the compiler's own, mostly) then costs no call to the
+    // file system, and nothing is kept for each path it was looked for at.
     bool SourceFileExists(const std::string& Path) { return !SourceFileSpelling(Path).empty(); }
-    // The name of the file at Path as spelled on disk; empty when none. Asked
-    // once per path and run, as SourceFileExists (which asks it): a file found
-    // is asked for again for its spelling.
-    const std::string& SourceFileSpelling(const std::string& Path);
+    // The name of the file at Path as spelled on disk; empty when none.
+    std::string SourceFileSpelling(const std::string& Path);
     // Whether SourceFileExists(CombinePath(Dir, Name)) is false for certain,
     // told without that path: Dir is a listed folder with no file of that
     // name in any letter case. False when unsure. Name is a plain file name
     // (no folder, drive, "." or ".."), FoldedName its key
     // (TListedFolders::FoldedName). A unit that no search folder holds is
     // then looked for in a hundred folders at the cost of a hundred hash
-    // lookups, not of a path built and looked up in each.
+    // lookups, not of a path built and looked up in each. The empty Dir (of
+    // a module with no path) is the current folder, which a run does not
+    // change.
     bool FolderLacks(const std::string& Dir, const std::string& FoldedName);
 
     // Line passes recorded for the stretch of a cached text that starts at

@@ -152,5 +152,39 @@ TEST(IncludeFileCache, SourceFileSpellingFollowsTheFileFound) {
     fs::remove_all(root);
 }
 
+// A module with no path of its own looks for a unit in the current folder
+// under the empty search folder, as the file system finds a relative name:
+// letter case ignored. The folder's listing then answers for every name it
+// lacks, and never says a name is lacking that the lookup would find.
+TEST(IncludeFileCache, TheEmptySearchFolderIsTheCurrentOne) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("orl_current_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Sub");
+    std::ofstream(root / "Here.pas") << "unit Here;\n";
+    std::ofstream(root / "Sub" / "Below.pas") << "unit Below;\n";
+    std::error_code ec;
+    const fs::path before = fs::current_path(ec);
+    fs::current_path(root);
+    struct TCase {
+        const char* Name;
+        bool Found;
+    };
+    const TCase cases[] = {{"Here.pas", true}, {"HERE.PAS", true}, {"here.pas", true},
+                           {"Below.pas", false}, {"Sub", false},    {"Absent.pas", false}};
+    TIncludeFileCache cache;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(cache.SourceFileExists(c.Name), c.Found);
+        EXPECT_EQ(FileExists(c.Name), c.Found);
+        const bool lacks = cache.FolderLacks("", TListedFolders::FoldedName(c.Name));
+        if (c.Found) EXPECT_FALSE(lacks);
+    }
+    EXPECT_TRUE(cache.FolderLacks("", TListedFolders::FoldedName("Absent.pas")));
+    EXPECT_TRUE(cache.FolderLacks("", TListedFolders::FoldedName("Below.pas")));
+    EXPECT_EQ(cache.SourceFileSpelling("here.PAS"), "Here.pas");
+    fs::current_path(before, ec);
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace orl
