@@ -517,12 +517,12 @@ void TSourceModule::Examine() {
                 throw EOwnHandledError("Error loading module " + FName + " from " + found + ": the file is empty.");
             FParserTextValid = false;
             // Include files named only inside comments were never needed.
-            const TCodeLineStatusArray& status = ReadLines().StatusArray();
+            const TCodeLines& status = ReadLines();
             const auto dropCommented = [&status](std::vector<TFileNotFound>& Entries) {
                 for (int i = static_cast<int>(Entries.size()) - 1; i >= 0; --i) {
                     const int line = Entries[static_cast<size_t>(i)].Line;
-                    if (line < 0 || line >= static_cast<int>(status.size())) continue;
-                    const TCodeLineStatus s = status[static_cast<size_t>(line)];
+                    if (line < 0 || line >= status.StatusCount()) continue;
+                    const TCodeLineStatus s = status.Status(line);
                     if (s == stCommentAsterisk || s == stCommentCurly || s == stCommentSlash)
                         Entries.erase(Entries.begin() + i);
                 }
@@ -538,8 +538,7 @@ void TSourceModule::Examine() {
             // A directive in a branch that conditional compilation leaves
             // out asks for no file: the compiler would not look for it.
             const auto active = [&status](const TFileNotFound& E) {
-                return E.Line < 0 || E.Line >= static_cast<int>(status.size()) ||
-                       status[static_cast<size_t>(E.Line)] != stInvalid;
+                return E.Line < 0 || E.Line >= status.StatusCount() || status.Status(E.Line) != stInvalid;
             };
             for (const TFileNotFound& e : FFilesNotFound)
                 if (e.Line >= 0 && !e.Excluded && active(e)) {

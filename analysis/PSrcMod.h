@@ -226,7 +226,11 @@ public:
     // Empty lines for a module without a form file: its lines are made when
     // the file is loaded, most modules (the ones not found among them) have none.
     const TCodeLines& FormLines() const;
-    const TCodeLineStatusArray& LineStatusArray() const { return ReadLines().StatusArray(); }
+    // The status of an expanded line; stBlank out of range.
+    TCodeLineStatus LineStatus(TExpandedLine Line) const {
+        const TCodeLines& lines = ReadLines();
+        return Line >= 0 && Line < lines.StatusCount() ? lines.Status(Line) : stBlank;
+    }
     int NumDfmLines() const { return ReadFiles().FFormLines ? ReadFiles().FFormLines->Count() : 0; }
     TCodeParser* CodeParser() const { return FCodeParser.get(); }
 

@@ -190,7 +190,9 @@ int TCodeLines::GetFileIndex(int Index) const {
         const TLineRun* r = RunOf(Index);
         return r != nullptr ? r->FileIndex : -1;
     }
-    return Index >= 0 && Index < static_cast<int>(FFileIndex.size()) ? FFileIndex[Index] : -1;
+    const TAt at = At(Index);
+    if (at.Taken != nullptr) return at.Taken->FileIndex;
+    return at.K >= 0 && at.K < static_cast<int>(FFileIndex.size()) ? FFileIndex[static_cast<std::size_t>(at.K)] : -1;
 }
 
 int TCodeLines::GetLineIndex(int Index) const {
@@ -198,23 +200,30 @@ int TCodeLines::GetLineIndex(int Index) const {
         const TLineRun* r = RunOf(Index);
         return r != nullptr ? r->LineIndex + (Index - r->First) : -1;
     }
-    return Index >= 0 && Index < static_cast<int>(FLineIndex.size()) ? FLineIndex[Index] : -1;
+    const TAt at = At(Index);
+    if (at.Taken != nullptr) return at.Taken->Pass->FileLine + at.K;
+    return at.K >= 0 && at.K < static_cast<int>(FLineIndex.size()) ? FLineIndex[static_cast<std::size_t>(at.K)] : -1;
 }
 
 int TCodeLines::GetIndent(int Index) const {
-    return Index >= 0 && Index < static_cast<int>(FIndent.size()) ? FIndent[Index] : 0;
+    if (FParseDataReleased) return 0;
+    const TAt at = At(Index);
+    if (at.Taken != nullptr) return at.Taken->Pass->Indent[static_cast<std::size_t>(at.K)];
+    return at.K >= 0 && at.K < static_cast<int>(FIndent.size()) ? FIndent[static_cast<std::size_t>(at.K)] : 0;
 }
 
 int TCodeLines::FindFrom(int From, int FileIndex, int LineIndex, int& Stop) const {
     const int n = Count();
     if (From < 0) From = 0;
     if (!FParseDataReleased) {
-        const int held = std::min(n, static_cast<int>(std::min(FFileIndex.size(), FLineIndex.size())));
+        const int held =
+            std::min(n, static_cast<int>(std::min(FFileIndex.size(), FLineIndex.size())) + FSharedLineCount);
         for (int i = From; i < held; ++i) {
-            if (FFileIndex[i] != FileIndex) continue;
-            if (FLineIndex[i] >= LineIndex) {
+            if (GetFileIndex(i) != FileIndex) continue;
+            const int line = GetLineIndex(i);
+            if (line >= LineIndex) {
                 Stop = i;
-                return FLineIndex[i] == LineIndex ? i : -1;
+                return line == LineIndex ? i : -1;
             }
         }
         return -1;
@@ -250,8 +259,22 @@ int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
         }
         return -1;
     }
-    for (int i = 0; i < Count(); ++i)
-        if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return i;
+    if (FSharedLineCount == 0) {
+        for (int i = 0; i < Count(); ++i)
+            if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return i;
+        return -1;
+    }
+    // A shared stretch answers at once: its lines are one file's, one by one.
+    int i = 0;
+    for (const TTakenPass& t : FTakenPasses) {
+        for (; i < t.First; ++i)
+            if (GetFileIndex(i) == FileIndex && GetLineIndex(i) == LineIndex) return i;
+        if (t.FileIndex == FileIndex && LineIndex >= t.Pass->FileLine && LineIndex < t.Pass->FileLine + t.Count)
+            return t.First + (LineIndex - t.Pass->FileLine);
+        i = t.First + t.Count;
+    }
+    for (; i < Count(); ++i)
+        if (GetFileIndex(i) == FileIndex && GetLineIndex(i) == LineIndex) return i;
     return -1;
 }
 
@@ -351,37 +374,58 @@ std::string_view TCodeLines::SharedOrOwnLine(int i) const {
 // ---------------------------------------------------------------------------
 // Counts and predicates
 
+TCodeLineStatus TCodeLines::Status(int Index) const {
+    if (FSharedLineCount == 0) return FStatus[static_cast<std::size_t>(Index)];
+    const TAt at = At(Index);
+    return at.Taken != nullptr ? at.Taken->Pass->Status[static_cast<std::size_t>(at.K)]
+                               : FStatus[static_cast<std::size_t>(at.K)];
+}
+
 template <class Pred>
 int TCodeLines::CountStatus(int Start, int Stop, Pred pred) const {
     Start = std::max(Start, 0);
-    Stop = std::min(Stop, static_cast<int>(FStatus.size()) - 1);
+    Stop = std::min(Stop, StatusCount() - 1);
     int n = 0;
     for (int i = Start; i <= Stop; ++i) n += pred(i) ? 1 : 0;
     return n;
 }
 
 int TCodeLines::GetNumCommentLines(int Start, int Stop) const {
-    return CountStatus(Start, Stop, [&](int i) { return IsAnyComment(FStatus[i]); });
+    return CountStatus(Start, Stop, [&](int i) { return IsAnyComment(Status(i)); });
 }
 
 int TCodeLines::GetLOC(int Start, int Stop) const {
-    return CountStatus(Start, Stop, [&](int i) { return IsLOC(FStatus[i]); });
+    return CountStatus(Start, Stop, [&](int i) { return IsLOC(Status(i)); });
 }
 
 int TCodeLines::GetChars(int Start, int Stop) const {
+    // Counted while the lines' counts are held (none once released).
+    const int counts = FNumRawChars.empty() ? 0 : static_cast<int>(FNumRawChars.size()) + FSharedLineCount;
     Start = std::max(Start, 0);
-    Stop = std::min({Stop, static_cast<int>(FStatus.size()) - 1, static_cast<int>(FNumRawChars.size()) - 1});
+    Stop = std::min({Stop, StatusCount() - 1, counts - 1});
     int n = 0;
-    for (int i = Start; i <= Stop; ++i)
-        if (IsLOC(FStatus[i])) n += FNumRawChars[i];
+    for (int i = Start; i <= Stop; ++i) {
+        const TAt at = At(i);
+        const std::size_t k = static_cast<std::size_t>(at.K);
+        if (at.Taken != nullptr) {
+            if (IsLOC(at.Taken->Pass->Status[k])) n += at.Taken->Pass->RawChars[k];
+        } else if (IsLOC(FStatus[k])) {
+            n += FNumRawChars[k];
+        }
+    }
     return n;
 }
 
 int TCodeLines::GetNumCommentChars(int Start, int Stop) const {
+    const int counts = FNumCommentChars.empty() ? 0 : static_cast<int>(FNumCommentChars.size()) + FSharedLineCount;
     Start = std::max(Start, 0);
-    Stop = std::min(Stop, static_cast<int>(FNumCommentChars.size()) - 1);
+    Stop = std::min(Stop, counts - 1);
     int n = 0;
-    for (int i = Start; i <= Stop; ++i) n += FNumCommentChars[i];
+    for (int i = Start; i <= Stop; ++i) {
+        const TAt at = At(i);
+        const std::size_t k = static_cast<std::size_t>(at.K);
+        n += at.Taken != nullptr ? at.Taken->Pass->CommentChars[k] : FNumCommentChars[k];
+    }
     return n;
 }
 
@@ -406,44 +450,20 @@ void TCodeLines::ReleaseOwnParseData() {
     if (FParseDataReleased) return;
     FTotalChars = TotalChars();
     FTotalCommentChars = TotalCommentChars();
-    const int n = std::min({Count(), static_cast<int>(FFileIndex.size()), static_cast<int>(FLineIndex.size())});
-    for (int i = 0; i < n; ++i)
-        if (FLineRuns.empty() || FFileIndex[i] != FLineRuns.back().FileIndex ||
-            FLineIndex[i] != FLineRuns.back().LineIndex + (i - FLineRuns.back().First))
-            FLineRuns.push_back({i, FFileIndex[i], FLineIndex[i]});
+    const int n = std::min({Count(), static_cast<int>(FFileIndex.size()) + FSharedLineCount,
+                            static_cast<int>(FLineIndex.size()) + FSharedLineCount});
+    for (int i = 0; i < n; ++i) {
+        const int file = GetFileIndex(i), line = GetLineIndex(i);
+        if (FLineRuns.empty() || file != FLineRuns.back().FileIndex ||
+            line != FLineRuns.back().LineIndex + (i - FLineRuns.back().First))
+            FLineRuns.push_back({i, file, line});
+    }
     FLineRuns.shrink_to_fit();
     std::vector<int>().swap(FFileIndex);
     std::vector<int>().swap(FLineIndex);
     FParseDataReleased = true;
     DropPlainDirectiveNotes();
-
-    // Stretches taken from a pass: their lines and comments are the pass's.
-    std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsPass(t); });
-    if (!FTakenPasses.empty()) {
-        std::vector<TLineRef> lines;
-        std::vector<TCodeComment> comments;
-        lines.reserve(FLines.size());
-        int next = 0, shared = 0;
-        auto comment = FComments.begin();
-        const auto keepUpTo = [&](int end) {
-            for (; next < end; ++next) lines.push_back(FLines[static_cast<std::size_t>(next)]);
-            for (; comment != FComments.end() && comment->Line < end; ++comment) comments.push_back(std::move(*comment));
-        };
-        for (TTakenPass& t : FTakenPasses) {
-            keepUpTo(t.First);
-            next = t.First + t.Count;
-            while (comment != FComments.end() && comment->Line < next) ++comment;
-            shared += t.Count;
-            t.SharedUpTo = shared;
-        }
-        keepUpTo(static_cast<int>(FLines.size()));
-        lines.shrink_to_fit();
-        comments.shrink_to_fit();
-        FLines.swap(lines);
-        FComments.swap(comments);
-        FSharedLineCount = FLinesElsewhere = shared;
-    }
-    FTakenPasses.shrink_to_fit();
+    FComments.shrink_to_fit();
 
     // The texts: only their lengths are read from now on. What stays of the
     // passes is kept by the stretches taken from them.
@@ -461,27 +481,27 @@ void TCodeLines::ReleaseOwnParseData() {
     std::vector<TIncludeRun>().swap(FIncludeRuns);
 }
 
-bool TCodeLines::IsBlankLine(int Index) const { return InRange(Index) && FStatus[Index] == stBlank; }
+bool TCodeLines::IsBlankLine(int Index) const { return InRange(Index) && Status(Index) == stBlank; }
 
 bool TCodeLines::IsBlankOrCommentLine(int Index) const {
-    return InRange(Index) && (FStatus[Index] == stBlank || IsWholeComment(FStatus[Index]));
+    return InRange(Index) && (Status(Index) == stBlank || IsWholeComment(Status(Index)));
 }
 
-bool TCodeLines::IsCommentLine(int Index) const { return InRange(Index) && IsWholeComment(FStatus[Index]); }
+bool TCodeLines::IsCommentLine(int Index) const { return InRange(Index) && IsWholeComment(Status(Index)); }
 
 bool TCodeLines::IsCommentOrPartCommentLine(int Index) const {
-    return InRange(Index) && IsAnyComment(FStatus[Index]);
+    return InRange(Index) && IsAnyComment(Status(Index));
 }
 
-bool TCodeLines::IsPartCommentLine(int Index) const { return InRange(Index) && IsPartComment(FStatus[Index]); }
+bool TCodeLines::IsPartCommentLine(int Index) const { return InRange(Index) && IsPartComment(Status(Index)); }
 
 bool TCodeLines::IsTotallySuppressedLine(int LineIndex) const {
-    return !InRange(LineIndex) || FStatus[LineIndex] == stCodeSuppressed;
+    return !InRange(LineIndex) || Status(LineIndex) == stCodeSuppressed;
 }
 
 bool TCodeLines::ReportSectionIsSuppressed(int LineIndex, TZelReport Report, TZelReportSection Section) const {
     if (!InRange(LineIndex)) return true;
-    if (FStatus[LineIndex] != stPartCodeSuppressed) return false;
+    if (Status(LineIndex) != stPartCodeSuppressed) return false;
     for (const TSuppressedLineInfo& info : FSuppressedLineInfoArray) {
         if (info.LineIndex != LineIndex) continue;
         for (const TSuppressedReportInfo& r : info.ReportInfoArray)
@@ -492,7 +512,10 @@ bool TCodeLines::ReportSectionIsSuppressed(int LineIndex, TZelReport Report, TZe
 }
 
 bool TCodeLines::ScopedEnums(int LineIndex) const {
-    return LineIndex >= 0 && LineIndex < static_cast<int>(FScopedEnums.size()) && FScopedEnums[LineIndex];
+    if (FScopedEnums.empty()) return false;  // released
+    const TAt at = At(LineIndex);
+    if (at.Taken != nullptr) return at.Taken->Pass->ScopedEnums[static_cast<std::size_t>(at.K)];
+    return at.K >= 0 && at.K < static_cast<int>(FScopedEnums.size()) && FScopedEnums[static_cast<std::size_t>(at.K)];
 }
 
 // ---------------------------------------------------------------------------
@@ -540,7 +563,7 @@ std::string TCodeLines::SaveToString() const {
 
 std::string TCodeLines::ParserText() const {
     auto excluded = [&](int i, std::string_view line) {
-        return InRange(i) && FStatus[i] == stInvalid && line.find_first_not_of(' ') == std::string_view::npos;
+        return InRange(i) && Status(i) == stInvalid && line.find_first_not_of(' ') == std::string_view::npos;
     };
     const int n = Count();
     // Room for every line; excluded lines leave part of it unused.

@@ -163,9 +163,21 @@ public:
     void FixLineInfo(int FileIndex);
 
     int Count() const { return static_cast<int>(FLines.size()) + FLinesElsewhere; }
+    // How many of the lines are read from a line pass that other modules
+    // share (see ReleaseParseData): none until the pass is over.
+    int SharedLineCount() const { return FSharedLineCount; }
     TEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding Value) { FEncoding = Value; }
-    const TCodeLineStatusArray& StatusArray() const { return FStatus; }
+    // The status of each line, and of a few spare entries after the last:
+    // StatusCount of them; Index from 0 to StatusCount() - 1.
+    int StatusCount() const { return static_cast<int>(FStatus.size()) + FSharedLineCount; }
+    // The same as one array, a copy: for tests and dumps.
+    TCodeLineStatusArray StatusArray() const {
+        TCodeLineStatusArray all(static_cast<std::size_t>(StatusCount()));
+        for (int i = 0; i < StatusCount(); ++i) all[static_cast<std::size_t>(i)] = Status(i);
+        return all;
+    }
+    TCodeLineStatus Status(int Index) const;
 
     int GetFileIndex(int Index) const;
     int GetLineIndex(int Index) const;
@@ -332,7 +344,7 @@ private:
     std::string PathOfLine(int Line) const;
     std::string RowText(int Line) const;
     [[noreturn]] void RaiseUnclosed(int Line) const;
-    bool InRange(int Index) const { return Index >= 0 && Index < static_cast<int>(FStatus.size()); }
+    bool InRange(int Index) const { return Index >= 0 && Index < StatusCount(); }
     template <class Pred>
     int CountStatus(int Start, int Stop, Pred pred) const;
 
@@ -392,18 +404,41 @@ private:
     };
     std::vector<TLineRun> FLineRuns;
     const TLineRun* RunOf(int Index) const;
-    // The stretches whose pass was taken from an earlier module, in line
-    // order. Once the parse data is released, FLines and FComments hold only
-    // the other lines and comments (FSharedLineCount lines fewer) and a
-    // stretch's lines and comments are the pass's.
+    // The stretches whose pass was taken from an earlier module, or recorded
+    // by this one, in line order. Once the line pass is over, the per-line
+    // arrays, FComments and FDirectiveNotes hold only the other lines' (the
+    // arrays FSharedLineCount entries fewer) and a stretch's lines, facts
+    // and comments are the pass's: a chain of units each waiting for the
+    // interface of the next holds one copy of a shared include's lines, not
+    // one each.
     struct TTakenPass {
         int First = 0;
         int Count = 0;
-        int SharedUpTo = 0;  // lines of the stretches up to this one's end, once released
+        int SharedUpTo = 0;  // lines of the stretches up to this one's end, once shared
         std::shared_ptr<const TIncludePass> Pass;
+        int FileIndex = 0;  // the file the stretch's lines are of, in this module
     };
     std::vector<TTakenPass> FTakenPasses;
     int FSharedLineCount = 0;
+    // Where line i is held: in a shared stretch (Taken, K its line there) or
+    // among the module's own lines (K their index).
+    struct TAt {
+        const TTakenPass* Taken = nullptr;
+        int K = 0;
+    };
+    TAt At(int i) const {
+        if (FSharedLineCount == 0) return {nullptr, i};
+        const TTakenPass* t = TakenPassBefore(i);
+        if (t == nullptr) return {nullptr, i};
+        if (i < t->First + t->Count) return {t, i - t->First};
+        return {nullptr, i - t->SharedUpTo};
+    }
+    // Once the pass is over: the stretches whose every per-line fact is the
+    // pass's leave the module's per-line arrays, and are read from the
+    // pass, which every module that took it shares.
+    void ShareTakenPasses();
+    // Whether every fact the module holds of the stretch's lines is its pass's.
+    bool SameAsStretch(const TTakenPass& Taken) const;
     // Lines not in FLines: those of the shared stretches, and all others
     // once their texts are released (then FOwnSizes holds their lengths).
     int FLinesElsewhere = 0;

@@ -129,7 +129,7 @@ struct TCodeLines::TLexLine {
 inline bool TCodeLines::PlainDirectiveNote(const TDirectiveNote& N) const {
     const std::uint32_t all = N.Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N.Count) - 1;
     const bool partExcluded = !N.StartActive || (N.After & all) != all;
-    return !partExcluded || N.Line < 0 || N.Line >= static_cast<int>(FStatus.size()) || FStatus[N.Line] == stInvalid;
+    return !partExcluded || N.Line < 0 || N.Line >= StatusCount() || Status(N.Line) == stInvalid;
 }
 
 }  // namespace orl

@@ -52,6 +52,85 @@ bool TCodeLines::SameAsPass(const TTakenPass& Taken) const {
     return it == FComments.end() || it->Line >= Taken.First + Taken.Count;
 }
 
+bool TCodeLines::SameAsStretch(const TTakenPass& Taken) const {
+    if (!SameAsPass(Taken)) return false;
+    const TIncludePass& pass = *Taken.Pass;
+    const std::size_t first = static_cast<std::size_t>(Taken.First), n = static_cast<std::size_t>(Taken.Count);
+    if (pass.Status.size() != n || pass.CommentChars.size() != n || pass.ScopedEnums.size() != n ||
+        pass.Indent.size() != n || pass.RawChars.size() != n)
+        return false;
+    for (const std::size_t size : {FStatus.size(), FNumCommentChars.size(), FScopedEnums.size(), FFileIndex.size(),
+                                   FLineIndex.size(), FIndent.size(), FNumRawChars.size()})
+        if (size < first + n) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = first + k;
+        if (FStatus[i] != pass.Status[k] || FNumCommentChars[i] != pass.CommentChars[k] ||
+            FScopedEnums[i] != pass.ScopedEnums[k] || FFileIndex[i] != FFileIndex[first] ||
+            FLineIndex[i] != pass.FileLine + static_cast<int>(k) || FIndent[i] != pass.Indent[k] ||
+            FNumRawChars[i] != pass.RawChars[k])
+            return false;
+    }
+    // The listing's notes of the stretch's directives.
+    auto note = std::lower_bound(FDirectiveNotes.begin(), FDirectiveNotes.end(), Taken.First,
+                                 [](const TDirectiveNote& N, int Line) { return N.Line < Line; });
+    for (const TIncludePass::TDirectiveActivity& a : pass.Activity) {
+        if (note == FDirectiveNotes.end() || note->Line != a.Line + Taken.First || note->StartActive != a.StartActive ||
+            note->Count != a.Count || note->After != a.After)
+            return false;
+        ++note;
+    }
+    return note == FDirectiveNotes.end() || note->Line >= Taken.First + Taken.Count;
+}
+
+namespace {
+
+// V without the entries of the stretches (in order, each within V).
+template <class V, class S>
+void KeepOutside(V& Values, const std::vector<S>& Stretches) {
+    V kept;
+    std::size_t from = 0, shared = 0;
+    for (const S& t : Stretches) shared += static_cast<std::size_t>(t.Count);
+    kept.reserve(Values.size() - std::min(shared, Values.size()));
+    for (const S& t : Stretches) {
+        const std::size_t first = std::min(static_cast<std::size_t>(t.First), Values.size());
+        kept.insert(kept.end(), Values.begin() + static_cast<std::ptrdiff_t>(from),
+                    Values.begin() + static_cast<std::ptrdiff_t>(first));
+        from = std::min(first + static_cast<std::size_t>(t.Count), Values.size());
+    }
+    kept.insert(kept.end(), Values.begin() + static_cast<std::ptrdiff_t>(from), Values.end());
+    Values.swap(kept);
+}
+
+}  // namespace
+
+void TCodeLines::ShareTakenPasses() {
+    std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsStretch(t); });
+    for (TTakenPass& t : FTakenPasses) t.FileIndex = FFileIndex[static_cast<std::size_t>(t.First)];
+    FTakenPasses.shrink_to_fit();
+    if (FTakenPasses.empty()) return;
+    const auto inStretch = [this](int Line) {
+        const TTakenPass* t = TakenPassBefore(Line);
+        return t != nullptr && Line < t->First + t->Count;
+    };
+    std::erase_if(FComments, [&](const TCodeComment& c) { return inStretch(c.Line); });
+    std::erase_if(FDirectiveNotes, [&](const TDirectiveNote& n) { return inStretch(n.Line); });
+    FDirectiveNotes.shrink_to_fit();
+    KeepOutside(FLines, FTakenPasses);
+    KeepOutside(FFileIndex, FTakenPasses);
+    KeepOutside(FLineIndex, FTakenPasses);
+    KeepOutside(FIndent, FTakenPasses);
+    KeepOutside(FNumRawChars, FTakenPasses);
+    KeepOutside(FNumCommentChars, FTakenPasses);
+    KeepOutside(FScopedEnums, FTakenPasses);
+    KeepOutside(FStatus, FTakenPasses);
+    int shared = 0;
+    for (TTakenPass& t : FTakenPasses) {
+        shared += t.Count;
+        t.SharedUpTo = shared;
+    }
+    FSharedLineCount = FLinesElsewhere = shared;
+}
+
 namespace {
 
 // Whether Text holds Word (in lower case) in any letter case.
@@ -331,6 +410,8 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
     pass.Status.reserve(n);
     pass.CommentChars.reserve(n);
     pass.ScopedEnums.reserve(n);
+    pass.Indent.reserve(n);
+    pass.RawChars.reserve(n);
     // The module's changed lines move into the pass, which it keeps.
     KeepText(Rec.Pass);
     for (int line = Rec.First; line < Rec.End; ++line) {
@@ -349,14 +430,20 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         pass.Status.push_back(FStatus[line]);
         pass.CommentChars.push_back(FNumCommentChars[line]);
         pass.ScopedEnums.push_back(FScopedEnums[line]);
+        pass.Indent.push_back(line < static_cast<int>(FIndent.size()) ? FIndent[line] : 0);
+        pass.RawChars.push_back(FNumRawChars[line]);
         if (FScopedEnums[line] != FScopedEnums[Rec.First]) pass.ScopedEnumsMixed = true;
     }
-    // A comment that points into the file's text (which the pass keeps) is
-    // taken as it is; the others' texts are copied.
+    // A comment that points into the file's text or into the run's store of
+    // comments (both of which the pass keeps) is taken as it is; the others'
+    // texts are copied.
     for (std::size_t k = Rec.Comments; k < FComments.size(); ++k) {
         const std::string_view text = FComments[k].Text;
-        pass.Comments.push_back(
-            {FComments[k].Line - Rec.First, pass.Text->Holds(text) ? text : std::string_view(pass.Own.emplace_back(text))});
+        const bool stored = FSharedComments && FSharedComments->Holds(text);
+        if (stored) pass.SharedComments = FSharedComments;
+        pass.Comments.push_back({FComments[k].Line - Rec.First, pass.Text->Holds(text) || stored
+                                                                    ? text
+                                                                    : std::string_view(pass.Own.emplace_back(text))});
     }
     // The notes the listing reads: those the module keeps once its pass is over.
     for (std::size_t k = Rec.Notes; k < FDirectiveNotes.size(); ++k)
@@ -370,6 +457,8 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
     pass.End = FDirHandler->SaveState();
     pass.EndActive = st.Active;
     pass.EndScopedEnums = FScopedEnumsOn;
+    // The module shares the stretch with those that take the pass.
+    FTakenPasses.push_back({Rec.First, static_cast<int>(n), 0, Rec.Pass});
     FSettings.Includes->AddPass(std::move(Rec.Pass));
 }
 

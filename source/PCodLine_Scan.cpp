@@ -40,6 +40,7 @@ void TCodeLines::ConcludeAdding() {
     // Every module is examined before the first is parsed: what only the
     // listing reads goes now, not at the release of the parse data.
     DropPlainDirectiveNotes();
+    ShareTakenPasses();
     // The lines stay as long as their module, which adds no more of them:
     // the room the per-line arrays grew into while lines were added goes.
     FLines.shrink_to_fit();
@@ -94,6 +95,16 @@ void TCodeLines::DropPlainDirectiveNotes() {
 }
 
 bool TCodeLines::DirectiveActivity(int Index, bool& StartActive, std::uint32_t& After, int& Count) const {
+    if (const TAt at = At(Index); at.Taken != nullptr) {
+        const std::vector<TIncludePass::TDirectiveActivity>& notes = at.Taken->Pass->Activity;
+        const auto found = std::lower_bound(notes.begin(), notes.end(), at.K,
+                                            [](const TIncludePass::TDirectiveActivity& A, int Line) { return A.Line < Line; });
+        if (found == notes.end() || found->Line != at.K) return false;
+        StartActive = found->StartActive;
+        After = found->After;
+        Count = found->Count;
+        return true;
+    }
     const auto found = std::lower_bound(FDirectiveNotes.begin(), FDirectiveNotes.end(), Index,
                                         [](const TDirectiveNote& N, int Line) { return N.Line < Line; });
     if (found == FDirectiveNotes.end() || found->Line != Index) return false;

@@ -75,6 +75,8 @@ private:
 };
 using TSharedText = std::shared_ptr<const TLoadedText>;
 
+class TSharedCommentTexts;
+
 // The outcome of the line pass over a stretch of an include file's lines
 // (between the lines that include other files), for one state the pass
 // started from. The outcome depends on nothing else (the defined symbols,
@@ -96,12 +98,16 @@ struct TIncludePass {
     std::vector<TCodeLineStatus> Status;
     std::vector<int> CommentChars;
     std::vector<bool> ScopedEnums;
+    // The lines' indents and characters as loaded, which the parser reads.
+    std::vector<int> Indent;
+    std::vector<int> RawChars;
     // Whether ScopedEnums holds both values; most stretches have one only,
     // and a taken pass fills that one in rather than copying bit by bit.
     bool ScopedEnumsMixed = false;
     // Comments (their texts in Own) and suppression markers, lines counted
     // from the stretch's first.
     std::vector<TCodeComment> Comments;
+    std::shared_ptr<const TSharedCommentTexts> SharedComments;  // where the comments not in Text or Own are
     TSuppressedLineInfoArray Suppressed;
     // Whether code is active where a line with directives starts and after
     // each of them (bit n for the n-th), for the lines a listing shades

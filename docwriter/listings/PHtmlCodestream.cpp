@@ -35,8 +35,7 @@ void THtmlCodeStream::UpdateLineExcluded() {
     FLineExcluded = false;
     if (FSrcModule == nullptr || FLineNr < 1) return;
     const TExpandedLine line = FLines.Find(FLineNr - 1);
-    const TCodeLineStatusArray& status = FSrcModule->LineStatusArray();
-    if (line >= 0 && static_cast<std::size_t>(line) < status.size()) FLineExcluded = status[line] == stInvalid;
+    FLineExcluded = FSrcModule->LineStatus(line) == stInvalid;
 }
 
 namespace {

@@ -464,7 +464,7 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     const TModIndex elemModule = Elem != nullptr ? Elem->GetModuleIndex() : -1;
     const TExpandedLine firstLine =
         FirstExpandedLine >= 0 ? FirstExpandedLine : (Elem != nullptr ? Elem->GetSourceStart().Line : -1);
-    const TCodeLineStatusArray* status = SrcModule != nullptr ? &SrcModule->LineStatusArray() : nullptr;
+
     const TExpandedLine implementationLine = SrcModule != nullptr ? SrcModule->ImplementationLine() : -1;
     // Whether an interfaced element may be used by modules that were not
     // parsed. Asked only for unused names: counting the loaded modules walks
@@ -597,9 +597,8 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             foundAtDepth[static_cast<std::size_t>(Trail.Nesting)] = found;
             boundAtDepth[static_cast<std::size_t>(Trail.Nesting)] = bound;
         }
-        const bool excluded = tokenExcluded || (loc.Line >= 0 && status != nullptr &&
-                                                static_cast<std::size_t>(loc.Line) < status->size() &&
-                                                (*status)[loc.Line] == stInvalid);
+        const bool excluded =
+            tokenExcluded || (SrcModule != nullptr && SrcModule->LineStatus(loc.Line) == stInvalid);
         if (excluded) link.clear();
 
         bool needed = true;
@@ -663,8 +662,8 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             const TExpandedLine line =
                 isModule ? partLines.Find(StartLine) : (firstLine >= 0 ? firstLine + StartLine : -1);
             // A wholly excluded line is shaded whole by the stream.
-            if (line >= 0 && status != nullptr && static_cast<std::size_t>(line) < status->size() &&
-                (*status)[line] != stInvalid && codeLines != nullptr)
+            if (line >= 0 && SrcModule != nullptr && line < SrcModule->CodeLines().StatusCount() &&
+                SrcModule->LineStatus(line) != stInvalid && codeLines != nullptr)
                 partKnown = codeLines->DirectiveActivity(line, partActive, partAfter, partCount);
             partDirectives = 0;
         }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -78,9 +79,42 @@ std::string DescribeReports(const TDirectiveReports& r) {
     return out.str();
 }
 
+// What the parser, the export and the listings read of the lines besides
+// the dump: where each line came from, its indent and its directives'
+// activity, the lines found by file and row, the text the parser reads and
+// the totals.
+std::string ReadView(const TCodeLines& lines, int IncludeLines) {
+    std::ostringstream out;
+    for (int i = -1; i <= lines.Count(); ++i) {
+        out << i << " f" << lines.GetFileIndex(i) << ":" << lines.GetLineIndex(i) << " in" << lines.GetIndent(i)
+            << " size" << lines.LineSize(i) << " loc" << lines.GetLOC(i, i) << " chars" << lines.GetChars(i, i)
+            << " c" << lines.GetNumCommentChars(i, i) << (lines.ScopedEnums(i) ? " scoped" : "")
+            << (lines.IsBlankLine(i) ? " blank" : "") << (lines.IsCommentLine(i) ? " comment" : "")
+            << (lines.IsTotallySuppressedLine(i) ? " suppressed" : "") << " |" << lines.CommentView(i) << "|";
+        bool start = false;
+        std::uint32_t after = 0;
+        int count = 0;
+        if (lines.DirectiveActivity(i, start, after, count)) out << " activity " << start << " " << after << "/" << count;
+        out << "\n";
+    }
+    out << "statuses " << lines.StatusCount() << ":";
+    for (int i = 0; i < lines.StatusCount(); ++i) out << " " << int(lines.Status(i));
+    out << "\n";
+    for (int file = 0; file <= 1; ++file)
+        for (int row = -1; row <= IncludeLines + 2; ++row) {
+            int stop = -7;
+            const int found = lines.FindFrom(0, file, row, stop);
+            out << "at " << file << ":" << row << " " << lines.IndexOf(file, row) << " from " << found << "/" << stop
+                << "\n";
+        }
+    out << "chars " << lines.TotalChars() << " comment chars " << lines.TotalCommentChars() << "\n";
+    return out.str();
+}
+
 // Scans the case's modules one after another with one handler, as a run
 // does, with or without the cache; gives each module's dump and the reports.
-std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
+// Shared: the lines each module reads from a pass other modules share.
+std::string ScanModules(const Case& c, TIncludeFileCache* cache, std::vector<int>* Shared = nullptr) {
     auto text = std::make_shared<TLoadedText>();
     text->SetLines(SplitLines(c.Include));
     if (cache != nullptr) cache->AddText("/src/Defines.inc", text);
@@ -142,6 +176,14 @@ std::string ScanModules(const Case& c, TIncludeFileCache* cache) {
                 for (const TSuppressedReportInfo& r : info.ReportInfoArray) out << " " << r.Report << "/" << int(r.Section);
                 out << "\n";
             }
+            const int includeLines = static_cast<int>(text->Lines.size());
+            out << ReadView(lines, includeLines) << "parser text |" << testing_support::Escape(lines.ParserText()) << "|\n";
+            if (Shared != nullptr) Shared->push_back(lines.SharedLineCount());
+            // As parsed, and once every module is.
+            lines.ReleaseOwnParseData();
+            out << "parsed\n" << ReadView(lines, includeLines);
+            lines.ReleaseParseData();
+            out << "released\n" << ReadView(lines, includeLines);
         } catch (const Exception& e) {
             out << "error: " << e.Message() << "\n";
         }
@@ -279,10 +321,19 @@ TEST(IncludePassReuse, SameStateReusesAndOtherStatesScanAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TIncludeFileCache cache;
-        const std::string reused = ScanModules(c, &cache);
-        EXPECT_EQ(reused, ScanModules(c, nullptr));
+        std::vector<int> shared, alone;
+        const std::string reused = ScanModules(c, &cache, &shared);
+        EXPECT_EQ(reused, ScanModules(c, nullptr, &alone));
         EXPECT_EQ(cache.PassesRecorded(), c.Recorded);
         EXPECT_EQ(cache.PassesReused(), c.Reused);
+        // A module that took a pass, and the one that recorded it, read the
+        // stretch from the pass as soon as their own line pass is over; with
+        // no cache nothing is shared.
+        const auto sharing = std::count_if(shared.begin(), shared.end(), [](int n) { return n > 0; });
+        if (c.Reused > 0) {
+            EXPECT_GE(sharing, 2);
+        }
+        EXPECT_EQ(std::count(alone.begin(), alone.end(), 0), static_cast<long>(alone.size()));
     }
 }
 

@@ -177,7 +177,9 @@ TEST(IncludeFileCache, TheEmptySearchFolderIsTheCurrentOne) {
         EXPECT_EQ(cache.SourceFileExists(c.Name), c.Found);
         EXPECT_EQ(FileExists(c.Name), c.Found);
         const bool lacks = cache.FolderLacks("", TListedFolders::FoldedName(c.Name));
-        if (c.Found) EXPECT_FALSE(lacks);
+        if (c.Found) {
+            EXPECT_FALSE(lacks);
+        }
     }
     EXPECT_TRUE(cache.FolderLacks("", TListedFolders::FoldedName("Absent.pas")));
     EXPECT_TRUE(cache.FolderLacks("", TListedFolders::FoldedName("Below.pas")));
