@@ -2,7 +2,7 @@
 // generated programs of one shape of line each, and over libraries given
 // by their project files.
 //
-//   bench_memory_per_line [--lines N] [--no-limit] [--library P.orp ...] [shape ...]
+//   bench_memory_per_line [--lines N] [--no-limit] [--program ORLCMD] [--library P.orp ...] [shape ...]
 //
 // The shapes (all by default), each a program of about N lines (200,000):
 //   statements  "x:=x+1;", each on a line of its own
@@ -28,7 +28,9 @@
 // ".pas", ".inc" and ".dpr" file in its search folders, each counted once
 // (its distinct lines). Each run's address space is bounded at 4 GB (as by
 // ulimit -v), so that a run whose memory grows without bound fails here
-// rather than taking the machine's; with --no-limit it is not bounded. The
+// rather than taking the machine's; with --no-limit it is not bounded.
+// --program runs another build's console program (a build before a change)
+// over the same projects. The
 // run's whole memory ("run Pss") is the largest sum, read every 2 ms, of
 // the proportional set sizes of the run's processes: the pages a document
 // worker still shares with the main process count once, those it copied or
@@ -211,6 +213,7 @@ long LibraryLines(const std::string& Project) {
 }
 
 bool Bounded = true;  // the runs' address space bounded at 4 GB
+const char* Program = ORTOLANE_ORLCMD;
 
 struct TFigures {
     double Seconds = 0;  // processor time of the run and its waited-for processes
@@ -257,7 +260,7 @@ TFigures RunConsole(const std::string& Project, const fs::path& Home) {
         const rlim_t bound = rlim_t{4} << 30;
         const struct rlimit space {bound, bound};
         if (Bounded) ::setrlimit(RLIMIT_AS, &space);
-        ::execl(ORTOLANE_ORLCMD, ORTOLANE_ORLCMD, Project.c_str(), "/Q", static_cast<char*>(nullptr));
+        ::execl(Program, Program, Project.c_str(), "/Q", static_cast<char*>(nullptr));
         _exit(127);
     }
     if (child < 0) return f;
@@ -322,13 +325,15 @@ int main(int argc, char** argv) {
             n = std::max(100L, std::atol(argv[++i]));
         } else if (a == "--library" && i + 1 < argc) {
             libraries.push_back(argv[++i]);
+        } else if (a == "--program" && i + 1 < argc) {
+            Program = argv[++i];
         } else if (a == "--no-limit") {
             Bounded = false;
         } else if (std::find(all.begin(), all.end(), a) != all.end()) {
             shapes.push_back(a);
         } else {
             std::fprintf(stderr,
-                         "usage: bench_memory_per_line [--lines N] [--no-limit] [--library P.orp ...] "
+                         "usage: bench_memory_per_line [--lines N] [--no-limit] [--program ORLCMD] [--library P.orp ...] "
                          "[statements|branches|overloads|variables|line|units|includes|absent ...]\n");
             return 2;
         }
