@@ -437,6 +437,11 @@ private:
     // pass's leave the module's per-line arrays, and are read from the
     // pass, which every module that took it shares.
     void ShareTakenPasses();
+    // Before that: an include run of a held text whose pass was neither
+    // taken nor recorded (the module reached it in a state of its own) is
+    // taken as a stretch of an outcome the same in every fact, kept by the
+    // cache, when there is one.
+    void ShareSameOutcomes();
     // Whether every fact the module holds of the stretch's lines is its pass's.
     bool SameAsStretch(const TTakenPass& Taken) const;
     // Lines not in FLines: those of the shared stretches, and all others

@@ -103,7 +103,86 @@ void KeepOutside(V& Values, const std::vector<S>& Stretches) {
 
 }  // namespace
 
+void TCodeLines::ShareSameOutcomes() {
+    TIncludeFileCache* cache = FSettings.Includes;
+    if (cache == nullptr || FIncludeRuns.empty()) return;
+    const std::less<const char*> before;
+    const std::string_view blanks = BlankRun();
+    const auto heldBy = [&](std::string_view Part, std::string_view Whole) {
+        return !before(Part.data(), Whole.data()) && !before(Whole.data() + Whole.size(), Part.data() + Part.size());
+    };
+    std::vector<TTakenPass> found;
+    std::size_t taken = 0;
+    for (const TIncludeRun& run : FIncludeRuns) {
+        while (taken < FTakenPasses.size() && FTakenPasses[taken].First < run.First) ++taken;
+        if (taken < FTakenPasses.size() && FTakenPasses[taken].First < run.First + run.Count) continue;
+        const std::size_t first = static_cast<std::size_t>(run.First), n = static_cast<std::size_t>(run.Count);
+        bool fits = n > 0 && cache->HoldsText(run.Text.get());
+        for (const std::size_t size : {FLines.size(), FStatus.size(), FNumCommentChars.size(), FScopedEnums.size(),
+                                       FFileIndex.size(), FLineIndex.size(), FIndent.size(), FNumRawChars.size()})
+            fits = fits && size >= first + n;
+        for (std::size_t k = 0; fits && k < n; ++k)
+            fits = FFileIndex[first + k] == FFileIndex[first] && FLineIndex[first + k] == run.FileLine + static_cast<int>(k);
+        if (!fits) continue;
+        auto outcome = std::make_shared<TIncludePass>();
+        outcome->Text = run.Text;
+        outcome->FileLine = run.FileLine;
+        outcome->Lines.reserve(n);
+        outcome->Status.reserve(n);
+        outcome->CommentChars.reserve(n);
+        outcome->ScopedEnums.reserve(n);
+        outcome->Indent.reserve(n);
+        outcome->RawChars.reserve(n);
+        for (std::size_t i = first; i < first + n; ++i) {
+            const std::string_view text = Line(static_cast<int>(i));
+            std::string_view held;
+            if (!text.empty()) {
+                if (!FLines[i].Owned && (run.Text->Holds(text) || heldBy(text, blanks)))
+                    held = text;
+                else if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos)
+                    held = blanks.substr(0, text.size());
+                else
+                    held = outcome->Own.emplace_back(text);
+            }
+            outcome->Lines.push_back(held);
+            outcome->Status.push_back(FStatus[i]);
+            outcome->CommentChars.push_back(FNumCommentChars[i]);
+            outcome->ScopedEnums.push_back(FScopedEnums[i]);
+            outcome->Indent.push_back(FIndent[i]);
+            outcome->RawChars.push_back(FNumRawChars[i]);
+        }
+        const int end = run.First + run.Count;
+        for (auto c = std::lower_bound(FComments.begin(), FComments.end(), run.First,
+                                       [](const TCodeComment& C, int Line) { return C.Line < Line; });
+             c != FComments.end() && c->Line < end; ++c) {
+            const bool stored = FSharedComments && FSharedComments->Holds(c->Text);
+            if (stored) outcome->SharedComments = FSharedComments;
+            outcome->Comments.push_back({c->Line - run.First, run.Text->Holds(c->Text) || stored
+                                                                  ? c->Text
+                                                                  : std::string_view(outcome->Own.emplace_back(c->Text))});
+        }
+        for (auto note = std::lower_bound(FDirectiveNotes.begin(), FDirectiveNotes.end(), run.First,
+                                          [](const TDirectiveNote& N, int Line) { return N.Line < Line; });
+             note != FDirectiveNotes.end() && note->Line < end; ++note)
+            outcome->Activity.push_back({note->Line - run.First, note->StartActive, note->Count, note->After});
+        const TSharedIncludePass same = cache->SameOutcome(outcome);
+        if (!same) continue;
+        // The lines read the same texts from the outcome.
+        for (std::size_t k = 0; k < n; ++k) {
+            TLineRef& r = FLines[first + k];
+            if (r.Owned) std::string().swap(*r.Own);
+            SetView(static_cast<int>(first + k), same->Lines[k]);
+        }
+        found.push_back({run.First, run.Count, 0, same});
+    }
+    if (found.empty()) return;
+    FTakenPasses.insert(FTakenPasses.end(), found.begin(), found.end());
+    std::sort(FTakenPasses.begin(), FTakenPasses.end(),
+              [](const TTakenPass& A, const TTakenPass& B) { return A.First < B.First; });
+}
+
 void TCodeLines::ShareTakenPasses() {
+    ShareSameOutcomes();
     std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsStretch(t); });
     for (TTakenPass& t : FTakenPasses) t.FileIndex = FFileIndex[static_cast<std::size_t>(t.First)];
     FTakenPasses.shrink_to_fit();

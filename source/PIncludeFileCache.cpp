@@ -157,6 +157,47 @@ void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     ++FPassesRecorded;
 }
 
+namespace {
+
+// Whether two outcomes over the same stretch read alike in every per-line fact.
+bool SameFacts(const TIncludePass& A, const TIncludePass& B) {
+    if (A.Lines.size() != B.Lines.size() || A.Status != B.Status || A.CommentChars != B.CommentChars ||
+        A.ScopedEnums != B.ScopedEnums || A.Indent != B.Indent || A.RawChars != B.RawChars ||
+        A.Comments.size() != B.Comments.size() || A.Activity.size() != B.Activity.size())
+        return false;
+    for (std::size_t k = 0; k < A.Lines.size(); ++k)
+        if (A.Lines[k] != B.Lines[k]) return false;
+    for (std::size_t k = 0; k < A.Comments.size(); ++k)
+        if (A.Comments[k].Line != B.Comments[k].Line || A.Comments[k].Text != B.Comments[k].Text) return false;
+    for (std::size_t k = 0; k < A.Activity.size(); ++k) {
+        const TIncludePass::TDirectiveActivity &a = A.Activity[k], &b = B.Activity[k];
+        if (a.Line != b.Line || a.StartActive != b.StartActive || a.Count != b.Count || a.After != b.After) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TSharedIncludePass TIncludeFileCache::SameOutcome(TSharedIncludePass Outcome) {
+    if (!Outcome || !HoldsText(Outcome->Text.get())) return nullptr;
+    const std::pair<const TLoadedText*, int> key{Outcome->Text.get(), Outcome->FileLine};
+    if (const auto it = FPasses.find(key); it != FPasses.end())
+        for (const TSharedIncludePass& pass : it->second.Passes)
+            if (SameFacts(*pass, *Outcome)) {
+                ++FOutcomesShared;
+                return pass;
+            }
+    std::vector<TSharedIncludePass>& kept = FOutcomes[key];
+    for (const TSharedIncludePass& outcome : kept)
+        if (SameFacts(*outcome, *Outcome)) {
+            ++FOutcomesShared;
+            return outcome;
+        }
+    if (static_cast<int>(kept.size()) >= kPassesPerStretch) return nullptr;
+    kept.push_back(Outcome);
+    return Outcome;
+}
+
 bool TIncludeFileCache::FolderLacks(const std::string& Dir, const std::string& FoldedName) {
     auto [It, Added] = FSearchFolders.try_emplace(Dir, nullptr);
     if (Added) {

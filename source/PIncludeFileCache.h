@@ -270,6 +270,15 @@ public:
     // Whether Text is the text of a slot: only those are met again.
     bool HoldsText(const TLoadedText* Text) const;
     void AddPass(TSharedIncludePass Pass);
+    // An outcome of the line pass over a stretch of a held text (a pass
+    // without its states: Start is nil), the same in every per-line fact as
+    // Outcome: a pass recorded for the stretch or an outcome kept earlier.
+    // Modules that reach a stretch each in a state of its own mostly leave
+    // its lines alike, and then hold one copy of them between them. Outcome
+    // is kept when none is the same, up to kPassesPerStretch a stretch; nil
+    // when none is the same and it is not kept.
+    TSharedIncludePass SameOutcome(TSharedIncludePass Outcome);
+    int OutcomesShared() const { return FOutcomesShared; }
     // How many passes were recorded and how many times one was taken again.
     int PassesRecorded() const { return FPassesRecorded; }
     int PassesReused() const { return FPassesReused; }
@@ -298,6 +307,8 @@ private:
         int Reused = 0;
     };
     std::map<std::pair<const TLoadedText*, int>, TStretchPasses> FPasses;
+    std::map<std::pair<const TLoadedText*, int>, std::vector<TSharedIncludePass>> FOutcomes;
+    int FOutcomesShared = 0;
     std::shared_ptr<TSharedCommentTexts> FSharedComments = std::make_shared<TSharedCommentTexts>();
     std::map<const TLoadedText*, std::unique_ptr<TTextLexis>> FLexis;
     int FPassesRecorded = 0;

@@ -414,6 +414,27 @@ TEST(IncludePassReuse, LinesTakenFromTheirLexisAreThoseOfAScanOfTheirOwn) {
     }
 }
 
+// Modules that each reach the file in a state of their own (a symbol the file
+// never asks about) take no recorded pass, yet leave its lines alike: past
+// the first, each reads them from one outcome the cache keeps, and reads
+// what a scan of its own gives. A module whose state changes the outcome
+// keeps its own.
+TEST(IncludePassReuse, ModulesInStatesOfTheirOwnShareTheOutcomeTheyHaveAlike) {
+    Case c{"states of their own", kDefines, {}, 0, 0};
+    constexpr int kModules = 8;
+    for (int m = 0; m < kModules; ++m)
+        c.Modules.push_back({"unit U" + std::to_string(m) + "; {$DEFINE OWN" + std::to_string(m) + "}", ""});
+    c.Modules.push_back({"unit Other; {$DEFINE FEATURE}", ""});
+    TIncludeFileCache cache;
+    std::vector<int> shared, alone;
+    EXPECT_EQ(ScanModules(c, &cache, &shared), ScanModules(c, nullptr, &alone));
+    EXPECT_EQ(cache.PassesReused(), 0);
+    ASSERT_EQ(shared.size(), static_cast<std::size_t>(kModules + 1));
+    for (int m = 0; m < kModules; ++m) EXPECT_GT(shared[static_cast<std::size_t>(m)], 0) << m;
+    EXPECT_GE(cache.OutcomesShared(), kModules - TIncludeFileCache::kTrialPasses);
+    EXPECT_EQ(std::count(alone.begin(), alone.end(), 0), static_cast<long>(alone.size()));
+}
+
 // A line whose directives answer differently in many modules keeps a bounded
 // number of outcomes; the modules past the bound scan it, alike.
 TEST(IncludePassReuse, OutcomesPerLineAreBounded) {
