@@ -20,8 +20,11 @@
 //   includes    800 units, each using the one before in its interface and
 //               each including the same 4,000-line include file of
 //               conditional defines and comments (as a library's settings
-//               file is), beside the same chain without the include: a
-//               chain of interface uses keeps every unit's parse open at once
+//               file is), beside the same chain without the include and
+//               the chain with each unit defining a symbol of its own
+//               before the include (each reaches it in a state of its own,
+//               so no unit takes another's pass over it): a chain of
+//               interface uses keeps every unit's parse open at once
 //   absent      a program whose uses list names 12,800 and 51,200 units
 //               that are nowhere, per unit and between the two sizes
 // A library's lines are those of its project's main file and of every
@@ -124,9 +127,9 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
         main += "begin\n";
         for (long i = 0; i < n; ++i) main += "  P(V" + std::to_string(i) + ");\n";
         main += "end.\n";
-    } else if (Shape == "includes" || Shape == "chain") {
+    } else if (Shape == "includes" || Shape == "chain" || Shape == "own states") {
         constexpr int units = 800, includeLines = 4000;
-        if (Shape == "includes") {
+        if (Shape != "chain") {
             std::string inc;
             for (int i = 0; i < includeLines / 4; ++i) {
                 const std::string k = std::to_string(i);
@@ -135,10 +138,12 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
             }
             Write(Folder / "Shared.inc", inc);
         }
-        const std::string include = Shape == "includes" ? "{$I Shared.inc}\n" : "";
         for (int i = 0; i < units; ++i) {
             const std::string u = "U" + std::to_string(i);
-            std::string unit = "unit " + u + ";\n" + include + "interface\n";
+            std::string unit = "unit " + u + ";\n";
+            if (Shape == "own states") unit += "{$DEFINE OWN" + std::to_string(i) + "}\n";
+            if (Shape != "chain") unit += "{$I Shared.inc}\n";
+            unit += "interface\n";
             if (i > 0) unit += "uses U" + std::to_string(i - 1) + ";\n";
             unit += "procedure P" + std::to_string(i) + "(Value: Integer);\nimplementation\n";
             unit += "procedure P" + std::to_string(i) + "(Value: Integer);\nbegin\n";
@@ -147,7 +152,7 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
             Write(Folder / (u + ".pas"), unit);
             Lines += CountLines(unit);
         }
-        if (Shape == "includes") Lines += includeLines;
+        if (Shape != "chain") Lines += includeLines;
         main += "uses U" + std::to_string(units - 1) + ";\nbegin\n  P" + std::to_string(units - 1) + "(1);\nend.\n";
     } else if (Shape == "absent") {
         main += "uses\n";
@@ -368,11 +373,13 @@ int main(int argc, char** argv) {
     }
     for (const std::string& s : shapes) {
         if (s == "includes") {
-            // The chain with its include, and without it.
-            for (const std::string shape : {"includes", "chain"}) {
+            // The chain with its include, without it, and with a state of each unit's own.
+            for (const std::string shape : {"includes", "chain", "own states"}) {
                 long lines = 0;
-                const TFigures f = RunConsole(MakeProject(shape, n, root / shape, lines), home);
-                const std::string name = shape == "includes" ? "800 units, each an include" : "800 units, no include";
+                const TFigures f = RunConsole(MakeProject(shape, n, root / "includes", lines), home);
+                const std::string name = shape == "includes" ? "800 units, each an include"
+                                         : shape == "chain"  ? "800 units, no include"
+                                                             : "800 units, own states";
                 Check(name, f);
                 PrintRow(name, lines, f, baseKB);
             }
