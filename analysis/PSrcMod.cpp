@@ -232,6 +232,12 @@ const TSourceModuleFiles& TSourceModule::ReadFiles() const {
     return FFiles ? *FFiles : None;
 }
 
+void TSourceModule::ReleaseParserText() {
+    if (!FParserTextValid || !FCodeParser) return;
+    FCodeParser->ReleaseSource();
+    FParserTextValid = false;
+}
+
 std::string_view TSourceModule::ParserText() {
     // Made once; the parser keeps it for all its passes.
     if (!FParserTextValid) {
@@ -577,6 +583,9 @@ void TSourceModule::Examine() {
             ParseImplUses();
             implUsesEarly = true;
         }
+        // The units used are examined first, each with the units it uses:
+        // a chain of them waits for its last, and none needs its text till then.
+        if (Uses().UsesIntf->Count() > 0) ReleaseParserText();
         for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
             bool created = false;
             TSourceModule* used = UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
@@ -707,6 +716,10 @@ void TSourceModule::ParseInterfacePart() {
         if (InterfaceNames(list, *used, *this)) CircularReference(*used, *this);
         // A longer cycle of interface uses meets a unit still waiting.
         if (list.InInterfaceChain(used)) CircularReference(*used, *this);
+        // Waiting for the used unit's interface, and maybe for a long chain
+        // of them, each holding its own: the text is made again for the
+        // next step, which reads it from its start.
+        ReleaseParserText();
         used->ParseIntfUses();
         used->ParseInterfacePart();
     }

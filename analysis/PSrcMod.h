@@ -326,6 +326,8 @@ private:
     bool LocateFile(std::string& Found);
     // The processed text for the parser passes, held by the parser.
     std::string_view ParserText();
+    // Lets go of the text ParserText made; the next step makes it again.
+    void ReleaseParserText();
     void DropParser();
     // Appends " in <module>" to a parser error and raises it again.
     template <class F>

@@ -32,6 +32,12 @@ void TAbstractParser::StartSource(std::string_view Source) {
     FContext->ForgetNames();
 }
 
+void TAbstractParser::ReleaseSource() {
+    FTokenizer->ReleaseText();
+    FStatementBuf->Clear();
+    FContext->ForgetNames();
+}
+
 void TAbstractParser::HoldSource(std::string Text) {
     FTokenizer->Initialize(std::move(Text), RunKeywords(FRun));
     FStatementBuf->Clear();

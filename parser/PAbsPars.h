@@ -68,6 +68,8 @@ public:
     // Takes Text, without a copy, as the text of the passes to come: a pass
     // given HeldSource() starts on it at once.
     void HoldSource(std::string Text);
+    // Lets go of the held text, with its buffer; the next pass is given it again.
+    void ReleaseSource();
     std::string_view HeldSource() const { return FTokenizer->Text(); }
     // Advances one token and feeds it to the context.
     void GetNextToken();

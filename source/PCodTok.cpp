@@ -508,6 +508,12 @@ bool TAnsiTokenizer::InitializeCopy(std::string_view Text, const TKeywordSet& Ke
     return false;
 }
 
+void TAnsiTokenizer::ReleaseText() {
+    // A move would keep the buffer of a long text for the empty one.
+    std::string().swap(FText);
+    Initialize(std::string(), *FKeywords);
+}
+
 void TAnsiTokenizer::Initialize(std::string Text, const TKeywordSet& Keywords) {
     // A zero byte marks the end; zero bytes inside the text count as blanks.
     for (char* z = static_cast<char*>(std::memchr(Text.data(), 0, Text.size())); z != nullptr;

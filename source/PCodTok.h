@@ -43,6 +43,8 @@ public:
     // True when the tokenizer held that very text with that keyword set
     // already: nothing is copied, and positions taken before stay valid.
     bool InitializeCopy(std::string_view Text, const TKeywordSet& Keywords);
+    // Lets go of the text and its buffer: the tokenizer holds an empty text.
+    void ReleaseText();
     // Reads the whole stream and starts on its text (keyword set kept).
     void Initialize(std::istream& St);
 
