@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "source/AsciiText.h"
+#include "source/PExpressionClimb.h"
 
 namespace orl {
 
@@ -17,7 +18,7 @@ using Kind = Token::Kind;
 enum Op : std::uint8_t {
     opNone, opEq, opNe, opLt, opLe, opGt, opGe, opPlus, opMinus, opStar, opSlash, opLParen, opRParen,
     opComma, opDot, opOr, opXor, opAnd, opDiv, opMod, opNot, opTrue, opFalse, opVersion, opDefined,
-    opDeclared, opSizeOf,
+    opDeclared, opSizeOf, opShl, opShr,
 };
 
 std::uint8_t OpOf(Kind kind, std::string_view text) {
@@ -33,7 +34,8 @@ std::uint8_t OpOf(Kind kind, std::string_view text) {
     static constexpr Entry kNames[] = {
         {"OR", opOr}, {"XOR", opXor}, {"AND", opAnd}, {"DIV", opDiv}, {"MOD", opMod}, {"NOT", opNot},
         {"TRUE", opTrue}, {"FALSE", opFalse}, {"COMPILERVERSION", opVersion}, {"RTLVERSION", opVersion},
-        {"DEFINED", opDefined}, {"DECLARED", opDeclared}, {"SIZEOF", opSizeOf},
+        {"DEFINED", opDefined}, {"DECLARED", opDeclared}, {"SIZEOF", opSizeOf}, {"SHL", opShl},
+        {"SHR", opShr},
     };
     if (kind == Kind::Symbol)
         for (const Entry& e : kSymbols)
@@ -173,6 +175,9 @@ struct SyntaxError {};
 // exhausting the stack.
 constexpr int kMaxDepth = 200;
 
+// The condition's reading: an operand is a number, a Boolean name, a
+// function the evaluator knows or an unknown name; every value is computed,
+// and a part the project lists as true is true.
 class Parser {
 public:
     Parser(const std::vector<Token>& tokens, TCompilerVersion compiler,
@@ -182,14 +187,47 @@ public:
           isDeclared_(isDeclared) {}
 
     Value ParseWhole() {
-        Value v = ParseBinary(kRelational);
+        Value v = ClimbExpression(*this);
         if (Peek().kind != Kind::End) throw SyntaxError();
         return v;
     }
 
-private:
-    enum Precedence { kRelational = 1, kAdditive = 2, kMultiplicative = 3 };
+    // The climb's context.
+    using TValue = Value;
+    using TMark = std::size_t;
+    TMark Mark() const { return pos_; }
+    TOperatorLevel BinaryLevel() const {
+        switch (Peek().op) {
+            case opEq: case opNe: case opLt: case opLe: case opGt: case opGe: return TOperatorLevel::Relational;
+            case opPlus: case opMinus: case opOr: case opXor: return TOperatorLevel::Additive;
+            case opStar: case opSlash: case opAnd: case opDiv: case opMod: case opShl: case opShr:
+                return TOperatorLevel::Multiplicative;
+            default: return TOperatorLevel::None;
+        }
+    }
+    std::uint8_t TakeBinary() { return tokens_[pos_++].op; }
+    bool TakePrefix(std::uint8_t& op) {
+        if (!PeekOp(opNot) && !PeekOp(opMinus) && !PeekOp(opPlus)) return false;
+        op = tokens_[pos_++].op;
+        return true;
+    }
+    Value Prefixed(std::uint8_t op, const Value& v, TMark begin) const {
+        if (op == opNot) return Listed(begin, v.IsBool() ? Value::Bool(!v.boolean) : Value());
+        if (!v.IsNum()) return Listed(begin, Value());
+        return Listed(begin, Value::Num(op == opMinus ? -v.number : v.number));
+    }
+    Value Operand(TMark begin) { return Listed(begin, ParsePrimary()); }
+    Value Combine(std::uint8_t op, const Value& a, const Value& b, TMark begin) const {
+        return Listed(begin, Apply(op, a, b));
+    }
+    // Pascal relations do not chain: a = b = c is no expression.
+    [[noreturn]] void ChainedRelation() const { throw SyntaxError(); }
+    void Nest() {
+        if (++depth_ > kMaxDepth) throw SyntaxError();
+    }
+    void Unnest() { --depth_; }
 
+private:
     const Token& Peek() const { return tokens_[pos_]; }
     // Symbols and the names the evaluator knows each have an op of their own.
     bool PeekOp(Op op) const { return Peek().op == op; }
@@ -198,55 +236,11 @@ private:
         ++pos_;
     }
 
-    static int BinaryPrecedence(const Token& t) {
-        switch (t.op) {
-            case opEq: case opNe: case opLt: case opLe: case opGt: case opGe: return kRelational;
-            case opPlus: case opMinus: case opOr: case opXor: return kAdditive;
-            case opStar: case opSlash: case opAnd: case opDiv: case opMod: return kMultiplicative;
-            default: return 0;
-        }
-    }
-
     // A part of the expression that the project lists as true is true.
     Value Listed(std::size_t begin, Value v) const {
         for (const std::vector<Token>& pattern : trueExpressions_)
             if (SameTokens(tokens_, begin, pos_, pattern)) return Value::Bool(true);
         return v;
-    }
-
-    Value ParseBinary(int minPrecedence) {
-        DepthGuard guard(depth_);
-        const std::size_t begin = pos_;
-        Value left = ParseUnary();
-        for (;;) {
-            const int precedence = BinaryPrecedence(Peek());
-            if (precedence == 0 || precedence < minPrecedence) return left;
-            const std::uint8_t op = Peek().op;
-            ++pos_;
-            const Value right = ParseBinary(precedence + 1);
-            left = Listed(begin, Apply(op, left, right));
-            // Pascal relations do not chain: a = b = c is no expression.
-            if (precedence == kRelational && BinaryPrecedence(Peek()) == kRelational) throw SyntaxError();
-        }
-    }
-
-    Value ParseUnary() {
-        DepthGuard guard(depth_);
-        const std::size_t begin = pos_;
-        if (PeekOp(opNot)) {
-            ++pos_;
-            const Value v = ParseUnary();
-            return Listed(begin, v.IsBool() ? Value::Bool(!v.boolean) : Value());
-        }
-        if (PeekOp(opMinus) || PeekOp(opPlus)) {
-            const bool negate = PeekOp(opMinus);
-            ++pos_;
-            const Value v = ParseUnary();
-            if (!v.IsNum()) return Listed(begin, Value());
-            return Listed(begin, Value::Num(negate ? -v.number : v.number));
-        }
-        const Value v = ParsePrimary();
-        return Listed(begin, v);
     }
 
     Value ParsePrimary() {
@@ -261,7 +255,7 @@ private:
         }
         if (PeekOp(opLParen)) {
             ++pos_;
-            const Value v = ParseBinary(kRelational);
+            const Value v = ClimbExpression(*this);
             Expect(opRParen);
             return v;
         }
@@ -286,10 +280,10 @@ private:
         if (PeekOp(opLParen)) {
             ++pos_;
             if (!PeekOp(opRParen)) {
-                ParseBinary(kRelational);
+                ClimbExpression(*this);
                 while (PeekOp(opComma)) {
                     ++pos_;
-                    ParseBinary(kRelational);
+                    ClimbExpression(*this);
                 }
             }
             Expect(opRParen);
@@ -352,6 +346,15 @@ private:
         if (op == opMinus) return Value::Num(x - y);
         if (op == opStar) return Value::Num(x * y);
         if (op == opSlash) return y == 0 ? Value() : Value::Num(x / y);
+        if (op == opShl || op == opShr) {
+            // An integer shifted by 0 to 63 places; what else would be
+            // shifted cannot be decided here.
+            if (x != std::trunc(x) || y != std::trunc(y) || x < 0 || x > 9007199254740992.0 || y < 0 || y > 63)
+                return Value();
+            const auto bits = static_cast<std::uint64_t>(x);
+            const auto places = static_cast<unsigned>(y);
+            return Value::Num(static_cast<double>(op == opShl ? bits << places : bits >> places));
+        }
         if (op == opDiv || op == opMod) {
             if (y == 0 || x != std::trunc(x) || y != std::trunc(y)) return Value();
             return Value::Num(op == opDiv ? std::trunc(x / y) : std::fmod(x, y));
@@ -371,17 +374,6 @@ private:
             default: return Value();
         }
     }
-
-    struct DepthGuard {
-        explicit DepthGuard(int& depth) : depth_(depth) {
-            if (++depth_ > kMaxDepth) {
-                --depth_;
-                throw SyntaxError();
-            }
-        }
-        ~DepthGuard() { --depth_; }
-        int& depth_;
-    };
 
     const std::vector<Token>& tokens_;
     TCompilerVersion compiler_;

@@ -1,8 +1,8 @@
 #pragma once
 // Evaluation of the Boolean expressions of $IF and $ELSEIF.
 //
-// The text is parsed with Pascal precedence (relational < additive, or, xor <
-// multiplicative, and < not and signs). It knows Defined(Symbol), Declared(Name),
+// The text is read by the one precedence climb of expressions (relational <
+// additive, or, xor < multiplicative, and, shl, shr < not and signs). It knows Defined(Symbol), Declared(Name),
 // SizeOf of Pointer, NativeInt, Integer, LongInt and Int64 for the target,
 // CompilerVersion and RTLVersion (both the target's version number), True and
 // False, numbers and the project's list of expressions that count as true.

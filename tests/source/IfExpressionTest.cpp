@@ -66,6 +66,24 @@ TEST(IfExpression, PrecedenceAndNegation) {
     });
 }
 
+// Shifts bind as the other multiplicative operators: tighter than the signs
+// and relations around them, left to right among themselves.
+TEST(IfExpression, ShiftsAreMultiplicative) {
+    RunCases({
+        {"1 shl 4 = 16", V::D13Win64, "", true},
+        {"(1 shl 4) = 16", V::D13Win64, "", true},
+        {"$100 shr 4 = 16", V::D13Win64, "", true},
+        {"1 shl 2 + 1 = 5", V::D13Win64, "", true},
+        {"1 + 1 shl 2 = 5", V::D13Win64, "", true},
+        {"2 * 2 shl 1 = 8", V::D13Win64, "", true},
+        {"32 shr 2 shr 1 = 4", V::D13Win64, "", true},
+        {"CompilerVersion shl 1 >= 72", V::D13Win64, "", true},
+        {"not (1 shl 3 < 8) and Defined(A)", V::D13Win64, "A", true},
+        {"1 shl 64 = 0", V::D13Win64, "", false},  // beyond the width: undecided
+        {"1 shl", V::D13Win64, "", false},
+    });
+}
+
 // A hexadecimal number of more digits than eight is read whole.
 TEST(IfExpression, WideHexadecimalNumbersAreReadWhole) {
     RunCases({
