@@ -496,6 +496,10 @@ public:
     const IStringLocArray& UnknownTypeRefs() const { return FUnknownTypeRef; }
 
 protected:
+    // The context in which the one climb of expressions reads a constant's
+    // value (PCodPars_ConstExpression.cpp).
+    class TConstReading;
+    friend class TConstReading;
     struct TDesignatorState;
     TAbsElement* ResolveIdentifier(TDesignatorState& State, bool IsAssignTarget, int GenericArity);
     // A generic method named without type arguments and called, its arity
