@@ -250,7 +250,8 @@ public:
         : P(Parser), ctx(*Parser.FContext), FConstant(Constant), FStopAtComma(StopAtComma),
           FStopAtColon(StopAtColon), FHintDirectives(HintDirectives), FServices(ParserServices(Parser.FRun)),
           FTypedConstant(Constant != nullptr && Constant->TypedConstant()),
-          FSteer(SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType) {}
+          FSteer(SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType),
+          FEntrySteers(ctx.SteerStack().Count()) {}
 
     // The whole value: expressions, and between them what joins them at
     // the top (a range, a field's colon, a comma where no comma ends it).
@@ -275,6 +276,7 @@ public:
         return BinaryLevelOf(token, ctx.CurrKeyword());
     }
     int TakeBinary() {
+        EndOperand();
         TakeOperator();
         return 0;
     }
@@ -387,6 +389,12 @@ private:
         return true;
     }
     void Take() { P.GetNextToken(); }
+    // An operand ends at an operator or at the comma or semicolon after an
+    // element: the types its designator left to steer a member after it
+    // (SizeOf(TBox.TInner)) steer no name of the next one (+ TBox.Size).
+    void EndOperand() {
+        if (ctx.SteerStack().Count() > FEntrySteers) ctx.PopSteersTo(FEntrySteers);
+    }
     [[noreturn]] void Unexpected() { P.SyntaxError(syntax_error::BadTokenInConstExpression); }
 
     void TakeOperator() {
@@ -414,8 +422,8 @@ private:
     bool TakeSeparator() {
         switch (ctx.CurrToken()) {
         case toColon: FValue.AddGlued(": "); break;
-        case toComma: FValue.AddComma(); break;
-        case toSemicolon: FValue.AddGlued("; "); break;
+        case toComma: EndOperand(); FValue.AddComma(); break;
+        case toSemicolon: EndOperand(); FValue.AddGlued("; "); break;
         case toDoubleDot: FValue.AddRange(); break;
         case toDot: FValue.AddGlued("."); break;
         default: return false;
@@ -598,6 +606,7 @@ private:
     IParserServices* FServices;
     const bool FTypedConstant;
     TPascalType* FSteer;
+    const int FEntrySteers;
     bool FDone = false;
     bool FTakeEnd = true;
     int FDepth = 0;
