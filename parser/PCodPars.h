@@ -372,6 +372,9 @@ protected:
     void ParseCaseStatement();
     bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
     TAbsElement* ParseLabelValue();
+    // The context in which the one climb of expressions reads a case label.
+    class TCaseLabelReading;
+    friend class TCaseLabelReading;
     void SetMainBlockStart(TStructure* Structure, bool ForIf);
     // Routine implementations and local routines.
     void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);

@@ -4,6 +4,7 @@
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
 #include "parser/PCodPars.h"
+#include "source/PExpressionClimb.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -65,6 +66,132 @@ TAbsElement* TCodeParser::ParseLabelValue() {
     return resolved;
 }
 
+// A label's values, read by the one climb of expressions: its names are
+// constants of the scope (ParseLabelValue), a call's arguments are read as
+// a call's; nothing is computed. What the label's value names last is kept
+// for the label.
+class TCodeParser::TCaseLabelReading {
+public:
+    using TValue = bool;
+    using TMark = int;
+
+    TCaseLabelReading(TCodeParser& Parser, TAbsElement*& Resolved, TAbsElement*& LastFound, bool& NameJustResolved,
+                      int& Parens)
+        : P(Parser), ctx(*Parser.FContext), FResolved(Resolved), FLastFound(LastFound),
+          FNameJustResolved(NameJustResolved), FParens(Parens) {}
+
+    // Whether the token at hand begins a value.
+    bool AtOperand() const {
+        switch (ctx.CurrToken()) {
+        case toSymbol:
+            return ctx.CurrKeyword() != sElse && ctx.CurrKeyword() != sEnd;
+        case toAnsiString: case toUnicodeString: case toInteger: case toFloat: case toCaret: case toLeftPar:
+        case toPlus: case toMinus:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    TMark Mark() const { return 0; }
+    TOperatorLevel BinaryLevel() const {
+        const TToken token = ctx.CurrToken();
+        if (token == toSymbol && (ctx.CurrKeyword() == sIn || ctx.CurrKeyword() == sIs || ctx.CurrKeyword() == sAs))
+            return TOperatorLevel::None;
+        return BinaryLevelOf(token, ctx.CurrKeyword());
+    }
+    int TakeBinary() {
+        P.GetNextToken();
+        return 0;
+    }
+    bool TakePrefix(int&) {
+        const TToken token = ctx.CurrToken();
+        if (token != toPlus && token != toMinus && !(token == toSymbol && ctx.CurrKeyword() == sNot)) return false;
+        P.GetNextToken();
+        return true;
+    }
+    bool Prefixed(int, bool, TMark) { return true; }
+    bool Combine(int, bool, bool, TMark) { return true; }
+    void ChainedRelation() {}
+    void Nest() { P.CheckNestingRoom(); }
+    void Unnest() {}
+
+    bool Operand(TMark) {
+        for (;;) {
+            switch (ctx.CurrToken()) {
+            case toSymbol: {
+                const TCodeKind kind = ctx.CurrKeyword();
+                if (kind == sElse || kind == sEnd) return false;
+                // An operator where an operand belongs is passed over.
+                if (BinaryLevel() != TOperatorLevel::None) {
+                    P.GetNextToken();
+                    continue;
+                }
+                ctx.SetReadNextToken(true);
+                FResolved = P.ParseLabelValue();
+                if (kind == sNone) {
+                    if (ctx.LastFound() != nullptr && ctx.LastFound() != FResolved) {
+                        FLastFound = ctx.LastFound();
+                        FNameJustResolved = true;
+                    }
+                    // A name followed by "(" is a call (Ord('A')).
+                    if (ctx.CurrToken() == toLeftPar) FNameJustResolved = true;
+                } else if (ctx.LastFound() != nullptr) {
+                    FNameJustResolved = true;
+                }
+                TakePending();
+                return Tail();
+            }
+            case toAnsiString: case toUnicodeString: case toInteger: case toFloat:
+                P.GetNextToken();
+                return Tail();
+            case toCaret:
+                // ^M: the character's name follows.
+                P.GetNextToken();
+                continue;
+            case toLeftPar:
+                ++FParens;
+                P.GetNextToken();
+                ClimbExpression(*this);
+                if (ctx.CurrToken() != toRightPar) return true;  // the label's list reads what follows
+                --FParens;
+                P.GetNextToken();
+                return Tail();
+            case toEquals: case toDiv: case toMultiply: case toLeftChevron: case toRightChevron:
+                P.GetNextToken();
+                continue;
+            default:
+                return false;
+            }
+        }
+    }
+
+private:
+    // A call's arguments after the name that calls.
+    bool Tail() {
+        while (ctx.CurrToken() == toLeftPar && FNameJustResolved) {
+            FNameJustResolved = false;
+            ctx.SetReadNextToken(true);
+            P.ParseCallTail(nullptr);
+            TakePending();
+        }
+        return true;
+    }
+    // A designator or call leaves its last token read, or the next one
+    // still to read.
+    void TakePending() {
+        if (ctx.ReadNextToken()) P.GetNextToken();
+        ctx.SetReadNextToken(true);
+    }
+
+    TCodeParser& P;
+    TParserContext& ctx;
+    TAbsElement*& FResolved;
+    TAbsElement*& FLastFound;
+    bool& FNameJustResolved;
+    int& FParens;
+};
+
 bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
     TParserContext& ctx = *FContext;
     TCaseLabel* label = nullptr;
@@ -96,25 +223,22 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
         lastFound = nullptr;
     };
 
+    TCaseLabelReading reading(*this, resolved, lastFound, nameJustResolved, parens);
     ctx.SetReadNextToken(true);
     for (;;) {
         if (ctx.ReadNextToken()) GetNextToken();
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInCaseItem);
+        // A value, or the bound after "..": the climb leaves the token
+        // after it to read.
+        if (reading.AtOperand()) {
+            ClimbExpression(reading);
+            ctx.SetReadNextToken(false);
+            continue;
+        }
         if (token == toSymbol) {
             switch (ctx.CurrKeyword()) {
-            case sNone:
-                resolved = ParseLabelValue();
-                if (ctx.LastFound() != nullptr && ctx.LastFound() != resolved) {
-                    lastFound = ctx.LastFound();
-                    nameJustResolved = true;
-                }
-                // A name followed by "(" is a call (Ord('A')).
-                if (ctx.CurrToken() == toLeftPar) nameJustResolved = true;
-                continue;
-            case sAnd: case sDiv: case sMod: case sNot: case sOr: case sShl: case sShr: case sXor:
-                continue;
             case sElse:
             case sEnd: {
                 PopCodePathLevel(false);
@@ -124,22 +248,11 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
                 return false;
             }
             default:
-                resolved = ParseLabelValue();
-                if (ctx.LastFound() != nullptr) nameJustResolved = true;
-                continue;
+                break;
             }
         }
         switch (token) {
-        case toAnsiString: case toUnicodeString: case toInteger: case toFloat: case toCaret: case toDoubleDot:
-        case toDiv: case toMultiply: case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
-            break;
-        case toLeftPar:
-            if (nameJustResolved) {
-                nameJustResolved = false;
-                ParseCallTail(nullptr);
-            } else {
-                ++parens;
-            }
+        case toDoubleDot: case toDiv: case toMultiply: case toLeftChevron: case toRightChevron:
             break;
         case toRightPar:
             --parens;
