@@ -29,6 +29,35 @@ bool NestedTypeInScope(const TPascalType* Type, const TPascalType* Current) {
     return false;
 }
 
+// With a "(" current in a type denoter: whether it opens a parenthesised
+// lower bound of a subrange ((K - 1)..K, (A + B) * 2..C), whose ".." comes
+// after the parenthesis closes; an enumeration's list is followed by none.
+bool ParenthesisOpensBound(const TStatementBuf& Buf) {
+    int depth = 1;
+    TToken token = toNone;
+    for (int ahead = 0;; ++ahead) {
+        Buf.PeekNextNoFill(token, ahead);
+        switch (token) {
+        case toNone: case toSemicolon: case toEquals: case toColon:
+            return false;
+        case toLeftPar: case toLeftBrack:
+            ++depth;
+            break;
+        case toRightPar: case toRightBrack:
+            if (--depth < 0) return false;
+            break;
+        case toComma:
+            if (depth == 0) return false;
+            break;
+        case toDoubleDot:
+            if (depth == 0) return true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 bool IsBaseKindKind(TPascalKindOfType Kind) {
     switch (Kind) {
     case ktArrayDyn: case ktArrayStat: case ktFileTyped: case ktPAnsiChar: case ktPointer: case ktPWideChar:
@@ -273,6 +302,20 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         return true;
     }
     case toLeftPar:
+        if (ctx.PrevToken() == toDoubleDot || ParenthesisOpensBound(*FStatementBuf)) {
+            // A bound in parentheses, read to the closing one; what follows
+            // goes on as after a call that is a bound.
+            ParseExpression(1, nullptr, -1, nullptr, false);
+            GetNextToken();
+            const TToken now = ctx.CurrToken();
+            if (now == toDoubleDot) {
+                MarkSubrangeType(Declared, InSetOf, ktUnknown);
+                return false;
+            }
+            if (now == toDiv || now == toMultiply || now == toPlus || now == toMinus) return false;
+            ctx.SetReadNextToken(false);
+            return true;
+        }
         ParseEnumeratedType(Declared, InSetOf);
         ctx.SetReadNextToken(false);
         return true;

@@ -42,6 +42,35 @@ end.
      {{"K1", "d2", "u1"}, {"K2", "d3", "u1"}, {"K1", "d2", "u2"}, {"K2", "d3", "u2"},
       {"K1", "d2", "u3"}, {"K2", "d3", "u3"}, {"TE", "d1", "u4"}, {"K1", "d2", "u4"},
       {"K1", "d2", "u5"}, {"K2", "d3", "u5"}, {"TE", "d1", "u6"}}},
+    {"Bounds",
+     {},
+     R"(unit Main;
+interface
+type
+  TE = (eA, eB, eC); {d1}
+const
+  K1 = 1; {d2}
+  K2 = 9; {d3}
+type
+  TA = array[K1 + 1..(K2 - K1) * 2] of Integer; {u1}
+  TB = array[Low(TE)..High(TE)] of Integer; {u2}
+  TC = array[0..Ord(High(TE)) + K1] of Integer; {u3}
+  TD = (K1 - 1)..K2; {u4}
+  TF = array[0..(K2 shl K1) - 1] of Byte; {u5}
+  TG = (K1)..(K2); {u6}
+  TH = (K1 + 1) * 2..K2 * 3; {u7}
+  TJ = (jA, jB); {d5}
+  TS = set of (K1 - 1)..K2; {u8}
+var
+  V: TJ = jB; {u9}
+  W: TG; {u10}
+implementation
+end.
+)",
+     {{"K1", "d2", "u1"}, {"K2", "d3", "u1"}, {"TE", "d1", "u2"}, {"TE", "d1", "u3"}, {"K1", "d2", "u3"},
+      {"K1", "d2", "u4"}, {"K2", "d3", "u4"}, {"K1", "d2", "u5"}, {"K2", "d3", "u5"}, {"K1", "d2", "u6"},
+      {"K2", "d3", "u6"}, {"K1", "d2", "u7"}, {"K2", "d3", "u7"}, {"K1", "d2", "u8"}, {"K2", "d3", "u8"},
+      {"TJ", "d5", "u9"}, {"jB", "d5", "u9"}, {"TG", "u6", "u10"}}},
     {"Constants",
      {},
      R"(unit Main;
