@@ -16,6 +16,7 @@
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
 #include "source/PCodTok.h"
+#include "source/PExpressionClimb.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -35,6 +36,122 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
     Var->SetPasType(Typ);
     if (Var->IsTyped()) static_cast<TAbsTypedElement*>(Var)->SetPasTypeKind(Typ->PasTypeKind());
 }
+
+// The statement context of the one climb of expressions: operands are read
+// by designators with their call tails and selectors, a parenthesis or a
+// set constructor is an operand of its own, and what joins expressions
+// (a comma, a colon, ":=") or ends them (then, do, of, a closing bracket)
+// is met where the climb finds no operand. Each token is handed to the
+// step once, in the source's order; the step does what the token does and
+// says when the expression has ended.
+template <class TStep>
+class TStatementReading {
+public:
+    using TValue = bool;  // whether anything was read
+    using TMark = int;
+
+    TStatementReading(TAbstractParser& Parser, TParserContext& Context, const TStep& Step, const bool& Finished,
+                      const int& Steps, const bool& AfterOperand)
+        : FParser(Parser), ctx(Context), FStep(Step), FFinished(Finished), FSteps(Steps),
+          FAfterOperand(AfterOperand) {}
+
+    void ReadAll() { Joined(toNone); }
+
+    TMark Mark() const { return 0; }
+    TOperatorLevel BinaryLevel() const {
+        if (AtEnd()) return TOperatorLevel::None;
+        // A reserved word after a dot names a member.
+        if (ctx.CurrToken() == toSymbol && ctx.PrevToken() == toDot) return TOperatorLevel::None;
+        return BinaryLevelOf(ctx.CurrToken(), ctx.CurrKeyword());
+    }
+    int TakeBinary() {
+        FStep();
+        return 0;
+    }
+    bool TakePrefix(int&) {
+        if (AtEnd()) return false;
+        const TToken token = ctx.CurrToken();
+        const bool prefix = token == toPlus || token == toMinus || token == toAt ||
+                            (token == toSymbol && ctx.CurrKeyword() == sNot && ctx.PrevToken() != toDot);
+        if (prefix) FStep();
+        return prefix;
+    }
+    bool Prefixed(int, bool, TMark) { return true; }
+    bool Combine(int, bool, bool, TMark) { return true; }
+    void ChainedRelation() {}
+    void Nest() { FParser.CheckNestingRoom(); }
+    void Unnest() {}
+
+    bool Operand(TMark) {
+        while (!AtEnd()) {
+            const TToken token = ctx.CurrToken();
+            switch (token) {
+            case toLeftPar:
+            case toLeftBrack: {
+                // After an operand the step reads the call or index whole.
+                const bool tail = FAfterOperand;
+                FStep();
+                if (!tail) Joined(token == toLeftPar ? toRightPar : toRightBrack);
+                return Tail();
+            }
+            case toRightPar: case toRightBrack: case toComma: case toColon: case toSemicolon: case toAssignment:
+            case toDoubleDot: case toBackslash:
+                return false;
+            default:
+                // An operator where an operand belongs is the step's as well.
+                if (BinaryLevel() != TOperatorLevel::None) {
+                    FStep();
+                    continue;
+                }
+                FStep();
+                return Tail();
+            }
+        }
+        return false;
+    }
+
+private:
+    bool AtEnd() const { return FFinished || ctx.CurrToken() == toEndOfFile; }
+
+    // Expressions up to Close (read with it), or to the end of the whole.
+    void Joined(TToken Close) {
+        while (!AtEnd()) {
+            if (Close != toNone && ctx.CurrToken() == Close) {
+                FStep();
+                return;
+            }
+            const int before = FSteps;
+            ClimbExpression(*this);
+            if (FSteps == before && !AtEnd()) FStep();
+        }
+    }
+
+    // A call's or an index's brackets after an operand, a dereference, a
+    // member after a dot.
+    bool Tail() {
+        while (!AtEnd()) {
+            const TToken token = ctx.CurrToken();
+            if ((token == toLeftPar || token == toLeftBrack) && FAfterOperand) {
+                FStep();
+            } else if (token == toCaret) {
+                FStep();
+            } else if (token == toDot) {
+                FStep();
+                if (!AtEnd() && ctx.CurrToken() == toSymbol) FStep();
+            } else {
+                break;
+            }
+        }
+        return true;
+    }
+
+    TAbstractParser& FParser;
+    TParserContext& ctx;
+    const TStep& FStep;
+    const bool& FFinished;
+    const int& FSteps;
+    const bool& FAfterOperand;
+};
 
 }  // namespace
 
@@ -273,7 +390,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         if (ctx.CurrToken() == toInteger && IsOperatorToken(ctx.PrevToken())) noteOperatorIn();
     };
 
-    while (ctx.CurrToken() != toEndOfFile) {
+    // What the statement context does with each token, in the order the
+    // source gives them: one step of the reading. The climb below takes
+    // every token through here exactly once; it decides which tokens are
+    // operands, operators and selectors, the step what each one does.
+    bool finished = false;
+    int steps = 0;
+    const auto step = [&]() {
+        ++steps;
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
@@ -559,9 +683,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         default:
             SyntaxError(syntax_error::BadTokenInExpression);
         }
-        if (done) break;
+        if (done) {
+            finished = true;
+            return;
+        }
         if (ctx.ReadNextToken()) GetNextToken();
-    }
+    };
+    TStatementReading<decltype(step)> reading(*this, ctx, step, finished, steps, afterOperand);
+    reading.ReadAll();
     if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && !arg->OperatorTyped())
         if (const TPascalKindOfType kind = arithmetic.ResultKind(); kind != ktUnknown)
             if (TPascalType* typ = const_cast<TPascalType*>(arithmetic.OperandTypeOf(kind));
