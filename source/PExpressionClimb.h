@@ -23,7 +23,9 @@
 //   TValue Prefixed(TOp Op, TValue V, TMark Begin);
 //   TValue Combine(TOp Op, TValue L, TValue R, TMark Begin);
 //   void ChainedRelation();                  a = b = c met
-//   void Nest(); void Unnest();              around every level climbed
+//   void Nest(); void Unnest();              around every nested level: an
+//                                            expression, an operand under a
+//                                            prefix
 // TOp is any type of the context's choosing, the same for both Takes.
 
 #include <cstdint>
@@ -37,8 +39,27 @@ enum class TOperatorLevel : std::uint8_t { None, Relational, Additive, Multiplic
 
 // The level of a binary operator of the code's tokens: a symbol, or a
 // reserved word of the kind given. "<" and ">" are relational whatever
-// follows them ("<=", "<>", ">=" come as two tokens).
-TOperatorLevel BinaryLevelOf(TToken Token, TCodeKind Kind);
+// follows them ("<=", "<>", ">=" come as two tokens). Asked at every
+// operand, so inline.
+inline TOperatorLevel BinaryLevelOf(TToken Token, TCodeKind Kind) {
+    switch (Token) {
+    case toEquals: case toLeftChevron: case toRightChevron:
+        return TOperatorLevel::Relational;
+    case toPlus: case toMinus:
+        return TOperatorLevel::Additive;
+    case toMultiply: case toDiv:
+        return TOperatorLevel::Multiplicative;
+    case toSymbol:
+        switch (Kind) {
+        case sIn: case sIs: return TOperatorLevel::Relational;
+        case sOr: case sXor: return TOperatorLevel::Additive;
+        case sAnd: case sAs: case sDiv: case sMod: case sShl: case sShr: return TOperatorLevel::Multiplicative;
+        default: return TOperatorLevel::None;
+        }
+    default:
+        return TOperatorLevel::None;
+    }
+}
 
 template <class TContext>
 class TExpressionClimb {
@@ -71,12 +92,13 @@ public:
 
 private:
     TValue Unary() {
-        FContext.Nest();
         const auto begin = FContext.Mark();
         decltype(FContext.TakeBinary()) op{};
-        TValue value = FContext.TakePrefix(op) ? FContext.Prefixed(op, Unary(), begin) : FContext.Operand(begin);
+        if (!FContext.TakePrefix(op)) return FContext.Operand(begin);
+        FContext.Nest();
+        TValue operand = Unary();
         FContext.Unnest();
-        return value;
+        return FContext.Prefixed(op, std::move(operand), begin);
     }
 
     TContext& FContext;
