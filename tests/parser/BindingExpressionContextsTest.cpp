@@ -127,6 +127,38 @@ end.
       {"Size", "d1", "u4"}, {"Size", "d1", "u5"}, {"Size", "d1", "u6"}, {"Size", "d1", "u7"},
       {"Size", "d1", "u8"}, {"Size", "d1", "u9"}}},
 };
+// A condition is read by the same climb: its shifts bind as the other
+// multiplicative operators, so the branch the compiler takes is the one read.
+const TBindCase kConditions[] = {
+    {"ShiftsInConditions",
+     {},
+     R"(unit Main;
+interface
+const
+{$IF 1 shl 3 = 8}
+  K1 = 1; {d1}
+{$ELSE}
+  K1 = 2; {d2}
+{$IFEND}
+{$IF (1 shl 4) + 1 = 17}
+  K2 = 1; {d3}
+{$ELSE}
+  K2 = 2; {d4}
+{$IFEND}
+{$IF 1 + 1 shl 2 = 5}
+  K3 = 1; {d5}
+{$ELSE}
+  K3 = 2; {d6}
+{$IFEND}
+  C = K1 + K2 + K3; {u1}
+implementation
+end.
+)",
+     {{"K1", "d1", "u1"}, {"K2", "d3", "u1"}, {"K3", "d5", "u1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Conditions, ExpressionContexts, ::testing::ValuesIn(kConditions),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 INSTANTIATE_TEST_SUITE_P(Declarations, ExpressionContexts, ::testing::ValuesIn(kContexts),
                          [](const auto& info) { return std::string(info.param.Title); });
 
