@@ -44,16 +44,17 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 // is met where the climb finds no operand. Each token is handed to the
 // step once, in the source's order; the step does what the token does and
 // says when the expression has ended.
-template <class TStep>
+template <class TStep, class TOpenGroup, class TCloseGroup>
 class TStatementReading {
 public:
     using TValue = bool;  // whether anything was read
     using TMark = int;
 
-    TStatementReading(TAbstractParser& Parser, TParserContext& Context, const TStep& Step, const bool& Finished,
+    TStatementReading(TAbstractParser& Parser, TParserContext& Context, const TStep& Step,
+                      const TOpenGroup& OpenGroup, const TCloseGroup& CloseGroup, const bool& Finished,
                       const int& Steps, const bool& AfterOperand)
-        : FParser(Parser), ctx(Context), FStep(Step), FFinished(Finished), FSteps(Steps),
-          FAfterOperand(AfterOperand) {}
+        : FParser(Parser), ctx(Context), FStep(Step), FOpenGroup(OpenGroup), FCloseGroup(CloseGroup),
+          FFinished(Finished), FSteps(Steps), FAfterOperand(AfterOperand) {}
 
     void ReadAll() { Joined(toNone); }
 
@@ -91,7 +92,15 @@ public:
                 // After an operand the step reads the call or index whole.
                 const bool tail = FAfterOperand;
                 FStep();
-                if (!tail) Joined(token == toLeftPar ? toRightPar : toRightBrack);
+                if (tail) return Tail();
+                // A parenthesised operand is a primary of its own, with its
+                // own selectors after it ((Box).Count, (Box).Make.Run).
+                if (token == toLeftBrack) {
+                    Joined(toRightBrack);
+                } else {
+                    FOpenGroup();
+                    Joined(toRightPar, true);
+                }
                 return Tail();
             }
             case toRightPar: case toRightBrack: case toComma: case toColon: case toSemicolon: case toAssignment:
@@ -114,9 +123,10 @@ private:
     bool AtEnd() const { return FFinished || ctx.CurrToken() == toEndOfFile; }
 
     // Expressions up to Close (read with it), or to the end of the whole.
-    void Joined(TToken Close) {
+    void Joined(TToken Close, bool Group = false) {
         while (!AtEnd()) {
             if (Close != toNone && ctx.CurrToken() == Close) {
+                if (Group) FCloseGroup();
                 FStep();
                 return;
             }
@@ -148,6 +158,8 @@ private:
     TAbstractParser& FParser;
     TParserContext& ctx;
     const TStep& FStep;
+    const TOpenGroup& FOpenGroup;
+    const TCloseGroup& FCloseGroup;
     const bool& FFinished;
     const int& FSteps;
     const bool& FAfterOperand;
@@ -390,6 +402,26 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         if (ctx.CurrToken() == toInteger && IsOperatorToken(ctx.PrevToken())) noteOperatorIn();
     };
 
+    // A parenthesised operand, as the climb reads it, is a frame of its own
+    // (outside a set constructor's brackets). At its ")" it is one operand of
+    // the frame around it, and its value steers a selector after it as a
+    // designator's own value would ((Box).Count, ((Box)).Count,
+    // (Box).Make.Run).
+    const auto openGroup = [&]() {
+        if (brackets == 0) frames.push_back(TParenFrame{ctx.SteerStack().Count()});
+    };
+    const auto closeGroup = [&]() {
+        if (brackets != 0 || frames.size() <= 1) return;
+        const TParenFrame inner = frames.back();
+        const TSteerTypeItem value = valueOf(inner);
+        const bool steered = ctx.SteerStack().Count() > inner.SteerDepth;
+        frames.pop_back();
+        const TToken after = ctx.NextToken();
+        if (!steered && value.Typ != nullptr && (after == toDot || after == toLeftBrack))
+            ctx.PushSteer(value.Typ, value.Purpose);
+        noteOperandIn(inner.Operands == 1 && !inner.Operator ? inner.Sole : nullptr);
+    };
+
     // What the statement context does with each token, in the order the
     // source gives them: one step of the reading. The climb below takes
     // every token through here exactly once; it decides which tokens are
@@ -576,7 +608,6 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             } else {
                 if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
                 ++parens;
-                if (brackets == 0) frames.push_back(TParenFrame{ctx.SteerStack().Count()});
             }
             break;
         case toRightPar:
@@ -587,20 +618,6 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             }
             --parens;
-            if (brackets == 0 && frames.size() > 1) {
-                // A parenthesised operand closes: it is one operand of the
-                // frame around it, and its value steers a selector after it
-                // as a designator's own value would ((Box).Count,
-                // ((Box)).Count, (Box).Make.Run).
-                const TParenFrame inner = frames.back();
-                const TSteerTypeItem value = valueOf(inner);
-                const bool steered = ctx.SteerStack().Count() > inner.SteerDepth;
-                frames.pop_back();
-                const TToken after = ctx.NextToken();
-                if (!steered && value.Typ != nullptr && (after == toDot || after == toLeftBrack))
-                    ctx.PushSteer(value.Typ, value.Purpose);
-                noteOperandIn(inner.Operands == 1 && !inner.Operator ? inner.Sole : nullptr);
-            }
             break;
         case toLeftBrack:
             arithmetic.Refuse();
@@ -689,7 +706,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         }
         if (ctx.ReadNextToken()) GetNextToken();
     };
-    TStatementReading<decltype(step)> reading(*this, ctx, step, finished, steps, afterOperand);
+    TStatementReading<decltype(step), decltype(openGroup), decltype(closeGroup)> reading(
+        *this, ctx, step, openGroup, closeGroup, finished, steps, afterOperand);
     reading.ReadAll();
     if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && !arg->OperatorTyped())
         if (const TPascalKindOfType kind = arithmetic.ResultKind(); kind != ktUnknown)
