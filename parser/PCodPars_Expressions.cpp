@@ -74,13 +74,18 @@ public:
         const TToken token = ctx.CurrToken();
         const bool prefix = token == toPlus || token == toMinus || token == toAt ||
                             (token == toSymbol && ctx.CurrKeyword() == sNot && ctx.PrevToken() != toDot);
-        if (prefix) FStep();
+        if (prefix) {
+            FParser.CheckNestingRoom();
+            FStep();
+        }
         return prefix;
     }
     bool Prefixed(int, bool, TMark) { return true; }
     bool Combine(int, bool, bool, TMark) { return true; }
     void ChainedRelation() {}
-    void Nest() { FParser.CheckNestingRoom(); }
+    // The climb goes deeper only through a prefix or a bracket, where the
+    // room left is asked.
+    void Nest() {}
     void Unnest() {}
 
     bool Operand(TMark) {
@@ -124,6 +129,7 @@ private:
 
     // Expressions up to Close (read with it), or to the end of the whole.
     void Joined(TToken Close, bool Group = false) {
+        if (Close != toNone) FParser.CheckNestingRoom();
         while (!AtEnd()) {
             if (Close != toNone && ctx.CurrToken() == Close) {
                 if (Group) FCloseGroup();
