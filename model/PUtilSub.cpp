@@ -46,38 +46,47 @@ TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
     return nullptr;
 }
 
-void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
-                           std::vector<TAbsSubprog*>& List) {
-    if (Sub == nullptr) return;
+namespace {
+
+// Hands each overload candidate of Sub's name to Take, in the order of the
+// identifier lists, until Take says to stop.
+template <class TTake>
+void ForEachOverloadCandidate(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+                              TTake&& Take) {
     TIdentifierLists& ids = Run.AllIds();
     const std::int32_t key = CandidateNameKey(Run.StringTable(), Sub);
     for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
         if (list == nullptr) continue;
         const TIdPositions* sameName = list->PositionsWithKey(key);
         if (sameName == nullptr) continue;
-        List.reserve(List.size() + sameName->size());
         for (const int position : *sameName) {
             TAbsElement* element = list->Item(position);
-            if (IsOverloadCandidate(element, Sub, NumArgs, NumGenericArgs))
-                List.push_back(static_cast<TAbsSubprog*>(element));
+            if (IsOverloadCandidate(element, Sub, NumArgs, NumGenericArgs) &&
+                !Take(static_cast<TAbsSubprog*>(element)))
+                return;
         }
     }
 }
 
+}  // namespace
+
+void GetOverloadCandidates(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs,
+                           std::vector<TAbsSubprog*>& List) {
+    if (Sub == nullptr) return;
+    ForEachOverloadCandidate(Run, Sub, NumArgs, NumGenericArgs, [&List](TAbsSubprog* Candidate) {
+        List.push_back(Candidate);
+        return true;
+    });
+}
+
 TAbsSubprog* FirstOverloadCandidate(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs) {
     if (Sub == nullptr) return nullptr;
-    TIdentifierLists& ids = Run.AllIds();
-    const std::int32_t key = CandidateNameKey(Run.StringTable(), Sub);
-    for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
-        if (list == nullptr) continue;
-        const TIdPositions* sameName = list->PositionsWithKey(key);
-        if (sameName == nullptr) continue;
-        for (const int position : *sameName) {
-            TAbsElement* element = list->Item(position);
-            if (IsOverloadCandidate(element, Sub, NumArgs, NumGenericArgs)) return static_cast<TAbsSubprog*>(element);
-        }
-    }
-    return nullptr;
+    TAbsSubprog* first = nullptr;
+    ForEachOverloadCandidate(Run, Sub, NumArgs, NumGenericArgs, [&first](TAbsSubprog* Candidate) {
+        first = Candidate;
+        return false;
+    });
+    return first;
 }
 
 bool IsOverloadCandidate(const TAbsElement* Element, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs) {

@@ -4,6 +4,7 @@
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
 #include "parser/PCodPars.h"
+#include "parser/PTokenReading.h"
 #include "source/PExpressionClimb.h"
 #include "source/PKeyword.h"
 
@@ -70,10 +71,8 @@ TAbsElement* TCodeParser::ParseLabelValue() {
 // constants of the scope (ParseLabelValue), a call's arguments are read as
 // a call's; nothing is computed. What the label's value names last is kept
 // for the label.
-class TCodeParser::TCaseLabelReading {
+class TCodeParser::TCaseLabelReading : public TTokenReading {
 public:
-    using TValue = bool;
-    using TMark = int;
 
     TCaseLabelReading(TCodeParser& Parser, TAbsElement*& Resolved, TAbsElement*& LastFound, bool& NameJustResolved,
                       int& Parens)
@@ -93,7 +92,6 @@ public:
         }
     }
 
-    TMark Mark() const { return 0; }
     TOperatorLevel BinaryLevel() const {
         const TToken token = ctx.CurrToken();
         if (token == toSymbol && (ctx.CurrKeyword() == sIn || ctx.CurrKeyword() == sIs || ctx.CurrKeyword() == sAs))
@@ -110,11 +108,7 @@ public:
         P.GetNextToken();
         return true;
     }
-    bool Prefixed(int, bool, TMark) { return true; }
-    bool Combine(int, bool, bool, TMark) { return true; }
-    void ChainedRelation() {}
     void Nest() { P.CheckNestingRoom(); }
-    void Unnest() {}
 
     bool Operand(TMark) {
         for (;;) {

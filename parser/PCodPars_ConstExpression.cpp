@@ -15,6 +15,7 @@
 #include "model/PCodElem.h"
 #include "model/Virelan.NumEvaluator.h"
 #include "parser/PCodPars.h"
+#include "parser/PTokenReading.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PIntegerLiteral.h"
@@ -240,10 +241,8 @@ TGUID ParseGuid(std::string_view S) {
 // Where a constant's value ends and what its names are; the climb reads the
 // operators between its operands. Every token is taken as it is met, in the
 // source's order, so that the value's text is written as it is read.
-class TCodeParser::TConstReading {
+class TCodeParser::TConstReading : public TTokenReading {
 public:
-    using TValue = bool;  // whether anything was read
-    using TMark = int;
 
     TConstReading(TCodeParser& Parser, TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
                   bool StopAtColon, bool HintDirectives)
@@ -267,7 +266,6 @@ public:
     }
 
     // The climb's context.
-    TMark Mark() const { return 0; }
     TOperatorLevel BinaryLevel() {
         if (AtEnd()) return TOperatorLevel::None;
         const TToken token = ctx.CurrToken();
@@ -289,11 +287,7 @@ public:
         }
         return false;
     }
-    bool Prefixed(int, bool, TMark) { return true; }
-    bool Combine(int, bool, bool, TMark) { return true; }
-    void ChainedRelation() {}
     void Nest() { P.CheckNestingRoom(); }
-    void Unnest() {}
 
     bool Operand(TMark) {
         for (;;) {

@@ -12,6 +12,7 @@
 #include "model/PRefList.h"
 #include "parser/PArgumentArithmetic.h"
 #include "parser/PCodPars.h"
+#include "parser/PTokenReading.h"
 #include "parser/PMemberSteering.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
@@ -45,10 +46,8 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 // step once, in the source's order; the step does what the token does and
 // says when the expression has ended.
 template <class TStep, class TOpenGroup, class TCloseGroup>
-class TStatementReading {
+class TStatementReading : public TTokenReading {
 public:
-    using TValue = bool;  // whether anything was read
-    using TMark = int;
 
     TStatementReading(TAbstractParser& Parser, TParserContext& Context, const TStep& Step,
                       const TOpenGroup& OpenGroup, const TCloseGroup& CloseGroup, const bool& Finished,
@@ -58,7 +57,6 @@ public:
 
     void ReadAll() { Joined(toNone); }
 
-    TMark Mark() const { return 0; }
     TOperatorLevel BinaryLevel() const {
         if (AtEnd()) return TOperatorLevel::None;
         // A reserved word after a dot names a member.
@@ -80,13 +78,8 @@ public:
         }
         return prefix;
     }
-    bool Prefixed(int, bool, TMark) { return true; }
-    bool Combine(int, bool, bool, TMark) { return true; }
-    void ChainedRelation() {}
     // The climb goes deeper only through a prefix or a bracket, where the
-    // room left is asked.
-    void Nest() {}
-    void Unnest() {}
+    // room left is asked: Nest and Unnest do nothing.
 
     bool Operand(TMark) {
         while (!AtEnd()) {
