@@ -460,6 +460,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                     // Cardinal to an Int64, not a UInt64),
                     // a PAnsiChar to an AnsiString before a UnicodeString, a
                     // string to its own kind of string before another, a
+                    // string constant to a string before a character pointer, a
                     // routine to its procedural type before a method reference.
                     scratch.Score[c] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), Target()) -
                                                  ValueSizeInBytes(paramKind, param->PasType(), Target())) +
@@ -469,6 +470,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                                              ? 1
                                              : 0) +
                                         (CharPointerToOtherString(kind, paramKind) ? 1 : 0) +
+                                        (IsStringKind(kind) && IsCharPointerKind(paramKind) ? 1 : 0) +
                                         StringConversionCost(kind, paramKind) +
                                         (RoutineToMethodReference(arg, param) ? 1 : 0);
                     if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {

@@ -132,7 +132,33 @@ bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Para
     if (Param->IsUntyped()) return false;
     const TPascalKindOfType argKind = ArgumentKind(Arg);
     const TPascalKindOfType paramKind = KindOf(Param);
+    // The byte strings are types of one kind told apart by their code
+    // pages: a RawByteString variable goes to no var UTF8String.
+    if (argKind == ktAnsiString && paramKind == ktAnsiString) {
+        const TPascalType* argType = Unaliased(ArgumentType(Arg));
+        const TPascalType* paramType = Unaliased(Param->PasType());
+        return argType != nullptr && paramType != nullptr && argType != paramType &&
+               !SameTextAscii(argType->Name(), paramType->Name()) && !SameTypeByName(argType, paramType);
+    }
     return argKind != paramKind && IsPlainValueKind(argKind) && IsPlainValueKind(paramKind);
+}
+
+const TPascalType* ArgumentType(const TOverloadCallParam& Arg) {
+    if (Arg.ResultingType() != nullptr) return Arg.ResultingType();
+    if (Arg.DataType() != tpIdentifier || Arg.Objs().size() != 1 || Arg.Unresolved()) return nullptr;
+    const TAbsBaseElement* element = Arg.Objs()[0];
+    if (element == nullptr || !element->IsTyped() || element->IsSubprog()) return nullptr;
+    return static_cast<const TAbsTypedElement*>(element)->PasType();
+}
+
+bool IsTrueConstant(const TOverloadCallParam& Arg) {
+    const TAbsBaseElement* first = Arg.Objs().empty() ? nullptr : Arg.Objs()[0];
+    return first != nullptr && first->IsExactlyConstant() && !first->IsTypedConst();
+}
+
+bool StringToCharPointer(const TOverloadCallParam& Arg, TPascalKindOfType Kind, TPascalKindOfType ParamKind) {
+    return IsStringKind(Kind) && IsCharPointerKind(ParamKind) && Arg.DataType() == tpIdentifier &&
+           !IsTrueConstant(Arg);
 }
 
 // An untyped parameter passed on as it stands (not cast, not its address):
@@ -526,6 +552,7 @@ bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
             // type (only a character pointer converts to a string).
             (Kind == ktPointer && IsStringKind(paramKind)) || (IsStringKind(Kind) && paramKind == ktPointer) ||
             (Kind != paramKind && IsCharPointerKind(Kind) && IsCharPointerKind(paramKind)) ||
+            StringToCharPointer(Arg, Kind, paramKind) ||
             (IsCharPointerKind(Kind) && (paramKind == ktArrayDyn || paramKind == ktArrayStat)) ||
             // A var or out parameter takes a variable of its own type: no
             // pointer (PByte(Buf), @Chars[I]) is one of an array type.

@@ -56,6 +56,15 @@ bool IsPlainValueKind(TPascalKindOfType Kind);
 TPascalKindOfType ArgumentKind(const TOverloadCallParam& Arg);
 bool IsUndetermined(const TOverloadCallParam& Arg);
 bool VarTypeMismatch(const TOverloadCallParam& Arg, const TPascalParameter* Param);
+// The type of an argument's value where it is known: the expression's, or
+// the one variable's it names.
+const TPascalType* ArgumentType(const TOverloadCallParam& Arg);
+// A constant declared without a type (const cName = 'abc'), named as the
+// argument or first in it.
+bool IsTrueConstant(const TOverloadCallParam& Arg);
+// A string variable or expression goes to no character pointer parameter
+// (only a literal or a true constant converts to one).
+bool StringToCharPointer(const TOverloadCallParam& Arg, TPascalKindOfType Kind, TPascalKindOfType ParamKind);
 bool IsUntypedParameterPassedOn(const TOverloadCallParam& Arg);
 const TPascalType* Unaliased(const TPascalType* Type);
 bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param);

@@ -1,0 +1,214 @@
+// Bindings of calls among overloads that differ by a string or a character
+// pointer: a string variable converts to a string of another kind, never to
+// a character pointer (only a literal or a true constant does); and a var
+// parameter takes a variable of exactly its string type.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingStringArguments : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingStringArguments, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+std::string TitleOf(const ::testing::TestParamInfo<TBindCase>& Info) { return Info.param.Title; }
+
+const TBindCase kStringArguments[] = {
+    // A string of any kind goes to the string overload, converted where it
+    // is of another kind, and never to the character pointer one.
+    {"AStringToTheStringNotThePointer",
+     {},
+     R"(unit Main;
+interface
+type
+  TRow = record
+    Name: AnsiString;
+  end;
+function ToIntDef(const S: UnicodeString; D: Integer): Integer; overload; {d1}
+function ToIntDef(const S: PWideChar; D: Integer): Integer; overload; {d2}
+function RawLen(const S: AnsiString): Integer; overload; {d3}
+function RawLen(P: PAnsiChar): Integer; overload; {d4}
+function TextLen(const S: string): Integer; overload; {d5}
+function TextLen(P: PChar): Integer; overload; {d6}
+function WideLen(const S: WideString): Integer; overload; {d7}
+function WideLen(P: PWideChar): Integer; overload; {d8}
+procedure Run(const A: AnsiString; const R: RawByteString; var U: UnicodeString; W: WideString; P: PWideChar;
+  PA: PAnsiChar; const Row: TRow);
+implementation
+function ToIntDef(const S: UnicodeString; D: Integer): Integer; begin Result := D; end;
+function ToIntDef(const S: PWideChar; D: Integer): Integer; begin Result := D; end;
+function RawLen(const S: AnsiString): Integer; begin Result := Length(S); end;
+function RawLen(P: PAnsiChar): Integer; begin Result := 0; end;
+function TextLen(const S: string): Integer; begin Result := Length(S); end;
+function TextLen(P: PChar): Integer; begin Result := 0; end;
+function WideLen(const S: WideString): Integer; begin Result := Length(S); end;
+function WideLen(P: PWideChar): Integer; begin Result := 0; end;
+procedure Run(const A: AnsiString; const R: RawByteString; var U: UnicodeString; W: WideString; P: PWideChar;
+  PA: PAnsiChar; const Row: TRow);
+var
+  I: Integer;
+  S: string;
+begin
+  I := ToIntDef(A, 0); {u1}
+  I := ToIntDef(R, 0); {u2}
+  I := ToIntDef(Row.Name, 0); {u3}
+  I := ToIntDef(P, 0); {u4}
+  I := RawLen(U); {u5}
+  I := RawLen(PA); {u6}
+  I := TextLen(A); {u7}
+  I := TextLen(S); {u8}
+  I := WideLen(A); {u9}
+  I := WideLen(W); {u10}
+  I := WideLen(P); {u11}
+end;
+end.
+)",
+     {{"ToIntDef", "d1", "u1"},
+      {"!ToIntDef", "d2", "u1"},
+      {"ToIntDef", "d1", "u2"},
+      {"!ToIntDef", "d2", "u2"},
+      {"ToIntDef", "d1", "u3"},
+      {"!ToIntDef", "d2", "u3"},
+      {"ToIntDef", "d2", "u4"},
+      {"RawLen", "d3", "u5"},
+      {"!RawLen", "d4", "u5"},
+      {"RawLen", "d4", "u6"},
+      {"TextLen", "d5", "u7"},
+      {"!TextLen", "d6", "u7"},
+      {"TextLen", "d5", "u8"},
+      {"WideLen", "d7", "u9"},
+      {"!WideLen", "d8", "u9"},
+      {"WideLen", "d7", "u10"},
+      {"WideLen", "d8", "u11"}}},
+    // A literal or a true constant is a string too, and where no overload
+    // takes a string it goes to the character pointer.
+    {"AStringConstantToTheStringOrThePointer",
+     {},
+     R"(unit Main;
+interface
+const
+  cName = 'Zeos';
+function TextLen(const S: string): Integer; overload; {d1}
+function TextLen(P: PChar): Integer; overload; {d2}
+function Hash(P: PChar): Integer; overload; {d3}
+function Hash(I: Integer): Integer; overload; {d4}
+procedure Run;
+implementation
+function TextLen(const S: string): Integer; begin Result := Length(S); end;
+function TextLen(P: PChar): Integer; begin Result := 0; end;
+function Hash(P: PChar): Integer; begin Result := 0; end;
+function Hash(I: Integer): Integer; begin Result := I; end;
+procedure Run;
+var
+  I: Integer;
+begin
+  I := TextLen('abc'); {u1}
+  I := TextLen(cName); {u2}
+  I := Hash('abc'); {u3}
+  I := Hash(cName); {u4}
+end;
+end.
+)",
+     {{"TextLen", "d1", "u1"},
+      {"!TextLen", "d2", "u1"},
+      {"TextLen", "d1", "u2"},
+      {"!TextLen", "d2", "u2"},
+      {"Hash", "d3", "u3"},
+      {"Hash", "d3", "u4"},
+      {"!Hash", "d4", "u4"}}},
+    // Of overloads for the kinds of byte strings and UnicodeString, each
+    // string goes to its own; an AnsiString to RawByteString before a
+    // conversion to UnicodeString.
+    {"ByteStringsToTheirOwnOverload",
+     {},
+     R"(unit Main;
+interface
+function Conv(const S: RawByteString): Integer; overload; {d1}
+function Conv(const S: UnicodeString): Integer; overload; {d2}
+procedure Run(const A: AnsiString; const R: RawByteString; const U: UnicodeString; const W: WideString);
+implementation
+function Conv(const S: RawByteString): Integer; begin Result := 1; end;
+function Conv(const S: UnicodeString): Integer; begin Result := 2; end;
+procedure Run(const A: AnsiString; const R: RawByteString; const U: UnicodeString; const W: WideString);
+var
+  I: Integer;
+begin
+  I := Conv(R); {u1}
+  I := Conv(A); {u2}
+  I := Conv(U); {u3}
+  I := Conv(W); {u4}
+end;
+end.
+)",
+     {{"Conv", "d1", "u1"},
+      {"Conv", "d1", "u2"},
+      {"!Conv", "d2", "u2"},
+      {"Conv", "d2", "u3"},
+      {"!Conv", "d1", "u3"},
+      {"Conv", "d2", "u4"}}},
+    // A var parameter takes a variable of its own string type only: of
+    // overloads for AnsiString, UTF8String and RawByteString each variable
+    // goes to its own, whatever the pointer before it.
+    {"AVarStringOfItsExactType",
+     {},
+     R"(unit Main;
+interface
+type
+  TEscaper = class
+    FRawTemp: RawByteString;
+    function Escape(const S: RawByteString): RawByteString;
+    function AsAnsi(P: PAnsiChar; L: Cardinal): AnsiString;
+  end;
+procedure ZSetString(const Src: PAnsiChar; const Len: Cardinal; var Dest: AnsiString); overload; {d1}
+procedure ZSetString(const Src: PAnsiChar; const Len: Cardinal; var Dest: UTF8String); overload; {d2}
+procedure ZSetString(Src: PAnsiChar; const Len: Integer; var Dest: UnicodeString); overload; {d3}
+procedure ZSetString(const Src: PAnsiChar; const Len: Cardinal; var Dest: RawByteString); overload; {d4}
+procedure ZSetString(Src: PAnsiChar; Len: Cardinal; var Dest: RawByteString; CP: Word); overload; {d5}
+implementation
+procedure ZSetString(const Src: PAnsiChar; const Len: Cardinal; var Dest: AnsiString); begin end;
+procedure ZSetString(const Src: PAnsiChar; const Len: Cardinal; var Dest: UTF8String); begin end;
+procedure ZSetString(Src: PAnsiChar; const Len: Integer; var Dest: UnicodeString); begin end;
+procedure ZSetString(const Src: PAnsiChar; const Len: Cardinal; var Dest: RawByteString); begin end;
+procedure ZSetString(Src: PAnsiChar; Len: Cardinal; var Dest: RawByteString; CP: Word); begin end;
+function TEscaper.Escape(const S: RawByteString): RawByteString;
+var
+  Buf: array[0..255] of AnsiChar;
+  P: PAnsiChar;
+  U: UTF8String;
+  W: UnicodeString;
+  N: Integer;
+begin
+  N := Length(S);
+  ZSetString(@Buf[0], N + 2, Result); {u1}
+  ZSetString(PAnsiChar(@Buf[0]), P - PAnsiChar(@Buf[0]), Result); {u2}
+  ZSetString(P, N, FRawTemp); {u3}
+  ZSetString(nil, N, Result); {u4}
+  ZSetString(P, N, U); {u5}
+  ZSetString(P, N, W); {u6}
+  ZSetString(P, N, Result, 65001); {u7}
+end;
+function TEscaper.AsAnsi(P: PAnsiChar; L: Cardinal): AnsiString;
+begin
+  ZSetString(P, L, Result); {u8}
+end;
+end.
+)",
+     {{"ZSetString", "d4", "u1"},
+      {"!ZSetString", "d2", "u1"},
+      {"!ZSetString", "d1", "u1"},
+      {"ZSetString", "d4", "u2"},
+      {"ZSetString", "d4", "u3"},
+      {"!ZSetString", "d2", "u3"},
+      {"ZSetString", "d4", "u4"},
+      {"ZSetString", "d2", "u5"},
+      {"ZSetString", "d3", "u6"},
+      {"ZSetString", "d5", "u7"},
+      {"ZSetString", "d1", "u8"},
+      {"!ZSetString", "d2", "u8"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(StringArguments, BindingStringArguments, ::testing::ValuesIn(kStringArguments), TitleOf);
+
+}  // namespace
+}  // namespace orl::testing_parser
