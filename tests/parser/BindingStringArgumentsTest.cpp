@@ -208,7 +208,7 @@ end.
       {"!ZSetString", "d2", "u8"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(StringArguments, BindingStringArguments, ::testing::ValuesIn(kStringArguments), TitleOf);
+INSTANTIATE_TEST_SUITE_P(StringsAndPointers, BindingStringArguments, ::testing::ValuesIn(kStringArguments), TitleOf);
 
 }  // namespace
 }  // namespace orl::testing_parser
