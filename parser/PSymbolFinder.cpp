@@ -294,6 +294,19 @@ TPascalType* TSymbolFinder::HelpedOutsideAncestor(const TPascalType& Typ) {
     return nullptr;
 }
 
+TPascalType* TSymbolFinder::HelpedOutsidePointerTarget(const TPascalType& Typ) const {
+    if (Run().StringTable().CaseSensitive()) return nullptr;
+    const TOutsideDeclaredType declared = OutsideDeclaredType(Typ.Name());
+    if (declared.Form != TOutsideTypeForm::Pointer || declared.Target.empty()) return nullptr;
+    const std::int32_t key = ExistingKey(Run().StringTable(), std::string(declared.Target));
+    if (key == -1) return nullptr;
+    TAbsElement* named = FSymbolTable.GetSymbol(key);
+    if (named != nullptr && named->IsExactlyType() && !named->HasSource() &&
+        static_cast<TPascalType*>(named)->HasHelpers())
+        return static_cast<TPascalType*>(named);
+    return nullptr;
+}
+
 TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                            const TWithStack* WithStack, bool& Stop) {
     Stop = false;
@@ -309,6 +322,11 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
                 OutsideClassMember(helped->Name(), name) == TOutsideMember::Member)
                 Typ = helped;
         }
+    // A pointer type of a unit not parsed (PTypeInfo) selects the members
+    // of the record it points to, which the compiler dereferences: those of
+    // the helpers the run declares for that record (TTypeInfoHelper).
+    if (Typ != nullptr && Typ->IsExactlyType() && !Typ->HasSource() && !Typ->HasHelpers())
+        if (TPascalType* pointed = HelpedOutsidePointerTarget(*Typ)) Typ = pointed;
     if (Typ == nullptr || (!Typ->HasSource() && !Typ->HasHelpers())) return nullptr;
     if (!Typ->IsExactlyType()) {
         Stop = FContext.CurrToken() != toRightPar;
@@ -588,6 +606,10 @@ TAbsElement* TSymbolFinder::HelperMemberInUnknownWith(std::int32_t NameKey, cons
     for (int i = WithStack->Count() - 1; i >= 0; --i) {
         TPascalType* type = nullptr;
         if (!WithEntryUnknown(*WithStack, i, &type)) continue;
+        // with P^ do, P of a pointer type outside the run (PTypeInfo): the
+        // helpers of the record it points to.
+        if (type != nullptr && !type->HasHelpers())
+            if (TPascalType* pointed = HelpedOutsidePointerTarget(*type)) type = pointed;
         if (type == nullptr || !type->HasHelpers()) return nullptr;
         TAbsBaseElement* member =
             type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false);

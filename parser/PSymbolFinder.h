@@ -117,6 +117,9 @@ private:
     // types, that the run declares helpers for (TStream for a
     // TMemoryStream); nil where none is.
     TPascalType* HelpedOutsideAncestor(const TPascalType& Typ);
+    // The record a pointer type of a unit not parsed points to, where the
+    // run declares helpers for it; nil otherwise.
+    TPascalType* HelpedOutsidePointerTarget(const TPascalType& Typ) const;
     TAbsElement* FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                 const TWithStack* WithStack, bool& Stop);
     TAbsElement* FindWithTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TWithStack& WithStack,
