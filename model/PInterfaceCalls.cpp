@@ -150,9 +150,7 @@ void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
         for (const TAbsTypedElement* t = cls; t != nullptr && t->IsExactlyType() && depth < 64; t = t->Owner(), ++depth)
             for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
                 auto* sub = ElemCast<TAbsSubprog>(m);
-                if (sub == nullptr || (sub->NameKey() != g.Method->NameKey() && sub != g.Given) ||
-                    !sub->HasRefAtLoc(g.Loc))
-                    continue;
+                if (sub == nullptr || sub->NameKey() != g.Method->NameKey() || !sub->HasRefAtLoc(g.Loc)) continue;
                 TAbsSubprog* back = SameRoutineIn(intf, sub);
                 MoveRefs(sub, back != nullptr ? back : g.Method,
                          [&](const TRef& r) { return r.Loc == g.Loc && !r.Kind.Has(kfImplicit); });

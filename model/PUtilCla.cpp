@@ -175,22 +175,7 @@ bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method
     TPascalType* cls = nullptr;
     if (!FindSoleImplementingClass(static_cast<const TPascalType*>(b->Owner()), *b->Run()->AllIds().TypesList, cls))
         return false;
-    // A method resolution clause (function IPool.Create = CreateData) names
-    // the class's routine that implements the method.
-    int depth = 0;
-    for (const TAbsTypedElement* t = cls; t != nullptr && t->IsExactlyType() && depth < 64; t = t->Owner(), ++depth)
-        for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
-            const auto* f = ElemCast<TPascalStrucFunction>(m);
-            const auto* p = ElemCast<TPascalStrucProcedure>(m);
-            if ((f != nullptr && f->ImplInterfaceFunction() == b) || (p != nullptr && p->ImplInterfaceProcedure() == b)) {
-                method = static_cast<TAbsSubprog*>(m);
-                return true;
-            }
-        }
     method = ElemCast<TAbsSubprog>(cls->GetTypeMember(b->NameKey(), nullptr, nullptr, true, -1, false));
-    // A constructor or destructor implements no interface method: the
-    // interface's Create is not TObject's.
-    if (method != nullptr && (method->IsExactlyConstructor() || method->IsExactlyDestructor())) method = nullptr;
     return method != nullptr;
 }
 
