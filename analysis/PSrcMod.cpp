@@ -232,6 +232,16 @@ const TSourceModuleFiles& TSourceModule::ReadFiles() const {
     return FFiles ? *FFiles : None;
 }
 
+TSourceModuleParse& TSourceModule::Parse() {
+    if (!FParse) FParse = std::make_unique<TSourceModuleParse>();
+    return *FParse;
+}
+
+const TSourceModuleParse& TSourceModule::ReadParse() const {
+    static const TSourceModuleParse None;
+    return FParse ? *FParse : None;
+}
+
 void TSourceModule::ReleaseParserText() {
     if (!FParserTextValid || !FCodeParser) return;
     FCodeParser->ReleaseSource();
@@ -388,7 +398,7 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
                                                   FAllSourceObjects);
     TSourceModule* raw = module.get();
     if (!IsProgramLike()) raw->FUsedByUnit = FName;
-    for (const std::string& folder : ReadFiles().FInClauseFolders) {
+    for (const std::string& folder : ReadParse().FInClauseFolders) {
         bool listed = false;
         TStringList& dirs = raw->Search().FSearchDirsList;
         for (int i = 0; i < dirs.Count() && !listed; ++i)
@@ -432,9 +442,9 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
     // units named after it are too.
     if (Created && !used->FPath.empty() && !used->ReadFiles().FSourcePaths.empty()) {
         const std::string folder = ExtractFileDir(used->ReadFiles().FSourcePaths[0]);
-        const std::vector<std::string>& folders = ReadFiles().FInClauseFolders;
+        const std::vector<std::string>& folders = ReadParse().FInClauseFolders;
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            Files().FInClauseFolders.push_back(folder);
+            Parse().FInClauseFolders.push_back(folder);
     }
     const TModIndex index = Created ? used->FModuleIndex : k;
     Names->PutObject(Entry, ModIndexObject(index));
@@ -797,6 +807,7 @@ void TSourceModule::AfterAllParsing() {
     }
     DropParser();
     FSearch.reset();
+    FParse.reset();
     FInterfacedIds.reset();
     if (FUses) CompactUses(*FUses);
 }

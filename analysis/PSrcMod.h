@@ -79,17 +79,23 @@ struct TSourceModuleFiles {
     std::vector<std::int64_t> FExtraAges;
     std::vector<std::int64_t> FExtraSizes;
     std::unique_ptr<TCodeLines> FFormLines;
+    // Include directives that name the file holding them (nothing inserted).
+    std::vector<TFileNotFound> FSelfIncludes;
+    std::vector<std::string> FWarnings;
+    std::vector<std::string> FWarningFiles;
+    std::vector<TMissingKind> FWarningKinds;
+};
+
+// What only loading and parsing a module read: made on first write and
+// dropped after all parsing, as it is of no use to the documents (a unit of
+// a few lines held some 250 bytes of it through the whole run).
+struct TSourceModuleParse {
     // Folders of the units this module names with their files (uses U in
     // 'sub\U.pas'), searched for the units it names after them.
     std::vector<std::string> FInClauseFolders;
     std::vector<TExpandedLine> FSubCodeBegins;
     std::vector<TExpandedLine> FSubCodeEnds;
     std::vector<TAbsBaseElement*> FSubWithCode;
-    // Include directives that name the file holding them (nothing inserted).
-    std::vector<TFileNotFound> FSelfIncludes;
-    std::vector<std::string> FWarnings;
-    std::vector<std::string> FWarningFiles;
-    std::vector<TMissingKind> FWarningKinds;
     // The files open while loading, outermost first: an include cycle, too
     // deep a nesting or too many inclusions end with an error naming them.
     TIncludeChain FIncludeChain;
@@ -130,9 +136,9 @@ public:
     TAnalysisGlobals& Run() const { return FRun; }
     bool ScopedEnums(TExpandedLine Line) const { return ReadLines().ScopedEnums(Line); }
     IDynPointerArray InterfacedIds() { return FInterfacedIds; }
-    std::vector<TExpandedLine>& SubCodeBegins() { return Files().FSubCodeBegins; }
-    std::vector<TExpandedLine>& SubCodeEnds() { return Files().FSubCodeEnds; }
-    std::vector<TAbsBaseElement*>& SubWithCode() { return Files().FSubWithCode; }
+    std::vector<TExpandedLine>& SubCodeBegins() { return Parse().FSubCodeBegins; }
+    std::vector<TExpandedLine>& SubCodeEnds() { return Parse().FSubCodeEnds; }
+    std::vector<TAbsBaseElement*>& SubWithCode() { return Parse().FSubWithCode; }
     void SetEmptyInterface(bool Value) { FEmptyInterface = Value; }
     bool EmptyInterface() const { return FEmptyInterface; }
     void AddEmptyBlock(const TLoc& Loc);
@@ -294,6 +300,10 @@ private:
     // The module's files, made on first use; an empty set while there is none.
     TSourceModuleFiles& Files();
     const TSourceModuleFiles& ReadFiles() const;
+    // What only loading and parsing read, made on first use; an empty set
+    // while there is none and once all is parsed.
+    TSourceModuleParse& Parse();
+    const TSourceModuleParse& ReadParse() const;
     // Made on first use, again empty once dropped.
     TSourceModuleSearch& Search();
     // FindSourceFile over the module's search folders and excluded files.
@@ -366,6 +376,7 @@ private:
     std::unique_ptr<TCodeLines> FCodeLines;
     std::unique_ptr<TSourceModuleFiles> FFiles;
     std::unique_ptr<TSourceModuleSearch> FSearch;
+    std::unique_ptr<TSourceModuleParse> FParse;
     std::unique_ptr<ISourceCodeRefs> FSourceRefs;  // before the parser, which refers to it
     std::unique_ptr<TCodeParser> FCodeParser;
     // The name the parser knew the module by, kept when it goes.

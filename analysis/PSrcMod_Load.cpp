@@ -143,8 +143,8 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
 
 void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (!IsInclude) {
-        Files().FIncludeChain = TIncludeChain();
-        Files().FIncludeChain.Enter(Path);  // an include file is entered where its directive is read
+        Parse().FIncludeChain = TIncludeChain();
+        Parse().FIncludeChain.Enter(Path);  // an include file is entered where its directive is read
     }
     TIncludeFileCache* cache = FRun.IncludeFileCache.Get();
     // The file's text is read once and shared: the module's lines point into
@@ -287,7 +287,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             } else {
                 // A file including itself through others would recurse: an
                 // error like too deep a nesting, each naming the files.
-                Files().FIncludeChain.Enter(found,
+                Parse().FIncludeChain.Enter(found,
                                             "$I-directive broken at line " + std::to_string(i + 1) + " in " + Path);
                 Files().FSourcePaths.push_back(found);
                 Files().FSourceLineCounts.push_back(0);
@@ -295,7 +295,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 Files().FSourceSizes.push_back(0);
                 ++FNumFiles;
                 LoadSourceFile(found, true);
-                Files().FIncludeChain.Leave();
+                Parse().FIncludeChain.Leave();
                 Caption("Loading ", ExtractFileName(Path));
             }
             own = Trim(after);
@@ -307,7 +307,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (runs) endRun();
     if (!IsInclude) std::vector<TLoadedText::TLineFacts>().swap(ownText->Facts);  // wanted by no other module
     FCodeLoaded = true;
-    if (!IsInclude) Files().FIncludeChain.Leave();
+    if (!IsInclude) Parse().FIncludeChain.Leave();
 }
 
 void TSourceModule::LoadFormFile(const std::string& FormPath) {

@@ -19,9 +19,9 @@ public:
     bool CodeLoaded() const override { return M.FCodeLoaded; }
     bool ScopedEnums(TExpandedLine Line) const override { return M.ScopedEnums(Line); }
     IDynPointerArray InterfacedIds() override { return M.FInterfacedIds; }
-    std::vector<TExpandedLine>& SubCodeBegins() override { return M.Files().FSubCodeBegins; }
-    std::vector<TExpandedLine>& SubCodeEnds() override { return M.Files().FSubCodeEnds; }
-    std::vector<TAbsBaseElement*>& SubWithCode() override { return M.Files().FSubWithCode; }
+    std::vector<TExpandedLine>& SubCodeBegins() override { return M.Parse().FSubCodeBegins; }
+    std::vector<TExpandedLine>& SubCodeEnds() override { return M.Parse().FSubCodeEnds; }
+    std::vector<TAbsBaseElement*>& SubWithCode() override { return M.Parse().FSubWithCode; }
     void SetEmptyInterface(bool Value) override { M.FEmptyInterface = Value; }
     bool EmptyInterface() const override { return M.FEmptyInterface; }
     void AddEmptyBlock(const TLoc& Loc) override { M.AddEmptyBlock(Loc); }
