@@ -98,16 +98,16 @@ int TSourceModule::NumTotSourceLines() const {
     return total;
 }
 
-std::string TSourceModule::DfmName() const { return ExtractFileName(ReadFiles().FFormPath); }
+std::string TSourceModule::DfmName() const { return ExtractFileName(ReadFiles().ReadRare().FFormPath); }
 
 void TSourceModule::AddEmptyBlock(const TLoc& Loc) {
     if (FStructures != nullptr && FStructures->EmptyBlocks) FStructures->EmptyBlocks->AddLocation(Loc);
 }
 
 void TSourceModule::AddWarning(const std::string& Text) {
-    Files().FWarnings.push_back(Text);
-    Files().FWarningFiles.emplace_back();
-    Files().FWarningKinds.push_back(TMissingKind::Include);
+    Files().Rare().FWarnings.push_back(Text);
+    Files().Rare().FWarningFiles.emplace_back();
+    Files().Rare().FWarningKinds.push_back(TMissingKind::Include);
 }
 
 void TSourceModule::AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) {
@@ -123,14 +123,14 @@ void TSourceModule::AddBadCaseElement(const std::string& Name, const TLoc& Loc, 
 
 void TSourceModule::SetFormFile(const std::string& Extension, const std::string& Path) {
     FFormUsed = true;
-    Files().FFormExtension = AsciiLowerCase(Extension);
-    Files().FFormPath = Path;
+    Files().Rare().FFormExtension = AsciiLowerCase(Extension);
+    Files().Rare().FFormPath = Path;
 }
 
 void TSourceModule::AddExtraPath(const std::string& Path) {
-    Files().FExtraPaths.push_back(Path);
-    Files().FExtraAges.push_back(0);
-    Files().FExtraSizes.push_back(0);
+    Files().Rare().FExtraPaths.push_back(Path);
+    Files().Rare().FExtraAges.push_back(0);
+    Files().Rare().FExtraSizes.push_back(0);
 }
 
 bool TSourceModule::ShouldParse() const {
@@ -230,6 +230,18 @@ TSourceModuleSearch& TSourceModule::Search() {
 const TSourceModuleFiles& TSourceModule::ReadFiles() const {
     static const TSourceModuleFiles None;
     return FFiles ? *FFiles : None;
+}
+
+TSourceModuleFiles::~TSourceModuleFiles() = default;
+
+TSourceModuleFilesRare& TSourceModuleFiles::Rare() {
+    if (!FRare) FRare = std::make_unique<TSourceModuleFilesRare>();
+    return *FRare;
+}
+
+const TSourceModuleFilesRare& TSourceModuleFiles::ReadRare() const {
+    static const TSourceModuleFilesRare None;
+    return FRare ? *FRare : None;
 }
 
 TSourceModuleParse& TSourceModule::Parse() {
@@ -544,7 +556,8 @@ void TSourceModule::Examine() {
                 }
             };
             dropCommented(FFilesNotFound);
-            dropCommented(Files().FSelfIncludes);
+            std::vector<std::string> NoPaths;
+            if (FFiles && FFiles->FRare) dropCommented(FFiles->FRare->FSelfIncludes);
             // Names with a control character (a line break in a folder's
             // name) are shown escaped, as every message shows them: the
             // warning stays one line.
@@ -560,22 +573,22 @@ void TSourceModule::Examine() {
                 if (e.Line >= 0 && !e.Excluded && active(e)) {
                     // A folder of that name is there: said, not taken for nothing.
                     const std::string name = ControlCharsAsHex(e.Name);
-                    Files().FWarnings.push_back(e.Folder.empty() ? "Include file not found: " + name + where(e)
+                    Files().Rare().FWarnings.push_back(e.Folder.empty() ? "Include file not found: " + name + where(e)
                                                                  : "Include file " + name + where(e) +
                                                                        " is a folder, not a file: " +
                                                                        ControlCharsAsHex(e.Folder));
-                    Files().FWarningFiles.push_back(e.Name);
-                    Files().FWarningKinds.push_back(e.Folder.empty() ? TMissingKind::Include
+                    Files().Rare().FWarningFiles.push_back(e.Name);
+                    Files().Rare().FWarningKinds.push_back(e.Folder.empty() ? TMissingKind::Include
                                                                      : TMissingKind::IncludeFolder);
                 }
-            for (const TFileNotFound& e : ReadFiles().FSelfIncludes)
+            for (const TFileNotFound& e : ReadFiles().ReadRare().FSelfIncludes)
                 if (active(e)) {
-                    Files().FWarnings.push_back("Include file includes itself, nothing inserted: " +
+                    Files().Rare().FWarnings.push_back("Include file includes itself, nothing inserted: " +
                                                 ControlCharsAsHex(e.Name) + where(e));
-                    Files().FWarningFiles.emplace_back();
-                    Files().FWarningKinds.push_back(TMissingKind::Include);
+                    Files().Rare().FWarningFiles.emplace_back();
+                    Files().Rare().FWarningKinds.push_back(TMissingKind::Include);
                 }
-            for (std::string& extra : Files().FExtraPaths) {
+            for (std::string& extra : FFiles && FFiles->FRare ? FFiles->FRare->FExtraPaths : NoPaths) {
                 std::string path;
                 bool excluded = false;
                 if (FindFile(extra, FMainFileDir, path, false, false, excluded))
@@ -645,20 +658,20 @@ void TSourceModule::Examine() {
             FRun.FilesParsedMode == TSourceDfmMode::fpFormAndCode && !IsProgramLike()) {
             std::string formPath;
             bool excluded = false;
-            const std::string wanted = ChangeFileExt(ReadFiles().FSourcePaths[0], ReadFiles().FFormExtension);
+            const std::string wanted = ChangeFileExt(ReadFiles().FSourcePaths[0], ReadFiles().ReadRare().FFormExtension);
             if (FindFile(wanted, FMainFileDir, formPath, false, false, excluded)) {
-                Files().FFormPath = formPath;
+                Files().Rare().FFormPath = formPath;
                 CurrLine = 0;
-                LoadFormFile(ReadFiles().FFormPath);
+                LoadFormFile(ReadFiles().ReadRare().FFormPath);
                 CurrLine = 0;
-                Caption("Parsing form file: ", ExtractFileName(ReadFiles().FFormPath));
+                Caption("Parsing form file: ", ExtractFileName(ReadFiles().ReadRare().FFormPath));
                 Counter(0, 0);
                 ParseForm();
             } else {
-                Files().FFormPath = formPath.empty() ? wanted : formPath;
+                Files().Rare().FFormPath = formPath.empty() ? wanted : formPath;
                 // A folder of the form file's name: said, not taken for nothing.
                 const std::string folder = excluded ? std::string() : IncludedFolder(wanted, FMainFileDir);
-                FFilesNotFound.push_back({ExtractFileName(ReadFiles().FFormPath), -1, {}, 0, false,
+                FFilesNotFound.push_back({ExtractFileName(ReadFiles().ReadRare().FFormPath), -1, {}, 0, false,
                                           folder.empty() ? TMissingKind::Form : TMissingKind::FormFolder, folder});
             }
         }
@@ -790,7 +803,7 @@ void TSourceModule::ParseForm() {
 
 const TCodeLines& TSourceModule::FormLines() const {
     static const TCodeLines None(nullptr, nullptr);
-    const std::unique_ptr<TCodeLines>& form = ReadFiles().FFormLines;
+    const std::unique_ptr<TCodeLines>& form = ReadFiles().ReadRare().FFormLines;
     return form ? *form : None;
 }
 

@@ -65,16 +65,26 @@ struct TFileNotFound {
 // its form file, its include expansion and what loading warns of. Out of
 // line and made on first write: a program may name thousands of units that
 // are nowhere, and none of them holds any of it.
+struct TSourceModuleFilesRare;
 struct TSourceModuleFiles {
-    std::int64_t FFormAge = 0;
-    std::int64_t FFormSize = 0;
-    std::string FFormExtension;
-    std::string FFormPath;
     std::vector<std::string> FSourcePaths;
     std::vector<int> FSourceLineCounts;
     std::vector<TEncoding> FSourceEncodings;
     std::vector<std::int64_t> FSourceAges;
     std::vector<std::int64_t> FSourceSizes;
+    // Its form file, extra files and warnings, made on first write: most
+    // units have none of them.
+    std::unique_ptr<TSourceModuleFilesRare> FRare;
+    TSourceModuleFilesRare& Rare();
+    const TSourceModuleFilesRare& ReadRare() const;
+    ~TSourceModuleFiles();
+};
+
+struct TSourceModuleFilesRare {
+    std::int64_t FFormAge = 0;
+    std::int64_t FFormSize = 0;
+    std::string FFormExtension;
+    std::string FFormPath;
     std::vector<std::string> FExtraPaths;
     std::vector<std::int64_t> FExtraAges;
     std::vector<std::int64_t> FExtraSizes;
@@ -187,21 +197,21 @@ public:
     const std::vector<TEncoding>& SourceEncodings() const { return ReadFiles().FSourceEncodings; }
     const std::vector<std::int64_t>& SourceAges() const { return ReadFiles().FSourceAges; }
     const std::vector<std::int64_t>& SourceSizes() const { return ReadFiles().FSourceSizes; }
-    const std::vector<std::string>& ExtraPaths() const { return ReadFiles().FExtraPaths; }
-    const std::vector<std::int64_t>& ExtraAges() const { return ReadFiles().FExtraAges; }
-    const std::vector<std::int64_t>& ExtraSizes() const { return ReadFiles().FExtraSizes; }
+    const std::vector<std::string>& ExtraPaths() const { return ReadFiles().ReadRare().FExtraPaths; }
+    const std::vector<std::int64_t>& ExtraAges() const { return ReadFiles().ReadRare().FExtraAges; }
+    const std::vector<std::int64_t>& ExtraSizes() const { return ReadFiles().ReadRare().FExtraSizes; }
     const std::vector<TFileNotFound>& FilesNotFound() const { return FFilesNotFound; }
     // What loading passed over and the run goes on without: include files
     // not found and files that include themselves, each naming the file and
     // line of its directive (directives inside comments and in code that
     // conditional compilation leaves out are not warned about).
-    const std::vector<std::string>& Warnings() const { return ReadFiles().FWarnings; }
+    const std::vector<std::string>& Warnings() const { return ReadFiles().ReadRare().FWarnings; }
     // Parallel to Warnings: the include file a warning says was not found
     // (or is a folder), as its directive names it; empty for any other warning.
-    const std::vector<std::string>& WarningFiles() const { return ReadFiles().FWarningFiles; }
+    const std::vector<std::string>& WarningFiles() const { return ReadFiles().ReadRare().FWarningFiles; }
     // Parallel to Warnings: Include or IncludeFolder, what the warning says
     // of its file.
-    const std::vector<TMissingKind>& WarningKinds() const { return ReadFiles().FWarningKinds; }
+    const std::vector<TMissingKind>& WarningKinds() const { return ReadFiles().ReadRare().FWarningKinds; }
     int NumTotSourceLines() const;
 
     // Empty lists for a module that was not found (its own are dropped).
@@ -218,7 +228,7 @@ public:
     void ReleaseParseData() {
         if (FCodeLines) FCodeLines->ReleaseParseData();
         // The form's text is in its objects: none of its lines is read again.
-        if (FFiles) FFiles->FFormLines.reset();
+        if (FFiles && FFiles->FRare) FFiles->FRare->FFormLines.reset();
     }
     // The comments are exported: a module never read has none, and gets no
     // lines made for it only to let go of them.
@@ -237,18 +247,21 @@ public:
         const TCodeLines& lines = ReadLines();
         return Line >= 0 && Line < lines.StatusCount() ? lines.Status(Line) : stBlank;
     }
-    int NumDfmLines() const { return ReadFiles().FFormLines ? ReadFiles().FFormLines->Count() : 0; }
+    int NumDfmLines() const {
+        const std::unique_ptr<TCodeLines>& form = ReadFiles().ReadRare().FFormLines;
+        return form ? form->Count() : 0;
+    }
     TCodeParser* CodeParser() const { return FCodeParser.get(); }
 
     bool FormUsed() const { return FFormUsed; }
     bool FormLoaded() const { return FFormLoaded; }
     bool FormBinary() const { return FFormBinary; }
-    const std::string& FormPath() const { return ReadFiles().FFormPath; }
-    const std::string& FormExtension() const { return ReadFiles().FFormExtension; }
+    const std::string& FormPath() const { return ReadFiles().ReadRare().FFormPath; }
+    const std::string& FormExtension() const { return ReadFiles().ReadRare().FFormExtension; }
     std::string DfmName() const;
     TEncoding DfmEncoding() const { return FDfmEncoding; }
-    std::int64_t FormAge() const { return ReadFiles().FFormAge; }
-    std::int64_t FormSize() const { return ReadFiles().FFormSize; }
+    std::int64_t FormAge() const { return ReadFiles().ReadRare().FFormAge; }
+    std::int64_t FormSize() const { return ReadFiles().ReadRare().FFormSize; }
 
     // --- Loading (source file loading and include expansion) ---
     void LoadSourceFile(const std::string& Path, bool IsInclude);

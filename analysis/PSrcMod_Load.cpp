@@ -283,7 +283,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                 // A file that includes itself (by its name or through a link
                 // to it) would never end: nothing is inserted, and the run
                 // says so.
-                Files().FSelfIncludes.push_back({written, Lines().Count(), Path, i + 1, false});
+                Files().Rare().FSelfIncludes.push_back({written, Lines().Count(), Path, i + 1, false});
             } else {
                 // A file including itself through others would recurse: an
                 // error like too deep a nesting, each naming the files.
@@ -312,7 +312,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
 
 void TSourceModule::LoadFormFile(const std::string& FormPath) {
     const TFormFileText r = LoadFormFileText(FormPath);
-    std::unique_ptr<TCodeLines>& form = Files().FFormLines;
+    std::unique_ptr<TCodeLines>& form = Files().Rare().FFormLines;
     if (!form) form = std::make_unique<TCodeLines>(this, nullptr, FRun);
     form->LoadFromText(r.Text);
     form->SetEncoding(r.Encoding == TTextEncoding::Ansi ? TEncoding::Ansi : TEncoding::Utf8);
@@ -327,11 +327,13 @@ void TSourceModule::LoadAgeSize() {
     for (size_t i = 0; i < f.FSourcePaths.size(); ++i) {
         FileAgeSize(f.FSourcePaths[i], f.FSourceAges[i], f.FSourceSizes[i]);
     }
-    for (size_t i = 0; i < f.FExtraPaths.size(); ++i) {
-        FileAgeSize(f.FExtraPaths[i], f.FExtraAges[i], f.FExtraSizes[i]);
+    if (!f.FRare) return;
+    TSourceModuleFilesRare& r = *f.FRare;
+    for (size_t i = 0; i < r.FExtraPaths.size(); ++i) {
+        FileAgeSize(r.FExtraPaths[i], r.FExtraAges[i], r.FExtraSizes[i]);
     }
-    if (!f.FFormPath.empty() && FFormLoaded) {
-        FileAgeSize(f.FFormPath, f.FFormAge, f.FFormSize);
+    if (!r.FFormPath.empty() && FFormLoaded) {
+        FileAgeSize(r.FFormPath, r.FFormAge, r.FFormSize);
     }
 }
 
