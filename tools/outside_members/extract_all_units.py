@@ -56,7 +56,11 @@ ROOTS = [
 ]
 SKIP_PACKAGES = {"winceunits", "os2units", "os4units", "amunits", "arosunits", "morphunits", "palmunits",
                  "tosunits", "ami-extra", "libndsfpc", "libgbafpc", "libogcfpc", "cocoaint", "univint",
-                 "iosxlocale", "objcrtl", "jni", "fpmkunit", "ide", "gdbint"}
+                 "iosxlocale", "objcrtl", "jni", "fpmkunit", "ide", "gdbint",
+                 # Bindings of Unix desktop and printing libraries, and Free Pascal's own
+                 # pas2js compiler with the Google API clients made for it: no Delphi
+                 # unit uses them.
+                 "x11", "xforms", "libcups", "pastojs", "googleapi"}
 SKIP_DIRS = {"tests", "test", "examples", "example", "demo", "demos", "utils", "tools", "samples",
              "fpmake", "backup", "interfaces", "designer"}
 
