@@ -63,4 +63,8 @@ std::optional<std::string> RecordIdOf(const xmlNode* E);
 // leaner tree holds those apart. Registered once, in the site's namespace.
 void RegisterRecordPartFunctions(const xmlChar* Namespace);
 
+// Registers the functions that read the loaded export through its index
+// (site:members, site:cref, site:kind-records and the others) under Namespace.
+void RegisterExportReadingFunctions(const xmlChar* Namespace);
+
 }  // namespace orl
