@@ -517,18 +517,22 @@ bool TAbsSiteBuilder::ProcessInWorkers(int Count, TWorker& W) {
             // its room goes back with the blocks freed before, and no
             // worker forked from this one holds it.
             std::vector<TJob>().swap(FJobs);
-            // Before the others are forked from it, which then share them,
-            // in the process's heap, where they take the small free blocks
-            // the parse and the export's load left: in the documents' heap
-            // (below) the blocks they free lie scattered among theirs, and
-            // every worker's first blocks there wrote a page of each.
-            CompileSharedStylesheets(W);
-            GiveBackFreePages();
         }
         // The documents' trees, and the worker's own small blocks, from a heap
         // of their own from here on (the first worker's, which the others
-        // inherit).
+        // inherit): a block the process's heap hands out from a free block
+        // among the pages shared with the parent writes that page, and so
+        // copies it (the stylesheets compiled there took some 10 MB of
+        // copies of a run of 6,400 small units for a few MB of their own).
         UseXmlHeapForCxxToo();
+        if (Node == 1) {
+            // Before the others are forked from it, which then share them.
+            CompileSharedStylesheets(W);
+            GiveBackFreePages();
+        }
+        // Each worker forked from here takes no block among those this one
+        // holds or freed (see StartXmlHeapAfresh).
+        if (!NodesForkedBy(Node, N).empty()) StartXmlHeapAfresh();
         for (int T : NodesForkedBy(Node, N)) {
             if (ForkSibling() == 0) StartWorker(T);
             // Forked or not, those sockets are not this worker's.

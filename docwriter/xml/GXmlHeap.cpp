@@ -346,6 +346,16 @@ void UseXmlHeapForCxxToo() {
 
 bool CxxBlocksInXmlHeap() { return CxxBlocksHere; }
 
+void StartXmlHeapAfresh() {
+    if (Shared == nullptr) return;
+    std::lock_guard Guard(Shared->Lock);
+    for (std::size_t C = 0; C < NumClasses; ++C) {
+        Shared->Left[C] = nullptr;
+        Lists.Free[C] = nullptr;
+        Lists.Next[C] = Lists.End[C] = nullptr;
+    }
+}
+
 }  // namespace orl
 
 // The program's own small blocks, from this heap where UseXmlHeapForCxxToo

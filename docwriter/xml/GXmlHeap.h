@@ -44,6 +44,14 @@ bool XmlHeapInUse();
 void UseXmlHeapForCxxToo();
 bool CxxBlocksInXmlHeap();
 
+// For a process about to fork others that share its pages: the blocks its
+// threads freed and the rest of the spans they took are used no more, and
+// every block from now on comes from a span of its own, which no process
+// forked before shares. Each child would otherwise write every page that
+// holds a free block it takes (the lists run through the blocks), copying
+// them all; left so, they are one copy for the parent and its children.
+void StartXmlHeapAfresh();
+
 // The blocks the libraries were refused on this thread so far (once
 // UseXmlHeap was called), from this heap or the process's: a failure of
 // theirs that comes with one is memory that ran out, whatever they say of
