@@ -152,6 +152,42 @@ TEST_F(XmlHeapTest, AFreedBlockIsTakenAgainForItsClass) {
     XmlHeapFree(Other);
 }
 
+// A process about to fork others starts the heap afresh: no block after it
+// is one freed before, nor lies on a page that any block before it holds,
+// so that a child taking its blocks writes (and copies) none of the pages it
+// shares with its parent. Blocks made before are still freed as ever.
+TEST_F(XmlHeapTest, AfterAFreshStartNoBlockSharesAPageWithTheBlocksBefore) {
+    const std::vector<std::size_t> Sizes = {8, 24, 100, 120, 208, 512, 1000};
+    std::vector<void*> Kept, Freed;
+    for (int Round = 0; Round < 50; ++Round)
+        for (const std::size_t Bytes : Sizes) {
+            Kept.push_back(XmlHeapMalloc(Bytes));
+            Freed.push_back(XmlHeapMalloc(Bytes));
+        }
+    for (void* Block : Freed) XmlHeapFree(Block);
+    std::set<std::uintptr_t> PagesBefore;
+    for (const std::vector<void*>* Blocks : {&Kept, &Freed})
+        for (void* Block : *Blocks) {
+            const auto At = reinterpret_cast<std::uintptr_t>(Block);
+            for (std::uintptr_t Page = At / 4096; Page <= (At + XmlHeapBlockBytes(Block) - 1) / 4096; ++Page)
+                PagesBefore.insert(Page);
+        }
+    StartXmlHeapAfresh();
+    std::vector<void*> After;
+    for (int Round = 0; Round < 60; ++Round)
+        for (const std::size_t Bytes : Sizes) {
+            void* Block = XmlHeapMalloc(Bytes);
+            ASSERT_TRUE(InXmlHeap(Block));
+            Fill(Block, Bytes, static_cast<unsigned char>(Round));
+            After.push_back(Block);
+            const auto At = reinterpret_cast<std::uintptr_t>(Block);
+            for (std::uintptr_t Page = At / 4096; Page <= (At + Bytes - 1) / 4096; ++Page)
+                EXPECT_EQ(PagesBefore.count(Page), 0u) << Bytes << " bytes at " << Block;
+        }
+    for (void* Block : Kept) XmlHeapFree(Block);
+    for (void* Block : After) XmlHeapFree(Block);
+}
+
 TEST_F(XmlHeapTest, BlocksFreedOnAnotherThreadAndByAnEndedThreadServeLaterOnes) {
     // A thread frees what another made, then ends: its lists go to the
     // threads after it, which take those blocks before new ones.
