@@ -237,10 +237,13 @@ void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* Selected
             // A class variable given an object of its own class or of a
             // descendant steers by its declared class, as the compiler binds
             // its members; an interface variable keeps to its interface.
+            // (The steering stack's top is no guide for the latter: inside a
+            // with statement it may be the with object's type.)
             TPascalType* declared = assigned->PasType();
             const bool constructed = SelectedFrom != nullptr && declared != nullptr && declared->IsClassOrObject() &&
                                      (SelectedFrom == declared || IsAncestorOf(declared, SelectedFrom));
-            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(constructed ? declared : CurrSteerType());
+            const bool keeps = declared != nullptr && declared->IsInterface();
+            static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(constructed || keeps ? declared : CurrSteerType());
         }
         if ((assigned->IsClassOrObject() || assigned->IsInterface()) && assigned->IsAnyVariableKind())
             static_cast<TAbsPascalVariable*>(assigned)->RegisterCreated(static_cast<TPascalConstructor*>(Obj), nullptr);

@@ -282,6 +282,86 @@ end;
 end.
 )";
 
+// A database layer's descriptor areas: the parameters' interface derives
+// from the base one and adds nothing; its class lists it after an ancestor
+// that implements the base. The statement gives its field of that interface
+// a new object inside a with statement over its connection (an interface)
+// or over a plain object, and a local variable one too: the field and the
+// variable keep to their interface, whose one listing class is the base's.
+constexpr const char* kSqlDaIntf = R"(unit ZDbcSqlDa;
+interface
+type
+  PXSQLDA = ^TXSQLDA;
+  TXSQLDA = record
+    sqln: SmallInt;
+  end;
+  IZSQLDA = interface(IInterface)
+    ['{2D0D6029-B31C-4E39-89DC-D86D20437C35}']
+    function AllocateSQLDA: PXSQLDA; {d1}
+    function GetData: PXSQLDA; {d2}
+  end;
+  TZSQLDA = class(TInterfacedObject, IZSQLDA)
+  public
+    function AllocateSQLDA: PXSQLDA; {d3}
+    function GetData: PXSQLDA; {d4}
+  end;
+  IZParamsSQLDA = interface(IZSQLDA)
+    ['{D2C3D5E1-F3A6-4223-9A6E-3048B99A06C4}']
+  end;
+  TZParamsSQLDA = class(TZSQLDA, IZParamsSQLDA);
+  IZIbConnection = interface(IInterface)
+    function GetDialect: Word;
+  end;
+  TZIbOptions = class
+    Dialect: Word;
+  end;
+implementation
+function TZSQLDA.AllocateSQLDA: PXSQLDA; begin Result := nil; end;
+function TZSQLDA.GetData: PXSQLDA; begin Result := nil; end;
+end.
+)";
+
+constexpr const char* kSqlDaUser = R"(unit ZDbcIbStatement;
+interface
+uses ZDbcSqlDa;
+type
+  TZIbStatement = class
+  private
+    FIBConnection: IZIbConnection;
+    FOptions: TZIbOptions;
+    FParamSQLData: IZParamsSQLDA;
+    FParamXSQLDA: PXSQLDA;
+    procedure PrepareInParameters;
+  end;
+procedure DescribeBind(const Connection: IZIbConnection);
+implementation
+procedure TZIbStatement.PrepareInParameters;
+begin
+  FParamXSQLDA := FParamSQLData.GetData; {u1}
+  With FIBConnection do begin
+    FParamSQLData := TZParamsSQLDA.Create;
+    FParamXSQLDA := FParamSQLData.GetData; {u2}
+    if FParamXSQLDA.sqln < GetDialect then
+      FParamXSQLDA := FParamSQLData.AllocateSQLDA; {u3}
+  end;
+  with FOptions do begin
+    FParamSQLData := TZParamsSQLDA.Create;
+    if Dialect > 1 then FParamXSQLDA := FParamSQLData.GetData; {u4}
+  end;
+end;
+
+procedure DescribeBind(const Connection: IZIbConnection);
+var
+  Params: IZParamsSQLDA;
+begin
+  with Connection do begin
+    Params := TZParamsSQLDA.Create;
+    if GetDialect > 1 then Params.AllocateSQLDA; {u5}
+  end;
+end;
+end.
+)";
+
 const TBindCase kCases[] = {
     {"TwoClassesListTheInterfaceTheSecondReadAfterTheCalls",
      {{"DbIntf.pas", kParamIntf}, {"BlobMapper.pas", kParamUser}, {"AdoIntf.pas", kAdoParam}},
@@ -338,6 +418,11 @@ const TBindCase kCases[] = {
       {"_Release", "d2", "u2"}, {">_Release", "d2", "c1"}, {"<_Release", "d2", "c1"},
       {"_AddRef", "d1", "u3"}, {">_AddRef", "d1", "c2"}, {"<_AddRef", "d1", "c2"},
       {"_Release", "d2", "u4"}, {">_Release", "d2", "c3"}, {"<_Release", "d2", "c3"}}},
+    {"AnInterfaceVariableGivenAnObjectInsideAWith",
+     {{"ZDbcSqlDa.pas", kSqlDaIntf}, {"ZDbcIbStatement.pas", kSqlDaUser}},
+     "unit Main;\ninterface\nuses ZDbcSqlDa, ZDbcIbStatement;\nimplementation\nend.\n",
+     {{"GetData", "d4", "u1"}, {"GetData", "d4", "u2"}, {"AllocateSQLDA", "d3", "u3"}, {"GetData", "d4", "u4"},
+      {"AllocateSQLDA", "d3", "u5"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Listing, BindingInterfaceImplementers, ::testing::ValuesIn(kCases),
