@@ -67,6 +67,13 @@ struct TOverloadScratch {
     }
 };
 
+// A text literal joined to a string ('SAVEPOINT ' + S): the string's type
+// is the argument's, as for a name (the literal takes it on).
+bool TextJoinedToString(const TOverloadCallParam& Arg) {
+    return (Arg.DataType() == tpAnsiString || Arg.DataType() == tpUnicodeString) && !Arg.Objs().empty() &&
+           Arg.ResultingType() != nullptr && IsStringKind(ArgumentKind(Arg));
+}
+
 // Whether each argument is of the very kind of its parameter (a Boolean to
 // a Boolean, an Int64 to an Int64) and none is left to a default: then no
 // overload of another unit takes the call better. Other kinds tell nothing
@@ -448,7 +455,9 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 TPascalParameter* param = sub->GetParam(i);
                 const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
                 // A typecast (Byte(4)) names its type without an element.
-                if (arg.DataType() != tpIdentifier || (arg.Objs().empty() && arg.ResultingType() == nullptr)) continue;
+                if ((arg.DataType() != tpIdentifier && !TextJoinedToString(arg)) ||
+                    (arg.Objs().empty() && arg.ResultingType() == nullptr))
+                    continue;
                 const TPascalKindOfType kind = ArgumentKind(arg);
                 bool matches = false;
                 if (arg.ResultingType() != nullptr || kind != ktUnknown) {

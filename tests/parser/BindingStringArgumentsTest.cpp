@@ -206,6 +206,56 @@ end.
       {"ZSetString", "d5", "u7"},
       {"ZSetString", "d1", "u8"},
       {"!ZSetString", "d2", "u8"}}},
+    // A text literal joined to a string is of that string's type: the
+    // connection's statements built of a literal and a name go to the
+    // overload of the name's string kind, in the class that overrides both
+    // overloads and in one that declares them.
+    {"ATextJoinedToAStringIsOfTheStringsType",
+     {},
+     R"(unit Main;
+interface
+type
+  TZLoggingCategory = (lcOther, lcTransaction);
+  TZAbstractDbcConnection = class
+    procedure ExecuteImmediat(const SQL: RawByteString; LoggingCategory: TZLoggingCategory); overload; virtual; {d1}
+    procedure ExecuteImmediat(const SQL: UnicodeString; LoggingCategory: TZLoggingCategory); overload; virtual; {d2}
+  end;
+  TZOracleConnection = class(TZAbstractDbcConnection)
+    procedure ExecuteImmediat(const SQL: RawByteString; LoggingCategory: TZLoggingCategory); overload; override; {d3}
+    procedure ExecuteImmediat(const SQL: UnicodeString; LoggingCategory: TZLoggingCategory); overload; override; {d4}
+    procedure InternalSetCatalog(const Catalog: String);
+  end;
+  TZOracleTransaction = class
+    FOwner: TZOracleConnection;
+    FRawName: RawByteString;
+    procedure Rollback(const SavePoint: string);
+  end;
+implementation
+procedure TZAbstractDbcConnection.ExecuteImmediat(const SQL: RawByteString; LoggingCategory: TZLoggingCategory); begin end;
+procedure TZAbstractDbcConnection.ExecuteImmediat(const SQL: UnicodeString; LoggingCategory: TZLoggingCategory); begin end;
+procedure TZOracleConnection.ExecuteImmediat(const SQL: RawByteString; LoggingCategory: TZLoggingCategory); begin end;
+procedure TZOracleConnection.ExecuteImmediat(const SQL: UnicodeString; LoggingCategory: TZLoggingCategory); begin end;
+procedure TZOracleConnection.InternalSetCatalog(const Catalog: String);
+begin
+  ExecuteImmediat('ALTER SESSION SET CURRENT_SCHEMA = '+Catalog, lcOther); {u1}
+  ExecuteImmediat(Catalog + ';', lcOther); {u2}
+end;
+procedure TZOracleTransaction.Rollback(const SavePoint: string);
+begin
+  FOwner.ExecuteImmediat('ROLLBACK TO '+SavePoint, lcTransaction); {u3}
+  FOwner.ExecuteImmediat('SAVEPOINT '+FRawName, lcTransaction); {u4}
+  FOwner.ExecuteImmediat('COMMIT', lcTransaction); {u5}
+end;
+end.
+)",
+     {{"ExecuteImmediat", "d4", "u1"},
+      {"!ExecuteImmediat", "d3", "u1"},
+      {"ExecuteImmediat", "d4", "u2"},
+      {"ExecuteImmediat", "d4", "u3"},
+      {"!ExecuteImmediat", "d3", "u3"},
+      {"ExecuteImmediat", "d3", "u4"},
+      {"!ExecuteImmediat", "d4", "u4"},
+      {"ExecuteImmediat", "d4", "u5"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(StringsAndPointers, BindingStringArguments, ::testing::ValuesIn(kStringArguments), TitleOf);
