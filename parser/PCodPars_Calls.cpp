@@ -408,8 +408,14 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
             FOutsideCallPending = {call, ParamIndex, before->Name(), FContext->CurrSymbol()};
         outsideTyped = ResultType != nullptr;
     }
+    // Inside the cast's brackets still (SmallInt(TShorts(R.Items)[I]), a
+    // cast within), the argument stays of the type cast to.
+    const auto castOpen = [&](const TPascalType* Cast) {
+        const auto& open = FContext->TypecastStack().Items();
+        return std::any_of(open.begin(), open.end(), [&](const TTypecast& T) { return T.Target == Cast; });
+    };
     if (param->CastTo() && (Element != nullptr || ResultType != nullptr) && FContext->PrevToken() == toDot &&
-        FContext->CurrTypecast() != param->ResultingType())
+        !castOpen(param->ResultingType()))
         param->SetCastTo(false);
     if (Element != nullptr && !Element->IsExactlyType()) {
         param->AddObj(Element, Element->NumRefs());
@@ -477,6 +483,20 @@ void TCodeParser::IndexOverloadArgument(TAbsBaseElement* Element, int ParamIndex
         return;
     TOverloadCallParam& param = *call->Params()[static_cast<std::size_t>(ParamIndex)];
     if (param.Objs().empty()) return;
+    // A cast to an array type indexed (TIntegerDynArray(P)[I]) gives an
+    // element of the array, unless a cast around it (SmallInt(...)) gives
+    // the argument its type.
+    if (Element->IsExactlyType() && param.CastTo() && param.ResultingType() == Element &&
+        static_cast<TPascalType*>(Element)->IsArray()) {
+        TPascalType* around = FContext->CurrTypecast();
+        if (around != nullptr && around != Element) {
+            param.SetResultingType(around);
+        } else {
+            param.SetResultingType(static_cast<TPascalType*>(Element)->BaseType());
+            param.SetCastTo(false);
+        }
+        return;
+    }
     // A property is noted with the accessor it is read through (H.List[I]).
     const TPascalProperty* property = ElemCast<TPascalProperty>(Element);
     if (const auto* instance = ElemCast<TPascalPropertyInstance>(Element)) property = instance->Prop();

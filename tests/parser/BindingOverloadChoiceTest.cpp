@@ -383,6 +383,48 @@ end.
       {"CopyData", "d3", "u3"}, {"!CopyData", "d4", "u3"},
       {"CreateOwned", "d5", "u4"}, {"!CreateOwned", "d6", "u4"}, {"RunDone", "d7", "u4"},
       {"Register", "d8", "u5"}, {"!Register", "d9", "u5"}, {"!Place", "d11", "u6"}}},
+    // A cast to an array type indexed gives an element of the array, of
+    // the array's element type; a cast around it gives its own type.
+    {"CastsToArrayTypesIndexed",
+     {},
+     R"(unit Main;
+interface
+type
+  TBCD = record Precision: Byte; end;
+  TShortIntDynArray = array of ShortInt;
+  TSmallIntDynArray = array of SmallInt;
+  TIntegerDynArray = array of Integer;
+  TZCharRec = record Len: Cardinal; CP: Word; P: Pointer; end;
+  TZCharRecDynArray = array of TZCharRec;
+  TZArray = record
+    VArray: Pointer;
+    VArrayType: Byte;
+  end;
+procedure ScaledOrdinal2Bcd(const Value: Int64; Scale: Byte; var Result: TBCD); overload; {d1}
+procedure ScaledOrdinal2Bcd(Value: Integer; Scale: Byte; var Result: TBCD); overload; {d2}
+procedure ScaledOrdinal2Bcd(Value: SmallInt; Scale: Byte; var Result: TBCD); overload; {d3}
+implementation
+procedure ScaledOrdinal2Bcd(const Value: Int64; Scale: Byte; var Result: TBCD); begin end;
+procedure ScaledOrdinal2Bcd(Value: Integer; Scale: Byte; var Result: TBCD); begin end;
+procedure ScaledOrdinal2Bcd(Value: SmallInt; Scale: Byte; var Result: TBCD); begin end;
+procedure ArrayValueToBCD(const ZArray: TZArray; Index: Cardinal; var BCD: TBCD);
+begin
+  case ZArray.VArrayType of
+    1: ScaledOrdinal2BCD(SmallInt(TShortIntDynArray(ZArray.VArray)[Index]), 0, BCD); {u1}
+    2: ScaledOrdinal2BCD(TSmallIntDynArray(ZArray.VArray)[Index], 0, BCD); {u2}
+    3: ScaledOrdinal2BCD(TIntegerDynArray(ZArray.VArray)[Index], 0, BCD); {u3}
+    4: ScaledOrdinal2BCD(TIntegerDynArray(ZArray.VArray)[Index] * 10, 0, BCD); {u4}
+    5: ScaledOrdinal2BCD(TZCharRecDynArray(ZArray.VArray)[Index].CP, 0, BCD); {u5}
+    6: ScaledOrdinal2BCD(Int64(TSmallIntDynArray(ZArray.VArray)[Index]), 0, BCD); {u6}
+  end;
+end;
+end.
+)",
+     {{"ScaledOrdinal2Bcd", "d3", "u1"}, {"!ScaledOrdinal2Bcd", "d1", "u1"},
+      {"ScaledOrdinal2Bcd", "d3", "u2"}, {"!ScaledOrdinal2Bcd", "d1", "u2"},
+      {"ScaledOrdinal2Bcd", "d2", "u3"}, {"!ScaledOrdinal2Bcd", "d1", "u3"},
+      {"ScaledOrdinal2Bcd", "d2", "u4"}, {"ScaledOrdinal2Bcd", "d2", "u5"},
+      {"ScaledOrdinal2Bcd", "d1", "u6"}, {"!ScaledOrdinal2Bcd", "d3", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(DesignatedArguments, BindingOverloadChoice, ::testing::ValuesIn(kDesignatedArguments),
                          TitleOf);
