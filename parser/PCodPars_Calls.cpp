@@ -292,6 +292,28 @@ TPascalType* ValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
         return static_cast<TPascalType*>(Element->Owner());
     return Element->PasType();
 }
+// The type of what an argument element called with arguments gives: a
+// procedural variable or field called (Driver.PQgetvalue(R, I, 0)) gives
+// its function's result, anything else its value.
+TPascalType* CalledValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
+    if (Element->IsProceduralTypeVar()) {
+        const auto* var = static_cast<const TAbsPascalVariable*>(Element);
+        // A field reached through a variable (Driver.PQgetvalue) is that
+        // variable's instance of it: the field holds the signature.
+        if (const auto* instance = ElemCast<TPascalFieldInstance>(Element); instance != nullptr &&
+                                                                          instance->StrucField() != nullptr)
+            var = instance->StrucField();
+        const TAbsSubprog* signature = var->ProcTypeSub();
+        if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
+        if (signature != nullptr && signature->IsAnyFunction()) {
+            const TPascalVariable* resultVar = static_cast<const TPascalFunction*>(signature)->ResultVar();
+            if (resultVar != nullptr && resultVar->PasType() != nullptr) return resultVar->PasType();
+            if (resultVar != nullptr && resultVar->PasTypeKind() != ktUnknown)
+                if (TPascalType* basic = GetBasicTypeOfKind(Run, resultVar->PasTypeKind())) return basic;
+        }
+    }
+    return ValueTypeOf(Run, Element);
+}
 }  // namespace
 
 bool TCodeParser::UsesUnitNamed(std::string_view Unit) {
@@ -418,11 +440,14 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         !castOpen(param->ResultingType()))
         param->SetCastTo(false);
     if (Element != nullptr && !Element->IsExactlyType()) {
+        const bool calledNext =
+            (FContext->CurrToken() == toSymbol ? FContext->NextToken() : FContext->CurrToken()) == toLeftPar;
         param->AddObj(Element, Element->NumRefs());
         if (booleanSoFar || param->OperatorTyped()) return;
         if (!param->CastTo())
             param->SetResultingType(FContext->InMinorCodeType(mtAfterAt) ? GetBasicTypeOfKind(FRun, ktPointer)
-                                                                         : ValueTypeOf(FRun, Element));
+                                    : calledNext                             ? CalledValueTypeOf(FRun, Element)
+                                                                             : ValueTypeOf(FRun, Element));
         if (param->ResultingType() == nullptr && !FOutsideExceptVars.empty())
             if (const auto e = FOutsideExceptVars.find(Element); e != FOutsideExceptVars.end())
                 param->SetResultingType(e->second);

@@ -153,16 +153,26 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // A value of a type of a unit not parsed that renames a basic type
     // (TFileName a string) is of that basic type, but where a candidate
     // takes a parameter of the type of that name: then the name decides.
+    // So is a value of an alias the run declares of such a type (DBSTATUS =
+    // DWORD, DWORD of Windows).
     for (int i = 0; i < numArgs; ++i) {
         TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
         TPascalType* type = arg.ResultingType();
+        const TPascalType* alias = nullptr;
+        for (int depth = 0; type != nullptr && type->Declared() && type->PasTypeKind() == ktUnknown && depth < 16;
+             ++depth) {
+            TPascalType* named = type->PasType();
+            if (named == nullptr || named == type || !named->IsExactlyType()) break;
+            if (alias == nullptr) alias = type;
+            type = named;
+        }
         if (arg.DataType() != tpIdentifier || type == nullptr || type->Declared() || type->PreDefined() ||
             type->PasTypeKind() != ktUnknown)
             continue;
         const std::string name = type->Name();
         if (std::any_of(candidates.begin(), candidates.end(), [&](const TAbsSubprog* Sub) {
-                return i < Sub->NumParameters() && Sub->GetParam(i)->PasType() != nullptr &&
-                       SameTextAscii(Sub->GetParam(i)->PasType()->Name(), name);
+                const TPascalType* param = i < Sub->NumParameters() ? Sub->GetParam(i)->PasType() : nullptr;
+                return param != nullptr && (SameTextAscii(param->Name(), name) || param == alias);
             }))
             continue;
         arg.SetResultingType(RenamedOutsideType(type));

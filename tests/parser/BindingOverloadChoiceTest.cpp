@@ -425,6 +425,78 @@ end.
       {"ScaledOrdinal2Bcd", "d2", "u3"}, {"!ScaledOrdinal2Bcd", "d1", "u3"},
       {"ScaledOrdinal2Bcd", "d2", "u4"}, {"ScaledOrdinal2Bcd", "d2", "u5"},
       {"ScaledOrdinal2Bcd", "d1", "u6"}, {"!ScaledOrdinal2Bcd", "d3", "u6"}}},
+    // A procedural field called with its arguments gives its function's
+    // result (a plain driver's entry points), alone or through the object.
+    {"ProceduralFieldsCalledGiveTheirResult",
+     {},
+     R"(unit Main;
+interface
+type
+  TPGresult = Pointer;
+  TZPostgreSQLPlainDriver = class
+    PQgetvalue: function(res: TPGresult; tup_num, field_num: Integer): PAnsiChar; cdecl;
+    PQntuples: function(res: TPGresult): Integer; cdecl;
+  end;
+function RawToIntDef(const S: RawByteString; const Default: Integer): Integer; overload; {d1}
+function RawToIntDef(const S: PAnsiChar; const Default: Integer): Integer; overload; {d2}
+function IntToRaw(Value: Integer): RawByteString; overload; {d3}
+function IntToRaw(Value: Int64): RawByteString; overload; {d4}
+procedure LoadTypes(FPlainDriver: TZPostgreSQLPlainDriver; QueryHandle: TPGresult);
+implementation
+function RawToIntDef(const S: RawByteString; const Default: Integer): Integer; begin Result := 0; end;
+function RawToIntDef(const S: PAnsiChar; const Default: Integer): Integer; begin Result := 0; end;
+function IntToRaw(Value: Integer): RawByteString; begin Result := ''; end;
+function IntToRaw(Value: Int64): RawByteString; begin Result := ''; end;
+procedure LoadTypes(FPlainDriver: TZPostgreSQLPlainDriver; QueryHandle: TPGresult);
+var
+  I, TypeCode: Integer;
+  GetValue: function(res: TPGresult; tup_num, field_num: Integer): PAnsiChar; cdecl;
+begin
+  GetValue := FPlainDriver.PQgetvalue;
+  for I := 0 to FPlainDriver.PQntuples(QueryHandle) - 1 do begin
+    TypeCode := RawToIntDef(FPlainDriver.PQgetvalue(QueryHandle, I, 0), 0); {u1}
+    TypeCode := RawToIntDef(GetValue(QueryHandle, I, 2), TypeCode); {u2}
+  end;
+  IntToRaw(FPlainDriver.PQntuples(QueryHandle)); {u3}
+end;
+end.
+)",
+     {{"RawToIntDef", "d2", "u1"}, {"!RawToIntDef", "d1", "u1"}, {"RawToIntDef", "d2", "u2"},
+      {"!RawToIntDef", "d1", "u2"}, {"IntToRaw", "d3", "u3"}, {"!IntToRaw", "d4", "u3"}}},
+    // A value of an alias the run declares of a type of a unit not parsed
+    // (DBSTATUS = DWORD of Windows) is of the type that one renames, as a
+    // value of the outside type itself is; an element of an array of it too.
+    {"AliasesOfOutsideTypes",
+     {},
+     R"(unit Main;
+interface
+uses Windows;
+type
+  DBSTATUS = DWORD;
+  DBBINDSTATUS = DBSTATUS;
+  TDBBINDSTATUSDynArray = array of DBBINDSTATUS;
+procedure AddOrd(Value: Byte; var Result: UnicodeString); overload; {d1}
+procedure AddOrd(Value: Cardinal; var Result: UnicodeString); overload; {d2}
+procedure AddOrd(const Value: Int64; var Result: UnicodeString); overload; {d3}
+procedure AddStatus(Status: DBSTATUS; Code: DWORD; const aStatus: TDBBINDSTATUSDynArray);
+implementation
+procedure AddOrd(Value: Byte; var Result: UnicodeString); begin end;
+procedure AddOrd(Value: Cardinal; var Result: UnicodeString); begin end;
+procedure AddOrd(const Value: Int64; var Result: UnicodeString); begin end;
+procedure AddStatus(Status: DBSTATUS; Code: DWORD; const aStatus: TDBBINDSTATUSDynArray);
+var
+  Msg: UnicodeString;
+  I: Integer;
+begin
+  AddOrd(Status, Msg); {u1}
+  AddOrd(Code, Msg); {u2}
+  for I := 0 to High(aStatus) do
+    AddOrd(aStatus[I], Msg); {u3}
+end;
+end.
+)",
+     {{"AddOrd", "d2", "u1"}, {"!AddOrd", "d1", "u1"}, {"AddOrd", "d2", "u2"}, {"AddOrd", "d2", "u3"},
+      {"!AddOrd", "d1", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(DesignatedArguments, BindingOverloadChoice, ::testing::ValuesIn(kDesignatedArguments),
                          TitleOf);
