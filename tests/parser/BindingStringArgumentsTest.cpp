@@ -1,7 +1,8 @@
 // Bindings of calls among overloads that differ by a string or a character
 // pointer: a string variable converts to a string of another kind, never to
-// a character pointer (only a literal or a true constant does); and a var
-// parameter takes a variable of exactly its string type.
+// a character pointer (only a literal or a true constant does); a var
+// parameter takes a variable of exactly its string type; and an outside
+// function's result passed on is of the type its arguments choose.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -256,6 +257,44 @@ end.
       {"ExecuteImmediat", "d3", "u4"},
       {"!ExecuteImmediat", "d4", "u4"},
       {"ExecuteImmediat", "d4", "u5"}}},
+    // An outside function's result passed to the run's overloads: Math's
+    // RoundTo gives a real of its argument's type, and Trunc takes it.
+    {"AnOutsideResultToTheRunsOverloads",
+     {},
+     R"(unit Main;
+interface
+uses
+  Math;
+type
+  TSingleDynArray = array of Single;
+  TDoubleDynArray = array of Double;
+function Trunc(const X: Extended): Int64; overload; {d1}
+function Trunc(const X: Double): Int64; overload; {d2}
+function Trunc(const X: Single): Int64; overload; {d3}
+procedure Run(const VArray: Pointer; Index: Integer; D: Double; S: Single; E: Extended);
+implementation
+function Trunc(const X: Extended): Int64; begin Result := System.Trunc(X); end;
+function Trunc(const X: Double): Int64; begin Result := System.Trunc(X); end;
+function Trunc(const X: Single): Int64; begin Result := System.Trunc(X); end;
+procedure Run(const VArray: Pointer; Index: Integer; D: Double; S: Single; E: Extended);
+var
+  I: Int64;
+begin
+  I := Trunc(RoundTo(TSingleDynArray(VArray)[Index], 0)); {u1}
+  I := Trunc(RoundTo(TDoubleDynArray(VArray)[Index], 0)); {u2}
+  I := Trunc(RoundTo(D, -2)); {u3}
+  I := Trunc(RoundTo(S, -2)); {u4}
+  I := Trunc(RoundTo(E, -2)); {u5}
+  I := Trunc(SimpleRoundTo(D, -2)); {u6}
+end;
+end.
+)",
+     {{"Trunc", "d3", "u1"},
+      {"Trunc", "d2", "u2"},
+      {"Trunc", "d2", "u3"},
+      {"Trunc", "d3", "u4"},
+      {"Trunc", "d1", "u5"},
+      {"Trunc", "d2", "u6"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(StringsAndPointers, BindingStringArguments, ::testing::ValuesIn(kStringArguments), TitleOf);
