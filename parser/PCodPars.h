@@ -539,6 +539,7 @@ protected:
     // The type of an inline variable of a for-in loop that the header left
     // untyped: the element its collection gives.
     void TypeForInVariable(TPascalVariable* Variable, const TForInHeader& Header);
+    TPascalType* EnumeratedCurrent(const TPascalType* Over);
     // The class the constructor last resolved makes (TCfg.Make with Make
     // inherited: a TCfg), for the member after its arguments.
     TPascalType* FConstructedClass = nullptr;

@@ -235,13 +235,18 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                services->LocIsReported(Location());
     };
 
-    // At ":=" or ";" of "var X := value": the value tells the variable's type.
-    auto typeInlineVar = [&]() {
+    // At ":=" or ";" of "var X := value": the value tells the variable's
+    // type. A type written before ":=" (var X: T := value) is the one kept.
+    auto typeInlineVar = [&](bool AtEnd) {
         TPascalVariable* var = FPendingInlineVar;
         if (var == nullptr) return;
         TAbsElement* value = lastElement != nullptr ? lastElement : ctx.LastFound();
+        const bool typed = AtEnd && var->PasType() != nullptr;
         if (value != nullptr && value->IsExactlyConstructor()) {
             auto* ctor = static_cast<TPascalConstructor*>(value);
+            // TFoo.Create with Create inherited: an object of TFoo.
+            if (var->PasType() == nullptr && FConstructedClass != nullptr)
+                GiveType(var, FConstructedClass);
             if (var->PasType() == nullptr && ctor->Owner() != nullptr && ctor->Owner()->IsExactlyType())
                 GiveType(var, static_cast<TPascalType*>(ctor->Owner()));
             if (var->NumRefs() == 1) {
@@ -257,6 +262,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                     var->SetLastRef(ref);
                 }
             }
+        } else if (typed) {
+            return;
+        } else if (TPascalType* steered = valueOf(frames.front()).Typ;
+                   steered != nullptr && (steered->Declared() || steered->PasTypeKind() != ktUnknown)) {
+            // What the designator left steering: the element an index or a
+            // default property selects (L.Items[0], L[0]), what P^ points to.
+            GiveType(var, steered);
         } else if (value != nullptr && value->IsAnyFunction()) {
             TPascalVariable* result = static_cast<TPascalFunction*>(value)->ResultVar();
             if (result != nullptr) GiveType(var, result->PasType());
@@ -657,7 +669,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             break;
         case toAssignment:
         case toSemicolon:
-            typeInlineVar();
+            typeInlineVar(token == toSemicolon);
             ctx.SetReadNextToken(false);
             done = true;
             break;

@@ -270,6 +270,27 @@ void TCodeParser::ParseTryStatement() {
     FPendingRaise = UndefinedLoc;
 }
 
+// A type of the run enumerated as the compiler does: its GetEnumerator's
+// result gives the loop's elements as its Current.
+TPascalType* TCodeParser::EnumeratedCurrent(const TPascalType* Over) {
+    auto member = [&](const TPascalType* Typ, const char* Name) -> TAbsBaseElement* {
+        const std::int32_t key = FRun.StringTable().GetKey(Name);
+        return key == -1 ? nullptr : Typ->GetTypeMember(key, FContext->CurrSubProg(), nullptr, true, -1, false);
+    };
+    TAbsBaseElement* getter = member(Over, "GetEnumerator");
+    if (getter == nullptr || !getter->IsAnyFunction()) return nullptr;
+    const TPascalVariable* result = static_cast<TPascalFunction*>(getter)->ResultVar();
+    const TPascalType* enumerator = result != nullptr ? result->PasType() : nullptr;
+    if (enumerator == nullptr) return nullptr;
+    TAbsBaseElement* current = member(enumerator, "Current");
+    if (current == nullptr) return nullptr;
+    TPascalType* element = current->IsAnyFunction() ? static_cast<TPascalFunction*>(current)->ResultType()
+                                                    : current->PasType();
+    // A placeholder of a generic enumerator is no element type.
+    if (element == nullptr || (!element->Declared() && element->PasTypeKind() == ktUnknown)) return nullptr;
+    return element;
+}
+
 void TCodeParser::TypeForInVariable(TPascalVariable* Variable, const TForInHeader& Header) {
     TPascalType* over = nullptr;
     std::string_view member;
@@ -293,6 +314,8 @@ void TCodeParser::TypeForInVariable(TPascalVariable* Variable, const TForInHeade
             element = static_cast<TAbsTypedElement*>(Header.Found)->BaseType();
     } else if (member.empty() && over->IsArray()) {
         element = over->BaseType();
+    } else if (TPascalType* current = member.empty() ? EnumeratedCurrent(over) : nullptr) {
+        element = current;
     } else {
         const TOutsideEnumerated enumerated = OutsideCollectionEnumerated(over, member);
         element = enumerated.Element;
