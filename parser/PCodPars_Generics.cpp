@@ -282,6 +282,31 @@ TAbsBaseElement* TCodeParser::MakeGenericInstance(TAbsBaseElement& Generic, cons
         if (instanceType != nullptr && named[i] != nullptr && named[i] != paramsCopy[i] && argTypes[i] != nullptr)
             instanceType->ReplaceMemberType(named[i], argTypes[i]);
     }
+    // A pointer or array type nested in the generic, of one of its
+    // parameters (type PItemPtr = ^T): the instance's members of it are of
+    // a copy built of the argument.
+    if (instanceType != nullptr) {
+        std::vector<std::pair<TPascalType*, TPascalType*>> pointers;
+        auto pointerOfInstance = [&](TPascalType* Typ) -> TPascalType* {
+            const int i = NestedElementParamIndex(Typ, Generic);
+            if (i < 0 || static_cast<std::size_t>(i) >= argTypes.size() || argTypes[i] == nullptr) return nullptr;
+            for (const auto& [original, copy] : pointers)
+                if (original == Typ) return nullptr;
+            TPascalType* copy =
+                NewPooledType(FRun, Typ->Name(), Typ->DeclarationBeginsLoc(), Typ->Scope(), Typ->PasTypeKind());
+            copy->SetBaseType(argTypes[i]);
+            copy->SetBaseTypeKind(argTypes[i]->PasTypeKind());
+            pointers.emplace_back(Typ, copy);
+            return copy;
+        };
+        for (const TMembers* list : {&instanceType->Members(), &instanceType->ClassMembers()})
+            for (TAbsBaseElement* m : list->Items()) {
+                if (m == nullptr) continue;
+                pointerOfInstance(m->PasType());
+                if (const auto* function = ElemCast<TPascalFunction>(m)) pointerOfInstance(function->ResultType());
+            }
+        for (const auto& [original, copy] : pointers) instanceType->ReplaceMemberType(original, copy);
+    }
     instance->ClearGenericParams();
     instance->SetNumGenericParams(0);
     if (auto* typed = ElemCast<TAbsTypedElement>(instance);

@@ -140,12 +140,22 @@ int GenericParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic) {
     return -1;
 }
 
+int NestedElementParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic) {
+    if (Type == nullptr || Type->NestedOuter() != &Generic || Type->BaseType() == nullptr) return -1;
+    const TPascalKindOfType kind = Type->PasTypeKind();
+    if (kind != ktPointer && kind != ktArrayDyn && kind != ktArrayStat) return -1;
+    return GenericParamIndex(Type->BaseType(), Generic);
+}
+
 bool TypedByGenericParam(const TAbsBaseElement* Member, const TPascalType* Generic) {
     if (Member == nullptr || Generic == nullptr || Generic->GenericParams() == nullptr) return false;
+    auto byParam = [&](const TPascalType* Type) {
+        return GenericParamIndex(Type, *Generic) >= 0 || NestedElementParamIndex(Type, *Generic) >= 0;
+    };
     if (const auto* function = ElemCast<TPascalFunction>(Member))
-        return !Member->IsExactlyConstructor() && GenericParamIndex(function->ResultType(), *Generic) >= 0;
+        return !Member->IsExactlyConstructor() && byParam(function->ResultType());
     if (const auto* typed = ElemCast<TAbsTypedElement>(Member))
-        return GenericParamIndex(typed->PasType(), *Generic) >= 0 || GenericParamIndex(typed->BaseType(), *Generic) >= 0;
+        return byParam(typed->PasType()) || GenericParamIndex(typed->BaseType(), *Generic) >= 0;
     return false;
 }
 

@@ -28,8 +28,12 @@ std::vector<std::string> DeclaredGenericParamNames(const TAbsBaseElement& Generi
 // are typed by; -1 for none.
 int GenericParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic);
 
+// The place among Generic's parameters of the one a pointer or array type
+// nested in Generic is built of (type PItemPtr = ^T); -1 for none.
+int NestedElementParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic);
+
 // Whether Member, a member of Generic, is of one of Generic's parameters
-// (FItem: T, property Item: T, function Get: T): the member of an instance
+// (FItem: T, property Item: T, function Get: T, function ItemPtr: PItemPtr): the member of an instance
 // is of the argument there.
 bool TypedByGenericParam(const TAbsBaseElement* Member, const TPascalType* Generic);
 
