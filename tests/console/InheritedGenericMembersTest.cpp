@@ -588,7 +588,7 @@ const std::map<std::string, std::string> kOutsideWithUnits = {
 interface
 
 uses
-  Classes, Graphics, Controls, ComCtrls, ExtCtrls, Forms;
+  Classes, Graphics, Controls, ComCtrls, ExtCtrls, Forms, Grids;
 
 type
   TMeterOrientation = (moHorizontal, moVertical);
@@ -612,6 +612,7 @@ type
   TEditorForm = class(TForm)
     PageControl1: TPageControl;
     tbsSelect: TTabSheet;
+    Grid: TStringGrid;
     procedure Build;
   end;
 
@@ -640,7 +641,9 @@ end;
 procedure TEditorForm.Build;
 begin
   with tbsSelect do
-    Parent := PageControl1; { unknown sheet }
+    Parent := PageControl1; { tab sheet }
+  with Grid do
+    Parent := PageControl1; { unknown grid }
 end;
 
 end.
@@ -669,8 +672,10 @@ const TListedCase kOutsideWithCases[] = {
     // A protected member of TCanvas's ancestor is not seen from here: the
     // class's own field is meant.
     {"Meters", "{ own font }", "Font Color FFont=Meters.TMeter.FFont Color"},
-    // What a TTabSheet has the tables do not tell: a name there may be its own.
-    {"Meters", "{ unknown sheet }", "Parent PageControl1"},
+    // A TTabSheet has a Parent and no PageControl1.
+    {"Meters", "{ tab sheet }", "Parent PageControl1=Meters.TEditorForm.PageControl1"},
+    // What a TStringGrid has the tables do not tell: a name there may be its own.
+    {"Meters", "{ unknown grid }", "Parent PageControl1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, OutsideWithObjects, ::testing::ValuesIn(kOutsideWithCases), CaseName);

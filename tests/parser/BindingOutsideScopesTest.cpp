@@ -239,6 +239,54 @@ end;
 end.
 )",
      {{"Viewer", "d1", "u1"}, {"!Sorted", "d2", "u2"}, {"Viewer", "d1", "u3"}, {"!Sorted", "d2", "u4"}}},
+    // The page controls' classes: a tab sheet made in code, a tree view
+    // and a status bar, each a field of the form; and a list view of the
+    // run painting on its own canvas.
+    {"ControlsOfTheCommonControlsUnit",
+     {},
+     R"(unit Main;
+interface
+uses Classes, Graphics, Controls, Forms, ComCtrls, ExtCtrls;
+type
+  TOrientation = (soHorizontal, soVertical);
+  TSqlEditor = class(TForm)
+    PageControl1: TPageControl; {d1}
+    tbsSelect: TTabSheet;
+    Tree: TTreeView;
+    Bar: TStatusBar;
+    Caption2: string; {d2}
+    Orientation: TOrientation; {d3}
+    procedure Build;
+  end;
+  TGridView = class(TCustomListView)
+  public
+    Orientation: TOrientation; {d4}
+    procedure Paint;
+  end;
+implementation
+procedure TSqlEditor.Build;
+begin
+  tbsSelect := TTabSheet.Create(Self);
+  with tbsSelect do
+  begin
+    Parent := PageControl1; {u1}
+    Caption := Caption2; {u2}
+    if Orientation = soVertical then Height := 513; {u3}
+  end;
+  with PageControl1 do ActivePage := tbsSelect;
+  with Tree do
+    if Orientation = soHorizontal then Items.Clear; {u4}
+  with Bar do SimpleText := Caption2; {u5}
+end;
+procedure TGridView.Paint;
+begin
+  with Canvas do
+    if Orientation = soVertical then Pen.Color := clRed; {u6}
+end;
+end.
+)",
+     {{"PageControl1", "d1", "u1"}, {"Caption2", "d2", "u2"}, {"Orientation", "d3", "u3"},
+      {"Orientation", "d3", "u4"}, {"Caption2", "d2", "u5"}, {"Orientation", "d4", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideMembersOrTheScopes, BindingOutsideScopes,
                          ::testing::ValuesIn(kOutsideMembersOrTheScopes), TitleOf);

@@ -28,6 +28,8 @@ SOURCES = [
     LAZ + "/lcl/forms.pp",
     LAZ + "/lcl/stdctrls.pp",
     LAZ + "/lcl/extctrls.pp",
+    LAZ + "/lcl/toolwin.pp",
+    LAZ + "/lcl/comctrls.pp",
 ]
 
 # The classes of the table, each with the ancestors it needs.
@@ -47,6 +49,12 @@ CLASSES = [
     "TStaticText", "TButtonControl", "TCustomButton", "TButton", "TCustomCheckBox", "TCheckBox", "TToggleBox",
     "TRadioButton", "TCustomLabel", "TLabel", "TShape", "TPaintBox", "TCustomImage",
     "TImage", "TCustomPanel", "TPanel",
+    # The common controls forms build and fill in code (with Sheet do,
+    # with ListView.Columns.Add do).
+    "TCustomPage", "TTabSheet", "TCustomTabControl", "TPageControl", "TTabControl", "TStatusPanel", "TStatusBar",
+    "TListItem", "TListColumn", "TCustomListView", "TListView", "TTreeNode", "TCustomTreeView", "TTreeView",
+    "TCustomProgressBar", "TProgressBar", "TCustomUpDown", "TUpDown", "TCustomTrackBar", "TTrackBar",
+    "TToolWindow", "TToolBar", "TToolButton",
 ]
 
 # Members the Delphi libraries of these classes declare beyond Free Pascal's
