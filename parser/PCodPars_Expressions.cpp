@@ -264,10 +264,14 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             }
         } else if (typed) {
             return;
-        } else if (TPascalType* steered = valueOf(frames.front()).Typ;
+        } else if (TPascalType* steered = ctx.PrevToken() == toRightBrack || ctx.PrevToken() == toCaret
+                                              ? valueOf(frames.front()).Typ
+                                              : nullptr;
                    steered != nullptr && (steered->Declared() || steered->PasTypeKind() != ktUnknown)) {
-            // What the designator left steering: the element an index or a
-            // default property selects (L.Items[0], L[0]), what P^ points to.
+            // A designator ending in an index or "^": what it left steering,
+            // the element an index or a default property selects (L.Items[0],
+            // L[0]), what P^ points to. After a member's name that is still
+            // the type the member was selected from.
             GiveType(var, steered);
         } else if (value != nullptr && value->IsAnyFunction()) {
             TPascalVariable* result = static_cast<TPascalFunction*>(value)->ResultVar();
@@ -607,6 +611,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 TPascalType* const helperResult = std::exchange(FHelperCallResult, nullptr);
                 const TOutsideCallPending outsideCall = std::exchange(FOutsideCallPending, {});
                 FLastCallArgs = -1;
+                FLastCallArgTypes.clear();
                 ParseCallTail(nullptr);
                 if (outsideCall.Call != nullptr) TypeOutsideCallArgument(outsideCall, FLastCallArgs);
                 // S.Substring(1).Length: the member after a helper's call

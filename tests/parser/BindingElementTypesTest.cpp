@@ -19,8 +19,10 @@ const char* const kItems = R"(unit FxItems;
 interface
 uses Generics.Collections;
 type
+  TSymbolList = class;
   TUnitSymbol = class
     Name: string; {d1}
+    Siblings: TSymbolList;
     procedure ResetState; {d2}
   end;
   TSymbolEnumerator = class
@@ -218,7 +220,8 @@ end.
       {"ResetState", "d2", "u8"}, {"ResetState", "d2", "u9"}, {"Line", "d3", "u10"}, {"ResetState", "d2", "u11"}}},
     // A constructor the class inherits gives an object of the class it is
     // called on; a type written before ":=" is the variable's, whatever the
-    // value is read from.
+    // value is read from; a member after an index is of the member's type,
+    // not the element's.
     {"InlineVariableOfAConstructorsClassOrItsWrittenType",
      {{"FxItems.pas", kItems}},
      R"(unit Main;
@@ -238,10 +241,13 @@ begin
   if t <> nil then t.Free;
   var l := TSymbolList.Create;
   l[0].ResetState; {u4}
+  var m := FList[0].Siblings;
+  m[1].ResetState; {u5}
 end;
 end.
 )",
-     {{"ResetState", "d2", "u1"}, {"ResetState", "d2", "u2"}, {"ResetState", "d2", "u3"}, {"ResetState", "d2", "u4"}}},
+     {{"ResetState", "d2", "u1"}, {"ResetState", "d2", "u2"}, {"ResetState", "d2", "u3"}, {"ResetState", "d2", "u4"},
+      {"ResetState", "d2", "u5"}}},
     {"ElementsOfAClassDerivedFromAGenericInstance",
      {{"FxLists.pas", kSimpleLists}},
      R"(unit Main;
