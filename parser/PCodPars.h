@@ -550,13 +550,19 @@ protected:
     // types whose overloads differ in their results
     // (TEncoding.UTF8.GetBytes(S)): typed once its own arguments are
     // counted. FLastCallArgs: the arguments the last call tail read.
+    // An outside function whose result is of one of its arguments' types
+    // (RoundTo(S, -2) a Single) has ResultArgument, that argument's place;
+    // FLastCallArgTypes: the types of the last call tail's arguments, as
+    // their values steer (nil where unknown).
     struct TOutsideCallPending {
         TOverloadCall* Call = nullptr;
         int Index = -1;
         std::string Type, Member;
+        int ResultArgument = -1;
     };
     TOutsideCallPending FOutsideCallPending;
     int FLastCallArgs = -1;
+    std::vector<TPascalType*> FLastCallArgTypes;
     void TypeOutsideCallArgument(const TOutsideCallPending& Pending, int NumArgs);
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;

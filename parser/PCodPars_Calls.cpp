@@ -466,8 +466,18 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
     // A routine of a run-time library unit the run does not hold, called
     // by its name alone (IntToStr(N)), is of the result it is declared with.
     if (Element == nullptr && ResultType == nullptr && !FContext->InMinorCodeType(mtAfterAt) &&
-        FContext->PrevToken() != toDot && FContext->CurrToken() == toLeftPar)
+        FContext->PrevToken() != toDot && FContext->CurrToken() == toLeftPar) {
         ResultType = OutsideResultType(FContext->CurrSymbol());
+        // RoundTo(X, -2): of X's type, known once its arguments are read.
+        // Min and Max take the wider of theirs (MinMaxResultType).
+        if (const int place = ResultType == nullptr && !SameTextAscii(FContext->CurrSymbol(), "Min") &&
+                                      !SameTextAscii(FContext->CurrSymbol(), "Max")
+                                  ? OutsideResultArgument(FContext->CurrSymbol(),
+                                                          [&](std::string_view Unit) { return UsesUnitNamed(Unit); })
+                                  : -1;
+            place >= 0)
+            FOutsideCallPending = {call, ParamIndex, {}, {}, place};
+    }
     if (Element == nullptr && ResultType == nullptr && !FContext->InMinorCodeType(mtAfterAt) &&
         (FContext->PrevToken() == toDot || FContext->CurrToken() == toLeftPar)) {
         // A member not found (R.Left of a record of a unit not parsed), or a
@@ -620,6 +630,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         FSegment.Clear();
     }
     int count = 0;
+    std::vector<TPascalType*> types;
     // An argument's first name is looked up in the scope of the call, not
     // among the members of the routine's type (TSlice.Create(FBuffer)) or
     // of what the argument before it selected (Conn.Buffer, Conn.Count).
@@ -630,6 +641,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         ctx.PushNilSteer();
         ParseExpression(1, Routine, index, nullptr, formatCall);
         ++count;
+        types.push_back(FOperandValue.Typ);
         const bool more = ctx.CurrToken() == toComma;
         // A statement opening with a bracketed designator ((Box).Run,
         // (X as T).M, (P^)[0].M): the names after the dot or index are
@@ -653,6 +665,9 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     if (formatCall) FSegmentNo = -1;
     // F(): no argument.
     if (count == 1 && ctx.PrevToken() == toLeftPar && ctx.CurrToken() == toRightPar) count = 0;
+    // Set once the arguments' own calls are read: these are this call's.
+    types.resize(static_cast<std::size_t>(count));
+    FLastCallArgTypes = std::move(types);
     return count;
 }
 

@@ -70,7 +70,13 @@ void TCodeParser::TypeOutsideCallArgument(const TOutsideCallPending& Pending, in
     if (FOverloadCalls.Peek() != Pending.Call || Pending.Index < 0 ||
         Pending.Index >= static_cast<int>(Pending.Call->Params().size()))
         return;
-    TPascalType* type = OutsideTypeNamed(OutsideMemberTypeForArgs(Pending.Type, Pending.Member, NumArgs));
+    TPascalType* type = nullptr;
+    if (Pending.ResultArgument >= 0) {
+        const auto place = static_cast<std::size_t>(Pending.ResultArgument);
+        if (place < FLastCallArgTypes.size()) type = FLastCallArgTypes[place];
+    } else {
+        type = OutsideTypeNamed(OutsideMemberTypeForArgs(Pending.Type, Pending.Member, NumArgs));
+    }
     if (type == nullptr) return;
     TOverloadCallParam& param = *Pending.Call->Params()[static_cast<std::size_t>(Pending.Index)];
     param.SetResultingType(type);

@@ -257,6 +257,12 @@ std::string_view OutsideNameType(std::string_view Name, const TOutsideUnitUsed& 
     return OutsideUnitName(Name, Used, false).Type;
 }
 
+int OutsideResultArgument(std::string_view Name, const TOutsideUnitUsed& Used) {
+    const std::string_view type = OutsideNameType(Name, Used);
+    if (type.size() != 2 || type[0] != '=' || type[1] < '1' || type[1] > '9') return -1;
+    return type[1] - '1';
+}
+
 std::string_view OutsideTypeRenamed(std::string_view Name, const TOutsideUnitUsed& Used) {
     const TTypesTable& table = Table();
     for (const std::uint32_t row : RowsOf(table, table.Renames, Name)) {

@@ -22,6 +22,11 @@ using TOutsideUnitUsed = std::function<bool(std::string_view Unit)>;
 // empty where none is known. Letter case ignored.
 std::string_view OutsideNameType(std::string_view Name, const TOutsideUnitUsed& Used);
 
+// Of a function of a unit the module uses whose overloads each give the
+// type of one of their arguments (Math's RoundTo): that argument's place,
+// the first 0; -1 for any other name.
+int OutsideResultArgument(std::string_view Name, const TOutsideUnitUsed& Used);
+
 // The basic type a type of a unit the module uses renames (DWORD a
 // Cardinal, TFileName a string), or the name itself for an array, pointer
 // or class reference type of it (TBytes); empty where none is known.

@@ -258,7 +258,8 @@ end.
       {"!ExecuteImmediat", "d4", "u4"},
       {"ExecuteImmediat", "d4", "u5"}}},
     // An outside function's result passed to the run's overloads: Math's
-    // RoundTo gives a real of its argument's type, and Trunc takes it.
+    // RoundTo, FMod and EnsureRange give a real of their first argument's
+    // type, IfThen of its second, and Trunc takes it.
     {"AnOutsideResultToTheRunsOverloads",
      {},
      R"(unit Main;
@@ -286,6 +287,9 @@ begin
   I := Trunc(RoundTo(S, -2)); {u4}
   I := Trunc(RoundTo(E, -2)); {u5}
   I := Trunc(SimpleRoundTo(D, -2)); {u6}
+  I := Trunc(FMod(S, 2)); {u7}
+  I := Trunc(EnsureRange(D, 0, 1)); {u8}
+  I := Trunc(IfThen(Index > 0, D, 0)); {u9}
 end;
 end.
 )",
@@ -294,7 +298,10 @@ end.
       {"Trunc", "d2", "u3"},
       {"Trunc", "d3", "u4"},
       {"Trunc", "d1", "u5"},
-      {"Trunc", "d2", "u6"}}},
+      {"Trunc", "d2", "u6"},
+      {"Trunc", "d3", "u7"},
+      {"Trunc", "d2", "u8"},
+      {"Trunc", "d2", "u9"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(StringsAndPointers, BindingStringArguments, ::testing::ValuesIn(kStringArguments), TitleOf);

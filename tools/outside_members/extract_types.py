@@ -13,6 +13,8 @@ Rows, words set apart by blanks:
     type <name> ^<type>              a pointer type of theirs and the type it points to (PByteArray)
     type <name> class of <class>     a class reference type of theirs and its class (TComponentClass)
     <name> <type>                    a constant, variable or function of those units, and its type
+    <name> =<n>                      a function whose overloads differ in their results, each giving
+                                     the type of its n-th argument (RoundTo: a Single of a Single)
     class <name> <ancestor>          a class ("-" for no ancestor) whose members follow
     record <name> -                  a record whose fields and methods follow
     record <name> <record>           another name of a record (TBitmapInfoHeader of BITMAPINFOHEADER)
@@ -313,6 +315,9 @@ def read_unit(paths, types):
     names of the array and pointer types they declare."""
     found, consts, clash, declared = [], {}, set(), []
     results = {}
+    # Of each function, the places among its parameters whose type is its
+    # result in every overload (RoundTo's first: a Single gives a Single).
+    follows = {}
 
     def note(name, typ):
         low = name.lower().lstrip("&")
@@ -339,13 +344,18 @@ def read_unit(paths, types):
                 while k < len(toks) and toks[k] == ".":
                     name = toks[k + 1]
                     k += 2
+                params = []
                 if k < len(toks) and toks[k] == "(":
-                    _, k = type_text(toks, k + 1, {")"})
+                    words, k = type_text(toks, k + 1, {")"})
+                    params = parameter_types(words, types)
                     k += 1
                 if low == "function" and k < len(toks) and toks[k] == ":" and is_name(name):
                     words, k = type_text(toks, k + 1, {";"})
                     typ = single_type(words, types)
                     note(name, typ)
+                    places = {i for i, p in enumerate(params) if typ is not None and p == typ}
+                    key = name.lower().lstrip("&")
+                    follows[key] = follows[key] & places if key in follows else places
                 section = None
                 continue
             if section is None or not is_name(t) or low in KEYWORDS:
@@ -421,8 +431,24 @@ def read_unit(paths, types):
                 k = j + 1
                 continue
             k += 1
-    values = [(results[low][0], results[low][1]) for low in found if low not in clash and results[low][1]]
+    # Overloads of different results where each gives the type of the same
+    # argument: "=N", that argument's (the first is 1).
+    values = [(results[low][0], results[low][1] if low not in clash else "=%d" % (min(follows[low]) + 1))
+              for low in found if (low not in clash and results[low][1]) or (low in clash and follows.get(low))]
     return values, declared
+
+
+def parameter_types(words, types):
+    """The type of each parameter of a parameter list's words, in order (None where not one name)."""
+    out = []
+    for group in " ".join(words).split(";"):
+        parts = group.split(":")
+        if len(parts) < 2:
+            continue
+        names = [n for n in parts[0].split() if n.lower() not in ("const", "var", "out", "constref")]
+        typ = single_type(parts[1].split("=")[0].split(), types)
+        out.extend([typ] * len(" ".join(names).split(",")))
+    return out
 
 
 SECTION = {"private", "protected", "public", "published", "strict", "automated"}
