@@ -13,6 +13,7 @@ whole, so that a run pays only for the names it asks about. Rows:
     unit <number> <name>             the units, numbered in the order of preference: a name two
                                      units declare is the earlier one's where a module uses both
     <name> <unit> v <type>           a constant, variable or function of the unit and its type
+                                     ("=<n>" as in types.tbl: of the type of its n-th argument)
     <name> <unit> t <type>           a type of the unit that renames another
     <name> <unit> t array of <type>  ... a dynamic array (array[] a static one), ^<type> a pointer,
                                      class of <class> a class reference, enum an enumeration

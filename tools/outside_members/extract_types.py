@@ -353,9 +353,7 @@ def read_unit(paths, types):
                     words, k = type_text(toks, k + 1, {";"})
                     typ = single_type(words, types)
                     note(name, typ)
-                    places = {i for i, p in enumerate(params) if typ is not None and p == typ}
-                    key = name.lower().lstrip("&")
-                    follows[key] = follows[key] & places if key in follows else places
+                    follows.setdefault(name.lower().lstrip("&"), []).append((typ, params))
                 section = None
                 continue
             if section is None or not is_name(t) or low in KEYWORDS:
@@ -433,9 +431,27 @@ def read_unit(paths, types):
             k += 1
     # Overloads of different results where each gives the type of the same
     # argument: "=N", that argument's (the first is 1).
-    values = [(results[low][0], results[low][1] if low not in clash else "=%d" % (min(follows[low]) + 1))
-              for low in found if (low not in clash and results[low][1]) or (low in clash and follows.get(low))]
+    values = []
+    for low in found:
+        if low not in clash and results[low][1]:
+            values.append((results[low][0], results[low][1]))
+        elif low in clash and result_argument(follows.get(low, [])) is not None:
+            values.append((results[low][0], "=%d" % (result_argument(follows[low]) + 1)))
     return values, declared
+
+
+def result_argument(overloads):
+    """The place of the argument whose type is each overload's result, where the overloads take as
+    many parameters, differ only in parameters of their result's type and every result is known
+    (RoundTo(Single, Digits): Single, RoundTo(Double, Digits): Double); None for any other."""
+    counts = {len(params) for _, params in overloads}
+    if len(overloads) < 2 or len(counts) != 1 or any(typ is None for typ, _ in overloads):
+        return None
+    count = counts.pop()
+    differing = {i for i in range(count) if len({params[i] for _, params in overloads}) > 1}
+    if not differing or any(params[i] != typ for typ, params in overloads for i in differing):
+        return None
+    return min(differing)
 
 
 def parameter_types(words, types):
