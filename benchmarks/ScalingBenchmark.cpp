@@ -14,6 +14,9 @@
 //   bench_scaling --overloads-between [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-second [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-method [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-inexact [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-integer [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-hierarchy [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
 //   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
 //
@@ -66,11 +69,17 @@
 // Integer first and its record second, so that only a later parameter
 // tells them apart; with --overloads-method the same overloads as methods of
 // one class, each called once from another of its methods; with
-// --missing-units a program
+// --overloads-inexact the same overloads taking an object second, each
+// called once with an object of a descendant of its class, which no
+// overload takes exactly; with --overloads-integer the same overloads
+// taking an Int64 second, called with a Byte variable and with a literal;
+// with --overloads-hierarchy the same overloads spread over the eight
+// classes of one line of descent, each called once from a method of the
+// last; with --missing-units a program
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
 // exist, all given on one line (timed with the run's set-up, which checks
-// them). These seven are parsed once per size (the
+// them). These ten are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -455,6 +464,69 @@ std::string WriteOverloadsMethod(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteOverloadsInexact(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlInexact.pas");
+    unit << "unit OvlInexact;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "  TBase = class\n  end;\n  TKid = class(TBase)\n  end;\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; B: TBase); overload;\n";
+    unit << "procedure Run;\n\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; B: TBase);\nbegin\nend;\n\n";
+    unit << "procedure Run;\nvar\n  K: TKid;\n";
+    for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
+    unit << "begin\n";
+    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << ", K);\n";
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "OvlInexactMain.dpr";
+    std::ofstream(main) << "program OvlInexactMain;\n\nuses\n  OvlInexact;\n\nbegin\n  Run;\nend.\n";
+    return main.string();
+}
+
+std::string WriteOverloadsInteger(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlInteger.pas");
+    unit << "unit OvlInteger;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; N: Int64); overload;\n";
+    unit << "procedure Run;\n\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; N: Int64);\nbegin\nend;\n\n";
+    unit << "procedure Run;\nvar\n  B: Byte;\n";
+    for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
+    unit << "begin\n";
+    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << (i % 2 == 0 ? ", B);\n" : ", 7);\n");
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "OvlIntegerMain.dpr";
+    std::ofstream(main) << "program OvlIntegerMain;\n\nuses\n  OvlInteger;\n\nbegin\n  Run;\nend.\n";
+    return main.string();
+}
+
+std::string WriteOverloadsHierarchy(const fs::path& Dir, int Count) {
+    constexpr int classes = 8;
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlHierarchy.pas");
+    unit << "unit OvlHierarchy;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    for (int c = 0; c < classes; ++c) {
+        unit << "  TC" << c << " = class" << (c > 0 ? "(TC" + std::to_string(c - 1) + ")" : "") << "\n  public\n";
+        for (int i = c; i < Count; i += classes) unit << "    procedure F(const A: TR" << i << "); overload;\n";
+        if (c == classes - 1) unit << "    procedure Run;\n";
+        unit << "  end;\n";
+    }
+    unit << "\nvar\n";
+    for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
+    unit << "\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i)
+        unit << "procedure TC" << i % classes << ".F(const A: TR" << i << ");\nbegin\nend;\n\n";
+    unit << "procedure TC" << classes - 1 << ".Run;\nbegin\n";
+    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << ");\n";
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "OvlHierarchyMain.dpr";
+    std::ofstream(main) << "program OvlHierarchyMain;\n\nuses\n  OvlHierarchy;\n\nbegin\nend.\n";
+    return main.string();
+}
+
 std::string WriteMissingUnits(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     const fs::path main = Dir / "MissMain.dpr";
@@ -704,11 +776,16 @@ int main(int argc, char** argv) {
     const bool overloadsBetween = mode == "--overloads-between";
     const bool overloadsSecond = mode == "--overloads-second";
     const bool overloadsMethod = mode == "--overloads-method";
+    const bool overloadsInexact = mode == "--overloads-inexact";
+    const bool overloadsInteger = mode == "--overloads-integer";
+    const bool overloadsHierarchy = mode == "--overloads-hierarchy";
+    const bool overloadsFew = overloadsInexact || overloadsInteger || overloadsHierarchy;
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
     const bool large =
-        oneLineUnits || overloadsOnce || overloadsBetween || overloadsSecond || overloadsMethod || missingUnits ||
+        oneLineUnits || overloadsOnce || overloadsBetween || overloadsSecond || overloadsMethod || overloadsFew ||
+        missingUnits ||
         missingFolders;
     // Sizes of one file, each parsed three times for its least time.
     const bool longRoutine =
@@ -724,7 +801,7 @@ int main(int argc, char** argv) {
                 : unitsUsed    ? std::vector<int>{3200, 6400, 12800, 25600}
                 : sharedInclude ? std::vector<int>{25, 50, 100, 200}
                 : oneLineUnits ? std::vector<int>{1600, 3200, 6400, 12800, 25600}
-                : overloadsOnce || overloadsBetween || overloadsSecond || overloadsMethod
+                : overloadsOnce || overloadsBetween || overloadsSecond || overloadsMethod || overloadsFew
                     ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
                 : missingUnits ? std::vector<int>{6250, 12500, 25000, 50000, 100000}
                 : missingFolders ? std::vector<int>{12500, 25000, 50000, 100000, 200000}
@@ -751,6 +828,9 @@ int main(int argc, char** argv) {
                                      : overloadsBetween ? WriteOverloadsBetween(dir, units)
                                      : overloadsSecond ? WriteOverloadsSecond(dir, units)
                                      : overloadsMethod ? WriteOverloadsMethod(dir, units)
+                                     : overloadsInexact ? WriteOverloadsInexact(dir, units)
+                                     : overloadsInteger ? WriteOverloadsInteger(dir, units)
+                                     : overloadsHierarchy ? WriteOverloadsHierarchy(dir, units)
                                      : missingUnits ? WriteMissingUnits(dir, units)
                                      : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
                                      : overloads    ? WriteOverloads(dir, units)

@@ -354,6 +354,9 @@ public:
     TOverloadCallsStack& OverloadCalls() { return FOverloadCalls; }
     // How many calls the overload index decided, the rest being scored.
     std::size_t NumCallsByIndex() const { return FCallsByIndex; }
+    // How many calls were weighed against the few overloads that may take
+    // their arguments, not against all.
+    std::size_t NumCallsNarrowed() const { return FCallsNarrowed; }
     // Zero-initialisation findings, asked by the expression parser while the
     // right side of an assignment is read: at a literal (or operator token),
     // at False and at Unassigned as the whole right side.
@@ -404,11 +407,22 @@ protected:
     // types that FOverloadCallIndex keys on may have moved since a count.
     TOverloadCallIndex::TDeclarations FDeclarations;
     std::size_t FCallsByIndex = 0;
+    std::size_t FCallsNarrowed = 0;
     using TDeclarationScope = TOverloadCallIndex::TDeclarationScope;
     // The overload that full scoring would choose for a call whose
     // arguments are all of known types, found by FOverloadCallIndex; nil
     // when the index cannot tell (the call is then scored in full).
     TAbsSubprog* ExactOverloadByIndex(const TOverloadCall& Call);
+    // The overloads that may take Call's arguments, in the order of all the
+    // candidates, into Out, where the index tells them; false where it
+    // cannot (all are then weighed).
+    bool NarrowOverloadCandidates(const TOverloadCall& Call, std::vector<TAbsSubprog*>& Out);
+    // The scoring of Call over Candidates (not recorded). Few: they are a
+    // few of all the call's candidates, as NarrowOverloadCandidates gives
+    // them; Unsure is then set where the choice might have been another
+    // among all of them.
+    TAbsSubprog* ChooseOverload(const TOverloadCall& Call, std::vector<TAbsSubprog*>& Candidates, bool Few,
+                                bool& Unsure);
     void ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result);
     void SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element);
     // The routine's own name (after its qualifiers) that

@@ -3,6 +3,7 @@
 // exactly, as full scoring would choose it.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/PIdentifiers.h"
 #include "model/PModelServices.h"
 #include "model/PUtilSub.h"
+#include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
 #include "parser/POverloadMatch.h"
@@ -33,10 +35,12 @@ const TPascalType* IndexedType(const TPascalType* Type) {
 // known kind matches a parameter exactly only with the same unaliased type,
 // or by name one of unknown kind.
 TOverloadCallIndex::TFirstParam ParamKey(const TAbsSubprog* Sub, int Position) {
-    const TPascalType* type = IndexedType(UnaliasedOverloadType(Sub->GetParam(Position)->PasType()));
+    const TPascalParameter* param = Sub->GetParam(Position);
+    const TPascalType* type = IndexedType(UnaliasedOverloadType(param->PasType()));
     if (type == nullptr) return {};
     if (type->PasTypeKind() == ktUnknown) return {nullptr, true};
-    return {type, false};
+    const TPascalType* closed = ClosedOverloadParam(param);
+    return {type, false, closed == nullptr ? 0 : ClosedOverloadType(closed) == TClosedKind::Record ? 1 : 2};
 }
 
 }  // namespace
@@ -156,6 +160,146 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
         return varRefuses(sub) ? nullptr : sub;
     }
     return nullptr;
+}
+
+}  // namespace orl
+
+namespace orl {
+
+// A call that no overload takes exactly, all of whose arguments are values
+// of known types or literals, is weighed against the overloads whose
+// parameter at one place may take its argument there: for the place where
+// they are fewest, those whose parameter is of no closed type, and of
+// those of a closed type the ones of the argument's own record type, or
+// of its class and that class's ancestors. Every overload left out has a
+// parameter that its argument rules out (see ClosedOverloadType): the
+// scoring drops it at the latest when it weighs the arguments' kinds, and
+// it decides nothing before (see ChooseOverload).
+bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vector<TAbsSubprog*>& Out) {
+    const auto& params = Call.Params();
+    const int numArgs = static_cast<int>(params.size());
+    TAbsSubprog* called = Call.CalledSub();
+    if (Call.UnitQualified() || numArgs == 0 || called == nullptr || called->GenericArgs() != nullptr ||
+        called->HasGenericArgs() || called->NumGenericArgs() != 0)
+        return false;
+    if (!std::all_of(params.begin(), params.end(), [](const auto& P) { return IsNarrowingOverloadArgument(*P); }))
+        return false;
+    // Candidates of classes of one line, each a type, so that their order
+    // by descent is the same among a few of them as among all.
+    int depth = 0;
+    for (const TAbsTypedElement* o = called->Owner(); o != nullptr; o = o->Owner())
+        if (!o->IsExactlyType() || ++depth > MaxOwnerChain) return false;
+    TIdentifierLists& ids = FRun.AllIds();
+    const std::int32_t key = called->NameKey();
+    TIdList* lists[2] = {SubprogKindList(called, ids), SubprogSiblingList(called, ids)};
+    const TIdPositions* positions[2] = {nullptr, nullptr};
+    std::size_t total = 0;
+    for (int l = 0; l < 2; ++l) {
+        if (lists[l] == nullptr) continue;
+        positions[l] = lists[l]->PositionsWithKey(key);
+        if (positions[l] != nullptr) total += positions[l]->size();
+    }
+    if (total == 0 || total < static_cast<std::size_t>(std::max(FRun.OverloadIndexMinSet, 0))) return false;
+
+    const int keyed = std::min(numArgs, TOverloadCallIndex::Positions);
+    // For each place, the closed types whose parameters may take the
+    // argument there; -1 where a parameter of every closed type of a kind
+    // may.
+    struct TPlace {
+        std::vector<const TPascalType*> Types;
+        bool Usable = false;
+    };
+    std::array<TPlace, TOverloadCallIndex::Positions> places;
+    for (int a = 0; a < keyed; ++a) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(a)];
+        TPlace& place = places[static_cast<std::size_t>(a)];
+        if (arg.DataType() == tpIdentifier) {
+            const TPascalType* type = UnaliasedOverloadType(arg.ResultingType());
+            const TClosedKind kind = ClosedOverloadType(type);
+            if (kind == TClosedKind::Record) place.Types.push_back(type);
+            // The class and its ancestors, as IsAncestorOf walks them.
+            if (kind == TClosedKind::Class) {
+                place.Types.push_back(type);
+                int guard = 0;
+                for (const TAbsTypedElement* up = type->Owner(); up != nullptr && up != type && guard < MaxOwnerChain;
+                     up = up->Owner(), ++guard)
+                    if (up->IsExactlyType() && ClosedOverloadType(static_cast<const TPascalType*>(up)) != TClosedKind::None)
+                        place.Types.push_back(static_cast<const TPascalType*>(up));
+            }
+        } else if (arg.DataType() == tpUnknown) {
+            continue;
+        }
+        place.Usable = true;
+    }
+    // Whether the argument at A may go to closed parameters of kind Kind
+    // other than those of its place's types: the group's one routine of
+    // that kind tells for all of them.
+    const auto kindMayTake = [&](const TOverloadCallIndex::TGroup& Group, TIdList& List, int A, int Kind) {
+        const TOverloadCallIndex::TAt& at = Group.At[static_cast<std::size_t>(A)];
+        if (at.ClosedCount[static_cast<std::size_t>(Kind)] == 0) return false;
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(A)];
+        if (arg.DataType() == tpIdentifier) {
+            const TClosedKind argKind = ClosedOverloadType(UnaliasedOverloadType(arg.ResultingType()));
+            if ((argKind == TClosedKind::Record && Kind == 1) || (argKind == TClosedKind::Class && Kind == 2))
+                return false;
+        }
+        const auto* sample =
+            static_cast<const TAbsSubprog*>(List.Item(at.ClosedAt[static_cast<std::size_t>(Kind)]));
+        return sample == nullptr || !ArgumentMisfitsParam(arg, sample->GetParam(A));
+    };
+    // The place of each list whose candidates are fewest.
+    int chosen[2] = {-1, -1};
+    for (int l = 0; l < 2; ++l) {
+        if (positions[l] == nullptr) continue;
+        const TOverloadCallIndex::TGroup& group =
+            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, ParamKey);
+        std::size_t least = 0;
+        for (int a = 0; a < keyed; ++a) {
+            if (!places[static_cast<std::size_t>(a)].Usable || kindMayTake(group, *lists[l], a, 1) ||
+                kindMayTake(group, *lists[l], a, 2))
+                continue;
+            std::size_t n = group.At[static_cast<std::size_t>(a)].Open.size();
+            for (const TPascalType* type : places[static_cast<std::size_t>(a)].Types)
+                if (const std::vector<int>* closed = TOverloadCallIndex::ClosedOf(group, a, type)) n += closed->size();
+            if (chosen[l] < 0 || n < least) {
+                chosen[l] = a;
+                least = n;
+            }
+        }
+        if (chosen[l] < 0) return false;
+    }
+    // Whether a routine's parameter at A is of no closed type, of one of
+    // the place's types, or takes the argument all the same.
+    const auto mayTake = [&](const TAbsSubprog* Sub, int A) {
+        if (A >= Sub->NumParameters()) return true;
+        const TPascalType* closed = ClosedOverloadParam(Sub->GetParam(A));
+        if (closed == nullptr) return true;
+        const auto& types = places[static_cast<std::size_t>(A)].Types;
+        return std::find(types.begin(), types.end(), closed) != types.end() ||
+               !ArgumentMisfitsParam(*params[static_cast<std::size_t>(A)], Sub->GetParam(A));
+    };
+    Out.clear();
+    std::vector<int> found;
+    for (int l = 0; l < 2; ++l) {
+        if (positions[l] == nullptr) continue;
+        const TOverloadCallIndex::TGroup& group =
+            FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, ParamKey);
+        const int a = chosen[l];
+        found = group.At[static_cast<std::size_t>(a)].Open;
+        for (const TPascalType* type : places[static_cast<std::size_t>(a)].Types)
+            if (const std::vector<int>* closed = TOverloadCallIndex::ClosedOf(group, a, type))
+                found.insert(found.end(), closed->begin(), closed->end());
+        found.insert(found.end(), group.Bare.begin(), group.Bare.end());
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        for (const int position : found)
+            if (TAbsElement* element = lists[l]->Item(position); IsOverloadCandidate(element, called, numArgs, 0))
+                Out.push_back(static_cast<TAbsSubprog*>(element));
+    }
+    // The called routine itself comes after its overloads.
+    const int calledAt = chosen[0] >= 0 ? chosen[0] : chosen[1];
+    if (SubAcceptsNumArgs(called, numArgs) && mayTake(called, calledAt)) Out.push_back(called);
+    return true;
 }
 
 }  // namespace orl

@@ -48,7 +48,7 @@ struct TOverloadScratch {
         return SameSizeMarks[Row * Width + static_cast<std::size_t>(Column)] != 0;
     }
     // Drops the rows of the candidates dropped, with them.
-    void Pack(std::vector<TAbsSubprog*>& List, std::size_t& Left) {
+    void Pack(std::vector<TAbsSubprog*>& List, TLeft& Left) {
         std::size_t kept = 0;
         for (std::size_t c = 0; c < List.size(); ++c) {
             if (List[c] == nullptr) continue;
@@ -119,7 +119,21 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         ApplyResolvedOverload(Call, exact);
         return exact;
     }
+    const auto finish = [&](TAbsSubprog* Chosen) -> TAbsSubprog* {
+        if (Chosen != nullptr && outsideMayWin(Chosen)) return nullptr;
+        if (Chosen != nullptr) ApplyResolvedOverload(Call, Chosen);
+        return Chosen;
+    };
     std::vector<TAbsSubprog*> candidates;
+    bool unsure = false;
+    if (NarrowOverloadCandidates(Call, candidates)) {
+        TAbsSubprog* chosen = ChooseOverload(Call, candidates, true, unsure);
+        if (!unsure) {
+            ++FCallsNarrowed;
+            return finish(chosen);
+        }
+        candidates.clear();
+    }
     CollectOverloadCandidates(Run(), called, numArgs, called->NumGenericArgs(), candidates);
     // M<X>(...) made an instance of one of M's generic overloads, the first
     // found: the call chooses among the generic declarations of its arity.
@@ -135,20 +149,43 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end() &&
         !declarationOfInstance())
         candidates.push_back(called);
+    return finish(ChooseOverload(Call, candidates, false, unsure));
+}
 
+// With Few, the candidates are those that NarrowOverloadCandidates gives:
+// every candidate left out has an argument that rules it out, by its kind
+// or type or as a literal. The passes that decide by the set of candidates
+// left then decide alike with or without those: each candidate left out
+// would be dropped at the latest where the scoring weighs the arguments'
+// kinds, and until then weighs in no other choice (its fit to the
+// identifier arguments is none, its parameters hide none of the few). What
+// does depend on them is told as Unsure: a drop refused because the last
+// candidate would go (with all of them, another might be the last), a pass
+// that weighs what the table of outside types tells, an untyped parameter
+// that all of the few have. The passes that only drop are not skipped for
+// one candidate left: a drop refused there is one of those.
+TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<TAbsSubprog*>& candidates, bool Few,
+                                         bool& Unsure) {
+    const auto& params = Call.Params();
+    const int numArgs = static_cast<int>(params.size());
+    TAbsSubprog* called = Call.CalledSub();
     TAbsSubprog* result = nullptr;
-    auto finish = [&](TAbsSubprog* Chosen) -> TAbsSubprog* {
-        if (Chosen != nullptr && outsideMayWin(Chosen)) return nullptr;
-        if (Chosen != nullptr) ApplyResolvedOverload(Call, Chosen);
-        return Chosen;
+    const auto finish = [](TAbsSubprog* Chosen) { return Chosen; };
+    // More than one candidate left, or a few of them, whose every drop is told.
+    const auto several = [&]() { return Few || candidates.size() > 1; };
+    const auto unsure = [&]() -> TAbsSubprog* {
+        Unsure = true;
+        return nullptr;
     };
     if (Call.UnitQualified()) KeepUnitOnly(candidates, called->GetModuleIndex());
-    if (candidates.size() == 1) return finish(candidates[0]);
-    DropHiddenRedeclarations(candidates);
-    DropHiddenByOwnUnit(candidates, FModIndex);
-    DropOutOfSight(candidates, FModIndex, Finder().UsesPlaces());
+    if (candidates.size() == 1 && !Few) return finish(candidates[0]);
+    if (candidates.empty() && Few) return unsure();
+    bool refused = DropHiddenRedeclarations(candidates);
+    refused = DropHiddenByOwnUnit(candidates, FModIndex) || refused;
+    refused = DropOutOfSight(candidates, FModIndex, Finder().UsesPlaces()) || refused;
     SystemRoutinesLast(candidates);
-    if (candidates.size() == 1) return finish(candidates[0]);
+    if (Few && refused) return unsure();
+    if (candidates.size() == 1 && !Few) return finish(candidates[0]);
 
     // A value of a type of a unit not parsed that renames a basic type
     // (TFileName a string) is of that basic type, but where a candidate
@@ -178,7 +215,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         arg.SetResultingType(RenamedOutsideType(type));
     }
 
-    std::size_t left = 0;
+    TLeft left;
     Pack(candidates, left);
     const auto givenArgs = [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumParameters(), numArgs); };
     // Argument forms: a var or out parameter takes only a variable, of its
@@ -191,7 +228,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             return param->AnyVarOrOut() && (arg.DataType() != tpIdentifier || VarTypeMismatch(arg, param));
         });
 
-    if (candidates.size() > 1 &&
+    if (several() &&
         std::any_of(params.begin(), params.end(), [](const auto& P) { return IsUntypedParameterPassedOn(*P); }))
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
             return IsUntypedParameterPassedOn(*params[static_cast<std::size_t>(I)]) && !Sub->GetParam(I)->IsUntyped();
@@ -216,17 +253,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     };
 
     // Literal arguments.
-    if (candidates.size() > 1) {
+    if (several()) {
         const TPascalType* nativeChar = BasicType(FRun, btChar);
         DropByLiteralArguments(candidates, left, params,
-                               nativeChar != nullptr && nativeChar->PasTypeKind() == ktWideChar);
+                               nativeChar != nullptr && nativeChar->PasTypeKind() == ktWideChar, Few);
     }
 
     // A routine passed by its name fits a procedural type of as many
     // parameters, a procedure one that is no function (Stage(Worker) of
     // three overloads), a function one that is (Future(Calculate) of a
     // delegate with a task and one without).
-    if (candidates.size() > 1 && (anyArgument(IsProcedureByName) || anyArgument(IsFunctionByName))) {
+    if (several() && (anyArgument(IsProcedureByName) || anyArgument(IsFunctionByName))) {
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
             const bool function = IsFunctionByName(arg);
@@ -251,7 +288,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // An anonymous method fits a procedural type of as many parameters, a
     // function one only if it is one (Future<T>(function: T ...) of a
     // delegate with a task and one without).
-    if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) { return Arg.AnonymousMethod() != nullptr; }))
+    if (several() && anyArgument([](const TOverloadCallParam& Arg) { return Arg.AnonymousMethod() != nullptr; }))
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
             const TAbsSubprog* method = params[static_cast<std::size_t>(I)]->AnonymousMethod();
             if (method == nullptr) return false;
@@ -276,7 +313,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // An array passed to open array parameters: the overloads whose element
     // type is the array's own are the ones it fits.
-    if (candidates.size() > 1 &&
+    if (several() &&
         anyArgument([](const TOverloadCallParam& Arg) { return ArgumentArrayElement(Arg) != nullptr; })) {
         auto fits = [&](const TAbsSubprog* Sub, bool& Any) {
             const int n = std::min(Sub->NumParameters(), numArgs);
@@ -303,7 +340,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // A name of unknown type, not in brackets, is no array of const: those
     // overloads go when another one takes the argument.
-    if (candidates.size() > 1) {
+    if (several()) {
         auto arrayOfConst = [](const TPascalParameter* Param) {
             return Param->PasTypeKind() == ktArrayDyn && Param->PasType() == nullptr && Param->BaseType() == nullptr;
         };
@@ -324,7 +361,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // An argument of a type known here only by name goes to a parameter of
     // a type of that name, where one of the candidates has such.
-    for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+    for (int i = 0; i < numArgs && several(); ++i) {
         const TPascalType* argType = params[static_cast<std::size_t>(i)]->ResultingType();
         if (argType == nullptr || argType->Declared() || argType->PasTypeKind() != ktUnknown) continue;
         const auto byName = [&](const TAbsSubprog* Sub) {
@@ -339,7 +376,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // An object or record of a class or record of the table of outside
     // types goes to the parameter of its type or of its nearest ancestor;
     // where every candidate refuses it, none is chosen.
-    for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+    for (int i = 0; i < numArgs && several(); ++i) {
         const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
         std::vector<int> fit(candidates.size(), kNothingKnown);
         int nearest = kMisfit;
@@ -352,6 +389,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             if (fit[c] >= 0 && (nearest < 0 || fit[c] < nearest)) nearest = fit[c];
         }
         if (!anyKnown) continue;
+        if (Few) return unsure();
         if (allMisfit) return nullptr;
         for (std::size_t c = 0; c < candidates.size(); ++c)
             if (fit[c] == kMisfit || (nearest >= 0 && fit[c] != nearest)) Drop(candidates, left, c);
@@ -362,13 +400,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // that table (Encoding(Obj.CodePage) of overloads on TEncoding and UINT
     // calls the UINT one). Where that leaves no candidate whose parameters'
     // kinds take the arguments, none is chosen.
-    if (candidates.size() > 1) {
+    if (several()) {
         const auto refused = [&](const TAbsSubprog* Sub) {
             for (int i = 0; i < givenArgs(Sub); ++i)
                 if (PlainValueToOutsideClass(*params[static_cast<std::size_t>(i)], Sub->GetParam(i))) return true;
             return false;
         };
         if (std::any_of(candidates.begin(), candidates.end(), refused)) {
+            if (Few) return unsure();
             if (std::all_of(candidates.begin(), candidates.end(),
                             [&](const TAbsSubprog* Sub) { return refused(Sub) || knownArgumentMisfits(Sub); }))
                 return nullptr;
@@ -381,7 +420,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // An argument of a type known only by name that a candidate takes by
     // value as a class (TStream, which a descendant fits) goes to none of a
     // var parameter of another type (see VarOfAnotherStructuredType).
-    for (int i = 0; i < numArgs && candidates.size() > 1; ++i) {
+    for (int i = 0; i < numArgs && several(); ++i) {
         const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
         const TPascalType* argType = arg.ResultingType();
         if (arg.DataType() != tpIdentifier || argType == nullptr || argType->Declared() ||
@@ -397,7 +436,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
 
     // A value of a type not in the run whose kind is known (an object made
     // by X.Create) goes to parameters of that kind only.
-    if (candidates.size() > 1 && anyArgument([](const TOverloadCallParam& Arg) {
+    if (several() && anyArgument([](const TOverloadCallParam& Arg) {
             return Arg.ResultingType() == nullptr && Arg.KnownKind() != ktUnknown;
         }))
         DropMisfits(candidates, left, givenArgs, [&](const TAbsSubprog* Sub, int I) {
@@ -410,14 +449,14 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // which nothing is known, nothing decides: none of them is chosen
     // rather than a wrong one. The candidates that an argument of a known
     // type rules out (a string for an Integer) are no choice there.
-    if (candidates.size() > 1 && anyArgument(IsUndetermined)) {
+    if (several() && anyArgument(IsUndetermined)) {
         if (!std::all_of(candidates.begin(), candidates.end(), knownArgumentMisfits)) {
             for (std::size_t c = 0; c < candidates.size(); ++c)
                 if (knownArgumentMisfits(candidates[c])) Drop(candidates, left, c);
             Pack(candidates, left);
         }
     }
-    if (candidates.size() > 1) {
+    if (several()) {
         for (int i = 0; i < numArgs; ++i) {
             const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
             if (!IsUndetermined(arg)) continue;
@@ -444,7 +483,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // parameters of an alias's size belong to this call alone: they are
     // held here, beside the candidates, never in the model.
     TOverloadScratch scratch;
-    if (candidates.size() > 1) {
+    if (several()) {
         DescendantsFirst(candidates);
         scratch.Reset(candidates.size(), numArgs);
         // An untyped parameter that every candidate has at a place (out R)
@@ -456,6 +495,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
                 if (untypedInAll[static_cast<std::size_t>(i)] &&
                     (i >= sub->NumParameters() || !sub->GetParam(i)->IsUntyped()))
                     untypedInAll[static_cast<std::size_t>(i)] = 0;
+        if (Few && std::find(untypedInAll.begin(), untypedInAll.end(), 1) != untypedInAll.end()) return unsure();
         for (std::size_t c = 0; c < candidates.size() && result == nullptr; ++c) {
             TAbsSubprog* sub = candidates[c];
             bool exact = true;
@@ -506,9 +546,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
             }
             if (!dropped && exact) result = sub;
         }
+        if (Few && left.Refused()) return unsure();
         if (result != nullptr) return finish(result);
         scratch.Pack(candidates, left);
     }
+    if (Few && left.Refused()) return unsure();
 
     // An object whose line of ancestors leaves the run, among overloads of
     // different classes outside it (see OutsideLineDecidesNothing).

@@ -27,15 +27,27 @@ void Index(TOverloadCallIndex::TGroup& Group, const TIdList& List, int Position,
         Group.Bare.push_back(Position);
         return;
     }
+    // Ascending: a routine given parameters since it was indexed comes
+    // before the routines appended after it.
+    const auto insert = [Position](std::vector<int>& Into) {
+        Into.insert(std::upper_bound(Into.begin(), Into.end(), Position), Position);
+    };
     const int parameters = std::min(sub->NumParameters(), TOverloadCallIndex::Positions);
-    for (int p = 0; p < parameters; ++p) {
+    for (int p = 0; p < TOverloadCallIndex::Positions; ++p) {
         TOverloadCallIndex::TAt& at = Group.At[static_cast<std::size_t>(p)];
+        if (p >= parameters) {
+            insert(at.Open);
+            continue;
+        }
         const TOverloadCallIndex::TFirstParam param = Classify(sub, p);
+        if (param.Closed != 0) {
+            ++at.ClosedCount[static_cast<std::size_t>(param.Closed)];
+            at.ClosedAt[static_cast<std::size_t>(param.Closed)] = Position;
+        } else {
+            insert(at.Open);
+        }
         std::vector<int>* into = param.ByName ? &at.ByName : param.Type != nullptr ? &at.ByType[param.Type] : nullptr;
-        if (into == nullptr) continue;
-        // Ascending: a routine given parameters since it was indexed comes
-        // before the routines appended after it.
-        into->insert(std::upper_bound(into->begin(), into->end(), Position), Position);
+        if (into != nullptr) insert(*into);
     }
 }
 
@@ -81,6 +93,12 @@ void TOverloadCallIndex::Candidates(const TGroup& Group, int Parameter, const TP
     }
     std::merge(found->second.begin(), found->second.end(), at.ByName.begin(), at.ByName.end(),
                std::back_inserter(Out));
+}
+
+const std::vector<int>* TOverloadCallIndex::ClosedOf(const TGroup& Group, int Parameter, const TPascalType* Type) {
+    const TAt& at = Group.At[static_cast<std::size_t>(Parameter)];
+    const auto found = at.ByType.find(Type);
+    return found != at.ByType.end() ? &found->second : nullptr;
 }
 
 std::size_t TOverloadCallIndex::Count(const TGroup& Group, int Parameter, const TPascalType* Type) {

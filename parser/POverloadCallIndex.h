@@ -7,7 +7,11 @@
 // is made anew when the list's entries, the name's positions or the
 // parser's declarations moved on since it was made; a group made when no
 // declaration was open takes the routines appended since, and those whose
-// parameter lists were read since, without being made anew.
+// parameter lists were read since, without being made anew. A call that no
+// overload takes exactly is weighed against those whose parameters may
+// take its arguments: the group also holds, for each parameter, the
+// routines whose parameter is of a type that takes an argument only by
+// that argument's type (a record or class the run declares), and the rest.
 
 #include <array>
 #include <cstddef>
@@ -33,6 +37,9 @@ public:
     struct TFirstParam {
         const TPascalType* Type = nullptr;
         bool ByName = false;
+        // 1 for a record, 2 for a class whose argument's type alone tells
+        // whether it fits (see ClosedOverloadType); Type is then that type.
+        int Closed = 0;
     };
     // What the routine's parameter at Position (below its count) tells.
     using TClassify = TFirstParam (*)(const TAbsSubprog*, int Position);
@@ -66,6 +73,12 @@ public:
     struct TAt {
         std::unordered_map<const TPascalType*, std::vector<int>> ByType;  // list positions, ascending
         std::vector<int> ByName;                                            // ascending
+        // The routines whose parameter here is of no closed type (or who
+        // have none here), ascending; of those of a closed type, how many of
+        // each kind and one of them.
+        std::vector<int> Open;
+        std::array<std::size_t, 3> ClosedCount{};
+        std::array<int, 3> ClosedAt{-1, -1, -1};
     };
     struct TGroup {
         std::array<TAt, Positions> At;  // by parameter
@@ -97,6 +110,9 @@ public:
         Candidates(Group, 0, Type, Out);
     }
     static std::size_t Count(const TGroup& Group, int Parameter, const TPascalType* Type);
+    // The positions of Group's routines whose parameter at Parameter is of
+    // a closed type (see TFirstParam) Type, ascending.
+    static const std::vector<int>* ClosedOf(const TGroup& Group, int Parameter, const TPascalType* Type);
 
 private:
     struct TKey {

@@ -66,9 +66,27 @@ int LiteralDistance(const TOverloadCallParam& Arg, const TPascalParameter* Param
     return IsVariantKind(kind) ? 20 : kLiteralFar;
 }
 
-void DropByLiteralArguments(std::vector<TAbsSubprog*>& candidates, std::size_t& left, const TOverloadArgs& params,
-                            bool unicode) {
-    if (candidates.size() <= 1 || std::none_of(params.begin(), params.end(), [](const auto& P) {
+bool LiteralMisfits(const TOverloadCallParam& arg, const TPascalParameter* param) {
+    if (LiteralFormMismatch(arg.DataType(), param)) return true;
+    switch (arg.DataType()) {
+    case tpInteger:
+        // A real or Variant parameter takes an integer too.
+        if (IsFloatType(param) || RealDistance(param) >= 0 || IsVariantKind(KindOf(param))) return false;
+        return !ValueFitsIntegerType(param, arg.IntValue()) ||
+               (KindOf(param) != ktUnknown && OrdinalOutOfRange(arg.IntValue(), KindOf(param)));
+    case tpFloat:
+        return !IsFloatType(param) && !IsVariantKind(KindOf(param));
+    case tpAnsiString:
+    case tpUnicodeString:
+        return !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
+    default:
+        return false;
+    }
+}
+
+void DropByLiteralArguments(std::vector<TAbsSubprog*>& candidates, TLeft& left, const TOverloadArgs& params,
+                            bool unicode, bool few) {
+    if ((candidates.size() <= 1 && !few) || std::none_of(params.begin(), params.end(), [](const auto& P) {
             return P->DataType() == tpSet || P->DataType() >= tpInteger;
         }))
         return;
@@ -76,23 +94,7 @@ void DropByLiteralArguments(std::vector<TAbsSubprog*>& candidates, std::size_t& 
     const auto givenArgs = [numArgs](const TAbsSubprog* Sub) { return std::min(Sub->NumParameters(), numArgs); };
     {
         const auto literalMisfits = [&](const TAbsSubprog* Sub, int I) {
-            const TOverloadCallParam& arg = *params[static_cast<std::size_t>(I)];
-            const TPascalParameter* param = Sub->GetParam(I);
-            if (LiteralFormMismatch(arg.DataType(), param)) return true;
-            switch (arg.DataType()) {
-            case tpInteger:
-                // A real or Variant parameter takes an integer too.
-                if (IsFloatType(param) || RealDistance(param) >= 0 || IsVariantKind(KindOf(param))) return false;
-                return !ValueFitsIntegerType(param, arg.IntValue()) ||
-                       (KindOf(param) != ktUnknown && OrdinalOutOfRange(arg.IntValue(), KindOf(param)));
-            case tpFloat:
-                return !IsFloatType(param) && !IsVariantKind(KindOf(param));
-            case tpAnsiString:
-            case tpUnicodeString:
-                return !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
-            default:
-                return false;
-            }
+            return LiteralMisfits(*params[static_cast<std::size_t>(I)], Sub->GetParam(I));
         };
         // Each candidate a literal misfits is dropped in turn while another
         // is left: of Q(Byte) and Q(ShortInt), Q(300) keeps the last one.

@@ -193,15 +193,16 @@ bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param) {
 
 // A record with Implicit operators takes values of other kinds (TValue :=
 // an object): its parameters are scored, never ruled out by the kind.
-bool ConvertsImplicitly(const TPascalParameter* Param) {
-    const TPascalType* type = Unaliased(Param->PasType());
-    if (type == nullptr || type->PasTypeKind() != ktRecord) return false;
-    for (const TMembers* members : {&type->Members(), &type->ClassMembers()})
+bool HasImplicitOperator(const TPascalType* Type) {
+    if (Type == nullptr || Type->PasTypeKind() != ktRecord) return false;
+    for (const TMembers* members : {&Type->Members(), &Type->ClassMembers()})
         for (const TAbsBaseElement* m : members->Items())
             if (m != nullptr && m->ElemClass() == TElementClass::PascalOperator && SameTextAscii(m->Name(), "Implicit"))
                 return true;
     return false;
 }
+
+bool ConvertsImplicitly(const TPascalParameter* Param) { return HasImplicitOperator(Unaliased(Param->PasType())); }
 
 // An object goes to an interface parameter that its class, or an ancestor
 // of it, implements.
@@ -514,15 +515,18 @@ bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParame
 // An object or interface of a type the run declares goes to a parameter of
 // a class or interface the run declares only where that is its type or an
 // ancestor of it: an ICefDictionaryValue never to an ICefValue that it does
-// not inherit. Generic types and their instances are left to the scoring.
+// not inherit. A record goes to a parameter of its own record type only,
+// where no Implicit operator of either converts it. Generic types and their
+// instances are left to the scoring.
 bool UnrelatedStructuredType(const TPascalType* Arg, const TPascalParameter* Param) {
     const TPascalType* param = Unaliased(Param->PasType());
     if (Arg == nullptr || param == nullptr || Arg == param || Param->IsUntyped()) return false;
     const TPascalKindOfType kind = Arg->PasTypeKind();
-    if ((kind != ktClass && kind != ktInterface) || param->PasTypeKind() != kind) return false;
+    if ((kind != ktClass && kind != ktInterface && kind != ktRecord) || param->PasTypeKind() != kind) return false;
     if (!Arg->Declared() || !param->Declared() || Arg->HasGenericArgs() || param->HasGenericArgs() ||
         Arg->BaseGenericType() != nullptr || param->BaseGenericType() != nullptr)
         return false;
+    if (kind == ktRecord) return !HasImplicitOperator(Arg) && !HasImplicitOperator(param);
     return !IsAncestorOf(param, Arg);
 }
 
@@ -621,11 +625,11 @@ std::size_t ParametersHash(const TAbsSubprog* Sub) {
 // Candidates hidden by a redeclaration with the same parameters in a
 // descendant of their class (reintroduce, override): the descendant's is
 // the one called.
-void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
+bool DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
     // Only candidates of different classes can hide one another; the usual
     // call of many overloads of one class costs one pass.
     const TAbsTypedElement* first = List.empty() ? nullptr : List[0]->Owner();
-    if (std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; })) return;
+    if (std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; })) return false;
     // Only candidates of the same parameters can hide one another: many
     // overloads spread over a hierarchy are compared within their classes of
     // equal parameters, not pair by pair, each pair's ancestry walked.
@@ -639,7 +643,7 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
     std::vector<std::size_t> all;
     if (List.size() <= kFew)
         for (std::size_t c = 0; c < List.size(); ++c) all.push_back(c);
-    std::size_t left = List.size();
+    TLeft left = List.size();
     for (std::size_t a = 0; a < List.size(); ++a)
         for (const std::size_t b : List.size() <= kFew ? all : same[hashes[a]]) {
             if (List[a] == nullptr) break;
@@ -651,14 +655,15 @@ void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
                 Drop(List, left, a);
         }
     Pack(List, left);
+    return left.Refused();
 }
 
 // Routines of other units hidden by one of the same parameters that the
 // unit being parsed declares: the unit's own is the one called.
-void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
+bool DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
     const auto own = [Own](const TAbsSubprog* s) { return s->GetModuleIndex() == Own && s->Owner() == nullptr; };
-    if (std::none_of(List.begin(), List.end(), own) || std::all_of(List.begin(), List.end(), own)) return;
-    std::size_t left = List.size();
+    if (std::none_of(List.begin(), List.end(), own) || std::all_of(List.begin(), List.end(), own)) return false;
+    TLeft left = List.size();
     for (std::size_t a = 0; a < List.size(); ++a) {
         if (List[a]->Owner() != nullptr || List[a]->GetModuleIndex() == Own) continue;
         for (const TAbsSubprog* b : List)
@@ -669,17 +674,18 @@ void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own) {
             }
     }
     Pack(List, left);
+    return left.Refused();
 }
 
 
-void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses) {
+bool DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses) {
     // The place of a unit in the uses lists, the unit itself last of all;
     // -1 for a unit out of sight.
     const auto place = [&](TModIndex Module) -> long {
         return Module == Own ? static_cast<long>(Uses.Count()) : Uses.Of(Module);
     };
     const auto unitLevel = [](const TAbsSubprog* Sub) { return Sub->Owner() == nullptr && !Sub->PreDefined(); };
-    std::size_t left = List.size();
+    TLeft left = List.size();
     for (std::size_t c = 0; c < List.size(); ++c)
         if (unitLevel(List[c]) && place(List[c]->GetModuleIndex()) < 0) Drop(List, left, c);
     Pack(List, left);
@@ -701,7 +707,7 @@ void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesP
                 }
         }
         Pack(List, left);
-        return;
+        return left.Refused();
     }
     struct TClass {
         const TAbsSubprog* First;
@@ -722,6 +728,7 @@ void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesP
     for (std::size_t c = 0; c < List.size(); ++c)
         if (unitLevel(List[c]) && places[c] < classes[at[c].first][at[c].second].Latest) Drop(List, left, c);
     Pack(List, left);
+    return left.Refused();
 }
 
 void SystemRoutinesLast(std::vector<TAbsSubprog*>& List) {
@@ -857,6 +864,40 @@ bool OverloadTakesExactly(const TAbsSubprog* Sub, const std::vector<std::unique_
             return false;
     }
     return true;
+}
+
+TClosedKind ClosedOverloadType(const TPascalType* Type) {
+    if (Type == nullptr || !Type->Declared() || Type->HasGenericArgs() || Type->BaseGenericType() != nullptr)
+        return TClosedKind::None;
+    if (Type->PasTypeKind() == ktClass) return TClosedKind::Class;
+    if (Type->PasTypeKind() == ktRecord && !HasImplicitOperator(Type)) return TClosedKind::Record;
+    return TClosedKind::None;
+}
+
+const TPascalType* ClosedOverloadParam(const TPascalParameter* Param) {
+    if (Param == nullptr || Param->IsUntyped() || Param->PasType() == nullptr) return nullptr;
+    const TPascalType* type = Unaliased(Param->PasType());
+    return ClosedOverloadType(type) != TClosedKind::None ? type : nullptr;
+}
+
+bool IsNarrowingOverloadArgument(const TOverloadCallParam& Arg) {
+    if (Arg.DataType() != tpIdentifier) return true;
+    const TPascalType* type = Arg.ResultingType();
+    if (type == nullptr || type->PasTypeKind() == ktUnknown || ArgumentKind(Arg) == ktUnknown ||
+        ArgumentArrayElement(Arg) != nullptr || IsUndetermined(Arg))
+        return false;
+    // What the table of outside types tells of the argument would weigh the
+    // overloads left out as well.
+    if (type->PreDefined()) return true;
+    if (!type->Declared()) return false;
+    if (!Arg.Objs().empty() && Arg.Objs().back() == type) return true;
+    std::vector<const TPascalType*> line;
+    return OutsideClassAbove(type, line) == nullptr;
+}
+
+bool ArgumentMisfitsParam(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Arg.DataType() == tpIdentifier) return ArgumentKindMisfits(Arg, ArgumentKind(Arg), Param);
+    return LiteralMisfits(Arg, Param);
 }
 
 bool OverloadVarRefuses(const TAbsSubprog* Sub, const std::vector<std::unique_ptr<TOverloadCallParam>>& Params) {

@@ -14,17 +14,42 @@ namespace orl::overload {
 
 using TOverloadArgs = std::vector<std::unique_ptr<TOverloadCallParam>>;
 
-// The candidates left are counted as they are dropped, not counted again at
+// The candidates left, counted as they are dropped, not counted again at
 // each drop: a call that rules out thousands of overloads one by one stays
-// linear in their number.
-inline void Pack(std::vector<TAbsSubprog*>& List, std::size_t& Left) {
+// linear in their number. A drop refused because the candidate was the
+// last one left is noted: a choice made among a few of the candidates
+// holds for all of them only where none was (see ChooseOverload).
+class TLeft {
+public:
+    TLeft(std::size_t Count = 0) : FCount(Count) {}
+    operator std::size_t() const { return FCount; }
+    TLeft& operator=(std::size_t Count) {
+        FCount = Count;
+        return *this;
+    }
+    TLeft& operator--() {
+        --FCount;
+        return *this;
+    }
+    bool Refused() const { return FRefused; }
+    void Refuse() { FRefused = true; }
+
+private:
+    std::size_t FCount = 0;
+    bool FRefused = false;
+};
+
+inline void Pack(std::vector<TAbsSubprog*>& List, TLeft& Left) {
     List.erase(std::remove(List.begin(), List.end(), nullptr), List.end());
     Left = List.size();
 }
 
 // Drops candidate i (one still in) unless it is the last one left.
-inline bool Drop(std::vector<TAbsSubprog*>& List, std::size_t& Left, std::size_t I) {
-    if (Left <= 1) return false;
+inline bool Drop(std::vector<TAbsSubprog*>& List, TLeft& Left, std::size_t I) {
+    if (Left <= 1) {
+        Left.Refuse();
+        return false;
+    }
     List[I] = nullptr;
     --Left;
     return true;
@@ -33,7 +58,7 @@ inline bool Drop(std::vector<TAbsSubprog*>& List, std::size_t& Left, std::size_t
 // Drops each candidate (while more than one is left) one of whose first
 // Count(Sub) arguments Misfits(Sub, I).
 template <class CountFn, class MisfitFn>
-void DropMisfits(std::vector<TAbsSubprog*>& List, std::size_t& Left, CountFn Count, MisfitFn Misfits) {
+void DropMisfits(std::vector<TAbsSubprog*>& List, TLeft& Left, CountFn Count, MisfitFn Misfits) {
     for (std::size_t c = 0; c < List.size(); ++c) {
         TAbsSubprog* sub = List[c];
         const int n = Count(sub);
@@ -68,6 +93,7 @@ bool StringToCharPointer(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
 bool IsUntypedParameterPassedOn(const TOverloadCallParam& Arg);
 const TPascalType* Unaliased(const TPascalType* Type);
 bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param);
+bool HasImplicitOperator(const TPascalType* Type);
 bool ConvertsImplicitly(const TPascalParameter* Param);
 bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param);
 bool IsCharPointerKind(TPascalKindOfType Kind);
@@ -106,14 +132,15 @@ bool IsProcedureValue(const TOverloadCallParam& Arg);
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param);
 int IntegerDistance(TPascalKindOfType Kind);
 int IdentifierFit(const TAbsSubprog* Sub, const TOverloadArgs& Params);
-void DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List);
-void DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own);
+// The passes that hide candidates by others say whether a drop was refused.
+bool DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List);
+bool DropHiddenByOwnUnit(std::vector<TAbsSubprog*>& List, TModIndex Own);
 // Routines of units the unit being parsed does not use (Own, Uses: the
 // places in its uses lists, System among them) are no candidates; of two
 // with the same parameters in units it uses, the unit listed later hides
 // the other. Linear in the candidates: those of the same parameters are
 // found by a hash of them, not by comparing every pair.
-void DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses);
+bool DropOutOfSight(std::vector<TAbsSubprog*>& List, TModIndex Own, const TUsesPlaces& Uses);
 // System comes before every unit of the uses lists: a routine of the run
 // named like one of System's (Pos, Trunc) hides it where the two take the
 // arguments equally well. The run's unit-level routines are moved before
@@ -138,10 +165,16 @@ const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg);
 int ValueSizeInBytes(TPascalKindOfType Kind, const TPascalType* Type, TCompilerVersion Target);
 bool ArgumentTypeMatches(const TOverloadCallParam& Arg, const TPascalParameter* Param, bool& SameSize);
 
+// Whether a literal (an integer, a real, a text, a set constructor) is of
+// a form or value the parameter cannot take.
+bool LiteralMisfits(const TOverloadCallParam& Arg, const TPascalParameter* Param);
+
 // The literal arguments' pass: drops the overloads a literal misfits, then
 // keeps the ones nearest to each literal's type (Unicode: the target's Char
 // is WideChar).
-void DropByLiteralArguments(std::vector<TAbsSubprog*>& Candidates, std::size_t& Left, const TOverloadArgs& Params,
-                            bool Unicode);
+// Few: the candidates are a few of the call's (see ChooseOverload), and the
+// literals' misfits are dropped even from one.
+void DropByLiteralArguments(std::vector<TAbsSubprog*>& Candidates, TLeft& Left, const TOverloadArgs& Params,
+                            bool Unicode, bool Few = false);
 
 }  // namespace orl::overload

@@ -317,6 +317,54 @@ end.
 )",
      {{"GetSpecialFolder", "d1", "u1"}, {"!GetSpecialFolder", "d2", "u1"},
       {"!Apply", "d4", "u2"}, {"!Apply", "d5", "u2"}}},
+    // A record goes to a parameter of its own record type only, whatever
+    // the other arguments (a Byte to an Integer, a literal, a descendant's
+    // object to its ancestor's class, a Word to a var Word); an Implicit
+    // operator of the parameter's record type takes another record.
+    {"RecordsToTheirOwnRecordType",
+     {},
+     R"(unit Main;
+interface
+type
+  TBase = class end;
+  TKid = class(TBase) end;
+  TA = record X: Integer; end;
+  TB = record X: Integer; end;
+  TC = record
+    X: Integer;
+    class operator Implicit(const A: TA): TC;
+  end;
+procedure Put(const R: TA; N: Integer); overload; {d1}
+procedure Put(const R: TB; N: Integer); overload; {d2}
+procedure Take(const R: TA; O: TBase); overload; {d3}
+procedure Take(const R: TB; O: TBase); overload; {d4}
+procedure Swap(const R: TA; var W: Word); overload; {d5}
+procedure Swap(const R: TB; var W: Word); overload; {d6}
+procedure Mix(const R: TC; N: Int64); overload; {d7}
+procedure Mix(const R: TB; N: Int64); overload; {d8}
+implementation
+class operator TC.Implicit(const A: TA): TC; begin Result.X := A.X; end;
+procedure Put(const R: TA; N: Integer); begin end;
+procedure Put(const R: TB; N: Integer); begin end;
+procedure Take(const R: TA; O: TBase); begin end;
+procedure Take(const R: TB; O: TBase); begin end;
+procedure Swap(const R: TA; var W: Word); begin end;
+procedure Swap(const R: TB; var W: Word); begin end;
+procedure Mix(const R: TC; N: Int64); begin end;
+procedure Mix(const R: TB; N: Int64); begin end;
+procedure Run(const A: TA; const B: TB; V: Byte; K: TKid; W: Word);
+begin
+  Put(B, V); {u1}
+  Put(B, 7); {u2}
+  Take(B, K); {u3}
+  Swap(B, W); {u4}
+  Mix(A, V); {u5}
+end;
+end.
+)",
+     {{"Put", "d2", "u1"}, {"!Put", "d1", "u1"}, {"Put", "d2", "u2"}, {"!Put", "d1", "u2"},
+      {"Take", "d4", "u3"}, {"!Take", "d3", "u3"}, {"Swap", "d6", "u4"}, {"!Swap", "d5", "u4"},
+      {"Mix", "d7", "u5"}, {"!Mix", "d8", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(DeclaredArgumentTypes, BindingOverloadChoice, ::testing::ValuesIn(kDeclaredArgumentTypes),
                          TitleOf);

@@ -2,8 +2,11 @@
 // untyped arguments, nil, literals of each range, records, classes of one
 // line of descent, open arrays, default parameters, var parameters,
 // functions beside procedures, methods of a class and its descendant,
-// overloads declared after the first calls) the model is the same whether
-// the calls are looked up in the index or scored in full.
+// overloads declared after the first calls, and calls that no overload takes
+// exactly: other records, descendants' objects, integers of other sizes,
+// literals, untyped and var parameters, overloads spread over a hierarchy)
+// the model is the same whether the calls are looked up in the index,
+// weighed against the few overloads it gives, or scored in full.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,7 @@ std::string ReadText(const fs::path& Path) {
 struct TParsed {
     std::string Dump;
     std::size_t ByIndex = 0;
+    std::size_t Narrowed = 0;
 };
 
 TParsed ParseShapes(int MinSet) {
@@ -50,8 +54,11 @@ TParsed ParseShapes(int MinSet) {
     run.ParseMain("OvlMain.dpr", ReadText(FixtureDir() / "OvlMain.dpr"));
     TParsed parsed;
     parsed.Dump = run.Dump();
-    for (const char* name : {"OvlMain", "OvlShapes", "OvlLate"})
-        if (TCodeParser* parser = run.Parser(name)) parsed.ByIndex += parser->NumCallsByIndex();
+    for (const char* name : {"OvlMain", "OvlShapes", "OvlLate", "OvlFew"})
+        if (TCodeParser* parser = run.Parser(name)) {
+            parsed.ByIndex += parser->NumCallsByIndex();
+            parsed.Narrowed += parser->NumCallsNarrowed();
+        }
     return parsed;
 }
 
@@ -74,10 +81,13 @@ TEST(OverloadCallIndex, ChoosesWhatFullScoringChooses) {
     const TParsed scored = ParseShapes(INT_MAX);
     ASSERT_EQ(scored.Dump.find("error:"), std::string::npos) << scored.Dump.substr(0, 2000);
     EXPECT_EQ(scored.ByIndex, 0u);
+    EXPECT_EQ(scored.Narrowed, 0u);
     for (const int minSet : {0, 9}) {
         const TParsed indexed = ParseShapes(minSet);
-        // The index decides most calls here; the rest fall back to scoring.
+        // The index decides most calls here, or gives the few overloads
+        // that may take them; the rest fall back to scoring.
         EXPECT_GT(indexed.ByIndex, 40u) << minSet;
+        EXPECT_GT(indexed.Narrowed, 60u) << minSet;
         EXPECT_EQ(FirstDifference(indexed.Dump, scored.Dump), "") << minSet;
     }
 }
