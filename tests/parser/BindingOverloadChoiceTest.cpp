@@ -359,12 +359,16 @@ begin
   Take(B, K); {u3}
   Swap(B, W); {u4}
   Mix(A, V); {u5}
+  Put(A, V); {u6}
+  Take(A, K); {u7}
+  Swap(A, W); {u8}
 end;
 end.
 )",
      {{"Put", "d2", "u1"}, {"!Put", "d1", "u1"}, {"Put", "d2", "u2"}, {"!Put", "d1", "u2"},
       {"Take", "d4", "u3"}, {"!Take", "d3", "u3"}, {"Swap", "d6", "u4"}, {"!Swap", "d5", "u4"},
-      {"Mix", "d7", "u5"}, {"!Mix", "d8", "u5"}}},
+      {"Mix", "d7", "u5"}, {"!Mix", "d8", "u5"}, {"Put", "d1", "u6"}, {"!Put", "d2", "u6"},
+      {"Take", "d3", "u7"}, {"!Take", "d4", "u7"}, {"Swap", "d5", "u8"}, {"!Swap", "d6", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(DeclaredArgumentTypes, BindingOverloadChoice, ::testing::ValuesIn(kDeclaredArgumentTypes),
                          TitleOf);
