@@ -203,8 +203,8 @@ bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vecto
 
     const int keyed = std::min(numArgs, TOverloadCallIndex::Positions);
     // For each place, the closed types whose parameters may take the
-    // argument there; -1 where a parameter of every closed type of a kind
-    // may.
+    // argument there (its record type, or its class and the ancestors);
+    // usable where the argument is a value or a literal of known form.
     struct TPlace {
         std::vector<const TPascalType*> Types;
         bool Usable = false;
@@ -223,8 +223,10 @@ bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vecto
                 int guard = 0;
                 for (const TAbsTypedElement* up = type->Owner(); up != nullptr && up != type && guard < MaxOwnerChain;
                      up = up->Owner(), ++guard)
-                    if (up->IsExactlyType() && ClosedOverloadType(static_cast<const TPascalType*>(up)) != TClosedKind::None)
-                        place.Types.push_back(static_cast<const TPascalType*>(up));
+                    if (up->IsExactlyType()) {
+                        const auto* ancestor = static_cast<const TPascalType*>(up);
+                        if (ClosedOverloadType(ancestor) == TClosedKind::Class) place.Types.push_back(ancestor);
+                    }
             }
         } else if (arg.DataType() == tpUnknown) {
             continue;

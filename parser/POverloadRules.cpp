@@ -629,7 +629,8 @@ bool DropHiddenRedeclarations(std::vector<TAbsSubprog*>& List) {
     // Only candidates of different classes can hide one another; the usual
     // call of many overloads of one class costs one pass.
     const TAbsTypedElement* first = List.empty() ? nullptr : List[0]->Owner();
-    if (std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; })) return false;
+    if (std::all_of(List.begin(), List.end(), [first](const TAbsSubprog* s) { return s->Owner() == first; }))
+        return false;
     // Only candidates of the same parameters can hide one another: many
     // overloads spread over a hierarchy are compared within their classes of
     // equal parameters, not pair by pair, each pair's ancestry walked.
