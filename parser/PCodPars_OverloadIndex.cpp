@@ -168,10 +168,12 @@ namespace orl {
 
 // A call that no overload takes exactly, all of whose arguments are values
 // of known types or literals, is weighed against the overloads whose
-// parameter at one place may take its argument there: for the place where
-// they are fewest, those whose parameter is of no closed type, and of
-// those of a closed type the ones of the argument's own record type, or
-// of its class and that class's ancestors. Every overload left out has a
+// parameters may take its arguments: for the place where they are fewest,
+// those whose parameter is of no closed type, and of those of a closed
+// type the ones of the argument's own record type, or of its class and
+// that class's ancestors; or, where fewer, the routines of the called
+// method's class and its ancestors (not those of every class with a method
+// of the name). Every overload left out is of another class or has a
 // parameter that its argument rules out (see ClosedOverloadType): the
 // scoring drops it at the latest when it weighs the arguments' kinds, and
 // it decides nothing before (see ChooseOverload).
@@ -249,8 +251,20 @@ bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vecto
             static_cast<const TAbsSubprog*>(List.Item(at.ClosedAt[static_cast<std::size_t>(Kind)]));
         return sample == nullptr || !ArgumentMisfitsParam(arg, sample->GetParam(A));
     };
-    // The place of each list whose candidates are fewest.
+    // The owners whose routines a call of the routine may call: its own
+    // and its ancestors, as IsAncestorOf walks them.
+    std::vector<const TAbsTypedElement*> owners{called->Owner()};
+    if (const TAbsTypedElement* own = called->Owner(); own != nullptr) {
+        int guard = 0;
+        for (const TAbsTypedElement* up = own->Owner(); up != nullptr && up != own && guard < MaxOwnerChain;
+             up = up->Owner(), ++guard)
+            owners.push_back(up);
+    }
+    // Of each list, the place whose candidates are fewest, or the owners'
+    // routines where those are fewer still.
     int chosen[2] = {-1, -1};
+    bool byOwner[2] = {false, false};
+    bool fewer = false;  // than all the routines of the name
     for (int l = 0; l < 2; ++l) {
         if (positions[l] == nullptr) continue;
         const TOverloadCallIndex::TGroup& group =
@@ -268,17 +282,30 @@ bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vecto
                 least = n;
             }
         }
-        if (chosen[l] < 0) return false;
+        std::size_t owned = 0;
+        for (const TAbsTypedElement* owner : owners)
+            if (const auto found = group.ByOwner.find(owner); found != group.ByOwner.end()) owned += found->second.size();
+        if (chosen[l] < 0 || owned < least) {
+            byOwner[l] = true;
+            least = owned;
+        }
+        fewer = fewer || least + group.Bare.size() < positions[l]->size();
     }
+    if (!fewer) return false;
     // Whether a routine's parameter at A is of no closed type, of one of
     // the place's types, or takes the argument all the same.
     const auto mayTake = [&](const TAbsSubprog* Sub, int A) {
-        if (A >= Sub->NumParameters()) return true;
+        if (!places[static_cast<std::size_t>(A)].Usable || A >= Sub->NumParameters()) return true;
         const TPascalType* closed = ClosedOverloadParam(Sub->GetParam(A));
         if (closed == nullptr) return true;
         const auto& types = places[static_cast<std::size_t>(A)].Types;
         return std::find(types.begin(), types.end(), closed) != types.end() ||
                !ArgumentMisfitsParam(*params[static_cast<std::size_t>(A)], Sub->GetParam(A));
+    };
+    const auto mayTakeAll = [&](const TAbsSubprog* Sub) {
+        for (int a = 0; a < keyed; ++a)
+            if (!mayTake(Sub, a)) return false;
+        return true;
     };
     Out.clear();
     std::vector<int> found;
@@ -286,21 +313,28 @@ bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vecto
         if (positions[l] == nullptr) continue;
         const TOverloadCallIndex::TGroup& group =
             FOverloadCallIndex.Group(*lists[l], key, *positions[l], FDeclarations, ParamKey);
-        const int a = chosen[l];
-        found = group.At[static_cast<std::size_t>(a)].Open;
-        for (const TPascalType* type : places[static_cast<std::size_t>(a)].Types)
-            if (const std::vector<int>* closed = TOverloadCallIndex::ClosedOf(group, a, type))
-                found.insert(found.end(), closed->begin(), closed->end());
+        found.clear();
+        if (byOwner[l]) {
+            for (const TAbsTypedElement* owner : owners)
+                if (const auto of = group.ByOwner.find(owner); of != group.ByOwner.end())
+                    found.insert(found.end(), of->second.begin(), of->second.end());
+        } else {
+            const int a = chosen[l];
+            found = group.At[static_cast<std::size_t>(a)].Open;
+            for (const TPascalType* type : places[static_cast<std::size_t>(a)].Types)
+                if (const std::vector<int>* closed = TOverloadCallIndex::ClosedOf(group, a, type))
+                    found.insert(found.end(), closed->begin(), closed->end());
+        }
         found.insert(found.end(), group.Bare.begin(), group.Bare.end());
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         for (const int position : found)
-            if (TAbsElement* element = lists[l]->Item(position); IsOverloadCandidate(element, called, numArgs, 0))
+            if (TAbsElement* element = lists[l]->Item(position);
+                IsOverloadCandidate(element, called, numArgs, 0) && mayTakeAll(static_cast<TAbsSubprog*>(element)))
                 Out.push_back(static_cast<TAbsSubprog*>(element));
     }
     // The called routine itself comes after its overloads.
-    const int calledAt = chosen[0] >= 0 ? chosen[0] : chosen[1];
-    if (SubAcceptsNumArgs(called, numArgs) && mayTake(called, calledAt)) Out.push_back(called);
+    if (SubAcceptsNumArgs(called, numArgs) && mayTakeAll(called)) Out.push_back(called);
     return true;
 }
 

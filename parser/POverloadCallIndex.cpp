@@ -23,15 +23,18 @@ void Index(TOverloadCallIndex::TGroup& Group, const TIdList& List, int Position,
     }
     Group.OneOwner = Group.OneOwner && sub->Owner() == Group.Owner;
     Group.OneModule = Group.OneModule && sub->GetModuleIndex() == Group.Module;
-    if (sub->NumParameters() == 0) {
-        Group.Bare.push_back(Position);
-        return;
-    }
     // Ascending: a routine given parameters since it was indexed comes
     // before the routines appended after it.
     const auto insert = [Position](std::vector<int>& Into) {
         Into.insert(std::upper_bound(Into.begin(), Into.end(), Position), Position);
     };
+    if (sub->NumParameters() == 0) {
+        Group.Bare.push_back(Position);
+        return;
+    }
+    // A bare routine is given its owner's place when it is indexed again
+    // with its parameters.
+    insert(Group.ByOwner[sub->Owner()]);
     const int parameters = std::min(sub->NumParameters(), TOverloadCallIndex::Positions);
     for (int p = 0; p < TOverloadCallIndex::Positions; ++p) {
         TOverloadCallIndex::TAt& at = Group.At[static_cast<std::size_t>(p)];

@@ -92,6 +92,10 @@ public:
         // The positions of routines that had no parameters when indexed: a
         // parameter list read later may give them some.
         std::vector<int> Bare;
+        // The positions of the routines of each owner (nil: of no class),
+        // ascending: a method's overloads are its class's and its
+        // ancestors', not those of every class with a method of the name.
+        std::unordered_map<const TAbsTypedElement*, std::vector<int>> ByOwner;
         std::size_t Size = 0;  // positions indexed
         std::uint64_t Changes = 0;
         TDeclarations Declarations;

@@ -87,7 +87,7 @@ TEST(OverloadCallIndex, ChoosesWhatFullScoringChooses) {
         // The index decides most calls here, or gives the few overloads
         // that may take them; the rest fall back to scoring.
         EXPECT_GT(indexed.ByIndex, 40u) << minSet;
-        EXPECT_GT(indexed.Narrowed, 60u) << minSet;
+        EXPECT_GT(indexed.Narrowed, 100u) << minSet;
         EXPECT_EQ(FirstDifference(indexed.Dump, scored.Dump), "") << minSet;
     }
 }
