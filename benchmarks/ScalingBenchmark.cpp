@@ -17,6 +17,7 @@
 //   bench_scaling --overloads-inexact [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-integer [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-hierarchy [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-classes [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
 //   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
 //
@@ -75,11 +76,14 @@
 // taking an Int64 second, called with a Byte variable and with a literal;
 // with --overloads-hierarchy the same overloads spread over the eight
 // classes of one line of descent, each called once from a method of the
-// last; with --missing-units a program
+// last; with --overloads-classes that many overloads of one method name,
+// two in each of as many unrelated classes (an Integer and a string), each
+// class's other method calling its own with a Byte; with --missing-units a
+// program
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
 // exist, all given on one line (timed with the run's set-up, which checks
-// them). These ten are parsed once per size (the
+// them). These eleven are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -527,6 +531,25 @@ std::string WriteOverloadsHierarchy(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteOverloadsClasses(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlClasses.pas");
+    unit << "unit OvlClasses;\n\ninterface\n\ntype\n";
+    const int classes = std::max(Count / 2, 1);
+    for (int c = 0; c < classes; ++c)
+        unit << "  TK" << c << " = class\n    procedure Put(N: Integer); overload;\n"
+             << "    procedure Put(const S: string); overload;\n    procedure Run;\n  end;\n";
+    unit << "\nimplementation\n\n";
+    for (int c = 0; c < classes; ++c)
+        unit << "procedure TK" << c << ".Put(N: Integer);\nbegin\nend;\n\nprocedure TK" << c
+             << ".Put(const S: string);\nbegin\nend;\n\nprocedure TK" << c
+             << ".Run;\nvar\n  B: Byte;\nbegin\n  Put(B);\nend;\n\n";
+    unit << "end.\n";
+    const fs::path main = Dir / "OvlClassesMain.dpr";
+    std::ofstream(main) << "program OvlClassesMain;\n\nuses\n  OvlClasses;\n\nbegin\nend.\n";
+    return main.string();
+}
+
 std::string WriteMissingUnits(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     const fs::path main = Dir / "MissMain.dpr";
@@ -779,7 +802,8 @@ int main(int argc, char** argv) {
     const bool overloadsInexact = mode == "--overloads-inexact";
     const bool overloadsInteger = mode == "--overloads-integer";
     const bool overloadsHierarchy = mode == "--overloads-hierarchy";
-    const bool overloadsFew = overloadsInexact || overloadsInteger || overloadsHierarchy;
+    const bool overloadsClasses = mode == "--overloads-classes";
+    const bool overloadsFew = overloadsInexact || overloadsInteger || overloadsHierarchy || overloadsClasses;
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
@@ -831,6 +855,7 @@ int main(int argc, char** argv) {
                                      : overloadsInexact ? WriteOverloadsInexact(dir, units)
                                      : overloadsInteger ? WriteOverloadsInteger(dir, units)
                                      : overloadsHierarchy ? WriteOverloadsHierarchy(dir, units)
+                                     : overloadsClasses ? WriteOverloadsClasses(dir, units)
                                      : missingUnits ? WriteMissingUnits(dir, units)
                                      : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
                                      : overloads    ? WriteOverloads(dir, units)
