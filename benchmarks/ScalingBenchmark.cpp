@@ -75,8 +75,8 @@
 // overload takes exactly; with --overloads-integer the same overloads
 // taking an Int64 second, called with a Byte variable and with a literal;
 // with --overloads-hierarchy the same overloads spread over the eight
-// classes of one line of descent, each called once from a method of the
-// last; with --overloads-classes that many overloads of one method name,
+// classes of one line of descent, each called once from methods of the
+// last (these three call in routines of 100 calls each); with --overloads-classes that many overloads of one method name,
 // two in each of as many unrelated classes (an Integer and a string), each
 // class's other method calling its own with a Byte; with --missing-units a
 // program
@@ -468,6 +468,11 @@ std::string WriteOverloadsMethod(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+// The calls of the shapes below stand in routines of this many, so that
+// what is timed is choosing the overloads, not a routine's list of the
+// routines it calls, which grows with each new one it calls.
+constexpr int CallsPerRoutine = 100;
+
 std::string WriteOverloadsInexact(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     std::ofstream unit(Dir / "OvlInexact.pas");
@@ -477,11 +482,13 @@ std::string WriteOverloadsInexact(const fs::path& Dir, int Count) {
     for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; B: TBase); overload;\n";
     unit << "procedure Run;\n\nimplementation\n\n";
     for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; B: TBase);\nbegin\nend;\n\n";
-    unit << "procedure Run;\nvar\n  K: TKid;\n";
+    unit << "var\n  K: TKid;\n";
     for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
-    unit << "begin\n";
-    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << ", K);\n";
-    unit << "end;\n\nend.\n";
+    for (int i = 0; i < Count; ++i) {
+        if (i % CallsPerRoutine == 0) unit << (i > 0 ? "end;\n\n" : "\n") << "procedure Run" << i << ";\nbegin\n";
+        unit << "  F(V" << i << ", K);\n";
+    }
+    unit << "end;\n\nprocedure Run;\nbegin\nend;\n\nend.\n";
     const fs::path main = Dir / "OvlInexactMain.dpr";
     std::ofstream(main) << "program OvlInexactMain;\n\nuses\n  OvlInexact;\n\nbegin\n  Run;\nend.\n";
     return main.string();
@@ -496,11 +503,13 @@ std::string WriteOverloadsInteger(const fs::path& Dir, int Count) {
     for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; N: Int64); overload;\n";
     unit << "procedure Run;\n\nimplementation\n\n";
     for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "; N: Int64);\nbegin\nend;\n\n";
-    unit << "procedure Run;\nvar\n  B: Byte;\n";
+    unit << "var\n  B: Byte;\n";
     for (int i = 0; i < Count; ++i) unit << "  V" << i << ": TR" << i << ";\n";
-    unit << "begin\n";
-    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << (i % 2 == 0 ? ", B);\n" : ", 7);\n");
-    unit << "end;\n\nend.\n";
+    for (int i = 0; i < Count; ++i) {
+        if (i % CallsPerRoutine == 0) unit << (i > 0 ? "end;\n\n" : "\n") << "procedure Run" << i << ";\nbegin\n";
+        unit << "  F(V" << i << (i % 2 == 0 ? ", B);\n" : ", 7);\n");
+    }
+    unit << "end;\n\nprocedure Run;\nbegin\nend;\n\nend.\n";
     const fs::path main = Dir / "OvlIntegerMain.dpr";
     std::ofstream(main) << "program OvlIntegerMain;\n\nuses\n  OvlInteger;\n\nbegin\n  Run;\nend.\n";
     return main.string();
@@ -515,7 +524,8 @@ std::string WriteOverloadsHierarchy(const fs::path& Dir, int Count) {
     for (int c = 0; c < classes; ++c) {
         unit << "  TC" << c << " = class" << (c > 0 ? "(TC" + std::to_string(c - 1) + ")" : "") << "\n  public\n";
         for (int i = c; i < Count; i += classes) unit << "    procedure F(const A: TR" << i << "); overload;\n";
-        if (c == classes - 1) unit << "    procedure Run;\n";
+        if (c == classes - 1)
+            for (int i = 0; i < Count; i += CallsPerRoutine) unit << "    procedure Run" << i << ";\n";
         unit << "  end;\n";
     }
     unit << "\nvar\n";
@@ -523,8 +533,11 @@ std::string WriteOverloadsHierarchy(const fs::path& Dir, int Count) {
     unit << "\nimplementation\n\n";
     for (int i = 0; i < Count; ++i)
         unit << "procedure TC" << i % classes << ".F(const A: TR" << i << ");\nbegin\nend;\n\n";
-    unit << "procedure TC" << classes - 1 << ".Run;\nbegin\n";
-    for (int i = 0; i < Count; ++i) unit << "  F(V" << i << ");\n";
+    for (int i = 0; i < Count; ++i) {
+        if (i % CallsPerRoutine == 0)
+            unit << (i > 0 ? "end;\n\n" : "") << "procedure TC" << classes - 1 << ".Run" << i << ";\nbegin\n";
+        unit << "  F(V" << i << ");\n";
+    }
     unit << "end;\n\nend.\n";
     const fs::path main = Dir / "OvlHierarchyMain.dpr";
     std::ofstream(main) << "program OvlHierarchyMain;\n\nuses\n  OvlHierarchy;\n\nbegin\nend.\n";
