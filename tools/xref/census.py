@@ -367,7 +367,8 @@ def load_judged(path):
     "same" (one declaration, named by its declaring and its implementing
     line) or "rule" (one of this program's own rules where it parts from the
     compiler: an interface method that one class implements is linked to that
-    class's method; a name holding "Dummy" is not documented)."""
+    class's method; a name holding "Dummy" is not documented; DECLARED(X)
+    holds only for the predefined environment and the units the run parsed)."""
     pairs = {}
     if not path or not os.path.exists(path):
         return pairs
