@@ -18,6 +18,7 @@
 //   bench_scaling --overloads-integer [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-hierarchy [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-classes [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --calls-one-routine [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
 //   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
 //
@@ -78,12 +79,13 @@
 // classes of one line of descent, each called once from methods of the
 // last (these three call in routines of 100 calls each); with --overloads-classes that many overloads of one method name,
 // two in each of as many unrelated classes (an Integer and a string), each
-// class's other method calling its own with a Byte; with --missing-units a
+// class's other method calling its own with a Byte; with --calls-one-routine
+// that many procedures, all called twice by one routine; with --missing-units a
 // program
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
 // exist, all given on one line (timed with the run's set-up, which checks
-// them). These eleven are parsed once per size (the
+// them). These are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -563,6 +565,20 @@ std::string WriteOverloadsClasses(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteCallsOneRoutine(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "CallsUnit.pas");
+    unit << "unit CallsUnit;\n\ninterface\n\nprocedure Run;\n\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure P" << i << ";\nbegin\nend;\n\n";
+    unit << "procedure Run;\nbegin\n";
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < Count; ++i) unit << "  P" << i << ";\n";
+    unit << "end;\n\nend.\n";
+    const fs::path main = Dir / "CallsMain.dpr";
+    std::ofstream(main) << "program CallsMain;\n\nuses\n  CallsUnit;\n\nbegin\n  Run;\nend.\n";
+    return main.string();
+}
+
 std::string WriteMissingUnits(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     const fs::path main = Dir / "MissMain.dpr";
@@ -816,7 +832,9 @@ int main(int argc, char** argv) {
     const bool overloadsInteger = mode == "--overloads-integer";
     const bool overloadsHierarchy = mode == "--overloads-hierarchy";
     const bool overloadsClasses = mode == "--overloads-classes";
-    const bool overloadsFew = overloadsInexact || overloadsInteger || overloadsHierarchy || overloadsClasses;
+    const bool callsOneRoutine = mode == "--calls-one-routine";
+    const bool overloadsFew =
+        overloadsInexact || overloadsInteger || overloadsHierarchy || overloadsClasses || callsOneRoutine;
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
@@ -869,6 +887,7 @@ int main(int argc, char** argv) {
                                      : overloadsInteger ? WriteOverloadsInteger(dir, units)
                                      : overloadsHierarchy ? WriteOverloadsHierarchy(dir, units)
                                      : overloadsClasses ? WriteOverloadsClasses(dir, units)
+                                     : callsOneRoutine ? WriteCallsOneRoutine(dir, units)
                                      : missingUnits ? WriteMissingUnits(dir, units)
                                      : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
                                      : overloads    ? WriteOverloads(dir, units)

@@ -116,13 +116,26 @@ std::vector<TAbsSubprog*>& TAbsSubprog::CalledBy() {
 
 std::vector<TAbsSubprog*>& TAbsSubprog::Calls() {
     FCallListsHandedOut = true;
+    FCallSet.reset();
     return MadeList(FCalls);
 }
 
 void TAbsSubprog::AddCall(TAbsSubprog* callee) {
     if (callee == nullptr) return;
     auto& calls = MadeList(FCalls);
-    const bool known = std::find(calls.begin(), calls.end(), callee) != calls.end();
+    // Past a few dozen calls the list's scan would make a long routine's calls
+    // cost the square of their number; the set answers instead.
+    constexpr size_t kCallSetFrom = 32;
+    bool known;
+    if (FCallSet) {
+        known = !FCallSet->insert(callee).second;
+    } else {
+        known = std::find(calls.begin(), calls.end(), callee) != calls.end();
+        if (!known && !FCallListsHandedOut && calls.size() >= kCallSetFrom) {
+            FCallSet = std::make_unique<std::unordered_set<const TAbsSubprog*>>(calls.begin(), calls.end());
+            FCallSet->insert(callee);
+        }
+    }
     if (!known) calls.push_back(callee);
     callee->TakeOwnCallers();  // appends only: its loans stay good
     auto& callers = MadeList(callee->FCalledBy);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/Exceptions.h"
@@ -79,7 +80,11 @@ public:
     const TLoc& CodeBeginsLoc() const { return FCodeBeginsLoc; }
     void SetCodeBeginsLoc(const TLoc& l) { FCodeBeginsLoc = l; }
     const TLoc& CodeEndsLoc() const { return FCodeEndsLoc; }
-    void SetCodeEndsLoc(const TLoc& l) { FCodeEndsLoc = l; }
+    // Its body read, a routine gains few calls more: the set of its calls goes.
+    void SetCodeEndsLoc(const TLoc& l) {
+        FCodeEndsLoc = l;
+        FCallSet.reset();
+    }
     const TLoc& ImplementationBeginsLoc() const { return FImplementationBeginsLoc; }
     void SetImplementationBeginsLoc(const TLoc& l) { FImplementationBeginsLoc = l; }
     uint64_t NumCodePaths() const { return FNumCodePaths; }
@@ -144,6 +149,10 @@ private:
     uint32_t FCallersFromCount = 0;
     std::unique_ptr<std::vector<TAbsSubprog*>> FCallersLentTo;
     std::unique_ptr<std::vector<TAbsSubprog*>> FCalls;
+    // The routines of a long FCalls, for AddCall's test of whether a callee is
+    // known (a routine of generated code may call thousands); only while its
+    // body is read and the list has not been handed out for change.
+    std::unique_ptr<std::unordered_set<const TAbsSubprog*>> FCallSet;
     // Set once either list was handed out for change (Calls, CalledBy):
     // until then each call of this routine is in both lists or in neither.
     bool FCallListsHandedOut = false;

@@ -232,6 +232,38 @@ TEST_F(Elements, CallsAndCallersStayPaired) {
     EXPECT_EQ(d->Calls(), (Subs{e}));
 }
 
+// A routine calling many routines keeps each once, in the order of its first
+// call, through its body, after a caller's list was changed by hand and
+// after its body ended.
+TEST_F(Elements, ALongListOfCallsHoldsEachOnceInOrder) {
+    using Subs = std::vector<TAbsSubprog*>;
+    auto* caller = NewPooledProcedure(*TestRun, "Run", TLoc{4, 1}, efModuleGlobal_Scope);
+    Subs callees;
+    for (int i = 0; i < 100; ++i)
+        callees.push_back(NewPooledProcedure(*TestRun, "P" + std::to_string(i), TLoc{4, 2 + i}, efModuleGlobal_Scope));
+    for (int pass = 0; pass < 2; ++pass)
+        for (TAbsSubprog* callee : callees) caller->AddCall(callee);
+    EXPECT_EQ(caller->NumCalls(), 100);
+    EXPECT_EQ(callees[99]->NumCalledBy(), 1);
+
+    // Taken out by hand, a callee comes back at the end on its next call.
+    auto& calls = caller->Calls();
+    calls.erase(calls.begin() + 50);
+    caller->AddCall(callees[50]);
+    caller->AddCall(callees[7]);
+    Subs expected = callees;
+    expected.erase(expected.begin() + 50);
+    expected.push_back(callees[50]);
+    EXPECT_EQ(caller->Calls(), expected);
+
+    auto* late = NewPooledProcedure(*TestRun, "Late", TLoc{4, 1}, efModuleGlobal_Scope);
+    for (int i = 0; i < 60; ++i) late->AddCall(callees[static_cast<size_t>(i)]);
+    late->SetCodeEndsLoc(TLoc{5, 1});
+    for (int i = 0; i < 100; ++i) late->AddCall(callees[static_cast<size_t>(i)]);
+    EXPECT_EQ(late->Calls(), callees);
+    EXPECT_EQ(callees[59]->CalledBy(), (Subs{caller, late}));
+}
+
 TEST_F(Elements, TypeKindsGiveRootAncestors) {
     TPascalType* tobject = NewPooledSystemType(*TestRun, "TObject", TLoc{1, 0}, efSystem_Scope, ktClass);
     TPascalType* iinterface = NewPooledSystemType(*TestRun, "IInterface", TLoc{1, 0}, efSystem_Scope, ktInterface);
