@@ -453,6 +453,12 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
                 param->SetResultingType(e->second);
     }
     if (booleanSoFar || param->CastTo() || param->OperatorTyped()) return;
+    // A class of the run named alone as an argument is a class reference.
+    if (Element != nullptr && Element->IsExactlyType() && Element->Declared() && param->Objs().empty() &&
+        param->ResultingType() == nullptr && FContext->PrevToken() != toDot &&
+        (FContext->CurrToken() == toComma || FContext->CurrToken() == toRightPar) &&
+        static_cast<TPascalType*>(Element)->PasTypeKind() == ktClass)
+        param->SetNamedClass(static_cast<TPascalType*>(Element));
     // A class of the table of outside types named alone as an argument
     // (DefineVar('List', TStringList)) is a class reference: a TClass.
     if (ResultType == nullptr && param->Objs().empty() && param->ResultingType() == nullptr &&

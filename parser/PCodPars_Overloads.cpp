@@ -504,10 +504,16 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
             for (int i = 0; i < n && !dropped; ++i) {
                 TPascalParameter* param = sub->GetParam(i);
                 const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
-                // A typecast (Byte(4)) names its type without an element.
+                // A typecast (Byte(4)) names its type without an element;
+                // so does a class named by itself, a class reference.
                 if ((arg.DataType() != tpIdentifier && !TextJoinedToString(arg)) ||
-                    (arg.Objs().empty() && arg.ResultingType() == nullptr))
+                    (arg.Objs().empty() && arg.ResultingType() == nullptr)) {
+                    if (ClassReferenceMisfits(arg, param) && Drop(candidates, left, c)) {
+                        dropped = true;
+                        break;
+                    }
                     continue;
+                }
                 const TPascalKindOfType kind = ArgumentKind(arg);
                 bool matches = false;
                 if (arg.ResultingType() != nullptr || kind != ktUnknown) {

@@ -77,6 +77,11 @@ public:
     const TAbsSubprog* AnonymousMethod() const { return FAnonymousMethod; }
     void SetAnonymousMethod(const TAbsSubprog* Value) { FAnonymousMethod = Value; }
 
+    // The class of the run the argument names by itself (RegisterClass(T,
+    // TAddExpr)): a class reference, no object; nil for any other argument.
+    const TPascalType* NamedClass() const { return FNamedClass; }
+    void SetNamedClass(const TPascalType* Value) { FNamedClass = Value; }
+
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
     // does not read as a number keeps the value as it was. The decimal
@@ -100,6 +105,7 @@ private:
     bool FOutsideTyped = false;
     bool FIndexedUnknown = false;
     const TAbsSubprog* FAnonymousMethod = nullptr;
+    const TPascalType* FNamedClass = nullptr;
 };
 
 class TOverloadCall {

@@ -530,6 +530,36 @@ bool UnrelatedStructuredType(const TPascalType* Arg, const TPascalParameter* Par
     return !IsAncestorOf(param, Arg);
 }
 
+// A class reference (a class named by itself, or a value of a class-of
+// type) goes to a class-of parameter of its class or of an ancestor of it,
+// never to one of another line (RegisterOperator(T, TPlusAssignExpr) of
+// overloads taking a TBinaryOpExprClass and a TAssignExprClass), and never
+// to an object parameter. Classes the run declares only; generics are
+// left to the scoring.
+bool ClassReferenceMisfits(const TOverloadCallParam& Arg, const TPascalParameter* Param) {
+    if (Arg.CastTo() || Param->IsUntyped()) return false;
+    const TPascalType* param = Unaliased(Param->PasType());
+    if (param == nullptr || !param->Declared() || param->HasGenericArgs()) return false;
+    const TAbsTypedElement* referenced = Arg.NamedClass();
+    if (referenced == nullptr) {
+        const TPascalType* argType = Unaliased(Arg.ResultingType());
+        if (Arg.DataType() != tpIdentifier || argType == nullptr || !argType->Declared() ||
+            argType->PasTypeKind() != ktClassRef)
+            return false;
+        referenced = argType->Owner();
+    }
+    if (referenced == nullptr || !referenced->IsExactlyType() || !referenced->Declared() ||
+        static_cast<const TPascalType*>(referenced)->HasGenericArgs())
+        return false;
+    if (param->PasTypeKind() == ktClass) return true;
+    if (param->PasTypeKind() != ktClassRef) return false;
+    const TAbsTypedElement* target = param->Owner();
+    if (target == nullptr || !target->IsExactlyType() || !target->Declared() ||
+        static_cast<const TPascalType*>(target)->HasGenericArgs())
+        return false;
+    return target != referenced && !IsAncestorOf(target, referenced);
+}
+
 // An identifier argument of a kind that the parameter's kind cannot take
 // either way (a record for an Integer), where both kinds are known.
 // One character pointer is no other (PAnsiChar, PWideChar), nor an array
@@ -538,6 +568,7 @@ bool UnrelatedStructuredType(const TPascalType* Arg, const TPascalParameter* Par
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param) {
     if (ArrayMisfitsNamedType(Arg, Param) || RoutineMisfitsProcType(Arg, Param)) return true;
     if (Arg.DataType() == tpIdentifier && UnrelatedStructuredType(Unaliased(Arg.ResultingType()), Param)) return true;
+    if (ClassReferenceMisfits(Arg, Param)) return true;
     // An open array takes an array of either kind.
     if (IsOpenArray(Param) && (Kind == ktArrayStat || Kind == ktArrayDyn)) return false;
     const TPascalKindOfType paramKind = KindOf(Param);

@@ -129,6 +129,9 @@ bool IsOpenArray(const TAbsTypedElement* Element);
 const TAbsTypedElement* ArrayNamed(const TOverloadCallParam& Arg);
 bool ArrayMisfitsNamedType(const TOverloadCallParam& Arg, const TPascalParameter* Param);
 bool IsProcedureValue(const TOverloadCallParam& Arg);
+// A class reference that the parameter cannot take: a class-of parameter
+// of another line, or an object parameter.
+bool ClassReferenceMisfits(const TOverloadCallParam& Arg, const TPascalParameter* Param);
 bool ArgumentKindMisfits(const TOverloadCallParam& Arg, TPascalKindOfType Kind, const TPascalParameter* Param);
 int IntegerDistance(TPascalKindOfType Kind);
 int IdentifierFit(const TAbsSubprog* Sub, const TOverloadArgs& Params);

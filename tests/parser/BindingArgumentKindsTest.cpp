@@ -383,5 +383,54 @@ INSTANTIATE_TEST_SUITE_P(SetConstructors, BindingArgumentKinds, ::testing::Value
 
 INSTANTIATE_TEST_SUITE_P(CastArguments, BindingArgumentKinds, ::testing::ValuesIn(kCastArguments), TitleOf);
 
+// A class reference (a class named by itself, or a value of a class-of
+// type) goes to a class-of parameter of its class or of an ancestor of it,
+// never to another class-of parameter nor to an object parameter: the
+// overloads of one routine told apart by the classes they take.
+const TBindCase kClassReferences[] = {
+    {"ClassesToTheClassOfParameterOfTheirLine",
+     {},
+     R"(unit Main;
+interface
+type
+  TExpr = class end;
+  TBinaryOpExpr = class(TExpr) end;
+  TBinaryOpExprClass = class of TBinaryOpExpr;
+  TRelOpExpr = class(TBinaryOpExpr) end;
+  TRelOpExprClass = class of TRelOpExpr;
+  TAddExpr = class(TBinaryOpExpr) end;
+  TAssignExpr = class(TExpr) end;
+  TAssignExprClass = class of TAssignExpr;
+  TPlusAssignExpr = class(TAssignExpr) end;
+  TFuncSymbol = class end;
+  TOperators = class
+    function RegisterOperator(aToken: Integer; aExprClass: TBinaryOpExprClass): Pointer; overload; {d1}
+    function RegisterOperator(aToken: Integer; aExprClass: TAssignExprClass): Pointer; overload; {d2}
+    function RegisterOperator(aToken: Integer; funcSymbol: TFuncSymbol): Pointer; overload; {d3}
+    procedure Run(relExpr: TRelOpExprClass; assignExpr: TAssignExprClass; func: TFuncSymbol);
+  end;
+implementation
+function TOperators.RegisterOperator(aToken: Integer; aExprClass: TBinaryOpExprClass): Pointer; begin Result := nil; end;
+function TOperators.RegisterOperator(aToken: Integer; aExprClass: TAssignExprClass): Pointer; begin Result := nil; end;
+function TOperators.RegisterOperator(aToken: Integer; funcSymbol: TFuncSymbol): Pointer; begin Result := nil; end;
+procedure TOperators.Run(relExpr: TRelOpExprClass; assignExpr: TAssignExprClass; func: TFuncSymbol);
+begin
+  RegisterOperator(1, TAddExpr); {u1}
+  RegisterOperator(1, TPlusAssignExpr); {u2}
+  RegisterOperator(1, TAssignExpr); {u3}
+  RegisterOperator(1, relExpr); {u4}
+  RegisterOperator(1, assignExpr); {u5}
+  RegisterOperator(1, func); {u6}
+  RegisterOperator(1, TFuncSymbol.Create); {u7}
+end;
+end.
+)",
+     {{"RegisterOperator", "d1", "u1"}, {"RegisterOperator", "d2", "u2"}, {"!RegisterOperator", "d1", "u2"},
+      {"RegisterOperator", "d2", "u3"}, {"!RegisterOperator", "d1", "u3"}, {"RegisterOperator", "d1", "u4"},
+      {"RegisterOperator", "d2", "u5"}, {"!RegisterOperator", "d1", "u5"}, {"RegisterOperator", "d3", "u6"},
+      {"RegisterOperator", "d3", "u7"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ClassReferences, BindingArgumentKinds, ::testing::ValuesIn(kClassReferences), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
