@@ -453,8 +453,10 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
                 param->SetResultingType(e->second);
     }
     if (booleanSoFar || param->CastTo() || param->OperatorTyped()) return;
-    // A class of the run named alone as an argument is a class reference.
+    // A class of the run named alone as an argument is a class reference
+    // (Self, which the lookup gives as its class, is the object).
     if (Element != nullptr && Element->IsExactlyType() && Element->Declared() && param->Objs().empty() &&
+        !SameTextAscii(FContext->CurrSymbol(), "Self") &&
         param->ResultingType() == nullptr && FContext->PrevToken() != toDot &&
         (FContext->CurrToken() == toComma || FContext->CurrToken() == toRightPar) &&
         static_cast<TPascalType*>(Element)->PasTypeKind() == ktClass)

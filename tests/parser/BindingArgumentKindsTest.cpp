@@ -407,12 +407,14 @@ type
     function RegisterOperator(aToken: Integer; aExprClass: TBinaryOpExprClass): Pointer; overload; {d1}
     function RegisterOperator(aToken: Integer; aExprClass: TAssignExprClass): Pointer; overload; {d2}
     function RegisterOperator(aToken: Integer; funcSymbol: TFuncSymbol): Pointer; overload; {d3}
+    function RegisterOperator(aToken: Integer; owner: TOperators): Pointer; overload; {d4}
     procedure Run(relExpr: TRelOpExprClass; assignExpr: TAssignExprClass; func: TFuncSymbol);
   end;
 implementation
 function TOperators.RegisterOperator(aToken: Integer; aExprClass: TBinaryOpExprClass): Pointer; begin Result := nil; end;
 function TOperators.RegisterOperator(aToken: Integer; aExprClass: TAssignExprClass): Pointer; begin Result := nil; end;
 function TOperators.RegisterOperator(aToken: Integer; funcSymbol: TFuncSymbol): Pointer; begin Result := nil; end;
+function TOperators.RegisterOperator(aToken: Integer; owner: TOperators): Pointer; begin Result := nil; end;
 procedure TOperators.Run(relExpr: TRelOpExprClass; assignExpr: TAssignExprClass; func: TFuncSymbol);
 begin
   RegisterOperator(1, TAddExpr); {u1}
@@ -422,13 +424,52 @@ begin
   RegisterOperator(1, assignExpr); {u5}
   RegisterOperator(1, func); {u6}
   RegisterOperator(1, TFuncSymbol.Create); {u7}
+  RegisterOperator(1, Self); {u8}
 end;
 end.
 )",
      {{"RegisterOperator", "d1", "u1"}, {"RegisterOperator", "d2", "u2"}, {"!RegisterOperator", "d1", "u2"},
       {"RegisterOperator", "d2", "u3"}, {"!RegisterOperator", "d1", "u3"}, {"RegisterOperator", "d1", "u4"},
       {"RegisterOperator", "d2", "u5"}, {"!RegisterOperator", "d1", "u5"}, {"RegisterOperator", "d3", "u6"},
-      {"RegisterOperator", "d3", "u7"}}},
+      {"RegisterOperator", "d3", "u7"}, {"RegisterOperator", "d4", "u8"}}},
+    {"SelfAndObjectsAreNoClassReferences",
+     {},
+     R"(unit Main;
+interface
+uses Classes;
+type
+  TIdPort = Word;
+  TIdTCPConnection = class end;
+  TIdSASLEntries = class
+    procedure LoginSASL(const ACmd, AHost: String; const APort: TIdPort; const AProtocolName: String; {d1}
+      const AOkReplies, AContinueReplies: array of string; AClient : TIdTCPConnection;
+      ACapaReply : TStrings; const AAuthString : String = 'AUTH'; ACanAttemptIR: Boolean = True); overload;
+    procedure LoginSASL(const ACmd, AHost, AProtocolName, AServiceName: String; {d2}
+      const AOkReplies, AContinueReplies: array of string; AClient : TIdTCPConnection;
+      ACapaReply : TStrings; const AAuthString : String = 'AUTH'; ACanAttemptIR: Boolean = True); overload;
+  end;
+  TIdDICT = class(TIdTCPConnection)
+    FHost: string;
+    FPort: TIdPort;
+    FCapabilities: TStrings;
+    FSASLMechanisms: TIdSASLEntries;
+    procedure Connect;
+  end;
+implementation
+procedure TIdSASLEntries.LoginSASL(const ACmd, AHost: String; const APort: TIdPort; const AProtocolName: String;
+  const AOkReplies, AContinueReplies: array of string; AClient : TIdTCPConnection;
+  ACapaReply : TStrings; const AAuthString : String; ACanAttemptIR: Boolean); begin end;
+procedure TIdSASLEntries.LoginSASL(const ACmd, AHost, AProtocolName, AServiceName: String;
+  const AOkReplies, AContinueReplies: array of string; AClient : TIdTCPConnection;
+  ACapaReply : TStrings; const AAuthString : String; ACanAttemptIR: Boolean); begin end;
+procedure TIdDICT.Connect;
+begin
+  FSASLMechanisms.LoginSASL('SASLAUTH', FHost, FPort, 'dict', ['230'], ['330'], Self, FCapabilities, ''); {u1}
+  FSASLMechanisms.LoginSASL('SASLAUTH', FHost, 'dict', 'svc', ['230'], ['330'], Self, FCapabilities); {u2}
+end;
+end.
+)",
+     {{"LoginSASL", "d1", "u1"}, {"!LoginSASL", "d2", "u1"}, {"LoginSASL", "d2", "u2"}, {"!LoginSASL", "d1", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ClassReferences, BindingArgumentKinds, ::testing::ValuesIn(kClassReferences), TitleOf);
 
