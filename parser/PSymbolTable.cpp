@@ -58,6 +58,12 @@ void TSymbolTable::AddSymbol(TAbsElement* Obj) {
         const TModIndex existingModule = existing->GetModuleIndex();
         if (existingModule == FModIndex) return;
         if (Obj->GetModuleIndex() == existingModule) return;
+        // A type a later unit only names (DWORD in a parameter list, its
+        // unit outside the run) is no declaration of that unit: it does not
+        // hide the type an earlier unit of the run declares.
+        if (Obj->IsExactlyType() && !Obj->Declared() && !Obj->PreDefined() && existing->IsExactlyType() &&
+            existing->Declared() && existingModule >= 0)
+            return;
     }
     SetEntry(Obj->NameKey(), Obj);
     if (Obj->GetModuleIndex() != FModIndex && FOutsideNames.contains(Obj->NameKey()))

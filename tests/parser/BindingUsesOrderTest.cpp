@@ -139,5 +139,52 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(LaterOutsideUnit, BindingUsesOrder, ::testing::ValuesIn(kLaterOutsideUnit), TitleOf);
 
+// A type a later unit only names, in a parameter list, its own unit being
+// outside the run (DWORD of System.Types), is no declaration of that unit:
+// the type an earlier unit of the run declares stays the one meant, in a
+// cast, a declaration and an argument.
+constexpr const char* kJitUnit = R"(unit dwsJIT;
+interface
+type
+  DWORD = Cardinal; {d1}
+implementation
+end.
+)";
+constexpr const char* kIntrinsicsUnit = R"(unit dwsJITx86Intrinsics;
+interface
+uses System.Types, System.SysUtils;
+type
+  TgpRegister = (gprEAX, gprEDX);
+  Tx86_Platform_WriteOnlyStream = class
+    procedure _mov_reg_dword(reg : TgpRegister; imm : DWORD);
+  end;
+implementation
+procedure Tx86_Platform_WriteOnlyStream._mov_reg_dword(reg : TgpRegister; imm : DWORD); begin end;
+end.
+)";
+const TBindCase kNamedOnly[] = {
+    {"TypeALaterUnitOnlyNames",
+     {{"dwsJIT.pas", kJitUnit}, {"dwsJITx86Intrinsics.pas", kIntrinsicsUnit}},
+     R"(unit Main;
+interface
+uses System.Classes, Winapi.Windows, dwsJIT, dwsJITx86Intrinsics;
+type
+  TdwsJITx86 = class
+    x86: Tx86_Platform_WriteOnlyStream;
+    procedure _DoStep(expr: TObject);
+  end;
+implementation
+procedure TdwsJITx86._DoStep(expr: TObject);
+var D: DWORD; {u1}
+begin
+  D := DWORD(expr); {u2}
+  x86._mov_reg_dword(gprEDX, DWORD(expr)); {u3}
+end;
+end.
+)",
+     {{"DWORD", "d1", "u1"}, {"DWORD", "d1", "u2"}, {"DWORD", "d1", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(NamedOnly, BindingUsesOrder, ::testing::ValuesIn(kNamedOnly), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
