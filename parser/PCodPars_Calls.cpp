@@ -418,6 +418,14 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
             param->ResultingType() != nullptr && !param->CastTo())
             ResultType = OutsideCollectionMemberElement(const_cast<TPascalType*>(param->ResultingType()),
                                                         FContext->CurrSymbol(), FContext->CurrToken() == toLeftBrack);
+        // EScriptError.CreateFmt(..): a constructor that a class of the run
+        // named before the dot inherits from its ancestor outside the run.
+        if (TAbsBaseElement* before = FContext->LastFound();
+            ResultType == nullptr && Element == nullptr && FContext->PrevToken() == toDot &&
+            param->ResultingType() == nullptr && param->Objs().empty() && before != nullptr &&
+            before->IsExactlyType() && before->Declared() &&
+            static_cast<TPascalType*>(before)->PasTypeKind() == ktClass)
+            ResultType = OutsideValueType(FContext->CurrSymbol(), static_cast<TPascalType*>(before));
         if (ResultType == nullptr && (FContext->PrevToken() != toDot || param->ResultingType() != nullptr))
             ResultType = OutsideValueType(FContext->CurrSymbol(),
                                           FContext->PrevToken() == toDot ? param->ResultingType() : nullptr);
@@ -511,6 +519,7 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
         param->SetResultingType(static_cast<TPascalType*>(Element));
     else if (TPascalType* typecast = FContext->CurrTypecast())
         param->SetResultingType(typecast);
+
     else if (Element != nullptr && Element->IsExactlyType() && FContext->CurrToken() == toLeftPar &&
              param->Objs().empty()) {
         // Byte(4): the argument is of the type it is cast to.

@@ -131,7 +131,10 @@ TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalT
             const std::string outside = TSymbolFinder::OutsideClassName(Before);
             if (outside.empty()) return nullptr;
             const std::string_view type = OutsideMemberType(outside, Name);
-            return type == "constructor" ? nullptr : OutsideTypeNamed(type);
+            // EScriptError.CreateFmt(..), a constructor it inherits from
+            // Exception, makes an EScriptError.
+            if (type == "constructor") return const_cast<TPascalType*>(Before);
+            return OutsideTypeNamed(type);
         }
         // P.Name with P a pointer to a record (PTypeInfo): the record's.
         if (Before->PasTypeKind() == ktPointer && Before->BaseType() != nullptr && !Before->BaseType()->Declared())

@@ -473,5 +473,43 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(ClassReferences, BindingArgumentKinds, ::testing::ValuesIn(kClassReferences), TitleOf);
 
+// A constructor that a class of the run inherits from its ancestor outside
+// the run (Exception's Create, CreateFmt) makes an object of that class:
+// the overload taking one is called, not left undecided.
+const TBindCase kInheritedConstructors[] = {
+    {"ExceptionMadeByAnInheritedConstructor",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils;
+type
+  EScriptError = class(Exception) end;
+  EScriptErrorClass = class of EScriptError;
+  TExprBase = class
+    procedure RaiseScriptError(exec: TObject; e: EScriptError); overload; {d1}
+    procedure RaiseScriptError(exec: TObject); overload;
+    procedure RaiseScriptError(exec: TObject; const msg: String); overload; {d2}
+    procedure RaiseScriptError(exec: TObject; exceptClass: EScriptErrorClass; const msg: String); overload;
+    procedure Run(exec: TObject; count: Integer);
+  end;
+implementation
+procedure TExprBase.RaiseScriptError(exec: TObject; e: EScriptError); begin end;
+procedure TExprBase.RaiseScriptError(exec: TObject); begin end;
+procedure TExprBase.RaiseScriptError(exec: TObject; const msg: String); begin end;
+procedure TExprBase.RaiseScriptError(exec: TObject; exceptClass: EScriptErrorClass; const msg: String); begin end;
+procedure TExprBase.Run(exec: TObject; count: Integer);
+begin
+  RaiseScriptError(exec, EScriptError.CreateFmt('%d', [count])); {u1}
+  RaiseScriptError(exec, EScriptError.Create('x')); {u2}
+  RaiseScriptError(exec, EScriptError.ClassName); {u3}
+end;
+end.
+)",
+     {{"RaiseScriptError", "d1", "u1"}, {"RaiseScriptError", "d1", "u2"}, {"!RaiseScriptError", "d2", "u2"},
+      {"RaiseScriptError", "d2", "u3"}, {"!RaiseScriptError", "d1", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(InheritedConstructors, BindingArgumentKinds, ::testing::ValuesIn(kInheritedConstructors),
+                         TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
