@@ -175,7 +175,26 @@ bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method
     TPascalType* cls = nullptr;
     if (!FindSoleImplementingClass(static_cast<const TPascalType*>(b->Owner()), *b->Run()->AllIds().TypesList, cls))
         return false;
+    // A method resolution clause (function IPool.Create = CreateData) names
+    // the method that implements it, in the class or an ancestor; a method
+    // of the interface's own name is left to the lookup below, whose
+    // overloads the arguments then choose among.
+    const TAbsTypedElement* t = cls;
+    for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < 64; ++depth, t = t->Owner())
+        for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
+            if (m == nullptr || m->NameKey() == b->NameKey()) continue;
+            const auto* proc = ElemCast<TPascalStrucProcedure>(m);
+            const auto* func = ElemCast<TPascalStrucFunction>(m);
+            if ((proc != nullptr && proc->ImplInterfaceProcedure() == b) ||
+                (func != nullptr && func->ImplInterfaceFunction() == b)) {
+                method = static_cast<TAbsSubprog*>(m);
+                return true;
+            }
+        }
     method = ElemCast<TAbsSubprog>(cls->GetTypeMember(b->NameKey(), nullptr, nullptr, true, -1, false));
+    // A constructor of the name (TObject.Create, where the clause renames
+    // the interface's function Create) implements no method of an interface.
+    if (method != nullptr && method->IsExactlyConstructor()) method = nullptr;
     return method != nullptr;
 }
 

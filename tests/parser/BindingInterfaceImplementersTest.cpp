@@ -428,5 +428,61 @@ const TBindCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Listing, BindingInterfaceImplementers, ::testing::ValuesIn(kCases),
                          [](const auto& Info) { return std::string(Info.param.Title); });
 
+// The one class listing an interface implements its function Create
+// through a method resolution clause (function IDataContextPool.Create =
+// CreateData): a call through the interface is CreateData, never a
+// constructor Create the class has from TObject.
+constexpr const char* kDataContextUnit = R"(unit dwsDataContext;
+interface
+type
+  TData = array of Variant;
+  TDataContext = class end;
+  IDataContextPool = interface
+    function Create(const aData : TData; anAddr : NativeInt) : TDataContext; {d1}
+    procedure Cleanup; {d2}
+  end;
+  TDataContextPool = class (TInterfacedObject, IDataContextPool)
+  protected
+    procedure Cleanup; {d3}
+    function CreateData(const aData : TData; anAddr : NativeInt) : TDataContext; {d4}
+    function IDataContextPool.Create = CreateData;
+  end;
+implementation
+procedure TDataContextPool.Cleanup; begin end;
+function TDataContextPool.CreateData(const aData : TData; anAddr : NativeInt) : TDataContext; begin Result := nil; end;
+end.
+)";
+const TBindCase kResolutionClauses[] = {
+    {"MethodResolutionClauseOfTheOneClass",
+     {{"dwsDataContext.pas", kDataContextUnit}},
+     R"(unit Main;
+interface
+uses dwsDataContext;
+type
+  TStackMixIn = record
+    FDataPtrPool : IDataContextPool;
+    FData : TData;
+    FBasePointer : Integer;
+    property Data : TData read FData;
+    property BasePointer : Integer read FBasePointer;
+    procedure InitBaseDataPtr(var dataPtr : TDataContext; addr : Integer);
+    procedure Clear;
+  end;
+implementation
+procedure TStackMixIn.InitBaseDataPtr(var dataPtr : TDataContext; addr : Integer);
+begin
+   dataPtr:=FDataPtrPool.Create(Data, BasePointer+addr); {u1}
+end;
+procedure TStackMixIn.Clear;
+begin
+  FDataPtrPool.Cleanup; {u2}
+end;
+end.
+)",
+     {{"CreateData", "d4", "u1"}, {"!Create", "d1", "u1"}, {"Cleanup", "d3", "u2"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ResolutionClauses, BindingInterfaceImplementers, ::testing::ValuesIn(kResolutionClauses),
+                         [](const auto& Info) { return std::string(Info.param.Title); });
+
 }  // namespace
 }  // namespace orl::testing_parser
