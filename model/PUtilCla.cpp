@@ -175,10 +175,9 @@ bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method
     TPascalType* cls = nullptr;
     if (!FindSoleImplementingClass(static_cast<const TPascalType*>(b->Owner()), *b->Run()->AllIds().TypesList, cls))
         return false;
-    // A method resolution clause (function IPool.Create = CreateData) names
-    // the method that implements it, in the class or an ancestor; a method
-    // of the interface's own name is left to the lookup below, whose
-    // overloads the arguments then choose among.
+    // A method the class implements through a resolution clause under
+    // another name (function IPool.Create = CreateData): the call keeps the
+    // interface's method, the one its name names.
     const TAbsTypedElement* t = cls;
     for (int depth = 0; t != nullptr && t->IsExactlyType() && depth < 64; ++depth, t = t->Owner())
         for (TAbsBaseElement* m : static_cast<const TPascalType*>(t)->Members().Items()) {
@@ -186,10 +185,8 @@ bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method
             const auto* proc = ElemCast<TPascalStrucProcedure>(m);
             const auto* func = ElemCast<TPascalStrucFunction>(m);
             if ((proc != nullptr && proc->ImplInterfaceProcedure() == b) ||
-                (func != nullptr && func->ImplInterfaceFunction() == b)) {
-                method = static_cast<TAbsSubprog*>(m);
-                return true;
-            }
+                (func != nullptr && func->ImplInterfaceFunction() == b))
+                return false;
         }
     method = ElemCast<TAbsSubprog>(cls->GetTypeMember(b->NameKey(), nullptr, nullptr, true, -1, false));
     // A constructor of the name (TObject.Create, where the clause renames

@@ -430,8 +430,9 @@ INSTANTIATE_TEST_SUITE_P(Listing, BindingInterfaceImplementers, ::testing::Value
 
 // The one class listing an interface implements its function Create
 // through a method resolution clause (function IDataContextPool.Create =
-// CreateData): a call through the interface is CreateData, never a
-// constructor Create the class has from TObject.
+// CreateData): a call through the interface stays the interface's Create,
+// the method its name names, never a constructor Create the class has from
+// TObject; its other methods are still the class's.
 constexpr const char* kDataContextUnit = R"(unit dwsDataContext;
 interface
 type
@@ -479,7 +480,7 @@ begin
 end;
 end.
 )",
-     {{"CreateData", "d4", "u1"}, {"!Create", "d1", "u1"}, {"Cleanup", "d3", "u2"}}},
+     {{"Create", "d1", "u1"}, {"!CreateData", "d4", "u1"}, {"Cleanup", "d3", "u2"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ResolutionClauses, BindingInterfaceImplementers, ::testing::ValuesIn(kResolutionClauses),
                          [](const auto& Info) { return std::string(Info.param.Title); });
