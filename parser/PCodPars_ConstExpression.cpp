@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
@@ -275,6 +276,14 @@ public:
     }
     int TakeBinary() {
         EndOperand();
+        // A name and an integer literal joined by an operator (WM_USER + 1,
+        // EXIT_INTERNAL + 2): the literal gives the value no kind, and the
+        // first name's type stays the value's.
+        TToken next = toNone;
+        P.FStatementBuf->PeekNext(next);
+        FOffset = FAtNameOperator && next == toInteger ? (FFirstAtOperator ? TOffset::OfFirst : TOffset::OfName)
+                                                       : TOffset::None;
+        FAtNameOperator = FFirstAtOperator = false;
         TakeOperator();
         return 0;
     }
@@ -321,15 +330,20 @@ public:
                 StringLiteral(token);
                 Take();
                 return Tail();
-            case toInteger:
-                FKindOfLiteral = UnknownKind();
-                if (FKindOfLiteral)
-                    FConstant->SetPasTypeKind(
-                        GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
+            case toInteger: {
+                const TOffset offset = std::exchange(FOffset, TOffset::None);
+                if (offset == TOffset::None) {
+                    FKindOfLiteral = UnknownKind();
+                    if (FKindOfLiteral)
+                        FConstant->SetPasTypeKind(
+                            GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
+                }
                 FValue.AddOperand(ctx.CurrTokenString());
-                if (FKindOfLiteral) FLiteralText = FValue.Text();
+                if (offset == TOffset::None && FKindOfLiteral) FLiteralText = FValue.Text();
+                if (offset == TOffset::OfFirst) FValueEnd = FValue.Text().size();
                 Take();
                 return Tail();
+            }
             case toFloat:
                 if (UnknownKind()) FConstant->SetPasTypeKind(ktFloat);
                 FValue.AddOperand(ctx.CurrTokenString());
@@ -541,9 +555,7 @@ private:
         if (first && found != nullptr) FValueType = ValueTypeOf(found);
         // The designator's tokens as written (A.B, TFoo(X)); the name
         // alone when the buffer was refilled meanwhile.
-        // A designator that ends at an integer has read it (ReadNextToken set).
-        const bool readPast = ctx.ReadNextToken();
-        const int endIndex = P.FStatementBuf->CurrIndex() + (readPast ? 1 : 0);
+        const int endIndex = P.FStatementBuf->CurrIndex();
         if (endIndex > startIndex && P.FStatementBuf->TextAt(startIndex) == written) {
             for (int i = startIndex; i < endIndex; ++i)
                 FValue.AddDesignatorToken(P.Run(), P.FStatementBuf->TokenAt(i),
@@ -552,7 +564,14 @@ private:
             FValue.AddOperand(written);
         }
         if (first) FValueEnd = FValue.Text().size();
-        if (readPast) Take();
+        switch (ctx.CurrToken()) {
+        case toDiv: case toMultiply: case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            FAtNameOperator = true;
+            FFirstAtOperator = first;
+            break;
+        default:
+            break;
+        }
     }
 
     void StringLiteral(TToken Token) {
@@ -613,6 +632,12 @@ private:
     // kind.
     bool FKindOfLiteral = false;
     std::string FLiteralText;
+    // A designator ended at an operator (the first of the value), and the
+    // integer literal after that operator.
+    bool FAtNameOperator = false;
+    bool FFirstAtOperator = false;
+    enum class TOffset : std::uint8_t { None, OfName, OfFirst };
+    TOffset FOffset = TOffset::None;
 };
 
 void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,

@@ -248,10 +248,6 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toRightBrack:
         case toSemicolon:
         case toDoubleDot: {
-            if (FormatArgs && token == toInteger) {
-                FSegment.Tokens.push_back(toInteger);
-                FSegment.Objs.push_back(nullptr);
-            }
             if (token == toDoubleDot && ctx.PendingIds()) ctx.PendingIds()->Clear();
             if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
             if (token == toLeftBrack) {
@@ -560,10 +556,8 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toPlus:
         case toMinus:
         case toRightChevron:
-            if (FormatArgs && token != toRightChevron && token != toLeftChevron) {
-                FSegment.Tokens.push_back(token);
-                FSegment.Objs.push_back(nullptr);
-            }
+            // An operator ends the designator; what reads the expression
+            // reads the operator and the operand after it.
             if (ctx.AnyTypecast() && IsOperatorToken(token)) ctx.TypecastIsExpression();
             if (st.AfterGenericArgs) {
                 ctx.SetReadNextToken(false);
@@ -572,20 +566,6 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
             }
             if (st.Resolving) {
                 if (!keepBareCall()) resolve();
-                TToken next = toNone;
-                FStatementBuf->PeekNext(next);
-                if (next == toInteger) {
-                    GetNextToken();
-                    // The literal is read here, not by the expression: it
-                    // still counts among the code's literal numbers.
-                    IParserServices* services = ParserServices(FRun);
-                    if (ctx.MajorCodeType() == ctCode && ctx.CurrTokenString() != "0" && FSrcMod != nullptr &&
-                        services != nullptr && services->LocIsReported(Location()))
-                        RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
-                    // The next step looks at the integer and ends there.
-                    ctx.SetReadNextToken(false);
-                    break;
-                }
             } else {
                 st.AfterDot = false;
                 ctx.SetLastFound(nullptr);

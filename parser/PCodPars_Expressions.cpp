@@ -344,6 +344,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     // What integer arithmetic makes of the argument (R - P.Smear of two
     // Bytes is an Integer), once all of it is read.
     TArgumentArithmetic arithmetic;
+    bool relationAfterName = false;
     auto operand = [&]() {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
@@ -352,6 +353,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
         const std::size_t segmentLength = FSegment.Tokens.size();
         TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, formatArgs);
+        const int designatorEnd = FStatementBuf->CurrIndex();
         ctx.PopMinorCodeType(mtAfterAt);
         // False or Unassigned assigned to a field: an initialisation the
         // constructor's zeroed memory has done already.
@@ -411,10 +413,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         else
             arithmetic.Refuse();
         noteOperand(false);
-        // N / 2: the designator read the operator and the literal after it.
-        if (ctx.CurrToken() == toInteger && ctx.PrevToken() == toDiv) noteOperator(toDiv);
-        // (Box + 1), (Box > 1): so it did for any operator before a literal.
-        if (ctx.CurrToken() == toInteger && IsOperatorToken(ctx.PrevToken())) noteOperatorIn();
+        // N < 0 right after the name: the argument keeps the name's type.
+        if ((ctx.CurrToken() == toLeftChevron || ctx.CurrToken() == toRightChevron) &&
+            FStatementBuf->CurrIndex() == designatorEnd) {
+            TToken next = toNone;
+            FStatementBuf->PeekNext(next);
+            relationAfterName = next == toInteger;
+        }
     };
 
     // A parenthesised operand, as the climb reads it, is a frame of its own
@@ -445,6 +450,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     int steps = 0;
     const auto step = [&]() {
         ++steps;
+        const bool relation = std::exchange(relationAfterName, false);
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
@@ -564,18 +570,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 arithmetic.Operator();
             } else if (token == toInteger) {
                 arithmetic.Literal(ctx.CurrTokenString());
-                // R - 1: the name's designator read the operator.
-                const TToken before = ctx.PrevToken();
-                if (before == toPlus || before == toMinus || before == toMultiply) arithmetic.Operator();
-                if (before == toDiv) arithmetic.Refuse();
             } else {
                 arithmetic.Refuse();
             }
-            if (formatArgs && (token == toInteger || token == toFloat || token == toDiv)) appendToSegment(token, nullptr);
-            // An arithmetic operator after a name reaches the segment
-            // through the name's designator; after a literal or a closing
-            // parenthesis only here (1 + P is pointer arithmetic too).
-            if (formatArgs && !afterOperand && (token == toPlus || token == toMinus || token == toMultiply))
+            if (formatArgs && (token == toInteger || token == toFloat || token == toDiv || token == toMultiply ||
+                               token == toPlus || token == toMinus))
                 appendToSegment(token, nullptr);
             if (FReported) CheckZeroFieldInit();
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
@@ -593,10 +592,9 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if ((token == toInteger || token == toFloat) && literalOfPendingCall())
                 AddLiteralOverloadParam(token, ParamIndex);
             if (token == toInteger || token == toFloat) {
-                // N / 2: the name's designator read the operator.
-                if (ctx.PrevToken() == toDiv) noteOperator(toDiv);
                 noteOperand(true);
-            } else if (token != toDot && token != toDoubleDot) {
+            } else if (token != toDot && token != toDoubleDot &&
+                       !(relation && (token == toLeftChevron || token == toRightChevron))) {
                 noteOperator(token);
             }
             break;
