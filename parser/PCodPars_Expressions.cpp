@@ -59,8 +59,6 @@ public:
 
     TOperatorLevel BinaryLevel() const {
         if (AtEnd()) return TOperatorLevel::None;
-        // A reserved word after a dot names a member.
-        if (ctx.CurrToken() == toSymbol && ctx.PrevToken() == toDot) return TOperatorLevel::None;
         return BinaryLevelOf(ctx.CurrToken(), ctx.CurrKeyword());
     }
     int TakeBinary() {
@@ -71,7 +69,7 @@ public:
         if (AtEnd()) return false;
         const TToken token = ctx.CurrToken();
         const bool prefix = token == toPlus || token == toMinus || token == toAt ||
-                            (token == toSymbol && ctx.CurrKeyword() == sNot && ctx.PrevToken() != toDot);
+                            (token == toSymbol && ctx.CurrKeyword() == sNot);
         if (prefix) {
             FParser.CheckNestingRoom();
             FStep();
