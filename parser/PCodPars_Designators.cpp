@@ -321,11 +321,8 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())
                     IndexOverloadArgument(static_cast<TAbsBaseElement*>(st.Result), st.ParamIndex);
-            } else if (token == toRightBrack || token == toSemicolon) {
+            } else if (token == toRightBrack || token == toSemicolon || token == toInteger) {
                 ctx.SetReadNextToken(false);
-                done = true;
-                break;
-            } else if (token == toInteger) {
                 done = true;
                 break;
             }
