@@ -43,6 +43,24 @@ TOverloadCallIndex::TFirstParam ParamKey(const TAbsSubprog* Sub, int Position) {
     return {type, false, closed == nullptr ? 0 : ClosedOverloadType(closed) == TClosedKind::Record ? 1 : 2};
 }
 
+// Where the routines of a called name stand, in its kind's list and in its
+// siblings' list, and how many they are in all.
+struct TNamePositions {
+    TIdList* Lists[2];
+    const TIdPositions* Positions[2] = {nullptr, nullptr};
+    std::size_t Total = 0;
+};
+
+TNamePositions PositionsOfName(const TAbsSubprog* Called, TIdentifierLists& Ids) {
+    TNamePositions at{{SubprogKindList(Called, Ids), SubprogSiblingList(Called, Ids)}};
+    for (int l = 0; l < 2; ++l) {
+        if (at.Lists[l] == nullptr) continue;
+        at.Positions[l] = at.Lists[l]->PositionsWithKey(Called->NameKey());
+        if (at.Positions[l] != nullptr) at.Total += at.Positions[l]->size();
+    }
+    return at;
+}
+
 }  // namespace
 
 // The scoring below the passes that only drop takes the first candidate
@@ -69,16 +87,11 @@ TAbsSubprog* TCodeParser::ExactOverloadByIndex(const TOverloadCall& Call) {
         return nullptr;
     if (!std::all_of(params.begin(), params.end(), [](const auto& P) { return IsIndexableOverloadArgument(*P); }))
         return nullptr;
-    TIdentifierLists& ids = FRun.AllIds();
     const std::int32_t key = called->NameKey();
-    TIdList* lists[2] = {SubprogKindList(called, ids), SubprogSiblingList(called, ids)};
-    const TIdPositions* positions[2] = {nullptr, nullptr};
-    std::size_t total = 0;
-    for (int l = 0; l < 2; ++l) {
-        if (lists[l] == nullptr) continue;
-        positions[l] = lists[l]->PositionsWithKey(key);
-        if (positions[l] != nullptr) total += positions[l]->size();
-    }
+    const TNamePositions at = PositionsOfName(called, FRun.AllIds());
+    TIdList* const(&lists)[2] = at.Lists;
+    const TIdPositions* const(&positions)[2] = at.Positions;
+    const std::size_t total = at.Total;
     if (total == 0 || total < static_cast<std::size_t>(std::max(FRun.OverloadIndexMinSet, 0))) return nullptr;
 
     const auto exact = [&](const TAbsSubprog* Sub) { return OverloadTakesExactly(Sub, params); };
@@ -191,16 +204,11 @@ bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vecto
     int depth = 0;
     for (const TAbsTypedElement* o = called->Owner(); o != nullptr; o = o->Owner())
         if (!o->IsExactlyType() || ++depth > MaxOwnerChain) return false;
-    TIdentifierLists& ids = FRun.AllIds();
     const std::int32_t key = called->NameKey();
-    TIdList* lists[2] = {SubprogKindList(called, ids), SubprogSiblingList(called, ids)};
-    const TIdPositions* positions[2] = {nullptr, nullptr};
-    std::size_t total = 0;
-    for (int l = 0; l < 2; ++l) {
-        if (lists[l] == nullptr) continue;
-        positions[l] = lists[l]->PositionsWithKey(key);
-        if (positions[l] != nullptr) total += positions[l]->size();
-    }
+    const TNamePositions at = PositionsOfName(called, FRun.AllIds());
+    TIdList* const(&lists)[2] = at.Lists;
+    const TIdPositions* const(&positions)[2] = at.Positions;
+    const std::size_t total = at.Total;
     if (total == 0 || total < static_cast<std::size_t>(std::max(FRun.OverloadIndexMinSet, 0))) return false;
 
     const int keyed = std::min(numArgs, TOverloadCallIndex::Positions);

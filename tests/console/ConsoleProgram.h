@@ -41,6 +41,14 @@ inline void MarkAsSite(const std::string& Folder, const std::vector<std::string>
     WriteText(Folder + "/_Ortolane.site", text);
 }
 
+// The export's record of the element named Name, up to the next record.
+inline std::string ExportRecordOf(const std::string& Xml, const std::string& Name) {
+    const std::size_t at = Xml.find("<Name>" + Name + "</Name>");
+    if (at == std::string::npos) return {};
+    const std::size_t end = Xml.find("<Item kind=", at);
+    return Xml.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 struct TProgramResult {
     int ExitCode = -1;
     std::string Output;

@@ -13,14 +13,6 @@
 namespace orl::test {
 namespace {
 
-// The export's record of the element named Name, up to the next record.
-std::string RecordOf(const std::string& Xml, const std::string& Name) {
-    const std::size_t at = Xml.find("<Name>" + Name + "</Name>");
-    if (at == std::string::npos) return {};
-    const std::size_t end = Xml.find("<Item kind=", at);
-    return Xml.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
 TEST(ConstantDirectives, LibraryIsKeptFromDelphi6On) {
     TConsoleHome home;
     const std::string dir = home.Root + "/src";
@@ -50,14 +42,14 @@ end.
         ASSERT_EQ(r.ExitCode, 0) << t.Switch << "\n" << r.Output;
         const std::string xml = ReadFileBytes(home.Root + "/Out/Main/Main.xml");
         for (const char* name : {"Lib", "Both", "Typed"}) {
-            const std::string record = RecordOf(xml, name);
+            const std::string record = ExportRecordOf(xml, name);
             ASSERT_FALSE(record.empty()) << t.Switch << " " << name;
             EXPECT_EQ(record.find("<Item>Library</Item>") != std::string::npos, t.Kept)
                 << t.Switch << " " << name << ":\n" << record;
         }
         // The hint directives came with it.
-        EXPECT_EQ(RecordOf(xml, "Both").find("<Item>Platform</Item>") != std::string::npos, t.Kept) << t.Switch;
-        EXPECT_EQ(RecordOf(xml, "Plain").find("<Directives>"), std::string::npos) << t.Switch;
+        EXPECT_EQ(ExportRecordOf(xml, "Both").find("<Item>Platform</Item>") != std::string::npos, t.Kept) << t.Switch;
+        EXPECT_EQ(ExportRecordOf(xml, "Plain").find("<Directives>"), std::string::npos) << t.Switch;
     }
 }
 

@@ -14,14 +14,6 @@
 namespace orl::test {
 namespace {
 
-// The export's record of the element named Name, up to the next record.
-std::string RecordOf(const std::string& Xml, const std::string& Name) {
-    const std::size_t at = Xml.find("<Name>" + Name + "</Name>");
-    if (at == std::string::npos) return {};
-    const std::size_t end = Xml.find("<Item kind=", at);
-    return Xml.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
 TEST(ConstantOffset, TheNamesTypeStaysAndTheLiteralGivesNone) {
     TConsoleHome home;
     const std::string dir = home.Root + "/src";
@@ -58,7 +50,7 @@ end.
         {"Flag", "Signed 32-bit Integer"},
     };
     for (const auto& c : cases) {
-        const std::string record = RecordOf(xml, c.Name);
+        const std::string record = ExportRecordOf(xml, c.Name);
         ASSERT_FALSE(record.empty()) << c.Name;
         if (c.TypeName == nullptr)
             EXPECT_EQ(record.find("<TypeName>"), std::string::npos) << c.Name << ":\n" << record;
