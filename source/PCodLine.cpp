@@ -28,43 +28,50 @@ namespace orl {
 using namespace codelines;
 
 TCodeLines::~TCodeLines() = default;
+TCodeLines::TPassState::TPassState() = default;
+TCodeLines::TPassState::~TPassState() = default;
+
+const TCodeLines::TPassState& TCodeLines::NoPassState() {
+    static const TPassState none;
+    return none;
+}
 
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
-    if (FDirHandler != nullptr) FSettings.Compiler = FDirHandler->Compiler();
+    if (FDirHandler != nullptr) Pass().FSettings.Compiler = FDirHandler->Compiler();
 }
 
 TCodeLines::TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler, const TSourceRun& Run)
     : FSrcModule(ASrcModule), FDirHandler(ADirHandler) {
-    FSettings.Compiler = Run.Compiler;
-    FSettings.BreakOnMissingInc = Run.BreakOnMissingInc;
-    FSettings.SuppressedLines = Run.SuppressedLines;
-    FSettings.SuppressedLineMarker = Run.SuppressedLineMarker;
-    FSettings.Includes = Run.IncludeFiles();
+    Pass().FSettings.Compiler = Run.Compiler;
+    Pass().FSettings.BreakOnMissingInc = Run.BreakOnMissingInc;
+    Pass().FSettings.SuppressedLines = Run.SuppressedLines;
+    Pass().FSettings.SuppressedLineMarker = Run.SuppressedLineMarker;
+    Pass().FSettings.Includes = Run.IncludeFiles();
 }
 
 void TCodeLines::AddLine(std::string S, int FileIndex, int LineIndex, int Indent) {
-    FNumRawChars.push_back(Utf8CharCount(S));
-    TLineRef& r = FLines.emplace_back();
-    r.Own = &FOwnedStore.emplace_back(std::move(S));
+    Pass().FNumRawChars.push_back(Utf8CharCount(S));
+    TLineRef& r = Pass().FLines.emplace_back();
+    r.Own = &Pass().FOwnedStore.emplace_back(std::move(S));
     r.Owned = true;
-    FFileIndex.push_back(FileIndex);
-    FLineIndex.push_back(LineIndex);
-    FIndent.push_back(Indent);
+    Pass().FFileIndex.push_back(FileIndex);
+    Pass().FLineIndex.push_back(LineIndex);
+    Pass().FIndent.push_back(Indent);
 }
 
 void TCodeLines::AddSharedLine(std::string_view S, int FileIndex, int LineIndex, int Indent, int Chars) {
-    FNumRawChars.push_back(Chars >= 0 ? Chars : Utf8CharCount(S));
-    FLines.emplace_back();
+    Pass().FNumRawChars.push_back(Chars >= 0 ? Chars : Utf8CharCount(S));
+    Pass().FLines.emplace_back();
     SetView(Count() - 1, S);
-    FFileIndex.push_back(FileIndex);
-    FLineIndex.push_back(LineIndex);
-    FIndent.push_back(Indent);
+    Pass().FFileIndex.push_back(FileIndex);
+    Pass().FLineIndex.push_back(LineIndex);
+    Pass().FIndent.push_back(Indent);
 }
 
 void TCodeLines::AddSharedLines(const TLoadedText& Text, int First, int N, int FileIndex) {
     if (N <= 0) return;
-    const std::size_t at = FLines.size();
+    const std::size_t at = Pass().FLines.size();
     const std::size_t n = static_cast<std::size_t>(N);
     // The widest array is appended to, written once rather than zeroed first.
     const std::string_view* lines = Text.Lines.data() + First;
@@ -72,35 +79,35 @@ void TCodeLines::AddSharedLines(const TLoadedText& Text, int First, int N, int F
         TLineRef r;
         r.Text = lines[k].data();
         r.Size = static_cast<std::uint32_t>(lines[k].size());
-        FLines.push_back(r);
+        Pass().FLines.push_back(r);
     }
-    FFileIndex.resize(at + n, FileIndex);
-    FLineIndex.resize(at + n);
-    FIndent.resize(at + n);
-    FNumRawChars.resize(at + n);
+    Pass().FFileIndex.resize(at + n, FileIndex);
+    Pass().FLineIndex.resize(at + n);
+    Pass().FIndent.resize(at + n);
+    Pass().FNumRawChars.resize(at + n);
     const TLoadedText::TLineFacts* facts = Text.Facts.data() + First;
     for (std::size_t k = 0; k < n; ++k) {
-        FLineIndex[at + k] = First + static_cast<int>(k);
-        FIndent[at + k] = facts[k].Indent;
-        FNumRawChars[at + k] = facts[k].Chars;
+        Pass().FLineIndex[at + k] = First + static_cast<int>(k);
+        Pass().FIndent[at + k] = facts[k].Indent;
+        Pass().FNumRawChars[at + k] = facts[k].Chars;
     }
 }
 
 void TCodeLines::ReserveLines(int More) {
-    const std::size_t cap = FLines.capacity();
-    if (More <= 0 || FLines.size() + static_cast<std::size_t>(More) <= cap) return;
+    const std::size_t cap = Pass().FLines.capacity();
+    if (More <= 0 || Pass().FLines.size() + static_cast<std::size_t>(More) <= cap) return;
     // Room for the whole of a first file; an included one grows the arrays
     // at least twofold, as appends would.
     const std::size_t n = std::max(cap + static_cast<std::size_t>(More), 2 * cap);
-    FLines.reserve(n);
-    FFileIndex.reserve(n);
-    FLineIndex.reserve(n);
-    FIndent.reserve(n);
-    FNumRawChars.reserve(n + kSpareLines);  // the pass's spare entries fit without a move
+    Pass().FLines.reserve(n);
+    Pass().FFileIndex.reserve(n);
+    Pass().FLineIndex.reserve(n);
+    Pass().FIndent.reserve(n);
+    Pass().FNumRawChars.reserve(n + kSpareLines);  // the pass's spare entries fit without a move
 }
 
 void TCodeLines::KeepText(std::shared_ptr<const void> Text) {
-    if (Text && (FTexts.empty() || FTexts.back() != Text)) FTexts.push_back(std::move(Text));
+    if (Text && (Pass().FTexts.empty() || Pass().FTexts.back() != Text)) Pass().FTexts.push_back(std::move(Text));
 }
 
 void TCodeLines::KeepLoadedText(std::shared_ptr<const TLoadedText> Text) {
@@ -111,28 +118,28 @@ void TCodeLines::KeepLoadedText(std::shared_ptr<const TLoadedText> Text) {
 void TCodeLines::AddIncludeRun(int First, int Count, std::shared_ptr<const TLoadedText> Text, int FileLine) {
     if (Text && Count > 0 && First >= 0 && First + Count <= this->Count() && FileLine >= 0 &&
         FileLine + Count <= static_cast<int>(Text->Lines.size()) &&
-        (FIncludeRuns.empty() || FIncludeRuns.back().First + FIncludeRuns.back().Count <= First))
-        FIncludeRuns.push_back({First, Count, std::move(Text), FileLine});
+        (Pass().FIncludeRuns.empty() || Pass().FIncludeRuns.back().First + Pass().FIncludeRuns.back().Count <= First))
+        Pass().FIncludeRuns.push_back({First, Count, std::move(Text), FileLine});
 }
 
 void TCodeLines::SetView(int i, std::string_view S) {
-    TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    TLineRef& r = Pass().FLines[static_cast<std::size_t>(i)];
     r.Text = S.data();
     r.Size = static_cast<std::uint32_t>(S.size());
     r.Owned = false;
 }
 
 std::string& TCodeLines::Mut(int i) {
-    TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    TLineRef& r = Pass().FLines[static_cast<std::size_t>(i)];
     if (!r.Owned) {
-        r.Own = &FOwnedStore.emplace_back(r.Text, r.Size);
+        r.Own = &Pass().FOwnedStore.emplace_back(r.Text, r.Size);
         r.Owned = true;
     }
     return *r.Own;
 }
 
 void TCodeLines::KeepPart(int i, std::size_t From, std::size_t N) {
-    TLineRef& r = FLines[static_cast<std::size_t>(i)];
+    TLineRef& r = Pass().FLines[static_cast<std::size_t>(i)];
     if (r.Owned) {
         r.Own->erase(std::min(From + N, r.Own->size()));
         r.Own->erase(0, From);
@@ -142,7 +149,7 @@ void TCodeLines::KeepPart(int i, std::size_t From, std::size_t N) {
 }
 
 void TCodeLines::Blank(int i, std::size_t From, std::size_t To) {
-    if (!FLines[static_cast<std::size_t>(i)].Owned) {
+    if (!Pass().FLines[static_cast<std::size_t>(i)].Owned) {
         const std::string_view line = Line(i);
         if (From == 0 && To == line.size() && To <= kBlankRun) {
             SetView(i, std::string_view(BlankRun()).substr(0, To));
@@ -157,8 +164,8 @@ void TCodeLines::Blank(int i, std::size_t From, std::size_t To) {
 
 void TCodeLines::ReleaseBlankLines() {
     // Over the array itself: most lines are views, passed in a tight loop.
-    TLineRef* lines = FLines.data();
-    const std::size_t n = FLines.size();
+    TLineRef* lines = Pass().FLines.data();
+    const std::size_t n = Pass().FLines.size();
     for (std::size_t i = 0; i < n; ++i) {
         TLineRef& r = lines[i];
         if (!r.Owned || r.Own->size() > kBlankRun || r.Own->find_first_not_of(' ') != std::string::npos) continue;
@@ -173,8 +180,8 @@ void TCodeLines::ReleaseBlankLines() {
 
 void TCodeLines::FixLineInfo(int FileIndex) {
     for (int i = 0; i < Count(); ++i) {
-        FFileIndex[i] = FileIndex;
-        FLineIndex[i] = i;
+        Pass().FFileIndex[i] = FileIndex;
+        Pass().FLineIndex[i] = i;
     }
 }
 
@@ -192,7 +199,7 @@ int TCodeLines::GetFileIndex(int Index) const {
     }
     const TAt at = At(Index);
     if (at.Taken != nullptr) return at.Taken->FileIndex;
-    return at.K >= 0 && at.K < static_cast<int>(FFileIndex.size()) ? FFileIndex[static_cast<std::size_t>(at.K)] : -1;
+    return at.K >= 0 && at.K < static_cast<int>(Pass().FFileIndex.size()) ? Pass().FFileIndex[static_cast<std::size_t>(at.K)] : -1;
 }
 
 int TCodeLines::GetLineIndex(int Index) const {
@@ -202,14 +209,14 @@ int TCodeLines::GetLineIndex(int Index) const {
     }
     const TAt at = At(Index);
     if (at.Taken != nullptr) return at.Taken->Pass->FileLine + at.K;
-    return at.K >= 0 && at.K < static_cast<int>(FLineIndex.size()) ? FLineIndex[static_cast<std::size_t>(at.K)] : -1;
+    return at.K >= 0 && at.K < static_cast<int>(Pass().FLineIndex.size()) ? Pass().FLineIndex[static_cast<std::size_t>(at.K)] : -1;
 }
 
 int TCodeLines::GetIndent(int Index) const {
     if (FParseDataReleased) return 0;
     const TAt at = At(Index);
     if (at.Taken != nullptr) return at.Taken->Pass->Indent[static_cast<std::size_t>(at.K)];
-    return at.K >= 0 && at.K < static_cast<int>(FIndent.size()) ? FIndent[static_cast<std::size_t>(at.K)] : 0;
+    return at.K >= 0 && at.K < static_cast<int>(Pass().FIndent.size()) ? Pass().FIndent[static_cast<std::size_t>(at.K)] : 0;
 }
 
 int TCodeLines::FindFrom(int From, int FileIndex, int LineIndex, int& Stop) const {
@@ -217,7 +224,7 @@ int TCodeLines::FindFrom(int From, int FileIndex, int LineIndex, int& Stop) cons
     if (From < 0) From = 0;
     if (!FParseDataReleased) {
         const int held =
-            std::min(n, static_cast<int>(std::min(FFileIndex.size(), FLineIndex.size())) + FSharedLineCount);
+            std::min(n, static_cast<int>(std::min(Pass().FFileIndex.size(), Pass().FLineIndex.size())) + FSharedLineCount);
         for (int i = From; i < held; ++i) {
             if (GetFileIndex(i) != FileIndex) continue;
             const int line = GetLineIndex(i);
@@ -261,7 +268,7 @@ int TCodeLines::IndexOf(int FileIndex, int LineIndex) const {
     }
     if (FSharedLineCount == 0) {
         for (int i = 0; i < Count(); ++i)
-            if (FFileIndex[i] == FileIndex && FLineIndex[i] == LineIndex) return i;
+            if (Pass().FFileIndex[i] == FileIndex && Pass().FLineIndex[i] == LineIndex) return i;
         return -1;
     }
     // A shared stretch answers at once: its lines are one file's, one by one.
@@ -315,17 +322,17 @@ void TCodeLines::ReleaseComments() {
 }
 
 const TCodeLines::TIncludeRun* TCodeLines::IncludeRunAt(int i) const {
-    const auto run = std::upper_bound(FIncludeRuns.begin(), FIncludeRuns.end(), i,
+    const auto run = std::upper_bound(Pass().FIncludeRuns.begin(), Pass().FIncludeRuns.end(), i,
                                       [](int line, const TIncludeRun& r) { return line < r.First; });
-    if (run == FIncludeRuns.begin()) return nullptr;
+    if (run == Pass().FIncludeRuns.begin()) return nullptr;
     const TIncludeRun& r = *std::prev(run);
     return i < r.First + r.Count ? &r : nullptr;
 }
 
 bool TCodeLines::InSharedText(int i) const {
     const TIncludeRun* r = IncludeRunAt(i);
-    return r != nullptr && std::find(FSharedCommentSources.begin(), FSharedCommentSources.end(), r->Text) !=
-                               FSharedCommentSources.end();
+    return r != nullptr && std::find(Pass().FSharedCommentSources.begin(), Pass().FSharedCommentSources.end(), r->Text) !=
+                               Pass().FSharedCommentSources.end();
 }
 
 std::string_view TCodeLines::LoadedSuffix(int i, std::size_t N) const {
@@ -339,7 +346,7 @@ std::string_view TCodeLines::LoadedSuffix(int i, std::size_t N) const {
 
 bool TCodeLines::AddSharedComment(int Line, std::string_view Text) {
     if (Text.empty()) return false;
-    for (const std::shared_ptr<const TLoadedText>& source : FSharedCommentSources) {
+    for (const std::shared_ptr<const TLoadedText>& source : Pass().FSharedCommentSources) {
         if (!source->Holds(Text)) continue;
         if (std::find(FCommentSources.begin(), FCommentSources.end(), source) == FCommentSources.end())
             FCommentSources.push_back(source);
@@ -367,7 +374,7 @@ std::string_view TCodeLines::SharedOrOwnLine(int i) const {
         if (i < t->First + t->Count) return t->Pass->Lines[static_cast<std::size_t>(i - t->First)];
         own = i - t->SharedUpTo;
     }
-    const TLineRef& r = FLines[static_cast<std::size_t>(own)];
+    const TLineRef& r = Pass().FLines[static_cast<std::size_t>(own)];
     return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
 }
 
@@ -400,7 +407,7 @@ int TCodeLines::GetLOC(int Start, int Stop) const {
 
 int TCodeLines::GetChars(int Start, int Stop) const {
     // Counted while the lines' counts are held (none once released).
-    const int counts = FNumRawChars.empty() ? 0 : static_cast<int>(FNumRawChars.size()) + FSharedLineCount;
+    const int counts = Pass().FNumRawChars.empty() ? 0 : static_cast<int>(Pass().FNumRawChars.size()) + FSharedLineCount;
     Start = std::max(Start, 0);
     Stop = std::min({Stop, StatusCount() - 1, counts - 1});
     int n = 0;
@@ -410,21 +417,21 @@ int TCodeLines::GetChars(int Start, int Stop) const {
         if (at.Taken != nullptr) {
             if (IsLOC(at.Taken->Pass->Status[k])) n += at.Taken->Pass->RawChars[k];
         } else if (IsLOC(FStatus[k])) {
-            n += FNumRawChars[k];
+            n += Pass().FNumRawChars[k];
         }
     }
     return n;
 }
 
 int TCodeLines::GetNumCommentChars(int Start, int Stop) const {
-    const int counts = FNumCommentChars.empty() ? 0 : static_cast<int>(FNumCommentChars.size()) + FSharedLineCount;
+    const int counts = Pass().FNumCommentChars.empty() ? 0 : static_cast<int>(Pass().FNumCommentChars.size()) + FSharedLineCount;
     Start = std::max(Start, 0);
     Stop = std::min(Stop, counts - 1);
     int n = 0;
     for (int i = Start; i <= Stop; ++i) {
         const TAt at = At(i);
         const std::size_t k = static_cast<std::size_t>(at.K);
-        n += at.Taken != nullptr ? at.Taken->Pass->CommentChars[k] : FNumCommentChars[k];
+        n += at.Taken != nullptr ? at.Taken->Pass->CommentChars[k] : Pass().FNumCommentChars[k];
     }
     return n;
 }
@@ -450,8 +457,8 @@ void TCodeLines::ReleaseOwnParseData() {
     if (FParseDataReleased) return;
     FTotalChars = TotalChars();
     FTotalCommentChars = TotalCommentChars();
-    const int n = std::min({Count(), static_cast<int>(FFileIndex.size()) + FSharedLineCount,
-                            static_cast<int>(FLineIndex.size()) + FSharedLineCount});
+    const int n = std::min({Count(), static_cast<int>(Pass().FFileIndex.size()) + FSharedLineCount,
+                            static_cast<int>(Pass().FLineIndex.size()) + FSharedLineCount});
     for (int i = 0; i < n; ++i) {
         const int file = GetFileIndex(i), line = GetLineIndex(i);
         if (FLineRuns.empty() || file != FLineRuns.back().FileIndex ||
@@ -459,26 +466,19 @@ void TCodeLines::ReleaseOwnParseData() {
             FLineRuns.push_back({i, file, line});
     }
     FLineRuns.shrink_to_fit();
-    std::vector<int>().swap(FFileIndex);
-    std::vector<int>().swap(FLineIndex);
     FParseDataReleased = true;
     DropPlainDirectiveNotes();
     FComments.shrink_to_fit();
 
     // The texts: only their lengths are read from now on. What stays of the
     // passes is kept by the stretches taken from them.
-    FOwnSizes.reserve(FLines.size());
-    for (const TLineRef& r : FLines) FOwnSizes.push_back(r.Owned ? static_cast<std::uint32_t>(r.Own->size()) : r.Size);
-    FLinesElsewhere += static_cast<int>(FLines.size());
+    FOwnSizes.reserve(Pass().FLines.size());
+    for (const TLineRef& r : Pass().FLines) FOwnSizes.push_back(r.Owned ? static_cast<std::uint32_t>(r.Own->size()) : r.Size);
+    FLinesElsewhere += static_cast<int>(Pass().FLines.size());
     FTextsReleased = true;
-    std::vector<TLineRef>().swap(FLines);
-    FOwnedStore.Release();
-    std::vector<std::shared_ptr<const void>>().swap(FTexts);
-    std::vector<int>().swap(FIndent);
-    std::vector<int>().swap(FNumRawChars);
-    std::vector<int>().swap(FNumCommentChars);
-    TScopedEnumsArray().swap(FScopedEnums);
-    std::vector<TIncludeRun>().swap(FIncludeRuns);
+    // The lines' texts, indents, character counts, scoped-enumeration flags
+    // and include runs go with the rest of the pass state.
+    FPass.reset();
 }
 
 bool TCodeLines::IsBlankLine(int Index) const { return InRange(Index) && Status(Index) == stBlank; }
@@ -512,10 +512,10 @@ bool TCodeLines::ReportSectionIsSuppressed(int LineIndex, TZelReport Report, TZe
 }
 
 bool TCodeLines::ScopedEnums(int LineIndex) const {
-    if (FScopedEnums.empty()) return false;  // released
+    if (Pass().FScopedEnums.empty()) return false;  // released
     const TAt at = At(LineIndex);
     if (at.Taken != nullptr) return at.Taken->Pass->ScopedEnums[static_cast<std::size_t>(at.K)];
-    return at.K >= 0 && at.K < static_cast<int>(FScopedEnums.size()) && FScopedEnums[static_cast<std::size_t>(at.K)];
+    return at.K >= 0 && at.K < static_cast<int>(Pass().FScopedEnums.size()) && Pass().FScopedEnums[static_cast<std::size_t>(at.K)];
 }
 
 // ---------------------------------------------------------------------------
@@ -527,7 +527,7 @@ void TCodeLines::LoadFromText(std::string_view Text) {
     const char* p = Text.data();
     const char* const end = p + Text.size();
     int lineIndex = Count();
-    FLines.reserve(FLines.size() + Text.size() / 32 + 1);
+    Pass().FLines.reserve(Pass().FLines.size() + Text.size() / 32 + 1);
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const char* lineEnd = lf != nullptr ? lf : end;

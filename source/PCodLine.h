@@ -128,7 +128,7 @@ public:
     // The same with the settings of the run the module belongs to.
     TCodeLines(ICodeLinesModule* ASrcModule, TDirectiveHandler* ADirHandler, const TSourceRun& Run);
 
-    TCodeLinesSettings& Settings() { return FSettings; }
+    TCodeLinesSettings& Settings() { return Pass().FSettings; }
 
     ~TCodeLines();
 
@@ -162,7 +162,7 @@ public:
     void ConcludeAdding();
     void FixLineInfo(int FileIndex);
 
-    int Count() const { return static_cast<int>(FLines.size()) + FLinesElsewhere; }
+    int Count() const { return static_cast<int>(Pass().FLines.size()) + FLinesElsewhere; }
     // How many of the lines are read from a line pass that other modules
     // share (see ReleaseParseData): none until the pass is over.
     int SharedLineCount() const { return FSharedLineCount; }
@@ -281,7 +281,7 @@ private:
     };
     std::string_view Line(int i) const {
         if (FLinesElsewhere != 0) return SharedOrOwnLine(i);
-        const TLineRef& r = FLines[static_cast<std::size_t>(i)];
+        const TLineRef& r = Pass().FLines[static_cast<std::size_t>(i)];
         return r.Owned ? std::string_view(*r.Own) : std::string_view(r.Text, r.Size);
     }
     void SetView(int i, std::string_view S);
@@ -348,6 +348,40 @@ private:
     template <class Pred>
     int CountStatus(int Start, int Stop, Pred pred) const;
 
+    // What only adding the lines, their pass and the parser read: made on
+    // first use and dropped with the module's own parse data, so that a
+    // parsed module keeps none of it (a run may hold thousands of modules).
+    struct TPassState {
+        TPassState();
+        ~TPassState();
+        TCodeLinesSettings FSettings;
+        std::vector<int> FFileIndex;
+        std::vector<int> FLineIndex;
+        std::vector<int> FIndent;
+        std::vector<int> FNumCommentChars;
+        std::vector<int> FNumRawChars;
+        TScopedEnumsArray FScopedEnums;
+        std::vector<TLineRef> FLines;
+        TStableStrings FOwnedStore;
+        std::vector<std::shared_ptr<const void>> FTexts;
+        std::vector<TIncludeRun> FIncludeRuns;
+        std::vector<std::shared_ptr<const TLoadedText>> FSharedCommentSources;  // the cached texts the pass met
+        std::unique_ptr<TLexLine> FLex;
+        bool FScopedEnumsOn = false;
+        // A directive of the scanned include run named a file for the module:
+        // the run's outcome is not the same for every module.
+        bool FPassSpoiled = false;
+    };
+    std::unique_ptr<TPassState> FPass;
+    // Kept until ReleaseParseData: modules still to be loaded read their line facts.
+    std::vector<std::shared_ptr<const TLoadedText>> FLoadedTexts;
+    // Once dropped, the pass state reads as an empty one.
+    static const TPassState& NoPassState();
+    TPassState& Pass() {
+        if (!FPass) FPass = std::make_unique<TPassState>();
+        return *FPass;
+    }
+    const TPassState& Pass() const { return FPass ? *FPass : NoPassState(); }
     std::vector<TCodeComment> FComments;
     TStableStrings FCommentTexts;  // the texts of comments found by this pass
     void AddComment(int Line, std::string Text) { FComments.push_back({Line, FCommentTexts.emplace_back(std::move(Text))}); }
@@ -364,19 +398,10 @@ private:
     // Whether line i is a line of a cached include file's text.
     bool InSharedText(int i) const;
     std::shared_ptr<TSharedCommentTexts> FSharedComments;  // the store comments of several lines point into
-    std::vector<std::shared_ptr<const TLoadedText>> FSharedCommentSources;  // the cached texts the pass met
     std::vector<std::shared_ptr<const TLoadedText>> FCommentSources;        // the ones comments point into
     ICodeLinesModule* FSrcModule;
     TDirectiveHandler* FDirHandler;
-    TCodeLinesSettings FSettings;
     TEncoding FEncoding = TEncoding::Ansi;
-    std::vector<int> FFileIndex;
-    std::vector<int> FLineIndex;
-    std::vector<int> FIndent;
-    std::vector<int> FNumCommentChars;
-    std::vector<int> FNumRawChars;
-    bool FScopedEnumsOn = false;
-    TScopedEnumsArray FScopedEnums;
     TCodeLineStatusArray FStatus;
     struct TDirectiveNote {
         int Line;
@@ -388,12 +413,7 @@ private:
     // Whether the listing needs no note of the line's directives: the line
     // is wholly active or wholly excluded.
     bool PlainDirectiveNote(const TDirectiveNote& N) const;
-    std::vector<TLineRef> FLines;
-    TStableStrings FOwnedStore;
-    std::vector<std::shared_ptr<const void>> FTexts;
     TSuppressedLineInfoArray FSuppressedLineInfoArray;
-    std::vector<TIncludeRun> FIncludeRuns;
-    std::vector<std::shared_ptr<const TLoadedText>> FLoadedTexts;
     // Once the parse data is released, the file and line indexes are held as
     // runs of consecutive lines of one file (a module has a few per file it
     // includes) instead of two numbers per line.
@@ -458,10 +478,6 @@ private:
     bool FParseDataReleased = false;
     int FTotalChars = 0;
     int FTotalCommentChars = 0;
-    std::unique_ptr<TLexLine> FLex;
-    // A directive of the scanned include run named a file for the module:
-    // the run's outcome is not the same for every module.
-    bool FPassSpoiled = false;
 };
 
 }  // namespace orl

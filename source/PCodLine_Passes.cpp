@@ -36,10 +36,10 @@ const TCodeLines::TTakenPass* TCodeLines::TakenPassBefore(int Index) const {
 bool TCodeLines::SameAsPass(const TTakenPass& Taken) const {
     const TIncludePass& pass = *Taken.Pass;
     if (Taken.First < 0 || Taken.Count != static_cast<int>(pass.Lines.size()) ||
-        Taken.First + Taken.Count > static_cast<int>(FLines.size()))
+        Taken.First + Taken.Count > static_cast<int>(Pass().FLines.size()))
         return false;
     for (int k = 0; k < Taken.Count; ++k) {
-        const TLineRef& r = FLines[static_cast<std::size_t>(Taken.First + k)];
+        const TLineRef& r = Pass().FLines[static_cast<std::size_t>(Taken.First + k)];
         const std::string_view p = pass.Lines[static_cast<std::size_t>(k)];
         if (r.Owned || r.Text != p.data() || r.Size != p.size()) return false;
     }
@@ -59,15 +59,15 @@ bool TCodeLines::SameAsStretch(const TTakenPass& Taken) const {
     if (pass.Status.size() != n || pass.CommentChars.size() != n || pass.ScopedEnums.size() != n ||
         pass.Indent.size() != n || pass.RawChars.size() != n)
         return false;
-    for (const std::size_t size : {FStatus.size(), FNumCommentChars.size(), FScopedEnums.size(), FFileIndex.size(),
-                                   FLineIndex.size(), FIndent.size(), FNumRawChars.size()})
+    for (const std::size_t size : {FStatus.size(), Pass().FNumCommentChars.size(), Pass().FScopedEnums.size(), Pass().FFileIndex.size(),
+                                   Pass().FLineIndex.size(), Pass().FIndent.size(), Pass().FNumRawChars.size()})
         if (size < first + n) return false;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = first + k;
-        if (FStatus[i] != pass.Status[k] || FNumCommentChars[i] != pass.CommentChars[k] ||
-            FScopedEnums[i] != pass.ScopedEnums[k] || FFileIndex[i] != FFileIndex[first] ||
-            FLineIndex[i] != pass.FileLine + static_cast<int>(k) || FIndent[i] != pass.Indent[k] ||
-            FNumRawChars[i] != pass.RawChars[k])
+        if (FStatus[i] != pass.Status[k] || Pass().FNumCommentChars[i] != pass.CommentChars[k] ||
+            Pass().FScopedEnums[i] != pass.ScopedEnums[k] || Pass().FFileIndex[i] != Pass().FFileIndex[first] ||
+            Pass().FLineIndex[i] != pass.FileLine + static_cast<int>(k) || Pass().FIndent[i] != pass.Indent[k] ||
+            Pass().FNumRawChars[i] != pass.RawChars[k])
             return false;
     }
     // The listing's notes of the stretch's directives.
@@ -104,8 +104,8 @@ void KeepOutside(V& Values, const std::vector<S>& Stretches) {
 }  // namespace
 
 void TCodeLines::ShareSameOutcomes() {
-    TIncludeFileCache* cache = FSettings.Includes;
-    if (cache == nullptr || FIncludeRuns.empty()) return;
+    TIncludeFileCache* cache = Pass().FSettings.Includes;
+    if (cache == nullptr || Pass().FIncludeRuns.empty()) return;
     const std::less<const char*> before;
     const std::string_view blanks = BlankRun();
     const auto heldBy = [&](std::string_view Part, std::string_view Whole) {
@@ -113,16 +113,16 @@ void TCodeLines::ShareSameOutcomes() {
     };
     std::vector<TTakenPass> found;
     std::size_t taken = 0;
-    for (const TIncludeRun& run : FIncludeRuns) {
+    for (const TIncludeRun& run : Pass().FIncludeRuns) {
         while (taken < FTakenPasses.size() && FTakenPasses[taken].First < run.First) ++taken;
         if (taken < FTakenPasses.size() && FTakenPasses[taken].First < run.First + run.Count) continue;
         const std::size_t first = static_cast<std::size_t>(run.First), n = static_cast<std::size_t>(run.Count);
         bool fits = n > 0 && cache->HoldsText(run.Text.get());
-        for (const std::size_t size : {FLines.size(), FStatus.size(), FNumCommentChars.size(), FScopedEnums.size(),
-                                       FFileIndex.size(), FLineIndex.size(), FIndent.size(), FNumRawChars.size()})
+        for (const std::size_t size : {Pass().FLines.size(), FStatus.size(), Pass().FNumCommentChars.size(), Pass().FScopedEnums.size(),
+                                       Pass().FFileIndex.size(), Pass().FLineIndex.size(), Pass().FIndent.size(), Pass().FNumRawChars.size()})
             fits = fits && size >= first + n;
         for (std::size_t k = 0; fits && k < n; ++k)
-            fits = FFileIndex[first + k] == FFileIndex[first] && FLineIndex[first + k] == run.FileLine + static_cast<int>(k);
+            fits = Pass().FFileIndex[first + k] == Pass().FFileIndex[first] && Pass().FLineIndex[first + k] == run.FileLine + static_cast<int>(k);
         if (!fits) continue;
         auto outcome = std::make_shared<TIncludePass>();
         outcome->Text = run.Text;
@@ -137,7 +137,7 @@ void TCodeLines::ShareSameOutcomes() {
             const std::string_view text = Line(static_cast<int>(i));
             std::string_view held;
             if (!text.empty()) {
-                if (!FLines[i].Owned && (run.Text->Holds(text) || heldBy(text, blanks)))
+                if (!Pass().FLines[i].Owned && (run.Text->Holds(text) || heldBy(text, blanks)))
                     held = text;
                 else if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos)
                     held = blanks.substr(0, text.size());
@@ -146,10 +146,10 @@ void TCodeLines::ShareSameOutcomes() {
             }
             outcome->Lines.push_back(held);
             outcome->Status.push_back(FStatus[i]);
-            outcome->CommentChars.push_back(FNumCommentChars[i]);
-            outcome->ScopedEnums.push_back(FScopedEnums[i]);
-            outcome->Indent.push_back(FIndent[i]);
-            outcome->RawChars.push_back(FNumRawChars[i]);
+            outcome->CommentChars.push_back(Pass().FNumCommentChars[i]);
+            outcome->ScopedEnums.push_back(Pass().FScopedEnums[i]);
+            outcome->Indent.push_back(Pass().FIndent[i]);
+            outcome->RawChars.push_back(Pass().FNumRawChars[i]);
         }
         const int end = run.First + run.Count;
         for (auto c = std::lower_bound(FComments.begin(), FComments.end(), run.First,
@@ -169,7 +169,7 @@ void TCodeLines::ShareSameOutcomes() {
         if (!same) continue;
         // The lines read the same texts from the outcome.
         for (std::size_t k = 0; k < n; ++k) {
-            TLineRef& r = FLines[first + k];
+            TLineRef& r = Pass().FLines[first + k];
             if (r.Owned) std::string().swap(*r.Own);
             SetView(static_cast<int>(first + k), same->Lines[k]);
         }
@@ -184,7 +184,7 @@ void TCodeLines::ShareSameOutcomes() {
 void TCodeLines::ShareTakenPasses() {
     ShareSameOutcomes();
     std::erase_if(FTakenPasses, [this](const TTakenPass& t) { return !SameAsStretch(t); });
-    for (TTakenPass& t : FTakenPasses) t.FileIndex = FFileIndex[static_cast<std::size_t>(t.First)];
+    for (TTakenPass& t : FTakenPasses) t.FileIndex = Pass().FFileIndex[static_cast<std::size_t>(t.First)];
     FTakenPasses.shrink_to_fit();
     if (FTakenPasses.empty()) return;
     const auto inStretch = [this](int Line) {
@@ -194,13 +194,13 @@ void TCodeLines::ShareTakenPasses() {
     std::erase_if(FComments, [&](const TCodeComment& c) { return inStretch(c.Line); });
     std::erase_if(FDirectiveNotes, [&](const TDirectiveNote& n) { return inStretch(n.Line); });
     FDirectiveNotes.shrink_to_fit();
-    KeepOutside(FLines, FTakenPasses);
-    KeepOutside(FFileIndex, FTakenPasses);
-    KeepOutside(FLineIndex, FTakenPasses);
-    KeepOutside(FIndent, FTakenPasses);
-    KeepOutside(FNumRawChars, FTakenPasses);
-    KeepOutside(FNumCommentChars, FTakenPasses);
-    KeepOutside(FScopedEnums, FTakenPasses);
+    KeepOutside(Pass().FLines, FTakenPasses);
+    KeepOutside(Pass().FFileIndex, FTakenPasses);
+    KeepOutside(Pass().FLineIndex, FTakenPasses);
+    KeepOutside(Pass().FIndent, FTakenPasses);
+    KeepOutside(Pass().FNumRawChars, FTakenPasses);
+    KeepOutside(Pass().FNumCommentChars, FTakenPasses);
+    KeepOutside(Pass().FScopedEnums, FTakenPasses);
     KeepOutside(FStatus, FTakenPasses);
     int shared = 0;
     for (TTakenPass& t : FTakenPasses) {
@@ -227,10 +227,10 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
     if (lx.Kind == TLineLexis::kNotReplayable) return -1;
     // The line, and the lines a comment that opens on it runs over, as loaded and not met yet.
     const auto asLoaded = [&](int k) {
-        const TLineRef& r = FLines[static_cast<std::size_t>(k)];
+        const TLineRef& r = Pass().FLines[static_cast<std::size_t>(k)];
         const std::string_view loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine + (k - Run.First))];
         return !r.Owned && r.Text == loaded.data() && r.Size == loaded.size() && FStatus[k] == stBlank &&
-               FNumCommentChars[k] == 0;
+               Pass().FNumCommentChars[k] == 0;
     };
     const std::string_view loaded = Run.Text->Lines[fileLine];
     if (!asLoaded(i)) return -1;
@@ -255,8 +255,8 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
     }
     // The scan of the line's characters finds its lexis (Dry: the outcome for Key).
     const auto scan = [&](bool Dry, std::uint32_t Key) {
-        if (!FLex) FLex = std::make_unique<TLexLine>();
-        TLexLine& lex = *FLex;
+        if (!Pass().FLex) Pass().FLex = std::make_unique<TLexLine>();
+        TLexLine& lex = *Pass().FLex;
         lex.Line = i;
         lex.Dry = Dry;
         lex.Record = !Dry || lx.OutcomeCount < TLineLexis::kMaxOutcomes;
@@ -297,30 +297,30 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
         if (o.Key != key) continue;
         if (directives > 0 && key != allActive && o.Status != stInvalid) note();
         if (o.Own) {
-            TLineRef& own = FLines[static_cast<std::size_t>(i)];
-            own.Own = &FOwnedStore.emplace_back(o.Text);
+            TLineRef& own = Pass().FLines[static_cast<std::size_t>(i)];
+            own.Own = &Pass().FOwnedStore.emplace_back(o.Text);
             own.Owned = true;
         } else {
             SetView(i, o.Text);
         }
         FStatus[i] = o.Status;
-        FNumCommentChars[i] = o.CommentChars;
+        Pass().FNumCommentChars[i] = o.CommentChars;
         for (int k = 1; k <= span; ++k) {
             const TLineLexis::TSpanLine& l = Lexis.Spanned[o.FirstSpanned + static_cast<std::size_t>(k - 1)];
             SetView(i + k, l.Text);
             FStatus[i + k] = l.Status;
-            FNumCommentChars[i + k] = l.CommentChars;
+            Pass().FNumCommentChars[i + k] = l.CommentChars;
         }
         for (std::uint32_t n = 0; n < o.CommentCount; ++n) {
             const TLineLexis::TComment& c = Lexis.Comments[o.FirstComment + n];
             if (c.Where == TLineLexis::TComment::kShared) {
-                if (!FSharedComments) FSharedComments = FSettings.Includes->SharedComments();
+                if (!FSharedComments) FSharedComments = Pass().FSettings.Includes->SharedComments();
                 FComments.push_back({i, c.Text});
             } else if (c.Where != TLineLexis::TComment::kInText || !AddSharedComment(i, c.Text)) {
                 AddComment(i, std::string(c.Text));
             }
         }
-        FSettings.Includes->CountLexisLine();
+        Pass().FSettings.Includes->CountLexisLine();
         // A comment that runs on: the scan resumes on the line it closes on.
         return i + (span > 0 ? span : 1);
     }
@@ -331,7 +331,7 @@ int TCodeLines::ReplayLine(ScanState& st, int i, const TIncludeRun& Run, TTextLe
 }
 
 void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
-    TLexLine& lex = *FLex;
+    TLexLine& lex = *Pass().FLex;
     const int line = lex.Line;
     lex.Line = -1;
     TLineLexis& lx = *lex.Lexis;
@@ -364,10 +364,10 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
     TLineLexis::TOutcome o;
     o.Key = lex.Key;
     o.Status = FStatus[line];
-    o.CommentChars = FNumCommentChars[line];
+    o.CommentChars = Pass().FNumCommentChars[line];
     const std::less<const char*> before;
     const std::string_view text = Line(line);
-    if (!FLines[static_cast<std::size_t>(line)].Owned && !before(text.data(), lex.Loaded.data()) &&
+    if (!Pass().FLines[static_cast<std::size_t>(line)].Owned && !before(text.data(), lex.Loaded.data()) &&
         !before(lex.Loaded.data() + lex.Loaded.size(), text.data() + text.size())) {
         o.Text = text;
     } else if (text.size() <= kBlankRun && text.find_first_not_of(' ') == std::string_view::npos) {
@@ -380,13 +380,13 @@ void TCodeLines::FinishLexLine(const ScanState& st, int i, int pos) {
         // The lines a comment runs over keep parts of their loaded texts.
         const std::string_view part = Line(line + k);
         const std::string_view whole = lex.Run->Text->Lines[static_cast<std::size_t>(lex.Run->FileLine + (line + k - lex.Run->First))];
-        if (FLines[static_cast<std::size_t>(line + k)].Owned || before(part.data(), whole.data()) ||
+        if (Pass().FLines[static_cast<std::size_t>(line + k)].Owned || before(part.data(), whole.data()) ||
             before(whole.data() + whole.size(), part.data() + part.size())) {
             texts.Spanned.resize(spannedBefore);
             lx.Kind = TLineLexis::kNotReplayable;
             return;
         }
-        texts.Spanned.push_back({part, FStatus[line + k], FNumCommentChars[line + k]});
+        texts.Spanned.push_back({part, FStatus[line + k], Pass().FNumCommentChars[line + k]});
     }
     o.FirstSpanned = static_cast<std::uint32_t>(spannedBefore);
     o.FirstComment = static_cast<std::uint32_t>(texts.Comments.size());
@@ -412,22 +412,22 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     const int first = Run.First;
     const int n = Run.Count;
     // Only a run reached as it was loaded, with no string or comment open, starts from a state alone.
-    const TLineRef& r = FLines[static_cast<std::size_t>(first)];
+    const TLineRef& r = Pass().FLines[static_cast<std::size_t>(first)];
     const std::string_view loaded = Run.Text->Lines[static_cast<std::size_t>(Run.FileLine)];
     if (st.MultiLineString || st.PendingLine >= 0 || r.Owned || r.Text != loaded.data() || FStatus[first] != stBlank ||
-        FNumCommentChars[first] != 0)
+        Pass().FNumCommentChars[first] != 0)
         return false;
 
     std::string flags;
-    flags += static_cast<char>('0' + static_cast<int>(FSettings.Compiler));
+    flags += static_cast<char>('0' + static_cast<int>(Pass().FSettings.Compiler));
     flags += st.Active ? 'A' : 'a';
-    flags += FScopedEnumsOn ? 'S' : 's';
-    flags += FSettings.BreakOnMissingInc ? 'B' : 'b';
+    flags += Pass().FScopedEnumsOn ? 'S' : 's';
+    flags += Pass().FSettings.BreakOnMissingInc ? 'B' : 'b';
     flags += FDirHandler->Reported() ? 'R' : 'r';
-    flags += FSettings.SuppressedLines ? 'M' : 'm';
-    flags += FSettings.SuppressedLineMarker;
+    flags += Pass().FSettings.SuppressedLines ? 'M' : 'm';
+    flags += Pass().FSettings.SuppressedLineMarker;
 
-    TIncludeFileCache& cache = *FSettings.Includes;
+    TIncludeFileCache& cache = *Pass().FSettings.Includes;
     if (const std::vector<TSharedIncludePass>* passes = cache.Passes(Run.Text.get(), Run.FileLine)) {
         for (const TSharedIncludePass& pass : *passes) {
             if (pass->Flags != flags || static_cast<int>(pass->Lines.size()) != n ||
@@ -440,11 +440,11 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
             if (!same) continue;
             for (int k = 0; k < n; ++k) SetView(first + k, pass->Lines[static_cast<std::size_t>(k)]);
             std::copy(pass->Status.begin(), pass->Status.end(), FStatus.begin() + first);
-            std::copy(pass->CommentChars.begin(), pass->CommentChars.end(), FNumCommentChars.begin() + first);
+            std::copy(pass->CommentChars.begin(), pass->CommentChars.end(), Pass().FNumCommentChars.begin() + first);
             if (pass->ScopedEnumsMixed)
-                std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), FScopedEnums.begin() + first);
+                std::copy(pass->ScopedEnums.begin(), pass->ScopedEnums.end(), Pass().FScopedEnums.begin() + first);
             else if (n > 0)
-                std::fill(FScopedEnums.begin() + first, FScopedEnums.begin() + first + n, pass->ScopedEnums.front());
+                std::fill(Pass().FScopedEnums.begin() + first, Pass().FScopedEnums.begin() + first + n, pass->ScopedEnums.front());
             for (const TCodeComment& c : pass->Comments) FComments.push_back({c.Line + first, c.Text});
             for (const TSuppressedLineInfo& info : pass->Suppressed)
                 FSuppressedLineInfoArray.push_back({info.LineIndex + first, info.ReportInfoArray});
@@ -455,7 +455,7 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
                                         pass->Reports);
             FDirHandler->RestoreState(*pass->End);
             st.Active = pass->EndActive;
-            FScopedEnumsOn = pass->EndScopedEnums;
+            Pass().FScopedEnumsOn = pass->EndScopedEnums;
             KeepText(pass);
             FTakenPasses.push_back({first, n, 0, pass});
             cache.CountReuse(Run.Text.get(), Run.FileLine);
@@ -475,14 +475,14 @@ bool TCodeLines::TakeIncludePass(ScanState& st, const TIncludeRun& Run, std::uni
     Rec->Comments = FComments.size();
     Rec->Suppressed = FSuppressedLineInfoArray.size();
     Rec->Notes = FDirectiveNotes.size();
-    FPassSpoiled = false;
+    Pass().FPassSpoiled = false;
     FDirHandler->SetDeclaredTrace(&Rec->Pass->Declared);
     if (FDirHandler->Reported()) FDirHandler->SetReportTrace(Rec->Pass->Reports.get());
     return false;
 }
 
 void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
-    if (FPassSpoiled || st.MultiLineString || st.PendingLine >= 0) return;
+    if (Pass().FPassSpoiled || st.MultiLineString || st.PendingLine >= 0) return;
     TIncludePass& pass = *Rec.Pass;
     const std::size_t n = static_cast<std::size_t>(Rec.End - Rec.First);
     pass.Lines.reserve(n);
@@ -494,7 +494,7 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
     // The module's changed lines move into the pass, which it keeps.
     KeepText(Rec.Pass);
     for (int line = Rec.First; line < Rec.End; ++line) {
-        TLineRef& r = FLines[static_cast<std::size_t>(line)];
+        TLineRef& r = Pass().FLines[static_cast<std::size_t>(line)];
         std::string_view text = Line(line);
         if (r.Owned) {
             std::string* own = r.Own;
@@ -507,11 +507,11 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         }
         pass.Lines.push_back(text);
         pass.Status.push_back(FStatus[line]);
-        pass.CommentChars.push_back(FNumCommentChars[line]);
-        pass.ScopedEnums.push_back(FScopedEnums[line]);
-        pass.Indent.push_back(line < static_cast<int>(FIndent.size()) ? FIndent[line] : 0);
-        pass.RawChars.push_back(FNumRawChars[line]);
-        if (FScopedEnums[line] != FScopedEnums[Rec.First]) pass.ScopedEnumsMixed = true;
+        pass.CommentChars.push_back(Pass().FNumCommentChars[line]);
+        pass.ScopedEnums.push_back(Pass().FScopedEnums[line]);
+        pass.Indent.push_back(line < static_cast<int>(Pass().FIndent.size()) ? Pass().FIndent[line] : 0);
+        pass.RawChars.push_back(Pass().FNumRawChars[line]);
+        if (Pass().FScopedEnums[line] != Pass().FScopedEnums[Rec.First]) pass.ScopedEnumsMixed = true;
     }
     // A comment that points into the file's text or into the run's store of
     // comments (both of which the pass keeps) is taken as it is; the others'
@@ -535,10 +535,10 @@ void TCodeLines::FinishIncludePass(const ScanState& st, TPassRecording& Rec) {
         for (TDirectiveLocation& l : *list) l.LineIndex -= Rec.First;
     pass.End = FDirHandler->SaveState();
     pass.EndActive = st.Active;
-    pass.EndScopedEnums = FScopedEnumsOn;
+    pass.EndScopedEnums = Pass().FScopedEnumsOn;
     // The module shares the stretch with those that take the pass.
     FTakenPasses.push_back({Rec.First, static_cast<int>(n), 0, Rec.Pass});
-    FSettings.Includes->AddPass(std::move(Rec.Pass));
+    Pass().FSettings.Includes->AddPass(std::move(Rec.Pass));
 }
 
 }  // namespace orl

@@ -31,11 +31,11 @@ using namespace codelines;
 // The pass
 
 void TCodeLines::ConcludeAdding() {
-    const std::size_t size = FLines.size() + kSpareLines;
+    const std::size_t size = Pass().FLines.size() + kSpareLines;
     FStatus.assign(size, stBlank);
-    FNumRawChars.resize(size, 0);  // each line's count was taken as it was added
-    FNumCommentChars.assign(size, 0);
-    FScopedEnums.assign(size, false);
+    Pass().FNumRawChars.resize(size, 0);  // each line's count was taken as it was added
+    Pass().FNumCommentChars.assign(size, 0);
+    Pass().FScopedEnums.assign(size, false);
     ScanLines();
     // Every module is examined before the first is parsed: what only the
     // listing reads goes now, not at the release of the parse data.
@@ -43,11 +43,11 @@ void TCodeLines::ConcludeAdding() {
     ShareTakenPasses();
     // The lines stay as long as their module, which adds no more of them:
     // the room the per-line arrays grew into while lines were added goes.
-    FLines.shrink_to_fit();
-    FFileIndex.shrink_to_fit();
-    FLineIndex.shrink_to_fit();
-    FIndent.shrink_to_fit();
-    FNumRawChars.shrink_to_fit();
+    Pass().FLines.shrink_to_fit();
+    Pass().FFileIndex.shrink_to_fit();
+    Pass().FLineIndex.shrink_to_fit();
+    Pass().FIndent.shrink_to_fit();
+    Pass().FNumRawChars.shrink_to_fit();
     FComments.shrink_to_fit();
 }
 
@@ -78,7 +78,7 @@ void TCodeLines::MarkCode(int i) {
 }
 
 void TCodeLines::NoteDirective(int Line, bool Before, bool After) {
-    if (FLex && FLex->Dry && FLex->Line == Line) return;  // noted by the walk over the line's directives
+    if (Pass().FLex && Pass().FLex->Dry && Pass().FLex->Line == Line) return;  // noted by the walk over the line's directives
     if (FDirectiveNotes.empty() || FDirectiveNotes.back().Line != Line)
         FDirectiveNotes.push_back({Line, Before, 0, 0});
     TDirectiveNote& note = FDirectiveNotes.back();
@@ -172,9 +172,9 @@ void TCodeLines::ScanCommentOrDirective(ScanState& st, int i, int pos, bool brac
     // A suppression marker stands in a brace comment of its own.
     bool marked = false;
     TCodeLineStatus markerStatus = stBlank;
-    if (brace && FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty()) {
+    if (brace && Pass().FSettings.SuppressedLines && !Pass().FSettings.SuppressedLineMarker.empty()) {
         const std::string_view after = line.substr(static_cast<std::size_t>(pos) + 1);
-        if (after.find(FSettings.SuppressedLineMarker) != std::string_view::npos) {
+        if (after.find(Pass().FSettings.SuppressedLineMarker) != std::string_view::npos) {
             std::string_view text = TrimView(after);
             if (!text.empty()) text.remove_suffix(1);
             markerStatus = ParseSuppressionMarker(TrimView(text), i);
@@ -188,32 +188,32 @@ void TCodeLines::ScanCommentOrDirective(ScanState& st, int i, int pos, bool brac
 void TCodeLines::ScanLines() {
     ScanState st;
     FDirectiveNotes.clear();
-    FScopedEnumsOn = false;
+    Pass().FScopedEnumsOn = false;
     if (FDirHandler != nullptr) FDirHandler->Initialize(false);
 
-    const bool slashComments = FSettings.Compiler > TCompilerVersion::D1;
-    const bool stringRule = FSettings.Compiler >= TCompilerVersion::D2;
+    const bool slashComments = Pass().FSettings.Compiler > TCompilerVersion::D1;
+    const bool stringRule = Pass().FSettings.Compiler >= TCompilerVersion::D2;
 
     // Include runs: the pass over one may be taken from an earlier module.
-    const bool reuse = FSettings.Includes != nullptr && FDirHandler != nullptr && !FIncludeRuns.empty();
-    FSharedCommentSources.clear();
-    if (FSettings.Includes != nullptr)
-        for (const TIncludeRun& run : FIncludeRuns)
-            if (std::find(FSharedCommentSources.begin(), FSharedCommentSources.end(), run.Text) ==
-                    FSharedCommentSources.end() &&
-                FSettings.Includes->HoldsText(run.Text.get()))
-                FSharedCommentSources.push_back(run.Text);
+    const bool reuse = Pass().FSettings.Includes != nullptr && FDirHandler != nullptr && !Pass().FIncludeRuns.empty();
+    Pass().FSharedCommentSources.clear();
+    if (Pass().FSettings.Includes != nullptr)
+        for (const TIncludeRun& run : Pass().FIncludeRuns)
+            if (std::find(Pass().FSharedCommentSources.begin(), Pass().FSharedCommentSources.end(), run.Text) ==
+                    Pass().FSharedCommentSources.end() &&
+                Pass().FSettings.Includes->HoldsText(run.Text.get()))
+                Pass().FSharedCommentSources.push_back(run.Text);
     std::size_t nextRun = 0;
     std::unique_ptr<TPassRecording> rec;
     // Lines of cached texts whose pass may be taken from their lexis.
-    FLex.reset();
+    Pass().FLex.reset();
     std::vector<TTextLexis*> runLexis;
-    if (FSettings.Includes != nullptr && FDirHandler != nullptr) {
-        std::string signature(1, static_cast<char>('0' + static_cast<int>(FSettings.Compiler)));
-        signature += FSettings.SuppressedLines ? 'M' : 'm';
-        signature += FSettings.SuppressedLineMarker;
-        for (const TIncludeRun& run : FIncludeRuns)
-            runLexis.push_back(FSettings.Includes->Lexis(run.Text.get(), run.Text->Lines.size(), signature));
+    if (Pass().FSettings.Includes != nullptr && FDirHandler != nullptr) {
+        std::string signature(1, static_cast<char>('0' + static_cast<int>(Pass().FSettings.Compiler)));
+        signature += Pass().FSettings.SuppressedLines ? 'M' : 'm';
+        signature += Pass().FSettings.SuppressedLineMarker;
+        for (const TIncludeRun& run : Pass().FIncludeRuns)
+            runLexis.push_back(Pass().FSettings.Includes->Lexis(run.Text.get(), run.Text->Lines.size(), signature));
     }
     std::size_t lexRun = 0;
     struct TraceGuard {
@@ -235,33 +235,33 @@ void TCodeLines::ScanLines() {
     int i = 0, pos = 0;
     while (i < Count()) {
         // The scan leaves a line at the start of another.
-        if (pos == 0 && FLex && FLex->Line >= 0 && i != FLex->Line) FinishLexLine(st, i, pos);
+        if (pos == 0 && Pass().FLex && Pass().FLex->Line >= 0 && i != Pass().FLex->Line) FinishLexLine(st, i, pos);
         if (reuse && pos == 0) {
             if (rec && i >= rec->End) {
                 // Left through the end of its last line: the outcome is complete.
                 FinishIncludePass(st, *rec);
                 endRecording();
             }
-            while (nextRun < FIncludeRuns.size() && FIncludeRuns[nextRun].First < i) ++nextRun;
-            if (!rec && nextRun < FIncludeRuns.size() && FIncludeRuns[nextRun].First == i) {
-                const TIncludeRun& run = FIncludeRuns[nextRun++];
+            while (nextRun < Pass().FIncludeRuns.size() && Pass().FIncludeRuns[nextRun].First < i) ++nextRun;
+            if (!rec && nextRun < Pass().FIncludeRuns.size() && Pass().FIncludeRuns[nextRun].First == i) {
+                const TIncludeRun& run = Pass().FIncludeRuns[nextRun++];
                 if (TakeIncludePass(st, run, rec)) {
                     i = run.First + run.Count;
                     continue;
                 }
             }
         }
-        if (pos == 0 && !runLexis.empty() && !st.MultiLineString && st.PendingLine < 0 && (!FLex || FLex->Line < 0)) {
-            while (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First + FIncludeRuns[lexRun].Count <= i) ++lexRun;
-            if (lexRun < FIncludeRuns.size() && FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr) {
+        if (pos == 0 && !runLexis.empty() && !st.MultiLineString && st.PendingLine < 0 && (!Pass().FLex || Pass().FLex->Line < 0)) {
+            while (lexRun < Pass().FIncludeRuns.size() && Pass().FIncludeRuns[lexRun].First + Pass().FIncludeRuns[lexRun].Count <= i) ++lexRun;
+            if (lexRun < Pass().FIncludeRuns.size() && Pass().FIncludeRuns[lexRun].First <= i && runLexis[lexRun] != nullptr) {
                 // The run's lines one after the other while their passes are taken.
-                const TIncludeRun& run = FIncludeRuns[lexRun];
+                const TIncludeRun& run = Pass().FIncludeRuns[lexRun];
                 const int runEnd = run.First + run.Count;
                 bool taken = false;
                 for (int next; i < runEnd && (next = ReplayLine(st, i, run, *runLexis[lexRun])) > i; taken = true) {
                     // The flags start off: only lines that turn them on are set.
-                    if (FScopedEnumsOn)
-                        for (int k = i; k < next; ++k) FScopedEnums[k] = true;
+                    if (Pass().FScopedEnumsOn)
+                        for (int k = i; k < next; ++k) Pass().FScopedEnums[k] = true;
                     i = next;
                 }
                 if (taken) continue;
@@ -270,7 +270,7 @@ void TCodeLines::ScanLines() {
         const std::string_view line = Line(i);
         const int len = static_cast<int>(line.size());
         if (pos >= len) {
-            FScopedEnums[i] = FScopedEnumsOn;
+            Pass().FScopedEnums[i] = Pass().FScopedEnumsOn;
             ++i;
             pos = 0;
             continue;
@@ -293,14 +293,14 @@ void TCodeLines::ScanLines() {
         } else if (((c == '(' && next == '*') || c == '{') && !mls) {
             int ri, rp;
             ScanCommentOrDirective(st, i, pos, c == '{', ri, rp);
-            for (int k = i; k < ri; ++k) FScopedEnums[k] = FScopedEnumsOn;
+            for (int k = i; k < ri; ++k) Pass().FScopedEnums[k] = Pass().FScopedEnumsOn;
             if (rec && ri >= rec->End) endRecording();  // a comment runs on past the include file
             i = ri;
             pos = rp;
             continue;
         } else if (c == '/' && next == '/' && !mls && slashComments) {
             ProcessLineComment(st, i, pos);
-            FScopedEnums[i] = FScopedEnumsOn;
+            Pass().FScopedEnums[i] = Pass().FScopedEnumsOn;
             ++i;
             pos = 0;
             continue;
@@ -331,7 +331,7 @@ void TCodeLines::ScanLines() {
         }
         ++pos;
     }
-    if (FLex && FLex->Line >= 0) FinishLexLine(st, i, pos);
+    if (Pass().FLex && Pass().FLex->Line >= 0) FinishLexLine(st, i, pos);
 
     // Excluded code and comments leave many lines blank: those need no text of their own.
     ReleaseBlankLines();
@@ -351,7 +351,7 @@ void TCodeLines::ProcessString(ScanState& st, int i, int& pos) {
     const int len = static_cast<int>(line.size());
     const int start = pos;
     const bool candidate = start + 2 < len && line[start + 1] == '\'' && line[start + 2] == '\'' &&
-                           FSettings.Compiler >= TCompilerVersion::D12Win32;
+                           Pass().FSettings.Compiler >= TCompilerVersion::D12Win32;
     int p = start + 1;
     while (p < len && line[p] != '\'') ++p;
     if (candidate && st.Active && p == start + 1) {
@@ -391,16 +391,16 @@ void TCodeLines::ProcessLineComment(ScanState& st, int i, int pos) {
             s = stPartCommentSlash;
         else if (!IsPartComment(s))
             s = stCommentSlash;
-        if (FSettings.SuppressedLines && !FSettings.SuppressedLineMarker.empty() && s == stPartCommentSlash &&
-            text.find(FSettings.SuppressedLineMarker) != std::string_view::npos)
+        if (Pass().FSettings.SuppressedLines && !Pass().FSettings.SuppressedLineMarker.empty() && s == stPartCommentSlash &&
+            text.find(Pass().FSettings.SuppressedLineMarker) != std::string_view::npos)
             s = ParseSuppressionMarker(TrimView(text), i);
     } else {
         s = (s == stBlank || s == stInvalid) ? stInvalid : stPartInvalid;
     }
-    FNumCommentChars[i] += Utf8CharCount(text) + 2;
+    Pass().FNumCommentChars[i] += Utf8CharCount(text) + 2;
     // A line the pass changed before its comment still ends as its file's
     // line does: the comment is the same text there.
-    const std::string_view shared = FLines[static_cast<std::size_t>(i)].Owned ? LoadedSuffix(i, text.size()) : text;
+    const std::string_view shared = Pass().FLines[static_cast<std::size_t>(i)].Owned ? LoadedSuffix(i, text.size()) : text;
     if (shared != text || !AddSharedComment(i, shared)) AddComment(i, std::string(text));
     // The line keeps the text before the comment, trimmed at both ends.
     std::size_t e = static_cast<std::size_t>(pos);
@@ -424,7 +424,7 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
     std::size_t close = first.find(closer, bodyStart);
     if (close != std::string::npos) {
         // The line keeps what is around the comment.
-        if (FLines[static_cast<std::size_t>(start)].Owned) {
+        if (Pass().FLines[static_cast<std::size_t>(start)].Owned) {
             firstPart.assign(first.substr(bodyStart, close - bodyStart));
             firstView = firstPart;
         } else {
@@ -435,7 +435,7 @@ bool TCodeLines::FindCommentEnd(int start, int pos, int openerLen, bool brace, s
         std::size_t lead = 0;
         while (lead < static_cast<std::size_t>(pos) && first[lead] == ' ') ++lead;
         if (lead == static_cast<std::size_t>(pos) && afterStart == first.size() && lead < kBlankRun &&
-            !FLines[static_cast<std::size_t>(start)].Owned) {
+            !Pass().FLines[static_cast<std::size_t>(start)].Owned) {
             // A comment or directive that fills the line: it leaves blanks only.
             SetView(start, std::string_view(BlankRun()).substr(0, lead + 1));
         } else {
@@ -484,11 +484,11 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     std::string_view firstView;
     if (!FindCommentEnd(start, pos, openerLen, brace, firstPart, firstView, middle, lastPart, endLine, resumePos))
         RaiseUnclosed(start);
-    if (endLine != start && FLex && FLex->Line == start) FLex->Span = endLine;
+    if (endLine != start && Pass().FLex && Pass().FLex->Line == start) Pass().FLex->Span = endLine;
 
     if (endLine == start && firstView.data() != firstPart.data()) {
         // A view into the line's shared text, which the comment leaves as it is.
-        FNumCommentChars[start] += Utf8CharCount(firstView) + (brace ? 2 : 4);
+        Pass().FNumCommentChars[start] += Utf8CharCount(firstView) + (brace ? 2 : 4);
         if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
             FStatus[endLine] = whole;
         if (!firstView.empty() && !AddSharedComment(start, firstView)) AddComment(start, std::string(firstView));
@@ -497,20 +497,20 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     }
     std::string text = firstView.data() == firstPart.data() ? std::move(firstPart) : std::string(firstView);
     if (endLine == start) {
-        FNumCommentChars[start] += Utf8CharCount(text) + (brace ? 2 : 4);
+        Pass().FNumCommentChars[start] += Utf8CharCount(text) + (brace ? 2 : 4);
     } else {
-        FNumCommentChars[start] += Utf8CharCount(text) + openerLen;
+        Pass().FNumCommentChars[start] += Utf8CharCount(text) + openerLen;
         for (std::size_t k = 0; k < middle.size(); ++k) {
             const int j = start + 1 + static_cast<int>(k);
             text += "\r\n";
             text += middle[k];
-            FNumCommentChars[j] += Utf8CharCount(TrimView(middle[k]));
+            Pass().FNumCommentChars[j] += Utf8CharCount(TrimView(middle[k]));
             if (st.Active && FStatus[j] != stPartCommentCurly && FStatus[j] != stPartCommentAsterisk)
                 FStatus[j] = whole;
         }
         text += "\r\n";
         text += lastPart;
-        FNumCommentChars[endLine] += Utf8CharCount(lastPart) + (brace ? 1 : 2);
+        Pass().FNumCommentChars[endLine] += Utf8CharCount(lastPart) + (brace ? 1 : 2);
     }
     if (st.Active && FStatus[endLine] != stPartCommentCurly && FStatus[endLine] != stPartCommentAsterisk)
         FStatus[endLine] = whole;
@@ -518,8 +518,8 @@ void TCodeLines::ProcessComment(ScanState& st, int start, int pos, bool brace, i
     if (text.empty()) return;
     // A comment of several lines of a cached include file is met alike by
     // every module that includes the file: one text serves them all.
-    if (endLine != start && FSettings.Includes != nullptr && InSharedText(start)) {
-        if (!FSharedComments) FSharedComments = FSettings.Includes->SharedComments();
+    if (endLine != start && Pass().FSettings.Includes != nullptr && InSharedText(start)) {
+        if (!FSharedComments) FSharedComments = Pass().FSettings.Includes->SharedComments();
         FComments.push_back({start, FSharedComments->Intern(std::move(text))});
         return;
     }
@@ -552,8 +552,8 @@ void TCodeLines::ProcessDirective(ScanState& st, int start, int pos, bool brace,
         text = joined;
     }
 
-    if (FLex && FLex->Line == start) {
-        TLexLine& lex = *FLex;
+    if (Pass().FLex && Pass().FLex->Line == start) {
+        TLexLine& lex = *Pass().FLex;
         if (lex.Dry) {
             // The answer is known: the walk over the line's directives evaluated them.
             st.Active = lex.Directives < TLineLexis::kMaxDirectives && ((lex.Key >> (lex.Directives + 1)) & 1) != 0;
@@ -576,7 +576,7 @@ void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::s
                                    const TDirectiveHandler::TDirectiveText* Read) {
     int namePos = 0;
     const std::string_view whole = Read != nullptr ? Read->Trimmed : TrimView(text);
-    if (st.Active && FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {
+    if (st.Active && Pass().FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {
         const std::string name(TrimView(whole.substr(static_cast<std::size_t>(namePos))));
         throw EOwnHandledError("Cannot find " + name + " referenced in " + PathOfLine(start));
     }
@@ -593,16 +593,16 @@ void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::s
     }
     if (IsScopedEnumsDirective(whole)) {
         if (TDirectiveHandler::ScopedEnumsOn(whole))
-            FScopedEnumsOn = true;
+            Pass().FScopedEnumsOn = true;
         else if (TDirectiveHandler::ScopedEnumsOff(whole))
-            FScopedEnumsOn = false;
+            Pass().FScopedEnumsOn = false;
     }
     if (result == TCheckResult::rValid)
         st.Active = true;
     else if (result == TCheckResult::rInvalid || result == TCheckResult::rInvalidHasBeenValid)
         st.Active = false;
 
-    if (st.Active && !extraPath.empty()) FPassSpoiled = true;
+    if (st.Active && !extraPath.empty()) Pass().FPassSpoiled = true;
     if (!st.Active || extraPath.empty() || FSrcModule == nullptr) return;
     const std::string name =
         extraPath[0] == '*' ? FSrcModule->Name() + extraPath.substr(1) : extraPath;
@@ -616,9 +616,9 @@ void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::s
 }
 
 TCodeLineStatus TCodeLines::ParseSuppressionMarker(std::string_view Text, int LineIndex) {
-    const std::size_t at = Text.find(FSettings.SuppressedLineMarker);
+    const std::size_t at = Text.find(Pass().FSettings.SuppressedLineMarker);
     if (at == std::string_view::npos) return stCodeSuppressed;
-    const std::string rest = ascii::Upper(TrimView(Text.substr(at + FSettings.SuppressedLineMarker.size())));
+    const std::string rest = ascii::Upper(TrimView(Text.substr(at + Pass().FSettings.SuppressedLineMarker.size())));
     TSuppressedLineInfo info{LineIndex, {}};
     std::size_t from = 0;
     while (from <= rest.size()) {
@@ -669,10 +669,10 @@ bool TCodeLines::TryFinalEnd(int i, int pos) {
         if (before == '&' || IsIdentChar(before)) return false;
     }
     KeepPart(i, 0, static_cast<std::size_t>(pos) + 1);
-    FLines.resize(static_cast<std::size_t>(i) + 1);
-    FIndent.resize(FLines.size());
+    Pass().FLines.resize(static_cast<std::size_t>(i) + 1);
+    Pass().FIndent.resize(Pass().FLines.size());
     FStatus.resize(static_cast<std::size_t>(i) + 2);
-    FNumRawChars.resize(static_cast<std::size_t>(i) + 2);
+    Pass().FNumRawChars.resize(static_cast<std::size_t>(i) + 2);
     return true;
 }
 
