@@ -43,9 +43,9 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
     FLevel = ALevel;
     FDelphiDPK = ASourceType == TDelphiSourceFileType::sfPackage;
     FDelphiDPR = ASourceType == TDelphiSourceFileType::sfProject;
-    FMainFileDir = AMainFileDir;
+    FMainFileDir = &Modules.KeepFolder(AMainFileDir);
     TSourceModuleSearch& search = Search();
-    search.FSearchDirsList.Add(FMainFileDir);
+    search.FSearchDirsList.Add(*FMainFileDir);
     Modules.AppendRunFolders(search.FSearchDirsList, search.FExcludedFilesList);
     FName = AName;
     FIsSystem = IsSystemUnit(AName);
@@ -57,7 +57,7 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
             if (i < FRun.UsesInUnitPaths.Count()) FPath = FRun.UsesInUnitPaths.Get(i);
             break;
         }
-        if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(FMainFileDir, FPath);
+        if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(*FMainFileDir, FPath);
         search.FSearchDirsList.Add(FPath.empty() ? std::string() : ExtractFileDir(FPath));
     }
 }
@@ -161,7 +161,7 @@ void TSourceModule::DecideReported() {
     FReported = false;
     const std::vector<std::string>& paths = ReadFiles().FSourcePaths;
     std::string D = paths.empty() ? std::string() : ExtractFileDir(paths[0]);
-    if (!D.empty() && IsRelativePath(D)) D = CombinePath(FMainFileDir, D);
+    if (!D.empty() && IsRelativePath(D)) D = CombinePath(*FMainFileDir, D);
     const TStringList& dirs = FRun.ExcludedReportDirs->SL();
     auto matches = [](const std::string& Dir, const std::string& Entry, bool Sub) {
         if (SameTextAscii(UnifyPathDelimiters(Dir), UnifyPathDelimiters(Entry))) return true;
@@ -239,6 +239,16 @@ TSourceModuleFilesRare& TSourceModuleFiles::Rare() {
     return *FRare;
 }
 
+TSourceModuleRare& TSourceModule::Rare() {
+    if (!FRare) FRare = std::make_unique<TSourceModuleRare>();
+    return *FRare;
+}
+
+const TSourceModuleRare& TSourceModule::ReadRare() const {
+    static const TSourceModuleRare None;
+    return FRare ? *FRare : None;
+}
+
 const TSourceModuleFilesRare& TSourceModuleFiles::ReadRare() const {
     static const TSourceModuleFilesRare None;
     return FRare ? *FRare : None;
@@ -271,7 +281,7 @@ std::string_view TSourceModule::ParserText() {
 
 std::string TSourceModule::ParsedName() const {
     if (FCodeParser) return FCodeParser->ModuleName();
-    return FParsedName.empty() ? FName : FParsedName;
+    return ReadRare().FParsedName.empty() ? FName : ReadRare().FParsedName;
 }
 
 template <class F>
@@ -321,7 +331,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
     if (!FPath.empty()) {
         // A path with a folder (Windows or Linux form) is looked up as given.
         const bool folderMode = FPath.find_first_of(":\\/") != std::string::npos;
-        const bool ok = FindFile(FPath, FMainFileDir, Found, folderMode, false, excluded);
+        const bool ok = FindFile(FPath, *FMainFileDir, Found, folderMode, false, excluded);
         if (!ok) noteRefused(Found, excluded);
         return ok;
     }
@@ -354,23 +364,23 @@ bool TSourceModule::LocateFile(std::string& Found) {
     }
     for (const std::string& name : candidates) {
         std::string path;
-        if (!FindFile(name, FMainFileDir, path, false, true, excluded)) {
+        if (!FindFile(name, *FMainFileDir, path, false, true, excluded)) {
             noteRefused(path, excluded);
             Found = path;
             continue;
         }
         Found = path;
         if (!SameTextAscii(name, FName)) {
-            FNamespace = name;
+            const std::string& found = Rare().FNamespace = name;
             TSourceModuleList& list = FModules;
             for (int k = 0; k < list.Count(); ++k) {
                 TSourceModule* other = list.GetSrcModule(k);
-                if (other != nullptr && other != this && other->FCodeParser) other->ReplaceUsesName(FName, FNamespace);
+                if (other != nullptr && other != this && other->FCodeParser) other->ReplaceUsesName(FName, found);
             }
             TStringList& allowed = list.AllowedList();
             for (int k = 0; k < allowed.Count(); ++k)
-                if (SameTextAscii(allowed.Get(k), FName)) allowed.Put(k, FNamespace);
-            FName = FNamespace;
+                if (SameTextAscii(allowed.Get(k), FName)) allowed.Put(k, found);
+            FName = found;
             if (FCodeParser) FCodeParser->SetModuleName(FName);
         }
         // The module is named as its file is (Foo.WinAPI found as
@@ -395,7 +405,7 @@ void TSourceModule::TakeHeadingSpelling() {
     const std::string heading = ParsedName();
     if (heading.empty() || heading == FName || !SameTextUnicode(heading, FName)) return;
     FName = heading;
-    if (!FNamespace.empty() && SameTextUnicode(heading, FNamespace)) FNamespace = heading;
+    if (!ReadRare().FNamespace.empty() && SameTextUnicode(heading, ReadRare().FNamespace)) Rare().FNamespace = heading;
 }
 
 TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
@@ -406,7 +416,7 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
         throw EOwnHandledError("Units use one another too deeply: " + MainFilePath() + " uses " + UnitName +
                                " after " + std::to_string(FLevel) + " units, each used by the one before");
     auto module = std::make_unique<TSourceModule>(FModules, FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler,
-                                                  UnitName, std::string(), FMainFileDir, FStructures,
+                                                  UnitName, std::string(), *FMainFileDir, FStructures,
                                                   FAllSourceObjects);
     TSourceModule* raw = module.get();
     if (!IsProgramLike()) raw->FUsedByUnit = FName;
@@ -461,8 +471,8 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
     const TModIndex index = Created ? used->FModuleIndex : k;
     Names->PutObject(Entry, ModIndexObject(index));
     if (Lines && Entry < Lines->Count()) Lines->PutObject(Entry, ModIndexObject(index));
-    if (Created && !used->FNamespace.empty() && Namespaces && Entry < Namespaces->Count())
-        Namespaces->Put(Entry, used->FNamespace);
+    if (Created && !used->ReadRare().FNamespace.empty() && Namespaces && Entry < Namespaces->Count())
+        Namespaces->Put(Entry, used->ReadRare().FNamespace);
     return used;
 }
 
@@ -515,8 +525,8 @@ void TSourceModule::Examine() {
             // A folder with the unit file's name is there: said, not taken
             // for nothing.
             const std::string folder =
-                FRefusedByExclusion ? std::string() : IncludedFolder(FPath.empty() ? FName + ".pas" : FPath, FMainFileDir);
-            FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion,
+                FRefusedByExclusion ? std::string() : IncludedFolder(FPath.empty() ? FName + ".pas" : FPath, *FMainFileDir);
+            Rare().FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion,
                                       folder.empty() ? TMissingKind::Unit : TMissingKind::UnitFolder, folder});
             // Nothing to parse: a program may name thousands of units that
             // are nowhere, each a module of its own, with nothing to list.
@@ -555,7 +565,7 @@ void TSourceModule::Examine() {
                         Entries.erase(Entries.begin() + i);
                 }
             };
-            dropCommented(FFilesNotFound);
+            if (FRare) dropCommented(FRare->FFilesNotFound);
             std::vector<std::string> NoPaths;
             if (FFiles && FFiles->FRare) dropCommented(FFiles->FRare->FSelfIncludes);
             // Names with a control character (a line break in a folder's
@@ -569,7 +579,7 @@ void TSourceModule::Examine() {
             const auto active = [&status](const TFileNotFound& E) {
                 return E.Line < 0 || E.Line >= status.StatusCount() || status.Status(E.Line) != stInvalid;
             };
-            for (const TFileNotFound& e : FFilesNotFound)
+            for (const TFileNotFound& e : ReadRare().FFilesNotFound)
                 if (e.Line >= 0 && !e.Excluded && active(e)) {
                     // A folder of that name is there: said, not taken for nothing.
                     const std::string name = ControlCharsAsHex(e.Name);
@@ -591,7 +601,7 @@ void TSourceModule::Examine() {
             for (std::string& extra : FFiles && FFiles->FRare ? FFiles->FRare->FExtraPaths : NoPaths) {
                 std::string path;
                 bool excluded = false;
-                if (FindFile(extra, FMainFileDir, path, false, false, excluded))
+                if (FindFile(extra, *FMainFileDir, path, false, false, excluded))
                     extra = path;
             }
         }
@@ -659,7 +669,7 @@ void TSourceModule::Examine() {
             std::string formPath;
             bool excluded = false;
             const std::string wanted = ChangeFileExt(ReadFiles().FSourcePaths[0], ReadFiles().ReadRare().FFormExtension);
-            if (FindFile(wanted, FMainFileDir, formPath, false, false, excluded)) {
+            if (FindFile(wanted, *FMainFileDir, formPath, false, false, excluded)) {
                 Files().Rare().FFormPath = formPath;
                 CurrLine = 0;
                 LoadFormFile(ReadFiles().ReadRare().FFormPath);
@@ -670,8 +680,8 @@ void TSourceModule::Examine() {
             } else {
                 Files().Rare().FFormPath = formPath.empty() ? wanted : formPath;
                 // A folder of the form file's name: said, not taken for nothing.
-                const std::string folder = excluded ? std::string() : IncludedFolder(wanted, FMainFileDir);
-                FFilesNotFound.push_back({ExtractFileName(ReadFiles().ReadRare().FFormPath), -1, {}, 0, false,
+                const std::string folder = excluded ? std::string() : IncludedFolder(wanted, *FMainFileDir);
+                Rare().FFilesNotFound.push_back({ExtractFileName(ReadFiles().ReadRare().FFormPath), -1, {}, 0, false,
                                           folder.empty() ? TMissingKind::Form : TMissingKind::FormFolder, folder});
             }
         }
@@ -680,7 +690,11 @@ void TSourceModule::Examine() {
 }
 
 void TSourceModule::DropParser() {
-    if (FCodeParser) FParsedName = FCodeParser->ModuleName();
+    if (FCodeParser) {
+        // Kept only where it is not the module's name, as it mostly is.
+        if (std::string parsed = FCodeParser->ModuleName(); parsed != FName || !ReadRare().FParsedName.empty())
+            Rare().FParsedName = std::move(parsed);
+    }
     FCodeParser.reset();  // and with it the text it was given
     FParserTextValid = false;
 }

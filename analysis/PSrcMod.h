@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,6 +100,16 @@ struct TSourceModuleFilesRare {
 // What only loading and parsing a module read: made on first write and
 // dropped after all parsing, as it is of no use to the documents (a unit of
 // a few lines held some 250 bytes of it through the whole run).
+// What few modules have: a name found under a namespace, a heading that
+// names the module otherwise than its file, files not found.
+struct TSourceModuleRare {
+    std::string FNamespace;
+    // The name the parser knew the module by, kept when it goes, where it
+    // is not the module's name.
+    std::string FParsedName;
+    std::vector<TFileNotFound> FFilesNotFound;
+};
+
 struct TSourceModuleParse {
     // Folders of the units this module names with their files (uses U in
     // 'sub\U.pas'), searched for the units it names after them.
@@ -176,7 +187,7 @@ public:
     // looked for. Only once the parse is over: other modules' parsers read
     // the name.
     void TakeHeadingSpelling();
-    const std::string& Namespace() const { return FNamespace; }
+    const std::string& Namespace() const { return ReadRare().FNamespace; }
     const std::string& Path() const { return FPath; }
     int Level() const { return FLevel; }
     bool IsSystem() const { return FIsSystem; }
@@ -200,7 +211,7 @@ public:
     const std::vector<std::string>& ExtraPaths() const { return ReadFiles().ReadRare().FExtraPaths; }
     const std::vector<std::int64_t>& ExtraAges() const { return ReadFiles().ReadRare().FExtraAges; }
     const std::vector<std::int64_t>& ExtraSizes() const { return ReadFiles().ReadRare().FExtraSizes; }
-    const std::vector<TFileNotFound>& FilesNotFound() const { return FFilesNotFound; }
+    const std::vector<TFileNotFound>& FilesNotFound() const { return ReadRare().FFilesNotFound; }
     // What loading passed over and the run goes on without: include files
     // not found and files that include themselves, each naming the file and
     // line of its directive (directives inside comments and in code that
@@ -364,13 +375,12 @@ private:
 
     TSourceModuleList& FModules;
     TAnalysisGlobals& FRun;
-    bool FIsSystem = false;
     std::string FName;
-    std::string FNamespace;
     // The unit whose uses clause first named this one (empty for the main
     // module or when a program names it): its namespace completes this name.
     std::string FUsedByUnit;
     std::string FPath;
+    bool FIsSystem = false;
     bool FDelphiDPK = false;
     bool FDelphiDPR = false;
     int FLevel = 0;
@@ -382,8 +392,8 @@ private:
     bool FFormBinary = false;
     bool FFormLoaded = false;
     bool FFormUsed = false;
-    int FNumFiles = 0;
     bool FReported = false;
+    int FNumFiles = 0;
     // Out of line and made on first use: most of a module that is never
     // found would be its lines' empty bookkeeping.
     std::unique_ptr<TCodeLines> FCodeLines;
@@ -392,13 +402,12 @@ private:
     std::unique_ptr<TSourceModuleParse> FParse;
     std::unique_ptr<ISourceCodeRefs> FSourceRefs;  // before the parser, which refers to it
     std::unique_ptr<TCodeParser> FCodeParser;
-    // The name the parser knew the module by, kept when it goes.
-    std::string FParsedName;
     TDirectiveHandler* FDirHandler;
     TModIndex FModuleIndex = -1;
     std::unique_ptr<TModuleUsesLists> FUses;
     std::unique_ptr<TParserView> FParserView;
-    std::string FMainFileDir;
+    // The main file's folder, which every module of the run shares (held by the list).
+    const std::string* FMainFileDir;
     IAllSourceObjects FAllSourceObjects;
     IDynPointerArray FInterfacedIds;
     TCodeStructures* FStructures;
@@ -409,11 +418,13 @@ private:
     int CurrLine = 0;
     TExpandedLine FImplementationLine = -1;
     bool FEmptyInterface = false;
-    std::vector<TFileNotFound> FFilesNotFound;
     // The module's format: the first file's encoding, UTF-8 once a file is not ANSI.
     TEncoding FModuleEncoding = TEncoding::Ansi;
     // The parser holds the processed text (made after loading).
     bool FParserTextValid = false;
+    std::unique_ptr<TSourceModuleRare> FRare;  // made on first write
+    TSourceModuleRare& Rare();
+    const TSourceModuleRare& ReadRare() const;
 };
 
 // The run's modules in creation order; the position is the module index.
@@ -451,6 +462,8 @@ public:
 
     // Units the main module names directly (files-parsed mode "main and used").
     TStringList& AllowedList() { return FAllowedList; }
+    // One copy of a folder that many modules name, kept as long as the list.
+    const std::string& KeepFolder(const std::string& Folder) { return *FFolders.insert(Folder).first; }
 
     // The run's search folders not yet in Folders appended to it, and the
     // run's excluded file names to Files: each module starts from these, so
@@ -525,6 +538,7 @@ private:
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;
     std::vector<const TSourceModule*> FInterfaceChain;
+    std::set<std::string> FFolders;  // the main files' folders the modules name
     // The run's texts as last split, and their items, each once.
     std::string FSplitSearchText, FSplitExcludedText;
     TStringList FSplitSearchDirs, FSplitExcludedFiles;

@@ -135,7 +135,7 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
         if (IsSystemUnit(name) || FModules.IndexOf(name) >= 0) continue;
         std::string path;
         bool excluded = false;
-        if (FindFile(name, FMainFileDir, path, false, true, excluded))
+        if (FindFile(name, *FMainFileDir, path, false, true, excluded))
             paths.push_back(std::move(path));
     }
     ahead->Queue(paths);
@@ -192,7 +192,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
     if (FReported)
         SearchStrings(FRun, N, [&](int i) { return lines[static_cast<size_t>(i)]; }, Path);
 
-    const std::string moduleName = FNamespace.empty() ? FName : FNamespace;
+    const std::string moduleName = ReadRare().FNamespace.empty() ? FName : ReadRare().FNamespace;
     const std::string baseFolder = ExtractFileDir(Path);
     // Stretches of a cached include file's lines between the lines that may
     // include other files, each line taken in one piece: the line pass over
@@ -276,7 +276,7 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
                     CheckNotASpecialFile(ToNativePath(asGiven));
             }
             if (!have) {
-                FFilesNotFound.push_back({written, Lines().Count(), Path, i + 1, excluded, TMissingKind::Include,
+                Rare().FFilesNotFound.push_back({written, Lines().Count(), Path, i + 1, excluded, TMissingKind::Include,
                                           IncludedFolder(fileName, baseFolder)});
                 if (!excluded) Lines().AddLine(directive, F, i, indent);
             } else if (found == Path || SameFileOnDisk(found, Path)) {

@@ -19,7 +19,7 @@ std::string TSourceModule::GetLoc2Path(int Line) const { return Loc2Path(Line); 
 
 std::string TSourceModule::Loc2Path(TExpandedLine Line) const {
     const int file = ReadLines().GetFileIndex(Line);
-    if (file == 0) return FNamespace.empty() ? FName : FNamespace;
+    if (file == 0) return ReadRare().FNamespace.empty() ? FName : ReadRare().FNamespace;
     if (file < 0 || file >= static_cast<int>(ReadFiles().FSourcePaths.size())) return "???";
     return ReadFiles().FSourcePaths[static_cast<size_t>(file)];
 }
