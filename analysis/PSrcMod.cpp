@@ -836,7 +836,11 @@ void TSourceModule::AfterAllParsing() {
     FSearch.reset();
     FParse.reset();
     FInterfacedIds.reset();
-    if (FUses) CompactUses(*FUses);
+    if (FUses) {
+        CompactUses(*FUses);
+        FModules.ShareUses(true, FUses->UsesIntf, FUses->UsesIntfNamespaces, FUses->StatusUsesIntf);
+        FModules.ShareUses(false, FUses->UsesImpl, FUses->UsesImplNamespaces, FUses->StatusUsesImpl);
+    }
 }
 
 void TSourceModule::CompactUses(TModuleUsesLists& Own) {

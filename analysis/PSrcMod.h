@@ -462,6 +462,12 @@ public:
 
     // Units the main module names directly (files-parsed mode "main and used").
     TStringList& AllowedList() { return FAllowedList; }
+    // Once a module is parsed: its interface's (Intf) or implementation's
+    // uses list (the names, their namespaces and statuses), where it is the
+    // same as that of the module parsed before it, becomes that one, which
+    // both then read: many units of a library use the same few units, or
+    // only the implicit System. Neither is written again.
+    void ShareUses(bool Intf, IAutoStringList& Names, IAutoStringList& Namespaces, IDynPointerArray& Status);
     // One copy of a folder that many modules name, kept as long as the list.
     const std::string& KeepFolder(const std::string& Folder) { return *FFolders.insert(Folder).first; }
 
@@ -539,6 +545,11 @@ private:
     TStringList FAllowedList;
     std::vector<const TSourceModule*> FInterfaceChain;
     std::set<std::string> FFolders;  // the main files' folders the modules name
+    struct TSharedUses {
+        IAutoStringList Names, Namespaces;
+        IDynPointerArray Status;
+    };
+    TSharedUses FLastUses[2];  // the interface and implementation lists ShareUses compares with
     // The run's texts as last split, and their items, each once.
     std::string FSplitSearchText, FSplitExcludedText;
     TStringList FSplitSearchDirs, FSplitExcludedFiles;

@@ -140,4 +140,32 @@ void TSourceModuleList::NoteFirstSourcePath(const std::string& Path, TModIndex M
     FIndexBySourcePath.try_emplace(SourcePathKey(Path), ModIndex);
 }
 
+namespace {
+
+bool SameNames(const TAutoStringList& A, const TAutoStringList& B) {
+    if (A.Count() != B.Count()) return false;
+    for (int i = 0; i < A.Count(); ++i)
+        if (A.Get(i) != B.Get(i) || A.GetObject(i) != B.GetObject(i)) return false;
+    return true;
+}
+
+}  // namespace
+
+void TSourceModuleList::ShareUses(bool Intf, IAutoStringList& Names, IAutoStringList& Namespaces, IDynPointerArray& Status) {
+    if (!Names || !Namespaces || !Status) return;
+    TSharedUses& last = FLastUses[Intf ? 0 : 1];
+    if (last.Names && last.Names != Names && SameNames(*last.Names, *Names) && SameNames(*last.Namespaces, *Namespaces) &&
+        last.Status->Count() == Status->Count()) {
+        bool same = true;
+        for (int i = 0; same && i < Status->Count(); ++i) same = last.Status->GetListValue(i) == Status->GetListValue(i);
+        if (same) {
+            Names = last.Names;
+            Namespaces = last.Namespaces;
+            Status = last.Status;
+            return;
+        }
+    }
+    last = {Names, Namespaces, Status};
+}
+
 }  // namespace orl
