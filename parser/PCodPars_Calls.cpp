@@ -290,6 +290,12 @@ TPascalType* ValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
     if (Element->PasType() == nullptr && Element->IsExactlyConstant() && Element->Owner() != nullptr &&
         Element->Owner()->IsExactlyType() && Element->Owner()->IsEnumType())
         return static_cast<TPascalType*>(Element->Owner());
+    // A constant of no declared type whose value is a truth value (True,
+    // False, Quoted = True) is a Boolean: without the type it would take no
+    // Boolean parameter exactly, and a conversion elsewhere could win.
+    if (Element->PasType() == nullptr && Element->IsExactlyConstant() && !Element->IsTypedConst() &&
+        static_cast<const TAbsTypedElement*>(Element)->PasTypeKind() == ktBoolean)
+        return GetBasicTypeOfKind(Run, ktBoolean);
     return Element->PasType();
 }
 // The type of what an argument element called with arguments gives: a

@@ -306,5 +306,63 @@ end.
 
 INSTANTIATE_TEST_SUITE_P(StringsAndPointers, BindingStringArguments, ::testing::ValuesIn(kStringArguments), TitleOf);
 
+// A truth value beside a character pointer: the pointer overload takes the
+// pointer exactly, whatever form the truth value has (a constant, a
+// relation, a negation, a variable, a constant of the unit), in either
+// order of declaration, and a string still goes to the string overload.
+const TBindCase kTruthValueBesidePointer[] = {
+    {"EachFormOfTruthValue",
+     {},
+     R"(unit Main;
+interface
+const
+  cQuoted = True;
+procedure Emit(const S: string; B: Boolean); overload; {d1}
+procedure Emit(P: PWideChar; B: Boolean); overload; {d2}
+procedure Put(P: PWideChar; B: Boolean); overload; {d3}
+procedure Put(const S: string; B: Boolean); overload; {d4}
+function ToUni(Year: Word; Buf: PWideChar; const Format: string; Quoted, Negative: Boolean): Byte; overload; {d5}
+function ToUni(Year: Word; const Format: string; const Suffix: UnicodeString; Quoted, Negative: Boolean): UnicodeString; overload; {d6}
+procedure Run(P: PWideChar; B: Boolean; const S: string; N: Integer; Y: Word);
+implementation
+procedure Emit(const S: string; B: Boolean); begin end;
+procedure Emit(P: PWideChar; B: Boolean); begin end;
+procedure Put(P: PWideChar; B: Boolean); begin end;
+procedure Put(const S: string; B: Boolean); begin end;
+function ToUni(Year: Word; Buf: PWideChar; const Format: string; Quoted, Negative: Boolean): Byte; begin Result := 0; end;
+function ToUni(Year: Word; const Format: string; const Suffix: UnicodeString; Quoted, Negative: Boolean): UnicodeString; begin Result := ''; end;
+procedure Run(P: PWideChar; B: Boolean; const S: string; N: Integer; Y: Word);
+var
+  L: Byte;
+begin
+  Emit(P, True); {u1}
+  Emit(P, False); {u2}
+  Emit(P, 0 > N); {u3}
+  Emit(P, not B); {u4}
+  Emit(P, B); {u5}
+  Emit(P, cQuoted); {u6}
+  Emit(P, cQuoted or B); {u7}
+  Emit(S, True); {u8}
+  Put(P, True); {u9}
+  Put(P, cQuoted); {u10}
+  Put(S, False); {u11}
+  L := ToUni(Y, P, S, False, True); {u12}
+  L := ToUni(Y, P, S, False, 0 > N); {u13}
+  L := ToUni(Y, P, S, B, B); {u14}
+end;
+end.
+)",
+     {{"Emit", "d2", "u1"}, {"!Emit", "d1", "u1"}, {"Emit", "d2", "u2"}, {"!Emit", "d1", "u2"},
+      {"Emit", "d2", "u3"}, {"!Emit", "d1", "u3"}, {"Emit", "d2", "u4"}, {"!Emit", "d1", "u4"},
+      {"Emit", "d2", "u5"}, {"!Emit", "d1", "u5"}, {"Emit", "d2", "u6"}, {"!Emit", "d1", "u6"},
+      {"Emit", "d2", "u7"}, {"!Emit", "d1", "u7"}, {"Emit", "d1", "u8"}, {"!Emit", "d2", "u8"},
+      {"Put", "d3", "u9"},  {"!Put", "d4", "u9"},  {"Put", "d3", "u10"}, {"!Put", "d4", "u10"},
+      {"Put", "d4", "u11"}, {"!Put", "d3", "u11"}, {"ToUni", "d5", "u12"}, {"!ToUni", "d6", "u12"},
+      {"ToUni", "d5", "u13"}, {"!ToUni", "d6", "u13"}, {"ToUni", "d5", "u14"}, {"!ToUni", "d6", "u14"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(TruthValueBesidePointer, BindingStringArguments, ::testing::ValuesIn(kTruthValueBesidePointer),
+                         TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
