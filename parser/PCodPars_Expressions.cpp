@@ -342,7 +342,6 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     // What integer arithmetic makes of the argument (R - P.Smear of two
     // Bytes is an Integer), once all of it is read.
     TArgumentArithmetic arithmetic;
-    bool relationAfterName = false;
     auto operand = [&]() {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
@@ -351,7 +350,6 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
         const std::size_t segmentLength = FSegment.Tokens.size();
         TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, formatArgs);
-        const int designatorEnd = FStatementBuf->CurrIndex();
         ctx.PopMinorCodeType(mtAfterAt);
         // False or Unassigned assigned to a field: an initialisation the
         // constructor's zeroed memory has done already.
@@ -411,13 +409,6 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         else
             arithmetic.Refuse();
         noteOperand(false);
-        // N < 0 right after the name: the argument keeps the name's type.
-        if ((ctx.CurrToken() == toLeftChevron || ctx.CurrToken() == toRightChevron) &&
-            FStatementBuf->CurrIndex() == designatorEnd) {
-            TToken next = toNone;
-            FStatementBuf->PeekNext(next);
-            relationAfterName = next == toInteger;
-        }
     };
 
     // A parenthesised operand, as the climb reads it, is a frame of its own
@@ -448,7 +439,6 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     int steps = 0;
     const auto step = [&]() {
         ++steps;
-        const bool relation = std::exchange(relationAfterName, false);
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
@@ -591,8 +581,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 AddLiteralOverloadParam(token, ParamIndex);
             if (token == toInteger || token == toFloat) {
                 noteOperand(true);
-            } else if (token != toDot && token != toDoubleDot &&
-                       !(relation && (token == toLeftChevron || token == toRightChevron))) {
+            } else if (token != toDot && token != toDoubleDot) {
                 noteOperator(token);
             }
             break;
