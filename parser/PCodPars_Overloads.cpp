@@ -526,7 +526,9 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
                     // a PAnsiChar to an AnsiString before a UnicodeString, a
                     // string to its own kind of string before another, a
                     // string constant to a string before a character pointer, a
-                    // routine to its procedural type before a method reference.
+                    // character pointer to its own type before a string it
+                    // converts to, a routine to its procedural type before a
+                    // method reference.
                     scratch.Score[c] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), Target()) -
                                                  ValueSizeInBytes(paramKind, param->PasType(), Target())) +
                                         (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0) +
@@ -536,6 +538,7 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
                                              : 0) +
                                         (CharPointerToOtherString(kind, paramKind) ? 1 : 0) +
                                         (IsStringKind(kind) && IsCharPointerKind(paramKind) ? 1 : 0) +
+                                        (IsCharPointerKind(kind) && IsStringKind(paramKind) ? 1 : 0) +
                                         StringConversionCost(kind, paramKind) +
                                         (RoutineToMethodReference(arg, param) ? 1 : 0);
                     if (ArgumentKindMisfits(arg, kind, param) && Drop(candidates, left, c)) {

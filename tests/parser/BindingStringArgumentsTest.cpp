@@ -349,6 +349,8 @@ begin
   L := ToUni(Y, P, S, False, True); {u12}
   L := ToUni(Y, P, S, False, 0 > N); {u13}
   L := ToUni(Y, P, S, B, B); {u14}
+  L := ToUni(Abs(N), P, S, False, N < 0); {u15}
+  L := ToUni(Abs(N), P, S, False, True); {u16}
 end;
 end.
 )",
@@ -358,7 +360,8 @@ end.
       {"Emit", "d2", "u7"}, {"!Emit", "d1", "u7"}, {"Emit", "d1", "u8"}, {"!Emit", "d2", "u8"},
       {"Put", "d3", "u9"},  {"!Put", "d4", "u9"},  {"Put", "d3", "u10"}, {"!Put", "d4", "u10"},
       {"Put", "d4", "u11"}, {"!Put", "d3", "u11"}, {"ToUni", "d5", "u12"}, {"!ToUni", "d6", "u12"},
-      {"ToUni", "d5", "u13"}, {"!ToUni", "d6", "u13"}, {"ToUni", "d5", "u14"}, {"!ToUni", "d6", "u14"}}},
+      {"ToUni", "d5", "u13"}, {"!ToUni", "d6", "u13"}, {"ToUni", "d5", "u14"}, {"!ToUni", "d6", "u14"},
+      {"ToUni", "d5", "u15"}, {"!ToUni", "d6", "u15"}, {"ToUni", "d5", "u16"}, {"!ToUni", "d6", "u16"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(TruthValueBesidePointer, BindingStringArguments, ::testing::ValuesIn(kTruthValueBesidePointer),
