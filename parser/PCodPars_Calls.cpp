@@ -116,7 +116,7 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
             CheckBoolCompare();
             [[fallthrough]];
         case toSemicolon: case toRightPar: case toLeftBrack: case toRightBrack: case toInteger: case toDiv:
-        case toMultiply: case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+        case toMultiply: case toPlus: case toMinus: case toLeftChevron: case toRightChevron: case toDoubleDot:
             ctx.SetReadNextToken(false);
             ended = kindA = true;
             break;

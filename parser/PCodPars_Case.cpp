@@ -1,6 +1,8 @@
 // Case statements: the selector, one label per item with its values and
 // ranges, the else part, decision points and code paths.
 
+#include <utility>
+
 #include "model/PCodElem.h"
 #include "model/PExpression.h"
 #include "parser/PCodPars.h"
@@ -96,9 +98,12 @@ public:
         const TToken token = ctx.CurrToken();
         if (token == toSymbol && (ctx.CurrKeyword() == sIn || ctx.CurrKeyword() == sIs || ctx.CurrKeyword() == sAs))
             return TOperatorLevel::None;
+        if (token == toDoubleDot) return TOperatorLevel::Range;
         return BinaryLevelOf(token, ctx.CurrKeyword());
     }
     int TakeBinary() {
+        FUpperOfName = ctx.CurrToken() == toDoubleDot && FLowerIsName;
+        FLowerIsName = false;
         P.GetNextToken();
         return 0;
     }
@@ -111,10 +116,11 @@ public:
     void Nest() { P.CheckNestingRoom(); }
 
     bool Operand(TMark) {
+        const bool upperOfName = std::exchange(FUpperOfName, false);
         for (;;) {
             switch (ctx.CurrToken()) {
             case toSymbol: {
-                const TCodeKind kind = ctx.CurrKeyword();
+                TCodeKind kind = ctx.CurrKeyword();
                 if (kind == sElse || kind == sEnd) return false;
                 // An operator where an operand belongs is passed over.
                 if (BinaryLevel() != TOperatorLevel::None) {
@@ -123,6 +129,16 @@ public:
                 }
                 ctx.SetReadNextToken(true);
                 FResolved = P.ParseLabelValue();
+                // A range of names (xwAdd..xwRemove) stands for the label by
+                // its lower bound; what the upper one names is the last found.
+                if (upperOfName) {
+                    FResolved = FLower;
+                    kind = FLowerKind;
+                } else if (ctx.CurrToken() == toDoubleDot) {
+                    FLowerIsName = true;
+                    FLower = FResolved;
+                    FLowerKind = kind;
+                }
                 if (kind == sNone) {
                     if (ctx.LastFound() != nullptr && ctx.LastFound() != FResolved) {
                         FLastFound = ctx.LastFound();
@@ -184,6 +200,12 @@ private:
     TAbsElement*& FLastFound;
     bool& FNameJustResolved;
     int& FParens;
+    // A name that ended at "..", and whether the operand at hand is the
+    // upper bound after it.
+    bool FLowerIsName = false;
+    bool FUpperOfName = false;
+    TAbsElement* FLower = nullptr;
+    TCodeKind FLowerKind = sNone;
 };
 
 bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {

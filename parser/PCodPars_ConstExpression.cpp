@@ -270,11 +270,20 @@ public:
     TOperatorLevel BinaryLevel() {
         if (AtEnd()) return TOperatorLevel::None;
         const TToken token = ctx.CurrToken();
+        if (token == toDoubleDot) return TOperatorLevel::Range;
         if (token == toSymbol && ctx.CurrKeyword() != sIn && !IsPassedReservedWord(ctx.CurrKeyword()))
             return TOperatorLevel::None;
         return BinaryLevelOf(token, ctx.CurrKeyword());
     }
     int TakeBinary() {
+        if (ctx.CurrToken() == toDoubleDot) {
+            // The upper bound is named in the scope the lower one was, not
+            // as a member of the type a lower one that is a name left.
+            if (FRangeSteers >= 0) ctx.PopSteersTo(std::exchange(FRangeSteers, -1));
+            FValue.AddRange();
+            Take();
+            return 0;
+        }
         EndOperand();
         // A name and an integer literal joined by an operator (WM_USER + 1,
         // EXIT_INTERNAL + 2): the literal gives the value no kind, and the
@@ -545,9 +554,11 @@ private:
         const bool fieldName = next == toColon && ctx.InMinorDeclType(dtTypedConstDeclaration);
         const bool first = FDepth == 0 && FValue.Text().empty();
         ctx.SetReadNextToken(true);
+        const int steers = ctx.SteerStack().Count();
         TAbsElement* found = P.ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
                                                          : TIdKinds{ikConst, ikRecordField, ikType},
                                                FSteer, nullptr, -1, nullptr, false);
+        FRangeSteers = ctx.CurrToken() == toDoubleDot ? steers : -1;
         if (FConstant != nullptr && found != nullptr && found->IsExactlyConstant()) {
             const auto* named = static_cast<TPascalConstant*>(found);
             if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
@@ -637,6 +648,8 @@ private:
     bool FAtNameOperator = false;
     bool FFirstAtOperator = false;
     enum class TOffset : std::uint8_t { None, OfName, OfFirst };
+    // Where the steering stood before a designator that ended at "..".
+    int FRangeSteers = -1;
     TOffset FOffset = TOffset::None;
 };
 

@@ -119,7 +119,6 @@ TAbsBaseElement* PropertyAccessor(TAbsBaseElement* E) {
 TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget,
                                           int ParamIndex, TAbsTypedElement* TypecastType, bool FormatArgs) {
     TParserContext& ctx = *FContext;
-    const int entrySteers = ctx.SteerStack().Count();
     if (SteerType != nullptr && SteerType->IsExactlyType()) ctx.PushSteer(SteerType, puNone);
     ctx.SetCurrModuleIndex(-1);
     TDesignatorState st;
@@ -321,20 +320,12 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                 if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.Result != nullptr &&
                     st.Result->IsAbsBaseElement())
                     IndexOverloadArgument(static_cast<TAbsBaseElement*>(st.Result), st.ParamIndex);
-            } else if (token == toRightBrack || token == toSemicolon || token == toInteger) {
+            } else {
+                // A range's ".." is an operator of the expression around,
+                // which reads the upper bound.
                 ctx.SetReadNextToken(false);
                 done = true;
                 break;
-            }
-            if (ctx.CurrToken() == toDoubleDot) {
-                // The upper bound is named in the scope the lower one was,
-                // not as a member of the type the lower one left (the
-                // label xwAdd..xwRemove, both constants of this unit named
-                // as values of another unit's enumeration).
-                ctx.PopSteersTo(entrySteers);
-                ParseDesignator(Kinds, SteerType, CallTarget, ParamIndex, nullptr, false);
-                ctx.SetReadNextToken(false);
-                done = true;
             }
             break;
         }

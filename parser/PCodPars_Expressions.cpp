@@ -59,6 +59,8 @@ public:
 
     TOperatorLevel BinaryLevel() const {
         if (AtEnd()) return TOperatorLevel::None;
+        // A set's element or a bound may be a range.
+        if (ctx.CurrToken() == toDoubleDot) return TOperatorLevel::Range;
         return BinaryLevelOf(ctx.CurrToken(), ctx.CurrKeyword());
     }
     int TakeBinary() {
@@ -342,14 +344,23 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     // What integer arithmetic makes of the argument (R - P.Smear of two
     // Bytes is an Integer), once all of it is read.
     TArgumentArithmetic arithmetic;
-    auto operand = [&]() {
+    // A range whose lower bound is a designator: its upper bound is named in
+    // the scope the lower one was, not as a member of the type the lower one
+    // left (xwAdd..xwRemove, constants of this unit named as values of
+    // another unit's enumeration), and is no typecast's operand.
+    int rangeSteerDepth = -1;
+    bool upperOfName = false;
+    auto operand = [&](bool UpperBound = false) {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
         const bool selected = ctx.PrevToken() == toDot;
         const TOverloadCallParam* before = trackedArgument();
         const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
         const std::size_t segmentLength = FSegment.Tokens.size();
-        TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex, TypecastType, formatArgs);
+        const int steersBefore = ctx.SteerStack().Count();
+        TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex,
+                                               UpperBound ? nullptr : TypecastType, !UpperBound && formatArgs);
+        rangeSteerDepth = ctx.CurrToken() == toDoubleDot ? steersBefore : -1;
         ctx.PopMinorCodeType(mtAfterAt);
         // False or Unassigned assigned to a field: an initialisation the
         // constructor's zeroed memory has done already.
@@ -439,6 +450,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     int steps = 0;
     const auto step = [&]() {
         ++steps;
+        const bool upperBound = std::exchange(upperOfName, false);
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
@@ -446,7 +458,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
             if (kind == sNone || ctx.PrevToken() == toDot) {
-                operand();
+                operand(upperBound);
                 break;
             }
             afterOperand = false;
@@ -553,7 +565,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             if (token != toInteger && token != toFloat && token != toDot && token != toDoubleDot) operatorMet();
             if (token == toInteger || token == toFloat) noteOperandIn(nullptr);
-            if (token == toDoubleDot) noteOperatorIn();
+            if (token == toDoubleDot) {
+                noteOperatorIn();
+                if (rangeSteerDepth >= 0) {
+                    ctx.PopSteersTo(std::exchange(rangeSteerDepth, -1));
+                    upperOfName = true;
+                }
+            }
             if (token == toPlus || token == toMinus || token == toMultiply) {
                 arithmetic.Operator();
             } else if (token == toInteger) {

@@ -147,6 +147,9 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
     TParserContext& ctx = *FContext;
     ParseConstExpression(nullptr, nullptr, true, true, true);
     int variant = 1;
+    // Where the steering stood before the label's name just read: the
+    // upper bound after its ".." is named in the same scope.
+    int boundSteers = -1;
     for (;;) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
@@ -156,7 +159,9 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
             break;  // not reached: the error ends the parse
         case toSymbol:
             if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+                const int steers = ctx.SteerStack().Count();
                 ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
+                boundSteers = ctx.CurrToken() == toDoubleDot ? steers : -1;
                 continue;
             }
             switch (ctx.CurrKeyword()) {
@@ -169,8 +174,11 @@ bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
                 SyntaxError(syntax_error::BadWordInVariantCases);
             }
             break;
+        case toDoubleDot:
+            if (boundSteers >= 0) ctx.PopSteersTo(std::exchange(boundSteers, -1));
+            break;
         case toAnsiString: case toUnicodeString: case toInteger: case toColon: case toRightPar: case toSemicolon:
-        case toComma: case toMinus: case toDoubleDot: case toPlus:
+        case toComma: case toMinus: case toPlus:
             break;
         case toLeftPar: {
             // The labels' types steer nothing of the fields: a type named

@@ -234,10 +234,28 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         // After "^" an unknown name is a type declared later in the section,
         // not a placeholder.
         TAbsElement* found = ParseTypeOfUnitWithoutSource();
-        if (found != nullptr)
+        if (found != nullptr) {
             GetNextToken();
-        else
-            found = ParseDesignator(PointerFlag ? TIdKinds{} : TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        } else {
+            const TIdKinds kinds = PointerFlag ? TIdKinds{} : TIdKinds{ikType};
+            const int steers = ctx.SteerStack().Count();
+            found = ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
+            if (ctx.CurrToken() == toDoubleDot) {
+                // A subrange whose lower bound is a name: the upper bound is
+                // named in the scope the lower one was; what follows it goes
+                // on as after the lower bound alone.
+                ctx.PopSteersTo(steers);
+                TToken next = toNone;
+                FStatementBuf->PeekNext(next);
+                if (next == toSymbol) {
+                    GetNextToken();
+                    ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
+                } else {
+                    ParseExpression(2, nullptr, -1, nullptr, false);
+                    ctx.SetReadNextToken(false);
+                }
+            }
+        }
         Result = found != nullptr && (found->IsExactlyType() || found->IsExactlyConstant()) ? found : nullptr;
         // PContext = ^TContext in a class's type section: a type nested in
         // another class (its own TContext) is not the one meant; the one

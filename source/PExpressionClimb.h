@@ -5,7 +5,9 @@
 // a value is, whether it is computed and where the expression stops is the
 // reader's context's:
 //
-//   relational (= <> < <= > >= in is)
+//   range (..), where the context has ranges: a set's element, a case
+//   label, a bound
+//     < relational (= <> < <= > >= in is)
 //     < additive (+ - or xor)
 //     < multiplicative (* / div mod and shl shr as)
 //     < unary (not - + @)
@@ -16,6 +18,8 @@
 //   TMark Mark();
 //   TOperatorLevel BinaryLevel();            of the operator at hand; None
 //                                            where the expression ends
+//                                            (Range only where the context
+//                                            reads ranges)
 //   TOp TakeBinary();                        reads that operator
 //   bool TakePrefix(TOp& Op);                reads a sign, not or @ at hand
 //   TValue Operand(TMark Begin);             a primary with its selectors;
@@ -35,11 +39,12 @@
 
 namespace orl {
 
-enum class TOperatorLevel : std::uint8_t { None, Relational, Additive, Multiplicative };
+enum class TOperatorLevel : std::uint8_t { None, Range, Relational, Additive, Multiplicative };
 
 // The level of a binary operator of the code's tokens: a symbol, or a
 // reserved word of the kind given. "<" and ">" are relational whatever
-// follows them ("<=", "<>", ">=" come as two tokens). Asked at every
+// follows them ("<=", "<>", ">=" come as two tokens). ".." is none of
+// these: a context that reads ranges says so itself. Asked at every
 // operand, so inline.
 inline TOperatorLevel BinaryLevelOf(TToken Token, TCodeKind Kind) {
     switch (Token) {
@@ -69,7 +74,7 @@ public:
     explicit TExpressionClimb(TContext& Context) : FContext(Context) {}
 
     // An expression whose operators all bind at least as tightly as Lowest.
-    TValue Expression(TOperatorLevel Lowest = TOperatorLevel::Relational) {
+    TValue Expression(TOperatorLevel Lowest = TOperatorLevel::Range) {
         FContext.Nest();
         const auto begin = FContext.Mark();
         TValue left = Unary();
@@ -107,7 +112,7 @@ private:
 // The expression at hand, read with Context.
 template <class TContext>
 typename TContext::TValue ClimbExpression(TContext& Context,
-                                          TOperatorLevel Lowest = TOperatorLevel::Relational) {
+                                          TOperatorLevel Lowest = TOperatorLevel::Range) {
     return TExpressionClimb<TContext>(Context).Expression(Lowest);
 }
 

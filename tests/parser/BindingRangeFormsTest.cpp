@@ -27,7 +27,17 @@ const
   N = 10; {d4}
   CA = 'a'; {d5}
   CZ = 'z'; {d6}
+function Lowest: Integer; {d7}
+function Highest: Integer; {d8}
 implementation
+function Lowest: Integer;
+begin
+  Result := K1;
+end;
+function Highest: Integer;
+begin
+  Result := K2;
+end;
 end.
 )";
 
@@ -48,12 +58,13 @@ begin
   C := [CA..CZ, 'A'..'Z']; {u5}
   if I in [Ord(e1)..Ord(e3)] then Exit; {u6}
   if I in [K1..N - K2] then Exit; {u7}
+  if I in [Lowest..Highest, K1] then Exit; {u8}
 end;
 end.
 )",
      {{"TEnum", "d1", "u1"}, {"TEnum", "d1", "u2"}, {"K1", "d2", "u3"}, {"K2", "d3", "u3"}, {"N", "d4", "u4"},
       {"CA", "d5", "u5"}, {"CZ", "d6", "u5"}, {"e1", "d1", "u6"}, {"e3", "d1", "u6"}, {"K1", "d2", "u7"},
-      {"N", "d4", "u7"}, {"K2", "d3", "u7"}}},
+      {"N", "d4", "u7"}, {"K2", "d3", "u7"}, {"Lowest", "d7", "u8"}, {"Highest", "d8", "u8"}, {"K1", "d2", "u8"}}},
     {"TypedConstantSets",
      {{"Bounds.pas", kBounds}},
      R"(unit Main;
@@ -120,6 +131,28 @@ end.
       {"e3", "d1", "u10"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RangeForms, BindingRangeForms, ::testing::ValuesIn(kRangeForms), TitleOf);
+
+// A typed constant's value is written as the source gives it: a range of
+// names as a range of literals is, its bounds joined by ".." alone.
+TEST(RangeValueText, RangesOfNamesAreWrittenAsRangesOfLiterals) {
+    TParseRun run(TCompilerVersion::D13Win32);
+    run.AddUnit("Bounds.pas", kBounds);
+    run.ParseMain("Main.pas", R"(unit Main;
+interface
+uses Bounds;
+const
+  Letters: TChars = [CA..CZ, 'A'..'Z'];
+  Some: TEnums = [e0, e2..e4];
+  Cast: TEnums = [TEnum(0)..TEnum(3)];
+  Mixed: set of Byte = [1..5, K1..K2, 0..N - 1];
+implementation
+end.
+)");
+    ASSERT_EQ(run.Error(), "");
+    const std::string dump = run.Dump();
+    for (const char* value : {"[CA..CZ, 'A'..'Z']", "[e0, e2..e4]", "[TEnum(0)..TEnum(3)]", "[1..5, K1..K2, 0..N - 1]"})
+        EXPECT_NE(dump.find(value), std::string::npos) << value << "\n" << dump;
+}
 
 }  // namespace
 }  // namespace orl::testing_parser
