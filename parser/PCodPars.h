@@ -620,6 +620,10 @@ public:
     void ParseFileType();
     void ParseProceduralType(bool IsFunction);
     void ParseArrayType(bool OpenArray);
+    // An array's bounds, from the "[" at hand to its "]".
+    void ParseArrayBounds();
+    class TBoundReading;
+    friend class TBoundReading;
     void ParseAbsoluteClause();
     // With OwnTypes (a generic type's own list), a parameter named like a
     // declared type is a type of its own, which hides that one until

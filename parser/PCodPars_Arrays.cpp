@@ -42,7 +42,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
             std::vector<void*> declared;
             if (const IVirList& pending = ctx.PendingIds())
                 for (void* p : *pending) declared.push_back(p);
-            ParseExpression(2, nullptr, -1, nullptr, false);
+            ParseArrayBounds();
             if (const IVirList& pending = ctx.PendingIds(); pending && pending->Count() == 0)
                 for (void* p : declared) pending->Add(p);
         } else if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {

@@ -129,6 +129,34 @@ end.
       {"e1", "d1", "u4"}, {"e3", "d1", "u4"}, {"TEnum", "d1", "u5"}, {"K1", "d2", "u6"}, {"K2", "d3", "u6"},
       {"N", "d4", "u7"}, {"TEnum", "d1", "u8"}, {"TEnum", "d1", "u9"}, {"e1", "d1", "u10"},
       {"e3", "d1", "u10"}}},
+    {"ArrayBoundsOfEveryShape",
+     {{"Bounds.pas", kBounds}},
+     R"(unit Main;
+interface
+uses Bounds;
+type
+  TGrid = array[0..1, K1..K2] of TEnum; {u1}
+  TByType = array[TEnum, Boolean] of Integer; {u2}
+  TBytes = array[0..SizeOf(TEnum) - 1] of Byte; {u3}
+  TParens = array[(K1 + 1)..(N - K2)] of Integer; {u4}
+procedure Run;
+implementation
+procedure Run;
+type
+  TLocal = array[e1..High(TEnum)] of Integer; {u5}
+var
+  Local: array[Low(TEnum)..e3] of Integer; {u6}
+begin
+  var Cells: array[0..N - 1] of Integer; {u7}
+  Cells[0] := K1; {u8}
+  Local[e1] := K2; {u9}
+end;
+end.
+)",
+     {{"K1", "d2", "u1"}, {"K2", "d3", "u1"}, {"TEnum", "d1", "u1"}, {"TEnum", "d1", "u2"}, {"TEnum", "d1", "u3"},
+      {"K1", "d2", "u4"}, {"N", "d4", "u4"}, {"K2", "d3", "u4"}, {"e1", "d1", "u5"}, {"TEnum", "d1", "u5"},
+      {"TEnum", "d1", "u6"}, {"e3", "d1", "u6"}, {"N", "d4", "u7"}, {"K1", "d2", "u8"}, {"e1", "d1", "u9"},
+      {"K2", "d3", "u9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RangeForms, BindingRangeForms, ::testing::ValuesIn(kRangeForms), TitleOf);
 
