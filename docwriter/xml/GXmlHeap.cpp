@@ -78,6 +78,11 @@ struct TShared {
     std::size_t SpansTaken = 0;
     std::size_t BytesUsable = 0;
     void* Left[NumClasses] = {};
+    // The rests of spans that ended threads had not handed out, each linked
+    // through its first block: threads come and go (a run's document
+    // threads, run after run in one process), and each left up to a span of
+    // every class it used, until the range was all taken.
+    void* Rests[NumClasses] = {};
 };
 TShared* Shared = nullptr;
 
@@ -86,6 +91,12 @@ constexpr std::size_t ClassBytes(std::size_t Class) { return ClassSizes[Class]; 
 inline std::size_t ClassOfRequest(std::size_t Bytes) { return SizeClasses[(Bytes + 7) / 8]; }
 
 void*& NextOf(void* Block) { return *static_cast<void**>(Block); }
+
+// The end of the blocks of Bytes in the span that holds Block.
+char* SpanEnd(const void* Block, std::size_t Bytes) {
+    const std::uintptr_t Start = (reinterpret_cast<std::uintptr_t>(Block) - RangeStart) / SpanBytes * SpanBytes;
+    return reinterpret_cast<char*>(RangeStart + Start + SpanBytes / Bytes * Bytes);
+}
 
 bool InRange(const void* Block) { return reinterpret_cast<std::uintptr_t>(Block) - RangeStart < RangeSize; }
 
@@ -111,8 +122,8 @@ constinit thread_local TThreadLists Lists{};
 
 pthread_key_t ThreadEnd;
 
-// What an ending thread freed serves the threads after it; the rest of its
-// spans is lost, a span a class at most.
+// What an ending thread freed, and the rest of its spans, serve the threads
+// after it.
 void HandOver(void* Data) {
     auto& L = *static_cast<TThreadLists*>(Data);
     std::lock_guard Guard(Shared->Lock);
@@ -121,6 +132,10 @@ void HandOver(void* Data) {
             L.Free[C] = NextOf(Block);
             NextOf(Block) = Shared->Left[C];
             Shared->Left[C] = Block;
+        }
+        if (L.Next[C] != L.End[C]) {
+            NextOf(L.Next[C]) = Shared->Rests[C];
+            Shared->Rests[C] = L.Next[C];
         }
         L.Next[C] = L.End[C] = nullptr;
     }
@@ -133,13 +148,20 @@ void SeeThread(TThreadLists& L) {
 }
 
 // A block of Class when the thread's list and span are used up: the lists
-// of ended threads, else a new span; nullptr when the range is full.
+// of ended threads, else the rest of a span one of them left, else a new
+// span; nullptr when the range is full.
 void* Refill(TThreadLists& L, std::size_t Class) {
     std::lock_guard Guard(Shared->Lock);
     if (void* Block = Shared->Left[Class]) {
         Shared->Left[Class] = nullptr;
         L.Free[Class] = NextOf(Block);
         return Block;
+    }
+    if (void* Rest = Shared->Rests[Class]) {
+        Shared->Rests[Class] = NextOf(Rest);
+        L.Next[Class] = static_cast<char*>(Rest) + ClassBytes(Class);
+        L.End[Class] = SpanEnd(Rest, ClassBytes(Class));
+        return Rest;
     }
     if (Shared->SpansTaken == NumSpans) return nullptr;
     const std::size_t Offset = Shared->SpansTaken * SpanBytes;
@@ -351,6 +373,7 @@ void StartXmlHeapAfresh() {
     std::lock_guard Guard(Shared->Lock);
     for (std::size_t C = 0; C < NumClasses; ++C) {
         Shared->Left[C] = nullptr;
+        Shared->Rests[C] = nullptr;
         Lists.Free[C] = nullptr;
         Lists.Next[C] = Lists.End[C] = nullptr;
     }

@@ -16,8 +16,8 @@
 // libraries had from the process's heap before (or have when the range is
 // full, or are larger than the largest class) go back to it. Memory of the
 // range is never given back to the system; what a thread frees it takes again
-// for its next blocks, and the lists of a thread that ends go to the threads
-// after it.
+// for its next blocks, and the lists of a thread that ends, and the rest of
+// the spans it took, go to the threads after it.
 
 #include <atomic>
 #include <cstddef>

@@ -255,6 +255,50 @@ TEST_F(XmlHeapTest, TheLibrariesAllocateHereOnceItIsInUse) {
     EXPECT_EQ(Out, "ax");
 }
 
+// In a process of its own, where the range is new: threads that come and
+// go one after another (a run's document threads, run after run) each
+// holding a block of every class. The rest of the spans of each is taken
+// by the next; were it left, each thread would take a span of every class
+// (some 13,000 spans for these, 4 MB of the range a thread) and the range
+// would run out after a thousand threads or so.
+int ExitWithSpansOfEndedThreadsTaken() {
+    UseXmlHeap();
+    if (!XmlHeapInUse()) std::_Exit(77);
+    std::vector<std::size_t> Sizes = {sizeof(xmlNode)};
+    for (std::size_t Bytes = 16; Bytes <= XmlHeapLargestBlock; Bytes += 16) Sizes.push_back(Bytes);
+    constexpr int Threads = 200;
+    std::vector<void*> Held;
+    std::size_t Needed = 0;
+    for (const std::size_t Bytes : Sizes) Needed += (Threads * Bytes + 65535) / 65536;
+    for (int T = 0; T < Threads; ++T)
+        std::thread([&Held, &Sizes, T] {
+            for (const std::size_t Bytes : Sizes) {
+                void* Block = XmlHeapMalloc(Bytes);
+                if (!InXmlHeap(Block)) std::_Exit(1);
+                Fill(Block, Bytes, static_cast<unsigned char>(T));
+                Held.push_back(Block);
+            }
+        }).join();
+    // Spans of 64 KB from a page-aligned start: a span lies across two
+    // windows of 64 KB at most.
+    std::set<std::uintptr_t> Windows;
+    for (void* Block : Held) Windows.insert(reinterpret_cast<std::uintptr_t>(Block) / 65536);
+    if (Windows.size() > 2 * (Needed + Sizes.size())) std::_Exit(2);
+    for (std::size_t I = 0; I < Held.size(); ++I)
+        if (!Holds(Held[I], Sizes[I % Sizes.size()], static_cast<unsigned char>(I / Sizes.size()))) std::_Exit(3);
+    std::_Exit(0);
+}
+
+TEST(XmlHeapOfEndedThreads, TheRestOfTheirSpansServesTheThreadsAfterThem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under a sanitizer every block is the sanitizer's: the heap takes no range";
+#endif
+    const std::string Style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithSpansOfEndedThreadsTaken(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, Style);
+}
+
 // In a process of its own (the heap is taken once a process): what it
 // allocates after UseXmlHeapForCxxToo, as a document worker does.
 int ExitWithCxxBlocksChecked() {
