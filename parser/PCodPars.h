@@ -505,7 +505,7 @@ public:
     bool HasPostponedGeneric(const std::string& Word) const;
     void ParseConstSection(TPascalType* Owner);
     TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
-    void ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma, bool StopAtColon,
+    void ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
                               bool HintDirectives);
     void ParseEnumeratedType(TAbsElement* Typ, bool InSet);
     TPascalVariable* ParseVarDeclaration();
@@ -622,6 +622,12 @@ public:
     void ParseArrayType(bool OpenArray);
     // An array's bounds, from the "[" at hand to its "]".
     void ParseArrayBounds();
+    // A subrange type whose lower bound begins at the token at hand, to the
+    // token after its upper bound, left current: the type a typecast bound
+    // names, if any.
+    TAbsElement* ParseSubrangeType(TAbsElement* Declared, bool InSetOf);
+    // A variant's labels, from after the token at hand to their ":".
+    void ParseVariantLabels();
     class TBoundReading;
     friend class TBoundReading;
     void ParseAbsoluteClause();

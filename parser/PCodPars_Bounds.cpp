@@ -1,7 +1,9 @@
-// An array's bounds (array[0..N - 1, TKind] of): the one climb of
-// expressions with a context of its own. Each bound is an ordinal type's
-// name, a value or a range of values, joined by commas and closed by "]";
-// names are the scope's, calls are read as calls, nothing is computed.
+// The bounds of what takes ranges in a declaration, read by the one climb
+// of expressions with a context of their own: an array's bounds
+// (array[0..N - 1, TKind] of), a subrange type (TPart = K1..K2 + 1) and the
+// labels of a variant record's case part (kA, kB..kC:). Each bound is an
+// ordinal type's name, a value or a range of values; names are the scope's,
+// calls are read as calls, nothing is computed.
 
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PParserServices.h"
 #include "parser/PTokenReading.h"
+#include "predefined/PTypes.h"
 #include "source/PExpressionClimb.h"
 #include "source/PKeyword.h"
 
@@ -16,23 +19,51 @@ namespace orl {
 
 class TCodeParser::TBoundReading : public TTokenReading {
 public:
-    explicit TBoundReading(TCodeParser& Parser)
-        : P(Parser), ctx(*Parser.FContext), FEntrySteers(ctx.SteerStack().Count()) {}
+    // What the bounds are of, which says where they end: an array's at its
+    // "]", a subrange's where the type's text does (";", "=", ")"), a
+    // variant's labels at their ":".
+    enum class TOf : std::uint8_t { Array, Subrange, VariantLabels };
+
+    TBoundReading(TCodeParser& Parser, TOf Of)
+        : P(Parser), ctx(*Parser.FContext), FOf(Of), FEntrySteers(ctx.SteerStack().Count()) {
+        ctx.EnterBounds();
+    }
+    ~TBoundReading() { ctx.LeaveBounds(); }
+    TBoundReading(const TBoundReading&) = delete;
+    TBoundReading& operator=(const TBoundReading&) = delete;
 
     // From the "[" at hand to its "]", which is left current and to be read
     // past; a ";" where the "]" belongs is left to the type.
-    void Read() {
-        P.CheckNestingRoom();
-        // A bound is no argument of a call around.
-        ctx.PokeCallParamIndexStack(-1);
+    void ReadArrayBounds() {
+        Begin();
         P.GetNextToken();
-        while (!AtEnd()) {
-            ClimbExpression(*this);
-            // A comma between bounds, or what no bound begins with.
-            if (!AtEnd()) P.GetNextToken();
-        }
+        ReadList();
         ctx.SetReadNextToken(ctx.CurrToken() != toSemicolon);
     }
+
+    // The range whose lower bound begins at the token at hand, up to what
+    // follows the upper one, left current and read.
+    void ReadSubrange() {
+        Begin();
+        ClimbExpression(*this);
+        // The upper bound's type selects nothing of what follows the type.
+        ctx.PopSteersTo(FEntrySteers);
+        ctx.SetReadNextToken(false);
+    }
+
+    // A variant's labels, from the token after the one at hand up to their
+    // ":", a ";", a reserved word or the end, left current.
+    void ReadVariantLabels() {
+        Begin();
+        P.GetNextToken();
+        ReadList();
+    }
+
+    // What the first operand of the lower bound was: the kind of a literal,
+    // or what a name alone or a typecast's type named (nullptr after a
+    // call or a parenthesis).
+    TPascalKindOfType FirstLiteralKind() const { return FFirstLiteralKind; }
+    TAbsElement* FirstNamed() const { return FFirstNamed; }
 
     TOperatorLevel BinaryLevel() const {
         if (AtEnd()) return TOperatorLevel::None;
@@ -40,6 +71,7 @@ public:
         return BinaryLevelOf(ctx.CurrToken(), ctx.CurrKeyword());
     }
     int TakeBinary() {
+        FFirstTaken = true;
         if (ctx.CurrToken() == toDoubleDot) {
             // The upper bound is named in the scope the lower one was, not
             // as a member of the type a lower one that is a name left.
@@ -63,6 +95,7 @@ public:
     void Nest() { P.CheckNestingRoom(); }
 
     bool Operand(TMark) {
+        const bool first = !std::exchange(FFirstTaken, true);
         for (;;) {
             if (AtEnd()) return false;
             const TToken token = ctx.CurrToken();
@@ -77,13 +110,18 @@ public:
                     P.GetNextToken();
                     continue;
                 }
-                return Tail(Name());
+                return Tail(Name(first));
             case toInteger: case toFloat:
+                if (first) FFirstLiteralKind = token == toInteger ? ktInt32 : ktUnknown;
                 if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
                     P.RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), P.Location());
                 P.GetNextToken();
                 return Tail(false);
             case toAnsiString: case toUnicodeString:
+                if (first) {
+                    const TPascalType* nativeChar = BasicType(P.FRun, btChar);
+                    FFirstLiteralKind = nativeChar != nullptr ? nativeChar->PasTypeKind() : ktUnknown;
+                }
                 if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
                     P.RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), P.Location());
                 P.GetNextToken();
@@ -109,12 +147,33 @@ public:
     }
 
 private:
-    // The "]" that closes the bounds, a ";" or a reserved word no bound
-    // holds: where they end.
+    void Begin() {
+        P.CheckNestingRoom();
+        // A bound is no argument of a call around.
+        ctx.PokeCallParamIndexStack(-1);
+    }
+
+    // Bounds or labels joined by commas.
+    void ReadList() {
+        while (!AtEnd()) {
+            FFirstTaken = false;
+            ClimbExpression(*this);
+            // A comma between bounds, or what no bound begins with.
+            if (!AtEnd()) P.GetNextToken();
+        }
+    }
+
+    // Where the bounds end: the "]" that closes an array's, a ";", a
+    // reserved word no bound holds; the "=" of a subrange's value, the ")"
+    // of the fields it is declared in; a variant's ":".
     bool AtEnd() const {
         switch (ctx.CurrToken()) {
         case toEndOfFile: case toRightBrack: case toSemicolon:
             return true;
+        case toEquals: case toRightPar:
+            return FOf == TOf::Subrange;
+        case toColon:
+            return FOf == TOf::VariantLabels;
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
             return kind != sNone && kind != sNot && kind != sNil && BinaryLevelOf(toSymbol, kind) == TOperatorLevel::None;
@@ -124,19 +183,21 @@ private:
         }
     }
 
+    // A variant's labels note no literal: they are no code.
     bool LocIsReportedHere() const {
         IParserServices* services = ParserServices(P.FRun);
-        return P.FSrcMod != nullptr && services != nullptr && ctx.MajorCodeType() == ctCode &&
-               services->LocIsReported(P.Location());
+        return FOf != TOf::VariantLabels && P.FSrcMod != nullptr && services != nullptr &&
+               ctx.MajorCodeType() == ctCode && services->LocIsReported(P.Location());
     }
 
     // A name with its selectors, a routine named with its call: whether a
     // call's brackets may follow.
-    bool Name() {
+    bool Name(bool First) {
         ctx.SetReadNextToken(true);
         const int steers = ctx.SteerStack().Count();
         TAbsElement* element = P.ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
         FRangeSteers = ctx.CurrToken() == toDoubleDot ? steers : -1;
+        if (First) FFirstNamed = element != nullptr && element->IsSubprog() ? nullptr : element;
         if (element != nullptr && element->IsSubprog()) {
             P.ParseCallTail(static_cast<TAbsSubprog*>(element));
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
@@ -170,11 +231,40 @@ private:
 
     TCodeParser& P;
     TParserContext& ctx;
+    const TOf FOf;
     const int FEntrySteers;
     // Where the steering stood before a name that ended at "..".
     int FRangeSteers = -1;
+    // Whether the operand at hand is past the first of a bound or label,
+    // and what that first one was.
+    bool FFirstTaken = false;
+    TPascalKindOfType FFirstLiteralKind = ktUnknown;
+    TAbsElement* FFirstNamed = nullptr;
 };
 
-void TCodeParser::ParseArrayBounds() { TBoundReading(*this).Read(); }
+void TCodeParser::ParseArrayBounds() { TBoundReading(*this, TBoundReading::TOf::Array).ReadArrayBounds(); }
+
+void TCodeParser::ParseVariantLabels() {
+    TBoundReading(*this, TBoundReading::TOf::VariantLabels).ReadVariantLabels();
+}
+
+TAbsElement* TCodeParser::ParseSubrangeType(TAbsElement* Declared, bool InSetOf) {
+    TBoundReading reading(*this, TBoundReading::TOf::Subrange);
+    reading.ReadSubrange();
+    // The subrange's host is its lower bound's: a literal's kind, a
+    // constant's type; unknown after a call, a typecast or a parenthesis.
+    TAbsElement* named = reading.FirstNamed();
+    TPascalKindOfType host = reading.FirstLiteralKind();
+    if (named != nullptr && named->IsExactlyConstant()) {
+        const auto* bound = static_cast<const TAbsTypedElement*>(named);
+        host = bound->PasType() != nullptr ? bound->PasType()->PasTypeKind() : bound->PasTypeKind();
+    }
+    MarkSubrangeType(Declared, InSetOf, host);
+    // A typecast's type (TEnum(0)..TEnum(3)) is what the subrange's values
+    // are: the element type of a set of it, the type of a variable of it.
+    if (named == nullptr || !named->IsExactlyType()) return nullptr;
+    SetPendingType(static_cast<TPascalType*>(named));
+    return named;
+}
 
 }  // namespace orl

@@ -1,5 +1,5 @@
 // Constant expressions: the value of a constant (also a default value, an
-// enumeration value's, a variant's label, a directive's argument) read by
+// enumeration value's, a directive's argument) read by
 // the one climb of expressions in a context of its own: its names are
 // constants, types and record fields, resolved as designators; nothing is
 // computed, but the value's text is kept as the source writes it (spacing
@@ -246,9 +246,9 @@ class TCodeParser::TConstReading : public TTokenReading {
 public:
 
     TConstReading(TCodeParser& Parser, TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
-                  bool StopAtColon, bool HintDirectives)
+                  bool HintDirectives)
         : P(Parser), ctx(*Parser.FContext), FConstant(Constant), FStopAtComma(StopAtComma),
-          FStopAtColon(StopAtColon), FHintDirectives(HintDirectives), FServices(ParserServices(Parser.FRun)),
+          FHintDirectives(HintDirectives), FServices(ParserServices(Parser.FRun)),
           FTypedConstant(Constant != nullptr && Constant->TypedConstant()),
           FSteer(SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType),
           FEntrySteers(ctx.SteerStack().Count()) {}
@@ -385,7 +385,6 @@ private:
         if (token == toEndOfFile) return End(true);
         if (FDepth == 0 && (token == toRightPar || token == toRightBrack || token == toSemicolon)) return End(false);
         if (token == toComma && FStopAtComma && FDepth == 0) return End(true);
-        if (token == toColon && FStopAtColon && FDepth == 0) return End(true);
         if (token == toSymbol) {
             const TCodeKind reserved = ctx.CurrKeyword();
             if (reserved != sNone && IsKeywordExceptAsInIsOn(reserved) && !IsPassedReservedWord(reserved) &&
@@ -625,7 +624,6 @@ private:
     TParserContext& ctx;
     TPascalConstant* FConstant;
     const bool FStopAtComma;
-    const bool FStopAtColon;
     const bool FHintDirectives;
     IParserServices* FServices;
     const bool FTypedConstant;
@@ -654,8 +652,8 @@ private:
 };
 
 void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
-                                       bool StopAtColon, bool HintDirectives) {
-    TConstReading(*this, Constant, SteerType, StopAtComma, StopAtColon, HintDirectives).Read();
+                                       bool HintDirectives) {
+    TConstReading(*this, Constant, SteerType, StopAtComma, HintDirectives).Read();
 }
 
 }  // namespace orl

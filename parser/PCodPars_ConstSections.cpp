@@ -50,7 +50,7 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
                 ParseConstDeclaration(Owner, false);
             }
         } else if (token == toLeftPar) {
-            ParseConstExpression(nullptr, nullptr, false, false, false);
+            ParseConstExpression(nullptr, nullptr, false, false);
         } else if (token == toLeftBrack) {
             ParseAttribute();
         }
@@ -79,7 +79,7 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
     if (ctx.PendingIds()) ctx.PendingIds()->Add(constant);
     GetNextToken();
     if (ctx.CurrToken() == toEquals) {
-        ParseConstExpression(constant, nullptr, false, false, true);
+        ParseConstExpression(constant, nullptr, false, true);
         constant->SetDeclarationEndsLine(Location().Line);
     } else if (ctx.CurrToken() == toColon) {
         if (resource) SyntaxError(syntax_error::TypedResourceString);
@@ -89,7 +89,7 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
         if (ctx.CurrToken() == toEquals) {
             TPascalType* steer = constant->PasType() != nullptr ? constant->PasType() : constant->BaseType();
             ctx.PushMinorDeclType(dtTypedConstDeclaration);
-            ParseConstExpression(constant, steer, false, false, false);
+            ParseConstExpression(constant, steer, false, false);
             constant->SetDeclarationEndsLine(Location().Line);
             ctx.PopMinorDeclType(dtTypedConstDeclaration);
         }
@@ -141,7 +141,7 @@ void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
             break;
         case toEquals:
             RequireCompilerVersion(TCompilerVersion::D6);
-            ParseConstExpression(nullptr, nullptr, true, false, true);
+            ParseConstExpression(nullptr, nullptr, true, true);
             // The comma that ended the value is consumed; the next name follows.
             if (ctx.CurrToken() == toComma) break;
             ctx.SetReadNextToken(false);

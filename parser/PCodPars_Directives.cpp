@@ -87,7 +87,7 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
             require(owner != ktDispInterface, syntax_error::MessageInDispInterface);
             AddDirective(Routine, pdMessage);
         }
-        ParseConstExpression(nullptr, nullptr, false, false, true);
+        ParseConstExpression(nullptr, nullptr, false, true);
         return TDirectiveOutcome::Unterminated;
     case sDynamic:
         if (!member) break;
@@ -182,7 +182,7 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
             ReadFinalAfterBinding(Routine);
         } else {
             // Objects and records may give the virtual method index.
-            ParseConstExpression(nullptr, nullptr, false, false, true);
+            ParseConstExpression(nullptr, nullptr, false, true);
         }
         return TDirectiveOutcome::Unterminated;
     default:
@@ -322,7 +322,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
     if (first != toSymbol && first != toAnsiString && first != toUnicodeString && first != toLeftPar)
         SyntaxError(syntax_error::BadTokenAfterExternal);
     // The library name, then name, index or dependency parts.
-    ParseConstExpression(nullptr, nullptr, false, false, true);
+    ParseConstExpression(nullptr, nullptr, false, true);
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) return;
@@ -344,7 +344,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
             default:
                 SyntaxError(syntax_error::WordAfterExternalName);
             }
-            ParseConstExpression(nullptr, nullptr, false, false, true);
+            ParseConstExpression(nullptr, nullptr, false, true);
             switch (ctx.CurrKeyword()) {
             case sBegin: case sConst: case sConstructor: case sDestructor: case sEnd: case sFunction:
             case sProcedure: case sResourceString: case sType: case sVar:

@@ -44,7 +44,7 @@ void TCodeParser::ParseExportsClause() {
             } else if (SameTextAscii(word, "index")) {
                 if (afterName) SyntaxError(syntax_error::IndexAfterExportName);
                 AddDirective(routine, pdIndex);
-                ParseConstExpression(nullptr, nullptr, true, false, true);
+                ParseConstExpression(nullptr, nullptr, true, true);
                 if (ctx.CurrToken() == toComma) {
                     nextEntry = true;
                     continue;
@@ -59,7 +59,7 @@ void TCodeParser::ParseExportsClause() {
                 // An index after the name ends it, to be refused below.
                 FInExportName = true;
                 try {
-                    ParseConstExpression(nullptr, nullptr, true, false, true);
+                    ParseConstExpression(nullptr, nullptr, true, true);
                 } catch (...) {
                     FInExportName = false;
                     throw;

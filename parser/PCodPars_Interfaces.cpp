@@ -20,7 +20,7 @@ std::string Unquoted(const std::string& Text) {
 }  // namespace
 
 void TCodeParser::ParseInterfaceGuid() {
-    ParseConstExpression(nullptr, nullptr, false, false, true);
+    ParseConstExpression(nullptr, nullptr, false, true);
     FContext->SetReadNextToken(true);
 }
 

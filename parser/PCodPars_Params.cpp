@@ -134,7 +134,7 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
             } else if (token == toEquals) {
                 RequireCompilerVersion(TCompilerVersion::D4);
                 if (last != nullptr) last->SetIsDefaultParam(true);
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
             } else if (token == toRightPar || token == toRightBrack) {
                 if (!typed) SetPendingParamKinds(Kind);
                 noteIndexParams(nullptr);

@@ -53,11 +53,11 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
                         GetNextToken();
                     }
                 }
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
                 continue;
             }
             default:
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
                 ctx.SetReadNextToken(false);
                 finished = true;
                 break;

@@ -141,7 +141,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 // The accessors take the index as one more parameter.
                 AddDirective(prop, pdIndex);
                 ctx.SetReadNextToken(true);
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
             }
             decided = true;
             break;
@@ -214,7 +214,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             case sDefault:
                 classOnly(syntax_error::DefaultOutsideClass, syntax_error::DefaultInAutomated);
                 AddDirective(prop, pdDefaultValue);
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
                 break;
             case sNoDefault:
                 classOnly(syntax_error::NoDefaultOutsideClass, syntax_error::NoDefaultInAutomated);
@@ -223,7 +223,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             case sIndex:
                 classOnly(syntax_error::IndexOutsideClass, syntax_error::IndexInAutomated);
                 AddDirective(prop, pdIndex);
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
                 break;
             case sImplements:
                 if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0)
@@ -239,12 +239,12 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                 break;
             case sMessage:
                 if (!isClass) SyntaxError(syntax_error::MessageOutsideClass);
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
                 break;
             case sDispId:
                 if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::DispIdOutsideDispInterface);
                 AddDirective(prop, pdDispid);
-                ParseConstExpression(nullptr, nullptr, false, false, true);
+                ParseConstExpression(nullptr, nullptr, false, true);
                 break;
             case sReadOnly:
                 if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::ReadOnlyOutsideDispInterface);

@@ -145,76 +145,57 @@ void TCodeParser::ParseVariantPart(TPascalType* Rec, bool Nested) {
 
 bool TCodeParser::ParseVariantCases(TPascalType* Rec, bool Nested) {
     TParserContext& ctx = *FContext;
-    ParseConstExpression(nullptr, nullptr, true, true, true);
     int variant = 1;
-    // Where the steering stood before the label's name just read: the
-    // upper bound after its ".." is named in the same scope.
-    int boundSteers = -1;
     for (;;) {
+        // The labels after the "of", the ";" or the ")" at hand.
+        ParseVariantLabels();
         ctx.SetReadNextToken(true);
-        const TToken token = ctx.CurrToken();
-        switch (token) {
+        switch (ctx.CurrToken()) {
         case toEndOfFile:
             SyntaxError(syntax_error::EofInVariantCases);
             break;  // not reached: the error ends the parse
+        case toSemicolon:
+            continue;
+        case toColon:
+            break;
         case toSymbol:
-            if (!IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-                const int steers = ctx.SteerStack().Count();
-                ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
-                boundSteers = ctx.CurrToken() == toDoubleDot ? steers : -1;
-                continue;
-            }
-            switch (ctx.CurrKeyword()) {
-            case sAnd: case sDiv: case sMod: case sNil: case sNot: case sOr: case sShl: case sXor:
-                break;
-            case sEnd:
-                ctx.SetReadNextToken(false);
-                return false;
-            default:
-                SyntaxError(syntax_error::BadWordInVariantCases);
-            }
-            break;
-        case toDoubleDot:
-            if (boundSteers >= 0) ctx.PopSteersTo(std::exchange(boundSteers, -1));
-            break;
-        case toAnsiString: case toUnicodeString: case toInteger: case toColon: case toRightPar: case toSemicolon:
-        case toComma: case toMinus: case toPlus:
-            break;
-        case toLeftPar: {
-            // The labels' types steer nothing of the fields: a type named
-            // like a value of a scoped selector (TRep.Boolean: (F: Boolean))
-            // is that type.
-            ctx.ClearSteerStack(true);
-            GetNextToken();
-            ParseVariantFields(Rec, variant);
-            ++variant;
-            if (ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sEnd) {
+            if (ctx.CurrKeyword() == sEnd) {
                 ctx.SetReadNextToken(false);
                 return false;
             }
-            // The ")" of this variant's fields is current. The part ends at
-            // the record's end, or, nested in an outer variant, at the ")"
-            // that closes the outer variant's fields.
-            TToken next = toNone;
-            TCodeKind nextKeyword = sNone;
-            FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
-            if (next == toSemicolon) {
-                GetNextToken();
-                FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
-            }
-            if (nextKeyword == sEnd || (Nested && next == toRightPar)) {
-                GetNextToken();
-                ctx.SetReadNextToken(false);
-                return false;
-            }
-            ctx.SetReadNextToken(true);
-            break;
-        }
+            SyntaxError(syntax_error::BadWordInVariantCases);
+            break;  // not reached
         default:
             SyntaxError(syntax_error::BadTokenInVariantCases);
         }
-        if (ctx.ReadNextToken()) GetNextToken();
-        else if (ctx.CurrKeyword() == sEnd) return false;
+        GetNextToken();
+        if (ctx.CurrToken() != toLeftPar) SyntaxError(syntax_error::BadTokenInVariantCases);
+        // The labels' types steer nothing of the fields: a type named like a
+        // value of a scoped selector (TRep.Boolean: (F: Boolean)) is that
+        // type.
+        ctx.ClearSteerStack(true);
+        GetNextToken();
+        ParseVariantFields(Rec, variant);
+        ++variant;
+        if (ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sEnd) {
+            ctx.SetReadNextToken(false);
+            return false;
+        }
+        // The ")" of this variant's fields is current. The part ends at the
+        // record's end, or, nested in an outer variant, at the ")" that
+        // closes the outer variant's fields.
+        TToken next = toNone;
+        TCodeKind nextKeyword = sNone;
+        FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
+        if (next == toSemicolon) {
+            GetNextToken();
+            FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
+        }
+        if (nextKeyword == sEnd || (Nested && next == toRightPar)) {
+            GetNextToken();
+            ctx.SetReadNextToken(false);
+            return false;
+        }
     }
 }
 

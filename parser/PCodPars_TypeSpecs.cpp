@@ -10,7 +10,6 @@
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "parser/PStringTypes.h"
-#include "predefined/PTypes.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -29,11 +28,13 @@ bool NestedTypeInScope(const TPascalType* Type, const TPascalType* Current) {
     return false;
 }
 
-// With a "(" current in a type denoter: whether it opens a parenthesised
-// lower bound of a subrange ((K - 1)..K, (A + B) * 2..C), whose ".." comes
-// after the parenthesis closes; an enumeration's list is followed by none.
-bool ParenthesisOpensBound(const TStatementBuf& Buf) {
-    int depth = 1;
+// With a name or a "(" current in a type denoter: whether it begins the
+// lower bound of a subrange (K1..K2, Low(T)..High(T), (K - 1)..K,
+// (A + B) * 2..C), whose ".." comes before the type's text ends; a type's
+// name, a generic's arguments and an enumeration's list are followed by
+// none.
+bool RangeFollows(const TStatementBuf& Buf, TToken Current) {
+    int depth = Current == toLeftPar ? 1 : 0;
     TToken token = toNone;
     for (int ahead = 0;; ++ahead) {
         Buf.PeekNextNoFill(token, ahead);
@@ -55,6 +56,21 @@ bool ParenthesisOpensBound(const TStatementBuf& Buf) {
         default:
             break;
         }
+    }
+}
+
+// Whether the token at hand in a type denoter begins a subrange: a literal
+// or a sign does, a name or a "(" where a ".." follows.
+bool BeginsSubrange(TToken Token, TCodeKind Keyword, const TStatementBuf& Buf) {
+    switch (Token) {
+    case toAnsiString: case toUnicodeString: case toInteger: case toFloat: case toPlus: case toMinus:
+        return true;
+    case toLeftPar:
+        return RangeFollows(Buf, Token);
+    case toSymbol:
+        return !IsKeywordExceptAsInIsOn(Keyword) && RangeFollows(Buf, Token);
+    default:
+        return false;
     }
 }
 
@@ -134,6 +150,10 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
     const TToken token = ctx.CurrToken();
     auto* declaredType = Declared != nullptr && Declared->IsExactlyType() ? static_cast<TPascalType*>(Declared)
                                                                            : nullptr;
+    if (!PointerFlag && BeginsSubrange(token, ctx.CurrKeyword(), *FStatementBuf)) {
+        Result = ParseSubrangeType(Declared, InSetOf);
+        return true;
+    }
     if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
         switch (ctx.CurrKeyword()) {
         case sArray:
@@ -238,23 +258,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
             GetNextToken();
         } else {
             const TIdKinds kinds = PointerFlag ? TIdKinds{} : TIdKinds{ikType};
-            const int steers = ctx.SteerStack().Count();
             found = ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
-            if (ctx.CurrToken() == toDoubleDot) {
-                // A subrange whose lower bound is a name: the upper bound is
-                // named in the scope the lower one was; what follows it goes
-                // on as after the lower bound alone.
-                ctx.PopSteersTo(steers);
-                TToken next = toNone;
-                FStatementBuf->PeekNext(next);
-                if (next == toSymbol) {
-                    GetNextToken();
-                    ParseDesignator(kinds, nullptr, nullptr, -1, nullptr, false);
-                } else {
-                    ParseExpression(2, nullptr, -1, nullptr, false);
-                    ctx.SetReadNextToken(false);
-                }
-            }
         }
         Result = found != nullptr && (found->IsExactlyType() || found->IsExactlyConstant()) ? found : nullptr;
         // PContext = ^TContext in a class's type section: a type nested in
@@ -277,24 +281,6 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         if (ctx.CurrToken() == toLeftPar) {
             ParseExpression(1, nullptr, -1, nullptr, false);
             GetNextToken();
-            // A call begins a subrange (Ord('a')..Ord('z')).
-            if (ctx.CurrToken() == toDoubleDot) {
-                MarkSubrangeType(Declared, InSetOf, ktUnknown);
-                return false;
-            }
-        }
-        // A constant begins a subrange (mA..mB), whose upper bound the
-        // designator may have read already.
-        if (Result != nullptr && Result->IsExactlyConstant()) {
-            const auto* bound = static_cast<const TAbsTypedElement*>(Result);
-            MarkSubrangeType(Declared, InSetOf,
-                             bound->PasType() != nullptr ? bound->PasType()->PasTypeKind() : bound->PasTypeKind());
-        }
-        if (ctx.CurrToken() == toDoubleDot && Result != nullptr && Result->IsExactlyConstant()) {
-            // A subrange whose lower bound is a constant: the upper bound follows.
-            ParseExpression(2, nullptr, -1, nullptr, false);
-            ctx.SetReadNextToken(false);
-            return true;
         }
         if (Result != nullptr && Result->IsExactlyType()) SetPendingType(static_cast<TPascalType*>(Result));
         const TToken now = ctx.CurrToken();
@@ -306,34 +292,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
     }
 
     switch (token) {
-    case toAnsiString:
-    case toUnicodeString:
-    case toInteger:
-    case toFloat: {
-        // A literal begins a subrange (0..9, 'a'..'z'): of Integer values, or
-        // of characters.
-        const TPascalType* nativeChar = BasicType(FRun, btChar);
-        const TPascalKindOfType charKind = nativeChar != nullptr ? nativeChar->PasTypeKind() : ktUnknown;
-        MarkSubrangeType(Declared, InSetOf, token == toInteger ? ktInt32 : token == toFloat ? ktUnknown : charKind);
-        ParseExpression(2, nullptr, -1, nullptr, false);
-        ctx.SetReadNextToken(false);
-        return true;
-    }
     case toLeftPar:
-        if (ctx.PrevToken() == toDoubleDot || ParenthesisOpensBound(*FStatementBuf)) {
-            // A bound in parentheses, read to the closing one; what follows
-            // goes on as after a call that is a bound.
-            ParseExpression(1, nullptr, -1, nullptr, false);
-            GetNextToken();
-            const TToken now = ctx.CurrToken();
-            if (now == toDoubleDot) {
-                MarkSubrangeType(Declared, InSetOf, ktUnknown);
-                return false;
-            }
-            if (now == toDiv || now == toMultiply || now == toPlus || now == toMinus) return false;
-            ctx.SetReadNextToken(false);
-            return true;
-        }
         ParseEnumeratedType(Declared, InSetOf);
         ctx.SetReadNextToken(false);
         return true;
@@ -345,8 +304,6 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
         return true;
     case toDiv:
     case toMultiply:
-    case toPlus:
-    case toMinus:
     case toRightChevron:
         return false;
     case toLeftChevron: {

@@ -108,7 +108,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                     const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope) &&
                                          AtLeast(TCompilerVersion::D2) && !threadVar;
                     if (!allowed) SyntaxError(syntax_error::InitialValueNotAllowed);
-                    ParseConstExpression(nullptr, steer, false, false, true);
+                    ParseConstExpression(nullptr, steer, false, true);
                     if (result == nullptr) SyntaxError(syntax_error::InitialValueWithoutVariable);
                     FRefRegistrator->AddSetRef(Location(), result, result->Name(), TKindSet{});
                     ctx.SetReadNextToken(false);

@@ -208,6 +208,12 @@ public:
     void RemoveMinorDeclType(TMinorDeclType Typ) { FMinorDeclTypeStack.RemoveMinorDeclType(Typ); }
     const TMinorCodeTypeStack& MinorCodeTypes() const { return FMinorCodeTypeStack; }
     const TMinorDeclTypeStack& MinorDeclTypes() const { return FMinorDeclTypeStack; }
+    // Bounds read inside a type denoter (an array's, a subrange's, a
+    // variant's labels) name values: a name qualified by its unit is one of
+    // all that unit declares, not of its types alone.
+    void EnterBounds() { ++FBoundsDepth; }
+    void LeaveBounds() { --FBoundsDepth; }
+    bool InBounds() const { return FBoundsDepth > 0; }
 
     // --- Calls whose arguments are being parsed ---
     void PushCallStack(TAbsSubprog* Sub) { FCallStack.push_back(Sub); }
@@ -376,6 +382,7 @@ private:
     TMajorCodeType FMajorCodeType = ctUnknown;
     TMinorCodeTypeStack FMinorCodeTypeStack;
     TMinorDeclTypeStack FMinorDeclTypeStack;
+    std::int32_t FBoundsDepth = 0;
     TModIndex FMyModIndex = 0;
     std::int32_t FNextTypeNumber = 0;
     std::int32_t FNumPendingWith = 0;

@@ -441,7 +441,8 @@ TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex M
             all += list->Items().size();
         cost.Indexed = cost.Walked > TQualifiedLookupCost::kWalksBeforeIndex * std::max<std::size_t>(all, 1);
     }
-    if (FContext.InMinorDeclType(dtTypeDenoter)) return findIn(*ids.TypesList);
+    // A type denoter names a type of the unit; its bounds name values.
+    if (FContext.InMinorDeclType(dtTypeDenoter) && !FContext.InBounds()) return findIn(*ids.TypesList);
     for (const TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(), ids.FuncsList.get(),
                                 ids.ProcsList.get()})
         if (TAbsElement* found = findIn(*list)) return found;

@@ -1,8 +1,9 @@
 // Bindings of both bounds of a range, in every place a range is written: a
-// set constructor, a typed constant's set, a case label, a subrange type and
-// an array's bounds. The upper bound is named in the scope the lower one
-// was, whatever the lower one is: a call, a literal, a typecast, a signed
-// expression or a constant of another unit.
+// set constructor, a typed constant's set, a case label, a subrange type, an
+// array's bounds and a variant record's labels. The upper bound is named in
+// the scope the lower one was, whatever the lower one is: a call, a literal,
+// a typecast, a signed or parenthesised expression, a constant of another
+// unit, named through its unit or not.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -38,6 +39,19 @@ function Highest: Integer;
 begin
   Result := K2;
 end;
+end.
+)";
+
+// A scoped enumeration, whose values are named through their type.
+constexpr const char* kScoped = R"(unit Scoped;
+interface
+{$SCOPEDENUMS ON}
+type
+  TScope = (sA, sB, sC, K2); {s1}
+const
+  SLow = 1; {s2}
+  SHigh = 5; {s3}
+implementation
 end.
 )";
 
@@ -157,6 +171,125 @@ end.
       {"K1", "d2", "u4"}, {"N", "d4", "u4"}, {"K2", "d3", "u4"}, {"e1", "d1", "u5"}, {"TEnum", "d1", "u5"},
       {"TEnum", "d1", "u6"}, {"e3", "d1", "u6"}, {"N", "d4", "u7"}, {"K1", "d2", "u8"}, {"e1", "d1", "u9"},
       {"K2", "d3", "u9"}}},
+    {"SubrangesOfEveryShape",
+     {{"Bounds.pas", kBounds}, {"Scoped.pas", kScoped}},
+     R"(unit Main;
+interface
+uses Bounds, Scoped;
+type
+  TByCalls = Low(TEnum)..High(TEnum); {u1}
+  TByOrd = Ord(e1)..Ord(e3); {u2}
+  TBySize = 0..SizeOf(TEnum) - 1; {u3}
+  TQualified = Scoped.SLow..Scoped.SHigh; {u4}
+  TNegated = -K2..N; {u5}
+  TSums = K1 + 1..N - K2; {u6}
+  TParens = (K1 + 1)..(N - K2); {u7}
+  TMixed = e1..High(TEnum); {u8}
+  TSucc = Succ(CA)..Pred(CZ); {u9}
+  TInSet = set of Low(TEnum)..e3; {u10}
+  TScopedPart = TScope.sB..TScope.sC; {u11}
+  TScopedThenConst = TScope.sA..TScope(K2); {u12}
+  TRec = record
+    Part: K1..N - 1; {u13}
+    Flags: set of e1..Pred(e4); {u14}
+    Cast: TEnum(K1)..TEnum(K2); {u15}
+  end;
+var
+  Level: e1..e3 = e2; {u16}
+procedure Run;
+implementation
+procedure Run;
+var
+  Local: Succ(e0)..Pred(e4); {u17}
+begin
+  var Cells: 0..N - 1; {u18}
+  Cells := K1; {u19}
+end;
+end.
+)",
+     {{"TEnum", "d1", "u1"}, {"e1", "d1", "u2"}, {"e3", "d1", "u2"},
+      {"TEnum", "d1", "u3"}, {"SLow", "s2", "u4"}, {"SHigh", "s3", "u4"}, {"K2", "d3", "u5"}, {"N", "d4", "u5"},
+      {"K1", "d2", "u6"}, {"N", "d4", "u6"}, {"K2", "d3", "u6"}, {"K1", "d2", "u7"}, {"N", "d4", "u7"},
+      {"K2", "d3", "u7"}, {"e1", "d1", "u8"}, {"TEnum", "d1", "u8"}, {"CA", "d5", "u9"}, {"CZ", "d6", "u9"},
+      {"TEnum", "d1", "u10"}, {"e3", "d1", "u10"}, {"TScope", "s1", "u11"}, {"sB", "s1", "u11"},
+      {"sC", "s1", "u11"}, {"sA", "s1", "u12"}, {"K2", "d3", "u12"}, {"!K2", "s1", "u12"}, {"K1", "d2", "u13"},
+      {"N", "d4", "u13"}, {"e1", "d1", "u14"}, {"e4", "d1", "u14"}, {"TEnum", "d1", "u15"}, {"K1", "d2", "u15"},
+      {"K2", "d3", "u15"}, {"e1", "d1", "u16"}, {"e3", "d1", "u16"}, {"e2", "d1", "u16"}, {"e0", "d1", "u17"},
+      {"e4", "d1", "u17"}, {"N", "d4", "u18"}, {"K1", "d2", "u19"}}},
+    {"VariantLabelsOfEveryShape",
+     {{"Bounds.pas", kBounds}, {"Scoped.pas", kScoped}},
+     R"(unit Main;
+interface
+uses Bounds, Scoped;
+type
+  TByKind = record
+    case Kind: TEnum of {u1}
+      e0: (A: Integer); {u2}
+      e1, e2..e3: (B: TEnum); {u3}
+      e4: (C: AnsiChar); {u4}
+  end;
+  TByNumber = record
+    case Integer of
+      -1..1: (A: Integer);
+      K1..K2: (B: Byte); {u5}
+      Ord(e3)..Ord(e4): (C: TEnum); {u6}
+      N, N + 1: (D: Word); {u7}
+      (N + K1)..(N + K2): (E: Word); {u8}
+      SizeOf(TEnum) + N..SizeOf(TEnum) * N: (F: Word); {u9}
+      Scoped.SLow * 3..Scoped.SHigh: (G: TEnum); {u10}
+  end;
+  TByChar = record
+    case AnsiChar of
+      CA..CZ: (A: Integer); {u11}
+      'A'..'Z': (B: TEnum); {u12}
+  end;
+  TByScope = record
+    case TScope of
+      TScope.sA..TScope.sB: (A: Integer); {u13}
+      TScope.sC: (B: TEnum); {u14}
+  end;
+  TNested = record
+    case Byte of
+      0: (case TEnum of e1..e2: (X: TEnum); e3: (Y: Byte)); {u15}
+      1: (Z: TEnum); {u16}
+  end;
+implementation
+end.
+)",
+     {{"TEnum", "d1", "u1"}, {"e0", "d1", "u2"}, {"e1", "d1", "u3"}, {"e2", "d1", "u3"}, {"e3", "d1", "u3"},
+      {"TEnum", "d1", "u3"}, {"e4", "d1", "u4"}, {"K1", "d2", "u5"}, {"K2", "d3", "u5"}, {"e3", "d1", "u6"},
+      {"e4", "d1", "u6"}, {"TEnum", "d1", "u6"}, {"N", "d4", "u7"}, {"N", "d4", "u8"}, {"K1", "d2", "u8"},
+      {"K2", "d3", "u8"}, {"TEnum", "d1", "u9"}, {"N", "d4", "u9"}, {"SLow", "s2", "u10"}, {"SHigh", "s3", "u10"},
+      {"TEnum", "d1", "u10"},
+      {"CA", "d5", "u11"}, {"CZ", "d6", "u11"}, {"TEnum", "d1", "u12"}, {"TScope", "s1", "u13"},
+      {"sA", "s1", "u13"}, {"sB", "s1", "u13"}, {"sC", "s1", "u14"}, {"TEnum", "d1", "u14"}, {"e1", "d1", "u15"},
+      {"e2", "d1", "u15"}, {"e3", "d1", "u15"}, {"TEnum", "d1", "u15"}, {"TEnum", "d1", "u16"}}},
+    {"UnitQualifiedBounds",
+     {{"Bounds.pas", kBounds}, {"Scoped.pas", kScoped}},
+     R"(unit Main;
+interface
+uses Bounds, Scoped;
+const
+  Least = Scoped.SLow; {u1}
+type
+  TAlias = Scoped.TScope; {u2}
+  TByUnit = array[Scoped.SLow..Scoped.SHigh] of Integer; {u3}
+  TToUnit = array[0..Bounds.N - 1] of Scoped.TScope; {u4}
+var
+  Values: array[Bounds.K1..Bounds.K2] of Integer; {u6}
+procedure Run;
+implementation
+procedure Run;
+var
+  Local: array[Scoped.SLow..Bounds.N] of Integer; {u7}
+begin
+  Local[Scoped.SLow] := Bounds.K1; {u8}
+end;
+end.
+)",
+     {{"SLow", "s2", "u1"}, {"TScope", "s1", "u2"}, {"SLow", "s2", "u3"}, {"SHigh", "s3", "u3"}, {"N", "d4", "u4"},
+      {"TScope", "s1", "u4"}, {"K1", "d2", "u6"}, {"K2", "d3", "u6"}, {"SLow", "s2", "u7"},
+      {"N", "d4", "u7"}, {"SLow", "s2", "u8"}, {"K1", "d2", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RangeForms, BindingRangeForms, ::testing::ValuesIn(kRangeForms), TitleOf);
 

@@ -147,6 +147,10 @@ TEST_F(SymbolFinderTest, UnitQualifiedNamesSearchOnlyThatModule) {
     EXPECT_EQ(Parser->Finder().FindSymbol(format->NameKey(), isSelf, nullptr, 6, false, false), formatType);
     Parser->Context().PushMinorDeclType(dtTypeDenoter);
     EXPECT_EQ(Parser->Finder().FindSymbol(format->NameKey(), isSelf, nullptr, 5, false, false), nullptr);
+    // A bound in the denoter (array[0..Unit.Count - 1]) names a value.
+    Parser->Context().EnterBounds();
+    EXPECT_EQ(Parser->Finder().FindSymbol(format->NameKey(), isSelf, nullptr, 5, false, false), format);
+    Parser->Context().LeaveBounds();
 }
 
 TEST_F(SymbolFinderTest, WordStringIsTheTargetsStringType) {
