@@ -457,6 +457,9 @@ public:
     // parenthesis that closes it ((Box).Run, (P^).X, (X as T)[0]): the type
     // of its value where it was one operand alone, else nothing.
     TSteerTypeItem FOperandValue;
+    // The expression just read is a comparison (X <> nil, C in Set): its
+    // value is a Boolean, though no element gives it a type.
+    bool FOperandRelation = false;
     // A statement opening with "(": the one argument its call tail reads is
     // a bracketed designator, whose value the selectors after it select from.
     bool FBracketedStatementTarget = false;

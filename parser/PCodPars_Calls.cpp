@@ -664,7 +664,8 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         ctx.PushNilSteer();
         ParseExpression(1, Routine, index, nullptr, formatCall);
         ++count;
-        types.push_back(FOperandValue.Typ);
+        types.push_back(FOperandValue.Typ != nullptr || !FOperandRelation ? FOperandValue.Typ
+                                                                          : BasicType(FRun, btBoolean));
         const bool more = ctx.CurrToken() == toComma;
         // A statement opening with a bracketed designator ((Box).Run,
         // (X as T).M, (P^)[0].M): the names after the dot or index are

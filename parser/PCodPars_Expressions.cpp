@@ -16,6 +16,7 @@
 #include "parser/PMemberSteering.h"
 #include "parser/PParserServices.h"
 #include "predefined/PTypes.h"
+#include "predefined/intrinsics/PFuncs.h"
 #include "source/PCodTok.h"
 #include "source/PExpressionClimb.h"
 #include "source/PKeyword.h"
@@ -30,6 +31,38 @@ constexpr int kMaxBracketNesting = 1000;
 
 bool BeforeTarget(const TAnalysisGlobals& Run, TCompilerVersion Version) {
     return Ordinal(Run.Compiler) < Ordinal(Version);
+}
+
+// What Ord gives for an argument of that type, as the compiler types it:
+// an integer of the argument's own size (a Byte for an AnsiChar or a
+// Boolean, a ShortInt for a ByteBool, a Word for a WideChar, the type
+// itself for an integer), so IntToStr(Ord(C)) takes the overload of that
+// size. Nil where Ord's declared Longint stands: an enumeration, whatever
+// its count of values, a subrange, a type not known.
+TPascalType* OrdinalResultType(TAnalysisGlobals& Run, const TPascalType* Argument) {
+    if (Argument == nullptr) return nullptr;
+    // Of a string or an array, which Ord does not take, the value is an
+    // element (Ord(S[I]), Ord(Bytes[0])): one of its characters or items.
+    switch (Argument->PasTypeKind()) {
+    case ktAnsiString: case ktShortString: return BasicType(Run, btByte);
+    case ktUnicodeString: case ktWideString: return BasicType(Run, btWord);
+    case ktArrayDyn: case ktArrayStat:
+        Argument = Argument->BaseType();
+        if (Argument == nullptr || Argument->PasTypeKind() == ktArrayDyn || Argument->PasTypeKind() == ktArrayStat)
+            return nullptr;
+        break;
+    default: break;
+    }
+    switch (Argument->PasTypeKind()) {
+    case ktAnsiChar: case ktBoolean: return BasicType(Run, btByte);
+    case ktWideChar: return BasicType(Run, btWord);
+    case ktByteBool: return BasicType(Run, btShortInt);
+    case ktWordBool: return BasicType(Run, btSmallInt);
+    case ktInt8: case ktInt16: case ktInt32: case ktInt64: case ktUInt8: case ktUInt16: case ktUInt32:
+    case ktUInt64:
+        return const_cast<TPascalType*>(Argument);
+    default: return nullptr;
+    }
 }
 
 void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
@@ -386,6 +419,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                     element = value;
             }
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
+            // Ord(C), Ord(P <> nil): of its argument's size, known once that is read.
+            if (TOverloadCallParam* arg = trackedArgument();
+                arg != nullptr && element == WellKnownRoutine(FRun, wrOrd) && FLastCallArgTypes.size() == 1 &&
+                arg->Objs().size() == objsBefore + 1 && arg->Objs().back() == element && !arg->CastTo() &&
+                !arg->OperatorTyped())
+                if (TPascalType* typ = OrdinalResultType(FRun, FLastCallArgTypes.front()))
+                    arg->SetResultingType(typ);
         }
         if (formatText) {
             AddFormatString(FRun, toSymbol, element, std::string());
@@ -448,6 +488,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     // operands, operators and selectors, the step what each one does.
     bool finished = false;
     int steps = 0;
+    // A comparison outside any bracket: the lowest operator, so the value's.
+    bool relation = false;
     const auto step = [&]() {
         ++steps;
         const bool upperBound = std::exchange(upperOfName, false);
@@ -465,6 +507,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             switch (kind) {
             case sAnd: case sAs: case sDiv: case sIn: case sMod: case sOr: case sShl: case sShr: case sXor:
                 operatorMet();
+                if (kind == sIn && parens == 0 && brackets == 0) relation = true;
                 if (kind == sAs || kind == sIn)
                     arithmetic.Refuse();
                 else
@@ -477,6 +520,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             case sIs:
                 operatorMet();
+                if (parens == 0 && brackets == 0) relation = true;
                 arithmetic.Refuse();
                 if (BeforeTarget(FRun, TCompilerVersion::D13Win32)) {
                     TToken next = toNone;
@@ -563,6 +607,9 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             break;
         case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            if ((token == toEquals || token == toLeftChevron || token == toRightChevron) && parens == 0 &&
+                brackets == 0)
+                relation = true;
             if (token != toInteger && token != toFloat && token != toDot && token != toDoubleDot) operatorMet();
             if (token == toInteger || token == toFloat) noteOperandIn(nullptr);
             if (token == toDoubleDot) {
@@ -740,6 +787,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 arg->SetOperatorTyped(true);
             }
     FOperandValue = valueOf(frames.front());
+    FOperandRelation = relation;
     ctx.PopMinorCodeType(mtInExpression);
     if (RecordSegments && FSegmentNo >= 0) FSegment.SetFormatArgType(FRun, FSegmentNo);
 }

@@ -91,6 +91,24 @@ bool TakesArgumentsExactly(const TOverloadCall& Call, const TAbsSubprog& Sub) {
     return true;
 }
 
+// Whether Sub would take a string value for a character pointer (Trim(S)
+// of a Trim(P: PAnsiChar)): the compiler makes no such conversion, so the
+// call goes to an overload the run does not hold (SysUtils' Trim), however
+// few of the run's take its number of arguments.
+bool TakesStringForCharPointer(const TOverloadCall& Call, const TAbsSubprog& Sub) {
+    const auto& params = Call.Params();
+    const int n = std::min(Sub.NumParameters(), static_cast<int>(params.size()));
+    for (int i = 0; i < n; ++i) {
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        const TPascalParameter* param = Sub.GetParam(i);
+        if (param == nullptr || param->IsUntyped() || ConvertsImplicitly(param) || IsUndetermined(arg) ||
+            arg.ResultingType() == nullptr)
+            continue;
+        if (StringToCharPointer(arg, ArgumentKind(arg), KindOf(param))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TAbsSubprog* TCodeParser::ResolveOverloadCall() {
@@ -120,7 +138,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         return exact;
     }
     const auto finish = [&](TAbsSubprog* Chosen) -> TAbsSubprog* {
-        if (Chosen != nullptr && outsideMayWin(Chosen)) return nullptr;
+        if (Chosen != nullptr && (outsideMayWin(Chosen) || TakesStringForCharPointer(Call, *Chosen))) return nullptr;
         if (Chosen != nullptr) ApplyResolvedOverload(Call, Chosen);
         return Chosen;
     };
