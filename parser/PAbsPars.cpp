@@ -65,6 +65,11 @@ inline void TAbstractParser::StoreToken(const std::string& Text, TToken Token, T
     ctx.SetCurrKeyword(Keyword);
 }
 
+void TAbstractParser::TakePendingToken() {
+    if (FContext->ReadNextToken()) GetNextToken();
+    FContext->SetReadNextToken(true);
+}
+
 void TAbstractParser::GetNextToken() {
     TParserContext& ctx = *FContext;
     ctx.ShiftTokenStrings();

@@ -73,6 +73,9 @@ public:
     std::string_view HeldSource() const { return FTokenizer->Text(); }
     // Advances one token and feeds it to the context.
     void GetNextToken();
+    // What a designator or a call left: its last token read, or the next one
+    // still to read. Reads that one where it is due, and the next from here on.
+    void TakePendingToken();
     // Loads the statement buffer's current token without advancing (after
     // the buffer was moved directly).
     void ReadCurrentToken();

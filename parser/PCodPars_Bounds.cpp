@@ -222,12 +222,7 @@ private:
         return true;
     }
 
-    // A designator or a call leaves its last token read, or the next one
-    // still to read.
-    void TakePending() {
-        if (ctx.ReadNextToken()) P.GetNextToken();
-        ctx.SetReadNextToken(true);
-    }
+    void TakePending() { P.TakePendingToken(); }
 
     TCodeParser& P;
     TParserContext& ctx;

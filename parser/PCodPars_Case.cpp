@@ -187,12 +187,7 @@ private:
         }
         return true;
     }
-    // A designator or call leaves its last token read, or the next one
-    // still to read.
-    void TakePending() {
-        if (ctx.ReadNextToken()) P.GetNextToken();
-        ctx.SetReadNextToken(true);
-    }
+    void TakePending() { P.TakePendingToken(); }
 
     TCodeParser& P;
     TParserContext& ctx;
@@ -242,8 +237,7 @@ bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {
     TCaseLabelReading reading(*this, resolved, lastFound, nameJustResolved, parens);
     ctx.SetReadNextToken(true);
     for (;;) {
-        if (ctx.ReadNextToken()) GetNextToken();
-        ctx.SetReadNextToken(true);
+        TakePendingToken();
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInCaseItem);
         // A value, or the bound after "..": the climb leaves the token
