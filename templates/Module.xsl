@@ -24,9 +24,9 @@
           <h1><xsl:value-of select="site:name($self)"/></h1>
           <xsl:call-template name="info"><xsl:with-param name="r" select="$self"/></xsl:call-template>
           <dl class="facts">
-            <dt>File</dt><dd class="path"><xsl:value-of select="$self/Path"/></dd>
-            <xsl:if test="$self/Size"><dt>Size</dt><dd><xsl:value-of select="$self/Size"/> bytes</dd></xsl:if>
-            <xsl:if test="$self/Modified"><dt>Modified</dt><dd><xsl:value-of select="$self/Modified"/></dd></xsl:if>
+            <dt>File</dt><dd class="path"><xsl:value-of select="site:fact($self, 'Path')"/></dd>
+            <xsl:if test="site:has-fact($self, 'Size')"><dt>Size</dt><dd><xsl:value-of select="site:fact($self, 'Size')"/> bytes</dd></xsl:if>
+            <xsl:if test="site:has-fact($self, 'Modified')"><dt>Modified</dt><dd><xsl:value-of select="site:fact($self, 'Modified')"/></dd></xsl:if>
             <xsl:if test="$self/MainFile = '1'"><dt>Main file</dt><dd>yes</dd></xsl:if>
             <xsl:if test="$self/IsForm = '1'"><dt>Form</dt><dd>yes</dd></xsl:if>
             <xsl:if test="$self/Directives/Item">
@@ -37,7 +37,7 @@
                  package contains its units: their rows say so. The file's
                  extension tells a package (.dpk) and a program (.dpr, .lpr),
                  as does a main block in any other file. -->
-            <xsl:variable name="fileext" select="translate(substring($self/Path, string-length($self/Path) - 3), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
+            <xsl:variable name="fileext" select="translate(substring(site:fact($self, 'Path'), string-length(site:fact($self, 'Path')) - 3), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
             <xsl:choose>
               <xsl:when test="not($self/Used/Item)"/>
               <xsl:when test="$fileext = '.dpk'">

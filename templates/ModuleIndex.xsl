@@ -23,9 +23,9 @@
           <xsl:sort select="translate(site:name(.), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
           <tr>
             <td><xsl:call-template name="recordlink"><xsl:with-param name="r" select="."/></xsl:call-template></td>
-            <td class="path"><xsl:call-template name="breakablepath"><xsl:with-param name="text" select="Path"/></xsl:call-template></td>
-            <td class="num"><xsl:value-of select="Size"/></td>
-            <td><xsl:value-of select="Modified"/></td>
+            <td class="path"><xsl:call-template name="breakablepath"><xsl:with-param name="text" select="site:fact(., 'Path')"/></xsl:call-template></td>
+            <td class="num"><xsl:value-of select="site:fact(., 'Size')"/></td>
+            <td><xsl:value-of select="site:fact(., 'Modified')"/></td>
             <td class="desc"><xsl:call-template name="shortdesc"/></td>
           </tr>
           <!-- The rows made so far go out to the page: held until its end,

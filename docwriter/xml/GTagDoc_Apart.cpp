@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "docwriter/xml/GTagDoc_Kept.h"
+
 namespace orl {
 
 TRecordApart* TRecordsApart::EntryOf(xmlNodePtr Record) {
@@ -175,9 +177,65 @@ void SameNameFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
     valuePush(Ctxt, xmlXPathNewBoolean(Same));
 }
 
+// The first of Record's facts named Name, as $record/Name reads it: the
+// text kept apart, else the string value of its first child of that name;
+// nullopt for neither.
+std::optional<std::string> RecordFactOf(const xmlNode* Record, const char* Name) {
+    if (Record == nullptr || Record->type != XML_ELEMENT_NODE) return std::nullopt;
+    if (const std::vector<std::string_view> Kept = KeptFactsOf(Record, Name); !Kept.empty())
+        return std::string(Kept.front());
+    for (const xmlNode* C = Record->children; C != nullptr; C = C->next)
+        if (C->type == XML_ELEMENT_NODE && C->ns == nullptr && xmlStrEqual(C->name, BAD_CAST Name))
+            return StringValue(C);
+    return std::nullopt;
+}
+
+// site:fact(set, name) and site:has-fact(set, name) (Has): string($set/*[name()
+// = $name]) and boolean($set/*[name() = $name]), of the first in document
+// order that has one.
+void RecordFactFunction(xmlXPathParserContextPtr Ctxt, int NArgs, bool Has) {
+    if (NArgs != 2) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlChar* Name = xmlXPathPopString(Ctxt);
+    if (Name == nullptr || Ctxt->error != XPATH_EXPRESSION_OK) {
+        xmlFree(Name);
+        return;
+    }
+    xmlXPathObjectPtr Arg = PopNodes(Ctxt);
+    if (Arg == nullptr) {
+        xmlFree(Name);
+        return;
+    }
+    bool Made = true, Found = false;
+    std::string Text;
+    try {
+        for (int I = 0; !Found && Arg->nodesetval != nullptr && I < Arg->nodesetval->nodeNr; ++I)
+            if (std::optional<std::string> Fact = RecordFactOf(Arg->nodesetval->nodeTab[I],
+                                                               reinterpret_cast<const char*>(Name))) {
+                Text = std::move(*Fact);
+                Found = true;
+            }
+    } catch (const std::bad_alloc&) {
+        Made = false;  // no exception goes through the engine
+    }
+    xmlFree(Name);
+    xmlXPathFreeObject(Arg);
+    xmlXPathObjectPtr Result =
+        !Made ? nullptr : Has ? xmlXPathNewBoolean(Found) : xmlXPathNewString(BAD_CAST Text.c_str());
+    if (Result == nullptr) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
+    valuePush(Ctxt, Result);
+}
+
+void RecordFactTextFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RecordFactFunction(Ctxt, NArgs, false); }
+void RecordHasFactFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { RecordFactFunction(Ctxt, NArgs, true); }
+
 }  // namespace
 
 void RegisterRecordPartFunctions(const xmlChar* Namespace) {
+    xsltRegisterExtModuleFunction(BAD_CAST "fact", Namespace, RecordFactTextFunction);
+    xsltRegisterExtModuleFunction(BAD_CAST "has-fact", Namespace, RecordHasFactFunction);
     xsltRegisterExtModuleFunction(BAD_CAST "name", Namespace, RecordNameFunction);
     xsltRegisterExtModuleFunction(BAD_CAST "id", Namespace, RecordIdFunction);
     xsltRegisterExtModuleFunction(BAD_CAST "same-name", Namespace, SameNameFunction);

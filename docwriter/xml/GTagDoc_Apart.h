@@ -60,7 +60,11 @@ std::optional<std::string> RecordIdOf(const xmlNode* E);
 
 // site:name(set), site:id(set) and site:same-name(a, b): $set/Name and
 // $set/@id as text, and $a/Name = $b/Name, of the records also when a
-// leaner tree holds those apart. Registered once, in the site's namespace.
+// leaner tree holds those apart; site:fact(set, name) and
+// site:has-fact(set, name): the text of the set's first child element of
+// that name, and whether it has one, also when a leaner tree keeps it as a
+// fact (a module's Path, Size and Modified). Registered once, in the site's
+// namespace.
 void RegisterRecordPartFunctions(const xmlChar* Namespace);
 
 // Registers the functions that read the loaded export through its index

@@ -95,11 +95,19 @@ public:
         FFree = First;
     }
 
+    // Attr alone serves new attributes (its links are the caller's).
+    void GiveBackOne(xmlAttrPtr Attr) {
+        Attr->next = FFree;
+        FFree = Attr;
+    }
+
     // The attributes from First on are held by other elements too: never
     // given back, freed with the blocks.
     void MarkShared(xmlAttrPtr First) {
-        for (xmlAttrPtr A = First; A != nullptr; A = A->next)
-            FShared.insert(std::upper_bound(FShared.begin(), FShared.end(), A, std::less<const xmlAttr*>()), A);
+        for (xmlAttrPtr A = First; A != nullptr; A = A->next) MarkSharedOne(A);
+    }
+    void MarkSharedOne(xmlAttrPtr Attr) {
+        FShared.insert(std::upper_bound(FShared.begin(), FShared.end(), Attr, std::less<const xmlAttr*>()), Attr);
     }
     // Room for Count more shared ones, so that MarkShared cannot fail.
     void ReserveShared(std::size_t Count) {
@@ -306,6 +314,8 @@ public:
             // An id the parser made goes now (the others were never made).
             if (TakesIdOf(Node)) TakeIdAttribute(Node);
             if (FKept && Plain) ShareAttributes(Node);
+        } else if (FKept && Plain && IsUsedEntry(Node, Parent)) {
+            ShareAttributesAfterId(Node);
         }
     }
 
@@ -343,7 +353,24 @@ public:
     // name, never their parent, their order or their identity): the
     // attributes' parent is the first record that had them. A user's
     // templates get each record's own, in the written order.
+    // A set whose attributes are the writer's three is two: the records of
+    // one kind and link share one "kind" and "link" whatever their module,
+    // and those of one module among them one "modid" before those two (a
+    // small unit's two records, each of a module of its own, held six
+    // attributes, more than its elements).
     void ShareAttributes(xmlNodePtr Record);
+    // The entries of a record's Used list (<Item id interface>) share the
+    // attributes after their id with the entries that have the same ones:
+    // a program's list of thousands of units held two attributes an entry.
+    // The built-in templates read them by name alone, as a record's.
+    void ShareAttributesAfterId(xmlNodePtr Entry);
+    static bool IsUsedEntry(const xmlNode* Node, const xmlNode* Parent) {
+        return Parent != nullptr && Node->ns == nullptr && Parent->ns == nullptr && Parent->type == XML_ELEMENT_NODE &&
+               xmlStrEqual(Node->name, BAD_CAST "Item") && xmlStrEqual(Parent->name, BAD_CAST "Used") &&
+               Parent->parent != nullptr && Parent->parent->type == XML_ELEMENT_NODE &&
+               Parent->parent->parent != nullptr && Parent->parent->parent->parent != nullptr &&
+               Parent->parent->parent->parent->type == XML_DOCUMENT_NODE;
+    }
     // The id attribute the parser made of Record, taken out (TakeId).
     void TakeIdAttribute(xmlNodePtr Record);
 
@@ -628,6 +655,10 @@ private:
     // each record.
     std::unordered_map<std::string, xmlAttrPtr> FSharedSets;
     std::string FSharedKey;
+    // The shared "kind" and "link" of the records, and the shared attributes
+    // after the id of the Used entries, by their names' and values' nodes.
+    std::unordered_map<std::string, xmlAttrPtr> FSharedTails;
+    std::string FTailKey;
 };
 
 // The export's records (what its root holds) read straight from the text

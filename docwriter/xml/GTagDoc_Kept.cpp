@@ -152,6 +152,7 @@ bool KeptAsFact(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences& Kept) {
     if (Name < 0) return false;
     const TKeptFactName& Fact = KeptFactNames[Name];
     if (Fact.StaysInKinds != nullptr && OfKind(Node->parent, Fact.StaysInKinds)) return false;
+    if (Fact.OnlyInKinds != nullptr && !OfKind(Node->parent, Fact.OnlyInKinds)) return false;
     // (Memory run out leaves the element in the tree.)
     std::vector<const xmlChar*> Texts;
     const xmlChar* Text = nullptr;
@@ -340,6 +341,18 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept, TR
     FreeRecordPart(Node, Attrs);
 }
 
+namespace {
+
+// The key of a set of shared attributes: the addresses of each one's name
+// (the dictionary's) and value node (a shared one), in order.
+void AppendToKey(std::string& Key, const xmlAttr* A) {
+    const xmlNode* Value = A->children;
+    Key.append(reinterpret_cast<const char*>(&A->name), sizeof A->name);
+    Key.append(reinterpret_cast<const char*>(&Value), sizeof Value);
+}
+
+}  // namespace
+
 void TExportBuilder::ShareAttributes(xmlNodePtr Record) {
     // The id, when the record still has it, stays its own.
     xmlAttrPtr Id = Record->properties;
@@ -353,47 +366,118 @@ void TExportBuilder::ShareAttributes(xmlNodePtr Record) {
     // The others, each of the blocks and of one shared value.
     FSharedKey.clear();
     std::size_t Count = 0;
+    // Whether they are the writer's three, in its order.
+    static const char* const WritersNames[] = {"kind", "modid", "link"};
+    xmlAttrPtr Writers[std::size(WritersNames)] = {};
+    bool AsWritten = true;
     for (xmlAttrPtr A = Record->properties; A != nullptr; A = A->next) {
         if (A == Id) continue;
         const xmlNode* Value = A->children;
         if (A->ns != nullptr || Value == nullptr || Value != A->last || Value->parent != SharedValueParent() ||
             !FAttrs->Holds(A) || FAttrs->Shared(A))
             return;
-        FSharedKey.append(reinterpret_cast<const char*>(&A->name), sizeof A->name);
-        FSharedKey.append(reinterpret_cast<const char*>(&Value), sizeof Value);
+        AppendToKey(FSharedKey, A);
+        AsWritten = AsWritten && Count < std::size(WritersNames) && xmlStrEqual(A->name, BAD_CAST WritersNames[Count]);
+        if (AsWritten) Writers[Count] = A;
         ++Count;
     }
+    AsWritten = AsWritten && Count == std::size(WritersNames);
+    const xmlAttrPtr Kind = Writers[0], ModId = Writers[1], Link = Writers[2];
     // Short of memory, the record keeps its own: nothing is changed before
     // all that can fail has.
     try {
         FAttrs->ReserveShared(Count);
         const auto [It, New] = FSharedSets.try_emplace(FSharedKey, nullptr);
-        if (Id == nullptr) {
-            // Without its id, the record holds the shared ones alone.
-            xmlAttrPtr Others = Record->properties;
-            if (New) {
-                It->second = Others;
-                FAttrs->MarkShared(Others);
-            } else {
-                FAttrs->GiveBack(Others);
-                Record->properties = It->second;
+        // The writer's three: the record's kind and link, shared by the sets
+        // of every module (found or made now), after its module's id.
+        xmlAttrPtr* Tail = nullptr;
+        bool NewTail = false;
+        if (New && AsWritten) {
+            try {
+                FTailKey.clear();
+                AppendToKey(FTailKey, Kind);
+                AppendToKey(FTailKey, Link);
+                const auto [T, NewT] = FSharedTails.try_emplace(FTailKey, nullptr);
+                Tail = &T->second;
+                NewTail = NewT;
+            } catch (const std::bad_alloc&) {
+                FSharedSets.erase(It);
+                return;
             }
+        }
+        xmlAttrPtr Others = Record->properties;
+        // The id first, the others after it in their order.
+        if (Id != nullptr) {
+            if (Id->prev != nullptr) Id->prev->next = Id->next;
+            if (Id->next != nullptr) Id->next->prev = Id->prev;
+            Others = Record->properties == Id ? Id->next : Record->properties;
+            Others->prev = nullptr;
+            Id->prev = nullptr;
+        }
+        if (!New) {
+            // Without its id, the record holds the shared ones alone.
+            FAttrs->GiveBack(Others);
+            if (Id == nullptr) {
+                Record->properties = It->second;
+                return;
+            }
+            Record->properties = Id;
+            Id->next = It->second;
             return;
         }
-        // The id first, the others after it in their order.
-        if (Id->prev != nullptr) Id->prev->next = Id->next;
-        if (Id->next != nullptr) Id->next->prev = Id->prev;
-        xmlAttrPtr Others = Record->properties == Id ? Id->next : Record->properties;
-        Others->prev = nullptr;
-        Id->prev = nullptr;
-        Record->properties = Id;
+        if (Tail != nullptr) {
+            // The module's id ahead of the kind and link: those of the record
+            // when it is the first of its kind and link, else the shared ones.
+            if (NewTail) {
+                Kind->next = Link;
+                Link->prev = Kind;
+                Kind->prev = ModId;
+                FAttrs->MarkSharedOne(Kind);
+                FAttrs->MarkSharedOne(Link);
+                *Tail = Kind;
+            } else {
+                FAttrs->GiveBackOne(Link);
+                FAttrs->GiveBackOne(Kind);
+            }
+            ModId->next = *Tail;
+            Others = ModId;
+            FAttrs->MarkSharedOne(ModId);
+        } else {
+            FAttrs->MarkShared(Others);
+        }
+        It->second = Others;
+        Others->prev = Id;  // the first record's, as the attributes' parent is
+        Record->properties = Id != nullptr ? Id : Others;
+        if (Id != nullptr) Id->next = Others;
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void TExportBuilder::ShareAttributesAfterId(xmlNodePtr Entry) {
+    const xmlAttrPtr Id = Entry->properties;
+    if (Id == nullptr || Id->ns != nullptr || !xmlStrEqual(Id->name, BAD_CAST "id") || Id->next == nullptr ||
+        !FAttrs->Holds(Id))
+        return;
+    FTailKey.clear();
+    std::size_t Count = 0;
+    for (xmlAttrPtr A = Id->next; A != nullptr; A = A->next) {
+        const xmlNode* Value = A->children;
+        if (A->ns != nullptr || Value == nullptr || Value != A->last || Value->parent != SharedValueParent() ||
+            !FAttrs->Holds(A) || FAttrs->Shared(A) || xmlStrEqual(A->name, BAD_CAST "id"))
+            return;
+        AppendToKey(FTailKey, A);
+        ++Count;
+    }
+    try {
+        FAttrs->ReserveShared(Count);
+        const auto [It, New] = FSharedTails.try_emplace(FTailKey, nullptr);
+        const xmlAttrPtr Others = Id->next;
         if (New) {
             It->second = Others;
-            Others->prev = Id;  // the first record's, as the attributes' parent is
             FAttrs->MarkShared(Others);
-        } else {
-            FAttrs->GiveBack(Others);
+            return;
         }
+        FAttrs->GiveBack(Others);
         Id->next = It->second;
     } catch (const std::bad_alloc&) {
     }
@@ -554,7 +638,7 @@ int KeptFactName(const char* Name) {
     return -1;
 }
 
-static_assert(std::size(KeptFactNames) + 1 <= 1u << 3, "a fact's name takes three bits");
+static_assert(std::size(KeptFactNames) + 1 <= 1u << 4, "a fact's name takes four bits");
 
 namespace {
 

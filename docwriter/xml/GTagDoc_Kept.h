@@ -198,7 +198,7 @@ private:
     };
     // A fact: its text's place in FFactTexts, shifted past its name's place
     // in KeptFactNames.
-    static constexpr unsigned FactNameBits = 3;
+    static constexpr unsigned FactNameBits = 4;
     // The place of Text (the dictionary's, or nullptr: place 0) in
     // FFactTexts, added when new; false when memory runs out or the places
     // are used up.
@@ -226,20 +226,26 @@ private:
 // the element (not(OwnerTypeID)), and the site's readers take its text as
 // its string value (EmptiedFactText); where no template can tell, it goes
 // (GoneOwnerFact); an interface's, its ancestor, stays whole (Interface.xsl
-// links it).
+// links it). A module's file, its size and its date, which the templates
+// read through site:fact alone, are kept so too: three elements and their
+// texts, some 750 bytes of a small unit's 2 KB of records.
 struct TKeptFactName {
     const char* Name;
     bool List;                 // of Items
     const char* Stays;         // a text that leaves the element in the tree, or nullptr
     const char* StaysInKinds;  // the kinds of record whose element stays, "|" between them, or nullptr
     bool Emptied = false;      // the element stays, without its text
+    const char* OnlyInKinds = nullptr;  // the kinds of record it is kept of, "|" between them, or nullptr: all
 };
 inline constexpr TKeptFactName KeptFactNames[] = {{"Scope", false, nullptr, nullptr},
                                                   {"ClaScope", false, nullptr, nullptr},
                                                   {"TypeID", false, nullptr, nullptr},
                                                   {"TypeName", false, "Enumerated", nullptr},
                                                   {"Directives", true, nullptr, "Module"},
-                                                  {"OwnerTypeID", false, nullptr, "Interface|Dispinterface", true}};
+                                                  {"OwnerTypeID", false, nullptr, "Interface|Dispinterface", true},
+                                                  {"Path", false, nullptr, nullptr, false, "Module"},
+                                                  {"Size", false, nullptr, nullptr, false, "Module"},
+                                                  {"Modified", false, nullptr, nullptr, false, "Module"}};
 // The place of Name in KeptFactNames, or -1.
 int KeptFactName(const char* Name);
 

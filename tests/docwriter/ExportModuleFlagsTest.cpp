@@ -70,16 +70,17 @@ TEST(ExportModuleFlags, BothWaysOfLoadingLeaveTheSameUnsetFlagsOut) {
     const auto First = Loaded(Export().size(), true, true);
     ASSERT_NE(First, nullptr);
     const std::string Expected = Serialised(*First) + TreeFacts(*First);
-    EXPECT_NE(Expected.find("<Item kind=\"Module\" modid=\"1\" link=\"1\"><Path>a.pas</Path></Item>"),
+    // (Its Path is kept as a fact too.)
+    EXPECT_NE(Expected.find("<Item modid=\"1\" kind=\"Module\" link=\"1\"/>"),
               std::string::npos)
         << Expected;
-    EXPECT_NE(Expected.find("<Item kind=\"Module\" modid=\"2\" link=\"1\"><MainFile>1</MainFile><HasMain>1</HasMain>"
+    EXPECT_NE(Expected.find("<Item modid=\"2\" kind=\"Module\" link=\"1\"><MainFile>1</MainFile><HasMain>1</HasMain>"
                             "<HasIni>1</HasIni></Item>"),
               std::string::npos)
         << Expected;
     for (const char* Stays : {"<HasIni x=\"1\">0</HasIni>", "<HasFin>00</HasFin>", "<IsForm/>",
                               "<HasMain>0<b/></HasMain>", "<MainFile>0 </MainFile>", "text<HasIni>0</HasIni>",
-                              "<Item kind=\"Class\" modid=\"4\" link=\"1\"><HasIni>0</HasIni>", "<HasFin>0</HasFin>"})
+                              "<Item modid=\"4\" kind=\"Class\" link=\"1\"><HasIni>0</HasIni>", "<HasFin>0</HasFin>"})
         EXPECT_NE(Expected.find(Stays), std::string::npos) << Stays;
     for (const bool ReadRecords : {true, false})
         for (const std::size_t Piece : {std::size_t{3}, std::size_t{64}, Export().size()}) {
@@ -114,6 +115,72 @@ TEST(ExportModuleFlags, WhetherAFlagIsSetReadsTheSameOfTheLeanerTree) {
     const std::string Expected = Asked(*Whole);
     EXPECT_EQ(Tests(Asked(*Lean)), Tests(Expected));
     EXPECT_NE(Expected.find("\ntrue|1|true|1|false|0|true|1|false|0|\n"), std::string::npos) << Expected;
+}
+
+// A module's file, size and date as the built-in templates read them
+// (site:fact, site:has-fact) read the same of the leaner tree, which keeps
+// them apart, as of the whole one, which holds them as elements: also an
+// empty one, a second one, one of another form and those of a record of
+// another kind, which stay.
+TEST(ExportModuleFlags, AModulesFileSizeAndDateReadTheSameOfTheLeanerTree) {
+    const std::string Text =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<Items>\r\n"
+        "<Item kind=\"Module\" id=\"1\" modid=\"1\" link=\"1\"><Name>A</Name><Path>/src/a.pas</Path>"
+        "<Modified>01/02/27 10:00:00</Modified><Size>78</Size></Item>\r\n"
+        "<Item kind=\"Module\" id=\"2\" modid=\"2\" link=\"1\"><Name>B</Name><Path>/src/B.DPR</Path>"
+        "<Size/><Size>9</Size></Item>\r\n"
+        "<Item kind=\"Module\" id=\"3\" modid=\"3\" link=\"1\"><Name>C</Name><Path>/src/<b/>c.pas</Path>"
+        "<Modified x=\"1\">then</Modified></Item>\r\n"
+        "<Item kind=\"Class\" id=\"4\" modid=\"3\" link=\"1\"><Name>T</Name><Path>p</Path><Size>4</Size></Item>\r\n"
+        "</Items>\r\n";
+    const auto Load = [&Text](bool ReadRecords, bool Lean) {
+        TXmlExportLoader Loader("/out/Sample.xml", {}, ReadRecords);
+        if (Lean) {
+            Loader.KeepReferencesApart();
+            Loader.KeepNamesApart();
+        }
+        Loader.Feed(Text);
+        return Loader.Finish();
+    };
+    const auto Read = [](const TXmlExportDocument& Doc, bool Site) {
+        std::string Body;
+        for (const char* Fact : {"Path", "Modified", "Size", "Nothing"}) {
+            const std::string F = Fact;
+            Body += Site ? "<xsl:value-of select=\"site:fact(., '" + F + "')\"/>|<xsl:value-of select=\"site:has-fact(., '" +
+                               F + "')\"/>|"
+                         : "<xsl:value-of select=\"" + F + "\"/>|<xsl:value-of select=\"boolean(" + F + ")\"/>|";
+        }
+        return TXslStylesheet::Compile(
+                   "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                   "xmlns:site=\"urn:ortolane:site\"><xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                   "<xsl:for-each select=\"/Items/Item\">" +
+                       Body + "<xsl:text>&#10;</xsl:text></xsl:for-each></xsl:template></xsl:stylesheet>",
+                   "/tmp/facts.xsl")
+            ->Transform(Doc);
+    };
+    const auto Whole = Load(true, false);
+    ASSERT_NE(Whole, nullptr);
+    const std::string Expected = Read(*Whole, false);
+    EXPECT_EQ(Expected,
+              "/src/a.pas|true|01/02/27 10:00:00|true|78|true||false|\n"
+              "/src/B.DPR|true||false||true||false|\n"
+              "/src/c.pas|true|then|true||false||false|\n"
+              "p|true||false|4|true||false|\n");
+    EXPECT_EQ(Read(*Whole, true), Expected);
+    for (const bool ReadRecords : {true, false}) {
+        SCOPED_TRACE(ReadRecords);
+        const auto Lean = Load(ReadRecords, true);
+        ASSERT_NE(Lean, nullptr);
+        EXPECT_EQ(Read(*Lean, true), Expected);
+        // The modules' elements of one text or none left the tree (both
+        // Sizes, each in its turn), the others stayed.
+        const std::string Tree = Serialised(*Lean);
+        EXPECT_EQ(Tree.find("a.pas"), std::string::npos) << Tree;
+        EXPECT_EQ(Tree.find("<Size>78</Size>"), std::string::npos) << Tree;
+        EXPECT_EQ(Tree.find("<Size>9</Size>"), std::string::npos) << Tree;
+        EXPECT_NE(Tree.find("<Path>/src/<b/>c.pas</Path><Modified x=\"1\">then</Modified>"), std::string::npos) << Tree;
+        EXPECT_NE(Tree.find("<Path>p</Path><Size>4</Size>"), std::string::npos) << Tree;
+    }
 }
 
 }  // namespace

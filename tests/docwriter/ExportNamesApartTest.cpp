@@ -84,7 +84,7 @@ TEST(ExportNamesApart, BothWaysOfLoadingTakeTheSameOnesOut) {
     EXPECT_EQ(Apart(*First), "M|1 T|2 -|3 -|4 F|5 |6 E|7 z|- I|- -|9 -|A v|B caf\xC3\xA9|D T|E ");
     const std::string Expected = Serialised(*First) + TreeFacts(*First);
     // What stays: a record keeps no element or blank of its Name and id.
-    EXPECT_NE(Expected.find("<Item kind=\"Module\" modid=\"1\" link=\"1\"/>"), std::string::npos) << Expected;
+    EXPECT_NE(Expected.find("<Item modid=\"1\" kind=\"Module\" link=\"1\"/>"), std::string::npos) << Expected;
     EXPECT_NE(Expected.find("<Name x=\"1\">N</Name>"), std::string::npos);
     EXPECT_NE(Expected.find("<Name>S</Name>"), std::string::npos);
     EXPECT_NE(Expected.find("id=\"{"), std::string::npos);

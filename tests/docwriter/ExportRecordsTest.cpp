@@ -1123,16 +1123,16 @@ TEST(ExportRecords, RecordsOfOneKindAndModuleShareTheAttributesBesideTheirIds) {
             EXPECT_EQ(RecordAttributesRead(*Doc, true), ByName);
             // The id first where the others are shared.
             EXPECT_EQ(RecordAttributesRead(*Doc),
-                      "4: id=1 kind=Module modid=1 link=1 |Module|1|true|true\n"
-                      "4: id=2 kind=Variable modid=1 link=0 |Variable|1|false|true\n"
-                      "4: id=3 kind=Variable modid=1 link=0 |Variable|1|false|true\n"
-                      "4: id=4 kind=Type modid=1 link=1 |Type|1|true|true\n"
-                      "4: id=5 kind=Type modid=2 link=1 |Type|2|true|true\n"
+                      "4: id=1 modid=1 kind=Module link=1 |Module|1|true|true\n"
+                      "4: id=2 modid=1 kind=Variable link=0 |Variable|1|false|true\n"
+                      "4: id=3 modid=1 kind=Variable link=0 |Variable|1|false|true\n"
+                      "4: id=4 modid=1 kind=Type link=1 |Type|1|true|true\n"
+                      "4: id=5 modid=2 kind=Type link=1 |Type|2|true|true\n"
                       "5: id=6 kind=Type modid=2 link=1 x=y |Type|2|true|true\n"
                       "3: kind=Variable modid=1 link=0 |Variable|1|false|false\n"
-                      "4: id=7 kind=Variable modid=1 link=0 |Variable|1|false|true\n"
+                      "4: id=7 modid=1 kind=Variable link=0 |Variable|1|false|true\n"
                       "2: id=8 kind=Type |Type||false|true\n"
-                      "4: id=A kind=Type modid=2 link=1 |Type|2|true|true\n"
+                      "4: id=A modid=2 kind=Type link=1 |Type|2|true|true\n"
                       "4: kind=Variable id=B modid=1 link=0 |Variable|1|false|true\n");
             // Sets of Module 1 1 (record 1), Variable 1 0 (2, 3, 7), Type 1 1
             // (4), Type 2 1 (5, A), Type 2 1 x (6), and the own ones of the
@@ -1144,6 +1144,138 @@ TEST(ExportRecords, RecordsOfOneKindAndModuleShareTheAttributesBesideTheirIds) {
             if (Tree.empty()) Tree = Got;
             EXPECT_EQ(Got, Tree);
         }
+}
+
+namespace {
+
+// The distinct attributes named Name of the records (with Nested, of the
+// elements of their lists, <Used><Item>) and whether each id there is its
+// element's own.
+std::size_t DistinctAttributes(const TXmlExportDocument& Doc, const char* Name, bool Nested, bool& IdsOwn) {
+    std::vector<const xmlAttr*> Seen;
+    IdsOwn = true;
+    const auto See = [&](const xmlNode* E) {
+        for (const xmlAttr* A = E->properties; A != nullptr; A = A->next) {
+            if (xmlStrEqual(A->name, BAD_CAST "id")) IdsOwn = IdsOwn && A->parent == E;
+            if (xmlStrEqual(A->name, BAD_CAST Name) && std::find(Seen.begin(), Seen.end(), A) == Seen.end())
+                Seen.push_back(A);
+        }
+    };
+    const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+    for (const xmlNode* R = Root->children; R != nullptr; R = R->next) {
+        if (R->type != XML_ELEMENT_NODE) continue;
+        if (!Nested) See(R);
+        for (const xmlNode* C = R->children; Nested && C != nullptr; C = C->next)
+            for (const xmlNode* E = C->children; E != nullptr; E = E->next)
+                if (E->type == XML_ELEMENT_NODE) See(E);
+    }
+    return Seen.size();
+}
+
+// What a template's XPath reads of each record's Used list, the record as
+// the context: its entries' ids, of those of the interface, and of the
+// others.
+std::string UsedListsRead(const TXmlExportDocument& Doc) {
+    std::string Out;
+    auto* D = static_cast<xmlDocPtr>(Doc.Handle());
+    xmlXPathContextPtr Ctxt = xmlXPathNewContext(D);
+    const auto Ids = [&](const xmlNode* Context, const char* Path) {
+        Ctxt->node = const_cast<xmlNodePtr>(Context);
+        xmlXPathObjectPtr Found = xmlXPathEvalExpression(BAD_CAST Path, Ctxt);
+        std::string Text;
+        for (int I = 0; Found != nullptr && Found->nodesetval != nullptr && I < Found->nodesetval->nodeNr; ++I) {
+            xmlChar* S = xmlXPathCastNodeToString(Found->nodesetval->nodeTab[I]);
+            Text += std::string(" ") + reinterpret_cast<const char*>(S);
+            xmlFree(S);
+        }
+        xmlXPathFreeObject(Found);
+        return Text;
+    };
+    for (const xmlNode* R = xmlDocGetRootElement(D)->children; R != nullptr; R = R->next)
+        if (R->type == XML_ELEMENT_NODE)
+            Out += Ids(R, "Used/Item/@id") + " |" + Ids(R, "Used/Item[@interface = '1']/@id") + " |" +
+                   Ids(R, "Used/Item[@interface = '0']/@id") + "\n";
+    xmlXPathFreeContext(Ctxt);
+    return Out;
+}
+
+}  // namespace
+
+// The writer's attributes beside a record's id are two sets: one "kind" and
+// "link" for all records of that kind and link, whatever their module, and
+// one "modid" before them for those of one module too. A small unit's
+// records, each of a module of its own, held all three of their own. The
+// entries of a Used list share what follows their ids. Read by XPath, every
+// record and entry has the values of the whole tree, with the record's ids
+// in the tree or apart, and either way of loading builds the same tree.
+TEST(ExportRecords, RecordsOfOneKindShareTheirKindAndLinkAcrossModules) {
+    std::string Records =
+        "<Item kind=\"Program\" id=\"1\" modid=\"1\" link=\"1\"><Name>M</Name><Used>"
+        "<Item id=\"2\" interface=\"1\"/><Item id=\"4\" interface=\"1\"/><Item id=\"6\" interface=\"0\"/>"
+        "</Used></Item>\r\n";
+    for (int I = 2; I <= 6; I += 2) {
+        const std::string M = std::to_string(I), P = std::to_string(I + 1);
+        Records += "<Item kind=\"Module\" id=\"" + M + "\" modid=\"" + M + "\" link=\"1\"><Name>U" + M +
+                   "</Name><Used><Item id=\"1\" interface=\"0\"/></Used></Item>\r\n" + "<Item kind=\"Procedure\" id=\"" +
+                   P + "\" modid=\"" + M + "\" link=\"1\"><Name>P" + M + "</Name></Item>\r\n";
+    }
+    Records += "<Item kind=\"Procedure\" id=\"8\" modid=\"6\" link=\"1\"><Name>Q</Name></Item>\r\n";
+    const std::string Text = Export(Records);
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto WholeDoc = Whole.Finish();
+    ASSERT_TRUE(WholeDoc);
+    const std::string ByName = RecordAttributesRead(*WholeDoc, true);
+    const std::string Used = UsedListsRead(*WholeDoc);
+    EXPECT_EQ(Used, " 2 4 6 | 2 4 | 6\n 1 | | 1\n | |\n 1 | | 1\n | |\n 1 | | 1\n | |\n | |\n");
+    // Each line's values of @kind, @modid and @link alone (a record whose id
+    // is held apart has an attribute less).
+    const auto Values = [](const std::string& Read) {
+        std::string Out;
+        for (std::size_t At = 0; At < Read.size();) {
+            const std::size_t End = Read.find('\n', At), Bar = Read.find('|', At);
+            Out += Read.substr(Bar, Read.rfind('|', End) - Bar) + "\n";
+            At = End + 1;
+        }
+        return Out;
+    };
+    for (const bool IdsApart : {false, true}) {
+        std::string Tree;
+        for (const bool ReadRecords : {true, false})
+            for (const std::size_t Piece : {std::size_t{7}, Text.size()}) {
+                SCOPED_TRACE(std::to_string(IdsApart) + " " + std::to_string(ReadRecords) + " " + std::to_string(Piece));
+                TXmlExportLoader Loader(Name, {}, ReadRecords);
+                Loader.KeepReferencesApart();
+                if (IdsApart) {
+                    Loader.KeepIdsApart();
+                    Loader.KeepNamesApart();
+                }
+                for (std::size_t At = 0; At < Text.size(); At += Piece)
+                    Loader.Feed(std::string_view(Text).substr(At, Piece));
+                const auto Doc = Loader.Finish();
+                ASSERT_TRUE(Doc);
+                if (!IdsApart) {
+                    EXPECT_EQ(RecordAttributesRead(*Doc, true), ByName);
+                }
+                EXPECT_EQ(Values(RecordAttributesRead(*Doc)), Values(ByName));
+                EXPECT_EQ(UsedListsRead(*Doc), Used);
+                bool IdsOwn = false;
+                // Program, Module and Procedure, each linked.
+                EXPECT_EQ(DistinctAttributes(*Doc, "kind", false, IdsOwn), 3u);
+                EXPECT_EQ(DistinctAttributes(*Doc, "link", false, IdsOwn), 3u);
+                // One a module and kind: the program's, and each unit's
+                // module and procedures.
+                EXPECT_EQ(DistinctAttributes(*Doc, "modid", false, IdsOwn), 7u);
+                EXPECT_TRUE(IdsOwn);
+                // The program's entries of the interface share one, the
+                // others and the units' entries another.
+                EXPECT_EQ(DistinctAttributes(*Doc, "interface", true, IdsOwn), 2u);
+                EXPECT_TRUE(IdsOwn);
+                const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+                if (Tree.empty()) Tree = Got;
+                EXPECT_EQ(Got, Tree);
+            }
+    }
 }
 
 // A document whose records share their attributes beside their ids, loaded
@@ -1194,6 +1326,6 @@ TEST(ExportRecords, ARecordWithAValueBeyondAsciiKeepsItsAttributesEitherWay) {
         EXPECT_EQ(RecordAttributesRead(*Doc),
                   "4: kind=Class\xC3\xBC id=2 modid=1 link=1 |Class\xC3\xBC|1|true|true\n"
                   "4: kind=Class id=3 modid=1 link=\xC3\xBC |Class|1|false|true\n"
-                  "4: id=4 kind=Class modid=1 link=1 |Class|1|true|true\n");
+                  "4: id=4 modid=1 kind=Class link=1 |Class|1|true|true\n");
     }
 }
