@@ -44,9 +44,6 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
     FDelphiDPK = ASourceType == TDelphiSourceFileType::sfPackage;
     FDelphiDPR = ASourceType == TDelphiSourceFileType::sfProject;
     FMainFileDir = &Modules.KeepFolder(AMainFileDir);
-    TSourceModuleSearch& search = Search();
-    search.FSearchDirsList.Add(*FMainFileDir);
-    Modules.AppendRunFolders(search.FSearchDirsList, search.FExcludedFilesList);
     FName = AName;
     FIsSystem = IsSystemUnit(AName);
     FPath = APath;
@@ -58,7 +55,10 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
             break;
         }
         if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(*FMainFileDir, FPath);
-        search.FSearchDirsList.Add(FPath.empty() ? std::string() : ExtractFileDir(FPath));
+        const std::string folder = FPath.empty() ? std::string() : ExtractFileDir(FPath);
+        FSearch = Modules.RunSearch(*FMainFileDir, &folder);
+    } else {
+        FSearch = Modules.RunSearch(*FMainFileDir, nullptr);
     }
 }
 
@@ -208,7 +208,9 @@ bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFol
     // units not found makes no report between its searches: a stop is
     // looked for at each.
     if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
-    TSourceModuleSearch& search = Search();
+    // A path given may add its folder to the lists: then they are the
+    // module's own. Otherwise they are only read.
+    TSourceModuleSearch& search = PathGiven ? OwnSearch() : Search();
     return FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found, PathGiven,
                           AddPasExt, InExcludedFolder);
 }
@@ -223,7 +225,18 @@ std::string TSourceModule::IncludedFolder(const std::string& Name, const std::st
 }
 
 TSourceModuleSearch& TSourceModule::Search() {
-    if (!FSearch) FSearch = std::make_unique<TSourceModuleSearch>();
+    if (!FSearch) {
+        FSearch = std::make_shared<TSourceModuleSearch>();
+        FOwnSearch = true;
+    }
+    return *FSearch;
+}
+
+TSourceModuleSearch& TSourceModule::OwnSearch() {
+    if (!FSearch || !FOwnSearch) {
+        FSearch = FSearch ? std::make_shared<TSourceModuleSearch>(*FSearch) : std::make_shared<TSourceModuleSearch>();
+        FOwnSearch = true;
+    }
     return *FSearch;
 }
 
@@ -422,10 +435,10 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
     if (!IsProgramLike()) raw->FUsedByUnit = FName;
     for (const std::string& folder : ReadParse().FInClauseFolders) {
         bool listed = false;
-        TStringList& dirs = raw->Search().FSearchDirsList;
+        const TStringList& dirs = raw->Search().FSearchDirsList;
         for (int i = 0; i < dirs.Count() && !listed; ++i)
             listed = SameFileName(ExcludeTrailingPathDelimiter(dirs.Get(i)), folder);
-        if (!listed) dirs.Add(folder);
+        if (!listed) raw->OwnSearch().FSearchDirsList.Add(folder);
     }
     FModules.Add(UnitName, std::move(module));
     raw->Examine();

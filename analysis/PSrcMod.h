@@ -328,8 +328,11 @@ private:
     // while there is none and once all is parsed.
     TSourceModuleParse& Parse();
     const TSourceModuleParse& ReadParse() const;
-    // Made on first use, again empty once dropped.
+    // Made on first use, again empty once dropped. A module starts with the
+    // run's (TSourceModuleList::RunSearch), which all read; OwnSearch gives
+    // the module its own copy before the lists change.
     TSourceModuleSearch& Search();
+    TSourceModuleSearch& OwnSearch();
     // FindSourceFile over the module's search folders and excluded files.
     bool FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
                   bool AddPasExt, bool& InExcludedFolder);
@@ -398,7 +401,8 @@ private:
     // found would be its lines' empty bookkeeping.
     std::unique_ptr<TCodeLines> FCodeLines;
     std::unique_ptr<TSourceModuleFiles> FFiles;
-    std::unique_ptr<TSourceModuleSearch> FSearch;
+    std::shared_ptr<TSourceModuleSearch> FSearch;
+    bool FOwnSearch = false;  // FSearch is the module's alone
     std::unique_ptr<TSourceModuleParse> FParse;
     std::unique_ptr<ISourceCodeRefs> FSourceRefs;  // before the parser, which refers to it
     std::unique_ptr<TCodeParser> FCodeParser;
@@ -475,6 +479,12 @@ public:
     // run's excluded file names to Files: each module starts from these, so
     // the run's texts are split once, not once per module.
     void AppendRunFolders(TStringList& Folders, TStringList& Files);
+    // The search folders (MainFileDir, the run's, then Folder where given)
+    // and excluded files a module starts with: one set for the modules that
+    // start alike (each held two lists of its own to the end of the parse,
+    // the same for every unit used without a path), made again when the
+    // run's texts change. Read only.
+    std::shared_ptr<TSourceModuleSearch> RunSearch(const std::string& MainFileDir, const std::string* Folder);
 
     // The modules whose interface waits for the interfaces they use, in the
     // order they began; nullptr marks an implementation part, past which a
@@ -554,6 +564,14 @@ private:
     std::string FSplitSearchText, FSplitExcludedText;
     TStringList FSplitSearchDirs, FSplitExcludedFiles;
     bool FRunFoldersSplit = false;
+    // The lists RunSearch made last, without a folder of the module's and
+    // with one, and what they were made of.
+    struct TRunSearch {
+        std::shared_ptr<TSourceModuleSearch> Lists;
+        const std::string* MainFileDir = nullptr;
+        std::string Folder, SearchText, ExcludedText;
+    };
+    TRunSearch FRunSearches[2];
     TRunStop* FStop = nullptr;
 };
 

@@ -67,6 +67,21 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     return index;
 }
 
+std::shared_ptr<TSourceModuleSearch> TSourceModuleList::RunSearch(const std::string& MainFileDir,
+                                                                  const std::string* Folder) {
+    TRunSearch& Last = FRunSearches[Folder != nullptr ? 1 : 0];
+    if (!Last.Lists || Last.MainFileDir != &MainFileDir || (Folder != nullptr && Last.Folder != *Folder) ||
+        Last.SearchText != FRun.SearchDirs || Last.ExcludedText != FRun.ExcludedFiles) {
+        auto Lists = std::make_shared<TSourceModuleSearch>();
+        Lists->FSearchDirsList.Add(MainFileDir);
+        AppendRunFolders(Lists->FSearchDirsList, Lists->FExcludedFilesList);
+        if (Folder != nullptr) Lists->FSearchDirsList.Add(*Folder);
+        Last = {std::move(Lists), &MainFileDir, Folder != nullptr ? *Folder : std::string(), FRun.SearchDirs,
+                FRun.ExcludedFiles};
+    }
+    return Last.Lists;
+}
+
 void TSourceModuleList::AppendRunFolders(TStringList& Folders, TStringList& Files) {
     if (!FRunFoldersSplit || FSplitSearchText != FRun.SearchDirs || FSplitExcludedText != FRun.ExcludedFiles) {
         FSplitSearchDirs.Clear();

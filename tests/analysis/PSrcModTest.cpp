@@ -362,5 +362,34 @@ TEST(MissingModule, AUnitNotFoundHasNoFilesAndAFoundOneKeepsItsOwn) {
     EXPECT_EQ(here->WarningFiles(), std::vector<std::string>{"none.inc"});
 }
 
+// The modules share the search folders they start with, and a folder one
+// of them adds is its own: a unit named with its file (A in 'sub\A.pas')
+// lets the unit that names it find the units it names after it there (Q),
+// and no unit of another (X, beside them, used by P2, is not found).
+TEST(ModuleSearch, AFolderOneUnitAddsIsSearchedForItsOwnUnitsAlone) {
+    testing::TempFolder dir;
+    dir.Write("Main.dpr", "program Main;\nuses P1, P2, P3;\nbegin\nend.\n");
+    dir.Write("P1.pas", "unit P1;\ninterface\nuses A in 'sub\\A.pas', Q;\nimplementation\nend.\n");
+    dir.Write("P2.pas", "unit P2;\ninterface\nuses X;\nimplementation\nend.\n");
+    dir.Write("P3.pas", "unit P3;\ninterface\nuses B in 'sub\\B.pas';\nimplementation\nend.\n");
+    for (const char* name : {"A", "Q", "X", "B"})
+        dir.Write(std::string("sub/") + name + ".pas",
+                  std::string("unit ") + name + ";\ninterface\nimplementation\nend.\n");
+    TDriverRun run(dir / "Main.dpr");
+    ASSERT_TRUE(run.Run()) << run.Error;
+    for (const char* name : {"P1", "P2", "P3", "A", "Q", "B"}) {
+        const TSourceModule* m = run.Module(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->SourcePaths().size(), 1u) << name;
+        EXPECT_TRUE(m->FilesNotFound().empty()) << name;
+    }
+    EXPECT_TRUE(SameFileName(run.Module("Q")->SourcePaths()[0], dir / "sub/Q.pas")) << run.Module("Q")->SourcePaths()[0];
+    const TSourceModule* x = run.Module("X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(x->SourcePaths().empty());
+    ASSERT_EQ(x->FilesNotFound().size(), 1u);
+    EXPECT_EQ(x->FilesNotFound()[0].Kind, TMissingKind::Unit);
+}
+
 }  // namespace
 }  // namespace orl
