@@ -215,6 +215,14 @@ bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFol
                           AddPasExt, InExcludedFolder);
 }
 
+bool TSourceModule::FindUnitFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
+                                 bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
+    TSourceModuleSearch& search = Search();
+    return FindUnitSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found,
+                              PathGiven, AddPasExt, InExcludedFolder);
+}
+
 std::string TSourceModule::IncludedFolder(const std::string& Name, const std::string& BaseFolder) {
     if (!IsRelativePath(Name)) return FindExistingPath(Name, TPathKind::Directory);
     std::string folder = FindExistingPath(CombinePath(BaseFolder, Name), TPathKind::Directory);
@@ -344,7 +352,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
     if (!FPath.empty()) {
         // A path with a folder (Windows or Linux form) is looked up as given.
         const bool folderMode = FPath.find_first_of(":\\/") != std::string::npos;
-        const bool ok = FindFile(FPath, *FMainFileDir, Found, folderMode, false, excluded);
+        const bool ok = FindUnitFile(FPath, *FMainFileDir, Found, folderMode, false, excluded);
         if (!ok) noteRefused(Found, excluded);
         return ok;
     }
@@ -377,7 +385,7 @@ bool TSourceModule::LocateFile(std::string& Found) {
     }
     for (const std::string& name : candidates) {
         std::string path;
-        if (!FindFile(name, *FMainFileDir, path, false, true, excluded)) {
+        if (!FindUnitFile(name, *FMainFileDir, path, false, true, excluded)) {
             noteRefused(path, excluded);
             Found = path;
             continue;

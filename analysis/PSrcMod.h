@@ -336,6 +336,10 @@ private:
     // FindSourceFile over the module's search folders and excluded files.
     bool FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
                   bool AddPasExt, bool& InExcludedFolder);
+    // FindFile for a used unit's source (FindUnitSourceFile): a file the run
+    // holds as no unit is never it.
+    bool FindUnitFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
+                      bool AddPasExt, bool& InExcludedFolder);
     // The folder Name names where FindFile looks for a file of that name
     // (beside BaseFolder, then in the search folders); empty when none.
     std::string IncludedFolder(const std::string& Name, const std::string& BaseFolder);

@@ -135,7 +135,7 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
         if (IsSystemUnit(name) || FModules.IndexOf(name) >= 0) continue;
         std::string path;
         bool excluded = false;
-        if (FindFile(name, *FMainFileDir, path, false, true, excluded))
+        if (FindUnitFile(name, *FMainFileDir, path, false, true, excluded))
             paths.push_back(std::move(path));
     }
     ahead->Queue(paths);

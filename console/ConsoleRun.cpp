@@ -141,7 +141,10 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
     }
 
     project->AddSettingWarnings(appOptions.SettingWarnings());
-    if (library) project->AddSettingWarnings(library->Warnings);
+    if (library) {
+        project->AddSettingWarnings(library->Warnings);
+        project->SetLibraryNotUnits(library->NotUnits);
+    }
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by
     // worker processes (see DefaultDocumentProcesses).

@@ -157,6 +157,7 @@ void TQsAppHandler::BuildProject() {
             const TLibraryFolder folder = ScanLibraryFolder(library);
             WriteLibraryMain(folder);
             project.AddSettingWarnings(folder.Warnings);
+            project.SetLibraryNotUnits(folder.NotUnits);
         }
         project.Parse(true);
         if (SwitchCaptions) SwitchCaptions(true);

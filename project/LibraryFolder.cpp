@@ -252,6 +252,10 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     for (TLibraryUnit& u : found) {
         if (!IsUnitName(u.Name) || HasControlChar(u.Path)) {
             lib.Warnings.push_back("No unit name, passed over: " + Shown(u.RelativePath));
+            // A file in a folder whose name holds a control character may be
+            // a unit still, for a search by its name to take: only one that
+            // is none is held from the run's search.
+            if (!IsUnitName(u.Name) || !WhyNoUnit(u.Path).empty()) lib.NotUnits.push_back(u.Path);
             continue;
         }
         if (const std::string why = WhyNotInProject(u.Path, false); !why.empty()) {
@@ -263,6 +267,7 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
         // whole run.
         if (const std::string why = WhyNoUnit(u.Path); !why.empty()) {
             lib.Warnings.push_back("Not a unit, passed over: " + Shown(u.RelativePath) + " (" + why + ")");
+            lib.NotUnits.push_back(u.Path);
             continue;
         }
         const auto [at, first] = byName.try_emplace(UnicodeUpperCase(u.Name), lib.Units.size());
@@ -276,6 +281,14 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
     if (lib.Units.empty())
         throw EOwnHandledError("No unit (.pas file) found in the folder " + Shown(lib.Folder) + " or its subfolders");
     return lib;
+}
+
+std::vector<std::string> LibraryNotUnits(const std::string& Folder) {
+    try {
+        return ScanLibraryFolder(Folder).NotUnits;
+    } catch (const EOwnHandledError&) {
+        return {};
+    }
 }
 
 namespace {

@@ -30,6 +30,10 @@ struct TLibraryFolder {
     // The ".pas" files passed over: a second unit of a name, a file whose
     // name is no unit name. Each names the file.
     std::vector<std::string> Warnings;
+    // The full paths of the ".pas" files passed over as no units (not a
+    // unit, no unit name): the run of the library never takes one for the
+    // source of a unit it uses, and looks further (the run's NotUnitFiles).
+    std::vector<std::string> NotUnits;
 };
 
 // The units of Folder (".pas" in any letter case) and of its subfolders;
@@ -94,6 +98,11 @@ bool IsLibraryMainOfProject(const std::string& ProjectPath, const std::string& S
 // that its site is replaced.
 std::string WhyNotThisLibrarysSite(const std::string& OutputDir, const std::string& ProjectPath,
                                    std::string* Notice = nullptr);
+
+// The NotUnits of a scan of Folder, for a run of the library's project that
+// was handed none: empty when the folder cannot be scanned (the run then
+// says what it cannot find).
+std::vector<std::string> LibraryNotUnits(const std::string& Folder);
 
 class TQsProjectOptionsHandler;
 // The project made for a library whose units document their API with XML

@@ -35,6 +35,7 @@
 #include "project/LibraryFolder.h"
 #include "project/OutOfDescriptors.h"
 #include "project/SwapJournal.h"
+#include "source/NotUnitFiles.h"
 
 namespace orl {
 
@@ -283,6 +284,14 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     const bool libraryMain = IsLibraryMainOfProject(FProjectPath, parserOptions.SearchDirs, FCodeHandler->MainPath());
     FLibraryFolder = libraryMain ? LibraryFolderOfProject(FProjectPath, parserOptions.SearchDirs) : std::string();
     FCodeHandler->Globals().MainFileReported = !libraryMain;
+    // Scripts and include files of the library, kept as ".pas", are no
+    // sources of the units it uses.
+    TNotUnitFiles& notUnits = FCodeHandler->Globals().NotUnitFiles;
+    notUnits.Clear();
+    if (libraryMain)
+        for (const std::string& path : FLibraryNotUnits ? *FLibraryNotUnits : LibraryNotUnits(FLibraryFolder))
+            notUnits.Add(path);
+    FLibraryNotUnits.reset();
 
     // A folder that is not the run's own is refused before anything else, so
     // that not even the report of a failure is written there.

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -129,6 +130,10 @@ public:
     // TQsAppOptionsHandler::SettingWarnings): told with the project file's
     // own when the run starts, and in the status report.
     void AddSettingWarnings(const std::vector<std::string>& Warnings);
+    // For the next run of a library folder's project: the files its scan
+    // passed over as no units (TLibraryFolder::NotUnits), which the unit
+    // search never takes. A run handed none scans the folder itself.
+    void SetLibraryNotUnits(std::vector<std::string> Paths) { FLibraryNotUnits = std::move(Paths); }
     // The project file's such values, then those added.
     std::vector<std::string> SettingWarnings() const;
 
@@ -284,6 +289,7 @@ private:
     // The folder a library's run documents (read through a program of the
     // run's own); empty for any other run.
     std::string FLibraryFolder;
+    std::optional<std::vector<std::string>> FLibraryNotUnits;
     TUpdateCaptionProc FUpdateCaptionProc;
     TUpdateCounterProc FUpdateCounterProc;
     TUpdateExtCounterProc FUpdateExtCounterProc;

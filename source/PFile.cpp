@@ -5,6 +5,7 @@
 #include "foundation/FileLookup.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "source/AsciiText.h"
+#include "source/NotUnitFiles.h"
 #include "source/PIncludeFileCache.h"
 #include "source/PSourceRun.h"
 
@@ -144,10 +145,14 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TInclud
     return false;
 }
 
-bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                    TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
-                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
-                    const TExcludedFolders* ExcludedSearchDirs) {
+namespace {
+
+bool FindFileAlongFolders(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                          TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                          bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
+                          const TExcludedFolders* ExcludedSearchDirs, const TNotUnitFiles* NotUnits) {
+    // A file that is no unit is not there for a unit's search: it looks on.
+    const auto taken = [NotUnits](const std::string& Path) { return NotUnits == nullptr || !NotUnits->Holds(Path); };
     FoundPath = FileName;
     InExcludedFolder = false;
     // The run keeps its excluded folders as a string list whose object 1
@@ -164,10 +169,10 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
 
     bool found = false;
     if (PathGiven) {
-        found = SourceFileExists(cache, FoundPath);
+        found = SourceFileExists(cache, FoundPath) && taken(FoundPath);
         if (!found) {
             const std::string below = JoinFolder(BaseFolder, FoundPath);
-            if (SourceFileExists(cache, below)) {
+            if (SourceFileExists(cache, below) && taken(below)) {
                 found = true;
                 FoundPath = below;
                 const std::string folder = ExtractFileDir(below);
@@ -183,7 +188,7 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
         FoundPath = name;
         if (HasPathDelimiter(name)) {
             std::string p = name;
-            if (ResolveSourcePath(p, BaseFolder, cache)) {
+            if (ResolveSourcePath(p, BaseFolder, cache) && taken(p)) {
                 FoundPath = p;
                 found = true;
             }
@@ -195,17 +200,17 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
             for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
                 if (plain && cache->FolderLacks(SearchDirs.Get(i), folded)) continue;
                 std::string p = name;
-                if (ResolveSourcePath(p, SearchDirs.Get(i), cache)) {
+                if (ResolveSourcePath(p, SearchDirs.Get(i), cache) && taken(p)) {
                     FoundPath = p;
                     found = true;
                 }
             }
         } else if (!found) {
             std::string p = JoinFolder(BaseFolder, name);
-            found = ResolveSourcePath(p, BaseFolder, cache);
+            found = ResolveSourcePath(p, BaseFolder, cache) && taken(p);
             for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
                 p = JoinFolder(SearchDirs.Get(i), name);
-                found = ResolveSourcePath(p, BaseFolder, cache);
+                found = ResolveSourcePath(p, BaseFolder, cache) && taken(p);
             }
             if (found) FoundPath = p;
         }
@@ -218,6 +223,23 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
                                                  : ExtractFileName(FindExistingPath(FoundPath, TPathKind::File));
     if (!spelled.empty() && spelled != ExtractFileName(FoundPath)) FoundPath = ExtractFilePath(FoundPath) + spelled;
     return PassesExclusions(FoundPath, ExcludedFiles, ExcludedSearchDirs, InExcludedFolder);
+}
+
+}  // namespace
+
+bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                    TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
+                    const TExcludedFolders* ExcludedSearchDirs) {
+    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
+                                InExcludedFolder, ExcludedSearchDirs, nullptr);
+}
+
+bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                        TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                        bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
+                                InExcludedFolder, nullptr, Run.NotUnitFiles.Empty() ? nullptr : &Run.NotUnitFiles);
 }
 
 bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos) {

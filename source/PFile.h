@@ -44,6 +44,12 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
                     TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                     bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
                     const TExcludedFolders* ExcludedSearchDirs = nullptr);
+// FindSourceFile for the source of a used unit: a file the run holds as no
+// unit (Run.NotUnitFiles) is passed over as if it were not there, and the
+// search goes on.
+bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                        TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                        bool PathGiven, bool AddPasExt, bool& InExcludedFolder);
 
 // Whether Text holds an include directive's text at Index (0-based): "I" and
 // a blank followed by at least two characters (NamePos = Index + 2), or

@@ -10,6 +10,7 @@
 #include "foundation/RunParts.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/Virelan.StringTable.h"
+#include "source/NotUnitFiles.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
@@ -25,6 +26,9 @@ struct TSourceRunSettings {
     std::string SuppressedLineMarker;
     // Each line a folder, object value 1 = with its subfolders.
     IAutoStringList ExcludedSearchDirs = TAutoStringList::Create();
+    // Files never taken for a used unit's source (see FindUnitSourceFile):
+    // in the run of a library folder, those its scan found to be no units.
+    TNotUnitFiles NotUnitFiles;
 };
 
 class TSourceRun : public TSourceRunSettings {

@@ -123,6 +123,28 @@ TEST_F(LibraryFolderWindowTest, ARunDocumentsTheFolderAsItIsThen) {
         << report;
 }
 
+// A script of the folder named as a run-time unit that a unit of the library
+// uses is never taken for that unit: the run goes on without it, and makes
+// the site. Taken, it failed the run as a module that could not be loaded.
+TEST_F(LibraryFolderWindowTest, AScriptNamedAsAUsedUnitIsNotTakenForIt) {
+    unsetenv("XDG_CACHE_HOME");
+    WriteText(Lib() + "/Core/Gamma.pas", Unit("Gamma", "Variants, Alpha"));
+    WriteText(Lib() + "/Core/Scripts/Variants.pas", "function Twice(X: Integer): Integer;\nbegin\n  Result := 2 * X;\nend;\n");
+    auto window = Start({QString::fromStdString(Lib())});
+    ASSERT_TRUE(window->AppHandler().GetActiveProject());
+    TModalCloser closer;
+    QEventLoop loop;
+    QObject::connect(window.get(), &TMF::RunFinished, &loop, &QEventLoop::quit);
+    window->Action("acBuildRun")->trigger();
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_FALSE(window->Building());
+    EXPECT_EQ(window->AppHandler().LastError(), "");
+    EXPECT_NE(FileText(Output() + "/ModuleIndex.htm").find("Gamma"), std::string::npos);
+    const std::string report = FileText(Output() + "/_Status.txt");
+    EXPECT_NE(report.find("Not a unit, passed over: Core/Scripts/Variants.pas"), std::string::npos) << report;
+}
+
 // A failure is shown with the error icon: a folder without units, and a run
 // whose main file is missing.
 TEST_F(LibraryFolderWindowTest, FailuresAreShownWithTheErrorIcon) {

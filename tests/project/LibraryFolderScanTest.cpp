@@ -216,6 +216,26 @@ TEST_F(LibraryFolderScanTest, AFileIsNoUnitWhenItsFirstWordIsNotUnit) {
                                 "Not a unit, passed over: Open.pas (it holds no code)",
                                 "Not a unit, passed over: Prog.pas (its first word is \"program\", not \"unit\")",
                             }));
+    // Those are the files the library's run never takes for a used unit.
+    EXPECT_EQ(lib.NotUnits, (std::vector<std::string>{Root + "/Empty.pas", Root + "/Inc.pas", Root + "/Open.pas",
+                                                      Root + "/Prog.pas"}));
+}
+
+// Of the files a scan passes over, those no unit can be read from are the
+// run's to pass over too: a file whose name is no unit name, a script in a
+// folder whose name holds a control character. A second unit of a name, or
+// a unit in such a folder, is a unit still.
+TEST_F(LibraryFolderScanTest, OnlyFilesThatAreNoUnitsAreNamedAsSuch) {
+    Write("a/Dup.pas");
+    Write("b/Dup.pas");
+    Write("my notes.pas");
+    Write("Odd\nDir/Kept.pas");
+    Write("Odd\nDir/Script.pas", "var X: Integer;\nbegin\nend.\n");
+    const TLibraryFolder lib = ScanLibraryFolder(Root);
+    ASSERT_EQ(lib.Units.size(), 1u);
+    EXPECT_EQ(lib.Units[0].Name, "Dup");
+    EXPECT_EQ(lib.Warnings.size(), 4u);
+    EXPECT_EQ(lib.NotUnits, (std::vector<std::string>{Root + "/my notes.pas", Root + "/Odd\nDir/Script.pas"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/WindowsPath.h"
 #include "source/PIncludeFileCache.h"
@@ -220,6 +221,65 @@ TEST_F(FindSourceFileTest, ExcludedFoldersAndFiles) {
     excludedFiles_.Add("DEEP.PAS");
     EXPECT_FALSE(Find("Sub\\Deep", false, true, lib_));
     EXPECT_FALSE(inExcluded_);
+}
+
+// A file the run holds as no unit is passed over by the search for a unit
+// (the next folder's file of that name is the unit; none, and the unit is
+// not found), however the search reaches it: by name, by a name with a
+// folder, by a path given, through a linked folder. An include directive
+// still finds it.
+TEST_F(FindSourceFileTest, AUnitsSearchPassesOverFilesThatAreNoUnits) {
+    for (const char* f : {"Scripts/Shadowed.pas", "Units/Shadowed.pas", "Scripts/Variants.pas"}) {
+        const fs::path p = root_ / f;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+    fs::create_symlink(root_ / "Scripts", root_ / "Linked");
+    const std::string scripts = (root_ / "Scripts").string(), units = (root_ / "Units").string();
+    run_.NotUnitFiles.Add(scripts + "/Shadowed.pas");
+    run_.NotUnitFiles.Add(scripts + "/Variants.pas");
+    TCachingRun cached;
+    cached.Compiler = TCompilerVersion::D7;
+    cached.NotUnitFiles.Add(scripts + "/Variants.pas");
+    cached.NotUnitFiles.Add(scripts + "/Shadowed.pas");
+    const struct {
+        const char* Name;
+        std::vector<std::string> Dirs;
+        std::string FileName;
+        bool PathGiven, AddPas;
+        std::string Unit;  // found as a unit; empty: not found
+    } cases[] = {
+        {"shadowed: the next folder's", {scripts, units}, "shadowed", false, true, units + "/Shadowed.pas"},
+        {"nowhere else", {scripts, units}, "VARIANTS", false, true, ""},
+        {"through a linked folder", {(root_ / "Linked").string()}, "Variants", false, true, ""},
+        {"a name with its folder", {main_}, "..\\Scripts\\Variants", false, true, ""},
+        {"a path given", {main_}, scripts + "/Variants.pas", true, false, ""},
+    };
+    for (const auto& c : cases)
+        for (TSourceRun* run : {&run_, static_cast<TSourceRun*>(&cached)}) {
+            SCOPED_TRACE(std::string(c.Name) + (run == &cached ? ", lookups kept" : ""));
+            TStringList dirs;
+            for (const std::string& d : c.Dirs) dirs.Add(d);
+            std::string found;
+            bool excluded = false;
+            TStringList asUnit = dirs;
+            EXPECT_EQ(FindUnitSourceFile(*run, c.FileName, main_, asUnit, nullptr, found, c.PathGiven, c.AddPas, excluded),
+                      !c.Unit.empty());
+            if (!c.Unit.empty()) EXPECT_EQ(found, c.Unit);
+            EXPECT_FALSE(excluded);
+            // As any other file (an include directive's), it is there.
+            TStringList asInclude = dirs;
+            EXPECT_TRUE(FindSourceFile(*run, c.FileName, main_, asInclude, nullptr, found, c.PathGiven, c.AddPas, excluded));
+        }
+    // A run that holds none finds the first file of the name, as it always did.
+    TSourceRun plain;
+    TStringList dirs;
+    dirs.Add(scripts);
+    dirs.Add(units);
+    std::string found;
+    bool excluded = false;
+    ASSERT_TRUE(FindUnitSourceFile(plain, "Shadowed", main_, dirs, nullptr, found, false, true, excluded));
+    EXPECT_EQ(found, scripts + "/Shadowed.pas");
 }
 
 TEST_F(FindSourceFileTest, Bp7CutsFileNamesToEightCharacters) {
