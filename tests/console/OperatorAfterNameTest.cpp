@@ -8,12 +8,10 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "tests/console/ConsoleProgram.h"
-#include "tests/console/SiteFolders.h"
+#include "tests/console/RoutineCalls.h"
 
 namespace orl::test {
 namespace {
@@ -67,24 +65,6 @@ end.
 )"},
 };
 
-// The titles of the links in the "Calls" section of each routine's page.
-std::map<std::string, std::vector<std::string>> CallsByRoutine(const std::string& Folder) {
-    std::map<std::string, std::vector<std::string>> calls;
-    static const std::regex title("<title>(.*?) - ");
-    static const std::regex link("title=\"([^\"]*)\"");
-    for (const auto& [file, content] : Snapshot(Folder)) {
-        std::smatch m;
-        if (!file.ends_with(".htm") || !std::regex_search(content, m, title)) continue;
-        const std::size_t at = content.find("<h2>Calls</h2>");
-        if (at == std::string::npos) continue;
-        const std::string section = content.substr(at, content.find("</pre>", at) - at);
-        std::vector<std::string>& titles = calls[m[1].str()];
-        for (std::sregex_iterator it(section.begin(), section.end(), link), end; it != end; ++it)
-            titles.push_back((*it)[1].str());
-    }
-    return calls;
-}
-
 struct TOperatorCase {
     const char* Routine;
     const char* Called;     // the title of the overload it calls
@@ -95,30 +75,19 @@ void PrintTo(const TOperatorCase& Case, std::ostream* Out) { *Out << Case.Routin
 
 class OperatorAfterName : public ::testing::TestWithParam<TOperatorCase> {
 protected:
-    static void SetUpTestSuite() {
-        Home = new TConsoleHome;
-        const std::string dir = Home->Root + "/Picks";
-        for (const auto& [file, text] : kUnits) WriteText(dir + "/" + file, text);
-        Result = Home->Run({dir, "/Q"}, {}, kTimeLimitMs);
-        Calls = CallsByRoutine(Home->OutputRoot() + "/Picks");
-    }
+    static void SetUpTestSuite() { Run = new TLibraryCalls("Picks", kUnits, kTimeLimitMs); }
     static void TearDownTestSuite() {
-        delete Home;
-        Home = nullptr;
+        delete Run;
+        Run = nullptr;
     }
-    static TConsoleHome* Home;
-    static TProgramResult Result;
-    static std::map<std::string, std::vector<std::string>> Calls;
+    static TLibraryCalls* Run;
 };
-TConsoleHome* OperatorAfterName::Home = nullptr;
-TProgramResult OperatorAfterName::Result;
-std::map<std::string, std::vector<std::string>> OperatorAfterName::Calls;
+TLibraryCalls* OperatorAfterName::Run = nullptr;
 
 TEST_P(OperatorAfterName, TheCallGoesToTheOverloadOfTheOperatorsValue) {
-    ASSERT_EQ(Result.ExitCode, 0) << Result.Output;
-    const std::vector<std::string>& calls = Calls[GetParam().Routine];
-    std::string listed;
-    for (const std::string& c : calls) listed += c + "; ";
+    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
+    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
+    const std::string listed = Run->Listed(GetParam().Routine);
     EXPECT_NE(std::find(calls.begin(), calls.end(), GetParam().Called), calls.end()) << listed;
     EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;
 }

@@ -12,12 +12,10 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "tests/console/ConsoleProgram.h"
-#include "tests/console/SiteFolders.h"
+#include "tests/console/RoutineCalls.h"
 
 namespace orl::test {
 namespace {
@@ -153,24 +151,6 @@ end.
 )"},
 };
 
-// The titles of the links in the "Calls" section of each routine's page.
-std::map<std::string, std::vector<std::string>> CallsByRoutine(const std::string& Folder) {
-    std::map<std::string, std::vector<std::string>> calls;
-    static const std::regex title("<title>(.*?) - ");
-    static const std::regex link("title=\"([^\"]*)\"");
-    for (const auto& [file, content] : Snapshot(Folder)) {
-        std::smatch m;
-        if (!file.ends_with(".htm") || !std::regex_search(content, m, title)) continue;
-        const std::size_t at = content.find("<h2>Calls</h2>");
-        if (at == std::string::npos) continue;
-        const std::string section = content.substr(at, content.find("</pre>", at) - at);
-        std::vector<std::string>& titles = calls[m[1].str()];
-        for (std::sregex_iterator it(section.begin(), section.end(), link), end; it != end; ++it)
-            titles.push_back((*it)[1].str());
-    }
-    return calls;
-}
-
 struct TArgumentCase {
     const char* Routine;
     const char* Called;     // the title of the overload it calls; empty: none of the run's
@@ -181,31 +161,20 @@ void PrintTo(const TArgumentCase& Case, std::ostream* Out) { *Out << Case.Routin
 
 class OrdinalAndStringArguments : public ::testing::TestWithParam<TArgumentCase> {
 protected:
-    static void SetUpTestSuite() {
-        Home = new TConsoleHome;
-        const std::string dir = Home->Root + "/Args";
-        for (const auto& [file, text] : kUnits) WriteText(dir + "/" + file, text);
-        Result = Home->Run({dir, "/Q"}, {}, kTimeLimitMs);
-        Calls = CallsByRoutine(Home->OutputRoot() + "/Args");
-    }
+    static void SetUpTestSuite() { Run = new TLibraryCalls("Args", kUnits, kTimeLimitMs); }
     static void TearDownTestSuite() {
-        delete Home;
-        Home = nullptr;
+        delete Run;
+        Run = nullptr;
     }
-    static TConsoleHome* Home;
-    static TProgramResult Result;
-    static std::map<std::string, std::vector<std::string>> Calls;
+    static TLibraryCalls* Run;
 };
-TConsoleHome* OrdinalAndStringArguments::Home = nullptr;
-TProgramResult OrdinalAndStringArguments::Result;
-std::map<std::string, std::vector<std::string>> OrdinalAndStringArguments::Calls;
+TLibraryCalls* OrdinalAndStringArguments::Run = nullptr;
 
 TEST_P(OrdinalAndStringArguments, TheCallGoesWhereTheArgumentsTypeSendsIt) {
-    ASSERT_EQ(Result.ExitCode, 0) << Result.Output;
-    ASSERT_TRUE(Calls.contains(GetParam().Routine)) << "no page of " << GetParam().Routine;
-    const std::vector<std::string>& calls = Calls[GetParam().Routine];
-    std::string listed;
-    for (const std::string& c : calls) listed += c + "; ";
+    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
+    ASSERT_TRUE(Run->Calls.contains(GetParam().Routine)) << "no page of " << GetParam().Routine;
+    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
+    const std::string listed = Run->Listed(GetParam().Routine);
     const std::string called = GetParam().Called;
     if (!called.empty()) EXPECT_NE(std::find(calls.begin(), calls.end(), called), calls.end()) << listed;
     EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;

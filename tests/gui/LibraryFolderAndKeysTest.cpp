@@ -51,6 +51,16 @@ protected:
         QApplication::processEvents();
         return window;
     }
+    // Builds and runs the window's project, and waits (a minute at most)
+    // for the run to end; message boxes are closed as they come.
+    static void BuildRun(TMF& Window) {
+        TModalCloser closer;
+        QEventLoop loop;
+        QObject::connect(&Window, &TMF::RunFinished, &loop, &QEventLoop::quit);
+        Window.Action("acBuildRun")->trigger();
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     TGuiHome Home;
 };
 
@@ -108,12 +118,7 @@ TEST_F(LibraryFolderWindowTest, ARunDocumentsTheFolderAsItIsThen) {
     ASSERT_TRUE(window->AppHandler().GetActiveProject());
     WriteText(Lib() + "/Later/Gamma.pas", Unit("Gamma", "Beta"));
     WriteText(Lib() + "/Later/Alpha.pas", Unit("Alpha"));
-    TModalCloser closer;
-    QEventLoop loop;
-    QObject::connect(window.get(), &TMF::RunFinished, &loop, &QEventLoop::quit);
-    window->Action("acBuildRun")->trigger();
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    BuildRun(*window);
     ASSERT_FALSE(window->Building());
     EXPECT_EQ(window->AppHandler().LastError(), "");
     EXPECT_NE(FileText(Output() + "/ModuleIndex.htm").find("Gamma"), std::string::npos);
@@ -132,12 +137,7 @@ TEST_F(LibraryFolderWindowTest, AScriptNamedAsAUsedUnitIsNotTakenForIt) {
     WriteText(Lib() + "/Core/Scripts/Variants.pas", "function Twice(X: Integer): Integer;\nbegin\n  Result := 2 * X;\nend;\n");
     auto window = Start({QString::fromStdString(Lib())});
     ASSERT_TRUE(window->AppHandler().GetActiveProject());
-    TModalCloser closer;
-    QEventLoop loop;
-    QObject::connect(window.get(), &TMF::RunFinished, &loop, &QEventLoop::quit);
-    window->Action("acBuildRun")->trigger();
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    BuildRun(*window);
     ASSERT_FALSE(window->Building());
     EXPECT_EQ(window->AppHandler().LastError(), "");
     EXPECT_NE(FileText(Output() + "/ModuleIndex.htm").find("Gamma"), std::string::npos);
