@@ -92,9 +92,11 @@ bool TakesArgumentsExactly(const TOverloadCall& Call, const TAbsSubprog& Sub) {
 }
 
 // Whether Sub would take a string value for a character pointer (Trim(S)
-// of a Trim(P: PAnsiChar)): the compiler makes no such conversion, so the
-// call goes to an overload the run does not hold (SysUtils' Trim), however
-// few of the run's take its number of arguments.
+// among Trim(P: PAnsiChar) and Trim(P: PWideChar)): the compiler makes no
+// such conversion, so the call goes to an overload the run does not hold
+// (SysUtils' Trim). Asked only where several overloads take the call's
+// number of arguments: the only one that does is the call's, whatever its
+// arguments.
 bool TakesStringForCharPointer(const TOverloadCall& Call, const TAbsSubprog& Sub) {
     const auto& params = Call.Params();
     const int n = std::min(Sub.NumParameters(), static_cast<int>(params.size()));
@@ -137,8 +139,10 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         ApplyResolvedOverload(Call, exact);
         return exact;
     }
-    const auto finish = [&](TAbsSubprog* Chosen) -> TAbsSubprog* {
-        if (Chosen != nullptr && (outsideMayWin(Chosen) || TakesStringForCharPointer(Call, *Chosen))) return nullptr;
+    const auto finish = [&](TAbsSubprog* Chosen, std::size_t Candidates) -> TAbsSubprog* {
+        if (Chosen != nullptr &&
+            (outsideMayWin(Chosen) || (Candidates > 1 && TakesStringForCharPointer(Call, *Chosen))))
+            return nullptr;
         if (Chosen != nullptr) ApplyResolvedOverload(Call, Chosen);
         return Chosen;
     };
@@ -148,7 +152,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         TAbsSubprog* chosen = ChooseOverload(Call, candidates, true, unsure);
         if (!unsure) {
             ++FCallsNarrowed;
-            return finish(chosen);
+            return finish(chosen, candidates.size());
         }
         candidates.clear();
     }
@@ -167,7 +171,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end() &&
         !declarationOfInstance())
         candidates.push_back(called);
-    return finish(ChooseOverload(Call, candidates, false, unsure));
+    return finish(ChooseOverload(Call, candidates, false, unsure), candidates.size());
 }
 
 // With Few, the candidates are those that NarrowOverloadCandidates gives:

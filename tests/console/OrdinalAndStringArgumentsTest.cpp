@@ -6,7 +6,9 @@
 //   of values;
 // - a string value never goes to a character pointer: Trim(S) of a unit
 //   whose Trim overloads all take a PAnsiChar or PWideChar is SysUtils'
-//   Trim, which the run does not hold, so the call links none of them.
+//   Trim, which the run does not hold, so the call links none of them;
+//   but where one overload alone takes the call's number of arguments
+//   (Strip(S) of Strip(P: PAnsiChar)), that one is the call's.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,9 @@ procedure Trim(var L: NativeUInt; var P: PAnsiChar); overload;
 function Trim(P: PAnsiChar; L: Integer): RawByteString; overload;
 function Trim(P: PAnsiChar): RawByteString; overload;
 function Trim(P: PWideChar; L: Integer): UnicodeString; overload;
+function Trim(P: PWideChar): UnicodeString; overload;
+function Strip(P: PAnsiChar): RawByteString; overload;
+function Strip(P: PAnsiChar; L: Integer): RawByteString; overload;
 
 implementation
 
@@ -115,6 +120,9 @@ procedure Trim(var L: NativeUInt; var P: PAnsiChar); begin end;
 function Trim(P: PAnsiChar; L: Integer): RawByteString; begin Result := ''; end;
 function Trim(P: PAnsiChar): RawByteString; begin Result := ''; end;
 function Trim(P: PWideChar; L: Integer): UnicodeString; begin Result := ''; end;
+function Trim(P: PWideChar): UnicodeString; begin Result := ''; end;
+function Strip(P: PAnsiChar): RawByteString; begin Result := ''; end;
+function Strip(P: PAnsiChar; L: Integer): RawByteString; begin Result := ''; end;
 
 end.
 )"},
@@ -136,6 +144,7 @@ function OfStrings(L: TStrings): string;
 function OfCopy(const S: string): string;
 function OfPointer(P: PAnsiChar): RawByteString;
 function OfBuffer(P: PWideChar; L: Integer): UnicodeString;
+function OfOnlyOne(const S: string): string;
 
 implementation
 
@@ -146,6 +155,7 @@ function OfStrings(L: TStrings): string; begin Result := Trim(L.Strings[0]); end
 function OfCopy(const S: string): string; begin Result := Trim(Copy(S, 1, 2)); end;
 function OfPointer(P: PAnsiChar): RawByteString; begin Result := Trim(P); end;
 function OfBuffer(P: PWideChar; L: Integer): UnicodeString; begin Result := Trim(P, L); end;
+function OfOnlyOne(const S: string): string; begin Result := Strip(S); end;
 
 end.
 )"},
@@ -208,8 +218,10 @@ const TArgumentCase kCases[] = {
     {"OfStrings", "", "ZSys.Trim(PAnsiChar)"},
     {"OfCopy", "", "ZSys.Trim(PAnsiChar)"},
     // A character pointer: ZSys' own.
-    {"OfPointer", "ZSys.Trim(PAnsiChar)", "ZSys.Trim(PWideChar; Integer)"},
+    {"OfPointer", "ZSys.Trim(PAnsiChar)", "ZSys.Trim(PWideChar)"},
     {"OfBuffer", "ZSys.Trim(PWideChar; Integer)", "ZSys.Trim(PAnsiChar)"},
+    // The one overload that takes one argument is the call's.
+    {"OfOnlyOne", "ZSys.Strip(PAnsiChar)", "ZSys.Strip(PAnsiChar; Integer)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, OrdinalAndStringArguments, ::testing::ValuesIn(kCases),
