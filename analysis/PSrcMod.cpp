@@ -204,6 +204,16 @@ TSourceModuleFiles& TSourceModule::Files() {
 
 bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
                              bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    return FindInSearch(Name, BaseFolder, Found, PathGiven, AddPasExt, InExcludedFolder, false);
+}
+
+bool TSourceModule::FindUnitFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
+                                 bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    return FindInSearch(Name, BaseFolder, Found, PathGiven, AddPasExt, InExcludedFolder, true);
+}
+
+bool TSourceModule::FindInSearch(const std::string& Name, const std::string& BaseFolder, std::string& Found,
+                                 bool PathGiven, bool AddPasExt, bool& InExcludedFolder, bool Unit) {
     // A search may look through every search folder, and a uses list of
     // units not found makes no report between its searches: a stop is
     // looked for at each.
@@ -211,16 +221,10 @@ bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFol
     // A path given may add its folder to the lists: then they are the
     // module's own. Otherwise they are only read.
     TSourceModuleSearch& search = PathGiven ? OwnSearch() : Search();
-    return FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found, PathGiven,
-                          AddPasExt, InExcludedFolder);
-}
-
-bool TSourceModule::FindUnitFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
-                                 bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
-    if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
-    TSourceModuleSearch& search = Search();
-    return FindUnitSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found,
-                              PathGiven, AddPasExt, InExcludedFolder);
+    return Unit ? FindUnitSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList,
+                                     Found, PathGiven, AddPasExt, InExcludedFolder)
+                : FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found,
+                                 PathGiven, AddPasExt, InExcludedFolder);
 }
 
 std::string TSourceModule::IncludedFolder(const std::string& Name, const std::string& BaseFolder) {

@@ -340,6 +340,8 @@ private:
     // holds as no unit is never it.
     bool FindUnitFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
                       bool AddPasExt, bool& InExcludedFolder);
+    bool FindInSearch(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
+                      bool AddPasExt, bool& InExcludedFolder, bool Unit);
     // The folder Name names where FindFile looks for a file of that name
     // (beside BaseFolder, then in the search folders); empty when none.
     std::string IncludedFolder(const std::string& Name, const std::string& BaseFolder);
