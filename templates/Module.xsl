@@ -37,7 +37,8 @@
                  package contains its units: their rows say so. The file's
                  extension tells a package (.dpk) and a program (.dpr, .lpr),
                  as does a main block in any other file. -->
-            <xsl:variable name="fileext" select="translate(substring(site:fact($self, 'Path'), string-length(site:fact($self, 'Path')) - 3), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
+            <xsl:variable name="path" select="site:fact($self, 'Path')"/>
+            <xsl:variable name="fileext" select="translate(substring($path, string-length($path) - 3), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/>
             <xsl:choose>
               <xsl:when test="not($self/Used/Item)"/>
               <xsl:when test="$fileext = '.dpk'">
