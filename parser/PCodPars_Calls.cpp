@@ -668,7 +668,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
                                                                           : BasicType(FRun, btBoolean));
         const bool more = ctx.CurrToken() == toComma;
         // A statement opening with a bracketed designator ((Box).Run,
-        // (X as T).M, (P^)[0].M): the names after the dot or index are
+        // (X as T).M, (P^)[0].M, (P)^.M): the names after the selector are
         // members of the bracketed value. After the arguments of a call of
         // an unknown value, only a cast says what the bracketed value is.
         TSteerTypeItem value{};
@@ -682,7 +682,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         if (value.Typ != nullptr) {
             TToken next = toNone;
             FStatementBuf->PeekNext(next);
-            if (next == toDot || next == toLeftBrack) ctx.PushSteer(value.Typ, value.Purpose);
+            if (BeginsSelector(next)) ctx.PushSteer(value.Typ, value.Purpose);
         }
         if (!more) break;
     }

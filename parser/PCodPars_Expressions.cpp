@@ -477,7 +477,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         const bool steered = ctx.SteerStack().Count() > inner.SteerDepth;
         frames.pop_back();
         const TToken after = ctx.NextToken();
-        if (!steered && value.Typ != nullptr && (after == toDot || after == toLeftBrack))
+        if (!steered && value.Typ != nullptr && BeginsSelector(after))
             ctx.PushSteer(value.Typ, value.Purpose);
         noteOperandIn(inner.Operands == 1 && !inner.Operator ? inner.Sole : nullptr);
     };

@@ -3,6 +3,8 @@
 // The type whose members a dot selects from a value: a generic instance's
 // own members, not those of the element type it steers an index by.
 
+#include "source/PGlobals.h"
+
 namespace orl {
 
 class TAbsBaseElement;
@@ -15,5 +17,10 @@ bool NamesGenericInstance(const TPascalType* Type);
 // its type where that is a generic instance (Make.Run with Make returning
 // ILoop<Integer>), else the type it steers by.
 TPascalType* SteeringForMember(const TAbsBaseElement* Obj);
+
+// Whether Next begins a selector of the value before it: a member, an
+// index or a dereference ((Box).Count, (Box)[0], (P)^.X). A value that a
+// bracket closes steers the names of such a selector, whichever it is.
+inline bool BeginsSelector(TToken Next) { return Next == toDot || Next == toLeftBrack || Next == toCaret; }
 
 }  // namespace orl

@@ -257,14 +257,21 @@ type
   end;
   PBox = ^TBox;
   TBoxes = array of TBox;
+  PItem = ^TItem;
+  TItem = record
+    Value: Integer;
+    Next: PItem;
+  end;
 
 procedure Use(N: Integer);
 function Other(B: TBox): TOther;
+function First: PItem;
 
 implementation
 
 procedure TOther.Run; begin end;
 function Other(B: TBox): TOther; begin Result := nil; end;
+function First: PItem; begin Result := nil; end;
 function TBox.Make: TBox; begin Result := Self; end;
 procedure TBox.Run; begin end;
 procedure Use(N: Integer); begin end;
@@ -293,6 +300,8 @@ procedure WithParens(Box: TBox);
 procedure Operands(P: PBox; Arr: TBoxes; Box: TObject);
 function InEveryStatement(Box: TBox): Integer;
 procedure NotTheArgumentsMember(Box: TBox);
+procedure DerefInParens(P: PBox);
+function DereferencedEverywhere(P: PBox; Item: PItem): Integer;
 
 implementation
 
@@ -399,6 +408,27 @@ begin
   (Box + 1).Run; { operator }
 end;
 
+procedure DerefInParens(P: PBox);
+begin
+  (P)^.Run;
+end;
+
+function DereferencedEverywhere(P: PBox; Item: PItem): Integer;
+var
+  I: Integer;
+begin
+  I := (Item)^.Value; { record read }
+  I := (Item)^.Next^.Value + (First)^.Value; { chain and call }
+  (Item)^.Next^.Value := (P)^.Count; { assigned }
+  Use((P)^.Count); { pointer passed }
+  if ((Item))^.Value > 0 then { double in if }
+    Use(I);
+  with (Item)^ do { with pointed }
+    Use(Value);
+  (P)^.Make.Run; { made }
+  Exit((First())^.Value); { exit pointed }
+end;
+
 end.
 )"},
 };
@@ -444,6 +474,17 @@ const TSelectedCase kParenthesisedCases[] = {
     {"NotTheArgumentsMember", {}, {}, "{ unknown call }", "Missing Box* Run "},
     {"NotTheArgumentsMember", {}, {}, "{ unknown call in parentheses }", "Missing Box* Run "},
     {"NotTheArgumentsMember", {}, {}, "{ operator }", "Box* Run "},
+    // A dereference after the parenthesis: the members of what it points to.
+    {"DerefInParens", {"Shapes.TBox.Run"}, {}, nullptr, nullptr},
+    {"DereferencedEverywhere", {"Shapes.First", "Shapes.TBox.Make", "Shapes.TBox.Run"}, {}, "{ record read }",
+     "I* Item* Value* "},
+    {"DereferencedEverywhere", {}, {}, "{ chain and call }", "I* Item* Next* Value* First* Value* "},
+    {"DereferencedEverywhere", {}, {}, "{ assigned }", "Item* Next* Value* P* Count* "},
+    {"DereferencedEverywhere", {}, {}, "{ pointer passed }", "Use* P* Count* "},
+    {"DereferencedEverywhere", {}, {}, "{ double in if }", "Item* Value* "},
+    {"DereferencedEverywhere", {}, {}, "{ with pointed }", "Item* "},
+    {"DereferencedEverywhere", {}, {}, "{ made }", "P* Make* Run* "},
+    {"DereferencedEverywhere", {}, {}, "{ exit pointed }", "Exit First* Value* "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParenthesisedDesignators, ::testing::ValuesIn(kParenthesisedCases), CaseName);
