@@ -98,6 +98,16 @@ std::int32_t ExistingKeyOf(const TAnalysisGlobals& Run, const std::string& Text)
     return Run.StringTable().GetKey(Text);
 }
 
+// What an index selects from a typed pointer: an element of the array it
+// points to (Items[I] of Items: ^TItemArray, as Items^[I]), or else, as
+// pointer arithmetic, a value of the type it points to (PRec(P)[I]).
+TPascalType* ElementOfIndexedPointer(const TPascalType* Type) {
+    if (Type == nullptr || Type->PasTypeKind() != ktPointer) return nullptr;
+    TPascalType* pointed = Type->BaseType();
+    if (pointed == nullptr || pointed == Type) return nullptr;
+    return pointed->IsArray() ? pointed->BaseType() : pointed;
+}
+
 TAbsBaseElement* AsBase(TAbsElement* E) {
     return E != nullptr && E->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(E) : nullptr;
 }
@@ -285,9 +295,14 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
                     else if (indexedType->IsArray())
                         innerElement = indexedType->BaseType();
                 } else if (ctx.PrevToken() == toRightPar && defaultProp == nullptr && st.Result != nullptr &&
-                           st.Result->IsExactlyType() && static_cast<TPascalType*>(st.Result)->IsArray()) {
-                    // A cast to an array type indexed (TRecArray(P)[I]): its element.
-                    innerElement = static_cast<TPascalType*>(st.Result)->BaseType();
+                           st.Result->IsExactlyType()) {
+                    // A cast to an array type indexed (TRecArray(P)[I]): its
+                    // element; to a pointer type (PRecArray(P)[I]), what
+                    // the pointer's index selects.
+                    auto* cast = static_cast<TPascalType*>(st.Result);
+                    innerElement = cast->IsArray() ? cast->BaseType() : ElementOfIndexedPointer(cast);
+                } else if (defaultProp == nullptr && indexedType != nullptr) {
+                    innerElement = ElementOfIndexedPointer(indexedType);
                 }
                 // A default property inherited from a generic ancestor given
                 // its arguments (TSymbols = class(TSimpleList<TSymbol>))

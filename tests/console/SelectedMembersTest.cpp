@@ -1,7 +1,8 @@
 // Members selected from what a call or a parenthesis gives, run end to end on
 // a library folder: an overloaded routine called without arguments before a
 // dot (Sym.AsFunc.Params, E.Once.When.Run) in every kind of statement, and a
-// member selected from a parenthesised designator ((Box).Run, (Box).Count).
+// member selected from a parenthesised designator ((Box).Run, (Box).Count,
+// (P)^.X) or from an element of an array a pointer points to (Slots[I].X).
 // The run makes its site, each routine's "Calls" lists what it calls through
 // the chain, and the source listing links or marks each member selected.
 
@@ -247,21 +248,24 @@ const std::map<std::string, std::string> kParenthesisedUnits = {
 interface
 
 type
-  TOther = class
-    procedure Run;
-  end;
-  TBox = class
-    Count: Integer;
-    function Make: TBox;
-    procedure Run;
-  end;
-  PBox = ^TBox;
-  TBoxes = array of TBox;
   PItem = ^TItem;
   TItem = record
     Value: Integer;
     Next: PItem;
   end;
+  TItems = array[0..7] of TItem;
+  PItems = ^TItems;
+  TOther = class
+    procedure Run;
+  end;
+  TBox = class
+    Count: Integer;
+    Slots: PItems;
+    function Make: TBox;
+    procedure Run;
+  end;
+  PBox = ^TBox;
+  TBoxes = array of TBox;
 
 procedure Use(N: Integer);
 function Other(B: TBox): TOther;
@@ -302,6 +306,7 @@ function InEveryStatement(Box: TBox): Integer;
 procedure NotTheArgumentsMember(Box: TBox);
 procedure DerefInParens(P: PBox);
 function DereferencedEverywhere(P: PBox; Item: PItem): Integer;
+procedure PointerToArrayIndexed(Box: TBox; Raw: Pointer);
 
 implementation
 
@@ -429,6 +434,18 @@ begin
   Exit((First())^.Value); { exit pointed }
 end;
 
+procedure PointerToArrayIndexed(Box: TBox; Raw: Pointer);
+var
+  I: Integer;
+begin
+  I := Box.Slots[1].Value; { field indexed }
+  I := Box.Make.Slots[2].Next^.Value; { made and chained }
+  Use(Box.Slots[3].Value); { slot passed }
+  I := PItems(Raw)[4].Value; { cast indexed }
+  Box.Slots[5].Value := I; { slot assigned }
+  I := Box.Slots^[6].Value; { dereferenced as written }
+end;
+
 end.
 )"},
 };
@@ -485,6 +502,13 @@ const TSelectedCase kParenthesisedCases[] = {
     {"DereferencedEverywhere", {}, {}, "{ with pointed }", "Item* "},
     {"DereferencedEverywhere", {}, {}, "{ made }", "P* Make* Run* "},
     {"DereferencedEverywhere", {}, {}, "{ exit pointed }", "Exit First* Value* "},
+    // A pointer to an array indexed selects an element of the array.
+    {"PointerToArrayIndexed", {"Shapes.TBox.Make", "Shapes.Use"}, {}, "{ field indexed }", "I* Box* Slots* Value* "},
+    {"PointerToArrayIndexed", {}, {}, "{ made and chained }", "I* Box* Make* Slots* Next* Value* "},
+    {"PointerToArrayIndexed", {}, {}, "{ slot passed }", "Use* Box* Slots* Value* "},
+    {"PointerToArrayIndexed", {}, {}, "{ cast indexed }", "I* PItems* Raw* Value* "},
+    {"PointerToArrayIndexed", {}, {}, "{ slot assigned }", "Box* Slots* Value* I* "},
+    {"PointerToArrayIndexed", {}, {}, "{ dereferenced as written }", "I* Box* Slots* Value* "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParenthesisedDesignators, ::testing::ValuesIn(kParenthesisedCases), CaseName);
