@@ -73,9 +73,7 @@ public:
     int TakeBinary() {
         FFirstTaken = true;
         if (ctx.CurrToken() == toDoubleDot) {
-            // The upper bound is named in the scope the lower one was, not
-            // as a member of the type a lower one that is a name left.
-            if (FRangeSteers >= 0) ctx.PopSteersTo(std::exchange(FRangeSteers, -1));
+            FRange.TakeRange(ctx);
         } else if (ctx.MajorCodeType() == ctCode && !ctx.InMinorCodeType(mtWithHeader) &&
                    ctx.SteerStack().Count() > FEntrySteers) {
             // In code (an inline variable's type) an operator ends its left
@@ -196,7 +194,7 @@ private:
         ctx.SetReadNextToken(true);
         const int steers = ctx.SteerStack().Count();
         TAbsElement* element = P.ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
-        FRangeSteers = ctx.CurrToken() == toDoubleDot ? steers : -1;
+        FRange.NameRead(ctx, steers);
         if (First) FFirstNamed = element != nullptr && element->IsSubprog() ? nullptr : element;
         if (element != nullptr && element->IsSubprog()) {
             P.ParseCallTail(static_cast<TAbsSubprog*>(element));
@@ -228,8 +226,7 @@ private:
     TParserContext& ctx;
     const TOf FOf;
     const int FEntrySteers;
-    // Where the steering stood before a name that ended at "..".
-    int FRangeSteers = -1;
+    TRangeSteering FRange;
     // Whether the operand at hand is past the first of a bound or label,
     // and what that first one was.
     bool FFirstTaken = false;

@@ -277,9 +277,7 @@ public:
     }
     int TakeBinary() {
         if (ctx.CurrToken() == toDoubleDot) {
-            // The upper bound is named in the scope the lower one was, not
-            // as a member of the type a lower one that is a name left.
-            if (FRangeSteers >= 0) ctx.PopSteersTo(std::exchange(FRangeSteers, -1));
+            FRange.TakeRange(ctx);
             FValue.AddRange();
             Take();
             return 0;
@@ -557,7 +555,7 @@ private:
         TAbsElement* found = P.ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
                                                          : TIdKinds{ikConst, ikRecordField, ikType},
                                                FSteer, nullptr, -1, nullptr, false);
-        FRangeSteers = ctx.CurrToken() == toDoubleDot ? steers : -1;
+        FRange.NameRead(ctx, steers);
         if (FConstant != nullptr && found != nullptr && found->IsExactlyConstant()) {
             const auto* named = static_cast<TPascalConstant*>(found);
             if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
@@ -646,8 +644,7 @@ private:
     bool FAtNameOperator = false;
     bool FFirstAtOperator = false;
     enum class TOffset : std::uint8_t { None, OfName, OfFirst };
-    // Where the steering stood before a designator that ended at "..".
-    int FRangeSteers = -1;
+    TRangeSteering FRange;
     TOffset FOffset = TOffset::None;
 };
 

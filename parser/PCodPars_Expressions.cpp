@@ -75,18 +75,19 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 // by designators with their call tails and selectors, a parenthesis or a
 // set constructor is an operand of its own, and what joins expressions
 // (a comma, a colon, ":=") or ends them (then, do, of, a closing bracket)
-// is met where the climb finds no operand. Each token is handed to the
-// step once, in the source's order; the step does what the token does and
-// says when the expression has ended.
-template <class TStep, class TOpenGroup, class TCloseGroup>
+// is met where the climb finds no operand. Each token is handed once, in
+// the source's order, to the step, which does what the token does and says
+// when the expression has ended; a range's ".." to the range's own reading.
+template <class TStep, class TRange, class TOpenGroup, class TCloseGroup>
 class TStatementReading : public TTokenReading {
 public:
 
-    TStatementReading(TAbstractParser& Parser, TParserContext& Context, const TStep& Step,
+    TStatementReading(TAbstractParser& Parser, TParserContext& Context, const TStep& Step, const TRange& Range,
                       const TOpenGroup& OpenGroup, const TCloseGroup& CloseGroup, const bool& Finished,
-                      const int& Steps, const bool& AfterOperand)
-        : FParser(Parser), ctx(Context), FStep(Step), FOpenGroup(OpenGroup), FCloseGroup(CloseGroup),
-          FFinished(Finished), FSteps(Steps), FAfterOperand(AfterOperand) {}
+                      const int& Steps, const bool& AfterOperand, int& OperandSteers)
+        : FParser(Parser), ctx(Context), FStep(Step), FRange(Range), FOpenGroup(OpenGroup),
+          FCloseGroup(CloseGroup), FFinished(Finished), FSteps(Steps), FAfterOperand(AfterOperand),
+          FOperandSteers(OperandSteers) {}
 
     void ReadAll() { Joined(toNone); }
 
@@ -97,7 +98,10 @@ public:
         return BinaryLevelOf(ctx.CurrToken(), ctx.CurrKeyword());
     }
     int TakeBinary() {
-        FStep();
+        if (ctx.CurrToken() == toDoubleDot)
+            FRange();
+        else
+            FStep();
         return 0;
     }
     bool TakePrefix(int&) {
@@ -114,7 +118,20 @@ public:
     // The climb goes deeper only through a prefix or a bracket, where the
     // room left is asked: Nest and Unnest do nothing.
 
+    // Where the steering stood as the operand began is where a range's upper
+    // bound after it is named.
     bool Operand(TMark) {
+        const int outer = std::exchange(FOperandSteers, ctx.SteerStack().Count());
+        const bool read = Primary();
+        FOperandSteers = outer;
+        return read;
+    }
+
+private:
+    bool AtEnd() const { return FFinished || ctx.CurrToken() == toEndOfFile; }
+
+    // A primary with its selectors, past any operator where it belongs.
+    bool Primary() {
         while (!AtEnd()) {
             const TToken token = ctx.CurrToken();
             switch (token) {
@@ -135,12 +152,12 @@ public:
                 return Tail();
             }
             case toRightPar: case toRightBrack: case toComma: case toColon: case toSemicolon: case toAssignment:
-            case toDoubleDot: case toBackslash:
+            case toBackslash:
                 return false;
             default:
-                // An operator where an operand belongs is the step's as well.
+                // An operator where an operand belongs is read as one.
                 if (BinaryLevel() != TOperatorLevel::None) {
-                    FStep();
+                    TakeBinary();
                     continue;
                 }
                 FStep();
@@ -149,9 +166,6 @@ public:
         }
         return false;
     }
-
-private:
-    bool AtEnd() const { return FFinished || ctx.CurrToken() == toEndOfFile; }
 
     // Expressions up to Close (read with it), or to the end of the whole.
     void Joined(TToken Close, bool Group = false) {
@@ -190,11 +204,13 @@ private:
     TAbstractParser& FParser;
     TParserContext& ctx;
     const TStep& FStep;
+    const TRange& FRange;
     const TOpenGroup& FOpenGroup;
     const TCloseGroup& FCloseGroup;
     const bool& FFinished;
     const int& FSteps;
     const bool& FAfterOperand;
+    int& FOperandSteers;
 };
 
 }  // namespace
@@ -377,11 +393,12 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     // What integer arithmetic makes of the argument (R - P.Smear of two
     // Bytes is an Integer), once all of it is read.
     TArgumentArithmetic arithmetic;
-    // A range whose lower bound is a designator: its upper bound is named in
-    // the scope the lower one was, not as a member of the type the lower one
-    // left (xwAdd..xwRemove, constants of this unit named as values of
-    // another unit's enumeration), and is no typecast's operand.
-    int rangeSteerDepth = -1;
+    // Where the steering stood as the operand at hand began, and whether a
+    // name ended a range's lower bound (the climb's reading says).
+    int operandSteers = ctx.SteerStack().Count();
+    TRangeSteering range;
+    // The upper bound of a range whose lower one ends in a name is no
+    // typecast's operand either.
     bool upperOfName = false;
     auto operand = [&](bool UpperBound = false) {
         afterOperand = true;
@@ -390,10 +407,9 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         const TOverloadCallParam* before = trackedArgument();
         const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
         const std::size_t segmentLength = FSegment.Tokens.size();
-        const int steersBefore = ctx.SteerStack().Count();
         TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex,
                                                UpperBound ? nullptr : TypecastType, !UpperBound && formatArgs);
-        rangeSteerDepth = ctx.CurrToken() == toDoubleDot ? steersBefore : -1;
+        range.NameRead(ctx, operandSteers);
         ctx.PopMinorCodeType(mtAfterAt);
         // False or Unassigned assigned to a field: an initialisation the
         // constructor's zeroed memory has done already.
@@ -605,20 +621,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             if (literalOfPendingCall()) AddLiteralOverloadParam(token, ParamIndex);
             noteOperand(true);
             break;
-        case toInteger: case toFloat: case toEquals: case toDoubleDot: case toDot: case toDiv: case toMultiply:
+        case toInteger: case toFloat: case toEquals: case toDot: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             if ((token == toEquals || token == toLeftChevron || token == toRightChevron) && parens == 0 &&
                 brackets == 0)
                 relation = true;
-            if (token != toInteger && token != toFloat && token != toDot && token != toDoubleDot) operatorMet();
+            if (token != toInteger && token != toFloat && token != toDot) operatorMet();
             if (token == toInteger || token == toFloat) noteOperandIn(nullptr);
-            if (token == toDoubleDot) {
-                noteOperatorIn();
-                if (rangeSteerDepth >= 0) {
-                    ctx.PopSteersTo(std::exchange(rangeSteerDepth, -1));
-                    upperOfName = true;
-                }
-            }
             if (token == toPlus || token == toMinus || token == toMultiply) {
                 arithmetic.Operator();
             } else if (token == toInteger) {
@@ -646,7 +655,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 AddLiteralOverloadParam(token, ParamIndex);
             if (token == toInteger || token == toFloat) {
                 noteOperand(true);
-            } else if (token != toDot && token != toDoubleDot) {
+            } else if (token != toDot) {
                 noteOperator(token);
             }
             break;
@@ -772,8 +781,21 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         }
         if (ctx.ReadNextToken()) GetNextToken();
     };
-    TStatementReading<decltype(step), decltype(openGroup), decltype(closeGroup)> reading(
-        *this, ctx, step, openGroup, closeGroup, finished, steps, afterOperand);
+    // A range's "..", the climb's lowest operator: a set's element gives an
+    // argument no integer type, and its upper bound is named where the
+    // lower one was.
+    const auto takeRange = [&]() {
+        ++steps;
+        ctx.SetReadNextToken(true);
+        noteOperatorIn();
+        arithmetic.Refuse();
+        if (FReported) CheckZeroFieldInit();
+        afterOperand = false;
+        upperOfName = range.TakeRange(ctx);
+        GetNextToken();
+    };
+    TStatementReading<decltype(step), decltype(takeRange), decltype(openGroup), decltype(closeGroup)> reading(
+        *this, ctx, step, takeRange, openGroup, closeGroup, finished, steps, afterOperand, operandSteers);
     reading.ReadAll();
     if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && !arg->OperatorTyped())
         if (const TPascalKindOfType kind = arithmetic.ResultKind(); kind != ktUnknown)
