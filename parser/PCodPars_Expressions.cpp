@@ -375,7 +375,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         } else if (Op == toMinus && !arg->OperatorTyped()) {
             pendingOperator = toMinus;
             leftType = arg->ResultingType();
-        } else if (Op == toEquals || Op == toLeftChevron || Op == toRightChevron) {
+        } else if (BinaryLevelOf(Op, sNone) == TOperatorLevel::Relational) {
             // A comparison's value is a Boolean, whatever it compares: no
             // operator binds more loosely.
             typeByOperator(arg, btBoolean);
@@ -520,25 +520,18 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             }
             afterOperand = false;
-            switch (kind) {
-            case sAnd: case sAs: case sDiv: case sIn: case sMod: case sOr: case sShl: case sShr: case sXor:
+            // A reserved word that is a binary operator (the climb's levels
+            // say which): "in" and "is" compare, and with "as" give an
+            // argument no integer type.
+            if (const TOperatorLevel level = BinaryLevelOf(toSymbol, kind); level != TOperatorLevel::None) {
                 operatorMet();
-                if (kind == sIn && parens == 0 && brackets == 0) relation = true;
-                if (kind == sAs || kind == sIn)
+                const bool relational = level == TOperatorLevel::Relational;
+                if (relational && parens == 0 && brackets == 0) relation = true;
+                if (relational || kind == sAs)
                     arithmetic.Refuse();
                 else
                     arithmetic.Operator();
-                break;
-            case sNot:
-                noteOperatorIn();
-                break;
-            case sFile: case sIf: case sInherited: case sOn:
-                break;
-            case sIs:
-                operatorMet();
-                if (parens == 0 && brackets == 0) relation = true;
-                arithmetic.Refuse();
-                if (BeforeTarget(FRun, TCompilerVersion::D13Win32)) {
+                if (kind == sIs && BeforeTarget(FRun, TCompilerVersion::D13Win32)) {
                     TToken next = toNone;
                     TCodeKind nextKind = sNone;
                     FStatementBuf->PeekNextKeywordToken(next, nextKind);
@@ -547,6 +540,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                         SyntaxError(syntax_error::IsNotTooEarly);
                     }
                 }
+                break;
+            }
+            switch (kind) {
+            case sNot:
+                noteOperatorIn();
+                break;
+            case sFile: case sIf: case sInherited: case sOn:
                 break;
             case sDo:
                 FMultiWithID = 0;
@@ -622,11 +622,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             noteOperand(true);
             break;
         case toInteger: case toFloat: case toEquals: case toDot: case toDiv: case toMultiply:
-        case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
-            if ((token == toEquals || token == toLeftChevron || token == toRightChevron) && parens == 0 &&
-                brackets == 0)
-                relation = true;
-            if (token != toInteger && token != toFloat && token != toDot) operatorMet();
+        case toPlus: case toMinus: case toLeftChevron: case toRightChevron: {
+            // A literal, a dot, or an operator of the climb's levels.
+            const TOperatorLevel level = BinaryLevelOf(token, sNone);
+            if (level == TOperatorLevel::Relational && parens == 0 && brackets == 0) relation = true;
+            if (level != TOperatorLevel::None) operatorMet();
             if (token == toInteger || token == toFloat) noteOperandIn(nullptr);
             if (token == toPlus || token == toMinus || token == toMultiply) {
                 arithmetic.Operator();
@@ -655,10 +655,11 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 AddLiteralOverloadParam(token, ParamIndex);
             if (token == toInteger || token == toFloat) {
                 noteOperand(true);
-            } else if (token != toDot) {
+            } else if (level != TOperatorLevel::None) {
                 noteOperator(token);
             }
             break;
+        }
         case toColon:
         case toBackslash:
             break;
