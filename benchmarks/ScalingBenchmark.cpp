@@ -16,6 +16,7 @@
 //   bench_scaling --overloads-method [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-inexact [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-integer [count ...] (default: 1000 2000 4000 8000 16000)
+//   bench_scaling --overloads-misfit [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-hierarchy [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --overloads-classes [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --calls-one-routine [count ...] (default: 1000 2000 4000 8000 16000)
@@ -75,9 +76,13 @@
 // called once with an object of a descendant of its class, which no
 // overload takes exactly; with --overloads-integer the same overloads
 // taking an Int64 second, called with a Byte variable and with a literal;
+// with --overloads-misfit the same overloads of one record parameter each,
+// called with what none of them takes: an Integer variable, a record of a
+// type of no overload (both local to each calling routine), and a name the
+// run cannot resolve;
 // with --overloads-hierarchy the same overloads spread over the eight
 // classes of one line of descent, each called once from methods of the
-// last (these three call in routines of 100 calls each); with --overloads-classes that many overloads of one method name,
+// last (these four call in routines of 100 calls each); with --overloads-classes that many overloads of one method name,
 // two in each of as many unrelated classes (an Integer and a string), each
 // class's other method calling its own with a Byte; with --calls-one-routine
 // that many procedures, all called twice by one routine; with --missing-units a
@@ -517,6 +522,27 @@ std::string WriteOverloadsInteger(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteOverloadsMisfit(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "OvlMisfit.pas");
+    unit << "unit OvlMisfit;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TR" << i << " = record X: Integer; end;\n";
+    unit << "  TQ = record X: Integer; end;\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << "); overload;\n";
+    unit << "procedure Run;\n\nimplementation\n\n";
+    for (int i = 0; i < Count; ++i) unit << "procedure F(const A: TR" << i << ");\nbegin\nend;\n\n";
+    static const char* const args[] = {"K", "Q", "Unresolved"};
+    for (int i = 0; i < Count; ++i) {
+        if (i % CallsPerRoutine == 0)
+            unit << (i > 0 ? "end;\n\n" : "\n") << "procedure Run" << i << ";\nvar\n  K: Integer;\n  Q: TQ;\nbegin\n";
+        unit << "  F(" << args[i % 3] << ");\n";
+    }
+    unit << "end;\n\nprocedure Run;\nbegin\nend;\n\nend.\n";
+    const fs::path main = Dir / "OvlMisfitMain.dpr";
+    std::ofstream(main) << "program OvlMisfitMain;\n\nuses\n  OvlMisfit;\n\nbegin\n  Run;\nend.\n";
+    return main.string();
+}
+
 std::string WriteOverloadsHierarchy(const fs::path& Dir, int Count) {
     constexpr int classes = 8;
     fs::create_directories(Dir);
@@ -830,11 +856,12 @@ int main(int argc, char** argv) {
     const bool overloadsMethod = mode == "--overloads-method";
     const bool overloadsInexact = mode == "--overloads-inexact";
     const bool overloadsInteger = mode == "--overloads-integer";
+    const bool overloadsMisfit = mode == "--overloads-misfit";
     const bool overloadsHierarchy = mode == "--overloads-hierarchy";
     const bool overloadsClasses = mode == "--overloads-classes";
     const bool callsOneRoutine = mode == "--calls-one-routine";
     const bool overloadsFew =
-        overloadsInexact || overloadsInteger || overloadsHierarchy || overloadsClasses || callsOneRoutine;
+        overloadsInexact || overloadsInteger || overloadsMisfit || overloadsHierarchy || overloadsClasses || callsOneRoutine;
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
@@ -885,6 +912,7 @@ int main(int argc, char** argv) {
                                      : overloadsMethod ? WriteOverloadsMethod(dir, units)
                                      : overloadsInexact ? WriteOverloadsInexact(dir, units)
                                      : overloadsInteger ? WriteOverloadsInteger(dir, units)
+                                     : overloadsMisfit ? WriteOverloadsMisfit(dir, units)
                                      : overloadsHierarchy ? WriteOverloadsHierarchy(dir, units)
                                      : overloadsClasses ? WriteOverloadsClasses(dir, units)
                                      : callsOneRoutine ? WriteCallsOneRoutine(dir, units)
