@@ -27,6 +27,7 @@
 #include "parser/PObjectHandler.h"
 #include "parser/POverloa.h"
 #include "parser/POverloadCallIndex.h"
+#include "parser/POverloadChoiceMemo.h"
 #include "parser/POverloadIndex.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSteerTypeStack.h"
@@ -357,6 +358,9 @@ public:
     // How many calls were weighed against the few overloads that may take
     // their arguments, not against all.
     std::size_t NumCallsNarrowed() const { return FCallsNarrowed; }
+    // How many calls took the choice made for an earlier one of the same
+    // routine and arguments instead of weighing every overload again.
+    std::size_t NumCallsRecalled() const { return FCallsRecalled; }
     // Zero-initialisation findings, asked by the expression parser while the
     // right side of an assignment is read: at a literal (or operator token),
     // at False and at Unassigned as the whole right side.
@@ -408,6 +412,9 @@ protected:
     TOverloadCallIndex::TDeclarations FDeclarations;
     std::size_t FCallsByIndex = 0;
     std::size_t FCallsNarrowed = 0;
+    std::size_t FCallsRecalled = 0;
+    // The choices of calls weighed against all their candidates.
+    TOverloadChoiceMemo FOverloadChoices;
     using TDeclarationScope = TOverloadCallIndex::TDeclarationScope;
     // The overload that full scoring would choose for a call whose
     // arguments are all of known types, found by FOverloadCallIndex; nil
@@ -417,6 +424,11 @@ protected:
     // candidates, into Out, where the index tells them; false where it
     // cannot (all are then weighed).
     bool NarrowOverloadCandidates(const TOverloadCall& Call, std::vector<TAbsSubprog*>& Out);
+    // What a choice of Call among all its candidates is made from, into
+    // Stamp; false where such a choice is not kept (a call of few
+    // overloads, of a generic routine or qualified by its unit, or one made
+    // while a declaration is read).
+    bool OverloadChoiceStamp(const TOverloadCall& Call, TOverloadChoiceMemo::TStamp& Stamp);
     // The scoring of Call over Candidates (not recorded). Few: they are a
     // few of all the call's candidates, as NarrowOverloadCandidates gives
     // them; Unsure is then set where the choice might have been another

@@ -347,3 +347,35 @@ bool TCodeParser::NarrowOverloadCandidates(const TOverloadCall& Call, std::vecto
 }
 
 }  // namespace orl
+
+namespace orl {
+
+// The candidates of a call are its name's entries in the two lists that
+// accept its arguments: the lists' changes and the name's entries there
+// tell whether they are the same; the entries that had no parameters tell
+// whether a parameter list read since gave one of them some (the index
+// group counts them anew after each); a type declared may have moved a
+// parameter's type, and a unit listed since may hide an overload.
+bool TCodeParser::OverloadChoiceStamp(const TOverloadCall& Call, TOverloadChoiceMemo::TStamp& Stamp) {
+    const TAbsSubprog* called = Call.CalledSub();
+    if (Call.UnitQualified() || called == nullptr || FDeclarations.Open != 0 || called->GenericArgs() != nullptr ||
+        called->HasGenericArgs() || called->NumGenericArgs() != 0)
+        return false;
+    const TNamePositions at = PositionsOfName(called, FRun.AllIds());
+    if (at.Total == 0 || at.Total < static_cast<std::size_t>(std::max(FRun.OverloadIndexMinSet, 0))) return false;
+    Stamp = {};
+    for (int l = 0; l < 2; ++l) {
+        if (at.Positions[l] == nullptr) continue;
+        const TOverloadCallIndex::TGroup& group =
+            FOverloadCallIndex.Group(*at.Lists[l], called->NameKey(), *at.Positions[l], FDeclarations, ParamKey);
+        const auto list = static_cast<std::size_t>(l);
+        Stamp.Changes[list] = at.Lists[l]->Changes();
+        Stamp.Entries[list] = at.Positions[l]->size();
+        Stamp.Bare[list] = group.Bare.size();
+    }
+    Stamp.Types = FDeclarations.Types;
+    Stamp.Units = Finder().UsesPlaces().Count();
+    return true;
+}
+
+}  // namespace orl

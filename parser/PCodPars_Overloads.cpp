@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
@@ -156,6 +157,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
         }
         candidates.clear();
     }
+    // The same call made before, with the candidates as they were then,
+    // is chosen as it was: a call that no overload takes, or one of an
+    // argument of unknown type, weighs them all each time.
+    std::string memoKey;
+    TOverloadChoiceMemo::TStamp stamp;
+    const bool memo = OverloadChoiceStamp(Call, stamp) && TOverloadChoiceMemo::KeyOf(Call, memoKey);
+    if (memo)
+        if (const TOverloadChoiceMemo::TChoice* kept = FOverloadChoices.Find(memoKey, stamp)) {
+            ++FCallsRecalled;
+            return finish(kept->Chosen, kept->Candidates);
+        }
     CollectOverloadCandidates(Run(), called, numArgs, called->NumGenericArgs(), candidates);
     // M<X>(...) made an instance of one of M's generic overloads, the first
     // found: the call chooses among the generic declarations of its arity.
@@ -171,7 +183,11 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (SubAcceptsNumArgs(called, numArgs) && std::find(candidates.begin(), candidates.end(), called) == candidates.end() &&
         !declarationOfInstance())
         candidates.push_back(called);
-    return finish(ChooseOverload(Call, candidates, false, unsure), candidates.size());
+    // Weighed: all of them, not those the choice leaves.
+    const std::size_t weighed = candidates.size();
+    TAbsSubprog* chosen = ChooseOverload(Call, candidates, false, unsure);
+    if (memo) FOverloadChoices.Keep(memoKey, stamp, {chosen, weighed});
+    return finish(chosen, weighed);
 }
 
 // With Few, the candidates are those that NarrowOverloadCandidates gives:

@@ -4,7 +4,8 @@
 // functions beside procedures, methods of a class and its descendant,
 // overloads declared after the first calls, and calls that no overload takes
 // exactly: other records, descendants' objects, integers of other sizes,
-// literals, untyped and var parameters, overloads spread over a hierarchy)
+// literals, untyped and var parameters, overloads spread over a hierarchy;
+// calls that none takes at all, made again)
 // the model is the same whether the calls are looked up in the index,
 // weighed against the few overloads it gives, or scored in full.
 
@@ -45,6 +46,7 @@ struct TParsed {
     std::string Dump;
     std::size_t ByIndex = 0;
     std::size_t Narrowed = 0;
+    std::size_t Recalled = 0;
 };
 
 TParsed ParseShapes(int MinSet) {
@@ -54,10 +56,11 @@ TParsed ParseShapes(int MinSet) {
     run.ParseMain("OvlMain.dpr", ReadText(FixtureDir() / "OvlMain.dpr"));
     TParsed parsed;
     parsed.Dump = run.Dump();
-    for (const char* name : {"OvlMain", "OvlShapes", "OvlLate", "OvlFew"})
+    for (const char* name : {"OvlMain", "OvlShapes", "OvlLate", "OvlFew", "OvlMisfit"})
         if (TCodeParser* parser = run.Parser(name)) {
             parsed.ByIndex += parser->NumCallsByIndex();
             parsed.Narrowed += parser->NumCallsNarrowed();
+            parsed.Recalled += parser->NumCallsRecalled();
         }
     return parsed;
 }
@@ -82,12 +85,28 @@ TEST(OverloadCallIndex, ChoosesWhatFullScoringChooses) {
     ASSERT_EQ(scored.Dump.find("error:"), std::string::npos) << scored.Dump.substr(0, 2000);
     EXPECT_EQ(scored.ByIndex, 0u);
     EXPECT_EQ(scored.Narrowed, 0u);
+    EXPECT_EQ(scored.Recalled, 0u);
     for (const int minSet : {0, 9}) {
         const TParsed indexed = ParseShapes(minSet);
         // The index decides most calls here, or gives the few overloads
         // that may take them; the rest fall back to scoring.
         EXPECT_GT(indexed.ByIndex, 40u) << minSet;
         EXPECT_GT(indexed.Narrowed, 100u) << minSet;
+        EXPECT_EQ(FirstDifference(indexed.Dump, scored.Dump), "") << minSet;
+    }
+}
+
+// A call that no overload takes, or of an argument of unknown type, made
+// again takes the choice made for the first (the last overload left when
+// every one misfits, or none), also with variables of the same types of
+// other routines: the same as weighing them all, also where overloads
+// declared in between make it another.
+TEST(OverloadCallIndex, ACallMadeAgainIsChosenAsItWasWhileItsOverloadsStay) {
+    const TParsed scored = ParseShapes(INT_MAX);
+    for (const int minSet : {0, 9}) {
+        const TParsed indexed = ParseShapes(minSet);
+        // Those of the routines' own variables among them.
+        EXPECT_GE(indexed.Recalled, 30u) << minSet;
         EXPECT_EQ(FirstDifference(indexed.Dump, scored.Dump), "") << minSet;
     }
 }

@@ -1,0 +1,79 @@
+#include "parser/POverloadChoiceMemo.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/PCodElem.h"
+#include "parser/POverloa.h"
+
+namespace orl {
+
+namespace {
+
+template <class T>
+void Append(std::string& Key, const T& Value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &Value, sizeof(T));
+    Key.append(bytes, sizeof(T));
+}
+
+}  // namespace
+
+bool TOverloadChoiceMemo::KeyOf(const TOverloadCall& Call, std::string& Key) {
+    Key.clear();
+    Append(Key, Call.CalledSub());
+    Append(Key, Call.Params().size());
+    for (const auto& param : Call.Params()) {
+        const TOverloadCallParam& arg = *param;
+        const TPascalType* type = arg.ResultingType();
+        if (arg.AnonymousMethod() != nullptr || (type != nullptr && type->PasTypeKind() == ktUnknown)) return false;
+        Append(Key, arg.DataType());
+        Append(Key, type);
+        Append(Key, arg.IntValue());
+        // The value's text, every bit of it (a long double has padding).
+        char value[64];
+        const int length = std::snprintf(value, sizeof value, "%La", arg.FloatValue());
+        Key.append(value, length > 0 ? static_cast<std::size_t>(length) : 0);
+        Append(Key, arg.KnownKind());
+        Append(Key, arg.NamedClass());
+        const unsigned flags = (arg.SingleChar() ? 1u : 0u) | (arg.CastTo() ? 2u : 0u) |
+                               (arg.OperatorTyped() ? 4u : 0u) | (arg.Unresolved() ? 8u : 0u) |
+                               (arg.BareNameUnresolved() ? 16u : 0u) | (arg.OutsideTyped() ? 32u : 0u) |
+                               (arg.IndexedUnknown() ? 64u : 0u);
+        Append(Key, flags);
+        Append(Key, arg.Objs().size());
+        for (const TAbsBaseElement* element : arg.Objs()) {
+            if (element != nullptr && element->IsSubprog()) return false;
+            // The scoring asks of a variable or parameter named only its
+            // class, type and kind, and whether it is untyped: one of the
+            // same of each is the same argument, wherever it is declared.
+            const bool value = element != nullptr && (element->IsExactlyVariable() || element->IsExactlyParameter());
+            Append(Key, value);
+            if (!value) {
+                Append(Key, element);
+                continue;
+            }
+            const auto* typed = static_cast<const TAbsTypedElement*>(element);
+            Append(Key, typed->ElemClass());
+            Append(Key, typed->IsTypedConst());
+            Append(Key, typed->IsExactlyParameter() && static_cast<const TPascalParameter*>(typed)->IsUntyped());
+            Append(Key, typed->PasType());
+            Append(Key, typed->PasTypeKind());
+            Append(Key, typed->BaseType());
+            Append(Key, typed->BaseTypeKind());
+        }
+    }
+    return true;
+}
+
+const TOverloadChoiceMemo::TChoice* TOverloadChoiceMemo::Find(const std::string& Key, const TStamp& Stamp) const {
+    const auto found = FKept.find(Key);
+    return found != FKept.end() && found->second.Stamp == Stamp ? &found->second.Choice : nullptr;
+}
+
+void TOverloadChoiceMemo::Keep(const std::string& Key, const TStamp& Stamp, const TChoice& Choice) {
+    if (FKept.size() >= MaxKept && FKept.find(Key) == FKept.end()) FKept.clear();
+    FKept.insert_or_assign(Key, TKept{Stamp, Choice});
+}
+
+}  // namespace orl

@@ -1,0 +1,61 @@
+#pragma once
+// The choices of calls weighed against every overload of their name, kept
+// for the calls of the same routine with the same arguments. A call that no
+// overload takes (an Integer where every overload takes a record of its
+// own), or one of an argument of unknown type, is weighed against all the
+// overloads, and a routine calling it again and again would weigh them all
+// each time. The choice is a function of the candidates, of each argument
+// as the call records it (never of where it stands; of a variable named,
+// only its type) and of the units in sight: it holds while the name's
+// entries, the parameters and types declared and the units listed are as
+// they were when it was made.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace orl {
+
+class TAbsSubprog;
+class TOverloadCall;
+
+class TOverloadChoiceMemo {
+public:
+    // What the choice was made from: for each of the name's two lists, its
+    // changes, how many entries the name has there and how many of them had
+    // no parameters yet; the types declared; the units listed.
+    struct TStamp {
+        std::array<std::uint64_t, 2> Changes{};
+        std::array<std::size_t, 2> Entries{};
+        std::array<std::size_t, 2> Bare{};
+        std::uint64_t Types = 0;
+        std::size_t Units = 0;
+        bool operator==(const TStamp&) const = default;
+    };
+    struct TChoice {
+        TAbsSubprog* Chosen = nullptr;
+        std::size_t Candidates = 0;  // weighed
+    };
+
+    // Call's key into Key; false where its choice is not to be kept: an
+    // argument that is a routine (whose own overloads may grow), an
+    // anonymous method, or one of a type known only by name (the scoring
+    // renames that type in the argument itself).
+    static bool KeyOf(const TOverloadCall& Call, std::string& Key);
+    // The choice kept for Key, made as Stamp stands; nil where there is none.
+    const TChoice* Find(const std::string& Key, const TStamp& Stamp) const;
+    void Keep(const std::string& Key, const TStamp& Stamp, const TChoice& Choice);
+
+private:
+    struct TKept {
+        TStamp Stamp;
+        TChoice Choice;
+    };
+    // Bounded: a choice not kept is only made again.
+    static constexpr std::size_t MaxKept = 1u << 14;
+    std::unordered_map<std::string, TKept> FKept;
+};
+
+}  // namespace orl
