@@ -166,6 +166,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (memo)
         if (const TOverloadChoiceMemo::TChoice* kept = FOverloadChoices.Find(memoKey, stamp)) {
             ++FCallsRecalled;
+            TOverloadChoiceMemo::GiveTypes(*kept, Call);
             return finish(kept->Chosen, kept->Candidates);
         }
     CollectOverloadCandidates(Run(), called, numArgs, called->NumGenericArgs(), candidates);
@@ -186,7 +187,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // Weighed: all of them, not those the choice leaves.
     const std::size_t weighed = candidates.size();
     TAbsSubprog* chosen = ChooseOverload(Call, candidates, false, unsure);
-    if (memo) FOverloadChoices.Keep(memoKey, stamp, {chosen, weighed});
+    if (memo) FOverloadChoices.Keep(memoKey, stamp, {chosen, weighed, TOverloadChoiceMemo::TypesOf(Call)});
     return finish(chosen, weighed);
 }
 

@@ -1,5 +1,6 @@
 #include "parser/POverloadChoiceMemo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -26,14 +27,17 @@ bool TOverloadChoiceMemo::KeyOf(const TOverloadCall& Call, std::string& Key) {
     for (const auto& param : Call.Params()) {
         const TOverloadCallParam& arg = *param;
         const TPascalType* type = arg.ResultingType();
-        if (arg.AnonymousMethod() != nullptr || (type != nullptr && type->PasTypeKind() == ktUnknown)) return false;
+        if (arg.AnonymousMethod() != nullptr) return false;
         Append(Key, arg.DataType());
         Append(Key, type);
         Append(Key, arg.IntValue());
-        // The value's text, every bit of it (a long double has padding).
-        char value[64];
-        const int length = std::snprintf(value, sizeof value, "%La", arg.FloatValue());
-        Key.append(value, length > 0 ? static_cast<std::size_t>(length) : 0);
+        // The value's text, every bit of it (a long double has padding),
+        // after its length.
+        char text[64];
+        const int written = std::snprintf(text, sizeof text, "%La", arg.FloatValue());
+        const std::size_t length = written > 0 ? std::min(static_cast<std::size_t>(written), sizeof text - 1) : 0;
+        Append(Key, length);
+        Key.append(text, length);
         Append(Key, arg.KnownKind());
         Append(Key, arg.NamedClass());
         const unsigned flags = (arg.SingleChar() ? 1u : 0u) | (arg.CastTo() ? 2u : 0u) |
@@ -64,6 +68,19 @@ bool TOverloadChoiceMemo::KeyOf(const TOverloadCall& Call, std::string& Key) {
         }
     }
     return true;
+}
+
+std::vector<TPascalType*> TOverloadChoiceMemo::TypesOf(const TOverloadCall& Call) {
+    std::vector<TPascalType*> types;
+    types.reserve(Call.Params().size());
+    for (const auto& param : Call.Params()) types.push_back(param->ResultingType());
+    return types;
+}
+
+void TOverloadChoiceMemo::GiveTypes(const TChoice& Choice, const TOverloadCall& Call) {
+    const auto& params = Call.Params();
+    for (std::size_t i = 0; i < params.size() && i < Choice.Types.size(); ++i)
+        params[i]->SetResultingType(Choice.Types[i]);
 }
 
 const TOverloadChoiceMemo::TChoice* TOverloadChoiceMemo::Find(const std::string& Key, const TStamp& Stamp) const {

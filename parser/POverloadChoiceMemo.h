@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace orl {
 
 class TAbsSubprog;
 class TOverloadCall;
+class TPascalType;
 
 class TOverloadChoiceMemo {
 public:
@@ -37,13 +39,19 @@ public:
     struct TChoice {
         TAbsSubprog* Chosen = nullptr;
         std::size_t Candidates = 0;  // weighed
+        // The arguments' types as the choice left them: a type of a unit
+        // not parsed that renames a basic type is that type (see
+        // ChooseOverload), for the call's own checks after the choice too.
+        std::vector<TPascalType*> Types;
     };
 
     // Call's key into Key; false where its choice is not to be kept: an
-    // argument that is a routine (whose own overloads may grow), an
-    // anonymous method, or one of a type known only by name (the scoring
-    // renames that type in the argument itself).
+    // argument that is a routine (whose own overloads may grow) or an
+    // anonymous method.
     static bool KeyOf(const TOverloadCall& Call, std::string& Key);
+    // The arguments' types of Call, or those a choice kept gives them.
+    static std::vector<TPascalType*> TypesOf(const TOverloadCall& Call);
+    static void GiveTypes(const TChoice& Choice, const TOverloadCall& Call);
     // The choice kept for Key, made as Stamp stands; nil where there is none.
     const TChoice* Find(const std::string& Key, const TStamp& Stamp) const;
     void Keep(const std::string& Key, const TStamp& Stamp, const TChoice& Choice);
