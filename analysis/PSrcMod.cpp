@@ -711,7 +711,18 @@ void TSourceModule::Examine() {
             }
         }
     }
-    if (FIntfDone && FImplDone && !FFormLoaded) DropParser();
+    if (FIntfDone && FImplDone && !FFormLoaded) ReleaseParseOnly();
+}
+
+void TSourceModule::ReleaseParseOnly() {
+    DropParser();
+    FSearch.reset();
+    FParse.reset();
+    if (FUses) {
+        CompactUses(*FUses);
+        FModules.ShareUses(true, FUses->UsesIntf, FUses->UsesIntfNamespaces, FUses->StatusUsesIntf);
+        FModules.ShareUses(false, FUses->UsesImpl, FUses->UsesImplNamespaces, FUses->StatusUsesImpl);
+    }
 }
 
 void TSourceModule::DropParser() {
@@ -857,15 +868,8 @@ void TSourceModule::AfterAllParsing() {
         else if (!FReported)
             FAllSourceObjects->DeleteCodeModule(FName);
     }
-    DropParser();
-    FSearch.reset();
-    FParse.reset();
+    ReleaseParseOnly();
     FInterfacedIds.reset();
-    if (FUses) {
-        CompactUses(*FUses);
-        FModules.ShareUses(true, FUses->UsesIntf, FUses->UsesIntfNamespaces, FUses->StatusUsesIntf);
-        FModules.ShareUses(false, FUses->UsesImpl, FUses->UsesImplNamespaces, FUses->StatusUsesImpl);
-    }
 }
 
 void TSourceModule::CompactUses(TModuleUsesLists& Own) {

@@ -358,6 +358,14 @@ private:
     void ParseImplementationPart();
     void ParseForm();
     void ReleaseParserEarly();
+    // What only the module's own loading and parse read: its parser, search
+    // lists and parse records, and its uses lists' lines; its uses lists
+    // become the shared ones where they are alike (CompactUses, ShareUses).
+    // Let go of as soon as the module is parsed, not after all parsing: the
+    // next modules' parse then takes that room again, where it was left as
+    // free blocks among the model's until the documents' workers were forked.
+    // Its interfaced ids stay: the modules that use it read them.
+    void ReleaseParseOnly();
     // Once all is parsed: the lines of the uses lists, which only the parse
     // read, go, and the empty lists are the shared empty ones.
     static void CompactUses(TModuleUsesLists& Own);

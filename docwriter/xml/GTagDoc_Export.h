@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 
 #include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
+#include "foundation/MappedPool.h"
 
 namespace orl::export_tree {
 
@@ -650,15 +652,19 @@ private:
     std::shared_ptr<TAttrBlocks> FAttrs = std::make_shared<TAttrBlocks>();
     std::shared_ptr<TKeptReferences> FKept;  // none: every reference in the tree
     std::shared_ptr<TRecordsApart> FApart;   // none: every record's Name and id in the tree
+    // The two maps below, some two entries a module, go with the builder
+    // once the tree is built, while the tree's own blocks stay: apart from
+    // the heap, they leave no free blocks among the tree's.
+    TMappedPool FSharedRoom;
     // The shared attributes of records, by their names' and values' nodes
     // (those of the dictionary and the shared values), and the key made for
     // each record.
-    std::unordered_map<std::string, xmlAttrPtr> FSharedSets;
-    std::string FSharedKey;
+    std::pmr::unordered_map<std::pmr::string, xmlAttrPtr> FSharedSets{&FSharedRoom};
+    std::pmr::string FSharedKey;
     // The shared "kind" and "link" of the records, and the shared attributes
     // after the id of the Used entries, by their names' and values' nodes.
-    std::unordered_map<std::string, xmlAttrPtr> FSharedTails;
-    std::string FTailKey;
+    std::pmr::unordered_map<std::pmr::string, xmlAttrPtr> FSharedTails{&FSharedRoom};
+    std::pmr::string FTailKey;
 };
 
 // The export's records (what its root holds) read straight from the text

@@ -345,7 +345,7 @@ namespace {
 
 // The key of a set of shared attributes: the addresses of each one's name
 // (the dictionary's) and value node (a shared one), in order.
-void AppendToKey(std::string& Key, const xmlAttr* A) {
+void AppendToKey(std::pmr::string& Key, const xmlAttr* A) {
     const xmlNode* Value = A->children;
     Key.append(reinterpret_cast<const char*>(&A->name), sizeof A->name);
     Key.append(reinterpret_cast<const char*>(&Value), sizeof Value);

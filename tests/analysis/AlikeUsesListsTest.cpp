@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "analysis/PSrcMod.h"
+#include "parser/PBasPars.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/foundation/TempFolder.h"
 
@@ -78,6 +80,53 @@ TEST(AlikeUsesLists, EachModuleKeepsItsOwnEntriesTheirModulesAndStatuses) {
         EXPECT_EQ(Entries(run, m->UsesIntf(), m->StatusUsesIntf()), e.Intf);
         EXPECT_EQ(Entries(run, m->UsesImpl(), m->StatusUsesImpl()), e.Impl);
     }
+}
+
+// What only a unit's parse reads of its uses lists (the lines of their
+// names) goes once the unit is parsed, and its lists become those of the
+// unit parsed before it where they are alike, while the parse goes on: not
+// after all parsing, when their room was left as free blocks among the
+// model's. A module still being parsed keeps its own.
+TEST(AlikeUsesLists, AParsedUnitLetsGoOfItsParseOnlyListsBeforeTheNextUnitIsParsed) {
+    TempFolder dir;
+    dir.Write("App.dpr", "program App;\nuses A, B, C;\nbegin\n  GoA;\nend.\n");
+    for (const char* name : {"A", "B", "C"}) dir.Write(std::string(name) + ".pas", Unit(name, "", ""));
+
+    TDriverRun run(dir / "App.dpr");
+    run.KeepParseData = false;
+    const TModuleUsesLists& none = TSourceModule::Uses(nullptr);
+    bool checked = false;
+    run.OnCounter = [&](int, int) {
+        if (checked || run.Captions.empty() || run.Captions.back() != "Parsing unit interface: C") return;
+        checked = true;
+        const TSourceModule* a = run.Module("A");
+        const TSourceModule* b = run.Module("B");
+        const TSourceModule* app = run.Modules().GetSrcModule(0);
+        ASSERT_TRUE(a != nullptr && b != nullptr && app != nullptr);
+        for (const TSourceModule* m : {a, b}) {
+            SCOPED_TRACE(m->Name());
+            EXPECT_EQ(m->Uses().UsesIntfLines, none.UsesIntfLines);
+            EXPECT_EQ(m->Uses().UsesImplLines, none.UsesImplLines);
+            EXPECT_EQ(m->UsesImpl(), none.UsesImpl);
+            EXPECT_EQ(m->CodeParser(), nullptr);
+        }
+        EXPECT_EQ(b->UsesIntf(), a->UsesIntf());
+        EXPECT_EQ(b->StatusUsesIntf(), a->StatusUsesIntf());
+        // The program is parsed last: its lists are its own till then.
+        EXPECT_NE(app->Uses().UsesIntfLines, none.UsesIntfLines);
+        EXPECT_EQ(app->Uses().UsesIntfLines->Count(), app->UsesIntf()->Count());
+    };
+    ASSERT_TRUE(run.Run()) << run.Error;
+    ASSERT_TRUE(checked);
+    for (const char* name : {"A", "B", "C"}) {
+        SCOPED_TRACE(name);
+        TSourceModule* m = run.Module(name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(Entries(run, m->UsesIntf(), m->StatusUsesIntf()), std::vector<std::string>{"System=System:0"});
+        EXPECT_TRUE(Entries(run, m->UsesImpl(), m->StatusUsesImpl()).empty());
+    }
+    EXPECT_EQ(Entries(run, run.Modules().GetSrcModule(0)->UsesIntf(), run.Modules().GetSrcModule(0)->StatusUsesIntf()),
+              (std::vector<std::string>{"System=System:0", "A=A:1", "B=B:0", "C=C:0"}));
 }
 
 }  // namespace
