@@ -172,11 +172,12 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         name = FImplementedName;
     }
     const bool madeHere = routine == nullptr;
-    // An overload declared forward in this implementation section: a later
-    // heading of its name is its body or another overload, as its
-    // parameters tell.
-    const bool afterForwardOverload = !madeHere && routine->IsForward() && routine->IsOverloaded() &&
-                                      !routine->IsInterfaced() && routine->Owner() == nullptr;
+    // An overloaded routine of the unit's own (no method), declared in the
+    // interface or forward in this section: a heading of its name here is
+    // the body of one of its declarations or another overload, declared
+    // here alone, as its parameters tell.
+    const bool mayDeclareOverload = !madeHere && routine->IsOverloaded() && routine->Owner() == nullptr;
+    bool overloadDeclaredHere = false;
     if (routine == nullptr) {
         if (Kind == ikFunc)
             routine = FObjectHandler->AddFunc(name, nameLoc);
@@ -317,10 +318,11 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 // the declarations (FUnresolvedOverloadParams) before any is made.
                 if (routine->IsOverloaded()) {
                     ParseParameterList(nullptr, true);
-                    if (afterForwardOverload && routine == ctx.CurrSubProg() &&
+                    if (mayDeclareOverload && !overloadDeclaredHere && routine == ctx.CurrSubProg() &&
                         FindDeclaredOverload(routine, true) == nullptr) {
                         routine = AddOverloadOfHeading(Kind, name, nameLoc);
                         declaredHere = routine;
+                        overloadDeclaredHere = true;
                     }
                 } else
                     ParseParameterList(routine, false);
@@ -332,7 +334,9 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
                 extendHeading();
                 if (firstSemicolon && Ordinal(Target()) >= Ordinal(TCompilerVersion::D4)) {
                     firstSemicolon = false;
-                    if (HasOverloadSibling(routine)) {
+                    if (overloadDeclaredHere) {
+                        // Declared by this heading: no declaration's body.
+                    } else if (HasOverloadSibling(routine)) {
                         // The declaration whose parameters this implementation repeats.
                         if (FOverloadIndex.FirstUnimplemented(FOverloaded->L(), routine) != nullptr)
                             if (TAbsSubprog* declared = FindDeclaredOverload(routine)) {
