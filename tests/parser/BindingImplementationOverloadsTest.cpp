@@ -44,62 +44,30 @@ end.
 )";
 }
 
-constexpr const char* kBodies = R"(procedure W(const A: TR0); {b0}
-begin
-end;
-procedure W(const A: TR1); {b1}
-begin
-end;
-function F(const A: TR0): Integer; {bf}
-begin
-  Result := 0;
-end;
-)";
-
-constexpr const char* kOwnOverloads = R"(procedure W(const S: string); overload; {ds}{bs}
-begin
-end;
-function F(const S: string): Integer; overload; {fs}{bfs}
-begin
-  Result := Length(S);
-end;
-)";
+// The bodies of the interface's overloads, and the implementation's own
+// overloads with theirs; a heading's marker names its line, where the
+// routine's implementation begins.
+constexpr const char* kW0 = "procedure W(const A: TR0); {b0}\nbegin\nend;\n";
+constexpr const char* kW1 = "procedure W(const A: TR1); {b1}\nbegin\nend;\n";
+constexpr const char* kF0 = "function F(const A: TR0): Integer; {bf}\nbegin\n  Result := 0;\nend;\n";
+constexpr const char* kBodyWs = "begin\nend;\n";
+constexpr const char* kBodyFs = "begin\n  Result := Length(S);\nend;\n";
+const std::string kWs = std::string("procedure W(const S: string); overload; {ds}{bs}\n") + kBodyWs;
+const std::string kFs = std::string("function F(const S: string): Integer; overload; {fs}{bfs}\n") + kBodyFs;
 
 const std::vector<TBindCheck> kChecks = {
     {"W", "d0", "u0"}, {"W", "d1", "u1"}, {"W", "ds", "us"},   {"!W", "d0", "us"},  {"F", "f0", "uf"},
     {"F", "fs", "uf"}, {"=W", "d0", "b0"}, {"=W", "d1", "b1"}, {"=W", "ds", "bs"}, {"=F", "f0", "bf"},
     {"=F", "fs", "bfs"}};
 
-const std::string kAfter = UnitOf(std::string(kBodies) + kOwnOverloads);
-const std::string kBefore = UnitOf(std::string(kOwnOverloads) + kBodies);
-const std::string kBetween = UnitOf(R"(procedure W(const A: TR0); {b0}
-begin
-end;
-procedure W(const S: string); overload; {ds}{bs}
-begin
-end;
-function F(const S: string): Integer; overload; {fs}{bfs}
-begin
-  Result := Length(S);
-end;
-procedure W(const A: TR1); {b1}
-begin
-end;
-function F(const A: TR0): Integer; {bf}
-begin
-  Result := 0;
-end;
-)");
-const std::string kForward = UnitOf(std::string(R"(procedure W(const S: string); overload; forward; {ds}
-function F(const S: string): Integer; overload; forward; {fs}
-)") + kBodies + R"(procedure W(const S: string); {bs}
-begin
-end;
-function F(const S: string): Integer; {bfs}
-begin
-  Result := Length(S);
-end;
-)");
+const std::string kBodies = std::string(kW0) + kW1 + kF0;
+const std::string kAfter = UnitOf(kBodies + kWs + kFs);
+const std::string kBefore = UnitOf(kWs + kFs + kBodies);
+const std::string kBetween = UnitOf(kW0 + kWs + kFs + kW1 + kF0);
+const std::string kForward = UnitOf(std::string("procedure W(const S: string); overload; forward; {ds}\n"
+                                                "function F(const S: string): Integer; overload; forward; {fs}\n") +
+                                    kBodies + "procedure W(const S: string); {bs}\n" + kBodyWs +
+                                    "function F(const S: string): Integer; {bfs}\n" + kBodyFs);
 
 const TBindCase kCases[] = {
     {"AfterTheInterfacesBodies", {}, kAfter.c_str(), kChecks},
