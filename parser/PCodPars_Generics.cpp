@@ -235,7 +235,18 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
     if (instance == nullptr) {
         const std::string fullName = TAbsBaseElement::GetGenericInstanceFullName(*Element, args);
         const std::string name = Element->Name();
-        const std::string ownFullName = name.substr(0, name.find('<')) + Element->GetGenericTypeFullName();
+        // The generic named with its own parameters is no instance; they
+        // are known by the names declared, a constrained one's place in
+        // the list holding its constraint (TBox<TItem> of TBox<T: TItem>
+        // is an instance).
+        std::string ownFullName = name.substr(0, name.find('<'));
+        const std::vector<std::string> declaredNames = DeclaredGenericParamNames(*Element);
+        if (declaredNames.empty()) {
+            ownFullName += Element->GetGenericTypeFullName();
+        } else {
+            for (std::size_t i = 0; i < declaredNames.size(); ++i) ownFullName += (i == 0 ? "<" : ",") + declaredNames[i];
+            ownFullName += '>';
+        }
         if (SameTextAscii(fullName, ownFullName) || (!outside && PendingGenericsOpen(args))) {
             keepWritten(Element);
             return;

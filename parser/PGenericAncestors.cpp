@@ -140,6 +140,28 @@ int GenericParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic) {
     return -1;
 }
 
+TPascalType* ParamConstraint(const TPascalType* Type, const TAbsBaseElement* Context) {
+    if (Type == nullptr || Type->PasTypeKind() != ktUnknown || Type->Declared()) return nullptr;
+    const TAbsBaseElement* scope = Context;
+    for (int depth = 0; scope != nullptr && depth < kMaxAncestors; ++depth) {
+        for (const TParam& p : ParamsOf(*scope))
+            if (p.Listed != nullptr && p.Listed != Type && p.Listed->Declared() && p.Listed->IsExactlyType() &&
+                IsParam(Type, p))
+                return const_cast<TPascalType*>(p.Listed);
+        // A routine's parameters, then its class's, then those of the types
+        // it is nested in (a type's owner is its ancestor, never its scope).
+        if (scope->IsSubprog()) {
+            const TAbsTypedElement* owner = scope->Owner();
+            scope = owner != nullptr && (owner->IsExactlyType() || owner->IsSubprog()) ? owner : nullptr;
+        } else if (scope->IsExactlyType()) {
+            scope = static_cast<const TPascalType*>(scope)->NestedOuter();
+        } else {
+            scope = nullptr;
+        }
+    }
+    return nullptr;
+}
+
 int NestedElementParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic) {
     if (Type == nullptr || Type->NestedOuter() != &Generic || Type->BaseType() == nullptr) return -1;
     const TPascalKindOfType kind = Type->PasTypeKind();

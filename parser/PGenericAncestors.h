@@ -28,6 +28,12 @@ std::vector<std::string> DeclaredGenericParamNames(const TAbsBaseElement& Generi
 // are typed by; -1 for none.
 int GenericParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic);
 
+// The type a generic parameter is constrained to (TItem for T of
+// TList<T: TItem>) where Type is that parameter as the code of Context
+// sees it: Context a generic routine, a method of a generic type or of a
+// type nested in one. Nil unless the constraint is a type of the run.
+TPascalType* ParamConstraint(const TPascalType* Type, const TAbsBaseElement* Context);
+
 // The place among Generic's parameters of the one a pointer or array type
 // nested in Generic is built of (type PItemPtr = ^T); -1 for none.
 int NestedElementParamIndex(const TPascalType* Type, const TAbsBaseElement& Generic);

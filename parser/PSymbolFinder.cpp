@@ -17,6 +17,7 @@
 #include "model/PUtilSub.h"
 #include "parser/PAbsPars.h"
 #include "parser/PContext.h"
+#include "parser/PGenericAncestors.h"
 #include "parser/PParserServices.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PStringTypes.h"
@@ -310,6 +311,9 @@ TPascalType* TSymbolFinder::HelpedOutsidePointerTarget(const TPascalType& Typ) c
 TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, TPascalType* Typ,
                                            const TWithStack* WithStack, bool& Stop) {
     Stop = false;
+    // A value of a generic parameter constrained to a class of the run has
+    // that class's members (Item.Name in a method of TList<T: TItem>).
+    if (TPascalType* constraint = ParamConstraint(Typ, CallingSub)) Typ = constraint;
     // A type known only by name has no members of its own, only those of
     // the helpers declared for it or, for a class of a unit not parsed, for
     // one of its ancestors there (TStreamHelper for a TMemoryStream).
