@@ -18,6 +18,7 @@
 #include "foundation/Virelan.AutoList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PCodElem_Flags.h"
+#include "model/PParserContext.h"
 #include "model/PSrcLoc.h"
 #include "model/PStrLoc.h"
 #include "model/PStruct.h"
@@ -143,6 +144,9 @@ protected:
     // The same for the run's list of comparisons with True or False.
     std::unordered_set<std::int64_t> FBoolCompareLines;
     IAutoStringList FMethodResolutions;
+    // Where each clause of FMethodResolutions names its implementing method:
+    // that name is a reference once the class is read and the method known.
+    std::vector<TNamePlace> FMethodResolutionPlaces;
     std::uint8_t FMultiWithID = 0;
     // The object of the with header being read (with A, B do: 0, then 1)
     // and the steer stack's pushes when it began.

@@ -23,6 +23,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
     const TElementFlags outerScope = FStructScope;
     ctx.SetCurrClassRecordType(Typ);
     FMethodResolutions->Clear();
+    FMethodResolutionPlaces.clear();
     if (TPascalType* root = RootClassType(FRun); root != nullptr && root != Typ) Typ->SetOwner(root);
     Typ->SetPasTypeKind(ktClass);
     FStructScope = efPubOrPub_Member;
@@ -227,6 +228,8 @@ void TCodeParser::ResolveMethodResolutions(TAbsBaseElement* Typ) {
     for (int i = 0; i < FMethodResolutions->Count(); ++i) {
         const std::string& implementing = FMethodResolutions->Get(i);
         auto* intfMethod = static_cast<TAbsSubprog*>(FMethodResolutions->GetObject(i));
+        const TNamePlace place =
+            static_cast<std::size_t>(i) < FMethodResolutionPlaces.size() ? FMethodResolutionPlaces[i] : TNamePlace{};
         const bool isFunction = ElemCast<TPascalStrucFunction>(intfMethod) != nullptr;
         const TIdList& list = isFunction ? *ids.StrucFuncsList : *ids.StrucProcsList;
         for (int j = 0; j < list.NumItems(); ++j) {
@@ -247,6 +250,12 @@ void TCodeParser::ResolveMethodResolutions(TAbsBaseElement* Typ) {
                 func->SetImplInterfaceFunction(static_cast<TPascalStrucFunction*>(intfMethod));
             else if (auto* proc = ElemCast<TPascalStrucProcedure>(method))
                 proc->SetImplInterfaceProcedure(static_cast<TPascalStrucProcedure*>(intfMethod));
+            // The clause names the method where its right-hand name stands.
+            if (!place.Loc.IsUndefined()) {
+                FContext->HoldNamePlace(place);
+                FRefRegistrator->AddPlainRead(place.Loc, method, false, false);
+                FContext->ReleaseNamePlace();
+            }
             break;
         }
     }

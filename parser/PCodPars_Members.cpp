@@ -65,28 +65,37 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
     if (ctx.CurrToken() != toDot) return false;
     if (Owner == nullptr || !Owner->HasInterface() || (Kind != ikClassFunc && Kind != ikClassProc))
         SyntaxError(syntax_error::ResolutionNotAllowed);
-    ExpectSimpleIdentifier();
-    const std::string intfMethod = ctx.CurrTokenString();
-    ExpectToken(toEquals);
-    ExpectSimpleIdentifier();
-    const std::string implementing = ctx.CurrTokenString();
-    ExpectSemicolon();
-
+    // Each name of the clause is a reference where it stands: the interface
+    // (the name before the dot), its method, and the method implementing it.
     TPascalType* intf = nullptr;
     for (TPascalType* candidate : Owner->Interfaces())
         if (candidate != nullptr && SameTextAscii(PlainTypeName(candidate->Name()), PlainTypeName(IntfName))) {
             intf = candidate;
             break;
         }
+    if (intf != nullptr) FRefRegistrator->AddPlainRead(Location(), intf, false, false);
+    ExpectSimpleIdentifier();
+    const std::string intfMethod = ctx.CurrTokenString();
+    TAbsSubprog* method = nullptr;
     if (intf != nullptr) {
         const TIdentifierLists& ids = FRun.AllIds();
         const TIdList& list = Kind == ikClassFunc ? *ids.StrucFuncsList : *ids.StrucProcsList;
-        for (int i = 0; i < list.NumItems(); ++i) {
-            auto* method = ElemCast<TAbsSubprog>(list.Item(i));
-            if (method == nullptr || method->Owner() != intf || !SameTextAscii(method->Name(), intfMethod)) continue;
-            FMethodResolutions->AddObject(implementing, method);
-            break;
+        for (int i = 0; i < list.NumItems() && method == nullptr; ++i) {
+            auto* candidate = ElemCast<TAbsSubprog>(list.Item(i));
+            if (candidate != nullptr && candidate->Owner() == intf && SameTextAscii(candidate->Name(), intfMethod))
+                method = candidate;
         }
+    }
+    if (method != nullptr) FRefRegistrator->AddPlainRead(Location(), method, false, false);
+    ExpectToken(toEquals);
+    ExpectSimpleIdentifier();
+    const std::string implementing = ctx.CurrTokenString();
+    const TNamePlace implementingPlace = ctx.NamePlace(ctx.CurrStringKey(), Location());
+    ExpectSemicolon();
+    if (method != nullptr) {
+        FMethodResolutions->AddObject(implementing, method);
+        FMethodResolutionPlaces.resize(static_cast<std::size_t>(FMethodResolutions->Count()) - 1);
+        FMethodResolutionPlaces.push_back(implementingPlace);
     }
     ctx.SetReadNextToken(true);
     return true;

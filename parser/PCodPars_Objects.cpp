@@ -12,6 +12,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
     TPascalType* const outer = ctx.CurrClassRecordType();
     ctx.SetCurrClassRecordType(Typ);
     FMethodResolutions->Clear();
+    FMethodResolutionPlaces.clear();
     Typ->SetPasTypeKind(ktOldObject);
     ResolvePointersTo(Typ);
     FStructScope = efPublic_Member;
