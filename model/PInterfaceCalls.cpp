@@ -135,6 +135,10 @@ void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* G
     Run.Parts().Get<TInterfaceCallsGiven>().Calls.push_back({Method, Given, Loc, Qualifier});
 }
 
+void NoteResolutionClause(TSourceRun& Run, TAbsSubprog* Method, const TLoc& Loc) {
+    Run.Parts().Get<TInterfaceCallsGiven>().Clauses.push_back({Method, Loc});
+}
+
 void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
     // Calls given to a class while it was the only one read that implements
     // the interface, where the whole run has more: the interface's again
@@ -176,11 +180,17 @@ void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
             TAbsSubprog* same = SameRoutineIn(byName->Owner(), method);
             // What a property of the interface reads or writes through it
             // was given to the implementer, or to none, as it was met; the
-            // interface's own declaration names its own methods.
+            // interface's own declaration names its own methods, and so do
+            // the resolution clauses of the classes implementing it.
             MoveRefs(method, same != nullptr ? same : byName, [&](const TRef& r) {
-                return !r.Kind.Has(kfImplicit) && !InDeclarationOf(method->Owner(), r.Loc);
+                return !r.Kind.Has(kfImplicit) && !InDeclarationOf(method->Owner(), r.Loc) &&
+                       std::none_of(given.Clauses.begin(), given.Clauses.end(), [&](const TInterfaceCallsGiven::TClause& C) {
+                           return C.Method == method && C.Loc == r.Loc;
+                       });
             });
         }
+    given.Clauses.clear();
+    given.Clauses.shrink_to_fit();
 }
 
 }  // namespace orl

@@ -43,12 +43,20 @@ struct TInterfaceCallsGiven {
         TLoc Loc;
     };
     std::vector<TServed> Accessors;
+    // Where a method resolution clause names a method of the interface: no
+    // call, the interface's own reference wherever its calls go.
+    struct TClause {
+        TAbsSubprog* Method;  // the interface's
+        TLoc Loc;
+    };
+    std::vector<TClause> Clauses;
 };
 
 void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* Given, const TLoc& Loc,
                             TAbsBaseElement* Qualifier = nullptr);
 void NoteInterfaceAccessorServed(TSourceRun& Run, TAbsSubprog* Accessor, TAbsSubprog* Holder, TAbsSubprog* Caller,
                                  const TLoc& Loc);
+void NoteResolutionClause(TSourceRun& Run, TAbsSubprog* Method, const TLoc& Loc);
 void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids);
 
 }  // namespace orl

@@ -6,6 +6,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
+#include "model/PInterfaceCalls.h"
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
@@ -86,7 +87,10 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
                 method = candidate;
         }
     }
-    if (method != nullptr) FRefRegistrator->AddPlainRead(Location(), method, false, false);
+    if (method != nullptr) {
+        FRefRegistrator->AddPlainRead(Location(), method, false, false);
+        NoteResolutionClause(FRun, method, ctx.NamePlace(ctx.CurrStringKey(), Location()).Loc);
+    }
     ExpectToken(toEquals);
     ExpectSimpleIdentifier();
     const std::string implementing = ctx.CurrTokenString();

@@ -65,6 +65,25 @@ end.
       {"!GetArea", "m2", "u1"}, {"IShape", "d1", "u2"}, {"Draw", "d3", "u2"}, {"BaseDraw", "d6", "u2"},
       {"IOther", "d4", "u3"}, {"GetArea", "d5", "u3"}, {"GetArea", "m2", "u3"}, {"!GetArea", "d2", "u3"},
       {"IOther", "d4", "u4"}, {"GetArea", "d5", "u4"}, {"Later", "m3", "u4"}, {"!GetArea", "m2", "u4"}}},
+    // One class of the run implements the interface: the clause still
+    // names the interface's method, not the class's namesake.
+    {"SoleImplementerNamesake",
+     {},
+     R"(unit Main;
+interface
+type
+  ISole = interface {d1}
+    function GetArea: Integer; {d2}
+  end;
+  TSole = class(TObject, ISole)
+    function ISole.GetArea = GetArea; {u1}
+    function GetArea: Integer; {m1}
+  end;
+implementation
+function TSole.GetArea: Integer; begin Result := 1; end;
+end.
+)",
+     {{"ISole", "d1", "u1"}, {"GetArea", "d2", "u1"}, {"GetArea", "m1", "u1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MethodResolutions, BindingMethodResolutions, ::testing::ValuesIn(kMethodResolutions), TitleOf);
 
