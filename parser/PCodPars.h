@@ -143,10 +143,16 @@ protected:
     std::unordered_set<std::int64_t> FMultiStatementLines;
     // The same for the run's list of comparisons with True or False.
     std::unordered_set<std::int64_t> FBoolCompareLines;
-    IAutoStringList FMethodResolutions;
-    // Where each clause of FMethodResolutions names its implementing method:
-    // that name is a reference once the class is read and the method known.
-    std::vector<TNamePlace> FMethodResolutionPlaces;
+    // The method resolution clauses of the class being read: the
+    // interface's method, the name of the method implementing it, and where
+    // that name stands (a reference once the class is read and the method
+    // known).
+    struct TMethodResolution {
+        TAbsSubprog* IntfMethod = nullptr;
+        std::string Implementing;
+        TNamePlace Place;
+    };
+    std::vector<TMethodResolution> FMethodResolutions;
     std::uint8_t FMultiWithID = 0;
     // The object of the with header being read (with A, B do: 0, then 1)
     // and the steer stack's pushes when it began.

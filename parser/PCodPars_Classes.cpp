@@ -22,8 +22,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
     TPascalType* const outerClass = ctx.CurrClassRecordType();
     const TElementFlags outerScope = FStructScope;
     ctx.SetCurrClassRecordType(Typ);
-    FMethodResolutions->Clear();
-    FMethodResolutionPlaces.clear();
+    FMethodResolutions.clear();
     if (TPascalType* root = RootClassType(FRun); root != nullptr && root != Typ) Typ->SetOwner(root);
     Typ->SetPasTypeKind(ktClass);
     FStructScope = efPubOrPub_Member;
@@ -225,11 +224,10 @@ void TCodeParser::EndBodyAtSemicolon(TPascalType* Typ, bool AncestorListRead) {
 
 void TCodeParser::ResolveMethodResolutions(TAbsBaseElement* Typ) {
     const TIdentifierLists& ids = FRun.AllIds();
-    for (int i = 0; i < FMethodResolutions->Count(); ++i) {
-        const std::string& implementing = FMethodResolutions->Get(i);
-        auto* intfMethod = static_cast<TAbsSubprog*>(FMethodResolutions->GetObject(i));
-        const TNamePlace place =
-            static_cast<std::size_t>(i) < FMethodResolutionPlaces.size() ? FMethodResolutionPlaces[i] : TNamePlace{};
+    for (const TMethodResolution& clause : FMethodResolutions) {
+        const std::string& implementing = clause.Implementing;
+        TAbsSubprog* intfMethod = clause.IntfMethod;
+        const TNamePlace& place = clause.Place;
         const bool isFunction = ElemCast<TPascalStrucFunction>(intfMethod) != nullptr;
         const TIdList& list = isFunction ? *ids.StrucFuncsList : *ids.StrucProcsList;
         for (int j = 0; j < list.NumItems(); ++j) {

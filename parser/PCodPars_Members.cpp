@@ -97,9 +97,7 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
     const TNamePlace implementingPlace = ctx.NamePlace(ctx.CurrStringKey(), Location());
     ExpectSemicolon();
     if (method != nullptr) {
-        FMethodResolutions->AddObject(implementing, method);
-        FMethodResolutionPlaces.resize(static_cast<std::size_t>(FMethodResolutions->Count()) - 1);
-        FMethodResolutionPlaces.push_back(implementingPlace);
+        FMethodResolutions.push_back({method, implementing, implementingPlace});
     }
     ctx.SetReadNextToken(true);
     return true;

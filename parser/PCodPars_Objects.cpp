@@ -11,8 +11,7 @@ void TCodeParser::ParseObjectType(TPascalType* Typ) {
     TParserContext& ctx = *FContext;
     TPascalType* const outer = ctx.CurrClassRecordType();
     ctx.SetCurrClassRecordType(Typ);
-    FMethodResolutions->Clear();
-    FMethodResolutionPlaces.clear();
+    FMethodResolutions.clear();
     Typ->SetPasTypeKind(ktOldObject);
     ResolvePointersTo(Typ);
     FStructScope = efPublic_Member;
