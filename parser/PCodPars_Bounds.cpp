@@ -91,6 +91,7 @@ public:
         return true;
     }
     void Nest() { P.CheckNestingRoom(); }
+    void TakeConditionalWord() { P.GetNextToken(); }
 
     bool Operand(TMark) {
         const bool first = !std::exchange(FFirstTaken, true);
@@ -99,6 +100,10 @@ public:
             const TToken token = ctx.CurrToken();
             switch (token) {
             case toSymbol:
+                if (ctx.CurrKeyword() == sIf) {
+                    ReadConditional(*this, P, ctx);
+                    return true;
+                }
                 if (ctx.CurrKeyword() == sNil) {
                     P.GetNextToken();
                     return Tail(false);
@@ -174,7 +179,8 @@ private:
             return FOf == TOf::VariantLabels;
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
-            return kind != sNone && kind != sNot && kind != sNil && BinaryLevelOf(toSymbol, kind) == TOperatorLevel::None;
+            return kind != sNone && kind != sNot && kind != sNil && kind != sIf && !ConditionalWordDue(ctx) &&
+                   BinaryLevelOf(toSymbol, kind) == TOperatorLevel::None;
         }
         default:
             return false;

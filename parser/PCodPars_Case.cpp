@@ -114,6 +114,7 @@ public:
         return true;
     }
     void Nest() { P.CheckNestingRoom(); }
+    void TakeConditionalWord() { P.GetNextToken(); }
 
     bool Operand(TMark) {
         const bool upperOfName = std::exchange(FUpperOfName, false);
@@ -121,6 +122,10 @@ public:
             switch (ctx.CurrToken()) {
             case toSymbol: {
                 TCodeKind kind = ctx.CurrKeyword();
+                if (kind == sIf) {
+                    ReadConditional(*this, P, ctx);
+                    return true;
+                }
                 if (kind == sElse || kind == sEnd) return false;
                 // An operator where an operand belongs is passed over.
                 if (BinaryLevel() != TOperatorLevel::None) {

@@ -305,6 +305,28 @@ public:
     }
     void Nest() { P.CheckNestingRoom(); }
 
+    // The words of a conditional value, written as met; the value is of
+    // its two values' kind, never of what its condition names.
+    void TakeConditionalWord() {
+        EndOperand();
+        TakeOperator();
+    }
+    struct TKindSoFar {
+        TPascalKindOfType Kind;
+        bool KindOfLiteral;
+        std::string LiteralText;
+    };
+    TKindSoFar ConditionBegins() const {
+        return {FConstant != nullptr ? FConstant->PasTypeKind() : ktUnknown, FKindOfLiteral, FLiteralText};
+    }
+    void ConditionRead(TKindSoFar Before) {
+        if (FConstant != nullptr) FConstant->SetPasTypeKind(Before.Kind);
+        FKindOfLiteral = Before.KindOfLiteral;
+        FLiteralText = std::move(Before.LiteralText);
+        FOffset = TOffset::None;
+        FAtNameOperator = FFirstAtOperator = false;
+    }
+
     bool Operand(TMark) {
         for (;;) {
             if (AtEnd()) return false;
@@ -321,6 +343,10 @@ public:
                 if (IsPassedReservedWord(reserved) || reserved == sIn) {
                     TakeOperator();
                     continue;
+                }
+                if (reserved == sIf) {
+                    ReadConditional(*this, P, ctx);
+                    return true;
                 }
                 if (reserved == sLibrary) {
                     if (P.AtLeast(TCompilerVersion::D6)) P.AddPendingDirective(pdLibrary);
@@ -386,7 +412,7 @@ private:
         if (token == toSymbol) {
             const TCodeKind reserved = ctx.CurrKeyword();
             if (reserved != sNone && IsKeywordExceptAsInIsOn(reserved) && !IsPassedReservedWord(reserved) &&
-                reserved != sLibrary)
+                reserved != sLibrary && reserved != sIf && !ConditionalWordDue(ctx))
                 return End(true);
             if (FHintDirectives && FDepth == 0 && reserved == sNone) {
                 const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());

@@ -154,6 +154,9 @@ private:
             case toRightPar: case toRightBrack: case toComma: case toColon: case toSemicolon: case toAssignment:
             case toBackslash:
                 return false;
+            case toSymbol:
+                if (ctx.CurrKeyword() == sIf) return Conditional();
+                [[fallthrough]];
             default:
                 // An operator where an operand belongs is read as one.
                 if (BinaryLevel() != TOperatorLevel::None) {
@@ -165,6 +168,22 @@ private:
             }
         }
         return false;
+    }
+
+    // "if C then A else B" (from Delphi 13): the step reads the condition
+    // as an expression of its own, up to its "then" and past it; the climb
+    // reads the two values, the second as far as the expression around it
+    // goes, for no operator binds more loosely.
+    bool Conditional() {
+        if (!ctx.AtLeast(TCompilerVersion::D13Win32)) FParser.SyntaxError(syntax_error::ConditionalExpressionTooEarly);
+        FParser.CheckNestingRoom();
+        FStep();
+        ClimbExpression(*this);
+        if (AtEnd() || ctx.CurrToken() != toSymbol || ctx.CurrKeyword() != sElse)
+            FParser.SyntaxError(syntax_error::ElseExpectedInConditionalExpression);
+        FStep();
+        ClimbExpression(*this);
+        return true;
     }
 
     // Expressions up to Close (read with it), or to the end of the whole.
@@ -504,6 +523,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     // operands, operators and selectors, the step what each one does.
     bool finished = false;
     int steps = 0;
+    // Conditionals whose "else" is still to come.
+    int openConditionals = 0;
     // A comparison outside any bracket: the lowest operator, so the value's.
     bool relation = false;
     const auto step = [&]() {
@@ -546,7 +567,19 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             case sNot:
                 noteOperatorIn();
                 break;
-            case sFile: case sIf: case sInherited: case sOn:
+            case sIf:
+                // A conditional's: its condition, a value of its own that
+                // is no argument, up to its "then", which is passed.
+                if (AtLeast(TCompilerVersion::D13Win32)) {
+                    ParseExpression(0, nullptr, -1, nullptr, false);
+                    ctx.PokeCallParamIndexStack(ParamIndex);
+                    if (ctx.CurrToken() != toSymbol || ctx.CurrKeyword() != sThen)
+                        SyntaxError(syntax_error::ThenExpectedInConditionalExpression);
+                    ctx.SetReadNextToken(true);
+                    ++openConditionals;
+                }
+                break;
+            case sFile: case sInherited: case sOn:
                 break;
             case sDo:
                 FMultiWithID = 0;
@@ -559,6 +592,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             case sElse: case sEnd: case sExcept: case sFinalization: case sFinally: case sUntil:
                 ctx.PopMinorCodeType(mtAfterAt);
+                // A conditional's second value follows: the first one's
+                // types steer none of its names.
+                if (kind == sElse && openConditionals > 0) {
+                    --openConditionals;
+                    operatorMet();
+                    break;
+                }
                 if (EndMode == 0) {
                     ctx.SetReadNextToken(false);
                     done = true;

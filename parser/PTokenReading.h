@@ -6,7 +6,10 @@
 
 #include <utility>
 
+#include "parser/PAbsPars.h"
 #include "parser/PContext.h"
+#include "parser/PSyntaxErrors.h"
+#include "source/PExpressionClimb.h"
 
 namespace orl {
 
@@ -21,6 +24,46 @@ public:
     void ChainedRelation() {}
     void Nest() {}
     void Unnest() {}
+
+protected:
+    // "if C then A else B" where an operand stands (from Delphi 13 on), its
+    // "if" at hand: the condition and the first value each up to the word
+    // after it, the second value as far as the expression around it goes,
+    // for no operator binds more loosely. Reading takes each of the three
+    // words (TakeConditionalWord) and may undo what the condition did to
+    // the value (ConditionBegins, ConditionRead); while a "then" or "else"
+    // is due, such a word ends no expression (ConditionalWordDue).
+    template <class TReading>
+    void ReadConditional(TReading& Reading, TAbstractParser& Parser, const TParserContext& Ctx) {
+        if (!Ctx.AtLeast(TCompilerVersion::D13Win32)) Parser.SyntaxError(syntax_error::ConditionalExpressionTooEarly);
+        Parser.CheckNestingRoom();
+        ++FConditionalWordsDue;
+        auto before = Reading.ConditionBegins();
+        Reading.TakeConditionalWord();
+        ClimbExpression(Reading);
+        Reading.ConditionRead(std::move(before));
+        TakeDue(Reading, Parser, Ctx, sThen, syntax_error::ThenExpectedInConditionalExpression);
+        ClimbExpression(Reading);
+        --FConditionalWordsDue;
+        TakeDue(Reading, Parser, Ctx, sElse, syntax_error::ElseExpectedInConditionalExpression);
+        ClimbExpression(Reading);
+    }
+    bool ConditionalWordDue(const TParserContext& Ctx) const {
+        return FConditionalWordsDue > 0 && Ctx.CurrToken() == toSymbol &&
+               (Ctx.CurrKeyword() == sThen || Ctx.CurrKeyword() == sElse);
+    }
+    int ConditionBegins() { return 0; }
+    void ConditionRead(int) {}
+
+private:
+    template <class TReading>
+    static void TakeDue(TReading& Reading, TAbstractParser& Parser, const TParserContext& Ctx, TCodeKind Word,
+                        int Error) {
+        if (Ctx.CurrToken() != toSymbol || Ctx.CurrKeyword() != Word) Parser.SyntaxError(Error);
+        Reading.TakeConditionalWord();
+    }
+
+    int FConditionalWordsDue = 0;
 };
 
 // The range operator's rule of every context that reads ranges: a range
