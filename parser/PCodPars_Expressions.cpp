@@ -256,21 +256,24 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
-    // The expression and each parenthesis open in it: what they hold, for
-    // the value a parenthesised operand gives a selector after it. A frame
-    // is the steer depth at its opening, how many operands it holds and
-    // whether an operator joins them, and its one operand's element.
+    // The expression, each parenthesis open in it and each element of a set
+    // or array constructor: what they hold, for the value a parenthesised
+    // operand gives a selector after it. A frame is the steer depth at its
+    // opening, how many operands it holds and whether an operator joins
+    // them, and its one operand's element. A constructor is one operand of
+    // the frame around it, and a frame of its own that each comma begins
+    // anew ([(Box).Count, 5]).
     struct TParenFrame {
         int SteerDepth = 0;
         int Operands = 0;
         bool Operator = false;
         TAbsElement* Sole = nullptr;
+        bool Constructor = false;
     };
     std::vector<TParenFrame> frames{TParenFrame{ctx.SteerStack().Count()}};
     // A member selected after a parenthesis ((Box).Make) goes on with the
     // operand before the dot.
     const auto noteOperandIn = [&](TAbsElement* Element, bool Selected = false) {
-        if (brackets > 0) return;
         if (!Selected || frames.back().Operands == 0) ++frames.back().Operands;
         frames.back().Sole = Element;
     };
@@ -497,16 +500,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         noteOperand(false);
     };
 
-    // A parenthesised operand, as the climb reads it, is a frame of its own
-    // (outside a set constructor's brackets). At its ")" it is one operand of
-    // the frame around it, and its value steers a selector after it as a
-    // designator's own value would ((Box).Count, ((Box)).Count,
-    // (Box).Make.Run).
-    const auto openGroup = [&]() {
-        if (brackets == 0) frames.push_back(TParenFrame{ctx.SteerStack().Count()});
-    };
+    // A parenthesised operand, as the climb reads it, is a frame of its own.
+    // At its ")" it is one operand of the frame around it, and its value
+    // steers a selector after it as a designator's own value would
+    // ((Box).Count, ((Box)).Count, (Box).Make.Run, [(Box).Kind]).
+    const auto openGroup = [&]() { frames.push_back(TParenFrame{ctx.SteerStack().Count()}); };
     const auto closeGroup = [&]() {
-        if (brackets != 0 || frames.size() <= 1) return;
+        if (frames.size() <= 1 || frames.back().Constructor) return;
         const TParenFrame inner = frames.back();
         const TSteerTypeItem value = valueOf(inner);
         const bool steered = ctx.SteerStack().Count() > inner.SteerDepth;
@@ -757,6 +757,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             } else {
                 if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
                 noteOperandIn(nullptr);
+                frames.push_back(TParenFrame{ctx.SteerStack().Count(), 0, false, nullptr, true});
                 ++brackets;
                 if (RecordSegments) {
                     FSegmentNo = 0;
@@ -771,6 +772,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 break;
             }
             --brackets;
+            if (frames.size() > 1 && frames.back().Constructor) frames.pop_back();
             break;
         case toAssignment:
         case toSemicolon:
@@ -795,7 +797,10 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             // An element of a set or array constructor ends as an operand
             // does: the type the one before it left ((X as T).P) steers no
             // name of the next ([(X as T).P, P]).
-            if (brackets > 0) operatorMet();
+            if (brackets > 0) {
+                operatorMet();
+                if (frames.back().Constructor) frames.back() = {ctx.SteerStack().Count(), 0, false, nullptr, true};
+            }
             if (RecordSegments && FSegmentNo >= 0) {
                 FSegment.SetFormatArgType(FRun, FSegmentNo);
                 FSegment.Clear();

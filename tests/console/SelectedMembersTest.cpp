@@ -2,7 +2,8 @@
 // a library folder: an overloaded routine called without arguments before a
 // dot (Sym.AsFunc.Params, E.Once.When.Run) in every kind of statement, and a
 // member selected from a parenthesised designator ((Box).Run, (Box).Count,
-// (P)^.X) or from an element of an array a pointer points to (Slots[I].X).
+// (P)^.X) or from an element of an array a pointer points to (Slots[I].X),
+// the same inside a set's or an array's constructor ([(Box).Count, 5]).
 // The run makes its site, each routine's "Calls" lists what it calls through
 // the chain, and the source listing links or marks each member selected.
 
@@ -55,8 +56,8 @@ struct TLibrarySite {
         return titles;
     }
 
-    // The names a listing line of Module holds, each with "*" after it when
-    // it is linked or marked as bound.
+    // The names a listing line of Module holds (constants' too), each with
+    // "*" after it when it is linked or marked as bound.
     std::string ListedLine(const std::string& Module, const std::string& Marker) const {
         const auto page = Pages.find(Module);
         if (page == Pages.end()) return "<no page of " + Module + ">";
@@ -65,7 +66,7 @@ struct TLibrarySite {
         if (at == std::string::npos) return "<no line " + Marker + ">";
         const std::size_t from = text.rfind("<span id=\"L", at);
         const std::string line = text.substr(from, text.find('\n', at) - from);
-        static const std::regex id("<span class=\"Id\"( ID=\"I[0-9]+\")?>(<a [^>]*>)?([^<]*)(</a>)?</span>");
+        static const std::regex id("<span class=\"(?:Id|Const)\"( ID=\"I[0-9]+\")?>(<a [^>]*>)?([^<]*)(</a>)?</span>");
         std::string names;
         for (std::sregex_iterator it(line.begin(), line.end(), id), end; it != end; ++it)
             names += (*it)[3].str() + ((*it)[1].matched || (*it)[2].matched ? "* " : " ");
@@ -512,6 +513,139 @@ const TSelectedCase kParenthesisedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParenthesisedDesignators, ::testing::ValuesIn(kParenthesisedCases), CaseName);
+
+
+// --- A member selected from a parenthesised value inside a constructor ---
+
+const std::map<std::string, std::string> kConstructorUnits = {
+    {"Kinds.pas", R"(unit Kinds;
+
+interface
+
+type
+  TKind = (kA, kB, kC);
+  TKinds = set of TKind;
+  TInts = array of Integer;
+  TIntss = array of TInts;
+  PRec = ^TRec;
+  TRec = record
+    Kind: TKind;
+    Count: Integer;
+  end;
+  TBox = class
+  public const
+    First = kA;
+    Last = kC;
+  public
+    Count: Integer;
+    Kind: TKind;
+    function Make: TBox;
+  end;
+
+procedure Take(const A: array of Integer);
+function Sum(N: Integer): Integer;
+
+implementation
+
+function TBox.Make: TBox; begin Result := Self; end;
+procedure Take(const A: array of Integer); begin end;
+function Sum(N: Integer): Integer; begin Result := N; end;
+
+end.
+)"},
+    {"Constructed.pas", R"(unit Constructed;
+
+interface
+
+uses
+  Kinds;
+
+const
+  Ends = [(TBox.First), (TBox.Last)]; { constant }
+
+procedure InStatements(Box: TBox; P: PRec; Obj: TObject; I: Integer);
+function InExit(Box: TBox): TKinds;
+procedure InDefault(S: TKinds = [(TBox.First)..TBox.Last]); { default }
+
+implementation
+
+procedure InStatements(Box: TBox; P: PRec; Obj: TObject; I: Integer);
+var
+  S: TKinds;
+  A: TInts;
+  AA: TIntss;
+begin
+  if I in [(Box).Count, 5] then { in }
+    Take([]);
+  S := [(Box).Kind]; { set }
+  A := [(Box).Count, 2]; { array }
+  Take([(Box).Count]); { open array }
+  S := [(Box).Make.Kind]; { made }
+  S := [(P)^.Kind]; { pointed }
+  S := [((Box)).Kind, (Box.Make).Kind]; { nested }
+  AA := [[(Box).Count], [(P)^.Count]]; { constructors nested }
+  S := [TBox(Obj).Kind, (Obj as TBox).Kind]; { casts }
+  A := [Sum((Box).Count), (Box).Make.Count]; { calls }
+  S := S + [(Box).Kind] - [(P)^.Kind]; { operators }
+  S := [(Box).Kind..(P)^.Kind]; { range }
+  for I in [(Box).Count, (P)^.Count] do { for in }
+    Take([I]);
+  case I of
+    0: S := [(Box).Kind]; { case branch }
+  end;
+  A := [(Box).Count, Box.Count, (Obj as TBox).Count, I]; { elements apart }
+  S := [(TBox.First), (TBox.Last)]; { constants }
+end;
+
+function InExit(Box: TBox): TKinds;
+begin
+  Exit([(Box).Kind]); { exit }
+end;
+
+procedure InDefault(S: TKinds = [(TBox.First)..TBox.Last]);
+begin
+end;
+
+end.
+)"},
+};
+
+class ConstructedElements : public ::testing::TestWithParam<TSelectedCase> {
+protected:
+    static void SetUpTestSuite() { Site = std::make_unique<TLibrarySite>("ConstructedLibrary", kConstructorUnits); }
+    static void TearDownTestSuite() { Site.reset(); }
+    static std::unique_ptr<TLibrarySite> Site;
+};
+std::unique_ptr<TLibrarySite> ConstructedElements::Site;
+
+TEST_P(ConstructedElements, TheMemberAfterTheParenthesisIsTheValuesOwn) {
+    ExpectCase(*Site, GetParam(), "Constructed");
+}
+
+const TSelectedCase kConstructedCases[] = {
+    {"InStatements", {"Kinds.TBox.Make", "Kinds.Sum", "Kinds.Take"}, {}, "{ in }", "I* Box* Count* "},
+    {"InStatements", {}, {}, "{ set }", "S* Box* Kind* "},
+    {"InStatements", {}, {}, "{ array }", "A* Box* Count* "},
+    {"InStatements", {}, {}, "{ open array }", "Take* Box* Count* "},
+    {"InStatements", {}, {}, "{ made }", "S* Box* Make* Kind* "},
+    {"InStatements", {}, {}, "{ pointed }", "S* P* Kind* "},
+    {"InStatements", {}, {}, "{ nested }", "S* Box* Kind* Box* Make* Kind* "},
+    {"InStatements", {}, {}, "{ constructors nested }", "AA* Box* Count* P* Count* "},
+    {"InStatements", {}, {}, "{ casts }", "S* TBox* Obj* Kind* Obj* TBox* Kind* "},
+    {"InStatements", {}, {}, "{ calls }", "A* Sum* Box* Count* Box* Make* Count* "},
+    {"InStatements", {}, {}, "{ operators }", "S* S* Box* Kind* P* Kind* "},
+    {"InStatements", {}, {}, "{ range }", "S* Box* Kind* P* Kind* "},
+    {"InStatements", {}, {}, "{ for in }", "I* Box* Count* P* Count* "},
+    {"InStatements", {}, {}, "{ case branch }", "S* Box* Kind* "},
+    // What one element leaves steering selects nothing of the next.
+    {"InStatements", {}, {}, "{ elements apart }", "A* Box* Count* Box* Count* Obj* TBox* Count* I* "},
+    {"InStatements", {}, {}, "{ constants }", "S* TBox* First* TBox* Last* "},
+    {"InExit", {}, {}, "{ exit }", "Exit Box* Kind* "},
+    {"InDefault", {}, {}, "{ default }", "InDefault* S* TKinds* TBox* First* TBox* Last* "},
+    {"InStatements", {}, {}, "{ constant }", "Ends* TBox* First* TBox* Last* "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, ConstructedElements, ::testing::ValuesIn(kConstructedCases), CaseName);
 
 }  // namespace
 }  // namespace orl::test
