@@ -732,6 +732,8 @@ void TPascalConstant::Clear() {
     TAbsPascalVariable::Clear();
     FEnumOrdinal = 0;
     FValueKey = -1;
+    FIntValueKind = TIntValue::None;
+    FIntValue = 0;
 }
 
 void TPascalConstant::Clone(TAbsElement& source, IObjectHandler* objHandler, const TLoc& loc,
@@ -740,6 +742,8 @@ void TPascalConstant::Clone(TAbsElement& source, IObjectHandler* objHandler, con
     TAbsPascalVariable::Clone(source, objHandler, loc, context);
     FEnumOrdinal = src.FEnumOrdinal;
     FValueKey = src.FValueKey;
+    FIntValueKind = src.FIntValueKind;
+    FIntValue = src.FIntValue;
 }
 
 void TPascalConstant::AddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {

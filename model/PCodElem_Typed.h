@@ -319,10 +319,22 @@ public:
     void SetNestedConstant(bool v) { SetFlag(efNestedConstant, v); }
     bool TypedConstant() const { return HasFlag(efTypedConstant); }
     void SetTypedConstant(bool v) { SetFlag(efTypedConstant, v); }
+    // The integer a true constant's value computes to, where its reading
+    // could tell (Count = 8, MaxLen = Count * 4 - 1): what a later constant
+    // naming it computes with. Unsigned for a value beyond Int64's.
+    enum class TIntValue : uint8_t { None, Signed, Unsigned };
+    TIntValue IntValueKind() const { return FIntValueKind; }
+    int64_t IntValue() const { return FIntValue; }
+    void SetIntValue(TIntValue Kind, int64_t Value) {
+        FIntValueKind = Kind;
+        FIntValue = Value;
+    }
 
 private:
     uint16_t FEnumOrdinal = 0;
+    TIntValue FIntValueKind = TIntValue::None;
     int32_t FValueKey = -1;
+    int64_t FIntValue = 0;
 };
 
 }  // namespace orl

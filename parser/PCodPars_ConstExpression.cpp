@@ -1,12 +1,12 @@
 // Constant expressions: the value of a constant (also a default value, an
 // enumeration value's, a directive's argument) read by
 // the one climb of expressions in a context of its own: its names are
-// constants, types and record fields, resolved as designators; nothing is
-// computed, but the value's text is kept as the source writes it (spacing
-// normalised), and the kind an untyped constant takes from its value.
+// constants, types and record fields, resolved as designators; the value's
+// text is kept as the source writes it (spacing normalised), and the value
+// is computed as the climb joins its parts, which gives an untyped constant
+// its type.
 
 #include <cctype>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -14,51 +14,19 @@
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
-#include "model/Virelan.NumEvaluator.h"
 #include "parser/PCodPars.h"
+#include "parser/PConstValue.h"
 #include "parser/PTokenReading.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PIntegerLiteral.h"
+#include "predefined/PTypes.h"
 #include "source/PExpressionClimb.h"
 #include "source/PKeyword.h"
 
 namespace orl {
 
 namespace {
-
-// The kind of an untyped constant whose value is an expression of integer
-// literals, by its value: "1 shl 20" needs 32 bits, "64 * 8" 16; a quotient
-// ("/") is a real. ktUnknown where the text is no such expression (it names
-// a constant, calls a routine).
-TPascalKindOfType KindOfLiteralExpression(const std::string& Text) {
-    // Hexadecimal literals are read as the decimal numbers they are.
-    std::string decimal;
-    for (std::size_t i = 0; i < Text.size();) {
-        if (Text[i] != '$') {
-            decimal += Text[i++];
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[end]))) ++end;
-        if (end == i + 1) return ktUnknown;
-        // Leading zeros add nothing; sixteen digits after them are 64 bits.
-        std::size_t first = i + 1;
-        while (first + 1 < end && Text[first] == '0') ++first;
-        if (end - first > 16) return ktUnknown;
-        decimal += std::to_string(std::stoull(Text.substr(first, end - first), nullptr, 16));
-        i = end;
-    }
-    TNumEvaluator evaluator;
-    evaluator.SetExpression(decimal);
-    const double value = evaluator.AsFloat();
-    if (evaluator.LastError() != 0 || !std::isfinite(value)) return ktUnknown;
-    if (decimal.find('/') != std::string::npos) return ktFloat;
-    // Beyond 2^53 a double no longer holds every integer: the first
-    // literal's kind stays.
-    if (value != std::floor(value) || std::fabs(value) > 9007199254740992.0) return ktUnknown;
-    return GetIntegerLiteralKind(std::to_string(static_cast<std::int64_t>(value)));
-}
 
 bool IsPassedReservedWord(TCodeKind Kind) {
     switch (Kind) {
@@ -73,14 +41,6 @@ bool IsPassedReservedWord(TCodeKind Kind) {
 // sign or "not" right after an operator or an opening bracket, and the
 // brackets themselves, take none. The value text so reads as the source does
 // with its spacing normalised: "(1 + 2) * 3", "X - 1", "-5", "[A, B]".
-// The type a constant's value has when the value is this designator alone: a
-// typecast's type, or the type of a constant (an enumeration value) named.
-TPascalType* ValueTypeOf(TAbsElement* Found) {
-    if (Found->IsExactlyType()) return static_cast<TPascalType*>(Found);
-    if (Found->IsExactlyConstant()) return static_cast<TPascalConstant*>(Found)->PasType();
-    return nullptr;
-}
-
 class TValueText {
 public:
     void AddOperand(const std::string& Text) {
@@ -244,6 +204,7 @@ TGUID ParseGuid(std::string_view S) {
 // source's order, so that the value's text is written as it is read.
 class TCodeParser::TConstReading : public TTokenReading {
 public:
+    using TValue = TConstValue;
 
     TConstReading(TCodeParser& Parser, TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
                   bool HintDirectives)
@@ -257,10 +218,20 @@ public:
     // the top (a range, a field's colon, a comma where no comma ends it).
     void Read() {
         P.GetNextToken();
+        bool first = true;
         while (!FDone) {
-            ClimbExpression(*this);
+            const TConstValue value = ClimbExpression(*this);
+            // What follows the first expression (a hint directive read as
+            // none) leaves its value as it is; a second one joined to it
+            // leaves nothing known.
+            if (first)
+                FTop = value;
+            else if (value.Read())
+                FTop = TConstValue::Unknown();
+            first = false;
             // A hint directive, or a name after a "^", may follow an operand.
             if (!FDone && !TakeSeparator() && !StartsOperand()) Unexpected();
+            if (FJoined) FTop = TConstValue::Unknown();
         }
         ctx.SetReadNextToken(FTakeEnd);
         Finish();
@@ -275,35 +246,37 @@ public:
             return TOperatorLevel::None;
         return BinaryLevelOf(token, ctx.CurrKeyword());
     }
-    int TakeBinary() {
+    TConstOp TakeBinary() {
         if (ctx.CurrToken() == toDoubleDot) {
             FRange.TakeRange(ctx);
             FValue.AddRange();
             Take();
-            return 0;
+            return TConstOp::Other;
         }
         EndOperand();
-        // A name and an integer literal joined by an operator (WM_USER + 1,
-        // EXIT_INTERNAL + 2): the literal gives the value no kind, and the
-        // first name's type stays the value's.
-        TToken next = toNone;
-        P.FStatementBuf->PeekNext(next);
-        FOffset = FAtNameOperator && next == toInteger ? (FFirstAtOperator ? TOffset::OfFirst : TOffset::OfName)
-                                                       : TOffset::None;
-        FAtNameOperator = FFirstAtOperator = false;
+        const TConstOp op = OperatorAtHand();
         TakeOperator();
-        return 0;
+        return op;
     }
-    bool TakePrefix(int&) {
+    bool TakePrefix(TConstOp& Op) {
         if (AtEnd()) return false;
         const TToken token = ctx.CurrToken();
         if (token == toPlus || token == toMinus || token == toAt || (token == toSymbol && ctx.CurrKeyword() == sNot)) {
+            Op = token == toPlus ? TConstOp::Plus : token == toMinus ? TConstOp::Minus : token == toAt ? TConstOp::Address
+                                                                                                       : TConstOp::Not;
             TakeOperator();
             return true;
         }
         return false;
     }
     void Nest() { P.CheckNestingRoom(); }
+    TConstValue Prefixed(TConstOp Op, const TConstValue& V, TMark) {
+        return TConstValue::Prefixed(Op, V, FPromoted);
+    }
+    TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, TMark) {
+        FCompound = true;
+        return TConstValue::Combine(Op, L, R, FPromoted);
+    }
 
     // The words of a conditional value, written as met; the value is of
     // its two values' kind, never of what its condition names.
@@ -314,22 +287,23 @@ public:
     struct TKindSoFar {
         TPascalKindOfType Kind;
         bool KindOfLiteral;
-        std::string LiteralText;
+        bool Compound;
     };
     TKindSoFar ConditionBegins() const {
-        return {FConstant != nullptr ? FConstant->PasTypeKind() : ktUnknown, FKindOfLiteral, FLiteralText};
+        return {FConstant != nullptr ? FConstant->PasTypeKind() : ktUnknown, FKindOfLiteral, FCompound};
     }
     void ConditionRead(TKindSoFar Before) {
         if (FConstant != nullptr) FConstant->SetPasTypeKind(Before.Kind);
         FKindOfLiteral = Before.KindOfLiteral;
-        FLiteralText = std::move(Before.LiteralText);
-        FOffset = TOffset::None;
-        FAtNameOperator = FFirstAtOperator = false;
+        FCompound = Before.Compound;
     }
 
-    bool Operand(TMark) {
+    TConstValue Operand(TMark) {
+        // An operator written where an operand belongs leaves nothing known.
+        bool skewed = false;
+        const auto value = [&](TConstValue V) { return skewed ? TConstValue::Unknown() : V; };
         for (;;) {
-            if (AtEnd()) return false;
+            if (AtEnd()) return value(TConstValue::Nothing());
             const TToken token = ctx.CurrToken();
             switch (token) {
             case toSymbol: {
@@ -337,16 +311,20 @@ public:
                 if (reserved == sNil || reserved == sString) {
                     FValue.AddOperand(AsciiLowerCase(ctx.CurrTokenString()));
                     Take();
-                    return Tail();
+                    Tail();
+                    return TConstValue::Unknown();
                 }
                 // An operator where an operand belongs is written as met.
                 if (IsPassedReservedWord(reserved) || reserved == sIn) {
                     TakeOperator();
+                    skewed = true;
                     continue;
                 }
+                // A conditional's value is one of its branches': of their
+                // kind, which of them not known here.
                 if (reserved == sIf) {
                     ReadConditional(*this, P, ctx);
-                    return true;
+                    return TConstValue::Unknown();
                 }
                 if (reserved == sLibrary) {
                     if (P.AtLeast(TCompilerVersion::D6)) P.AddPendingDirective(pdLibrary);
@@ -354,48 +332,52 @@ public:
                     continue;
                 }
                 if (TakeHintDirective()) continue;
-                if (AtEnd()) return false;
-                Designator();
-                return Tail();
+                if (AtEnd()) return value(TConstValue::Nothing());
+                const TConstValue named = Designator();
+                return value(Tail() ? TConstValue::Unknown() : named);
             }
             case toAnsiString:
             case toUnicodeString:
                 StringLiteral(token);
                 Take();
-                return Tail();
+                Tail();
+                return TConstValue::Unknown();
             case toInteger: {
-                const TOffset offset = std::exchange(FOffset, TOffset::None);
-                if (offset == TOffset::None) {
-                    FKindOfLiteral = UnknownKind();
-                    if (FKindOfLiteral)
-                        FConstant->SetPasTypeKind(
-                            GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
+                if (UnknownKind()) {
+                    FConstant->SetPasTypeKind(GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
+                    FKindOfLiteral = true;
                 }
+                const TConstValue literal = TConstValue::OfIntegerLiteral(ctx.CurrTokenString());
                 FValue.AddOperand(ctx.CurrTokenString());
-                if (offset == TOffset::None && FKindOfLiteral) FLiteralText = FValue.Text();
-                if (offset == TOffset::OfFirst) FValueEnd = FValue.Text().size();
                 Take();
-                return Tail();
+                return value(Tail() ? TConstValue::Unknown() : literal);
             }
             case toFloat:
                 if (UnknownKind()) FConstant->SetPasTypeKind(ktFloat);
                 FValue.AddOperand(ctx.CurrTokenString());
                 Take();
-                return Tail();
+                return value(Tail() ? TConstValue::Unknown() : TConstValue::Real());
             case toLeftPar:
-            case toLeftBrack:
-                List();
-                return Tail();
+            case toLeftBrack: {
+                const TConstValue inner = List();
+                return value(Tail() ? TConstValue::Unknown() : inner);
+            }
             case toCaret:
-                if (Caret()) return Tail();
+                // A control character, or a name after the caret: no number.
+                skewed = true;
+                if (Caret()) {
+                    Tail();
+                    return TConstValue::Unknown();
+                }
                 continue;
             case toEquals: case toDiv: case toMultiply: case toLeftChevron: case toRightChevron:
                 TakeOperator();
+                skewed = true;
                 continue;
             case toColon: case toComma: case toSemicolon: case toDoubleDot: case toDot: case toRightPar:
             case toRightBrack:
                 // Joined or closed by the list around.
-                return false;
+                return value(TConstValue::Nothing());
             default:
                 Unexpected();
             }
@@ -437,6 +419,28 @@ private:
     }
     [[noreturn]] void Unexpected() { P.SyntaxError(syntax_error::BadTokenInConstExpression); }
 
+    // The binary operator at hand, before it is taken.
+    TConstOp OperatorAtHand() const {
+        switch (ctx.CurrToken()) {
+        case toPlus: return TConstOp::Plus;
+        case toMinus: return TConstOp::Minus;
+        case toMultiply: return TConstOp::Times;
+        case toDiv: return TConstOp::Divide;
+        case toSymbol:
+            switch (ctx.CurrKeyword()) {
+            case sDiv: return TConstOp::IntDiv;
+            case sMod: return TConstOp::Mod;
+            case sShl: return TConstOp::Shl;
+            case sShr: return TConstOp::Shr;
+            case sAnd: return TConstOp::And;
+            case sOr: return TConstOp::Or;
+            case sXor: return TConstOp::Xor;
+            default: return TConstOp::Other;
+            }
+        default: return TConstOp::Other;
+        }
+    }
+
     void TakeOperator() {
         const TToken token = ctx.CurrToken();
         if (token == toSymbol) {
@@ -468,39 +472,50 @@ private:
         case toDot: FValue.AddGlued("."); break;
         default: return false;
         }
+        if (FDepth == 0) FJoined = true;
         Take();
         return true;
     }
 
     // A parenthesised value or list (a record's or an array's constant, a
-    // call's arguments), or a set.
-    void List() {
+    // call's arguments), or a set. The value of one expression in
+    // parentheses is that expression's; of anything else nothing is known.
+    TConstValue List() {
         // A value that is a bracketed list is a set.
-        if (ctx.CurrToken() == toLeftBrack && FDepth == 0 && FValue.Text().empty() && UnknownKind())
+        const bool parenthesis = ctx.CurrToken() == toLeftPar;
+        if (!parenthesis && FDepth == 0 && FValue.Text().empty() && UnknownKind())
             FConstant->SetPasTypeKind(ktSet);
         FValue.AddOpen(ctx.CurrTokenString());
         ++FDepth;
         Take();
+        TConstValue inner = TConstValue::Nothing();
+        int parts = 0;
         while (!FDone) {
             const TToken token = ctx.CurrToken();
             if (token == toRightPar || token == toRightBrack) {
                 --FDepth;
                 FValue.AddClose(ctx.CurrTokenString());
                 Take();
-                return;
+                return parenthesis && parts == 1 ? inner : TConstValue::Unknown();
             }
-            if (AtEnd()) return;
-            if (TakeSeparator()) continue;
-            ClimbExpression(*this);
+            if (AtEnd()) break;
+            if (TakeSeparator()) {
+                parts = 2;
+                continue;
+            }
+            inner = ClimbExpression(*this);
+            ++parts;
             if (!FDone && ctx.CurrToken() != toRightPar && ctx.CurrToken() != toRightBrack && !TakeSeparator() &&
                 !StartsOperand())
                 Unexpected();
         }
+        return TConstValue::Unknown();
     }
 
     // What may follow an operand as a selector: a call's or an index's
-    // brackets, a member, a dereference.
+    // brackets, a member, a dereference. Whether any did.
     bool Tail() {
+        bool selected = false;
         while (!AtEnd()) {
             switch (ctx.CurrToken()) {
             case toLeftPar:
@@ -516,10 +531,11 @@ private:
                 Caret();
                 break;
             default:
-                return true;
+                return selected;
             }
+            selected = true;
         }
-        return true;
+        return selected;
     }
 
     bool StartsOperand() const {
@@ -567,7 +583,9 @@ private:
         return true;
     }
 
-    void Designator() {
+    // A name with what the designator reads after it; its value is a named
+    // constant's, or a typecast's type.
+    TConstValue Designator() {
         const std::string written = ctx.CurrTokenString();
         const int startIndex = P.FStatementBuf->CurrIndex();
         // In a typed constant a name before ":" is a field of a record
@@ -575,7 +593,6 @@ private:
         TToken next = toNone;
         P.FStatementBuf->PeekNext(next);
         const bool fieldName = next == toColon && ctx.InMinorDeclType(dtTypedConstDeclaration);
-        const bool first = FDepth == 0 && FValue.Text().empty();
         ctx.SetReadNextToken(true);
         const int steers = ctx.SteerStack().Count();
         TAbsElement* found = P.ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
@@ -586,25 +603,40 @@ private:
             const auto* named = static_cast<TPascalConstant*>(found);
             if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
         }
-        if (first && found != nullptr) FValueType = ValueTypeOf(found);
         // The designator's tokens as written (A.B, TFoo(X)); the name
         // alone when the buffer was refilled meanwhile.
         const int endIndex = P.FStatementBuf->CurrIndex();
-        if (endIndex > startIndex && P.FStatementBuf->TextAt(startIndex) == written) {
+        const bool asWritten = endIndex > startIndex && P.FStatementBuf->TextAt(startIndex) == written;
+        if (asWritten) {
             for (int i = startIndex; i < endIndex; ++i)
                 FValue.AddDesignatorToken(P.Run(), P.FStatementBuf->TokenAt(i),
                                           LiteralText(P.FStatementBuf->TokenAt(i), P.FStatementBuf->TextAt(i)));
         } else {
             FValue.AddOperand(written);
         }
-        if (first) FValueEnd = FValue.Text().size();
-        switch (ctx.CurrToken()) {
-        case toDiv: case toMultiply: case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
-            FAtNameOperator = true;
-            FFirstAtOperator = first;
-            break;
-        default:
-            break;
+        if (found == nullptr) return TConstValue::Unknown();
+        if (found->IsExactlyConstant()) return ValueOfConstant(*static_cast<TPascalConstant*>(found));
+        // A typecast (Int64(1)), or a type named.
+        if (found->IsExactlyType()) return TConstValue::Typed(static_cast<TPascalType*>(found));
+        // A function the compiler computes of an integer type (SizeOf(T),
+        // Length(S)): of that type, its value not known here.
+        if (found->IsAnyFunction())
+            if (const TPascalVariable* result = static_cast<TPascalFunction*>(found)->ResultVar();
+                result != nullptr && result->PasType() != nullptr && IsIntegerKind(result->PasType()->PasTypeKind()))
+                return TConstValue::Typed(result->PasType());
+        return TConstValue::Unknown();
+    }
+
+    // A true constant named: of its type where it has one (a typecast's, an
+    // enumeration's), else of the integer its value computed to.
+    static TConstValue ValueOfConstant(const TPascalConstant& Named) {
+        if (Named.TypedConstant()) return TConstValue::Unknown();
+        if (Named.PasType() != nullptr) return TConstValue::Typed(Named.PasType());
+        switch (Named.IntValueKind()) {
+        case TPascalConstant::TIntValue::Signed: return TConstValue::Integer(Named.IntValue());
+        case TPascalConstant::TIntValue::Unsigned:
+            return TConstValue::Integer(static_cast<__int128>(static_cast<std::uint64_t>(Named.IntValue())));
+        default: return Named.PasTypeKind() == ktFloat ? TConstValue::Real() : TConstValue::Unknown();
         }
     }
 
@@ -631,17 +663,42 @@ private:
 
     void Finish() {
         if (FConstant == nullptr) return;
-        // An expression of literals (1 shl 20, 64 * 8) is of the type its
-        // value needs, as the compiler types it, not of its first literal's.
-        if (!FLiteralText.empty() && FValue.Text() != FLiteralText && IsIntegerKind(FConstant->PasTypeKind()))
-            if (const TPascalKindOfType kind = KindOfLiteralExpression(FValue.Text()); kind != ktUnknown)
-                FConstant->SetPasTypeKind(kind);
+        if (!FTypedConstant) TypeByValue();
         FConstant->SetValueKey(P.FRun.StringTableCS().AddString(FValue.Text()));
-        // A value that is one name alone, or a typecast, is of that name's
-        // type: DefaultMode = mB is a TMode, clRed = TColor($FF) a TColor.
-        if (FValueType != nullptr && !FTypedConstant && FConstant->PasType() == nullptr &&
-            FValue.Text().size() == FValueEnd)
-            FConstant->SetPasType(FValueType);
+    }
+
+    // An untyped constant is of its value's type as the compiler computes
+    // it, not of its first literal's: an integer of the smallest type that
+    // holds it (1 shl 20, MaxContents * 4 - 1), a real for a quotient, the
+    // type of a typed operand and what it makes (DefaultMode = mB a TMode,
+    // clRed = TColor($FF) a TColor, Int64(1) shl 47 and 10 * SIZE_MB an
+    // Int64).
+    void TypeByValue() {
+        switch (FTop.Form()) {
+        case TConstValue::TForm::Integer:
+            if (const TPascalKindOfType kind = TConstValue::KindOfInteger(FTop.Int());
+                kind != ktUnknown && (FConstant->PasTypeKind() == ktUnknown || IsIntegerKind(FConstant->PasTypeKind()))) {
+                FConstant->SetPasTypeKind(kind);
+                const bool high = FTop.Int() > static_cast<__int128>(INT64_MAX);
+                FConstant->SetIntValue(high ? TPascalConstant::TIntValue::Unsigned : TPascalConstant::TIntValue::Signed,
+                                       static_cast<std::int64_t>(FTop.Int()));
+            }
+            break;
+        case TConstValue::TForm::Real:
+            FConstant->SetPasTypeKind(ktFloat);
+            break;
+        case TConstValue::TForm::Typed:
+            if (FConstant->PasType() == nullptr) FConstant->SetPasType(FTop.Type());
+            if (IsIntegerKind(FTop.Type()->PasTypeKind()) && IsIntegerKind(FConstant->PasTypeKind()))
+                FConstant->SetPasTypeKind(FTop.Type()->PasTypeKind());
+            break;
+        default:
+            // Of a part not known the first literal tells nothing: the
+            // value's type is not known (WM_USER + 1, 2 * SizeOf(T)).
+            if (FCompound && FKindOfLiteral && IsIntegerKind(FConstant->PasTypeKind()))
+                FConstant->SetPasTypeKind(ktUnknown);
+            break;
+        }
     }
 
     TCodeParser& P;
@@ -657,21 +714,16 @@ private:
     bool FTakeEnd = true;
     int FDepth = 0;
     TValueText FValue;
-    // The type of a value made of its first designator alone, and where
-    // that designator's text ends.
-    TPascalType* FValueType = nullptr;
-    std::size_t FValueEnd = 0;
-    // The value's text up to the integer literal that gave the constant its
-    // kind.
+    // What the value computes to; whether operators join its parts, and
+    // whether a separator does at its top (a record's field, a range).
+    TConstValue FTop = TConstValue::Nothing();
+    bool FCompound = false;
+    bool FJoined = false;
+    // An integer literal gave the constant its kind.
     bool FKindOfLiteral = false;
-    std::string FLiteralText;
-    // A designator ended at an operator (the first of the value), and the
-    // integer literal after that operator.
-    bool FAtNameOperator = false;
-    bool FFirstAtOperator = false;
-    enum class TOffset : std::uint8_t { None, OfName, OfFirst };
+    // The type integer arithmetic of narrower types makes.
+    TPascalType* const FPromoted = BasicType(P.FRun, btInteger);
     TRangeSteering FRange;
-    TOffset FOffset = TOffset::None;
 };
 
 void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,

@@ -168,9 +168,11 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
     };
 
     // A routine called bare before an operator (R.Status < 400) stays the
-    // result, named already: the call tail chooses among its overloads.
+    // result, named already: the call tail chooses among its overloads. So
+    // does a typecast (Int64(1) shl 47), as before any other token.
     auto keepBareCall = [&]() {
-        return ctx.CurrSymbol().empty() && st.Result != nullptr && st.Result->IsSubprog();
+        return ctx.CurrSymbol().empty() && st.Result != nullptr &&
+               (st.Result->IsSubprog() || (st.Result->IsExactlyType() && ctx.PrevToken() == toRightPar));
     };
 
     while (ctx.CurrToken() != toEndOfFile) {

@@ -91,6 +91,14 @@ TPascalType* TSymbolFinder::FindInnerType(std::int32_t NameKey, const TPascalTyp
     return nullptr;
 }
 
+TAbsBaseElement* TSymbolFinder::FindInnerTypeOrConstant(std::int32_t NameKey, const TPascalType* Owner) const {
+    for (const TPascalType* owner = Owner; owner != nullptr; owner = owner->NestedOuter()) {
+        TAbsBaseElement* member = owner->GetTypeMember(NameKey, nullptr, &FUsesList, true, -1, false);
+        if (member != nullptr && (member->IsExactlyType() || member->IsExactlyConstant())) return member;
+    }
+    return nullptr;
+}
+
 TAbsBaseElement* TSymbolFinder::ExistsGenericInstance(const TAbsBaseElement& Template,
                                                       const std::vector<TAbsBaseElement*>& TypeArgs) const {
     const std::int32_t key =
@@ -678,18 +686,16 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     if (ForceModIndex != -1)
         return FinalSteps(FindSymbolInModule(NameKey, ForceModIndex), NameKey, WithStack);
 
-    // In a type declaration the names are the nested types of the type
-    // declared and of its outer types; not a name after a dot, which is a
-    // member of what stands before it (TItems = TBase<T>.TItems).
+    // In a type declaration the names are the nested types and constants of
+    // the type declared and of its outer types (MaxLen = MaxContents * 4,
+    // FBuf: array[0..Count - 1], Fill(N: Integer = Count)); not a name after
+    // a dot, which is a member of what stands before it
+    // (TItems = TBase<T>.TItems).
     const bool memberOfQualifier =
         (FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot) && FContext.CurrSteerType() != nullptr;
-    if (FContext.InMinorDeclType(dtTypeDeclaration) && FContext.CurrClassRecordType() != nullptr && !memberOfQualifier) {
-        const TPascalType* current = FContext.CurrClassRecordType();
-        TAbsBaseElement* member = current->GetTypeMember(NameKey, nullptr, &FUsesList, true, -1, false);
-        TAbsElement* found = member != nullptr && member->IsExactlyType() ? member
-                                                                          : FindInnerType(NameKey, current->NestedOuter());
-        if (found != nullptr) return FinalSteps(found, NameKey, WithStack);
-    }
+    if (FContext.InMinorDeclType(dtTypeDeclaration) && FContext.CurrClassRecordType() != nullptr && !memberOfQualifier)
+        if (TAbsElement* found = FindInnerTypeOrConstant(NameKey, FContext.CurrClassRecordType()))
+            return FinalSteps(found, NameKey, WithStack);
 
     const TAbsSubprog* callingSub = FContext.SubProgsStack().empty() ? nullptr : FContext.GetBottomSubprogsStack()->Sub();
     // Inside a with of an object of a type not in the run, a name that is no

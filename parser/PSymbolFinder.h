@@ -91,6 +91,8 @@ public:
     // The table's element for the key when it is a type; nullptr otherwise.
     TPascalType* FindStrucTuredType(std::int32_t NameKey) const;
     TPascalType* FindInnerType(std::int32_t NameKey, const TPascalType* Owner) const;
+    // The same, or a constant of Owner or of its outer types.
+    TAbsBaseElement* FindInnerTypeOrConstant(std::int32_t NameKey, const TPascalType* Owner) const;
     // The instance of a generic template for these type arguments, when the
     // table knows it as an element; nullptr otherwise.
     TAbsBaseElement* ExistsGenericInstance(const TAbsBaseElement& Template,

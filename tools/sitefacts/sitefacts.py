@@ -37,7 +37,7 @@ The kinds (see README.md):
   const-visibility a constant declared in a class or record without a
                    Visibility fact
   override-params  an "Overrides" link to a method of another parameter list
-  const-literal    an untyped constant of literal arithmetic (1 shl 20)
+  const-literal    an untyped constant whose value it computes (10 * SIZE_MB)
                    whose Type is not the type its value needs
   ref-no-in        a reference inside a routine's body (an operator's too)
                    whose "In" cell is empty
@@ -227,7 +227,6 @@ INTEGER_KINDS = [("Signed 8-bit Integer", -0x80, 0x7F), ("Unsigned 8-bit Integer
                  ("Signed 16-bit Integer", -0x8000, 0x7FFF), ("Unsigned 16-bit Integer", 0, 0xFFFF),
                  ("Signed 32-bit Integer", -0x80000000, 0x7FFFFFFF), ("Unsigned 32-bit Integer", 0, 0xFFFFFFFF),
                  ("Signed 64-bit Integer", -0x8000000000000000, 0x7FFFFFFFFFFFFFFF)]
-LITERAL_EXPR = re.compile(r"^[\s0-9$A-Fa-f()+\-*/]*(?:\b(?:shl|shr|div|mod|and|or|xor)\b[\s0-9$A-Fa-f()+\-*/]*)*$", re.I)
 
 
 def declaration_text(main):
@@ -239,24 +238,153 @@ def code_of(decl):
     return CODE_COMMENT.sub(" ", decl)
 
 
-def literal_value(expr):
-    """The value of an expression of integer literals, None when it is none."""
-    e = expr.strip()
-    if not e or not LITERAL_EXPR.match(e) or not re.search(r"[0-9]", e):
-        return None
-    if not re.search(r"\b(?:shl|shr|div|mod|and|or|xor)\b|[+*/]|\d\s*-", e, re.I):
-        return None  # a literal alone
-    py = re.sub(r"\$([0-9A-Fa-f]+)", lambda m: str(int(m.group(1), 16)), e)
-    for word, op in (("shl", "<<"), ("shr", ">>"), ("div", "//"), ("mod", "%"), ("and", "&"), ("or", "|"),
-                     ("xor", "^")):
-        py = re.sub(r"\b%s\b" % word, op, py, flags=re.I)
-    if re.search(r"[A-Za-z_]", py):
-        return None
-    try:
-        v = eval(py, {"__builtins__": {}}, {})
-    except Exception:
-        return None
-    return v
+# The integer types a typecast or a typed constant names, by the values they
+# hold (their order when two join: the wider wins); below 32 bits arithmetic
+# computes as an Integer.
+INTEGER_TYPES = {"shortint": 1, "int8": 1, "byte": 2, "uint8": 2, "smallint": 3, "int16": 3, "word": 4, "uint16": 4,
+                 "integer": 5, "longint": 5, "int32": 5, "fixedint": 5, "cardinal": 6, "longword": 6, "uint32": 6,
+                 "fixeduint": 6, "int64": 7, "uint64": 8}
+CONST_TOKEN = re.compile(r"\s*(?:(\$[0-9A-Fa-f_]+|%[01_]+|&[0-7_]+|[0-9][0-9_]*)(?![0-9A-Za-z_.])|"
+                         r"([A-Za-z_&][\w]*(?:\.[A-Za-z_][\w]*)*)|(.))", re.S)
+MUL_OPS = {"*", "/", "div", "mod", "and", "shl", "shr"}
+ADD_OPS = {"+", "-", "or", "xor"}
+
+
+class ConstValue:
+    """The value of a constant's expression as the compiler computes it:
+    ("int", v) of no type but its value's, ("real",), ("typed", name) of an
+    integer type (a typecast, a constant of that type), or None where it
+    cannot tell (a call, a string, a name not a constant of the site).
+    Lookup(name) gives a named constant's value the same way."""
+
+    def __init__(self, text, lookup):
+        self.tokens = []
+        for m in CONST_TOKEN.finditer(text):
+            if m.group(1):
+                self.tokens.append(("num", m.group(1)))
+            elif m.group(2):
+                self.tokens.append(("name", m.group(2)))
+            elif m.group(3) and not m.group(3).isspace():
+                self.tokens.append(("sym", m.group(3)))
+        self.at = 0
+        self.lookup = lookup
+        self.operators = False
+
+    def peek(self):
+        return self.tokens[self.at] if self.at < len(self.tokens) else (None, None)
+
+    def word(self):
+        kind, text = self.peek()
+        return text.lower() if kind in ("name", "sym") else None
+
+    def value(self):
+        try:
+            v = self.additive()
+        except (ValueError, ZeroDivisionError, OverflowError, KeyError):
+            return None
+        return v if self.at == len(self.tokens) else None
+
+    def additive(self):
+        left = self.term()
+        while self.word() in ADD_OPS:
+            op = self.word()
+            self.at += 1
+            left = self.join(op, left, self.term())
+        return left
+
+    def term(self):
+        left = self.unary()
+        while self.word() in MUL_OPS:
+            op = self.word()
+            self.at += 1
+            left = self.join(op, left, self.unary())
+        return left
+
+    def unary(self):
+        op = self.word()
+        if op in ("-", "+", "not"):
+            self.at += 1
+            v = self.unary()
+            if v is None:
+                return None
+            if v[0] == "int":
+                return ("int", -v[1] if op == "-" else ~v[1] if op == "not" else v[1])
+            if v[0] == "typed":
+                return ("typed", promoted(v[1]))
+            return v if op != "not" else None
+        return self.primary()
+
+    def primary(self):
+        kind, text = self.peek()
+        self.at += 1
+        if kind == "num":
+            t = text.replace("_", "")
+            base = {"$": 16, "%": 2, "&": 8}.get(t[0], 10)
+            return ("int", int(t[1:] if base != 10 else t, base))
+        if kind == "sym" and text == "(":
+            v = self.additive()
+            if self.word() != ")":
+                raise ValueError
+            self.at += 1
+            return v
+        if kind == "name":
+            if self.word() == "(":
+                # a typecast to an integer type
+                if text.split(".")[-1].lower() not in INTEGER_TYPES:
+                    raise ValueError
+                self.at += 1
+                self.additive()
+                if self.word() != ")":
+                    raise ValueError
+                self.at += 1
+                return ("typed", text.split(".")[-1])
+            v = self.lookup(text)
+            if v is None:
+                raise ValueError
+            return v
+        raise ValueError
+
+    def join(self, op, left, right):
+        self.operators = True
+        if left is None or right is None:
+            raise ValueError
+        if "typed" in (left[0], right[0]):
+            if op == "/":
+                return ("real",)
+            if "real" in (left[0], right[0]):
+                if op in ("+", "-", "*"):
+                    return ("real",)
+                raise ValueError
+            names = [v[1] for v in (left, right) if v[0] == "typed"]
+            return ("typed", promoted(max(names, key=lambda n: INTEGER_TYPES[n.lower()])))
+        if op == "/" or "real" in (left[0], right[0]):
+            if op in ("+", "-", "*", "/"):
+                if op == "/" and right == ("int", 0):
+                    raise ValueError
+                return ("real",)
+            raise ValueError
+        a, b = left[1], right[1]
+        if op in ("shl", "shr") and (a < 0 or not 0 <= b < 64):
+            raise ValueError
+        if op in ("div", "mod"):
+            q = abs(a) // abs(b) * (1 if (a < 0) == (b < 0) else -1)
+            return ("int", q if op == "div" else a - q * b)
+        v = {"+": lambda: a + b, "-": lambda: a - b, "*": lambda: a * b, "shl": lambda: a << b, "shr": lambda: a >> b,
+             "and": lambda: a & b, "or": lambda: a | b, "xor": lambda: a ^ b}[op]()
+        if not -0x8000000000000000 <= v <= 0xFFFFFFFFFFFFFFFF:
+            raise ValueError
+        return ("int", v)
+
+
+def promoted(name):
+    return "Integer" if INTEGER_TYPES[name.lower()] < INTEGER_TYPES["integer"] else name
+
+
+def type_of_value(v):
+    """The Type row a value needs."""
+    if v[0] == "int":
+        return kind_of_value(v[1])
+    return "Float" if v[0] == "real" else v[1]
 
 
 def kind_of_value(v):
@@ -377,6 +505,57 @@ class Site:
         with open(os.path.join(self.folder, f), encoding="utf-8", errors="replace") as fh:
             return fh.read()
 
+    def index_constants(self):
+        """The untyped constants with a page, their values' texts, and where
+        each is declared: the pages of its crumbs, the module first."""
+        self.const_texts, self.const_chains, self.const_by_owner, self.const_by_name = {}, {}, {}, {}
+        self.const_values = {}
+        for f, (kind, name, main) in self.pages.items():
+            if kind != "Constant":
+                continue
+            m = re.match(r"^\s*(&?\w+)\s*=\s*(.*?);?\s*$", code_of(declaration_text(main)), re.S)
+            if not m:
+                continue
+            crumbs = CRUMBS.search(main)
+            steps = [t for t in (local_target(h) for h in HREF.findall(crumbs.group(1))) if t] if crumbs else []
+            if not steps:
+                continue
+            short = m.group(1).lstrip("&").lower()
+            self.const_texts[f] = m.group(2).rstrip(";")
+            self.const_chains[f] = steps
+            self.const_by_owner[(steps[-1], short)] = f
+            if len(steps) == 1:
+                self.const_by_name.setdefault(short, []).append(f)
+
+    def named_constant(self, f, name):
+        """The constant a name in f's value means: one of an owner of f's
+        (the innermost first), else the one constant of a module so named."""
+        if "." in name:
+            return None
+        short = name.lstrip("&").lower()
+        for step in reversed(self.const_chains[f]):
+            g = self.const_by_owner.get((step, short))
+            if g is not None and g != f:
+                return g
+        found = self.const_by_name.get(short, [])
+        return found[0] if len(found) == 1 and found[0] != f else None
+
+    def value_of_constant(self, f, depth=0):
+        if f in self.const_values:
+            return self.const_values[f]
+        self.const_values[f] = None  # a cycle tells nothing
+        if depth > 32:
+            return None
+
+        def lookup(name):
+            g = self.named_constant(f, name)
+            return self.value_of_constant(g, depth + 1) if g is not None and g in self.const_texts else None
+
+        reading = ConstValue(self.const_texts[f], lookup)
+        v = reading.value()
+        self.const_values[f] = v
+        return v
+
     def check(self):
         htm = sorted(f for f in self.files if f.lower().endswith((".htm", ".html")))
         texts = {}
@@ -389,6 +568,7 @@ class Site:
                 k = KIND.search(main)
                 n = H1.search(main)
                 self.pages[f] = (k.group(1) if k else "", text_of(n.group(1)).strip() if n else "", main)
+        self.index_constants()
         blank = {f for f, (k, n, _) in self.pages.items() if not k or not n}
         for f in sorted(blank):
             self.hit("blank", f)
@@ -967,12 +1147,12 @@ class Site:
                     if mine is not None and theirs is not None and len(mine) != len(theirs):
                         self.hit("override-params", "%s %s -> %s" % (f, name, target))
             # const-literal
-            if kind == "Constant" and "Type" in facts:
-                m = re.match(r"^\s*\w+\s*=\s*(.*?);?\s*$", code_of(decl), re.S)
-                v = literal_value(m.group(1).rstrip(";")) if m else None
-                shown = text_of(facts["Type"]).strip()
-                if v is not None and (isinstance(v, float) or shown.endswith("Integer")) and shown != kind_of_value(v):
-                    self.hit("const-literal", "%s %s is %s, its value %s" % (f, name, shown, v))
+            if kind == "Constant" and f in self.const_texts:
+                v = self.value_of_constant(f)
+                shown = text_of(facts["Type"]).strip() if "Type" in facts else ""
+                if v is not None and shown.lower() != type_of_value(v).lower():
+                    self.hit("const-literal", "%s %s is %s, its value %s" % (f, name, shown or "of no Type row",
+                                                                              v[1] if v[0] != "real" else "real"))
         for t, values in enum_values.items():
             own = descriptions.get(t, "")
             for v in values:

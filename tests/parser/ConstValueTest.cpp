@@ -1,0 +1,141 @@
+// What a constant expression computes to as the climb joins its parts: the
+// integers of literal arithmetic and their smallest type, the type a typed
+// operand gives what it joins, and nothing known where a part is not.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/PCodElem.h"
+#include "parser/PConstValue.h"
+
+namespace orl::test {
+namespace {
+
+using TForm = TConstValue::TForm;
+
+__int128 Wide(long long V) { return V; }
+
+TConstValue Int(long long V) { return TConstValue::Integer(V); }
+
+TEST(ConstValue, LiteralsInEveryBase) {
+    const struct {
+        const char* Text;
+        long long Value;  // -1: nothing known
+    } cases[] = {
+        {"4096", 4096}, {"$FF", 255}, {"$7fffFFFF", 0x7FFFFFFF}, {"%1010", 10}, {"&17", 15}, {"1_000", 1000},
+        {"", -1},       {"$", -1},    {"12a", -1},               {"%102", -1},  {"&8", -1},
+    };
+    for (const auto& c : cases) {
+        const TConstValue v = TConstValue::OfIntegerLiteral(c.Text);
+        if (c.Value < 0) {
+            EXPECT_EQ(v.Form(), TForm::Unknown) << c.Text;
+        } else {
+            ASSERT_EQ(v.Form(), TForm::Integer) << c.Text;
+            EXPECT_TRUE(v.Int() == Wide(c.Value)) << c.Text;
+        }
+    }
+    // The unsigned 64-bit type's highest value is one, the next is none.
+    EXPECT_EQ(TConstValue::OfIntegerLiteral("18446744073709551615").Form(), TForm::Integer);
+    EXPECT_EQ(TConstValue::OfIntegerLiteral("18446744073709551616").Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::OfIntegerLiteral("$FFFFFFFFFFFFFFFF").Form(), TForm::Integer);
+}
+
+TEST(ConstValue, LiteralArithmeticAndTheSmallestTypeOfItsValue) {
+    const struct {
+        long long L;
+        TConstOp Op;
+        long long R;
+        long long Value;
+        TPascalKindOfType Kind;
+    } cases[] = {
+        {4096, TConstOp::Times, 4, 16384, ktInt16},
+        {16384, TConstOp::Minus, 1, 16383, ktInt16},
+        {1, TConstOp::Shl, 20, 1048576, ktInt32},
+        {64, TConstOp::Times, 8, 512, ktInt16},
+        {100, TConstOp::Plus, 200, 300, ktInt16},
+        {200, TConstOp::Plus, 55, 255, ktUInt8},
+        {-7, TConstOp::IntDiv, 2, -3, ktInt8},  // toward zero
+        {-7, TConstOp::Mod, 2, -1, ktInt8},     // of the left operand's sign
+        {0x8000, TConstOp::Shr, 4, 0x800, ktInt16},
+        {0xF0, TConstOp::And, 0x3C, 0x30, ktInt8},
+        {0xF0, TConstOp::Or, 0x0F, 0xFF, ktUInt8},
+        {0xFF, TConstOp::Xor, 0x0F, 0xF0, ktUInt8},
+        {0x7FFFFFFF, TConstOp::Plus, 1, 0x80000000LL, ktUInt32},
+        {0xFFFFFFFFLL, TConstOp::Plus, 1, 0x100000000LL, ktInt64},
+    };
+    for (const auto& c : cases) {
+        const TConstValue v = TConstValue::Combine(c.Op, Int(c.L), Int(c.R), nullptr);
+        ASSERT_EQ(v.Form(), TForm::Integer) << c.L << " op " << c.R;
+        EXPECT_TRUE(v.Int() == Wide(c.Value)) << c.L << " op " << c.R;
+        EXPECT_EQ(TConstValue::KindOfInteger(v.Int()), c.Kind) << c.L << " op " << c.R;
+    }
+    // 1 shl 63 is beyond Int64, within UInt64.
+    const TConstValue top = TConstValue::Combine(TConstOp::Shl, Int(1), Int(63), nullptr);
+    ASSERT_EQ(top.Form(), TForm::Integer);
+    EXPECT_EQ(TConstValue::KindOfInteger(top.Int()), ktUInt64);
+}
+
+TEST(ConstValue, WhatNoIntegerHoldsIsNothingKnown) {
+    const struct {
+        long long L;
+        TConstOp Op;
+        long long R;
+    } cases[] = {
+        {1, TConstOp::IntDiv, 0}, {1, TConstOp::Mod, 0},  {1, TConstOp::Shl, 64},
+        {-1, TConstOp::Shl, 2},   {-8, TConstOp::Shr, 1}, {1, TConstOp::Other, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TConstValue::Combine(c.Op, Int(c.L), Int(c.R), nullptr).Form(), TForm::Unknown)
+            << c.L << " op " << c.R;
+    const TConstValue big = TConstValue::Combine(TConstOp::Shl, Int(1), Int(62), nullptr);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, big, big, nullptr).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, Int(1), TConstValue::Unknown(), nullptr).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Nothing(), Int(1), nullptr).Form(), TForm::Unknown);
+}
+
+TEST(ConstValue, AQuotientOrARealOperandIsAReal) {
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, Int(10), Int(4), nullptr).Form(), TForm::Real);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, TConstValue::Real(), Int(2), nullptr).Form(), TForm::Real);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::IntDiv, TConstValue::Real(), Int(2), nullptr).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, Int(1), Int(0), nullptr).Form(), TForm::Unknown);
+}
+
+TEST(ConstValue, SignsAndNot) {
+    const TConstValue negated = TConstValue::Prefixed(TConstOp::Minus, Int(128), nullptr);
+    ASSERT_EQ(negated.Form(), TForm::Integer);
+    EXPECT_EQ(TConstValue::KindOfInteger(negated.Int()), ktInt8);
+    const TConstValue inverted = TConstValue::Prefixed(TConstOp::Not, Int(0), nullptr);
+    ASSERT_EQ(inverted.Form(), TForm::Integer);
+    EXPECT_TRUE(inverted.Int() == Wide(-1));
+    EXPECT_EQ(TConstValue::Prefixed(TConstOp::Address, Int(1), nullptr).Form(), TForm::Unknown);
+}
+
+TEST(ConstValue, ATypedOperandGivesItsTypeToWhatItJoins) {
+    TPascalType int64Type, integerType, byteType, enumType;
+    int64Type.SetPasTypeKind(ktInt64);
+    integerType.SetPasTypeKind(ktInt32);
+    byteType.SetPasTypeKind(ktUInt8);
+    enumType.SetPasTypeKind(ktEnum);
+    const TConstValue int64Value = TConstValue::Typed(&int64Type);
+    // Int64(1) shl 47, 10 * SIZE_MB
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Shl, int64Value, Int(47), &integerType).Type(), &int64Type);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, Int(10), int64Value, &integerType).Type(), &int64Type);
+    // The wider of two typed operands.
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&integerType), int64Value, &integerType).Type(),
+              &int64Type);
+    // A Byte computes as an Integer.
+    const TConstValue bytes = TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&byteType), Int(1), &integerType);
+    ASSERT_EQ(bytes.Form(), TForm::Typed);
+    EXPECT_EQ(bytes.Type(), &integerType);
+    EXPECT_EQ(TConstValue::Prefixed(TConstOp::Minus, TConstValue::Typed(&byteType), &integerType).Type(), &integerType);
+    // A quotient is a real; an enumeration's value takes no arithmetic.
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, int64Value, Int(2), &integerType).Form(), TForm::Real);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&enumType), Int(1), &integerType).Form(),
+              TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, int64Value, TConstValue::Unknown(), &integerType).Form(),
+              TForm::Unknown);
+}
+
+}  // namespace
+}  // namespace orl::test
