@@ -333,8 +333,11 @@ public:
                 }
                 if (TakeHintDirective()) continue;
                 if (AtEnd()) return value(TConstValue::Nothing());
-                const TConstValue named = Designator();
-                return value(Tail() ? TConstValue::Unknown() : named);
+                bool function = false;
+                const TConstValue named = Designator(function);
+                // A function's value is what its call gives.
+                const TTail tail = Tail();
+                return value(tail == TTail::None || (function && tail == TTail::Call) ? named : TConstValue::Unknown());
             }
             case toAnsiString:
             case toUnicodeString:
@@ -350,17 +353,17 @@ public:
                 const TConstValue literal = TConstValue::OfIntegerLiteral(ctx.CurrTokenString());
                 FValue.AddOperand(ctx.CurrTokenString());
                 Take();
-                return value(Tail() ? TConstValue::Unknown() : literal);
+                return value(Tail() != TTail::None ? TConstValue::Unknown() : literal);
             }
             case toFloat:
                 if (UnknownKind()) FConstant->SetPasTypeKind(ktFloat);
                 FValue.AddOperand(ctx.CurrTokenString());
                 Take();
-                return value(Tail() ? TConstValue::Unknown() : TConstValue::Real());
+                return value(Tail() != TTail::None ? TConstValue::Unknown() : TConstValue::Real());
             case toLeftPar:
             case toLeftBrack: {
                 const TConstValue inner = List();
-                return value(Tail() ? TConstValue::Unknown() : inner);
+                return value(Tail() != TTail::None ? TConstValue::Unknown() : inner);
             }
             case toCaret:
                 // A control character, or a name after the caret: no number.
@@ -513,11 +516,14 @@ private:
     }
 
     // What may follow an operand as a selector: a call's or an index's
-    // brackets, a member, a dereference. Whether any did.
-    bool Tail() {
-        bool selected = false;
+    // brackets, a member, a dereference. None, or a call's arguments alone,
+    // or anything else.
+    enum class TTail : std::uint8_t { None, Call, Other };
+    TTail Tail() {
+        TTail selected = TTail::None;
         while (!AtEnd()) {
-            switch (ctx.CurrToken()) {
+            const TToken token = ctx.CurrToken();
+            switch (token) {
             case toLeftPar:
             case toLeftBrack:
                 List();
@@ -525,7 +531,10 @@ private:
             case toDot:
                 FValue.AddGlued(".");
                 Take();
-                if (!AtEnd() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sNone) Designator();
+                if (!AtEnd() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sNone) {
+                    bool function = false;
+                    Designator(function);
+                }
                 break;
             case toCaret:
                 Caret();
@@ -533,7 +542,7 @@ private:
             default:
                 return selected;
             }
-            selected = true;
+            selected = selected == TTail::None && token == toLeftPar ? TTail::Call : TTail::Other;
         }
         return selected;
     }
@@ -585,7 +594,7 @@ private:
 
     // A name with what the designator reads after it; its value is a named
     // constant's, or a typecast's type.
-    TConstValue Designator() {
+    TConstValue Designator(bool& Function) {
         const std::string written = ctx.CurrTokenString();
         const int startIndex = P.FStatementBuf->CurrIndex();
         // In a typed constant a name before ":" is a field of a record
@@ -620,7 +629,8 @@ private:
         if (found->IsExactlyType()) return TConstValue::Typed(static_cast<TPascalType*>(found));
         // A function the compiler computes of an integer type (SizeOf(T),
         // Length(S)): of that type, its value not known here.
-        if (found->IsAnyFunction())
+        Function = found->IsAnyFunction();
+        if (Function)
             if (const TPascalVariable* result = static_cast<TPascalFunction*>(found)->ResultVar();
                 result != nullptr && result->PasType() != nullptr && IsIntegerKind(result->PasType()->PasTypeKind()))
                 return TConstValue::Typed(result->PasType());

@@ -1,8 +1,8 @@
 // The type of an untyped constant is that of its value as the compiler
 // computes it: literal arithmetic and untyped constants named are of the
 // smallest integer type that holds the value, a typed operand (a typecast, a
-// constant of a type) gives the result its type, and a part not known leaves
-// the type unknown. A class's or a record's own constants are found inside
+// constant of a type, a function of an integer type the compiler computes)
+// gives the result its type, and a part not known leaves the type unknown. A class's or a record's own constants are found inside
 // its declaration: in later constants, array bounds, default values of
 // parameters and property index specifiers. Run end to end, the export kept.
 
@@ -31,6 +31,7 @@ const
   Quotient = Small / 4;
   Bytes = Byte(1) + 1;
   Parenthesised = (Small);
+  Bits = SizeOf(Small) * 8;
 
 type
   TKind = (kA, kB);
@@ -119,6 +120,7 @@ TEST_F(ConstantValueTypes, TheTypeIsTheComputedValues) {
         {"Quotient", "Float"},
         {"Bytes", "Integer"},
         {"Parenthesised", "Signed 8-bit Integer"},
+        {"Bits", "Integer"},
         {"MaxLen", "Signed 16-bit Integer"},
         {"PointBytes", "Signed 8-bit Integer"},
         {"KeySize", "Signed 8-bit Integer"},
