@@ -508,7 +508,7 @@ class Site:
     def index_constants(self):
         """The untyped constants with a page, their values' texts, and where
         each is declared: the pages of its crumbs, the module first."""
-        self.const_texts, self.const_chains, self.const_by_owner, self.const_by_name = {}, {}, {}, {}
+        self.const_texts, self.const_chains, self.const_by_owner, self.const_links = {}, {}, {}, {}
         self.const_values = {}
         for f, (kind, name, main) in self.pages.items():
             if kind != "Constant":
@@ -524,21 +524,24 @@ class Site:
             self.const_texts[f] = m.group(2).rstrip(";")
             self.const_chains[f] = steps
             self.const_by_owner[(steps[-1], short)] = f
-            if len(steps) == 1:
-                self.const_by_name.setdefault(short, []).append(f)
+            d = DECL.search(main)
+            self.const_links[f] = {text_of(n).strip().lower(): local_target(h)
+                                   for h, n in re.findall(r'<a href="?([^" >]+)"?[^>]*>(.*?)</a>', d.group(1) if d else "")}
 
     def named_constant(self, f, name):
-        """The constant a name in f's value means: one of an owner of f's
-        (the innermost first), else the one constant of a module so named."""
+        """The constant a name in f's value means: the page its declaration
+        links the name to, else one of an owner of f's (the innermost
+        first), where the site left it unbound."""
         if "." in name:
             return None
         short = name.lstrip("&").lower()
+        if short in self.const_links[f]:
+            return self.const_links[f][short]
         for step in reversed(self.const_chains[f]):
             g = self.const_by_owner.get((step, short))
             if g is not None and g != f:
                 return g
-        found = self.const_by_name.get(short, [])
-        return found[0] if len(found) == 1 and found[0] != f else None
+        return None
 
     def value_of_constant(self, f, depth=0):
         if f in self.const_values:
