@@ -270,12 +270,10 @@ public:
         return false;
     }
     void Nest() { P.CheckNestingRoom(); }
-    TConstValue Prefixed(TConstOp Op, const TConstValue& V, TMark) {
-        return TConstValue::Prefixed(Op, V, FPromoted);
-    }
+    TConstValue Prefixed(TConstOp Op, const TConstValue& V, TMark) { return TConstValue::Prefixed(Op, V, FTypes); }
     TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, TMark) {
         FCompound = true;
-        return TConstValue::Combine(Op, L, R, FPromoted);
+        return TConstValue::Combine(Op, L, R, FTypes);
     }
 
     // The words of a conditional value, written as met; the value is of
@@ -515,36 +513,23 @@ private:
         return TConstValue::Unknown();
     }
 
-    // What may follow an operand as a selector: a call's or an index's
-    // brackets, a member, a dereference. None, or a call's arguments alone,
-    // or anything else.
-    enum class TTail : std::uint8_t { None, Call, Other };
-    TTail Tail() {
-        TTail selected = TTail::None;
-        while (!AtEnd()) {
-            const TToken token = ctx.CurrToken();
-            switch (token) {
-            case toLeftPar:
-            case toLeftBrack:
-                List();
-                break;
-            case toDot:
-                FValue.AddGlued(".");
-                Take();
-                if (!AtEnd() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sNone) {
-                    bool function = false;
-                    Designator(function);
-                }
-                break;
-            case toCaret:
-                Caret();
-                break;
-            default:
-                return selected;
-            }
-            selected = selected == TTail::None && token == toLeftPar ? TTail::Call : TTail::Other;
-        }
-        return selected;
+    // What may follow an operand as a selector, read as every reader of
+    // expressions reads it.
+    using TTail = TSelectors;
+    TTail Tail() { return ReadSelectors(*this, ctx); }
+    friend class TTokenReading;
+    bool Brackets() {
+        List();
+        return true;
+    }
+    void Dereference() { Caret(); }
+    void Dot() {
+        FValue.AddGlued(".");
+        Take();
+    }
+    void MemberName() {
+        bool function = false;
+        Designator(function);
     }
 
     bool StartsOperand() const {
@@ -731,8 +716,8 @@ private:
     bool FJoined = false;
     // An integer literal gave the constant its kind.
     bool FKindOfLiteral = false;
-    // The type integer arithmetic of narrower types makes.
-    TPascalType* const FPromoted = BasicType(P.FRun, btInteger);
+    // The types integer arithmetic makes of narrower or mixed ones.
+    const TConstTypes FTypes{BasicType(P.FRun, btInteger), BasicType(P.FRun, btInt64), BasicType(P.FRun, btUInt64)};
     TRangeSteering FRange;
 };
 

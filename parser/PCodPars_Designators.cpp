@@ -183,7 +183,7 @@ TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
             const bool afterDot = ctx.PrevToken() == toDot;
-            if (kind != sNone && !(afterDot && AtLeast(TCompilerVersion::D8NET))) {
+            if (kind != sNone) {
                 if (ctx.AnyTypecast() && EndsTypecastExpression(kind)) ctx.TypecastIsExpression();
                 if (st.Resolving && st.Result == nullptr) resolve();
                 if (kind != sDo && kind != sOf) ctx.PopSteer();

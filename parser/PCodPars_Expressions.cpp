@@ -204,21 +204,20 @@ private:
     // A call's or an index's brackets after an operand, a dereference, a
     // member after a dot.
     bool Tail() {
-        while (!AtEnd()) {
-            const TToken token = ctx.CurrToken();
-            if ((token == toLeftPar || token == toLeftBrack) && FAfterOperand) {
-                FStep();
-            } else if (token == toCaret) {
-                FStep();
-            } else if (token == toDot) {
-                FStep();
-                if (!AtEnd() && ctx.CurrToken() == toSymbol) FStep();
-            } else {
-                break;
-            }
-        }
+        ReadSelectors(*this, ctx);
         return true;
     }
+    // The shared reading's steps: the step does what each token does; a
+    // bracket selects only right after an operand.
+    friend class TTokenReading;
+    bool Brackets() {
+        if (!FAfterOperand) return false;
+        FStep();
+        return true;
+    }
+    void Dereference() { FStep(); }
+    void Dot() { FStep(); }
+    void MemberName() { FStep(); }
 
     TAbstractParser& FParser;
     TParserContext& ctx;
@@ -536,7 +535,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         switch (token) {
         case toSymbol: {
             const TCodeKind kind = ctx.CurrKeyword();
-            if (kind == sNone || ctx.PrevToken() == toDot) {
+            if (kind == sNone) {
                 operand(upperBound);
                 break;
             }

@@ -182,7 +182,7 @@ bool TCodeParser::ReadStatement(TLoc& EndLoc) {
 
         bool designator = false;
         if (token == toSymbol) {
-            const TCodeKind keyword = ctx.PrevToken() == toDot ? sNone : ctx.CurrKeyword();
+            const TCodeKind keyword = ctx.CurrKeyword();
             TToken next = toNone;
             switch (keyword) {
             case sNone:

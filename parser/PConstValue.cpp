@@ -27,9 +27,17 @@ int IntegerRank(TPascalKindOfType Kind) {
 int RankOf(const TPascalType* Type) { return Type != nullptr ? IntegerRank(Type->PasTypeKind()) : 0; }
 
 // An integer type as arithmetic has it: below 32 bits an Integer.
-TConstValue Computed(TPascalType* Type, TPascalType* Promoted) {
-    if (RankOf(Type) < IntegerRank(ktInt32) && Promoted != nullptr) return TConstValue::Typed(Promoted);
+TConstValue Computed(TPascalType* Type, const TConstTypes& Types) {
+    if (RankOf(Type) < IntegerRank(ktInt32) && Types.Integer != nullptr) return TConstValue::Typed(Types.Integer);
     return TConstValue::Typed(Type);
+}
+
+// Whether an integer kind's values include Value.
+bool Holds(TPascalKindOfType Kind, __int128 Value) {
+    const TPascalKindOfType smallest = TConstValue::KindOfInteger(Value);
+    if (smallest == ktUnknown || IntegerRank(Kind) == 0) return false;
+    const bool unsignedKind = IntegerRank(Kind) % 2 == 0;
+    return !(Value < 0 && unsignedKind) && IntegerRank(Kind) >= IntegerRank(smallest);
 }
 
 bool TakesReals(TConstOp Op) {
@@ -126,7 +134,7 @@ TPascalKindOfType TConstValue::KindOfInteger(__int128 Value) {
     return ktUnknown;
 }
 
-TConstValue TConstValue::Prefixed(TConstOp Op, const TConstValue& V, TPascalType* Promoted) {
+TConstValue TConstValue::Prefixed(TConstOp Op, const TConstValue& V, const TConstTypes& Types) {
     if (Op == TConstOp::Address) return Unknown();
     switch (V.FForm) {
     case TForm::Integer:
@@ -136,13 +144,13 @@ TConstValue TConstValue::Prefixed(TConstOp Op, const TConstValue& V, TPascalType
     case TForm::Real:
         return Op == TConstOp::Not ? Unknown() : V;
     case TForm::Typed:
-        return RankOf(V.FType) != 0 ? Computed(V.FType, Promoted) : Unknown();
+        return RankOf(V.FType) != 0 ? Computed(V.FType, Types) : Unknown();
     default:
         return Unknown();
     }
 }
 
-TConstValue TConstValue::Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, TPascalType* Promoted) {
+TConstValue TConstValue::Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, const TConstTypes& Types) {
     if (Op == TConstOp::Other) return Unknown();
     const bool lTyped = L.FForm == TForm::Typed, rTyped = R.FForm == TForm::Typed;
     if (lTyped || rTyped) {
@@ -155,7 +163,15 @@ TConstValue TConstValue::Combine(TConstOp Op, const TConstValue& L, const TConst
         }
         if (Op == TConstOp::Divide) return Real();
         TPascalType* wider = !rTyped || (lTyped && RankOf(L.FType) >= RankOf(R.FType)) ? L.FType : R.FType;
-        return Computed(wider, Promoted);
+        const TConstValue typed = Computed(wider, Types);
+        // An untyped value the typed operand's type cannot hold widens the
+        // result to the 64-bit type that can (IOC_IN or SizeOf(T) with
+        // IOC_IN = $80000000).
+        const TConstValue& untyped = lTyped ? R : L;
+        if (lTyped && rTyped) return typed;
+        if (Holds(typed.FType->PasTypeKind(), untyped.FInt)) return typed;
+        TPascalType* wide = Holds(ktInt64, untyped.FInt) ? Types.Int64 : Types.UInt64;
+        return wide != nullptr ? TConstValue::Typed(wide) : Unknown();
     }
     if (!IsNumber(L) || !IsNumber(R)) return Unknown();
     if (L.FForm == TForm::Real || R.FForm == TForm::Real || Op == TConstOp::Divide) {

@@ -17,6 +17,14 @@ namespace orl {
 
 class TPascalType;
 
+// The run's types a computation may give: an Integer for types below 32
+// bits, the 64-bit types for an untyped operand a typed one cannot hold.
+struct TConstTypes {
+    TPascalType* Integer = nullptr;
+    TPascalType* Int64 = nullptr;
+    TPascalType* UInt64 = nullptr;
+};
+
 // The operators of a constant expression, as the climb takes them.
 enum class TConstOp : std::uint8_t {
     None, Plus, Minus, Not, Address,                   // prefixes (Plus, Minus binary too)
@@ -34,7 +42,7 @@ public:
     // Integers beyond the 64-bit types' range are nothing known.
     static TConstValue Integer(__int128 Value);
     // A value of Type; one of an integer type of fewer than 32 bits computes
-    // as an Integer (Promoted gives that type).
+    // as an Integer.
     static TConstValue Typed(TPascalType* Type) {
         TConstValue v(TForm::Typed);
         v.FType = Type;
@@ -49,10 +57,8 @@ public:
     __int128 Int() const { return FInt; }
     TPascalType* Type() const { return FType; }
 
-    // Promoted: the type an integer type below 32 bits computes as (the
-    // run's Integer).
-    static TConstValue Prefixed(TConstOp Op, const TConstValue& V, TPascalType* Promoted);
-    static TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, TPascalType* Promoted);
+    static TConstValue Prefixed(TConstOp Op, const TConstValue& V, const TConstTypes& Types);
+    static TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, const TConstTypes& Types);
 
     // The smallest integer kind that holds Value, the signed one of each
     // width first; ktUnknown beyond the 64-bit types.

@@ -102,11 +102,11 @@ private:
     TToken FLast = toNone;  // the token taken last
     TCodeKind FLastKeyword = sNone;
 
-    // The next token; a reserved word after a dot is a name.
+    // The next token; the buffer gives a reserved word after a dot as a name.
     TToken Peek() {
         const std::string& text = FBuf.PeekNext(FToken);
         FBuf.PeekNextKeywordToken(FToken, FKeyword);
-        if (FToken != toSymbol || FLast == toDot || (!text.empty() && text[0] == '&')) FKeyword = sNone;
+        if (FToken != toSymbol || (!text.empty() && text[0] == '&')) FKeyword = sNone;
         return FToken;
     }
     void Take() {

@@ -4,6 +4,7 @@
 // compute a value, so a part's value is only whether anything was read, and
 // joining parts adds nothing.
 
+#include <cstdint>
 #include <utility>
 
 #include "parser/PAbsPars.h"
@@ -26,6 +27,40 @@ public:
     void Unnest() {}
 
 protected:
+    // The selectors after an operand, the one reading of them that every
+    // reader of expressions shares: a call's or an index's brackets, a
+    // dereference, a member after a dot (a reserved word too: the statement
+    // buffer gives one after a dot as a name). The reader does what each
+    // does: Brackets() (false where brackets select nothing here: they end
+    // the operand), Dereference(), Dot(), then MemberName() where a name
+    // follows; AtEnd() says where the expression ended. What was read: no
+    // selector, one call's arguments alone, or any other.
+    enum class TSelectors : std::uint8_t { None, Call, Other };
+    template <class TReader>
+    static TSelectors ReadSelectors(TReader& Reader, const TParserContext& Ctx) {
+        TSelectors read = TSelectors::None;
+        while (!Reader.AtEnd()) {
+            const TToken token = Ctx.CurrToken();
+            switch (token) {
+            case toLeftPar:
+            case toLeftBrack:
+                if (!Reader.Brackets()) return read;
+                break;
+            case toCaret:
+                Reader.Dereference();
+                break;
+            case toDot:
+                Reader.Dot();
+                if (!Reader.AtEnd() && Ctx.CurrToken() == toSymbol && Ctx.CurrKeyword() == sNone) Reader.MemberName();
+                break;
+            default:
+                return read;
+            }
+            read = read == TSelectors::None && token == toLeftPar ? TSelectors::Call : TSelectors::Other;
+        }
+        return read;
+    }
+
     // "if C then A else B" where an operand stands (from Delphi 13 on), its
     // "if" at hand: the condition and the first value each up to the word
     // after it, the second value as far as the expression around it goes,

@@ -16,6 +16,12 @@
 
 namespace orl {
 
+// A reserved word right after a dot is a name: a member's or a unit's
+// (TFoo.Type, Rec.Begin, System.String), for every target. The one rule of
+// it: the statement buffer gives every reader of the code's tokens such a
+// word without its kind.
+constexpr TCodeKind KeywordAfter(TToken Previous, TCodeKind Keyword) { return Previous == toDot ? sNone : Keyword; }
+
 // The four reserved-word recognisers, one per dialect. Each answers whether the
 // word is reserved in that dialect and gives its kind.
 bool IsReservedWordBP7(std::string_view Word, TCodeKind& Kind);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/GString.h"
+#include "source/PKeyword.h"
 #include "source/PSourceRun.h"
 
 namespace orl {
@@ -76,6 +77,8 @@ void TStatementBuf::Fill() {
         const int i = FNumLoaded;
         if (i == static_cast<int>(FTokens.size())) GrowSlots();
         FTokenizer->NextToken(FTokens[i], FKeywords[i], FStrings[i]);
+        FKeywords[i] = KeywordAfter(FLastLoaded, FKeywords[i]);
+        FLastLoaded = FTokens[i];
         FLinePos[i] = FTokenizer->LinePos();
         FSourceLine[i] = FTokenizer->SourceLine();
         ++FNumLoaded;
@@ -214,6 +217,8 @@ TStatementBuf::TMark TStatementBuf::Mark() const {
 
 void TStatementBuf::Rewind(const TMark& At) {
     FTokenizer->Seek(At.Text);
+    // A statement begins after a separator, never after a dot.
+    FLastLoaded = toNone;
     if (At.AtFillEnd) {
         FNumLoaded = FNumRemaining = 0;
         FCurrIndex = -1;
@@ -254,13 +259,14 @@ bool TStatementBuf::BlockEndIsFollowedByDot() {
     for (int i = std::max(FCurrIndex, 0); i < FNumLoaded; ++i)
         if (const int r = step(FTokens[static_cast<size_t>(i)], FKeywords[static_cast<size_t>(i)])) return r > 0;
     const TAnsiTokenizer::TPosition start = FTokenizer->Position();
-    TToken token = toNone;
+    TToken token = FLastLoaded;
     TCodeKind keyword = sNone;
     std::string text;
     int r = 0;
     while (r == 0) {
+        const TToken previous = token;
         FTokenizer->NextToken(token, keyword, text);
-        r = step(token, keyword);
+        r = step(token, KeywordAfter(previous, keyword));
     }
     FTokenizer->Seek(start);
     return r > 0;
@@ -276,6 +282,7 @@ bool TStatementBuf::GotoImplementation() {
         // before it cannot equal it (it would hold the keyword too), so no
         // repeat is missed by leaving it out.
         FTokenizer->Seek(FImplMark.Start);
+        FLastLoaded = toNone;
         Fill();
         FPrevNumLoaded = 0;
         FCurrIndex = FImplMark.Index - 1;

@@ -54,6 +54,7 @@ public:
     // implementation still holds.
     void Clear(bool SameText = false) {
         FNumRemaining = FNumLoaded = 0;
+        FLastLoaded = toNone;
         FDuplicatesInPass = 0;
         if (!SameText) FImplMark = TImplementationMark{};
     }
@@ -184,6 +185,7 @@ private:
     TSourceRun* FRun;
     TStatement FTypeOfStatement = tsUnknown;
     TAnsiTokenizer::TPosition FFillStart;  // the tokenizer where the buffered statement began
+    TToken FLastLoaded = toNone;           // the token loaded last, of this statement or the one before
 
     // Slots grow with the longest statement seen (up to kCapacity): most
     // statements are short, and every module has a buffer of its own.

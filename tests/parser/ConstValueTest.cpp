@@ -65,13 +65,13 @@ TEST(ConstValue, LiteralArithmeticAndTheSmallestTypeOfItsValue) {
         {0xFFFFFFFFLL, TConstOp::Plus, 1, 0x100000000LL, ktInt64},
     };
     for (const auto& c : cases) {
-        const TConstValue v = TConstValue::Combine(c.Op, Int(c.L), Int(c.R), nullptr);
+        const TConstValue v = TConstValue::Combine(c.Op, Int(c.L), Int(c.R), TConstTypes{});
         ASSERT_EQ(v.Form(), TForm::Integer) << c.L << " op " << c.R;
         EXPECT_TRUE(v.Int() == Wide(c.Value)) << c.L << " op " << c.R;
         EXPECT_EQ(TConstValue::KindOfInteger(v.Int()), c.Kind) << c.L << " op " << c.R;
     }
     // 1 shl 63 is beyond Int64, within UInt64.
-    const TConstValue top = TConstValue::Combine(TConstOp::Shl, Int(1), Int(63), nullptr);
+    const TConstValue top = TConstValue::Combine(TConstOp::Shl, Int(1), Int(63), TConstTypes{});
     ASSERT_EQ(top.Form(), TForm::Integer);
     EXPECT_EQ(TConstValue::KindOfInteger(top.Int()), ktUInt64);
 }
@@ -86,29 +86,29 @@ TEST(ConstValue, WhatNoIntegerHoldsIsNothingKnown) {
         {-1, TConstOp::Shl, 2},   {-8, TConstOp::Shr, 1}, {1, TConstOp::Other, 2},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TConstValue::Combine(c.Op, Int(c.L), Int(c.R), nullptr).Form(), TForm::Unknown)
+        EXPECT_EQ(TConstValue::Combine(c.Op, Int(c.L), Int(c.R), TConstTypes{}).Form(), TForm::Unknown)
             << c.L << " op " << c.R;
-    const TConstValue big = TConstValue::Combine(TConstOp::Shl, Int(1), Int(62), nullptr);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, big, big, nullptr).Form(), TForm::Unknown);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, Int(1), TConstValue::Unknown(), nullptr).Form(), TForm::Unknown);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Nothing(), Int(1), nullptr).Form(), TForm::Unknown);
+    const TConstValue big = TConstValue::Combine(TConstOp::Shl, Int(1), Int(62), TConstTypes{});
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, big, big, TConstTypes{}).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, Int(1), TConstValue::Unknown(), TConstTypes{}).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Nothing(), Int(1), TConstTypes{}).Form(), TForm::Unknown);
 }
 
 TEST(ConstValue, AQuotientOrARealOperandIsAReal) {
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, Int(10), Int(4), nullptr).Form(), TForm::Real);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, TConstValue::Real(), Int(2), nullptr).Form(), TForm::Real);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::IntDiv, TConstValue::Real(), Int(2), nullptr).Form(), TForm::Unknown);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, Int(1), Int(0), nullptr).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, Int(10), Int(4), TConstTypes{}).Form(), TForm::Real);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, TConstValue::Real(), Int(2), TConstTypes{}).Form(), TForm::Real);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::IntDiv, TConstValue::Real(), Int(2), TConstTypes{}).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, Int(1), Int(0), TConstTypes{}).Form(), TForm::Unknown);
 }
 
 TEST(ConstValue, SignsAndNot) {
-    const TConstValue negated = TConstValue::Prefixed(TConstOp::Minus, Int(128), nullptr);
+    const TConstValue negated = TConstValue::Prefixed(TConstOp::Minus, Int(128), TConstTypes{});
     ASSERT_EQ(negated.Form(), TForm::Integer);
     EXPECT_EQ(TConstValue::KindOfInteger(negated.Int()), ktInt8);
-    const TConstValue inverted = TConstValue::Prefixed(TConstOp::Not, Int(0), nullptr);
+    const TConstValue inverted = TConstValue::Prefixed(TConstOp::Not, Int(0), TConstTypes{});
     ASSERT_EQ(inverted.Form(), TForm::Integer);
     EXPECT_TRUE(inverted.Int() == Wide(-1));
-    EXPECT_EQ(TConstValue::Prefixed(TConstOp::Address, Int(1), nullptr).Form(), TForm::Unknown);
+    EXPECT_EQ(TConstValue::Prefixed(TConstOp::Address, Int(1), TConstTypes{}).Form(), TForm::Unknown);
 }
 
 TEST(ConstValue, ATypedOperandGivesItsTypeToWhatItJoins) {
@@ -117,24 +117,36 @@ TEST(ConstValue, ATypedOperandGivesItsTypeToWhatItJoins) {
     integerType.SetPasTypeKind(ktInt32);
     byteType.SetPasTypeKind(ktUInt8);
     enumType.SetPasTypeKind(ktEnum);
+    TPascalType uint64Type;
+    uint64Type.SetPasTypeKind(ktUInt64);
+    const TConstTypes types{&integerType, &int64Type, &uint64Type};
     const TConstValue int64Value = TConstValue::Typed(&int64Type);
     // Int64(1) shl 47, 10 * SIZE_MB
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Shl, int64Value, Int(47), &integerType).Type(), &int64Type);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, Int(10), int64Value, &integerType).Type(), &int64Type);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Shl, int64Value, Int(47), types).Type(), &int64Type);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Times, Int(10), int64Value, types).Type(), &int64Type);
     // The wider of two typed operands.
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&integerType), int64Value, &integerType).Type(),
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&integerType), int64Value, types).Type(),
               &int64Type);
     // A Byte computes as an Integer.
-    const TConstValue bytes = TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&byteType), Int(1), &integerType);
+    const TConstValue bytes = TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&byteType), Int(1), types);
     ASSERT_EQ(bytes.Form(), TForm::Typed);
     EXPECT_EQ(bytes.Type(), &integerType);
-    EXPECT_EQ(TConstValue::Prefixed(TConstOp::Minus, TConstValue::Typed(&byteType), &integerType).Type(), &integerType);
+    EXPECT_EQ(TConstValue::Prefixed(TConstOp::Minus, TConstValue::Typed(&byteType), types).Type(), &integerType);
     // A quotient is a real; an enumeration's value takes no arithmetic.
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, int64Value, Int(2), &integerType).Form(), TForm::Real);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&enumType), Int(1), &integerType).Form(),
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Divide, int64Value, Int(2), types).Form(), TForm::Real);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, TConstValue::Typed(&enumType), Int(1), types).Form(),
               TForm::Unknown);
-    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, int64Value, TConstValue::Unknown(), &integerType).Form(),
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Plus, int64Value, TConstValue::Unknown(), types).Form(),
               TForm::Unknown);
+    // An untyped value the typed operand's type cannot hold widens it:
+    // IOC_IN or SizeOf(T), IOC_IN = $80000000.
+    const TConstValue integerValue = TConstValue::Typed(&integerType);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Or, Int(0x80000000LL), integerValue, types).Type(), &int64Type);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Or, Int(0x7FFFFFFF), integerValue, types).Type(), &integerType);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::Minus, integerValue, Int(-0x80000000LL), types).Type(), &integerType);
+    const TConstValue huge = TConstValue::OfIntegerLiteral("$FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(TConstValue::Combine(TConstOp::And, int64Value, huge, types).Type(), &uint64Type);
+    EXPECT_EQ(TConstValue::Combine(TConstOp::And, TConstValue::Typed(&byteType), Int(200), types).Type(), &integerType);
 }
 
 }  // namespace
