@@ -159,14 +159,27 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
         if (IsInclude) {
             ownText = std::make_shared<TLoadedText>();
             ownText->SetText(LoadTextFromFileRetrying(Path, &ownText->Encoding));
-            DescribeLines(*ownText, FRun.Compiler);
+            // A file past the cache's slots, read again, that reads as it did
+            // is the text held for it: each reading would otherwise stay with
+            // the module that made it.
+            if (TSharedText same = cache != nullptr ? cache->HeldAlike(Path, *ownText) : TSharedText()) {
+                ownText.reset();
+                text = std::move(same);
+            } else {
+                DescribeLines(*ownText, FRun.Compiler);
+            }
         } else {
             TSourceReadAhead* ahead = FRun.SourceReadAhead.Get();
             if (ahead != nullptr) ownText = ahead->Take(Path);
             if (!ownText) ownText = ReadModuleText(Path);
         }
-        text = ownText;
-        if (IsInclude && cache != nullptr) cache->AddText(Path, text);
+        if (ownText) {
+            text = ownText;
+            if (IsInclude && cache != nullptr) {
+                cache->AddText(Path, text);
+                cache->HoldReread(Path, text);
+            }
+        }
         if (keep) kept->Keep(Path, text);
     }
     const bool shared = IsInclude;

@@ -25,6 +25,13 @@
 //               before the include (each reaches it in a state of its own,
 //               so no unit takes another's pass over it): a chain of
 //               interface uses keeps every unit's parse open at once
+//   versions    200 and 400 units of ten lines, each including one settings
+//               file that includes a 2,000-line file of conditional defines
+//               and, each under an {$IFDEF} of a symbol never defined, 30
+//               small files of a 160-line comment header and one define (a
+//               file per compiler version, as large component libraries
+//               lay out their settings): more files than the include cache
+//               keeps, each read again at every inclusion
 //   absent      a program whose uses list names 12,800 and 51,200 units
 //               that are nowhere, per unit and between the two sizes
 // A library's lines are those of its project's main file and of every
@@ -154,6 +161,35 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
         }
         if (Shape != "chain") Lines += includeLines;
         main += "uses U" + std::to_string(units - 1) + ";\nbegin\n  P" + std::to_string(units - 1) + "(1);\nend.\n";
+    } else if (Shape == "versions") {
+        constexpr int versions = 30, defines = 2000, header = 160;
+        std::string top = "{$I Base.inc}\n";
+        for (int k = 0; k < versions; ++k) {
+            const std::string v = std::to_string(k);
+            top += "{$IFDEF NEVER_VER" + v + "}\n  {$I V" + v + ".inc}\n{$ENDIF}\n";
+            std::string inc = "{\n";
+            for (int j = 1; j + 1 < header; ++j)
+                inc += "  Settings of compiler version " + v + ", line " + std::to_string(j) + " of its notes.\n";
+            inc += "}\n{$DEFINE HAS_VER" + v + "}\n";
+            Write(Folder / ("V" + v + ".inc"), inc);
+            Lines += CountLines(inc);
+        }
+        std::string base;
+        for (int i = 0; i < defines; ++i)
+            base += "{$IFDEF SYM" + std::to_string(i) + "} {$DEFINE DEF" + std::to_string(i) + "} {$ENDIF}\n";
+        Write(Folder / "Top.inc", top);
+        Write(Folder / "Base.inc", base);
+        Lines += CountLines(top) + CountLines(base);
+        main += "uses\n";
+        for (long i = 0; i < N; ++i) {
+            const std::string u = std::to_string(i);
+            const std::string unit = "unit U" + u + ";\n{$I Top.inc}\ninterface\nprocedure P" + u +
+                                     ";\nimplementation\nprocedure P" + u + ";\nbegin\nend;\n\nend.\n";
+            Write(Folder / ("U" + u + ".pas"), unit);
+            Lines += CountLines(unit);
+            main += "  U" + u + (i + 1 < N ? ",\n" : ";\n");
+        }
+        main += "begin\nend.\n";
     } else if (Shape == "absent") {
         main += "uses\n";
         for (long i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
@@ -323,7 +359,7 @@ int main(int argc, char** argv) {
     long n = 200000;
     std::vector<std::string> shapes, libraries;
     const std::vector<std::string> all = {"statements", "branches", "overloads", "variables",
-                                          "line",       "units",    "includes",  "absent"};
+                                          "line",       "units",    "includes",  "versions", "absent"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lines" && i + 1 < argc) {
@@ -339,7 +375,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_memory_per_line [--lines N] [--no-limit] [--program ORLCMD] [--library P.orp ...] "
-                         "[statements|branches|overloads|variables|line|units|includes|absent ...]\n");
+                         "[statements|branches|overloads|variables|line|units|includes|versions|absent ...]\n");
             return 2;
         }
     }
@@ -380,6 +416,16 @@ int main(int argc, char** argv) {
                 const std::string name = shape == "includes" ? "800 units, each an include"
                                          : shape == "chain"  ? "800 units, no include"
                                                              : "800 units, own states";
+                Check(name, f);
+                PrintRow(name, lines, f, baseKB);
+            }
+            continue;
+        }
+        if (s == "versions") {
+            for (const long units : {200L, 400L}) {
+                long lines = 0;
+                const std::string name = std::to_string(units) + " units, 32 includes";
+                const TFigures f = RunConsole(MakeProject(s, units, root / s, lines), home);
                 Check(name, f);
                 PrintRow(name, lines, f, baseKB);
             }

@@ -83,11 +83,27 @@ void TIncludeFileCache::AddText(const std::string& Path, TSharedText Text) {
     for (int i = 0; i < kSlots; ++i) {
         if (FPaths[i].empty()) {
             FPaths[i] = Path;
+            FHeld.insert(Text.get());
             FTexts[i] = std::move(Text);
             return;
         }
         if (FPaths[i] == Path) return;
     }
+}
+
+TSharedText TIncludeFileCache::HeldAlike(const std::string& Path, const TLoadedText& Fresh) const {
+    const auto it = FRereads.find(Path);
+    return it != FRereads.end() && it->second->SameTextAs(Fresh) ? it->second : TSharedText();
+}
+
+void TIncludeFileCache::HoldReread(const std::string& Path, TSharedText Text) {
+    if (Path.empty() || !Text || IsCached(Path)) return;
+    TSharedText& held = FRereads[Path];
+    if (held == Text) return;
+    // A text modules point into stays held: its passes and lexis are keyed by it.
+    if (held) FFormerRereads.push_back(std::move(held));
+    FHeld.insert(Text.get());
+    held = std::move(Text);
 }
 
 const TStringList* TIncludeFileCache::GetList(const std::string& Path, TEncoding& Encoding) const {
@@ -143,11 +159,7 @@ TTextLexis* TIncludeFileCache::Lexis(const TLoadedText* Text, std::size_t Lines,
     return lexis->Signature == Signature && lexis->Lines.size() == Lines ? lexis.get() : nullptr;
 }
 
-bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const {
-    for (const TSharedText& t : FTexts)
-        if (t && t.get() == Text) return true;
-    return false;
-}
+bool TIncludeFileCache::HoldsText(const TLoadedText* Text) const { return Text != nullptr && FHeld.count(Text) > 0; }
 
 void TIncludeFileCache::AddPass(TSharedIncludePass Pass) {
     if (!Pass || !HoldsText(Pass->Text.get())) return;

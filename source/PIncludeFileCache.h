@@ -48,6 +48,8 @@ struct TLoadedText {
     // The lines, before and after ReleaseLineIndex.
     std::size_t LineCount() const { return Lines.empty() ? FLineStarts.size() : Lines.size(); }
     std::string_view LineAt(std::size_t Index) const;
+    // Whether Other holds the same text in the same encoding.
+    bool SameTextAs(const TLoadedText& Other) const { return Encoding == Other.Encoding && FText == Other.FText; }
     // Whether View is a part of the text, not empty.
     bool Holds(std::string_view View) const {
         const std::less<const char*> before;
@@ -230,6 +232,15 @@ public:
     // all slots taken nothing is stored.
     void AddText(const std::string& Path, TSharedText Text);
 
+    // A file past the slots is read again at each inclusion, but its text is
+    // held once: HeldAlike gives the text held for Path when Fresh reads the
+    // same (nil when none is held, or the file now reads otherwise), and
+    // HoldReread holds Text as Path's from then on. Every module including
+    // the file then points into one text, and its line passes, lexis and
+    // comments are shared as those of a slot's text are.
+    TSharedText HeldAlike(const std::string& Path, const TLoadedText& Fresh) const;
+    void HoldReread(const std::string& Path, TSharedText Text);
+
     // The cached lines of Path and their encoding; nullptr when not cached.
     // The list stays the cache's.
     const TStringList* GetList(const std::string& Path, TEncoding& Encoding) const;
@@ -267,7 +278,7 @@ public:
     const std::vector<TSharedIncludePass>* Passes(const TLoadedText* Text, int FileLine) const;
     // Whether a pass over that stretch is worth recording.
     bool WantsPass(const TLoadedText* Text, int FileLine) const;
-    // Whether Text is the text of a slot: only those are met again.
+    // Whether Text is a slot's or a held text: only those are met again.
     bool HoldsText(const TLoadedText* Text) const;
     void AddPass(TSharedIncludePass Pass);
     // An outcome of the line pass over a stretch of a held text (a pass
@@ -298,6 +309,11 @@ private:
     // A slot's lines as a list, made when first asked for.
     mutable std::array<std::unique_ptr<TStringList>, kSlots> FLists;
     std::array<std::string, kSlots> FPaths;  // empty = free slot
+    // The texts of files past the slots, by path, and every text held (the
+    // slots' too): one a file's distinct reading, kept for the run.
+    std::unordered_map<std::string, TSharedText> FRereads;
+    std::vector<TSharedText> FFormerRereads;
+    std::unordered_set<const TLoadedText*> FHeld;
     std::unordered_map<std::string, std::string> FSpellings;
     TListedFolders FFolders;
     // A search folder as given -> its listing; nullptr: asked the long way.

@@ -11,6 +11,7 @@
 
 #include "analysis/PManager.h"
 #include "analysis/PSrcMod.h"
+#include "source/PIncludeFileCache.h"
 #include "tests/analysis/DriverTestSupport.h"
 #include "tests/foundation/TempFolder.h"
 
@@ -190,6 +191,68 @@ TEST(IncludeStretchReuse, ParseDataReleasedPerModuleLeavesWhatTheRunReads) {
     EXPECT_NE(SiteView(*released.Module("UFirst")), SiteView(*released.Module("USecond")));
     released.Handler->ReleaseParseData();
     for (const char* unit : units) EXPECT_EQ(SiteView(*released.Module(unit)), SiteView(*kept.Module(unit))) << unit;
+}
+
+// A settings file that includes a file per compiler version, more files than
+// the include cache keeps: each past the cache is read again at each
+// inclusion, and the units that read it alike point into one text, its lines
+// and its comments, not into a reading of their own; each unit's lines are
+// those it gets alone.
+TEST(IncludeStretchReuse, FilesPastTheCacheAreOneTextForEveryUnit) {
+    TempFolder dir;
+    constexpr int kFiles = TIncludeFileCache::kSlots + 4;
+    std::string top = "{$I Base.inc}\n";
+    for (int k = 0; k < kFiles; ++k) {
+        top += "{$IFDEF VER" + std::to_string(k) + "} {$I V" + std::to_string(k) + ".inc} {$ENDIF}\n";
+        dir.Write("V" + std::to_string(k) + ".inc", "{ version " + std::to_string(k) +
+                                                        " settings\n  over two lines }\n  v" + std::to_string(k) +
+                                                        " = 0;\n{$DEFINE HAS_V" + std::to_string(k) + "}\n");
+    }
+    dir.Write("Top.inc", top);
+    // The settings of the last two versions are taken, those of the others
+    // left out (their files are read all the same).
+    dir.Write("Base.inc", "{$DEFINE VER" + std::to_string(kFiles - 2) + "} {$DEFINE VER" +
+                              std::to_string(kFiles - 1) + "}\n");
+    const char* units[] = {"UOne", "UTwo", "UThree"};
+    for (const char* unit : units)
+        dir.Write(std::string(unit) + ".pas", std::string("unit ") + unit +
+                                                  ";\ninterface\nconst\n{$I Top.inc}\n  c0 = 0;\nimplementation\nend.\n");
+    dir.Write("Main.dpr", "program Main;\nuses\n  UOne, UTwo, UThree;\nbegin\nend.\n");
+
+    TDriverRun all((dir.Path() / "Main.dpr").string());
+    ASSERT_TRUE(all.Run()) << all.Error;
+    for (const char* unit : units) {
+        SCOPED_TRACE(unit);
+        dir.Write(std::string("Only") + unit + ".dpr",
+                  std::string("program Only") + unit + ";\nuses\n  " + unit + ";\nbegin\nend.\n");
+        TDriverRun alone((dir.Path() / (std::string("Only") + unit + ".dpr")).string());
+        ASSERT_TRUE(alone.Run()) << alone.Error;
+        ASSERT_NE(all.Module(unit), nullptr);
+        EXPECT_EQ(DumpLines(*all.Module(unit)), DumpLines(*alone.Module(unit)));
+    }
+    // The last version file is past the cache. Its files are counted as the
+    // unit loads them: the unit's own, Top.inc, Base.inc, then V0, V1 ...
+    const int last = 3 + kFiles - 1;
+    const TSourceModule& one = *all.Module("UOne");
+    const TSourceModule& two = *all.Module("UTwo");
+    const TSourceModule& three = *all.Module("UThree");
+    const int inOne = LineOf(one, last, 2), inTwo = LineOf(two, last, 2), inThree = LineOf(three, last, 2);
+    ASSERT_GE(inOne, 0);
+    ASSERT_GE(inTwo, 0);
+    ASSERT_GE(inThree, 0);
+    EXPECT_EQ(one.CodeLines().LineView(inOne), "  v" + std::to_string(kFiles - 1) + " = 0;");
+    EXPECT_EQ(one.CodeLines().LineView(inOne).data(), two.CodeLines().LineView(inTwo).data());
+    EXPECT_EQ(one.CodeLines().LineView(inOne).data(), three.CodeLines().LineView(inThree).data());
+    // The comment over two lines is one text too.
+    auto headerOf = [&](const TSourceModule& M) {
+        const int first = LineOf(M, last, 0);
+        for (const TCodeComment& c : M.CodeLines().Comments())
+            if (c.Line == first) return c.Text;
+        return std::string_view();
+    };
+    ASSERT_FALSE(headerOf(one).empty());
+    EXPECT_EQ(headerOf(one).data(), headerOf(two).data());
+    EXPECT_EQ(headerOf(one).data(), headerOf(three).data());
 }
 
 }  // namespace

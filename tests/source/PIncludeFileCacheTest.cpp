@@ -72,6 +72,40 @@ TEST(IncludeFileCache, SharesOneTextPerFile) {
     EXPECT_EQ(cache.GetText("/eleventh"), nullptr);
 }
 
+// A file past the slots is read at each inclusion; a reading that is the
+// same as the one held is that text, one that differs is held from then on,
+// and both stay texts the cache holds (their passes are keyed by them).
+TEST(IncludeFileCache, HoldsOneTextPerReadingOfAFilePastTheSlots) {
+    TIncludeFileCache cache;
+    for (int i = 0; i < TIncludeFileCache::kSlots; ++i)
+        cache.AddText("/f" + std::to_string(i), std::make_shared<TLoadedText>());
+    auto reading = [](const std::string& Text, TEncoding E) {
+        auto t = std::make_shared<TLoadedText>();
+        t->SetText(Text);
+        t->Encoding = E;
+        return t;
+    };
+    const auto first = reading("{$DEFINE A}\n", TEncoding::Ansi);
+    EXPECT_EQ(cache.HeldAlike("/late.inc", *first), nullptr);
+    cache.HoldReread("/late.inc", first);
+    EXPECT_FALSE(cache.IsCached("/late.inc"));  // the slots stay as they are
+    EXPECT_EQ(cache.GetText("/late.inc"), nullptr);
+    EXPECT_TRUE(cache.HoldsText(first.get()));
+    EXPECT_EQ(cache.HeldAlike("/late.inc", *reading("{$DEFINE A}\n", TEncoding::Ansi)).get(), first.get());
+    // Another text, or the same bytes in another encoding, or another path.
+    EXPECT_EQ(cache.HeldAlike("/late.inc", *reading("{$DEFINE B}\n", TEncoding::Ansi)), nullptr);
+    EXPECT_EQ(cache.HeldAlike("/late.inc", *reading("{$DEFINE A}\n", TEncoding::Utf8)), nullptr);
+    EXPECT_EQ(cache.HeldAlike("/Late.inc", *first), nullptr);
+    const auto changed = reading("{$DEFINE B}\n", TEncoding::Ansi);
+    cache.HoldReread("/late.inc", changed);
+    EXPECT_EQ(cache.HeldAlike("/late.inc", *reading("{$DEFINE B}\n", TEncoding::Ansi)).get(), changed.get());
+    EXPECT_TRUE(cache.HoldsText(first.get()));
+    EXPECT_TRUE(cache.HoldsText(changed.get()));
+    // A slot's path is never held apart.
+    cache.HoldReread("/f0", reading("x\n", TEncoding::Ansi));
+    EXPECT_EQ(cache.HeldAlike("/f0", *reading("x\n", TEncoding::Ansi)), nullptr);
+}
+
 // The run's answer is the file system's: a path in another letter case, a
 // folder, a missing file and a Windows path, each asked twice.
 // Released, a text's lines are those it was split into, whatever the
