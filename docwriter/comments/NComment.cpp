@@ -1,6 +1,8 @@
 #include "docwriter/comments/NComment.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 
 #include "analysis/PSrcMod.h"
 #include "analysis/PUtilSub_Queries.h"
@@ -141,11 +143,19 @@ bool IsTypeMarker(std::string_view line, const TAbsElement* elem, const TIdList&
     // A name written as a type's ("{ TOuter.TInner }", "{ TList<T> }") is
     // one even where the type was renamed since.
     if (AllPartsTypeShaped(line)) return true;
+    // Pascal names ignore case, and a generic type's marker may name it
+    // without its parameters: "{ TxArray }" above the methods of TXArray<T>.
+    const auto plain = [](std::string_view n) { return n.substr(0, n.find('<')); };
     std::string scratch;
     const TAbsSubprog* sub = ElemCast<TAbsSubprog>(elem);
-    if (sub != nullptr && sub->Owner() != nullptr && SameTextAscii(sub->Owner()->NameView(scratch), name)) return true;
-    const TAbsElement* type =
-        elem != nullptr && elem->Run() != nullptr ? types.FindByNameKey(elem->Run()->StringTable(), name) : nullptr;
+    if (sub != nullptr && sub->Owner() != nullptr &&
+        SameTextAscii(plain(sub->Owner()->NameView(scratch)), plain(name)))
+        return true;
+    if (elem == nullptr || elem->Run() == nullptr) return false;
+    const TAbsElement* type = types.FindByNameKey(elem->Run()->StringTable(), name);
+    // A generic type is keyed by its count of parameters (TList<1>).
+    for (int count = 1; type == nullptr && count <= 4 && name.find('<') == std::string::npos; ++count)
+        type = types.FindByNameKey(elem->Run()->StringTable(), name + '<' + std::to_string(count) + '>');
     return type != nullptr && type->IsExactlyType();
 }
 
@@ -163,27 +173,42 @@ void DropTypeMarkers(std::string& out, std::size_t from, const TAbsElement* elem
     if (at != from) out.erase(from, at - from);
 }
 
-// Whether a comment line is a ruler drawn with -, =, *, #, ~, _, +, /, \,
-// | or ^ or with box-drawing characters (U+2500 to U+257F), blanks between:
-// "// ------", "{ ====== }", "(*****)". It describes nothing.
+// Whether a comment line is a ruler, blanks between: drawn with -, =, *, #,
+// ~, _, +, /, \, | or ^ or with box-drawing characters (U+2500 to U+257F)
+// ("// ------", "{ ====== }", "(*****)"), or a run of one other sign, or a
+// few, repeated ("(* &&&&&&&& *)", "{*........*}", "{@********}"): eight
+// of one at least, and at least half the line, so that code a comment
+// quotes ("'''':", "));") and an ellipsis ("....") stay. It describes
+// nothing.
 bool IsRuleLine(std::string_view line) {
-    bool drawn = false;
+    bool drawn = true, any = false;
+    // The signs of the line other than the drawing characters, by count.
+    std::array<int, 128> counts{};
+    int signs = 0, kinds = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if (c == ' ' || c == '\t' || c == '\r') continue;
+        any = true;
         if (std::string_view("-=*#~_+/\\|^").find(static_cast<char>(c)) != std::string_view::npos) {
-            drawn = true;
+            if (counts[c]++ == 0) ++kinds;
+            ++signs;
             continue;
         }
         if (c == 0xE2 && i + 2 < line.size() && (static_cast<unsigned char>(line[i + 1]) == 0x94 ||
                                                  static_cast<unsigned char>(line[i + 1]) == 0x95)) {
-            drawn = true;
             i += 2;
             continue;
         }
-        return false;
+        // A letter, a digit or any character beyond ASCII is text.
+        if (c >= 0x80 || !std::ispunct(c)) return false;
+        drawn = false;
+        if (counts[c]++ == 0) ++kinds;
+        ++signs;
     }
-    return drawn;
+    if (!any) return false;
+    if (drawn) return true;
+    const int most = *std::max_element(counts.begin(), counts.end());
+    return kinds <= 3 && most >= 8 && 2 * most >= signs;
 }
 
 bool IsLabelledRuler(std::string_view line);

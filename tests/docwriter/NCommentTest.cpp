@@ -204,6 +204,43 @@ TEST_F(CommentModes, TheNameOfTheOwnClassAloneIsNoDescription) {
     EXPECT_EQ(Comment("Walk", M::spImplementation), "walks the thing");
 }
 
+// Pascal names ignore case, and a generic type's marker names it without
+// its parameters: "{  TxArray  }" above TXArray<T>'s first method, or
+// "{ tbox }" above TBox<T>'s, names the type as well; a sentence that begins
+// with the type's name describes.
+TEST(CommentMarkers, AMarkerInAnyLetterCaseOrWithoutParametersIsNoDescription) {
+    const struct {
+        const char* Marker;
+        const char* Text;
+    } Cases[] = {
+        {"{  TxArray  }", ""},
+        {"{ TXARRAY<T> }", ""},
+        {"// txarray", ""},
+        {"{ TXArray }", ""},
+        {"{ Txarray gets items. }", "Txarray gets items."},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Marker);
+        orl::testing::TempFolder Folder;
+        Folder.Write("Arrays.pas", std::string("unit Arrays;\r\ninterface\r\ntype\r\n  TXArray<T> = record\r\n"
+                                               "    function GetItem(I: Integer): T;\r\n  end;\r\n\r\n"
+                                               "implementation\r\n\r\n") +
+                                       C.Marker + "\r\n\r\nfunction TXArray<T>.GetItem(I: Integer): T;\r\n"
+                                       "begin\r\n  Result := Default(T);\r\nend;\r\n\r\nend.\r\n");
+        testing_export::TExportRun Run(
+            Folder.Write("App.dpr", "program App;\r\nuses Arrays in 'Arrays.pas';\r\nbegin\r\nend.\r\n"));
+        ASSERT_TRUE(Run.Driver.Run()) << Run.Driver.Error;
+        const TAbsElement* Method = nullptr;
+        for (const TAbsElement* E : Run.Driver.Handler->Globals().AllIds().StrucFuncsList->Items())
+            if (E != nullptr && E->Name() == "GetItem") Method = E;
+        ASSERT_NE(Method, nullptr);
+        TCommentOptions O;
+        O.AlsoOver = true;
+        O.SubprogMode = TCommentSubProgMode::spImplementation;
+        EXPECT_EQ(GetCommentText(Run.Driver.Handler->SrcModules(), Method, O), C.Text);
+    }
+}
+
 TEST_F(CommentModes, PlainFormRaisesTheFirstLetterAndEncodes) {
     const TIdentifierLists& ids = Run->Driver.Handler->Globals().AllIds();
     TCommentOptions o;
@@ -333,6 +370,42 @@ TEST(CommentText, RulersAreNoDescription) {
          "For a floating block, update the left edge information."},
         {"// Opens the file.\r\n// -- BG ------------ 14.01.2012 --\r\n// Closes it.", "Opens the file.\r\n Closes it."},
         {"// a --------- b", "a --------- b"},
+    };
+    std::vector<std::string> Comments;
+    for (const auto& C : Cases) Comments.push_back(C.Comment);
+    TCommentedProcedures P(Comments);
+    ASSERT_TRUE(P.Parse()) << P.Error();
+    for (std::size_t I = 0; I < Comments.size(); ++I) {
+        const TAbsElement* E = P.Procedure(I);
+        ASSERT_NE(E, nullptr) << I;
+        EXPECT_EQ(GetCommentText(P.Modules(), E, P.Options), Cases[I].Text) << Cases[I].Comment;
+    }
+}
+
+// A ruler may be drawn with any sign, or a few of them, repeated: such a
+// line describes nothing either, where it stands alone and where it opens
+// or closes a text. What a comment quotes of code, or a short run of
+// signs, is text.
+TEST(CommentText, RulersOfAnySignAreNoDescription) {
+    const struct {
+        const char* Comment;
+        const char* Text;
+    } Cases[] = {
+        {"(* &&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&& *)", ""},
+        {"{*...........................................................................*}", ""},
+        {"{@********************************************************}", ""},
+        {"// <><><><><><><><><><>", ""},
+        {"{ .:.:.:.:.:.:.:.: }", ""},
+        {"// !!!!!!!!", ""},
+        {"// $$$$$$$$$$\r\n// Opens the file.\r\n// $$$$$$$$$$", "Opens the file."},
+        {"// Opens\r\n// &&&&&&&&\r\n// the file.", "Opens\r\n the file."},
+        {"// A && B", "A && B"},
+        {"// ...", "..."},
+        {"// ....", "...."},
+        {"//   '''':", "'''':"},
+        {"// ));", "));"},
+        {"// Waits...", "Waits..."},
+        {"// @@@@ 12 @@@@", "@@@@ 12 @@@@"},
     };
     std::vector<std::string> Comments;
     for (const auto& C : Cases) Comments.push_back(C.Comment);
