@@ -227,6 +227,8 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
         if (FGenericArgsDepth == 1) {
             FAncestorGenericArgs.clear();
             for (TAbsBaseElement* a : args) FAncestorGenericArgs.push_back(ElemCast<TPascalType>(a));
+            // As written, for the pages that name the ancestor.
+            keepWritten(Element);
         }
         return;
     }

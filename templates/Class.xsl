@@ -28,6 +28,7 @@
       <xsl:if test="$self/InheritsID or $self/InheritsName">
         <dt>Inherits from</dt>
         <dd><xsl:choose>
+          <xsl:when test="$self/InheritsID and $self/InheritsInstance"><xsl:call-template name="instancelink"><xsl:with-param name="id" select="$self/InheritsID"/><xsl:with-param name="text" select="$self/InheritsInstance"/></xsl:call-template></xsl:when>
           <xsl:when test="$self/InheritsID"><xsl:call-template name="namesakelink"><xsl:with-param name="id" select="$self/InheritsID"/><xsl:with-param name="own" select="$self"/></xsl:call-template></xsl:when>
           <xsl:otherwise><xsl:value-of select="$self/InheritsName"/></xsl:otherwise>
         </xsl:choose></dd>

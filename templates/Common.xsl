@@ -176,6 +176,19 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- A link to a generic's record named by the instance of it that a
+       declaration writes (TPair<Integer, string>), as a Type row names one;
+       the text alone where the generic has no document. -->
+  <xsl:template name="instancelink">
+    <xsl:param name="id"/>
+    <xsl:param name="text"/>
+    <xsl:variable name="r" select="id($id)"/>
+    <xsl:choose>
+      <xsl:when test="$r/@link = '1'"><a href="{site:id($r)}.{$extension}"><xsl:value-of select="$text"/></a></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- A path that a narrow column breaks only after a slash (or, in its
        file's name, after a dot): a wbr after each. -->
   <xsl:template name="breakablepath">

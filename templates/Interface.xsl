@@ -27,6 +27,7 @@
       <xsl:variable name="facts"><dl class="facts">
         <dt>Inherits from</dt>
         <dd><xsl:choose>
+          <xsl:when test="$self/OwnerTypeID and $self/InheritsInstance"><xsl:call-template name="instancelink"><xsl:with-param name="id" select="$self/OwnerTypeID"/><xsl:with-param name="text" select="$self/InheritsInstance"/></xsl:call-template></xsl:when>
           <xsl:when test="$self/OwnerTypeID"><xsl:call-template name="namesakelink"><xsl:with-param name="id" select="$self/OwnerTypeID"/><xsl:with-param name="own" select="$self"/></xsl:call-template></xsl:when>
           <xsl:otherwise><xsl:value-of select="$self/OwnerTypeName"/></xsl:otherwise>
         </xsl:choose></dd>

@@ -108,6 +108,31 @@ std::string WrittenUse(const TAbsElement* e, const TAbsElement* type) {
     return {};
 }
 
+// The instance of a generic of the run that a type's ancestor list names
+// (TPair<Integer, string> of class(TPair<Integer, string>)), as written;
+// empty where the ancestor is no generic. The ancestor stays the generic
+// type, given the arguments apart, or is an instance of it (Shown).
+std::string AncestorInstanceText(const TAbsElement* e, const TAbsElement* owner, const TAbsElement* shown) {
+    if (shown != owner) {
+        const std::string written = WrittenUse(e, owner);
+        return written.empty() ? InstanceText(owner) : written;
+    }
+    const auto* type = ElemCast<TPascalType>(e);
+    const auto* generic = ElemCast<TAbsBaseElement>(owner);
+    if (type == nullptr || generic == nullptr || generic->NumGenericParams() == 0) return {};
+    if (std::string written = WrittenUse(e, owner); !written.empty()) return written;
+    const std::vector<TPascalType*>& args = type->AncestorGenericArgs();
+    if (args.empty()) return {};
+    std::string scratch;
+    const std::string_view name = owner->NameView(scratch);
+    std::string out(name.substr(0, name.find('<')));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        out += i == 0 ? "<" : ", ";
+        out += args[i] != nullptr ? InstanceText(args[i]) : std::string("?");
+    }
+    return out + '>';
+}
+
 // Whether two names of types are one, letter case and blanks apart.
 bool SameTypeText(std::string_view a, std::string_view b) {
     std::string x, y;
@@ -249,6 +274,13 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
             FWriter.AddElement(reported ? "InheritsID" : "InheritsName", value);
         else
             FWriter.AddElement(reported ? "OwnerTypeID" : "OwnerTypeName", value);
+        // An ancestor that is an instance of a generic of the run
+        // (class(TPair<Integer, string>)) is documented by its generic:
+        // readers are shown the instance the declaration names, linked to
+        // the generic's page, as a Type row shows one.
+        if (reported && (inherits || (e->IsExactlyType() && (e->IsInterface() || e->IsDispInterface()))))
+            if (const std::string instance = AncestorInstanceText(e, owner, shown); !instance.empty())
+                FWriter.AddElement("InheritsInstance", instance);
     };
     // A class's owner is its ancestor; a class reference type's owner is
     // the class it refers to and an alias's the ancestor of the type it

@@ -81,7 +81,6 @@ public:
     // Links and trees (also used by the listing and the hierarchy writers).
     // Within: the module of the listing the link stands in (-1: none).
     std::string LinkToElement(TAbsElement* Elem, TModIndex Within = -1);
-    std::string LinkToElementWithCount(TAbsElement* Elem);
     std::string LinkToSubprog(TAbsElement* Elem);
     std::string GetCallsHier(TAbsElement* Elem);
     std::string GetCalledByHier(TAbsElement* Elem);

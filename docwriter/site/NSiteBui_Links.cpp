@@ -107,17 +107,6 @@ std::string TSiteBuilder::MakeElementLink(TAbsElement* Elem, TModIndex Within, s
     return MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Elem->Name(), true, FTarget, LinkTitle(Elem, Within));
 }
 
-std::string TSiteBuilder::LinkToElementWithCount(TAbsElement* Elem) {
-    if (Elem == nullptr) return {};
-    Elem = LinkTarget(Elem);
-    if (IsSignatureRoutine(Elem) || !IsHyperlinked(Elem, FOrlOptionsHandler.ProjectOptions(), FCodeHandler))
-        return HtmlEncode(GetNameWithGenericCount(*Elem));
-    const std::string Text = Elem->IsAbsBaseElement() ? GetNameWithGenericCount(*Elem) : Elem->Name();
-    std::string A = MakeAnchor(FIds.IdOf(Elem) + "." + FileExtension(), Text, true, FTarget, TitleOf(Elem));
-    QueueLinked(Elem);
-    return A;
-}
-
 // A call tree's links are titled as any link; one of overloads adds its
 // parameters, which tell them apart. Made once in a process for each
 // routine (call trees ask for each many times over), what they queue

@@ -286,13 +286,14 @@ std::string TSiteBuilder::GetClassHier(TAbsElement* Elem, TClassHierMode Mode, b
             TAbsElement* C = N.Elem;
             if (C == nullptr) return std::string("...");
             // Classes of one name are told apart by their links' titles.
-            // A generic class is written with its count of parameters (TBox<1>).
+            // A generic class is named as declared, with its parameters
+            // (TPair<K,V>), as everywhere else on the site.
             std::string Text;
-            if (C == Elem) Text = Emphasized(HtmlEncode(GetNameWithGenericCount(*C)));
+            if (C == Elem) Text = Emphasized(HtmlEncode(C->Name()));
             // A class of no record (an instance of a generic class outside
             // the run, TList<T>) has no page to link to.
-            else if (FCodeHandler.ObjIsReported(C) && HasRecord(C)) Text = LinkToElementWithCount(C);
-            else Text = HtmlEncode(GetNameWithGenericCount(*C));
+            else if (FCodeHandler.ObjIsReported(C) && HasRecord(C)) Text = LinkToElement(C);
+            else Text = HtmlEncode(C->Name());
             if (N.Cut) Text += "...";
             return Text;
         },

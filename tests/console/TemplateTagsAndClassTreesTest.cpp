@@ -1,7 +1,8 @@
 // What a site's templates and trees give a reader: a tree tag of a template
 // whose depth is no digit, or a declaration tag whose id is no hexadecimal
-// number, fails the run (the same text in a comment stays text), and a class tree writes a generic class with its count of
-// parameters, titled as every link is.
+// number, fails the run (the same text in a comment stays text), and a
+// class tree names a generic class with its parameters, titled as every
+// link is.
 
 #include <gtest/gtest.h>
 
@@ -123,9 +124,10 @@ TEST_F(TemplateTags, ATemplatesDeclarationTagWhoseIdIsNoHexadecimalNumberStopsTh
 }
 
 // A generic class in a class tree: the link's text is its name with its
-// count of parameters, its title the class's title, as every link's; the
+// parameters, as declared and as every other page names it (TPair<K,V>,
+// never TPair<2>), its title the class's title, as every link's; the
 // class's own line is the same name, emphasized.
-TEST(ClassTrees, AGenericClassIsWrittenWithItsCountOfParameters) {
+TEST(ClassTrees, AGenericClassIsNamedWithItsParameters) {
     TConsoleHome home;
     const std::string dir = home.Root + "/src/boxes";
     WriteText(dir + "/App.dpr", "program App;\nuses Boxes;\nbegin\nend.\n");
@@ -146,13 +148,15 @@ TEST(ClassTrees, AGenericClassIsWrittenWithItsCountOfParameters) {
     };
     const std::string descendants = treeOf("TBase", "Descendants");
     EXPECT_TRUE(std::regex_search(
-        descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TBox&lt;T&gt;\">TBox&lt;1&gt;</a>\r\n")))
+        descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TBox&lt;T&gt;\">TBox&lt;T&gt;</a>\r\n")))
         << descendants;
-    EXPECT_TRUE(std::regex_search(descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TPair&lt;K,V&gt;\">TPair&lt;2&gt;</a>\r\n")))
+    EXPECT_TRUE(std::regex_search(descendants, std::regex("<a href=\"[0-9A-F]+\\.htm\" title=\"Boxes\\.TPair&lt;K,V&gt;\">TPair&lt;K,V&gt;</a>\r\n")))
         << descendants;
     const std::string ancestors = treeOf("TBox&lt;T&gt;", "Ancestors");
-    EXPECT_NE(ancestors.find(">TBox&lt;1&gt;</font>"), std::string::npos) << ancestors;
-    EXPECT_EQ(ancestors.find("TBox&lt;T&gt;"), std::string::npos) << ancestors;
+    EXPECT_NE(ancestors.find(">TBox&lt;T&gt;</font>"), std::string::npos) << ancestors;
+    // No tree of the site counts a generic's parameters.
+    for (const auto& [name, page] : pages)
+        EXPECT_FALSE(std::regex_search(page, std::regex("&lt;[0-9]+&gt;"))) << name;
 }
 
 }  // namespace

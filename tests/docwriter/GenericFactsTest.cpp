@@ -47,28 +47,32 @@ protected:
 
 // An ancestor outside the run keeps its type arguments, nested ones too, in
 // "Inherits from", the class tree and the export; it has no page, and the
-// tree puts it below the root class. A generic class of the run is written
-// in the tree with its count of parameters (TBase<1>). A helper for an instance helps that
-// instance and takes no generic parameters from it. An ancestor of the run
-// stays linked to its generic type's page.
+// tree puts it below the root class. A generic class of the run is named
+// in the tree with its parameters (TBase<T>). A helper for an instance
+// helps that instance and takes no generic parameters from it. An ancestor
+// of the run is named as the declaration names it (TBase<Integer>), linked
+// to its generic type's page, as a Type row names an instance.
 TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
     const struct {
         const char* Heading;
         const char* Fact;   // as shown
         const char* Tree;   // the Ancestors tree, as shown; null: not checked
     } Cases[] = {
-        {"TPlainList<T>", " Inherits from TList<T> ", " TObject TList<T> TPlainList<1> "},
+        {"TPlainList<T>", " Inherits from TList<T> ", " TObject TList<T> TPlainList<T> "},
         {"TFooList", " Inherits from TObjectList<TFoo> ", " TObject TObjectList<TFoo> TFooList "},
         {"TFooListChild", " Inherits from TFooList ", " TObject TObjectList<TFoo> TFooList TFooListChild "},
         {"TNestedMap", " Inherits from TDictionary<UnicodeString,TList<Integer>> ",
          " TObject TDictionary<UnicodeString,TList<Integer>> TNestedMap "},
-        {"TReadOnlySet<T>", " Inherits from TEnumerable<T> ", " TObject TEnumerable<T> TReadOnlySet<1> "},
+        {"TReadOnlySet<T>", " Inherits from TEnumerable<T> ", " TObject TEnumerable<T> TReadOnlySet<T> "},
         {"IMyEnumerable<T>", " Inherits from IEnumerable<T> ", nullptr},
         {"TListHelper", " Helper for TList<Integer> ", nullptr},
         {"TQueueHelper", " Helper for TQueue<TFoo> ", nullptr},
         {"TIntsHelper", " Helper for TArray<Integer> ", nullptr},
         {"TStackHelper", " Helper for TStack<UnicodeString> ", nullptr},
-        {"TIntBase", " Inherits from TBase<T> ", " TObject TBase<1> TIntBase "},
+        {"TIntBase", " Inherits from TBase<Integer> ", " TObject TBase<T> TIntBase "},
+        {"TIntPair", " Inherits from TPair<Integer, string> ", " TObject TPair<K,V> TIntPair "},
+        {"TNamedPair<T>", " Inherits from TPair<T, string> ", " TObject TPair<K,V> TNamedPair<T> "},
+        {"IFooSelector", " Inherits from ISelector<TFoo> ", nullptr},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Heading);
@@ -86,6 +90,14 @@ TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
     EXPECT_TRUE(IdOf("TQueueHelper<TFoo>").empty());
     EXPECT_NE(AsRead(Page("TIntBase")).find("<dt>Inherits from</dt><dd><a href=\"" + IdOf("TBase<T>") + "\""),
               std::string::npos);
+    // An instance of the run's generics is linked to its generic's page,
+    // named as a field's Type row names the same instance.
+    for (const auto& [Heading, Generic] : {std::pair<std::string, std::string>{"TIntPair", "TPair<K,V>"},
+                                           {"IFooSelector", "ISelector<T>"}})
+        EXPECT_NE(AsRead(Page(Heading)).find("<dt>Inherits from</dt><dd><a href=\"" + IdOf(Generic) + "\""),
+                  std::string::npos) << Heading;
+    EXPECT_NE(ShownText(Page("TIntPair.Other")).find(" Type TPair<Integer, string> "), std::string::npos)
+        << ShownText(Page("TIntPair.Other"));
     // The export names the ancestor outside the run, with its arguments.
     const std::string& Xml = Run->Export.Xml;
     for (const char* Name : {"<InheritsName>TList&lt;T&gt;</InheritsName>",

@@ -125,11 +125,9 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     ASSERT_FALSE(Pages.empty());
     for (const auto& [Name, Page] : Pages) {
         EXPECT_EQ(HtmlErrors(Page), "") << Name;
-        // A reader meets the counted form of a generic name in the class
-        // trees alone.
-        EXPECT_EQ(std::regex_replace(Page, std::regex("<pre><font class=\"HierId\">[\\s\\S]*?</pre>"), "").find("&lt;1&gt;"),
-                  std::string::npos)
-            << Name;
+        // A reader never meets the counted form of a generic name, the
+        // class trees included.
+        EXPECT_EQ(Page.find("&lt;1&gt;"), std::string::npos) << Name;
         EXPECT_EQ(Page.find("<h1></h1>"), std::string::npos) << Name << ": a page without a name";
         for (const char* Instance : {"<h1>TBox&lt;Integer&gt;</h1>", "<h1>TItemList&lt;Integer&gt;</h1>"})
             EXPECT_EQ(Page.find(Instance), std::string::npos) << Name << ": a page of an instance";
@@ -139,9 +137,8 @@ TEST(SiteModel, PagesOfGenericsInterfacesClassReferencesAndProceduralTypes) {
     ASSERT_TRUE(Pages.count(BoxPage) && Pages.count(ListPage));
     EXPECT_NE(Pages[BoxPage].find("<title>TBox&lt;T&gt; - Sample</title>"), std::string::npos);
     EXPECT_NE(Pages[BoxPage].find("<h1>TBox&lt;T&gt;</h1>"), std::string::npos);
-    // The class index names it as declared, the class tree with its count
-    // of parameters.
-    EXPECT_NE(Pages[BoxPage].find("<font class=\"HierIdEmp\">TBox&lt;1&gt;</font>"), std::string::npos) << Pages[BoxPage];
+    // The class tree and the class index name it as declared.
+    EXPECT_NE(Pages[BoxPage].find("<font class=\"HierIdEmp\">TBox&lt;T&gt;</font>"), std::string::npos) << Pages[BoxPage];
     EXPECT_NE(Pages["ClassIndex.htm"].find(">TItemList&lt;T&gt;</a>"), std::string::npos);
 
     // Listings link the generic type where an instance is written, by the
