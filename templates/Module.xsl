@@ -66,7 +66,7 @@
               <h2>Uses</h2><xsl:text>{#ModCallsHier2}</xsl:text>
             </div>
             <div>
-              <h2>Used by</h2><xsl:text>{#ModCalledByHier2}</xsl:text>
+              <h2>Used by</h2><div class="uptree"><xsl:text>{#ModCalledByHier2}</xsl:text></div>
             </div>
           </div>
           <xsl:if test="$self/IsForm = '1'">

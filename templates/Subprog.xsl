@@ -38,7 +38,7 @@
         <h2>Calls</h2><xsl:text>{#CallsHier}</xsl:text>
       </div>
       <div>
-        <h2>Called by</h2><xsl:text>{#CalledByHier}</xsl:text>
+        <h2>Called by</h2><div class="uptree"><xsl:text>{#CalledByHier}</xsl:text></div>
       </div>
     </div>
   </xsl:template>

@@ -175,7 +175,9 @@
   if (window.matchMedia("(min-width: 1100px)").matches) {
     nav.open = true;
     // A module's listing, the page's last section, goes below the side
-    // column, across the page: its long lines want the width.
+    // column, across the page: its long lines want the width. The column
+    // stays beside the content above it and scrolls away with it, so that
+    // no line of the listing runs under it.
     var wide = null, listing = main.querySelector(":scope > pre.source");
     if (listing) {
       var start = listing;
@@ -188,9 +190,12 @@
     var content = document.createElement("div");
     content.className = "content";
     while (main.firstChild) content.appendChild(main.firstChild);
+    var beside = document.createElement("div");
+    beside.className = "beside";
+    beside.appendChild(nav);
+    beside.appendChild(content);
     main.classList.add("with-nav");
-    main.appendChild(nav);
-    main.appendChild(content);
+    main.appendChild(beside);
     if (wide) main.appendChild(wide);
   } else {
     var h1 = main.querySelector("h1");

@@ -119,7 +119,8 @@ TEST_F(TemplateTags, ATemplatesDeclarationTagWhoseIdIsNoHexadecimalNumberStopsTh
     const TProgramResult r = RunWithTemplates();
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     bool shown = false;
-    for (const auto& [name, page] : Pages(Site())) shown = shown || page.find("<h2>Used by</h2>[]") != std::string::npos;
+    for (const auto& [name, page] : Pages(Site()))
+        shown = shown || page.find("<h2>Used by</h2><div class=\"uptree\">[]</div>") != std::string::npos;
     EXPECT_TRUE(shown);
 }
 

@@ -16,6 +16,7 @@
 #include "benchmarks/GeneratedProjects.h"
 #include "docwriter/site/NSearchIndex.h"
 #include "tests/HeadlessBrowser.h"
+#include "tests/docwriter/DocwriterTestSupport.h"
 #include "tests/docwriter/SiteTestSupport.h"
 #include "tests/TestRun.h"
 
@@ -460,7 +461,7 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
             for (std::sregex_iterator It(Block.begin(), Block.end(), Link), End; It != End; ++It) Listed.insert((*It)[1]);
             EXPECT_EQ(Listed, std::multiset<std::string>(Expected.begin(), Expected.end()));
             // Beside the page's content, or below its heading.
-            const std::string Place = Wide ? "<main class=\"with-nav\"><details"
+            const std::string Place = Wide ? "<main class=\"with-nav\"><div class=\"beside\"><details"
                                            : "</h1><details class=\"sidenav\"";
             EXPECT_NE(R.Dom.find(Place), std::string::npos);
         }
@@ -582,5 +583,123 @@ TEST(SiteInBrowser, ASearchForAMemberWithoutAPageOpensItsRow) {
         ASSERT_EQ(Aimed.Status, 0) << Aimed.Log;
         EXPECT_NE(Aimed.Dom.find("<title>" + Row + "|" + C.First.Name + "|true</title>"), std::string::npos)
             << Aimed.Dom.substr(0, 600);
+    }
+}
+
+namespace {
+
+// A site of a unit whose listing holds a line of 300 characters and a
+// routine and a unit each used by one whose name is wider than the box of
+// its tree, with its module's and routine's pages.
+struct TWideSite {
+    TSiteRun S{"browser_wide", testing_docwriter::kDocwriterFixtures + "widelines/WideLines.dpr"};
+    std::string ModulePage, SumPage;
+    bool Make() {
+        if (!S.Prepare()) return false;
+        S.Build();
+        for (TAbsElement* E : TestRun->AllIds().ProcsList->Items())
+            if (E->Name() == "Sum") SumPage = S.Export.Ids.FindId(E) + ".htm";
+        for (int M = 0; M < 4; ++M)
+            if (TAbsElement* E = GetModuleElement(S.Export.Driver.Handler->Globals(), M); E && E->Name() == "Wide.Lines")
+                ModulePage = S.Export.Ids.FindId(E) + ".htm";
+        return !SumPage.empty() && !ModulePage.empty();
+    }
+};
+
+// The text of the element with that id of a rendered page.
+std::string Measured(const std::string& Dom, const std::string& Id) {
+    std::smatch M;
+    return std::regex_search(Dom, M, std::regex("<pre id=\"" + Id + "\">([^<]*)</pre>")) ? M[1].str() : "(none)";
+}
+
+}  // namespace
+
+// No line of a module's listing is drawn under another element: at the
+// widths where the declarations stand in a column beside the page, the
+// visible part of each line in view, the line of 300 characters among
+// them, is neither crossed by another element's box nor covered at any
+// point, with the listing's start just below the top bar, with the long
+// line in the middle of the window and at the listing's end.
+TEST(SiteInBrowser, NoLineOfAListingIsDrawnUnderAnotherElement) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TWideSite W;
+    ASSERT_TRUE(W.Make()) << W.S.Export.Driver.Error;
+    const std::string Measure = R"js(
+var pre=document.querySelector('pre.source'),lines=pre.querySelectorAll('span[id^="L"]'),out=[],seen=0,longest=null;
+lines.forEach(function(l){if(!longest||l.textContent.length>longest.textContent.length)longest=l;});
+function clip(r,c){var a=Math.max(r.left,c.left),t=Math.max(r.top,c.top),b=Math.min(r.right,c.right),u=Math.min(r.bottom,c.bottom);
+return b>a&&u>t?{left:a,top:t,right:b,bottom:u}:null;}
+function check(where){
+var p=pre.getBoundingClientRect(),h=document.querySelector('header').getBoundingClientRect();
+var c={left:p.left+pre.clientLeft,top:Math.max(p.top+pre.clientTop,h.bottom),right:p.left+pre.clientLeft+pre.clientWidth,
+bottom:Math.min(p.top+pre.clientTop+pre.clientHeight,innerHeight)};
+var others=[];document.querySelectorAll('body *').forEach(function(e){if(pre.contains(e)||e.contains(pre))return;
+var r=e.getBoundingClientRect();if(r.width>0&&r.height>0)others.push([e,r]);});
+lines.forEach(function(l){var g=document.createRange();g.selectNodeContents(l);
+Array.prototype.forEach.call(g.getClientRects(),function(r){var v=clip(r,c);if(!v)return;seen++;
+others.forEach(function(o){if(clip(v,o[1]))out.push(where+' '+l.id+' crossed by '+o[0].tagName+'.'+o[0].className);});
+for(var x=v.left+1;x<v.right;x+=12){var e=document.elementFromPoint(x,(v.top+v.bottom)/2);
+if(e&&!pre.contains(e))out.push(where+' '+l.id+' at '+Math.round(x)+' under '+e.tagName+'.'+e.className);}});});}
+var top=pre.getBoundingClientRect().top+scrollY-document.querySelector('header').getBoundingClientRect().height-8;
+scrollTo(0,top);check('start');
+longest.scrollIntoView({block:'center'});check('long');
+scrollTo(0,document.documentElement.scrollHeight);check('end');
+var m=document.createElement('pre');m.id='measure';m.textContent=seen+'|'+longest.textContent.length+'|'+out.slice(0,8).join(';');
+document.body.appendChild(m);)js";
+    const std::string Work = FreshFolder("browser_wide_work");
+    for (const char* Size : {"1280,900", "1920,1080"}) {
+        SCOPED_TRACE(Size);
+        TRendered R = RenderWith(Chromium, W.S.Site, W.ModulePage, Measure, Work, Size);
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+        // The declarations stand beside the page at this width.
+        ASSERT_NE(R.Dom.find("<details class=\"sidenav\" aria-label=\"Declarations\" open=\"\">"), std::string::npos);
+        const std::string Found = Measured(R.Dom, "measure");
+        const std::size_t Bar = Found.find('|'), Bar2 = Found.find('|', Bar + 1);
+        ASSERT_NE(Bar2, std::string::npos) << Found;
+        EXPECT_GT(std::stoi(Found.substr(0, Bar)), 100) << "line boxes looked at";
+        // (The line's number and its blanks before it, then the 300
+        // characters.)
+        EXPECT_GE(std::stoi(Found.substr(Bar + 1, Bar2 - Bar - 1)), 300);
+        EXPECT_EQ(Found.substr(Bar2 + 1), "") << "covered lines";
+    }
+}
+
+// A tree that grows to the left (a routine's callers, a unit's users) ends
+// its lines in one column at its root: where one line is wider than the
+// tree's box, the box opens there, with the root and the end of every
+// name in view, at either width.
+TEST(SiteInBrowser, ATreeThatGrowsToTheLeftOpensAtItsRoot) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    TWideSite W;
+    ASSERT_TRUE(W.Make()) << W.S.Export.Driver.Error;
+    const auto Measure = [](const std::string& Heading) {
+        return R"js(
+var h=Array.prototype.find.call(document.querySelectorAll('h2'),function(x){return x.textContent==')js" + Heading +
+               R"js(';});
+var t=h.nextElementSibling,p=t.tagName=='PRE'?t:t.querySelector('pre'),s=t.scrollWidth>t.clientWidth?t:p;
+var b=s.getBoundingClientRect(),l=b.left+s.clientLeft,r=l+s.clientWidth,out=[];
+p.querySelectorAll('a,font.HierIdEmp').forEach(function(e){var x=e.getBoundingClientRect();
+if(x.right>r+1||x.right<l)out.push(e.textContent+' ends at '+Math.round(x.right)+' of '+Math.round(l)+'-'+Math.round(r));});
+var root=p.querySelector('font.HierIdEmp').getBoundingClientRect();if(root.left<l-1)out.push('root starts out of view');
+var m=document.createElement('pre');m.id='measure';m.textContent=(s.scrollWidth>s.clientWidth)+'|'+out.join(';');
+document.body.appendChild(m);)js";
+    };
+    const std::string Work = FreshFolder("browser_uptree_work");
+    const struct {
+        std::string Page, Heading;
+    } Cases[] = {{W.SumPage, "Called by"}, {W.ModulePage, "Used by"}};
+    for (const auto& C : Cases) {
+        for (const char* Size : {"1280,900", "1920,1080"}) {
+            SCOPED_TRACE(C.Heading + " " + Size);
+            TRendered R = RenderWith(Chromium, W.S.Site, C.Page, Measure(C.Heading), Work, Size);
+            ASSERT_EQ(R.Status, 0) << R.Log;
+            EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+            // The tree is wider than its box, and its box shows its root and
+            // the end of each of its names.
+            EXPECT_EQ(Measured(R.Dom, "measure"), "true|");
+        }
     }
 }
