@@ -34,6 +34,11 @@
       <xsl:when test="site:members(site:id($self))">
         <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
       </xsl:when>
+      <!-- A record written in a declaration: its fields are the element's
+           that holds it, shown on its page and here. -->
+      <xsl:when test="$self/MembersID and site:members(string($self/MembersID))">
+        <xsl:call-template name="members"><xsl:with-param name="r" select="id($self/MembersID)"/></xsl:call-template>
+      </xsl:when>
     </xsl:choose>
   </xsl:template>
 </xsl:stylesheet>

@@ -25,8 +25,15 @@
        fields of a record written in the declaration ("Spot: record ...
        end"), whose rows the search and the indexes lead to. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="site:members(site:id($self))">
-      <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
-    </xsl:if>
+    <xsl:choose>
+      <xsl:when test="site:members(site:id($self))">
+        <xsl:call-template name="members"><xsl:with-param name="r" select="$self"/></xsl:call-template>
+      </xsl:when>
+      <!-- One record declared for several ("FMore, FOther: record ... end"):
+           its fields are the first's, shown here too. -->
+      <xsl:when test="$self/MembersID and site:members(string($self/MembersID))">
+        <xsl:call-template name="members"><xsl:with-param name="r" select="id($self/MembersID)"/></xsl:call-template>
+      </xsl:when>
+    </xsl:choose>
   </xsl:template>
 </xsl:stylesheet>

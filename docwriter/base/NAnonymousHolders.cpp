@@ -13,33 +13,44 @@ namespace {
 // holder; a bound, as the chains are written in one declaration.
 constexpr int MaxSteps = 16;
 
+// Whether the element is a generic instance's copy of a declaration, or a
+// member of such a copy (the field of TBox<Integer> copied from TBox<T>'s).
+bool OfAnInstance(const TAbsElement* E) {
+    const auto* Base = ElemCast<TAbsBaseElement>(E);
+    return IsGenericCopy(E) || (Base != nullptr && IsGenericCopy(Base->Owner()));
+}
+
 }  // namespace
 
 TAnonymousHolders::TAnonymousHolders(const TIdentifierLists& Lists) {
     // The first declaration of a type holds it: a type the run made is
-    // declared where it is used, once.
-    for (const TIdList* List : {Lists.FieldsList.get(), Lists.VarsList.get(), Lists.ConstsList.get(),
-                                Lists.PropsList.get(), Lists.TypesList.get()}) {
-        if (List == nullptr) continue;
-        for (const TAbsElement* E : List->Items()) {
-            const auto* Typed = ElemCast<TAbsTypedElement>(E);
-            if (Typed == nullptr) continue;
-            // A signature of no type of its own is its first name's.
-            if (const TAbsSubprog* Sub = Typed->ProcTypeSub(); Sub != nullptr && Sub->PasType() == nullptr)
-                FSignatureHolders.try_emplace(Sub, E);
-            // The type it is declared of (a named type's own, its element
-            // type), then that type's element type.
-            const TAbsElement* Type = Typed->PasType();
-            bool Element = false;
-            if (Type == nullptr || Type == E) {
-                Type = Typed->BaseType();
-                Element = true;
-            }
-            for (int Step = 0; Step < MaxSteps && Type != nullptr && Type != E && IsAnonymousType(Type); ++Step) {
-                FHolders.try_emplace(Type, THolder{E, Element});
-                const TPascalType* Base = static_cast<const TPascalType*>(Type)->BaseType();
-                Type = Base != Type ? Base : nullptr;
-                Element = true;
+    // declared where it is used, once. An instance of a generic shares the
+    // types its generic's declarations made: the declarations hold them,
+    // not their copies, whichever the lists give first.
+    for (const bool Copies : {false, true}) {
+        for (const TIdList* List : {Lists.FieldsList.get(), Lists.VarsList.get(), Lists.ConstsList.get(),
+                                    Lists.PropsList.get(), Lists.TypesList.get()}) {
+            if (List == nullptr) continue;
+            for (const TAbsElement* E : List->Items()) {
+                const auto* Typed = ElemCast<TAbsTypedElement>(E);
+                if (Typed == nullptr || OfAnInstance(E) != Copies) continue;
+                // A signature of no type of its own is its first name's.
+                if (const TAbsSubprog* Sub = Typed->ProcTypeSub(); Sub != nullptr && Sub->PasType() == nullptr)
+                    FSignatureHolders.try_emplace(Sub, E);
+                // The type it is declared of (a named type's own, its element
+                // type), then that type's element type.
+                const TAbsElement* Type = Typed->PasType();
+                bool Element = false;
+                if (Type == nullptr || Type == E) {
+                    Type = Typed->BaseType();
+                    Element = true;
+                }
+                for (int Step = 0; Step < MaxSteps && Type != nullptr && Type != E && IsAnonymousType(Type); ++Step) {
+                    FHolders.try_emplace(Type, THolder{E, Element});
+                    const TPascalType* Base = static_cast<const TPascalType*>(Type)->BaseType();
+                    Type = Base != Type ? Base : nullptr;
+                    Element = true;
+                }
             }
         }
     }

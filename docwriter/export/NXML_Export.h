@@ -60,6 +60,7 @@ private:
     void WriteLoc(const TRef& ref);
     void WriteInfo(const TAbsElement* e);
     void WriteTypeFacts(const TAbsElement* e);
+    void WriteMembersOfAnonymousType(const TAbsElement* e, const TAbsElement* declaredType);
     void WriteInheritedBy(const TPascalType* t);
     bool IsFormClassType(const TPascalType* t);
     void WriteFormFacts(const TAbsElement* e);

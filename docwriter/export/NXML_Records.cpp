@@ -302,6 +302,28 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     memberOf = AnonymousHolders().ListerOfMember(
         e, memberOf, [this](const TAbsElement* x) { return HyperlinkOptionFor(x, FOptions) && Reported(x); });
     if (memberOf != nullptr) write(memberOf, false);
+    WriteMembersOfAnonymousType(e, declaredType);
+}
+
+// The members of a record the run named are members of one element, the
+// one whose page lists them (TAnonymousHolders::ListerOf, the first that
+// holds it). Another element declared of the same record ("FMore, FOther:
+// record ... end"), and the record's own page, show them too: each says
+// whose they are.
+void TXmlExport::WriteMembersOfAnonymousType(const TAbsElement* e, const TAbsElement* declaredType) {
+    const TAbsElement* record = IsAnonymousType(e) ? e : nullptr;
+    // Through the types the run named that hold it ("array of record").
+    const TAbsElement* t = declaredType;
+    for (int step = 0; record == nullptr && t != nullptr && step < 16 && IsAnonymousType(t); ++step) {
+        if (t->TypeKind() == ktRecord || t->TypeKind() == ktOldObject) record = t;
+        const TAbsElement* base = static_cast<const TPascalType*>(t)->BaseType();
+        t = base != t ? base : nullptr;
+    }
+    if (record == nullptr || (record->TypeKind() != ktRecord && record->TypeKind() != ktOldObject)) return;
+    const auto hasPage = [this](const TAbsElement* x) { return HyperlinkOptionFor(x, FOptions) && Reported(x); };
+    const TAbsElement* lister = AnonymousHolders().ListerOf(record, hasPage);
+    if (lister == nullptr || lister == e || !Documented(lister) || !hasPage(lister)) return;
+    FWriter.AddElement("MembersID", IdOf(lister));
 }
 
 bool TXmlExport::IsFormClassType(const TPascalType* t) {
