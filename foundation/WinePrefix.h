@@ -1,7 +1,7 @@
 #pragma once
 // The Wine prefix whose registry and drives stand in for a Windows
-// installation: set by the program from its settings, else taken from the
-// WINEPREFIX environment variable. Empty means none.
+// installation: the WINEPREFIX environment variable's, unless a test sets
+// another (no setting of the programs names one). Empty means none.
 
 #include <string>
 

@@ -2,7 +2,9 @@
 // programs write into a project file or orl.ini has its entry in the project
 // file's page, under its section, and the page names no key they do not
 // know; ORL(1) tells what a failed unattended run does; the README's rule
-// for an include name without extension is the one a run follows.
+// for an include name without extension is the one a run follows; the
+// pages name the environment the programs read, and say what the skip
+// words of comments leave out.
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,98 @@ TEST(ManualPages, TheOldSitesPromiseNamesItsCondition) {
         const std::size_t status = text.find(".BR 130 \", \" 143 \", \" 129");
         ASSERT_NE(status, std::string::npos) << page;
         EXPECT_TRUE(Contains(text.substr(status, 800), "EraseExistingFiles")) << page;
+    }
+}
+
+// The variables of the environment that say where the programs look are
+// named where the pages say so, the Wine prefix's as the one source of it:
+// no key of a project file or of the settings names another.
+TEST(ManualPages, TheEnvironmentThatSaysWhereFilesAreIsNamed) {
+    for (const char* page : {"docs/man/ORLCMD.1", "docs/man/ORL.1"}) {
+        SCOPED_TRACE(page);
+        const std::string text = Docs(page);
+        const std::size_t at = text.find(".SH ENVIRONMENT\n");
+        ASSERT_NE(at, std::string::npos);
+        const std::string section = text.substr(at, text.find(".SH ", at + 1) - at);
+        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"})
+            EXPECT_TRUE(Contains(section, std::string(".B ") + name) || Contains(section, std::string("\\fB") + name))
+                << name << " in\n" << section;
+    }
+    const std::string readme = Docs("README.md");
+    EXPECT_TRUE(Contains(readme, "prefix the environment variable `WINEPREFIX` names")) << "the README's rule changed";
+    EXPECT_FALSE(Contains(readme, "a setting, else `WINEPREFIX`"));
+    TConsoleHome Home;
+    const std::string project = Home.Root + "/All.orp";
+    TQsProjectOptionsHandler options(project, false);
+    options.SetDefaults();
+    options.SetMainSourcePath("App.dpr");
+    options.WriteOptions();
+    const std::string settings = Home.Root + "/orl.ini";
+    TQsAppOptionsHandler app(settings, {1280, 1024});
+    app.SetDefaults();
+    app.WriteOptions({Home.Root + "/Last.orp"}, 10, 10, 600, 800);
+    for (const std::string& file : {project, settings})
+        for (const auto& [section, keys] : KeysOf(file))
+            for (const std::string& key : keys) {
+                std::string lower = key;
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                EXPECT_FALSE(Contains(lower, "wine")) << "[" << section << "] " << key << " of " << file;
+            }
+}
+
+// orp(5)'s CommentsSkipWords as a run reads it: a "//" line that begins
+// with an item is left out alone, a brace or parenthesis comment whole over
+// its lines; a later line of such a comment stays; an item is taken as
+// written, a blank after ";" included; an empty item leaves every comment
+// out.
+TEST(ManualPages, SkipWordsLeaveOutWhatTheProjectFilesPageSays) {
+    const std::string page = Docs("docs/man/orp.5");
+    const std::size_t entry = page.find(".B CommentsSkipWords\n");
+    ASSERT_NE(entry, std::string::npos);
+    const std::string said = page.substr(entry, page.find(".TP", entry) - entry);
+    for (const char* part : {"line alone", "comment whole", "a later line of such a comment that begins with\none stays",
+                             "a blank after", "empty item"})
+        EXPECT_TRUE(Contains(said, part)) << part << " in\n" << said;
+    TConsoleHome Home;
+    const std::string dir = Home.Root + "/src/Skip";
+    WriteText(dir + "/App.dpr", "program App;\nuses U;\nbegin\nend.\n");
+    WriteText(dir + "/U.pas",
+              "unit U;\n\ninterface\n\n{ Note: left out\n  with its second line }\nprocedure A;\n\n"
+              "// Note: left out alone\n// this line stays\nprocedure B;\n\n"
+              "{ First line stays\n  Note: and so does this one }\nprocedure C;\n\n"
+              "(* Note: a parenthesis comment\n   over two lines *)\nprocedure D;\n\nimplementation\n\n"
+              "procedure A; begin end;\nprocedure B; begin end;\nprocedure C; begin end;\nprocedure D; begin end;\n\n"
+              "end.\n");
+    const struct {
+        const char* Words;
+        const char* A;  // the descriptions of A to D; "" for none
+        const char* B;
+        const char* C;
+        const char* D;
+    } Cases[] = {
+        {"Other;Note:", "", "This line stays", "First line stays\n  Note: and so does this one", ""},
+        {"Other; Note:", "Note: left out\n  with its second line", "Note: left out alone\n this line stays",
+         "First line stays\n  Note: and so does this one", "Note: a parenthesis comment\n   over two lines"},
+        {"Other;;Note:", "", "", "", ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Words);
+        WriteText(Home.Root + "/App.orp", "[General]\nOutputRootDir=" + Home.Root + "/Out\nCommentsSkipWords=" +
+                                              C.Words + "\n[Project]\nPath=" + dir + "/App.dpr\n");
+        const TProgramResult r = Home.Run({Home.Root + "/App.orp", "/Q"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        std::map<std::string, std::string> shown;
+        const std::regex heading("<h1>([A-D])</h1>"), comment("<div class=\"comment\">([^<]*)</div>");
+        for (const auto& e : fs::directory_iterator(Home.Root + "/Out/App")) {
+            const std::string text = ReadFileBytes(e.path().string());
+            std::smatch h, c;
+            if (!std::regex_search(text, h, heading)) continue;
+            shown[h[1]] = std::regex_search(text, c, comment) ? c[1].str() : "";
+        }
+        EXPECT_EQ(shown["A"], C.A);
+        EXPECT_EQ(shown["B"], C.B);
+        EXPECT_EQ(shown["C"], C.C);
+        EXPECT_EQ(shown["D"], C.D);
     }
 }
 
