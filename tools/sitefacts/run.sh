@@ -33,4 +33,6 @@ while IFS=$'\t' read -r name compiler folders skip defines; do
   "$orlcmd" "$orp" /Q >"$work/$name/orlcmd.log" 2>&1 || { echo "ORLCMD failed on $name" >&2; continue; }
   sites+=("$work/$name/out/$name")
 done < "$xref/libraries.tsv"
-python3 "$here/sitefacts.py" --out "$work/facts.tsv" "${sites[@]}"
+browser=()
+command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1 && browser=(--browser)
+python3 "$here/sitefacts.py" --out "$work/facts.tsv" "${browser[@]}" "${sites[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Counts the facts a generated site gets wrong or leaves out, per site.
 
-    sitefacts.py [--out facts.tsv] [--examples N] <site folder> [<site folder> ...]
+    sitefacts.py [--out facts.tsv] [--examples N] [--browser [--browser-pages N]]
+                 <site folder> [<site folder> ...]
 
 A site folder is the output folder of one run (its pages, named by element id,
 and the XML export kept beside them, "<run name>.xml"). Prints one row per
@@ -91,6 +92,22 @@ The kinds (see README.md):
   routines-figure  how far the first page's Routines figure is from the
                    number of routines the Routines index lists (its module
                    blocks aside)
+  tree-generic     a node of a tree that names a generic by its count of
+                   parameters ("TBox<1>")
+  ancestor-generic a class or interface whose "Inherits from" names a
+                   generic with its own parameters where the declaration
+                   names an instance of it (TPair<K,V> for TPair<Integer, string>)
+  marker-desc      a description that is only the name of a type of the
+                   site, letter case and parameters aside ("TxArray")
+  member-unlisted  a page of a member of an anonymous record whose holder's
+                   page (its crumbs' last step, its "Member of") does not
+                   link to it; a holder of such a record whose page lists no
+                   members, nor does the record's page
+  listing-covered  with --browser: a module page where, at 1280 or 1920 px,
+                   a line of the listing lies under another element
+  tree-scrolled    with --browser: a tree that grows to the left ("Called
+                   by", "Used by") whose box opens with its root or the end
+                   of a name out of view, at 1280 or 1920 px
 Not counted as faults, shown for information:
   prop-unknown     a property page whose Type reads "unknown" (a property
                    re-published from an ancestor outside the run may be so)
@@ -114,7 +131,10 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-
          "override-params", "const-literal", "ref-no-in", "az-alike", "link-alike", "mark-untitled", "mark-no-legend",
          "search-missing", "search-sig", "xml-raw", "folder-program", "program-uses", "rule-edge", "operator-kind",
          "search-instance", "search-local", "search-alike", "index-kind", "row-fragment", "kind-span",
-         "operator-index", "routines-figure"]
+         "operator-index", "routines-figure", "tree-generic", "ancestor-generic", "marker-desc", "member-unlisted",
+         "listing-covered", "tree-scrolled"]
+# Counted only where Chromium lays the pages out (--browser).
+BROWSER_KINDS = ["listing-covered", "tree-scrolled"]
 INFO = ["prop-unknown", "xml-malformed"]
 
 PAGE = re.compile(r"^[0-9A-F]+\.htm$")
@@ -156,6 +176,8 @@ MARK = re.compile(r'<[a-z]+ class="?(?:XId|EId)"?[^>]*>')
 # Element kinds the search need not find: the parts of a module.
 NOT_SEARCHED = set()
 RULE = set("-=*#~_+/\\|^") | {chr(c) for c in range(0x2500, 0x2580)}
+# A generic named by its count of parameters ("TBox<1>").
+GENERIC_COUNT = re.compile(r"[A-Za-z_]\w*<\d+>")
 
 
 def text_of(fragment):
@@ -163,8 +185,20 @@ def text_of(fragment):
 
 
 def is_rule_line(line):
-    s = line.strip()
-    return bool(s) and all(c in RULE or c.isspace() for c in s)
+    """A line drawn with rule characters, or a run of one other sign (or a
+    few) repeated: eight of one at least, half the line ("&&&&&&&&",
+    "*........*")."""
+    s = "".join(line.split())
+    if not s:
+        return False
+    if all(c in RULE for c in s):
+        return True
+    if any(not (c in RULE or (ord(c) < 128 and not c.isalnum())) for c in s):
+        return False
+    signs = [c for c in s if not (0x2500 <= ord(c) < 0x2580)]
+    counts = {c: signs.count(c) for c in set(signs)}
+    most = max(counts.values())
+    return len(counts) <= 3 and most >= 8 and 2 * most >= len(signs)
 
 
 def rule_description(text):
@@ -496,6 +530,7 @@ class Site:
         self.pages = {}  # file -> (kind, name, main)
         self._xml_info = None
         self._sources = {}  # file -> its lines
+        self.looked_at = {}  # kind -> (pages laid out, candidates), with --browser
 
     def hit(self, kind, where, n=1):
         self.counts[kind] += n
@@ -595,6 +630,8 @@ class Site:
         self.check_search_rows(texts)
         self.check_kind_spans(texts)
         self.check_routine_lists(texts)
+        self.check_markers()
+        self.check_anonymous_members()
 
     def kinds_of_targets(self):
         """The kind of what each link target opens ("X.htm", "X.htm#Y"): a
@@ -630,6 +667,58 @@ class Site:
                     shown = text_of(columns.get(at, "")).strip()
                     if own is not None and shown and shown != own:
                         self.hit("kind-span", "%s: %s %s reads %s" % (f, own, text_of(a.group(2)).strip(), shown))
+
+    def check_markers(self):
+        """Descriptions that only name a type of the site, as the editor's
+        marker above a class's methods does ("{ TxArray }"), in any letter
+        case, with or without the type's parameters."""
+        types = set()
+        for k, n, _ in self.pages.values():
+            if k in TYPE_KINDS and n:
+                types.add(dotted(n.replace(" ", ""))[-1].split("<")[0].lower())
+        for f, (kind, name, main) in sorted(self.pages.items()):
+            c = COMMENT.search(main)
+            if not c or kind == "Module":
+                continue
+            text = text_of(c.group(1)).strip().strip("".join(RULE) + "{}()[]:;!?\"' \t\r\n")
+            m = re.fullmatch(r"[A-Za-z_][\w.]*(?:\s*<[\w\s,.<>]*>)?", text)
+            if m and dotted(text.replace(" ", ""))[-1].split("<")[0].lower() in types:
+                self.hit("marker-desc", "%s %s reads %r" % (f, name, text))
+
+    def check_anonymous_members(self):
+        """Members of a record (or of another type) written in a field's,
+        variable's or constant's declaration whose holder's page does not
+        list them: the page their crumbs or their "Member of" lead to holds
+        no link to them; and holders of such a record that list no members,
+        nor does the record's page their Type row leads to."""
+        holders = ("Field", "Variable", "Typed Constant", "Constant", "Property")
+        for f, (kind, name, main) in sorted(self.pages.items()):
+            if kind == "Module":
+                continue
+            facts = self.facts_of(main)
+            owner = self.link_of(facts["Member of"]) if "Member of" in facts else None
+            if owner is None:
+                crumbs = CRUMBS.search(main)
+                steps = [local_target(h) for h in HREF.findall(crumbs.group(1))] if crumbs else []
+                owner = steps[-1] if len(steps) > 1 else None
+            if owner not in self.pages or owner == f:
+                continue
+            okind, oname, omain = self.pages[owner]
+            if okind not in holders and "'s " not in oname:
+                continue
+            listed = omain.split("<h2>Referenced</h2>")[0]
+            if not re.search(r'href="?%s(?:[#"\s>])' % re.escape(f), listed):
+                self.hit("member-unlisted", "%s %s: %s %s does not list it" % (f, name, owner, oname))
+        # A holder of such a record whose page and whose Type row's page
+        # both list no members ("FOther" of "FMore, FOther: record ... end").
+        for f, (kind, name, main) in sorted(self.pages.items()):
+            if kind not in holders or "Type" not in self.facts_of(main):
+                continue
+            target = self.link_of(self.facts_of(main)["Type"])
+            if target not in self.pages or not re.search(r"'s (?:element )?(?:record|object)$", self.pages[target][1]):
+                continue
+            if 'data-nav="Members"' not in main and 'data-nav="Members"' not in self.pages[target][2]:
+                self.hit("member-unlisted", "%s %s: no members here nor on %s %s" % (f, name, target, self.pages[target][1]))
 
     def check_routine_lists(self, texts):
         """Operators left out of the lists of routines; the first page's
@@ -668,6 +757,9 @@ class Site:
                         self.hit("tree-link", "%s: %s links to blank page %s" % (f, text_of(text), t))
                 shown = text_of(line).replace("\xa0", " ")
                 shown = "".join(c for c in shown if not (0x2500 <= ord(c) < 0x2580)).strip()
+                counted = GENERIC_COUNT.search(shown)
+                if counted:
+                    self.hit("tree-generic", "%s: %s" % (f, counted.group(0)))
                 if "<" in line and not shown:
                     continue  # the tree's own markup lines
                 if shown.startswith(".") and not shown.startswith(".."):
@@ -1088,6 +1180,45 @@ class Site:
                 return bool(NEXT_DECLARATION.match(line))
         return False
 
+    def source_lines(self, path):
+        if path not in self._sources:
+            try:
+                with open(path, encoding="utf-8-sig", errors="replace") as fh:
+                    self._sources[path] = fh.read().splitlines()
+            except OSError:
+                self._sources[path] = []
+        return self._sources[path]
+
+    def implementation_words(self, main, name):
+        """The words of a method's or routine's heading in its module's
+        implementation part ("function TFoo.Bar(...): Boolean; stdcall;"),
+        where a directive the declaration leaves out may be written; none
+        where the module's file or the heading is not found."""
+        at = DECLARED_AT.search(main)
+        module = self.pages.get(at.group(1) + ".htm") if at else None
+        if module is None:
+            return set()
+        lines = self.source_lines(text_of(self.facts_of(module[2]).get("File", "")).strip())
+        steps = [re.escape(st.split("<")[0]) for st in dotted(name.split("(")[0].replace(" ", "")) if st]
+        if not steps:
+            return set()
+        # Each step may carry its type parameters (TList<T>.Add).
+        heading = re.compile(r"^\s*(?:class\s+)?(?:procedure|function|constructor|destructor|operator)\s+%s"
+                             r"(?:\s*<[^<>]*>)?\s*[(;:]" % r"(?:\s*<[^<>]*>)?\s*\.\s*".join(steps), re.I)
+        impl = next((i for i, l in enumerate(lines) if re.match(r"^\s*implementation\b", l, re.I)), None)
+        words = set()
+        if impl is None:
+            return words
+        for i in range(impl, len(lines)):
+            if heading.match(lines[i]):
+                # The heading to the block it opens.
+                for l in lines[i:i + 12]:
+                    code = CODE_COMMENT.sub(" ", l)
+                    words |= {w.lower() for w in re.findall(r"[A-Za-z_]\w*", code)}
+                    if re.search(r"^\s*(?:begin|var|const|type|asm|label)\b", code, re.I):
+                        break
+        return words
+
     def check_source_facts(self):
         enum_values = {}  # enumeration type page -> [(value page, description)]
         descriptions = {}
@@ -1105,6 +1236,14 @@ class Site:
                 base = inherits.split("<")[0]
                 if len(parts) > 1 and base != parts[-1] and base in parts[:-1]:
                     self.hit("ancestor-unit", "%s %s inherits from %s" % (f, name, inherits))
+            # ancestor-generic: the generic's own parameters for the instance written
+            written = re.search(r"=\s*(?:packed\s+)?(?:class|interface|dispinterface)\s*(?:abstract|sealed)?\s*"
+                                r"\(\s*(?:[\w]+\s*\.\s*)*(\w+\s*<[^()]*?>)\s*[,)]", code_of(decl), re.I)
+            target = self.link_of(facts.get("Inherits from", ""))
+            if written and inherits and target in self.pages and self.pages[target][1] == inherits:
+                squeeze = lambda t: re.sub(r"\s+", "", t).lower()
+                if squeeze(written.group(1)) != squeeze(inherits):
+                    self.hit("ancestor-generic", "%s %s inherits from %s for %s" % (f, name, inherits, written.group(1)))
             # generic-row: the Type row shows the generic the declaration instantiates
             if "Type" in facts:
                 shown = text_of(facts["Type"]).strip()
@@ -1120,7 +1259,8 @@ class Site:
                 for item in re.findall(r"[^,]+", text_of(facts.get("Directives", ""))):
                     item = item.strip().lower()
                     word = item.split(" ")[0]
-                    if item and item not in IMPLIED and word not in IMPLIED and word not in words:
+                    if item and item not in IMPLIED and word not in IMPLIED and word not in words and \
+                            word not in self.implementation_words(main, name):
                         self.hit("decl-cut", "%s %s lacks %s" % (f, name, item))
                         break
                 own = name.split(".")[-1].split("<")[0].split("&")[0]
@@ -1204,8 +1344,12 @@ class Site:
 
         for x in (f for f in self.files if f.lower().endswith(".xml")):
             for kind, ident, body in xml_records(os.path.join(self.folder, x)):
-                for loc in re.finditer(r'<Loc type="[^"]*" modid="([0-9A-F]+)" line="(\d+)"[^>]*?(/?)>', body):
-                    if loc.group(3) == "/" and int(loc.group(2)) in body_lines(loc.group(1)):
+                # A line of an include file (inc="...") is no line of the
+                # module's own file.
+                for loc in re.finditer(r'<Loc type="[^"]*" modid="([0-9A-F]+)" line="(\d+)"([^>]*?)(/?)>', body):
+                    if " inc=" in loc.group(3):
+                        continue
+                    if loc.group(4) == "/" and int(loc.group(2)) in body_lines(loc.group(1)):
                         self.hit("ref-no-in", "%s id %s line %s of module %s" % (x, ident, loc.group(2), loc.group(1)))
 
     def xml_info_ids(self):
@@ -1250,11 +1394,98 @@ class Site:
                 self.hit("index-unlinked", "%s (%s) has page %s" % (name, module, page))
 
 
+# Run in a laid out module page: where its listing's lines in view lie
+# under another element (its box crosses theirs, or another element is the
+# topmost at a point of them), with the listing's start below the top bar,
+# its longest line in the middle of the window and its end in view.
+LISTING_SCRIPT = r"""(function(){
+var pre=document.querySelector('pre.source');if(!pre)return [];
+var lines=pre.querySelectorAll('span[id^="L"]'),out=[],longest=null;
+lines.forEach(function(l){if(!longest||l.textContent.length>longest.textContent.length)longest=l;});
+function clip(r,c){var a=Math.max(r.left,c.left),t=Math.max(r.top,c.top),b=Math.min(r.right,c.right),u=Math.min(r.bottom,c.bottom);
+return b>a&&u>t?{left:a,top:t,right:b,bottom:u}:null;}
+function check(where){
+var p=pre.getBoundingClientRect(),hd=document.querySelector('header'),h=hd?hd.getBoundingClientRect().bottom:0;
+var c={left:p.left+pre.clientLeft,top:Math.max(p.top+pre.clientTop,h),right:p.left+pre.clientLeft+pre.clientWidth,
+bottom:Math.min(p.top+pre.clientTop+pre.clientHeight,innerHeight)};
+if(c.bottom<=c.top)return;
+var others=[];document.querySelectorAll('body *').forEach(function(e){if(pre.contains(e)||e.contains(pre))return;
+var r=e.getBoundingClientRect();if(r.width>0&&r.height>0&&r.bottom>c.top&&r.top<c.bottom)others.push([e,r]);});
+lines.forEach(function(l){var g=document.createRange();g.selectNodeContents(l);
+Array.prototype.forEach.call(g.getClientRects(),function(r){var v=clip(r,c);if(!v||out.length>4)return;
+others.forEach(function(o){if(out.length<5&&clip(v,o[1]))out.push(where+' line '+l.id.slice(1)+' under '+o[0].tagName.toLowerCase()+(o[0].className?'.'+o[0].className:''));});});});}
+var hd=document.querySelector('header');
+scrollTo(0,pre.getBoundingClientRect().top+scrollY-(hd?hd.getBoundingClientRect().height:0)-8);check('start');
+if(longest){longest.scrollIntoView({block:'center'});check('longest');}
+scrollTo(0,document.documentElement.scrollHeight);check('end');
+return out;})()"""
+
+# Run in a laid out page: the trees that grow to the left whose box shows
+# their root or the end of a name out of view.
+TREE_SCRIPT = r"""(function(){var out=[];
+Array.prototype.forEach.call(document.querySelectorAll('h2'),function(h){
+if(h.textContent!='Called by'&&h.textContent!='Used by')return;
+var t=h.nextElementSibling;if(!t)return;var p=t.tagName=='PRE'?t:t.querySelector('pre');if(!p)return;
+var s=t.scrollWidth>t.clientWidth?t:p;var b=s.getBoundingClientRect(),l=b.left+s.clientLeft,r=l+s.clientWidth;
+p.querySelectorAll('a,font.HierIdEmp').forEach(function(e){var x=e.getBoundingClientRect();
+if(out.length<5&&(x.right>r+1||x.right<l))out.push(h.textContent+': '+e.textContent+' ends out of view');});});
+return out;})()"""
+
+LAYOUT_WIDTHS = ((1280, 900), (1920, 1080))
+
+
+def longest_line(fragment):
+    return max((len(l) for l in text_of(fragment).replace("\xa0", " ").split("\n")), default=0)
+
+
+def check_layout(sites, most):
+    """The kinds only a browser's layout shows, for at most `most` pages of
+    each kind and site, those with the longest lines first: module pages
+    whose listing has a line longer than the page's column, pages whose
+    tree that grows to the left has a line wider than its box."""
+    from browser import Browser
+    with Browser() as b:
+        for s in sites:
+            listings, trees = [], []
+            for f, (kind, name, main) in s.pages.items():
+                src = SOURCE.search(main)
+                if kind == "Module" and src:
+                    n = longest_line(src.group(1))
+                    if n > 100:
+                        listings.append((-n, f))
+                for heading in ("Called by", "Used by"):
+                    at = main.find("<h2>%s</h2>" % heading)
+                    if at >= 0:
+                        tree = TREE.search(main, at)
+                        if tree and tree.start() - at < 200:
+                            n = longest_line(tree.group(1) or tree.group(2))
+                            if n > 40:
+                                trees.append((-n, f))
+            for candidates, kind, script in ((listings, "listing-covered", LISTING_SCRIPT),
+                                             (sorted(set(trees)), "tree-scrolled", TREE_SCRIPT)):
+                chosen = [f for _, f in sorted(candidates)[:most]]
+                s.looked_at[kind] = (len(chosen), len(candidates))
+                for width, height in LAYOUT_WIDTHS:
+                    b.size(width, height)
+                    for f in chosen:
+                        url = "file://" + os.path.abspath(os.path.join(s.folder, f))
+                        try:
+                            found = b.evaluate(url, script) or []
+                        except OSError as e:
+                            found = ["not laid out: %s" % e]
+                        if found:
+                            s.hit(kind, "%s at %d px: %s" % (f, width, "; ".join(found)))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("sites", nargs="+")
     ap.add_argument("--out")
     ap.add_argument("--examples", type=int, default=0)
+    ap.add_argument("--browser", action="store_true",
+                    help="lay pages out in headless Chromium for the kinds only a layout shows")
+    ap.add_argument("--browser-pages", type=int, default=400,
+                    help="at most so many pages of each such kind and site")
     args = ap.parse_args()
     rows = []
     for folder in args.sites:
@@ -1264,8 +1495,16 @@ def main():
         s = Site(folder)
         s.check()
         rows.append(s)
+    if args.browser:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        check_layout(rows, args.browser_pages)
+        for s in rows:
+            for kind, (looked, of) in sorted(s.looked_at.items()):
+                print("%s: %s: %d of %d pages laid out" % (s.name, kind, looked, of), file=sys.stderr)
     head = ["library", "pages"] + KINDS + INFO
-    table = [head] + [[s.name, str(len(s.pages))] + [str(s.counts[k]) for k in KINDS + INFO] for s in rows]
+    # Without a layout the browser's kinds are not counted: "-".
+    count = lambda s, k: str(s.counts[k]) if args.browser or k not in BROWSER_KINDS else "-"
+    table = [head] + [[s.name, str(len(s.pages))] + [count(s, k) for k in KINDS + INFO] for s in rows]
     widths = [max(len(r[i]) for r in table) for i in range(len(head))]
     for r in table:
         print("  ".join(c.rjust(w) if i else c.ljust(w) for i, (c, w) in enumerate(zip(r, widths))))
