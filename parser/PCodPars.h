@@ -542,7 +542,11 @@ protected:
     // value (PCodPars_ConstExpression.cpp).
     class TConstReading;
     friend class TConstReading;
+    class TExpressionReading;
+    friend class TExpressionReading;
     struct TDesignatorState;
+    class TDesignatorReading;
+    friend class TDesignatorReading;
     TAbsElement* ResolveIdentifier(TDesignatorState& State, bool IsAssignTarget, int GenericArity);
     // A generic method named without type arguments and called, its arity
     // inferred from what the run declares; nil where no such method is seen.

@@ -233,28 +233,18 @@ private:
 
 }  // namespace
 
-void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
-                                  bool RecordSegments) {
-    CheckNestingRoom();
-    TParserContext& ctx = *FContext;
-    ctx.PokeCallParamIndexStack(ParamIndex);
-    GetNextToken();
-    // A literal is an argument of the pending overloaded call only where
-    // this expression is one of that call's arguments: not inside a call of
-    // another routine, known or not (ToBytes(DupeString(S, 2))).
-    // (A generic method's instance stands for the method the call names.)
-    const auto literalOfPendingCall = [&]() {
-        if (FOverloadCalls.Empty() || CallTarget == nullptr) return false;
-        const TAbsSubprog* pending = FOverloadCalls.Peek()->CalledSub();
-        if (pending == CallTarget) return true;
-        if (pending == nullptr) return false;
-        const auto bare = [](const std::string& Name) { return std::string_view(Name).substr(0, Name.find('<')); };
-        return SameTextAscii(bare(pending->Name()), bare(CallTarget->Name()));
-    };
-    if (ctx.CurrToken() == toLeftBrack && literalOfPendingCall()) AddLiteralOverloadParam(toLeftBrack, ParamIndex);
-    int parens = 0;
-    int brackets = 0;
-    bool afterOperand = false;
+// One expression of code as the statement context reads it: what the climb
+// hands over token by token, with what the expression has met so far.
+class TCodeParser::TExpressionReading {
+public:
+    TExpressionReading(TCodeParser& Parser, int EndMode, TAbsSubprog* CallTarget, int ParamIndex,
+                       TAbsTypedElement* TypecastType, bool RecordSegments)
+        : P(Parser), EndMode(EndMode), CallTarget(CallTarget), ParamIndex(ParamIndex), TypecastType(TypecastType),
+          RecordSegments(RecordSegments), ctx(*Parser.FContext) {}
+
+    void Read();
+
+private:
     // The expression, each parenthesis open in it and each element of a set
     // or array constructor: what they hold, for the value a parenthesised
     // operand gives a selector after it. A frame is the steer depth at its
@@ -269,54 +259,60 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         TAbsElement* Sole = nullptr;
         bool Constructor = false;
     };
-    std::vector<TParenFrame> frames{TParenFrame{ctx.SteerStack().Count()}};
+
+    // A literal is an argument of the pending overloaded call only where
+    // this expression is one of that call's arguments: not inside a call of
+    // another routine, known or not (ToBytes(DupeString(S, 2))).
+    // (A generic method's instance stands for the method the call names.)
+    bool literalOfPendingCall() {
+        if (P.FOverloadCalls.Empty() || CallTarget == nullptr) return false;
+        const TAbsSubprog* pending = P.FOverloadCalls.Peek()->CalledSub();
+        if (pending == CallTarget) return true;
+        if (pending == nullptr) return false;
+        const auto bare = [](const std::string& Name) { return std::string_view(Name).substr(0, Name.find('<')); };
+        return SameTextAscii(bare(pending->Name()), bare(CallTarget->Name()));
+    }
     // A member selected after a parenthesis ((Box).Make) goes on with the
     // operand before the dot.
-    const auto noteOperandIn = [&](TAbsElement* Element, bool Selected = false) {
+    void noteOperandIn(TAbsElement* Element, bool Selected = false) {
         if (!Selected || frames.back().Operands == 0) ++frames.back().Operands;
         frames.back().Sole = Element;
-    };
-    const auto noteOperatorIn = [&]() { frames.back().Operator = true; };
+    }
+    void noteOperatorIn() { frames.back().Operator = true; }
     // The type a frame's value steers by: what its operand left steering
     // (P^, Arr[0], X as T), else its one element's own type.
-    const auto valueOf = [&](const TParenFrame& Frame) -> TSteerTypeItem {
+    TSteerTypeItem valueOf(const TParenFrame& Frame) {
         const bool steered = ctx.SteerStack().Count() > Frame.SteerDepth;
         if (steered && ctx.PeekSteerPurpose() == puAfterAs) return ctx.SteerStack().Peek();
         if (Frame.Operands != 1 || Frame.Operator) return {};
         if (steered) return ctx.SteerStack().Peek();
         if (Frame.Sole == nullptr || !Frame.Sole->IsAbsBaseElement()) return {};
         return {SteeringForMember(static_cast<TAbsBaseElement*>(Frame.Sole)), puNone};
-    };
-    // A binary operator ends its left operand: the types that operand left
-    // to steer a member after it ((A.Values).Count, TFoo(X).Bar) steer no
-    // name of the right one ((A.Values = nil) or (Count > 0)).
-    const int steerDepth = ctx.SteerStack().Count();
-    auto operatorMet = [&]() {
+    }
+    void operatorMet() {
         noteOperatorIn();
         if (ctx.MajorCodeType() == ctCode && !ctx.InMinorCodeType(mtWithHeader) &&
             ctx.SteerStack().Count() > steerDepth)
             ctx.PopSteersTo(steerDepth);
-    };
-    TAbsElement* lastElement = nullptr;
-    auto LocIsReportedHere = [&]() {
-        IParserServices* services = ParserServices(FRun);
+    }
+    bool LocIsReportedHere() {
+        IParserServices* services = ParserServices(P.FRun);
         // Literals of declarations (bounds, subranges) are no code literals.
-        return FSrcMod != nullptr && services != nullptr && ctx.MajorCodeType() == ctCode &&
-               services->LocIsReported(Location());
-    };
-
+        return P.FSrcMod != nullptr && services != nullptr && ctx.MajorCodeType() == ctCode &&
+               services->LocIsReported(P.Location());
+    }
     // At ":=" or ";" of "var X := value": the value tells the variable's
     // type. A type written before ":=" (var X: T := value) is the one kept.
-    auto typeInlineVar = [&](bool AtEnd) {
-        TPascalVariable* var = FPendingInlineVar;
+    void typeInlineVar(bool AtEnd) {
+        TPascalVariable* var = P.FPendingInlineVar;
         if (var == nullptr) return;
         TAbsElement* value = lastElement != nullptr ? lastElement : ctx.LastFound();
         const bool typed = AtEnd && var->PasType() != nullptr;
         if (value != nullptr && value->IsExactlyConstructor()) {
             auto* ctor = static_cast<TPascalConstructor*>(value);
             // TFoo.Create with Create inherited: an object of TFoo.
-            if (var->PasType() == nullptr && FConstructedClass != nullptr)
-                GiveType(var, FConstructedClass);
+            if (var->PasType() == nullptr && P.FConstructedClass != nullptr)
+                GiveType(var, P.FConstructedClass);
             if (var->PasType() == nullptr && ctor->Owner() != nullptr && ctor->Owner()->IsExactlyType())
                 GiveType(var, static_cast<TPascalType*>(ctor->Owner()));
             if (var->NumRefs() == 1) {
@@ -325,7 +321,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 ref.SetTag2(ctor);
                 var->SetLastRef(ref);
             } else if (var->NumRefs() == 0) {
-                var->AddRef(Location(), TKindSet{kfSet, kfCreated}, FContext.get());
+                var->AddRef(P.Location(), TKindSet{kfSet, kfCreated}, P.FContext.get());
                 if (var->NumRefs() > 0) {
                     TRef ref = var->LastRef();
                     ref.SetTag2(ctor);
@@ -351,44 +347,33 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         } else if (value != nullptr && value->IsAbsBaseElement()) {
             GiveType(var, static_cast<TAbsBaseElement*>(value)->PasType());
         } else if (ctx.PrevToken() == toAnsiString) {
-            GiveType(var, BasicType(FRun, btAnsiString));
+            GiveType(var, BasicType(P.FRun, btAnsiString));
         } else if (ctx.PrevToken() == toUnicodeString) {
-            GiveType(var, BasicType(FRun, btUnicodeString));
+            GiveType(var, BasicType(P.FRun, btUnicodeString));
         }
-    };
-
-    // Format arguments: argument 0 is the format text, argument 1 the array
-    // whose elements become segments.
-    const bool formatText = RecordSegments && ParamIndex == 0;
-    const bool formatArgs = RecordSegments && ParamIndex == 1;
-    auto appendToSegment = [&](TToken Token, TAbsElement* Element) {
-        FSegment.Tokens.push_back(Token);
-        FSegment.Objs.push_back(Element);
-    };
-
-    // The type an operator gives an argument of an overloaded call: "/"
-    // an Extended, the difference of two pointers an integer. Inside a
-    // typecast's brackets the cast's type is the argument's.
-    TToken pendingOperator = toNone;
-    TPascalType* leftType = nullptr;
-    auto trackedArgument = [&]() -> TOverloadCallParam* {
+    }
+    void appendToSegment(TToken Token, TAbsElement* Element) {
+        P.FSegment.Tokens.push_back(Token);
+        P.FSegment.Objs.push_back(Element);
+    }
+    TOverloadCallParam* trackedArgument() {
         if (TypecastType != nullptr || CallTarget == nullptr || ParamIndex < 0 || brackets > 0 ||
             !CallTarget->IsOverloaded())
             return nullptr;
-        TOverloadCall* call = FOverloadCalls.Peek();
+        TOverloadCall* call = P.FOverloadCalls.Peek();
         if (call == nullptr || call->CalledSub() != CallTarget ||
             static_cast<int>(call->Params().size()) <= ParamIndex)
             return nullptr;
         return call->Params()[static_cast<std::size_t>(ParamIndex)].get();
-    };
-    auto typeByOperator = [&](TOverloadCallParam* Arg, TBasicType Type) {
-        TPascalType* typ = BasicType(FRun, Type);
+    }
+    void typeByOperator(TOverloadCallParam* Arg, TBasicType Type) {
+        TPascalType* typ = BasicType(P.FRun, Type);
         if (typ == nullptr) return;
         Arg->SetDataType(tpIdentifier);
         Arg->SetResultingType(typ);
         Arg->SetOperatorTyped(true);
-    };
-    auto noteOperator = [&](TToken Op) {
+    }
+    void noteOperator(TToken Op) {
         TOverloadCallParam* arg = trackedArgument();
         if (arg == nullptr) return;
         if (Op == toDiv) {
@@ -401,45 +386,34 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             // operator binds more loosely.
             typeByOperator(arg, btBoolean);
         }
-    };
-    auto noteOperand = [&](bool Literal) {
+    }
+    void noteOperand(bool Literal) {
         if (pendingOperator != toMinus) return;
         pendingOperator = toNone;
         TOverloadCallParam* arg = trackedArgument();
         if (arg == nullptr || Literal || leftType == nullptr || arg->ResultingType() == nullptr) return;
         if (IsPointerKind(leftType->PasTypeKind()) && IsPointerKind(arg->ResultingType()->PasTypeKind()))
             typeByOperator(arg, btNativeInt);
-    };
-
-    // What integer arithmetic makes of the argument (R - P.Smear of two
-    // Bytes is an Integer), once all of it is read.
-    TArgumentArithmetic arithmetic;
-    // Where the steering stood as the operand at hand began, and whether a
-    // name ended a range's lower bound (the climb's reading says).
-    int operandSteers = ctx.SteerStack().Count();
-    TRangeSteering range;
-    // The upper bound of a range whose lower one ends in a name is no
-    // typecast's operand either.
-    bool upperOfName = false;
-    auto operand = [&](bool UpperBound = false) {
+    }
+    void operand(bool UpperBound = false) {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
         const bool selected = ctx.PrevToken() == toDot;
         const TOverloadCallParam* before = trackedArgument();
         const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
-        const std::size_t segmentLength = FSegment.Tokens.size();
-        TAbsElement* element = ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex,
+        const std::size_t segmentLength = P.FSegment.Tokens.size();
+        TAbsElement* element = P.ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex,
                                                UpperBound ? nullptr : TypecastType, !UpperBound && formatArgs);
         range.NameRead(ctx, operandSteers);
         ctx.PopMinorCodeType(mtAfterAt);
         // False or Unassigned assigned to a field: an initialisation the
         // constructor's zeroed memory has done already.
-        if (FReported && element != nullptr && ctx.TypeOfStatement() == tsAssignment &&
+        if (P.FReported && element != nullptr && ctx.TypeOfStatement() == tsAssignment &&
             ctx.LastAssigned() != nullptr && ctx.LastAssigned()->IsExactlyField()) {
-            if (element->NameKey() == KnownKey(FRun, TKnownName::False))
-                CheckFalseFieldInit();
+            if (element->NameKey() == KnownKey(P.FRun, TKnownName::False))
+                P.CheckFalseFieldInit();
             else if (SameTextAscii(element->Name(), "Unassigned"))
-                CheckUnassignedFieldInit();
+                P.CheckUnassignedFieldInit();
         }
         if (element != nullptr && element->IsSubprog()) {
             // The flag belongs to the routine actually called: among
@@ -447,30 +421,30 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             // the name found first.
             // @F(X)^.Field: F is called, the address is of what follows.
             if (!afterAt || ctx.CurrToken() == toLeftPar) {
-                TAbsSubprog* resolved = ParseCallTail(static_cast<TAbsSubprog*>(element));
+                TAbsSubprog* resolved = P.ParseCallTail(static_cast<TAbsSubprog*>(element));
                 if (resolved != nullptr) element = resolved;
             } else if (element->IsOverloaded() && ctx.CurrToken() != toLeftPar) {
                 // @Name: the address of the overload the target's type wants.
                 if (TAbsSubprog* value =
-                        ResolveProceduralValue(static_cast<TAbsSubprog*>(element), CallTarget, ParamIndex))
+                        P.ResolveProceduralValue(static_cast<TAbsSubprog*>(element), CallTarget, ParamIndex))
                     element = value;
             }
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
             // Ord(C), Ord(P <> nil): of its argument's size, known once that is read.
             if (TOverloadCallParam* arg = trackedArgument();
-                arg != nullptr && element == WellKnownRoutine(FRun, wrOrd) && FLastCallArgTypes.size() == 1 &&
+                arg != nullptr && element == WellKnownRoutine(P.FRun, wrOrd) && P.FLastCallArgTypes.size() == 1 &&
                 arg->Objs().size() == objsBefore + 1 && arg->Objs().back() == element && !arg->CastTo() &&
                 !arg->OperatorTyped())
-                if (TPascalType* typ = OrdinalResultType(FRun, FLastCallArgTypes.front()))
+                if (TPascalType* typ = OrdinalResultType(P.FRun, P.FLastCallArgTypes.front()))
                     arg->SetResultingType(typ);
         }
         if (formatText) {
-            AddFormatString(FRun, toSymbol, element, std::string());
+            AddFormatString(P.FRun, toSymbol, element, std::string());
         } else if (formatArgs) {
             // The name comes before the tokens its designator appended (B^).
-            if (FSegment.Tokens.size() > segmentLength) {
-                FSegment.Tokens.insert(FSegment.Tokens.begin() + static_cast<std::ptrdiff_t>(segmentLength), toSymbol);
-                FSegment.Objs.insert(FSegment.Objs.begin() + static_cast<std::ptrdiff_t>(segmentLength), element);
+            if (P.FSegment.Tokens.size() > segmentLength) {
+                P.FSegment.Tokens.insert(P.FSegment.Tokens.begin() + static_cast<std::ptrdiff_t>(segmentLength), toSymbol);
+                P.FSegment.Objs.insert(P.FSegment.Objs.begin() + static_cast<std::ptrdiff_t>(segmentLength), element);
             } else {
                 appendToSegment(toSymbol, element);
             }
@@ -481,7 +455,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         // after the "@" selected (a routine's address is its procedural value).
         if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && afterAt && element != nullptr &&
             !element->IsSubprog() && arg->Objs().size() > objsBefore && !arg->CastTo() && !arg->OperatorTyped())
-            arg->SetResultingType(GetBasicTypeOfKind(FRun, ktPointer));
+            arg->SetResultingType(GetBasicTypeOfKind(P.FRun, ktPointer));
         // The operand's type is what its designator left the argument: it
         // named something of a type known here, or nothing is concluded.
         // A constant of no declared type (Bias = 16) is of its value's
@@ -497,14 +471,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         else
             arithmetic.Refuse();
         noteOperand(false);
-    };
-
+    }
     // A parenthesised operand, as the climb reads it, is a frame of its own.
     // At its ")" it is one operand of the frame around it, and its value
     // steers a selector after it as a designator's own value would
     // ((Box).Count, ((Box)).Count, (Box).Make.Run, [(Box).Kind]).
-    const auto openGroup = [&]() { frames.push_back(TParenFrame{ctx.SteerStack().Count()}); };
-    const auto closeGroup = [&]() {
+    void openGroup() { frames.push_back(TParenFrame{ctx.SteerStack().Count()}); }
+    void closeGroup() {
         if (frames.size() <= 1 || frames.back().Constructor) return;
         const TParenFrame inner = frames.back();
         const TSteerTypeItem value = valueOf(inner);
@@ -514,191 +487,190 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
         if (!steered && value.Typ != nullptr && BeginsSelector(after))
             ctx.PushSteer(value.Typ, value.Purpose);
         noteOperandIn(inner.Operands == 1 && !inner.Operator ? inner.Sole : nullptr);
-    };
-
+    }
+    // A word: a name, an operator's, or one that ends the expression.
+    void stepWord(bool upperBound, bool& done) {
+        const TCodeKind kind = ctx.CurrKeyword();
+        if (kind == sNone) {
+            operand(upperBound);
+            return;
+        }
+        afterOperand = false;
+        // A reserved word that is a binary operator (the climb's levels
+        // say which): "in" and "is" compare, and with "as" give an
+        // argument no integer type.
+        if (const TOperatorLevel level = BinaryLevelOf(toSymbol, kind); level != TOperatorLevel::None) {
+            operatorMet();
+            const bool relational = level == TOperatorLevel::Relational;
+            if (relational && parens == 0 && brackets == 0) relation = true;
+            if (relational || kind == sAs)
+                arithmetic.Refuse();
+            else
+                arithmetic.Operator();
+            if (kind == sIs && BeforeTarget(P.FRun, TCompilerVersion::D13Win32)) {
+                TToken next = toNone;
+                TCodeKind nextKind = sNone;
+                P.FStatementBuf->PeekNextKeywordToken(next, nextKind);
+                if (nextKind == sNot) {
+                    P.GetNextToken();
+                    P.SyntaxError(syntax_error::IsNotTooEarly);
+                }
+            }
+            return;
+        }
+        switch (kind) {
+        case sNot:
+            noteOperatorIn();
+            break;
+        case sIf:
+            // A conditional's: its condition, a value of its own that
+            // is no argument, up to its "then", which is passed.
+            if (P.AtLeast(TCompilerVersion::D13Win32)) {
+                P.ParseExpression(0, nullptr, -1, nullptr, false);
+                ctx.PokeCallParamIndexStack(ParamIndex);
+                if (ctx.CurrToken() != toSymbol || ctx.CurrKeyword() != sThen)
+                    P.SyntaxError(syntax_error::ThenExpectedInConditionalExpression);
+                ctx.SetReadNextToken(true);
+                ++openConditionals;
+            }
+            break;
+        case sFile: case sInherited: case sOn:
+            break;
+        case sDo:
+            P.FMultiWithID = 0;
+            ctx.PopMinorCodeType(mtAfterAt);
+            done = true;
+            break;
+        case sDownTo: case sOf: case sThen: case sTo:
+            ctx.PopMinorCodeType(mtAfterAt);
+            done = true;
+            break;
+        case sElse: case sEnd: case sExcept: case sFinalization: case sFinally: case sUntil:
+            ctx.PopMinorCodeType(mtAfterAt);
+            // A conditional's second value follows: the first one's
+            // types steer none of its names.
+            if (kind == sElse && openConditionals > 0) {
+                --openConditionals;
+                operatorMet();
+                break;
+            }
+            if (EndMode == 0) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            if (Ordinal(P.Target()) <= Ordinal(TCompilerVersion::D1)) P.SyntaxError(syntax_error::EndWordInBrackets);
+            if (kind == sEnd) {
+                ctx.SetReadNextToken(false);
+                done = true;
+                break;
+            }
+            operand();
+            break;
+        case sNil:
+            noteOperandIn(nullptr);
+            arithmetic.Refuse();
+            if (literalOfPendingCall()) P.AddLiteralOverloadParam(toSymbol, ParamIndex);
+            break;
+        case sFunction:
+        case sProcedure:
+            if (BeforeTarget(P.FRun, TCompilerVersion::D2009Win))
+                P.SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
+                                              : syntax_error::AnonymousProcedureTooEarlyInExpression);
+            noteOperatorIn();
+            arithmetic.Refuse();
+            // An argument of an overloaded call, noted before the calls inside the method note theirs.
+            if (literalOfPendingCall()) {
+                P.AddLiteralOverloadParam(toSymbol, ParamIndex);
+                TOverloadCall* call = P.FOverloadCalls.Peek();
+                const bool noted = call != nullptr && ParamIndex >= 0 &&
+                                   static_cast<int>(call->Params().size()) == ParamIndex + 1;
+                const TAbsSubprog* method = P.ParseAnonymousMethod(kind == sFunction);
+                if (noted && P.FOverloadCalls.Peek() == call)
+                    call->Params().back()->SetAnonymousMethod(method);
+            } else {
+                P.ParseAnonymousMethod(kind == sFunction);
+            }
+            break;
+        case sTry:
+            break;
+        default:
+            operand();
+            break;
+        }
+    }
+    // A literal, or a symbol of an operator.
+    void stepLiteralOrOperator(TToken token) {
+        // A literal, a dot, or an operator of the climb's levels.
+        const TOperatorLevel level = BinaryLevelOf(token, sNone);
+        if (level == TOperatorLevel::Relational && parens == 0 && brackets == 0) relation = true;
+        if (level != TOperatorLevel::None) operatorMet();
+        if (token == toInteger || token == toFloat) noteOperandIn(nullptr);
+        if (token == toPlus || token == toMinus || token == toMultiply) {
+            arithmetic.Operator();
+        } else if (token == toInteger) {
+            arithmetic.Literal(ctx.CurrTokenString());
+        } else {
+            arithmetic.Refuse();
+        }
+        if (formatArgs && (token == toInteger || token == toFloat || token == toDiv || token == toMultiply ||
+                           token == toPlus || token == toMinus))
+            appendToSegment(token, nullptr);
+        if (P.FReported) P.CheckZeroFieldInit();
+        if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
+            P.RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), P.Location());
+        if (token == toEquals && P.FReported && P.FSrcMod != nullptr) {
+            TToken next = toNone;
+            const std::string nextText = P.FStatementBuf->PeekNext(next);
+            if (next == toSymbol && (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False")) &&
+                !(P.FLastBoolCompare == P.Location())) {
+                P.FLastBoolCompare = P.Location();
+                P.RecordFinding(TParserFinding::BoolCompare, nextText, P.FLastBoolCompare);
+            }
+        }
+        afterOperand = false;
+        if ((token == toInteger || token == toFloat) && literalOfPendingCall())
+            P.AddLiteralOverloadParam(token, ParamIndex);
+        if (token == toInteger || token == toFloat) {
+            noteOperand(true);
+        } else if (level != TOperatorLevel::None) {
+            noteOperator(token);
+        }
+    }
     // What the statement context does with each token, in the order the
     // source gives them: one step of the reading. The climb below takes
     // every token through here exactly once; it decides which tokens are
     // operands, operators and selectors, the step what each one does.
-    bool finished = false;
-    int steps = 0;
-    // Conditionals whose "else" is still to come.
-    int openConditionals = 0;
-    // A comparison outside any bracket: the lowest operator, so the value's.
-    bool relation = false;
-    const auto step = [&]() {
+    void step() {
         ++steps;
         const bool upperBound = std::exchange(upperOfName, false);
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
         bool done = false;
         switch (token) {
-        case toSymbol: {
-            const TCodeKind kind = ctx.CurrKeyword();
-            if (kind == sNone) {
-                operand(upperBound);
-                break;
-            }
-            afterOperand = false;
-            // A reserved word that is a binary operator (the climb's levels
-            // say which): "in" and "is" compare, and with "as" give an
-            // argument no integer type.
-            if (const TOperatorLevel level = BinaryLevelOf(toSymbol, kind); level != TOperatorLevel::None) {
-                operatorMet();
-                const bool relational = level == TOperatorLevel::Relational;
-                if (relational && parens == 0 && brackets == 0) relation = true;
-                if (relational || kind == sAs)
-                    arithmetic.Refuse();
-                else
-                    arithmetic.Operator();
-                if (kind == sIs && BeforeTarget(FRun, TCompilerVersion::D13Win32)) {
-                    TToken next = toNone;
-                    TCodeKind nextKind = sNone;
-                    FStatementBuf->PeekNextKeywordToken(next, nextKind);
-                    if (nextKind == sNot) {
-                        GetNextToken();
-                        SyntaxError(syntax_error::IsNotTooEarly);
-                    }
-                }
-                break;
-            }
-            switch (kind) {
-            case sNot:
-                noteOperatorIn();
-                break;
-            case sIf:
-                // A conditional's: its condition, a value of its own that
-                // is no argument, up to its "then", which is passed.
-                if (AtLeast(TCompilerVersion::D13Win32)) {
-                    ParseExpression(0, nullptr, -1, nullptr, false);
-                    ctx.PokeCallParamIndexStack(ParamIndex);
-                    if (ctx.CurrToken() != toSymbol || ctx.CurrKeyword() != sThen)
-                        SyntaxError(syntax_error::ThenExpectedInConditionalExpression);
-                    ctx.SetReadNextToken(true);
-                    ++openConditionals;
-                }
-                break;
-            case sFile: case sInherited: case sOn:
-                break;
-            case sDo:
-                FMultiWithID = 0;
-                ctx.PopMinorCodeType(mtAfterAt);
-                done = true;
-                break;
-            case sDownTo: case sOf: case sThen: case sTo:
-                ctx.PopMinorCodeType(mtAfterAt);
-                done = true;
-                break;
-            case sElse: case sEnd: case sExcept: case sFinalization: case sFinally: case sUntil:
-                ctx.PopMinorCodeType(mtAfterAt);
-                // A conditional's second value follows: the first one's
-                // types steer none of its names.
-                if (kind == sElse && openConditionals > 0) {
-                    --openConditionals;
-                    operatorMet();
-                    break;
-                }
-                if (EndMode == 0) {
-                    ctx.SetReadNextToken(false);
-                    done = true;
-                    break;
-                }
-                if (Ordinal(Target()) <= Ordinal(TCompilerVersion::D1)) SyntaxError(syntax_error::EndWordInBrackets);
-                if (kind == sEnd) {
-                    ctx.SetReadNextToken(false);
-                    done = true;
-                    break;
-                }
-                operand();
-                break;
-            case sNil:
-                noteOperandIn(nullptr);
-                arithmetic.Refuse();
-                if (literalOfPendingCall()) AddLiteralOverloadParam(toSymbol, ParamIndex);
-                break;
-            case sFunction:
-            case sProcedure:
-                if (BeforeTarget(FRun, TCompilerVersion::D2009Win))
-                    SyntaxError(kind == sFunction ? syntax_error::AnonymousFunctionTooEarlyInExpression
-                                                  : syntax_error::AnonymousProcedureTooEarlyInExpression);
-                noteOperatorIn();
-                arithmetic.Refuse();
-                // An argument of an overloaded call, noted before the calls inside the method note theirs.
-                if (literalOfPendingCall()) {
-                    AddLiteralOverloadParam(toSymbol, ParamIndex);
-                    TOverloadCall* call = FOverloadCalls.Peek();
-                    const bool noted = call != nullptr && ParamIndex >= 0 &&
-                                       static_cast<int>(call->Params().size()) == ParamIndex + 1;
-                    const TAbsSubprog* method = ParseAnonymousMethod(kind == sFunction);
-                    if (noted && FOverloadCalls.Peek() == call)
-                        call->Params().back()->SetAnonymousMethod(method);
-                } else {
-                    ParseAnonymousMethod(kind == sFunction);
-                }
-                break;
-            case sTry:
-                break;
-            default:
-                operand();
-                break;
-            }
+        case toSymbol:
+            stepWord(upperBound, done);
             break;
-        }
         case toAnsiString:
         case toUnicodeString:
             if (formatText)
-                AddFormatString(FRun, token, nullptr, ctx.CurrTokenString());
+                AddFormatString(P.FRun, token, nullptr, ctx.CurrTokenString());
             else if (RecordSegments)
                 appendToSegment(token, nullptr);
-            if (FReported) CheckZeroFieldInit();
+            if (P.FReported) P.CheckZeroFieldInit();
             if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
-                RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), Location());
+                P.RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), P.Location());
             afterOperand = false;
             lastElement = nullptr;
             noteOperandIn(nullptr);
             arithmetic.Refuse();
-            if (literalOfPendingCall()) AddLiteralOverloadParam(token, ParamIndex);
+            if (literalOfPendingCall()) P.AddLiteralOverloadParam(token, ParamIndex);
             noteOperand(true);
             break;
         case toInteger: case toFloat: case toEquals: case toDot: case toDiv: case toMultiply:
-        case toPlus: case toMinus: case toLeftChevron: case toRightChevron: {
-            // A literal, a dot, or an operator of the climb's levels.
-            const TOperatorLevel level = BinaryLevelOf(token, sNone);
-            if (level == TOperatorLevel::Relational && parens == 0 && brackets == 0) relation = true;
-            if (level != TOperatorLevel::None) operatorMet();
-            if (token == toInteger || token == toFloat) noteOperandIn(nullptr);
-            if (token == toPlus || token == toMinus || token == toMultiply) {
-                arithmetic.Operator();
-            } else if (token == toInteger) {
-                arithmetic.Literal(ctx.CurrTokenString());
-            } else {
-                arithmetic.Refuse();
-            }
-            if (formatArgs && (token == toInteger || token == toFloat || token == toDiv || token == toMultiply ||
-                               token == toPlus || token == toMinus))
-                appendToSegment(token, nullptr);
-            if (FReported) CheckZeroFieldInit();
-            if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
-                RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), Location());
-            if (token == toEquals && FReported && FSrcMod != nullptr) {
-                TToken next = toNone;
-                const std::string nextText = FStatementBuf->PeekNext(next);
-                if (next == toSymbol && (SameTextAscii(nextText, "True") || SameTextAscii(nextText, "False")) &&
-                    !(FLastBoolCompare == Location())) {
-                    FLastBoolCompare = Location();
-                    RecordFinding(TParserFinding::BoolCompare, nextText, FLastBoolCompare);
-                }
-            }
-            afterOperand = false;
-            if ((token == toInteger || token == toFloat) && literalOfPendingCall())
-                AddLiteralOverloadParam(token, ParamIndex);
-            if (token == toInteger || token == toFloat) {
-                noteOperand(true);
-            } else if (level != TOperatorLevel::None) {
-                noteOperator(token);
-            }
+        case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
+            stepLiteralOrOperator(token);
             break;
-        }
         case toColon:
         case toBackslash:
             break;
@@ -707,12 +679,12 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 arithmetic.Refuse();
                 // What a call of a value returns is no element of the frame.
                 frames.back().Sole = nullptr;
-                TPascalType* const helperResult = std::exchange(FHelperCallResult, nullptr);
-                const TOutsideCallPending outsideCall = std::exchange(FOutsideCallPending, {});
-                FLastCallArgs = -1;
-                FLastCallArgTypes.clear();
-                ParseCallTail(nullptr);
-                if (outsideCall.Call != nullptr) TypeOutsideCallArgument(outsideCall, FLastCallArgs);
+                TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
+                const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
+                P.FLastCallArgs = -1;
+                P.FLastCallArgTypes.clear();
+                P.ParseCallTail(nullptr);
+                if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
                 // S.Substring(1).Length: the member after a helper's call
                 // is one of what the helper's member returns.
                 if (helperResult != nullptr && ctx.CurrToken() == toRightPar &&
@@ -721,7 +693,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 // F(X)[I]: what the call returns is indexed.
                 afterOperand = ctx.NextToken() == toLeftBrack;
             } else {
-                if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
+                if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
                 ++parens;
             }
             break;
@@ -742,7 +714,7 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 TPascalType* indexed = ctx.CurrSteerType();
                 const int steerDepth = ctx.SteerStack().Count();
                 ctx.PushNilSteer();
-                ParseExpression(2, nullptr, -1, TypecastType, false);
+                P.ParseExpression(2, nullptr, -1, TypecastType, false);
                 ctx.PopSteersTo(steerDepth);
                 TPascalType* element = nullptr;
                 if (indexed != nullptr && ctx.CurrSteerType() == indexed) {
@@ -754,13 +726,13 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 if (element != nullptr) ctx.ChangeCurrSteerType(element);
                 afterOperand = ctx.NextToken() == toLeftBrack;
             } else {
-                if (parens + brackets >= kMaxBracketNesting) NestingTooDeep(kMaxBracketNesting);
+                if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
                 noteOperandIn(nullptr);
                 frames.push_back(TParenFrame{ctx.SteerStack().Count(), 0, false, nullptr, true});
                 ++brackets;
                 if (RecordSegments) {
-                    FSegmentNo = 0;
-                    FSegment.Clear();
+                    P.FSegmentNo = 0;
+                    P.FSegment.Clear();
                 }
             }
             break;
@@ -786,8 +758,8 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             // PClass(P)^ with PClass a type of the outside tables, (P)^: the
             // designator has closed; the argument is what it points to.
             if (CallTarget != nullptr && CallTarget->IsOverloaded() && ParamIndex >= 0 &&
-                FOverloadCalls.Peek() != nullptr && FOverloadCalls.Peek()->CalledSub() == CallTarget)
-                DereferenceOverloadArgument(ParamIndex);
+                P.FOverloadCalls.Peek() != nullptr && P.FOverloadCalls.Peek()->CalledSub() == CallTarget)
+                P.DereferenceOverloadArgument(ParamIndex);
             if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
                 ctx.SetCurrSteerType(ctx.CurrSteerType()->BaseType());
             break;
@@ -800,15 +772,15 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 operatorMet();
                 if (frames.back().Constructor) frames.back() = {ctx.SteerStack().Count(), 0, false, nullptr, true};
             }
-            if (RecordSegments && FSegmentNo >= 0) {
-                FSegment.SetFormatArgType(FRun, FSegmentNo);
-                FSegment.Clear();
-                ++FSegmentNo;
+            if (RecordSegments && P.FSegmentNo >= 0) {
+                P.FSegment.SetFormatArgType(P.FRun, P.FSegmentNo);
+                P.FSegment.Clear();
+                ++P.FSegmentNo;
             }
             ctx.PopMinorCodeType(mtAfterAt);
             if (ctx.InMinorCodeType(mtWithHeader) && EndMode == 0) {
-                if (++FMultiWithID >= 2) FMultiWithID = 0;
-                EndWithObject();
+                if (++P.FMultiWithID >= 2) P.FMultiWithID = 0;
+                P.EndWithObject();
             }
             if (EndMode == 1 && parens == 0 && brackets == 0) done = true;
             break;
@@ -818,34 +790,89 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
             ctx.PushMinorCodeType(mtAfterAt);
             break;
         default:
-            SyntaxError(syntax_error::BadTokenInExpression);
+            P.SyntaxError(syntax_error::BadTokenInExpression);
         }
         if (done) {
             finished = true;
             return;
         }
-        if (ctx.ReadNextToken()) GetNextToken();
-    };
+        if (ctx.ReadNextToken()) P.GetNextToken();
+    }
     // A range's "..", the climb's lowest operator: a set's element gives an
     // argument no integer type, and its upper bound is named where the
     // lower one was.
-    const auto takeRange = [&]() {
+    void takeRange() {
         ++steps;
         ctx.SetReadNextToken(true);
         noteOperatorIn();
         arithmetic.Refuse();
-        if (FReported) CheckZeroFieldInit();
+        if (P.FReported) P.CheckZeroFieldInit();
         afterOperand = false;
         upperOfName = range.TakeRange(ctx);
-        GetNextToken();
-    };
-    TStatementReading<decltype(step), decltype(takeRange), decltype(openGroup), decltype(closeGroup)> reading(
-        *this, ctx, step, takeRange, openGroup, closeGroup, finished, steps, afterOperand, operandSteers);
+        P.GetNextToken();
+    }
+
+    TCodeParser& P;
+    const int EndMode;
+    TAbsSubprog* const CallTarget;
+    const int ParamIndex;
+    TAbsTypedElement* const TypecastType;
+    const bool RecordSegments;
+    TParserContext& ctx;
+    int parens = 0;
+    int brackets = 0;
+    bool afterOperand = false;
+    std::vector<TParenFrame> frames;
+    // A binary operator ends its left operand: the types that operand left
+    // to steer a member after it ((A.Values).Count, TFoo(X).Bar) steer no
+    // name of the right one ((A.Values = nil) or (Count > 0)).
+    int steerDepth = 0;
+    TAbsElement* lastElement = nullptr;
+    // Format arguments: argument 0 is the format text, argument 1 the array
+    // whose elements become segments.
+    const bool formatText = RecordSegments && ParamIndex == 0;
+    const bool formatArgs = RecordSegments && ParamIndex == 1;
+    // The type an operator gives an argument of an overloaded call: "/"
+    // an Extended, the difference of two pointers an integer. Inside a
+    // typecast's brackets the cast's type is the argument's.
+    TToken pendingOperator = toNone;
+    TPascalType* leftType = nullptr;
+    // What integer arithmetic makes of the argument (R - P.Smear of two
+    // Bytes is an Integer), once all of it is read.
+    TArgumentArithmetic arithmetic;
+    // Where the steering stood as the operand at hand began, and whether a
+    // name ended a range's lower bound (the climb's reading says).
+    int operandSteers = 0;
+    TRangeSteering range;
+    // The upper bound of a range whose lower one ends in a name is no
+    // typecast's operand either.
+    bool upperOfName = false;
+    bool finished = false;
+    int steps = 0;
+    // Conditionals whose "else" is still to come.
+    int openConditionals = 0;
+    // A comparison outside any bracket: the lowest operator, so the value's.
+    bool relation = false;
+};
+
+void TCodeParser::TExpressionReading::Read() {
+    ctx.PokeCallParamIndexStack(ParamIndex);
+    P.GetNextToken();
+    if (ctx.CurrToken() == toLeftBrack && literalOfPendingCall()) P.AddLiteralOverloadParam(toLeftBrack, ParamIndex);
+    frames = {TParenFrame{ctx.SteerStack().Count()}};
+    steerDepth = ctx.SteerStack().Count();
+    operandSteers = ctx.SteerStack().Count();
+    const auto stepOf = [this] { step(); };
+    const auto rangeOf = [this] { takeRange(); };
+    const auto openOf = [this] { openGroup(); };
+    const auto closeOf = [this] { closeGroup(); };
+    TStatementReading<decltype(stepOf), decltype(rangeOf), decltype(openOf), decltype(closeOf)> reading(
+        P, ctx, stepOf, rangeOf, openOf, closeOf, finished, steps, afterOperand, operandSteers);
     reading.ReadAll();
     if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && !arg->OperatorTyped())
         if (const TPascalKindOfType kind = arithmetic.ResultKind(); kind != ktUnknown)
             if (TPascalType* typ = const_cast<TPascalType*>(arithmetic.OperandTypeOf(kind));
-                typ != nullptr || (typ = BasicType(FRun, kind == ktInt64    ? btInt64
+                typ != nullptr || (typ = BasicType(P.FRun, kind == ktInt64    ? btInt64
                                                          : kind == ktUInt32 ? btCardinal
                                                          : kind == ktUInt64 ? btUInt64
                                                                             : btInteger)) != nullptr) {
@@ -853,10 +880,16 @@ void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int Para
                 arg->SetResultingType(typ);
                 arg->SetOperatorTyped(true);
             }
-    FOperandValue = valueOf(frames.front());
-    FOperandRelation = relation;
+    P.FOperandValue = valueOf(frames.front());
+    P.FOperandRelation = relation;
     ctx.PopMinorCodeType(mtInExpression);
-    if (RecordSegments && FSegmentNo >= 0) FSegment.SetFormatArgType(FRun, FSegmentNo);
+    if (RecordSegments && P.FSegmentNo >= 0) P.FSegment.SetFormatArgType(P.FRun, P.FSegmentNo);
+}
+
+void TCodeParser::ParseExpression(int EndMode, TAbsSubprog* CallTarget, int ParamIndex, TAbsTypedElement* TypecastType,
+                                  bool RecordSegments) {
+    CheckNestingRoom();
+    TExpressionReading(*this, EndMode, CallTarget, ParamIndex, TypecastType, RecordSegments).Read();
 }
 
 }  // namespace orl
