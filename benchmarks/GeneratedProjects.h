@@ -2,7 +2,8 @@
 // Generated projects of the shapes whose documentation grew fastest with
 // their size: a chain of calls, one routine calling many, a mesh of calls
 // (each routine calls the next five), a chain of units, a chain of classes
-// (each overriding its ancestor's virtual method),
+// (each overriding its ancestor's virtual method), a mesh of units (each
+// using the up to 64 units before it and calling a routine of each),
 // statements nested in one routine, routines nested in routines, and one
 // variable referenced all over (each routine reads and writes it on ten
 // lines). Used by
@@ -11,6 +12,7 @@
 // Routines have the few lines of real ones (a comment, a local variable, a
 // statement or two), so that the size of the source is not all headers.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@ enum class TShape {
     FanOut,
     CallMesh,
     UnitChain,
+    UnitMesh,
     ClassChain,
     NestedStatements,
     NestedRoutines,
@@ -39,6 +42,7 @@ inline const std::vector<TShapeName>& AllShapes() {
     static const std::vector<TShapeName> Shapes = {
         {TShape::CallChain, "call chain"},         {TShape::FanOut, "fan-out"},
         {TShape::CallMesh, "call mesh"},           {TShape::UnitChain, "unit chain"},
+        {TShape::UnitMesh, "unit mesh"},
         {TShape::ClassChain, "class chain"},       {TShape::NestedStatements, "nested statements"},
         {TShape::NestedRoutines, "nested routines"},
         {TShape::HotVariable, "hot variable"},
@@ -99,6 +103,23 @@ inline std::string WriteProject(TShape Shape, int N, const std::filesystem::path
                 U += "procedure " + Name("P", I) + "(Value: Integer);\n\nimplementation\n\n";
                 U += Routine(Name("P", I), I > 0 ? std::vector<std::string>{Name("P", I - 1)}
                                                  : std::vector<std::string>{});
+                Write(Folder / (Name("U", I) + ".pas"), U + "end.\n");
+            }
+            Main += "uses " + Name("U", N - 1) + ";\n\n";
+            Body = "  " + Name("P", N - 1) + "(1);\n";
+            break;
+        case TShape::UnitMesh:
+            for (int I = 0; I < N; ++I) {
+                std::string U = "unit " + Name("U", I) + ";\n\ninterface\n\n";
+                std::vector<std::string> Calls;
+                for (int J = std::max(0, I - 64); J < I; ++J) Calls.push_back(Name("P", J));
+                if (I > 0) {
+                    U += "uses";
+                    for (int J = std::max(0, I - 64); J < I; ++J) U += (J > std::max(0, I - 64) ? ", " : " ") + Name("U", J);
+                    U += ";\n\n";
+                }
+                U += "procedure " + Name("P", I) + "(Value: Integer);\n\nimplementation\n\n";
+                U += Routine(Name("P", I), Calls);
                 Write(Folder / (Name("U", I) + ".pas"), U + "end.\n");
             }
             Main += "uses " + Name("U", N - 1) + ";\n\n";

@@ -126,6 +126,30 @@ std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text,
     return Result;
 }
 
+std::string WriteTreeNested(const THierarchyList& List, const TNodeTextFunc& Text) {
+    std::string Result = NestedTreeOpen;
+    int Open = -1;  // the depth of the item left open; -1 before the first
+    for (const THierarchyRec& N : List) {
+        // Never more than one below the node before.
+        const int Gen = std::clamp(N.Generation, 0, Open + 1);
+        if (Gen > Open) {
+            if (Open >= 0) Result += "<ul>";
+        } else {
+            Result += "</li>";
+            for (int K = Gen; K < Open; ++K) Result += "</ul></li>";
+        }
+        Result += "\r\n<li>";
+        Result += Text(N);
+        Open = Gen;
+    }
+    if (Open >= 0) {
+        Result += "</li>";
+        for (int K = 0; K < Open; ++K) Result += "</ul></li>";
+    }
+    Result += NestedTreeClose;
+    return Result;
+}
+
 namespace {
 
 // The state of one call tree while it is built.
@@ -343,7 +367,7 @@ void BuildDfmTree(const TCodeHandler& Handler, THierarchyList& List, const TAbsE
 }
 
 std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                     TCodeHandler& Handler, TTreeBounds Bounds) {
+                                     TCodeHandler& Handler, TTreeBounds Bounds, TTreeMarkup Markup) {
     if (Root == nullptr || Root->ModuleIndex() == -1) return "-";
     THierarchyList List;
     int MaxGen = 0;
@@ -351,17 +375,20 @@ std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TEle
     BuildModuleTree(Handler, List, Expanded, MaxGen, Root, 0, MaxDepth > 0 ? MaxDepth : UnlimitedDepth, false, true,
                     true, nullptr, Bounds);
     bool AnyOther = false;
-    std::string Result = WriteTreeList(List, [&](const THierarchyRec& N) {
+    const bool Nested = Markup == TTreeMarkup::Nested;
+    const TNodeTextFunc Text = [&](const THierarchyRec& N) {
         std::string Text;
         if (N.Elem != Root) {
             AnyOther = true;
             Text = LinkFunc ? LinkFunc(N.Elem) : HtmlEncode(N.Elem->Name());
         } else {
-            Text = TreeEmphOpen + HtmlEncode(N.Elem->Name()) + TreeEmphClose;
+            Text = (Nested ? NestedTreeEmphOpen : TreeEmphOpen) + HtmlEncode(N.Elem->Name()) +
+                   (Nested ? NestedTreeEmphClose : TreeEmphClose);
         }
         if (N.Cut || (N.Done && ModuleUsesReported(Handler.SrcModules(), N.Elem))) Text += "...";
         return Text;
-    });
+    };
+    std::string Result = Nested ? WriteTreeNested(List, Text) : WriteTreeList(List, Text);
     return AnyOther ? Result : "-";
 }
 

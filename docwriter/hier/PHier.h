@@ -86,8 +86,13 @@ void BuildModuleTree(TCodeHandler& Handler, THierarchyList& List, TExpandedSet& 
                      const TModuleUsers* Users = nullptr, TTreeBounds Bounds = {});
 void BuildDfmTree(const TCodeHandler& Handler, THierarchyList& List, const TAbsElement* Module, int& MaxGen);
 
+// How a module tree is written: as lines (WriteTreeList) or nested
+// (WriteTreeNested).
+enum class TTreeMarkup { Lines, Nested };
+
 std::string WriteModuleUsesHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
-                                     TCodeHandler& Handler, TTreeBounds Bounds = {});
+                                     TCodeHandler& Handler, TTreeBounds Bounds = {},
+                                     TTreeMarkup Markup = TTreeMarkup::Lines);
 std::string WriteModuleUsedByHierarchy(TAbsElement* Root, int MaxDepth, const TElementLinkFunc& LinkFunc,
                                        TCodeHandler& Handler, const TModuleUsers* Users = nullptr);
 std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFunc, const TCodeHandler& Handler);
@@ -101,6 +106,17 @@ std::string WriteDfmHierarchy(TAbsElement* Root, const TElementLinkFunc& LinkFun
 using TNodeTextFunc = std::function<std::string(const THierarchyRec&)>;
 std::string WriteTreeList(const THierarchyList& List, const TNodeTextFunc& Text, bool Up = false,
                           bool Straight = false, int Level = 0);
+
+// Writes the nodes of List as lists nested one in another, an item a node:
+// the depth is the nesting, not text in front of each name, so the tree's
+// size follows its nodes however deep they are (the trees drawn once for the
+// whole site, which list every node). The style sheet draws the branches
+// where the lines of WriteTreeList have them. Depths as for WriteTreeList.
+std::string WriteTreeNested(const THierarchyList& List, const TNodeTextFunc& Text);
+inline constexpr const char* NestedTreeOpen = "<ul class=\"htree\">";
+inline constexpr const char* NestedTreeClose = "</ul>\r\n";
+inline constexpr const char* NestedTreeEmphOpen = "<font class=\"HierIdEmp\">";
+inline constexpr const char* NestedTreeEmphClose = "</font>";
 
 // The drawing texts of a node's line at depth Gen, Buf[i] telling whether a
 // later sibling follows at depth i.

@@ -553,7 +553,11 @@ void TSiteBuilder::DoDocTag(TQsTaggedDocProducer& Sender, const std::string& Tag
             ReplaceText = E ? BlockExcerpt(ExcerptsOf(Sender), E, efMain_Block, PieceDrain(Sender)) : "-";
             break;
         case TPageTag::DfmHier: ReplaceText = WriteDfmHierarchy(E, Link, FCodeHandler); break;
-        case TPageTag::AllModCallsHier: ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler, WholeSiteTreeBounds); break;
+        case TPageTag::AllModCallsHier:
+            // Every use of the whole program: nested, its size follows its entries.
+            ReplaceText = WriteModuleUsesHierarchy(T, UnlimitedDepth, Link, FCodeHandler, WholeSiteTreeBounds,
+                                                   TTreeMarkup::Nested);
+            break;
         case TPageTag::ModCallsHier: ReplaceText = WriteModuleUsesHierarchy(E, Number, Link, FCodeHandler); break;
         case TPageTag::ModCalledByHier: ReplaceText = WriteModuleUsedByHierarchy(E, Number, Link, FCodeHandler, &FModuleUsers); break;
         case TPageTag::CallsHier: ReplaceText = E && E->IsSubprog() ? GetCallsHier(E) : "-"; break;

@@ -468,6 +468,56 @@ TEST(SiteInBrowser, PagesShowWhereTheyAreAndListTheMembersBeside) {
     }
 }
 
+// The uses tree of the whole program, written as nested lists, looks as the
+// trees written as lines do: every name two character positions in from its
+// parent's, one a line, at both widths.
+TEST(SiteInBrowser, TheWholeProgramsUsesTreeIndentsEachLevelByTwoCharacters) {
+    const std::string Chromium = Browser();
+    if (Chromium.empty()) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh installs it)";
+    const std::string Folder = FreshFolder("browser_uses_src");
+    TSiteRun S("browser_uses", generated::WriteProject(generated::TShape::UnitMesh, 12, Folder));
+    ASSERT_TRUE(S.Prepare()) << S.Export.Driver.Error;
+    S.Build();
+    const std::string Work = FreshFolder("browser_uses_work");
+    // For each item: its depth, how many character pairs its name stands in
+    // from the root's, and how far below the root's it is.
+    const std::string Script =
+        "var t=document.querySelector('ul.htree'),root=t.querySelector('li'),m=document.createElement('span');"
+        "m.textContent='00';root.appendChild(m);var w=m.getBoundingClientRect().width;m.remove();"
+        "var r0=root.firstElementChild.getBoundingClientRect(),out=[];"
+        "t.querySelectorAll('li').forEach(function(li,i){var d=0;for(var p=li.parentElement;p!==t;p=p.parentElement)"
+        "if(p.tagName==='LI')d++;var b=li.firstElementChild.getBoundingClientRect();"
+        "out.push(d+':'+Math.round((b.left-r0.left)/w*100)/100+':'+Math.round((b.top-r0.top)*100)/100+':'+i);});"
+        "var o=document.createElement('pre');o.id='tree-facts';o.textContent=out.join(' ');document.body.appendChild(o);";
+    for (const char* Size : {"1280,900", "1920,1080"}) {
+        SCOPED_TRACE(Size);
+        TRendered R = RenderWith(Chromium, S.Site, "ModuleIndex.htm", Script, Work, Size);
+        ASSERT_EQ(R.Status, 0) << R.Log;
+        EXPECT_EQ(R.Log.find(":CONSOLE"), std::string::npos) << R.Log;
+        const std::size_t From = R.Dom.find("<pre id=\"tree-facts\">");
+        ASSERT_NE(From, std::string::npos) << R.Dom.substr(0, 2000);
+        const std::string Facts = R.Dom.substr(From + 21, R.Dom.find("</pre>", From) - From - 21);
+        const std::regex Fact(R"re((\d+):([-0-9.]+):([-0-9.]+):(\d+))re");
+        std::vector<double> Tops;
+        int Deepest = 0;
+        for (std::sregex_iterator It(Facts.begin(), Facts.end(), Fact), End; It != End; ++It) {
+            const int Depth = std::stoi((*It)[1]), Index = std::stoi((*It)[4]);
+            Deepest = std::max(Deepest, Depth);
+            EXPECT_NEAR(std::stod((*It)[2]), Depth, 0.05) << "item " << Index;  // two characters a level
+            Tops.push_back(std::stod((*It)[3]));
+        }
+        ASSERT_GT(Tops.size(), 12u) << Facts;
+        EXPECT_GE(Deepest, 3) << Facts;
+        // One a line, the lines evenly spaced.
+        const double Pitch = (Tops.back() - Tops.front()) / static_cast<double>(Tops.size() - 1);
+        EXPECT_GT(Pitch, 8.0);
+        for (std::size_t I = 0; I < Tops.size(); ++I)
+            EXPECT_NEAR(Tops[I] - Tops.front(), Pitch * static_cast<double>(I), 1.0) << "item " << I;
+    }
+    fs::remove_all(S.Root);
+    fs::remove_all(Folder);
+}
+
 // At a phone's width (390 px) no page is wider than the window, the tables
 // take its width without a blank column (the description's, which is hidden
 // there) and no heading is broken inside its word.

@@ -254,6 +254,37 @@ TEST(SiteSize, TreesStopAtTheirDepthAndTheLastNodeLinksOn) {
     fs::remove_all(Folder);
 }
 
+// The uses tree of the whole program, on the modules' index, lists every
+// entry in its place, each level nested in the one above: its size follows
+// the entries, not their depth (a line drawing its depth's branches in
+// front of each name made it the entries times their depth).
+TEST(SiteSize, TheWholeProgramsUsesTreeGrowsWithItsEntriesAlone) {
+    std::vector<double> PerEntry;
+    for (const int N : {40, 80}) {
+        SCOPED_TRACE(N);
+        const std::string Folder = FreshFolder("size_uses_src_" + std::to_string(N));
+        TSiteRun Units("size_uses_" + std::to_string(N),
+                       generated::WriteProject(generated::TShape::UnitChain, N, Folder));
+        ASSERT_TRUE(Units.Prepare()) << Units.Export.Driver.Error;
+        Units.Build();
+        const std::string Page = ReadFileBytes(Units.Site + "ModuleIndex.htm");
+        const std::size_t From = Page.find("<h2>Uses of the main file</h2>");
+        ASSERT_NE(From, std::string::npos);
+        const std::string Tree = Page.substr(From, Page.find("</div>", From) - From);
+        // The program, then every unit one level below the one before.
+        EXPECT_EQ(Occurrences(Tree, "<li>"), static_cast<std::size_t>(N + 1)) << Tree.substr(0, 2000);
+        EXPECT_EQ(Occurrences(Tree, "<ul>"), static_cast<std::size_t>(N)) << Tree.substr(0, 2000);
+        for (const int U : {0, N / 2, N - 1})
+            EXPECT_NE(Tree.find(">U" + std::to_string(U) + "</a>"), std::string::npos) << U;
+        EXPECT_EQ(Tree.find("&#9474;"), std::string::npos);  // no branches written as text
+        PerEntry.push_back(static_cast<double>(Tree.size()) / (N + 1));
+        fs::remove_all(Units.Root);
+        fs::remove_all(Folder);
+    }
+    ASSERT_EQ(PerEntry.size(), 2u);
+    EXPECT_LT(PerEntry[1], PerEntry[0] * 1.1) << PerEntry[0] << " bytes an entry at 40, " << PerEntry[1] << " at 80";
+}
+
 TEST(SiteSize, RecordsWrittenInDeclarationsAreLinkedAsTypes) {
     // A record written in a declaration ("@T" and a number) is a type like
     // any other: linked, with a page of its own, when types are linked, and
