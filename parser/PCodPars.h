@@ -240,6 +240,8 @@ public:
     void BeginStatement();
     // The statement itself, faults not contained.
     bool ReadStatement(TLoc& EndLoc);
+    class TStatementReader;
+    friend class TStatementReader;
     // What a statement's fault is recovered from: the parser as the
     // statement began.
     struct TStatementStart {

@@ -147,34 +147,208 @@ TCodeParser::TDeclarationLevel::TDeclarationLevel(TCodeParser& Parser, int& Dept
     }
 }
 
-bool TCodeParser::ReadStatement(TLoc& EndLoc) {
-    CheckNestingRoom();
-    TParserContext& ctx = *FContext;
-    TCodeStructures& structures = Structures();
-    EndLoc = UndefinedLoc;
-    struct TDepth {
-        int& Depth;
-        explicit TDepth(int& D) : Depth(++D) {}
-        ~TDepth() { --Depth; }
-    } depth{FStatementDepth};
-    if (FStatementDepth > kMaxStatementDepth) NestingTooDeep(kMaxStatementDepth);
-    // An else that no if or case takes would be offered again and again;
-    // in the except part it opens the statements for exceptions that no
-    // "on" handler caught.
-    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) {
-        if (!ctx.InMinorCodeType(mtInExcept)) SyntaxError(syntax_error::ReservedWordInStatement);
-        ctx.SetReadNextToken(true);
+// One statement as the parser reads it, token by token, with what its
+// start has read so far.
+class TCodeParser::TStatementReader {
+public:
+    explicit TStatementReader(TCodeParser& Parser)
+        : P(Parser), ctx(*Parser.FContext), structures(Parser.Structures()) {}
+
+    bool Read(TLoc& EndLoc);
+
+private:
+    // A with statement: its header's objects, then its body.
+    void withStatement() {
+        P.FMultiWithID = 1;
+        if (P.FReported) structures.WithStatements->AddLocation(P.Location());
+        // The header's steer types end with the statement, however
+        // many its selectors pushed (with P^ do).
+        const int steerDepth = ctx.SteerStack().Count();
+        const std::int32_t outerObjectNo = P.FWithObjectNo;
+        const std::uint32_t outerPushes = P.FWithObjectPushes;
+        // A with inside an argument of an outer header (an anonymous
+        // method's body) reads its own header.
+        const int outerArgumentDepth = P.FWithArgumentDepth;
+        P.FWithArgumentDepth = 0;
+        P.FWithObjectNo = 0;
+        P.FWithObjectPushes = ctx.SteerStack().Pushes();
+        ctx.PushMinorCodeType(mtWithHeader);
+        P.ParseExpression(0, nullptr, -1, nullptr, false);
+        P.EndWithObject();
+        P.FWithObjectNo = outerObjectNo;
+        P.FWithObjectPushes = outerPushes;
+        P.FWithArgumentDepth = outerArgumentDepth;
+        ctx.PopMinorCodeType(mtWithHeader);
+        ctx.PushMinorCodeType(mtWithBlock);
+        P.FMultiWithID = 0;
+        TLoc withEnd = UndefinedLoc;
+        P.ParseStatement(withEnd);
+        ctx.PopMinorCodeType(mtWithBlock);
+        ctx.PopSteerToWith();
+        ctx.PopSteersTo(steerDepth);
+        P.FWithStack.PopByID(ctx.NumPendingWith());
+        ctx.SetNumPendingWith(ctx.NumPendingWith() - 1);
+        ctx.SetReadNextToken(false);
     }
 
-    BeginStatement();
+    // A designator of the statement: its target, a call, an Exit.
+    void designatorStep() {
+        const bool statementStart = !identifierRead;
+        identifierRead = true;
+        const bool assigns = P.FStatementBuf->InAssignmentLeft();
+        P.FCompoundTarget = statementStart ? P.FStatementBuf->CompoundAssignedSymbol() : -1;
+        const TLoc nameLoc = P.Location();
+        found = P.ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
+        P.FCompoundTarget = -1;
+        if (P.FRun.BindingProbe) P.ProbeBinding(TBindingPlace::Statement, nameLoc);
+        steerType = nullptr;
+        if (statementStart) P.AddBareProceduralCall(found, assigns);
+        if (statementStart && found != nullptr && found->IsAnyVariableKind() && P.AtCompoundAssignment())
+            P.FRefRegistrator->AddSetRef(P.Location(), static_cast<TAbsBaseElement*>(found), std::string(), TKindSet{});
+        if (P.FPendingExit != UndefinedLoc) {
+            if (found == nullptr || !found->IsExactlyLabel()) structures.DangerExits->AddLocation(P.FPendingExit);
+            P.FPendingExit = UndefinedLoc;
+        }
+        if (isExit && (found == nullptr || found->PreDefined())) {
+            if (P.AtLeast(TCompilerVersion::D2009Win) && ctx.CurrToken() == toLeftPar) {
+                TToken next = toNone;
+                P.FStatementBuf->PeekNext(next);
+                if (next != toRightPar && topSub != nullptr && (topSub->IsExactlyFunction() || topSub->IsExactlyStrucFunction())) {
+                    auto* function = static_cast<TPascalFunction*>(topSub);
+                    if (function->ResultVar() != nullptr)
+                        function->ResultVar()->AddRef(P.Location(), TKindSet{kfSet}, &ctx);
+                    // Setting the result variable may have noted the place already.
+                    if (!function->ResultSetLocations()->ExistsLocation(P.Location()))
+                        function->ResultSetLocations()->AddLocation(P.Location());
+                }
+                P.ParseCallTail(nullptr);
+            }
+            if (P.FReported && !ctx.InMinorCodeType(mtInExcept)) P.FPendingExit = P.Location();
+            isExit = false;
+        } else if (found != nullptr && found->IsSubprog() && ctx.CurrToken() != toAssignment &&
+                   (!P.IsAssignedResult(found) || ctx.CurrToken() == toLeftPar)) {
+            // (A function's name as the target of an assignment in its
+            // own body is its result, not a call; with arguments it is
+            // a call whose result is assigned through: F(P)^ := 0.)
+            if (found == ctx.LastAssigned()) ctx.SetLastAssigned(nullptr);
+            TAbsSubprog* result = P.ParseCallTail(static_cast<TAbsSubprog*>(found));
+            TToken next = toNone;
+            P.FStatementBuf->PeekNext(next);
+            if (result != nullptr && (result->IsExactlyFunction() || result->IsExactlyStrucFunction()) &&
+                next != toDot && next != toCaret && next != toLeftBrack)
+                static_cast<TPascalFunction*>(result)->AddCalledAsProc(P.Location(), &ctx);
+        }
+    }
+
+    // A token other than a word at the statement's start or in it;
+    // true where it ends the statement, whose outcome is then Result.
+    bool tokenStep(TToken token, bool& designator, bool& Result) {
+    switch (token) {
+    case toInteger: {
+        TToken next = toNone;
+        P.FStatementBuf->PeekNext(next);
+        if (next == toColon) {
+            P.GetNextToken();
+            { Result = true; return true; }
+        }
+        P.ParseExpression(0, nullptr, -1, nullptr, false);
+        break;
+    }
+    case toFloat: case toCaret: case toDiv: case toMultiply: case toPlus: case toMinus:
+    case toLeftChevron: case toRightChevron:
+        P.ParseExpression(0, nullptr, -1, nullptr, false);
+        break;
+    case toAnsiString: case toUnicodeString: case toRightPar: case toRightBrack: case toComma: case toAt:
+        break;
+    case toColon:
+        if (identifierRead) { Result = true; return true; }
+        break;
+    case toLeftPar: {
+        // A call through a procedural variable, or the arguments of
+        // a call result.
+        TAbsSubprog* procSub = nullptr;
+        if (identifierRead && found != nullptr && found->IsTyped()) {
+            auto* typed = static_cast<TAbsTypedElement*>(found);
+            procSub = typed->ProcTypeSub();
+            if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
+        }
+        // A statement that opens with "(" begins with a bracketed
+        // designator: (P + I)^ := C, (List as TStrings)[0] := S.
+        const bool bracketedTarget = !identifierRead;
+        P.FBracketedStatementTarget = bracketedTarget;
+        P.ParseCallTail(procSub);
+        P.FBracketedStatementTarget = false;
+        if (bracketedTarget) identifierRead = true;
+        break;
+    }
+    case toLeftBrack: {
+        // An element of a bracketed value ((Source as TItems)[0].Name):
+        // of its array type or default property, whose members follow.
+        TPascalType* indexed = ctx.PrevToken() == toRightPar ? ctx.CurrSteerType() : nullptr;
+        const int steerDepth = ctx.SteerStack().Count();
+        if (indexed != nullptr) ctx.PushNilSteer();
+        P.ParseExpression(2, nullptr, -1, nullptr, false);
+        if (indexed != nullptr) {
+            ctx.PopSteersTo(steerDepth);
+            TPascalType* element = nullptr;
+            if (ctx.CurrSteerType() == indexed) {
+                if (const TPascalProperty* prop = indexed->DefaultProperty())
+                    element = prop->BaseType();
+                else if (indexed->IsArray())
+                    element = indexed->BaseType();
+            }
+            if (element != nullptr) ctx.ChangeCurrSteerType(element);
+        }
+        break;
+    }
+    case toAssignment:
+        if (!identifierRead) P.SyntaxError(syntax_error::AssignmentWithoutTarget);
+        P.ParseAssignedValue(found);
+        break;
+    case toSemicolon:
+        if (isRaise && P.FReported) P.SetLastRaiseStop();
+        { Result = true; return true; }
+    case toDot:
+        steerType = ctx.SteerStack().AnyItems() ? ctx.CurrSteerType() : nullptr;
+        break;
+    default:
+        P.SyntaxError(syntax_error::BadTokenInStatement);
+    }
+        return false;
+    }
+
+    TCodeParser& P;
+    TParserContext& ctx;
+    TCodeStructures& structures;
     bool identifierRead = false;
     bool isRaise = false;
     bool isExit = false;
     TAbsElement* found = nullptr;
     TPascalType* steerType = nullptr;
-    TAbsSubprog* topSub = ctx.TopSubProg() != nullptr ? ctx.TopSubProg()->Sub() : nullptr;
+    TAbsSubprog* topSub = nullptr;
+};
 
-    if (ctx.ReadNextToken()) GetNextToken();
+bool TCodeParser::TStatementReader::Read(TLoc& EndLoc) {
+    P.CheckNestingRoom();
+    EndLoc = UndefinedLoc;
+    struct TDepth {
+        int& Depth;
+        explicit TDepth(int& D) : Depth(++D) {}
+        ~TDepth() { --Depth; }
+    } depth{P.FStatementDepth};
+    if (P.FStatementDepth > kMaxStatementDepth) P.NestingTooDeep(kMaxStatementDepth);
+    // An else that no if or case takes would be offered again and again;
+    // in the except part it opens the statements for exceptions that no
+    // "on" handler caught.
+    if (!ctx.ReadNextToken() && ctx.CurrToken() == toSymbol && ctx.CurrKeyword() == sElse) {
+        if (!ctx.InMinorCodeType(mtInExcept)) P.SyntaxError(syntax_error::ReservedWordInStatement);
+        ctx.SetReadNextToken(true);
+    }
+
+    P.BeginStatement();
+    topSub = ctx.TopSubProg() != nullptr ? ctx.TopSubProg()->Sub() : nullptr;
+
+    if (ctx.ReadNextToken()) P.GetNextToken();
     for (;;) {
         ctx.SetReadNextToken(true);
         const TToken token = ctx.CurrToken();
@@ -186,62 +360,62 @@ bool TCodeParser::ReadStatement(TLoc& EndLoc) {
             TToken next = toNone;
             switch (keyword) {
             case sNone:
-                if (!isRaise && FPendingRaise != UndefinedLoc && !ctx.InMinorCodeType(mtInExcept)) {
-                    structures.DangerRaises->AddLocation(FPendingRaise);
-                    FPendingRaise = UndefinedLoc;
+                if (!isRaise && P.FPendingRaise != UndefinedLoc && !ctx.InMinorCodeType(mtInExcept)) {
+                    structures.DangerRaises->AddLocation(P.FPendingRaise);
+                    P.FPendingRaise = UndefinedLoc;
                 }
-                isExit = ctx.PrevToken() != toDot && ctx.CurrStringKey() == KnownKey(FRun, TKnownName::Exit) &&
+                isExit = ctx.PrevToken() != toDot && ctx.CurrStringKey() == KnownKey(P.FRun, TKnownName::Exit) &&
                          ctx.CurrStringKey() >= 0;
                 designator = true;
                 break;
             case sString:
                 // string(P) := ...: a typecast as the target of an assignment.
-                FStatementBuf->PeekNext(next);
+                P.FStatementBuf->PeekNext(next);
                 designator = next == toLeftPar;
                 break;
             case sAnd: case sDiv: case sDo: case sMod: case sNil: case sNot: case sOr: case sShl: case sShr:
             case sThen: case sXor:
                 break;
             case sAs: case sIn: case sIs: case sOn:
-                FStatementBuf->PeekNext(next);
+                P.FStatementBuf->PeekNext(next);
                 if (next == toColon) {
                     designator = true;
                 } else if (keyword == sOn) {
-                    ParseOnClause();
+                    P.ParseOnClause();
                 }
                 break;
             case sAsm:
-                if (IsDotNetCompiler(Target())) SyntaxError(syntax_error::AsmStatementOnDotNet);
+                if (IsDotNetCompiler(P.Target())) P.SyntaxError(syntax_error::AsmStatementOnDotNet);
                 if (topSub != nullptr) topSub->IncludeDirective(pdAsmCode);
-                ParseAsmBlock();
+                P.ParseAsmBlock();
                 break;
             case sBegin: {
-                GetNextToken();
+                P.GetNextToken();
                 ctx.SetReadNextToken(false);
                 if (ctx.CurrKeyword() == sEnd) {
-                    EndLoc = Location();
-                    if (FReported) structures.EmptyBlocks->AddLocation(Location());
+                    EndLoc = P.Location();
+                    if (P.FReported) structures.EmptyBlocks->AddLocation(P.Location());
                     ctx.SetReadNextToken(true);
                 } else {
                     TLoc innerEnd = UndefinedLoc;
-                    while (ParseStatement(innerEnd)) {
+                    while (P.ParseStatement(innerEnd)) {
                     }
                 }
                 break;
             }
             case sCase:
-                ParseCaseStatement();
+                P.ParseCaseStatement();
                 break;
             case sConst:
             case sVar:
-                if (AtLeast(TCompilerVersion::D103Win32)) {
-                    GetNextToken();
+                if (P.AtLeast(TCompilerVersion::D103Win32)) {
+                    P.GetNextToken();
                     ctx.PushMinorCodeType(keyword == sVar ? mtInlineVar : mtInlineConst);
                     if (keyword == sVar)
-                        ParseVarDeclaration();
+                        P.ParseVarDeclaration();
                     else
-                        ParseConstDeclaration(nullptr, true);
-                    FSymbolFinder->PushPendingLocalSymbols();
+                        P.ParseConstDeclaration(nullptr, true);
+                    P.FSymbolFinder->PushPendingLocalSymbols();
                     ctx.PopMinorCodeType(keyword == sVar ? mtInlineVar : mtInlineConst);
                     identifierRead = true;
                     // The declaration's last token ends the statement.
@@ -249,54 +423,54 @@ bool TCodeParser::ReadStatement(TLoc& EndLoc) {
                 }
                 break;
             case sElse:
-                if (isRaise && FReported) SetLastRaiseStop();
+                if (isRaise && P.FReported) P.SetLastRaiseStop();
                 ctx.SetReadNextToken(false);
                 return true;
             case sEnd: {
-                EndLoc = Location();
-                FStatementBuf->PeekNext(next);
+                EndLoc = P.Location();
+                P.FStatementBuf->PeekNext(next);
                 if (next == toAssignment) break;
                 TCodeKind nextKeyword = sNone;
-                FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
+                P.FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
                 TStructure* current = ctx.CurrStructure();
                 if (nextKeyword == sElse && current != nullptr && current->IsIfStructure() && ctx.IsFirstToken())
-                    current->MainBlock()->SetStopLoc(PrevLineLoc(Location()));
+                    current->MainBlock()->SetStopLoc(PrevLineLoc(P.Location()));
                 // The end stays current; the caller's next read passes it.
-                if (isRaise && FReported) SetLastRaiseStop();
+                if (isRaise && P.FReported) P.SetLastRaiseStop();
                 return false;
             }
             case sExcept:
             case sFinally:
-                if (FPendingTry.empty()) SyntaxError(syntax_error::ExceptOutsideTry);
+                if (P.FPendingTry.empty()) P.SyntaxError(syntax_error::ExceptOutsideTry);
                 return false;
             case sFinalization:
                 ctx.SetReadNextToken(false);
                 return false;
             case sFor:
-                ParseForStatement();
+                P.ParseForStatement();
                 return true;
             case sIf:
-                ParseIfStatement();
+                P.ParseIfStatement();
                 return true;
             case sRepeat:
-                ParseRepeatStatement();
+                P.ParseRepeatStatement();
                 return true;
             case sWhile:
-                ParseWhileStatement();
+                P.ParseWhileStatement();
                 return true;
             case sFunction:
             case sProcedure:
-                if (!AtLeast(TCompilerVersion::D2009Win))
-                    SyntaxError(keyword == sFunction ? syntax_error::AnonymousFunctionTooEarlyInStatement
+                if (!P.AtLeast(TCompilerVersion::D2009Win))
+                    P.SyntaxError(keyword == sFunction ? syntax_error::AnonymousFunctionTooEarlyInStatement
                                                      : syntax_error::AnonymousProcedureTooEarlyInStatement);
-                ParseAnonymousMethod(keyword == sFunction);
+                P.ParseAnonymousMethod(keyword == sFunction);
                 break;
             case sGoto:
-                ParseGotoLabel();
+                P.ParseGotoLabel();
                 return true;
             case sInherited: {
                 TCodeKind nextKeyword = sNone;
-                FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
+                P.FStatementBuf->PeekNextKeywordToken(next, nextKeyword);
                 if (next == toSemicolon && topSub != nullptr && topSub->ParamsOrNull() != nullptr)
                     for (TPascalParameter* param : *topSub->ParamsOrNull()) param->SetMustKeep(true);
                 // Bare: no name follows (";", "end", "else").
@@ -305,189 +479,45 @@ bool TCodeParser::ReadStatement(TLoc& EndLoc) {
                 break;
             }
             case sInline:
-                if (Target() != TCompilerVersion::BP7 && Target() != TCompilerVersion::D1)
-                    SyntaxError(syntax_error::InlineCodeNotHere);
+                if (P.Target() != TCompilerVersion::BP7 && P.Target() != TCompilerVersion::D1)
+                    P.SyntaxError(syntax_error::InlineCodeNotHere);
                 if (topSub != nullptr) topSub->IncludeDirective(pdInlineCode);
-                GetNextToken();
-                if (ctx.CurrToken() == toLeftPar) ReadParenText();
+                P.GetNextToken();
+                if (ctx.CurrToken() == toLeftPar) P.ReadParenText();
                 break;
             case sRaise: {
                 TToken nextToken = toNone;
-                const std::string nextText = FStatementBuf->PeekNext(nextToken);
+                const std::string nextText = P.FStatementBuf->PeekNext(nextToken);
                 const std::string caption = nextToken == toSemicolon ? "re-raise" : nextText;
-                if (FReported) {
-                    structures.Raises->push_back(TRaise{caption, Location(), Location()});
-                    FPendingRaise = Location();
+                if (P.FReported) {
+                    structures.Raises->push_back(TRaise{caption, P.Location(), P.Location()});
+                    P.FPendingRaise = P.Location();
                 }
                 isRaise = true;
                 break;
             }
             case sTry:
-                ParseTryStatement();
+                P.ParseTryStatement();
                 break;
             case sUntil:
                 return false;
-            case sWith: {
-                FMultiWithID = 1;
-                if (FReported) structures.WithStatements->AddLocation(Location());
-                // The header's steer types end with the statement, however
-                // many its selectors pushed (with P^ do).
-                const int steerDepth = ctx.SteerStack().Count();
-                const std::int32_t outerObjectNo = FWithObjectNo;
-                const std::uint32_t outerPushes = FWithObjectPushes;
-                // A with inside an argument of an outer header (an anonymous
-                // method's body) reads its own header.
-                const int outerArgumentDepth = FWithArgumentDepth;
-                FWithArgumentDepth = 0;
-                FWithObjectNo = 0;
-                FWithObjectPushes = ctx.SteerStack().Pushes();
-                ctx.PushMinorCodeType(mtWithHeader);
-                ParseExpression(0, nullptr, -1, nullptr, false);
-                EndWithObject();
-                FWithObjectNo = outerObjectNo;
-                FWithObjectPushes = outerPushes;
-                FWithArgumentDepth = outerArgumentDepth;
-                ctx.PopMinorCodeType(mtWithHeader);
-                ctx.PushMinorCodeType(mtWithBlock);
-                FMultiWithID = 0;
-                TLoc withEnd = UndefinedLoc;
-                ParseStatement(withEnd);
-                ctx.PopMinorCodeType(mtWithBlock);
-                ctx.PopSteerToWith();
-                ctx.PopSteersTo(steerDepth);
-                FWithStack.PopByID(ctx.NumPendingWith());
-                ctx.SetNumPendingWith(ctx.NumPendingWith() - 1);
-                ctx.SetReadNextToken(false);
+            case sWith:
+                withStatement();
                 return true;
-            }
             default:
-                SyntaxError(syntax_error::ReservedWordInStatement);
+                P.SyntaxError(syntax_error::ReservedWordInStatement);
             }
         } else {
-            switch (token) {
-            case toInteger: {
-                TToken next = toNone;
-                FStatementBuf->PeekNext(next);
-                if (next == toColon) {
-                    GetNextToken();
-                    return true;
-                }
-                ParseExpression(0, nullptr, -1, nullptr, false);
-                break;
-            }
-            case toFloat: case toCaret: case toDiv: case toMultiply: case toPlus: case toMinus:
-            case toLeftChevron: case toRightChevron:
-                ParseExpression(0, nullptr, -1, nullptr, false);
-                break;
-            case toAnsiString: case toUnicodeString: case toRightPar: case toRightBrack: case toComma: case toAt:
-                break;
-            case toColon:
-                if (identifierRead) return true;
-                break;
-            case toLeftPar: {
-                // A call through a procedural variable, or the arguments of
-                // a call result.
-                TAbsSubprog* procSub = nullptr;
-                if (identifierRead && found != nullptr && found->IsTyped()) {
-                    auto* typed = static_cast<TAbsTypedElement*>(found);
-                    procSub = typed->ProcTypeSub();
-                    if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
-                }
-                // A statement that opens with "(" begins with a bracketed
-                // designator: (P + I)^ := C, (List as TStrings)[0] := S.
-                const bool bracketedTarget = !identifierRead;
-                FBracketedStatementTarget = bracketedTarget;
-                ParseCallTail(procSub);
-                FBracketedStatementTarget = false;
-                if (bracketedTarget) identifierRead = true;
-                break;
-            }
-            case toLeftBrack: {
-                // An element of a bracketed value ((Source as TItems)[0].Name):
-                // of its array type or default property, whose members follow.
-                TPascalType* indexed = ctx.PrevToken() == toRightPar ? ctx.CurrSteerType() : nullptr;
-                const int steerDepth = ctx.SteerStack().Count();
-                if (indexed != nullptr) ctx.PushNilSteer();
-                ParseExpression(2, nullptr, -1, nullptr, false);
-                if (indexed != nullptr) {
-                    ctx.PopSteersTo(steerDepth);
-                    TPascalType* element = nullptr;
-                    if (ctx.CurrSteerType() == indexed) {
-                        if (const TPascalProperty* prop = indexed->DefaultProperty())
-                            element = prop->BaseType();
-                        else if (indexed->IsArray())
-                            element = indexed->BaseType();
-                    }
-                    if (element != nullptr) ctx.ChangeCurrSteerType(element);
-                }
-                break;
-            }
-            case toAssignment:
-                if (!identifierRead) SyntaxError(syntax_error::AssignmentWithoutTarget);
-                ParseAssignedValue(found);
-                break;
-            case toSemicolon:
-                if (isRaise && FReported) SetLastRaiseStop();
-                return true;
-            case toDot:
-                steerType = ctx.SteerStack().AnyItems() ? ctx.CurrSteerType() : nullptr;
-                break;
-            default:
-                SyntaxError(syntax_error::BadTokenInStatement);
-            }
+            if (bool result = false; tokenStep(token, designator, result)) return result;
         }
 
-        if (designator) {
-            const bool statementStart = !identifierRead;
-            identifierRead = true;
-            const bool assigns = FStatementBuf->InAssignmentLeft();
-            FCompoundTarget = statementStart ? FStatementBuf->CompoundAssignedSymbol() : -1;
-            const TLoc nameLoc = Location();
-            found = ParseDesignator(TIdKinds{}, steerType, nullptr, -1, nullptr, false);
-            FCompoundTarget = -1;
-            if (FRun.BindingProbe) ProbeBinding(TBindingPlace::Statement, nameLoc);
-            steerType = nullptr;
-            if (statementStart) AddBareProceduralCall(found, assigns);
-            if (statementStart && found != nullptr && found->IsAnyVariableKind() && AtCompoundAssignment())
-                FRefRegistrator->AddSetRef(Location(), static_cast<TAbsBaseElement*>(found), std::string(), TKindSet{});
-            if (FPendingExit != UndefinedLoc) {
-                if (found == nullptr || !found->IsExactlyLabel()) structures.DangerExits->AddLocation(FPendingExit);
-                FPendingExit = UndefinedLoc;
-            }
-            if (isExit && (found == nullptr || found->PreDefined())) {
-                if (AtLeast(TCompilerVersion::D2009Win) && ctx.CurrToken() == toLeftPar) {
-                    TToken next = toNone;
-                    FStatementBuf->PeekNext(next);
-                    if (next != toRightPar && topSub != nullptr && (topSub->IsExactlyFunction() || topSub->IsExactlyStrucFunction())) {
-                        auto* function = static_cast<TPascalFunction*>(topSub);
-                        if (function->ResultVar() != nullptr)
-                            function->ResultVar()->AddRef(Location(), TKindSet{kfSet}, &ctx);
-                        // Setting the result variable may have noted the place already.
-                        if (!function->ResultSetLocations()->ExistsLocation(Location()))
-                            function->ResultSetLocations()->AddLocation(Location());
-                    }
-                    ParseCallTail(nullptr);
-                }
-                if (FReported && !ctx.InMinorCodeType(mtInExcept)) FPendingExit = Location();
-                isExit = false;
-            } else if (found != nullptr && found->IsSubprog() && ctx.CurrToken() != toAssignment &&
-                       (!IsAssignedResult(found) || ctx.CurrToken() == toLeftPar)) {
-                // (A function's name as the target of an assignment in its
-                // own body is its result, not a call; with arguments it is
-                // a call whose result is assigned through: F(P)^ := 0.)
-                if (found == ctx.LastAssigned()) ctx.SetLastAssigned(nullptr);
-                TAbsSubprog* result = ParseCallTail(static_cast<TAbsSubprog*>(found));
-                TToken next = toNone;
-                FStatementBuf->PeekNext(next);
-                if (result != nullptr && (result->IsExactlyFunction() || result->IsExactlyStrucFunction()) &&
-                    next != toDot && next != toCaret && next != toLeftBrack)
-                    static_cast<TPascalFunction*>(result)->AddCalledAsProc(Location(), &ctx);
-            }
-        }
+        if (designator) designatorStep();
         (void)steerType;
-        if (ctx.ReadNextToken()) GetNextToken();
+        if (ctx.ReadNextToken()) P.GetNextToken();
     }
 }
+
+bool TCodeParser::ReadStatement(TLoc& EndLoc) { return TStatementReader(*this).Read(EndLoc); }
 
 TAbsSubprog* TCodeParser::ProceduralSignatureOf(const TAbsElement* Element) {
     if (Element == nullptr || !Element->IsAnyVariableKind()) return nullptr;
