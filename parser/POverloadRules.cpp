@@ -492,7 +492,8 @@ bool RoutineMisfitsProcType(const TOverloadCallParam& Arg, const TPascalParamete
 
 bool OfObjectMisfits(const TAbsBaseElement* Routine, const TAbsSubprog* Signature) {
     const TAbsTypedElement* owner = Routine->Owner();
-    const bool method = owner != nullptr && owner->IsExactlyType();
+    const bool method = owner != nullptr && owner->IsExactlyType() &&
+                        !(Routine->IsClassMethod() && Routine->HasDirective(pdStatic));
     switch (Signature->ProcValues()) {
     case TAbsSubprog::TProcValues::Routines: return method;
     case TAbsSubprog::TProcValues::Methods: return !method;

@@ -159,7 +159,7 @@ bool IsProcedureByName(const TOverloadCallParam& Arg);
 bool IsFunctionByName(const TOverloadCallParam& Arg);
 // A routine passed by its name that a procedural type's kind refuses: a
 // method to a plain routine type, a routine of its own to an "of object"
-// type.
+// type. A static class method has no Self: it is a routine of its own.
 bool OfObjectMisfits(const TAbsBaseElement* Routine, const TAbsSubprog* Signature);
 const TPascalType* DynArrayElement(const TAbsTypedElement* Element);
 const TPascalType* ArgumentArrayElement(const TOverloadCallParam& Arg);
