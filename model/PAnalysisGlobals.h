@@ -161,6 +161,11 @@ public:
         }
     };
     std::unordered_map<TGenericUseKey, std::string, TGenericUseHash> WrittenGenericArgs;
+    // The arguments of a parameter's generic procedural type where some are
+    // open (TCtor<IConv, TResult> in a generic method's heading): no
+    // instance is made of such a use, and a routine passed to the parameter
+    // is matched to the signature these arguments give.
+    std::unordered_map<const TAbsElement*, std::vector<TPascalType*>> OpenProcTypeArgs;
 
     // The helpers declared for each type the run knows by name only (a class
     // of a unit not parsed), by its name key: each unit's placeholder of that

@@ -669,6 +669,13 @@ public:
     TPascalType* GenericParamOfItsOwn();
     void PopGenericParamNames();
     void ParseGenericArgs(TAbsBaseElement*& Element);
+    // The last use of a generic procedural type whose arguments are open,
+    // for the parameters it types (see OpenProcTypeArgs).
+    struct TOpenProcTypeUse {
+        const TAbsBaseElement* Type = nullptr;
+        std::vector<TPascalType*> Args;
+    };
+    TOpenProcTypeUse FOpenProcTypeUse;
     // The instance of a generic of the run for these arguments, made where
     // the run has none yet.
     TAbsBaseElement* MakeGenericInstance(TAbsBaseElement& Generic, const std::vector<TAbsBaseElement*>& Args);

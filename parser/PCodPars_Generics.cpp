@@ -250,6 +250,12 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
             ownFullName += '>';
         }
         if (SameTextAscii(fullName, ownFullName) || (!outside && PendingGenericsOpen(args))) {
+            if (const auto* typed = ElemCast<TAbsTypedElement>(Element);
+                typed != nullptr && typed->ProcTypeSub() != nullptr && !SameTextAscii(fullName, ownFullName)) {
+                FOpenProcTypeUse.Type = Element;
+                FOpenProcTypeUse.Args.clear();
+                for (TAbsBaseElement* a : args) FOpenProcTypeUse.Args.push_back(ElemCast<TPascalType>(a));
+            }
             keepWritten(Element);
             return;
         }

@@ -16,7 +16,9 @@
 #include "model/PUtilSub.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
+#include "parser/PGenericAncestors.h"
 #include "parser/POverloadMatch.h"
+#include "parser/POverloadRules.h"
 #include "predefined/PBufferFuncs.h"
 #include "predefined/PTypes.h"
 
@@ -63,14 +65,98 @@ const TAbsSubprog* SignatureOf(const TAbsTypedElement* Element) {
     return nullptr;
 }
 
+// A generic procedural type's signature as an instance of it takes and
+// gives: the types of its parameters, then its result's (nil for a
+// procedure's, and for one left open). Its generic's parameters are bound
+// by the instance the parameter's type is (TCtor<IConv, IOid>) or by the
+// arguments written where some were open (TCtor<IConv, TResult> in the
+// heading of a generic method), a routine's own parameter among those
+// bound by the routine's instance (Read<IOid>). Empty where the type is no
+// generic's.
+std::vector<const TPascalType*> BoundSignatureTypes(const TAnalysisGlobals& Run, const TAbsSubprog& Routine,
+                                                    int Index, const TAbsSubprog& Signature) {
+    const TPascalParameter* param = Routine.GetParam(Index);
+    const TAbsBaseElement* generic = nullptr;
+    std::vector<TPascalType*> args;
+    for (const TPascalType* type = param->PasType(); type != nullptr && generic == nullptr && args.empty();
+         type = type->PasType() != type ? type->PasType() : nullptr) {
+        if (type->BaseGenericType() != nullptr && type->GenericArgs() != nullptr) {
+            generic = type->BaseGenericType();
+            args = *type->GenericArgs();
+        } else if (type->GenericParams() != nullptr) {
+            // Open: as written in the routine's heading, or in that of the
+            // generic routine it is an instance of.
+            generic = type;
+            const auto* declared = static_cast<const TAbsSubprog*>(Routine.BaseGenericType());
+            for (const TAbsElement* written :
+                 {static_cast<const TAbsElement*>(param),
+                  declared != nullptr && declared->IsSubprog() && Index < declared->NumParameters()
+                      ? static_cast<const TAbsElement*>(declared->GetParam(Index))
+                      : nullptr})
+                if (const auto found = Run.OpenProcTypeArgs.find(written);
+                    written != nullptr && found != Run.OpenProcTypeArgs.end()) {
+                    args = found->second;
+                    break;
+                }
+        }
+        if (type->ProcTypeSub() != nullptr) break;
+    }
+    if (generic == nullptr || args.empty()) return {};
+    // The routine's own parameters, as its instance binds them.
+    if (const TAbsBaseElement* declared = Routine.BaseGenericType();
+        declared != nullptr && Routine.GenericArgs() != nullptr)
+        for (TPascalType*& arg : args)
+            if (const int i = GenericParamIndex(arg, *declared);
+                i >= 0 && i < static_cast<int>(Routine.GenericArgs()->size()))
+                arg = (*Routine.GenericArgs())[static_cast<std::size_t>(i)];
+    const auto bound = [&](const TPascalType* Type) -> const TPascalType* {
+        const int i = Type != nullptr ? GenericParamIndex(Type, *generic) : -1;
+        if (i < 0) return Type;
+        const TPascalType* arg = i < static_cast<int>(args.size()) ? args[static_cast<std::size_t>(i)] : nullptr;
+        // One of the routine's parameters the call leaves open.
+        return arg != nullptr && (arg->Declared() || arg->PasTypeKind() != ktUnknown) ? arg : nullptr;
+    };
+    std::vector<const TPascalType*> types;
+    for (int p = 0; p < Signature.NumParameters(); ++p) types.push_back(bound(Signature.GetParam(p)->PasType()));
+    types.push_back(Signature.IsAnyFunction() ? bound(static_cast<const TPascalFunction&>(Signature).ResultType())
+                                              : nullptr);
+    return types;
+}
+
+// Whether a type of a routine's parameter or result is the type a bound
+// signature gives there; one the signature leaves open takes any.
+bool SameBoundType(const TPascalType* Given, const TPascalType* Wanted) {
+    if (Wanted == nullptr || Given == Wanted) return true;
+    if (Given == nullptr) return false;
+    if (overload::Unaliased(Given) == overload::Unaliased(Wanted)) return true;
+    // A type of a unit not parsed is known by its name.
+    return !Given->Declared() && !Wanted->Declared() && SameTextAscii(Given->Name(), Wanted->Name());
+}
+
+bool FitsBoundSignature(const TAbsSubprog& Sub, const TAbsSubprog& Signature,
+                        const std::vector<const TPascalType*>& Types) {
+    if (Sub.NumParameters() != Signature.NumParameters() || Sub.IsAnyFunction() != Signature.IsAnyFunction() ||
+        Types.size() != static_cast<std::size_t>(Sub.NumParameters()) + 1)
+        return false;
+    for (int p = 0; p < Sub.NumParameters(); ++p)
+        if (Sub.GetParam(p)->ParamType() != Signature.GetParam(p)->ParamType() ||
+            !SameBoundType(Sub.GetParam(p)->PasType(), Types[static_cast<std::size_t>(p)]))
+            return false;
+    return !Sub.IsAnyFunction() ||
+           SameBoundType(static_cast<const TPascalFunction&>(Sub).ResultType(), Types.back());
+}
+
 }  // namespace
 
 TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubprog* EnclosingCall, int ParamIndex) {
     TOverloadCall* pending = FOverloadCalls.Peek();
     if (Routine == nullptr || pending == nullptr || pending->CalledSub() != Routine || !pending->Params().empty())
         return nullptr;
-    // The overload of Routine whose signature is Signature's.
-    const auto overloadFor = [&](const TAbsSubprog* Signature) -> TAbsSubprog* {
+    // The overload of Routine whose signature is Signature's; of a generic
+    // procedural type's, the one whose signature the type's arguments give
+    // it (Types, of the parameter Index of Target): the only one.
+    const auto overloadFor = [&](const TAbsSubprog* Signature, const TAbsSubprog* Target = nullptr,
+                                 int Index = -1) -> TAbsSubprog* {
         std::vector<TAbsSubprog*> candidates;
         CollectOverloadCandidates(Run(), Routine, Signature->NumParameters(), Routine->NumGenericArgs(), candidates);
         candidates.push_back(Routine);
@@ -78,14 +164,24 @@ TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubpr
             if (sub->NumParameters() == Signature->NumParameters() &&
                 sub->IsAnyFunction() == Signature->IsAnyFunction() && SameParameters(sub, Signature, false))
                 return sub;
-        return nullptr;
+        const std::vector<const TPascalType*> types =
+            Target != nullptr ? BoundSignatureTypes(FRun, *Target, Index, *Signature)
+                              : std::vector<const TPascalType*>{};
+        if (types.empty()) return nullptr;
+        TAbsSubprog* fits = nullptr;
+        for (TAbsSubprog* sub : candidates)
+            if (sub != fits && FitsBoundSignature(*sub, *Signature, types)) {
+                if (fits != nullptr) return nullptr;
+                fits = sub;
+            }
+        return fits;
     };
     TAbsSubprog* chosen = nullptr;
     if (EnclosingCall != nullptr && ParamIndex >= 0) {
         if (!EnclosingCall->IsOverloaded()) {
             if (ParamIndex < EnclosingCall->NumParameters())
                 if (const TAbsSubprog* signature = SignatureOf(EnclosingCall->GetParam(ParamIndex)))
-                    chosen = overloadFor(signature);
+                    chosen = overloadFor(signature, EnclosingCall, ParamIndex);
         } else {
             // Before the enclosing call's overload is chosen (Hook(Tap) of
             // two Hooks and two Taps): the one overload of Routine that a
@@ -99,7 +195,7 @@ TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubpr
             for (const TAbsSubprog* target : targets) {
                 if (ParamIndex >= target->NumParameters()) continue;
                 const TAbsSubprog* signature = SignatureOf(target->GetParam(ParamIndex));
-                TAbsSubprog* fits = signature != nullptr ? overloadFor(signature) : nullptr;
+                TAbsSubprog* fits = signature != nullptr ? overloadFor(signature, target, ParamIndex) : nullptr;
                 if (fits == nullptr || fits == chosen) continue;
                 if (chosen != nullptr) return nullptr;  // two of them: the enclosing call decides
                 chosen = fits;

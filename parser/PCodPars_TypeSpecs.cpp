@@ -411,9 +411,18 @@ TPascalType* TCodeParser::ParseParameterType() {
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ParameterTypeNoWord);
     switch (ctx.CurrKeyword()) {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
+        FOpenProcTypeUse.Type = nullptr;
         TAbsElement* found = ParseHeadingTypeName();
         if (found == nullptr || !found->IsExactlyType()) return nullptr;
         SetPendingType(static_cast<TPascalType*>(found));
+        if (found == FOpenProcTypeUse.Type)
+            ForEachPending(ctx.PendingIds(), [&](TAbsElement* e) {
+                // A routine's own parameters; not those an implementation's
+                // heading reads only to match its declaration.
+                if (e->IsExactlyParameter() && static_cast<TPascalParameter*>(e)->SubProgOwner() != nullptr)
+                    FRun.OpenProcTypeArgs[e] = FOpenProcTypeUse.Args;
+            });
+        FOpenProcTypeUse.Type = nullptr;
         return static_cast<TPascalType*>(found);
     }
     case sArray:

@@ -1,6 +1,8 @@
 // Bindings of routines passed by their names to procedural parameters: the
 // overload of the call that takes the routine (a static class method has no
-// Self and is a plain routine, any other method a method pointer's value).
+// Self and is a plain routine, any other method a method pointer's value),
+// and the overload of the routine that is passed (the one whose signature
+// the parameter's procedural type gives, a generic one's arguments bound).
 
 #include "tests/parser/BindingHarness.h"
 
@@ -143,6 +145,88 @@ end.
       {"!RegisterFunction", "d2", "u5"}, {"RegisterFunction", "d1", "u6"}, {"!RegisterFunction", "d2", "u6"}}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutineKinds, BindingProceduralArguments, ::testing::ValuesIn(kRoutineKinds), TitleOf);
+
+// An overloaded routine passed to a parameter of a generic procedural type:
+// the overload whose signature the instance has, the type's arguments bound
+// where the parameter's type is written (TCtor<IConv, TResult>) and the
+// generic method's own by the call (Read<IOid>).
+const char* const kReaders = R"(unit Readers;
+interface
+uses SysUtils;
+type
+  IConv = interface
+  end;
+  IEnc = interface(IConv)
+  end;
+  IOid = interface(IEnc)
+  end;
+  ISeq = interface(IEnc)
+  end;
+  TCtor<TInput, TResult> = function(const AElement: TInput): TResult;
+  TUtil = class
+    class function Read<TResult>(const ASeq: ISeq; const AConstructor: TCtor<IConv, TResult>): TResult; static;
+    class function ReadOpt<TResult>(const ASeq: ISeq; const AConstructor: TCtor<IEnc, TResult>): TResult; static;
+    class function ReadFixed(const ASeq: ISeq; const AConstructor: TCtor<IConv, IOid>): IOid; static;
+  end;
+implementation
+class function TUtil.Read<TResult>(const ASeq: ISeq; const AConstructor: TCtor<IConv, TResult>): TResult;
+begin
+  Result := AConstructor(ASeq);
+end;
+class function TUtil.ReadOpt<TResult>(const ASeq: ISeq; const AConstructor: TCtor<IEnc, TResult>): TResult;
+begin
+  Result := AConstructor(ASeq);
+end;
+class function TUtil.ReadFixed(const ASeq: ISeq; const AConstructor: TCtor<IConv, IOid>): IOid;
+begin
+  Result := AConstructor(ASeq);
+end;
+end.
+)";
+
+const TBindCase kGenericSignatures[] = {
+    {"OverloadOfTheInstancesSignature",
+     {{"Readers.pas", kReaders}},
+     R"(unit Main;
+interface
+uses SysUtils, Readers;
+type
+  TOid = class(TInterfacedObject, IOid)
+    class function GetInstance(const AObj: TObject): IOid; overload; static; {d1}
+    class function GetInstance(const AObj: IConv): IOid; overload; static; {d2}
+    class function GetInstance(const AObj: IEnc): IOid; overload; static; {d3}
+    class function GetInstance(const ABytes: TBytes): IOid; overload; static; {d4}
+    class function FromSeq(const S: ISeq): IOid; static;
+  end;
+procedure Run(const S: ISeq);
+implementation
+class function TOid.GetInstance(const AObj: TObject): IOid; begin Result := nil; end;
+class function TOid.GetInstance(const AObj: IConv): IOid; begin Result := nil; end;
+class function TOid.GetInstance(const AObj: IEnc): IOid; begin Result := nil; end;
+class function TOid.GetInstance(const ABytes: TBytes): IOid; begin Result := nil; end;
+class function TOid.FromSeq(const S: ISeq): IOid;
+begin
+  Result := TUtil.Read<IOid>(S, GetInstance); {u5}
+end;
+procedure Run(const S: ISeq);
+var
+  O: IOid;
+begin
+  O := TUtil.Read<IOid>(S, TOid.GetInstance); {u1}
+  O := TUtil.ReadOpt<IOid>(S, TOid.GetInstance); {u2}
+  O := TUtil.ReadFixed(S, TOid.GetInstance); {u3}
+  if TUtil.Read<IOid>(S, TOid.GetInstance) <> nil then {u4}
+    Exit;
+end;
+end.
+)",
+     {{"GetInstance", "d2", "u1"}, {"!GetInstance", "d1", "u1"}, {"!GetInstance", "d3", "u1"},
+      {"!GetInstance", "d4", "u1"}, {"GetInstance", "d3", "u2"}, {"!GetInstance", "d2", "u2"},
+      {"GetInstance", "d2", "u3"}, {"!GetInstance", "d3", "u3"}, {"GetInstance", "d2", "u4"},
+      {"GetInstance", "d2", "u5"}, {"!GetInstance", "d4", "u5"}}},
+};
+INSTANTIATE_TEST_SUITE_P(GenericSignatures, BindingProceduralArguments, ::testing::ValuesIn(kGenericSignatures),
+                         TitleOf);
 
 }  // namespace
 }  // namespace orl::testing_parser
