@@ -399,12 +399,16 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
     }
 
     // An argument of a type known here only by name goes to a parameter of
-    // a type of that name, where one of the candidates has such.
+    // a type of that name, where one of the candidates has such: the one
+    // type the unit knows by that name (a TFileName of SysUtils in the
+    // routine's heading and the method's), or another unit's of the name.
     for (int i = 0; i < numArgs && several(); ++i) {
         const TPascalType* argType = params[static_cast<std::size_t>(i)]->ResultingType();
         if (argType == nullptr || argType->Declared() || argType->PasTypeKind() != ktUnknown) continue;
         const auto byName = [&](const TAbsSubprog* Sub) {
-            return i < Sub->NumParameters() && SameTypeByName(argType, Unaliased(Sub->GetParam(i)->PasType()));
+            if (i >= Sub->NumParameters()) return false;
+            const TPascalType* param = Unaliased(Sub->GetParam(i)->PasType());
+            return param == argType || SameTypeByName(argType, param);
         };
         if (std::none_of(candidates.begin(), candidates.end(), byName)) continue;
         for (std::size_t c = 0; c < candidates.size(); ++c)

@@ -272,6 +272,42 @@ end.
 )",
      {{"Save", "d2", "u1"}, {"!Save", "d1", "u1"}, {"Save", "d1", "u2"}, {"!Save", "d2", "u2"},
       {"Save", "d2", "u3"}, {"!Save", "d1", "u3"}, {"Save", "d1", "u4"}, {"!Save", "d2", "u4"}}},
+    // A file name of SysUtils that a routine and the overload it calls both
+    // name is one type of the unit: the overload of that type takes it, as
+    // it takes a string, never the one of a stream.
+    {"FileNamesOfTheUnitsOwnHeadings",
+     {},
+     R"(unit Main;
+interface
+uses SysUtils, Classes;
+type
+  TPacker = class
+    function Pack(Source, Dest: TStream; Magic: Cardinal; Force: Boolean = False): Int64; overload; {d1}
+    function Pack(Source: TStream; const DestFile: TFileName; Magic: Cardinal; Force: Boolean = False): Int64; overload; {d2}
+    function Store(Source, Dest: TStream): Int64; overload; {d3}
+    function Store(Source: TStream; const DestFile: string): Int64; overload; {d4}
+  end;
+function Zip(Packer: TPacker; Source: TCustomMemoryStream; const DestFile: TFileName; Magic: Cardinal): Int64;
+function ZipNamed(Packer: TPacker; Source: TCustomMemoryStream; const DestFile: string; Magic: Cardinal): Int64;
+implementation
+function TPacker.Pack(Source, Dest: TStream; Magic: Cardinal; Force: Boolean = False): Int64; begin Result := 0; end;
+function TPacker.Pack(Source: TStream; const DestFile: TFileName; Magic: Cardinal; Force: Boolean = False): Int64; begin Result := 1; end;
+function TPacker.Store(Source, Dest: TStream): Int64; begin Result := 0; end;
+function TPacker.Store(Source: TStream; const DestFile: string): Int64; begin Result := 1; end;
+function Zip(Packer: TPacker; Source: TCustomMemoryStream; const DestFile: TFileName; Magic: Cardinal): Int64;
+begin
+  Result := Packer.Pack(Source, DestFile, Magic, True); {u1}
+  Result := Packer.Pack(Source, DestFile, Magic); {u2}
+  Result := Packer.Store(Source, DestFile); {u3}
+end;
+function ZipNamed(Packer: TPacker; Source: TCustomMemoryStream; const DestFile: string; Magic: Cardinal): Int64;
+begin
+  Result := Packer.Pack(Source, DestFile, Magic, True); {u4}
+end;
+end.
+)",
+     {{"Pack", "d2", "u1"}, {"!Pack", "d1", "u1"}, {"Pack", "d2", "u2"}, {"!Pack", "d1", "u2"},
+      {"Store", "d4", "u3"}, {"!Store", "d3", "u3"}, {"Pack", "d2", "u4"}, {"!Pack", "d1", "u4"}}},
     // A scripting bridge registers the classes and values of the library:
     // a class of any unit used, named alone, is a class reference; a value
     // of an enumeration only the Variant overload takes; an object of such
