@@ -424,6 +424,12 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
             param->ResultingType() != nullptr && !param->CastTo())
             ResultType = OutsideCollectionMemberElement(const_cast<TPascalType*>(param->ResultingType()),
                                                         FContext->CurrSymbol(), FContext->CurrToken() == toLeftBrack);
+        // List.Count: an Integer, whatever the list holds.
+        if (ResultType == nullptr && Element == nullptr && FContext->PrevToken() == toDot &&
+            param->ResultingType() != nullptr && !param->CastTo())
+            ResultType = OutsideTypeNamed(OutsideCollectionMemberTypeName(
+                const_cast<TPascalType*>(param->ResultingType()), FContext->CurrSymbol(),
+                AtLeast(TCompilerVersion::D12Win32)));
         // EScriptError.CreateFmt(..): a constructor that a class of the run
         // named before the dot inherits from its ancestor outside the run.
         if (TAbsBaseElement* before = FContext->LastFound();

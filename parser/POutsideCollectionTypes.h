@@ -22,6 +22,11 @@ TPascalType* OutsideCollectionElement(TAbsTypedElement* Type);
 // arguments; nil otherwise.
 TPascalType* OutsideCollectionMemberElement(TAbsTypedElement* Type, std::string_view Member, bool Indexed);
 
+// The type's name of a member of one type whatever the collection's
+// arguments (Count, Contains) where the collection the type is or descends
+// from has it; empty otherwise. See OutsideCollectionMemberType.
+std::string_view OutsideCollectionMemberTypeName(TAbsTypedElement* Type, std::string_view Member, bool NativeCounts);
+
 // What a for-in loop over a value of the type (Member empty) or over its
 // member of that name (a dictionary's Values, Keys) gives: one of the
 // collection's arguments, or a pair of both (Pair, with Key and Value);

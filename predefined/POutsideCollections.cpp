@@ -22,12 +22,19 @@ struct TCollectionMember {
     int Arg = -1;
 };
 
+// A member of one type whatever the arguments (Count an Integer).
+struct TTypedMember {
+    std::string_view Name;
+    std::string_view Type;
+};
+
 struct TCollectionRow {
     std::string_view Name;
     int Arity = 0;
     int Element = -1;  // -1: no default property
     bool EnumeratesPairs = false;  // a for-in loop over it gives pairs of its arguments
     std::vector<TCollectionMember> Members;
+    std::vector<TTypedMember> Typed;
 };
 
 // A few rows, found by name (letter case ignored) and number of arguments;
@@ -66,6 +73,11 @@ TCollectionTable ReadTable() {
                 row.EnumeratesPairs = true;
                 continue;
             }
+            if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) {
+                if (colon == 0 || colon + 1 == name.size()) return;
+                row.Typed.push_back({name.substr(0, colon), name.substr(colon + 1)});
+                continue;
+            }
             if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
                 arg = ToInt(name.substr(eq + 1));
                 name = name.substr(0, eq);
@@ -73,7 +85,7 @@ TCollectionTable ReadTable() {
             if (arg < 0 || arg >= arity || name.empty()) return;
             row.Members.push_back({name, arg});
         }
-        if (row.Element < 0 && row.Members.empty()) return;
+        if (row.Element < 0 && row.Members.empty() && row.Typed.empty()) return;
         // A class the table gives twice is as its later row says.
         if (const int earlier = IndexOf(table, row.Name, arity); earlier >= 0)
             table[static_cast<std::size_t>(earlier)] = std::move(row);
@@ -111,6 +123,16 @@ int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::s
     for (const TCollectionMember& member : row->Members)
         if (NamesMember(member.Name, Member, Indexed ? "[]" : "")) return member.Arg;
     return -1;
+}
+
+std::string_view OutsideCollectionMemberType(std::string_view GenericName, int NumArgs, std::string_view Member,
+                                             bool NativeCounts) {
+    const TCollectionRow* row = FindRow(GenericName, NumArgs);
+    if (row == nullptr || Member.empty()) return {};
+    for (const TTypedMember& member : row->Typed)
+        if (SameTextAscii(member.Name, Member))
+            return !NativeCounts && SameTextAscii(member.Type, "NativeInt") ? std::string_view("Integer") : member.Type;
+    return {};
 }
 
 int OutsideCollectionEnumeratedArg(std::string_view GenericName, int NumArgs, std::string_view Member) {

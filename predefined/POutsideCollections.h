@@ -21,6 +21,13 @@ int OutsideCollectionElementArg(std::string_view GenericName, int NumArgs);
 // when the table does not list the member so.
 int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member, bool Indexed);
 
+// The type of a member that is of one type whatever the arguments (Count,
+// Contains), as the table names it; empty where it lists no such member.
+// Without NativeCounts (a target before Delphi 12) a count or index the
+// table gives as a NativeInt is an Integer.
+std::string_view OutsideCollectionMemberType(std::string_view GenericName, int NumArgs, std::string_view Member,
+                                             bool NativeCounts);
+
 // The argument a for-in loop over the collection (Member empty) or over its
 // member of that name (a dictionary's Values) gives; -1 where the table
 // names none.

@@ -10,6 +10,68 @@ class BindingArgumentTypes : public ::testing::TestWithParam<TBindCase> {};
 
 TEST_P(BindingArgumentTypes, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
 
+// The count of a collection of a unit not parsed (TList<PRec>.Count) is an
+// integer whatever it holds: a NativeInt from Delphi 12 on, an Integer
+// before; its tests (Contains, ContainsKey) truth values.
+const char* const kCounts = R"(unit Main;
+interface
+uses System.Generics.Collections;
+type
+  PRec = ^TRec;
+  TRec = record
+    A: Integer;
+  end;
+  TRecs = class(TObjectList<TObject>)
+  end;
+function ToInt32(const AValue: Int64): Int32; overload; {d1}
+function ToInt32(const AValue: Int32): Int32; overload; {d2}
+function ToInt32(const AValue: UInt64): Int32; overload;
+procedure Put(V: Integer); overload; {d3}
+procedure Put(V: Boolean); overload; {d4}
+procedure Put(const S: string); overload;
+implementation
+function ToInt32(const AValue: Int64): Int32; begin Result := 0; end;
+function ToInt32(const AValue: Int32): Int32; begin Result := 0; end;
+function ToInt32(const AValue: UInt64): Int32; begin Result := 0; end;
+procedure Put(V: Integer); begin end;
+procedure Put(V: Boolean); begin end;
+procedure Put(const S: string); begin end;
+procedure Run(List: TList<PRec>; Map: TDictionary<string, PRec>; Recs: TRecs; P: PRec);
+begin
+  ToInt32(List.Count); {u1}
+  ToInt32(Map.Count); {u2}
+  ToInt32(Recs.Count); {u3}
+  Put(List.Contains(P)); {u4}
+  Put(Map.ContainsKey('A')); {u5}
+  Put(List.IndexOf(P)); {u6}
+end;
+end.
+)";
+
+const TBindCase kCollectionCounts[] = {
+    {"Win32",
+     {},
+     kCounts,
+     {{"ToInt32", "d2", "u1"}, {"!ToInt32", "d1", "u1"}, {"ToInt32", "d2", "u2"}, {"ToInt32", "d2", "u3"},
+      {"Put", "d4", "u4"}, {"!Put", "d3", "u4"}, {"Put", "d4", "u5"}, {"Put", "d3", "u6"}}},
+    {"Win64",
+     {},
+     kCounts,
+     {{"ToInt32", "d1", "u1"}, {"!ToInt32", "d2", "u1"}, {"ToInt32", "d1", "u2"}, {"ToInt32", "d1", "u3"},
+      {"Put", "d4", "u4"}, {"Put", "d4", "u5"}},
+     nullptr,
+     TCompilerVersion::D13Win64},
+    {"Win64BeforeDelphi12",
+     {},
+     kCounts,
+     {{"ToInt32", "d2", "u1"}, {"!ToInt32", "d1", "u1"}, {"ToInt32", "d2", "u2"}, {"ToInt32", "d2", "u3"},
+      {"Put", "d3", "u6"}},
+     nullptr,
+     TCompilerVersion::D11Win64},
+};
+INSTANTIATE_TEST_SUITE_P(CollectionCounts, BindingArgumentTypes, ::testing::ValuesIn(kCollectionCounts),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // A record has no ancestor: the members of one nested in a class are its
 // own, never those of the class it is nested in or of TObject, whatever
 // their names and however the record is named.

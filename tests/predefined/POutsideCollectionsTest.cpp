@@ -65,6 +65,32 @@ TEST(POutsideCollections, MembersThatGiveTheElement) {
             << c.Name << '/' << c.NumArgs << ' ' << c.Member << (c.Indexed ? "[]" : "");
 }
 
+struct TTypedMemberCase {
+    const char* Name;
+    int NumArgs;
+    const char* Member;
+    bool NativeCounts;
+    const char* Type;  // empty: the table gives the member no type of its own
+};
+
+TEST(POutsideCollections, MembersOfOneTypeWhateverTheArguments) {
+    const TTypedMemberCase cases[] = {
+        {"TList<PRec>", 1, "Count", true, "NativeInt"},
+        {"TList", 1, "count", false, "Integer"},  // before Delphi 12
+        {"TObjectList", 1, "IndexOf", true, "NativeInt"},
+        {"TDictionary", 2, "ContainsKey", false, "Boolean"},
+        {"TFPGList", 1, "Count", true, "Integer"},  // Free Pascal's is an Integer
+        {"TStack", 1, "Count", true, "NativeInt"},
+        {"TList", 1, "Items", true, ""},  // of an argument, not of one type
+        {"TList", 2, "Count", true, ""},  // no such class
+        {"TPair", 2, "Count", true, ""},
+        {"TList", 1, "", true, ""},
+    };
+    for (const TTypedMemberCase& c : cases)
+        EXPECT_EQ(OutsideCollectionMemberType(c.Name, c.NumArgs, c.Member, c.NativeCounts), c.Type)
+            << c.Name << '/' << c.NumArgs << ' ' << c.Member;
+}
+
 struct TLoopCase {
     const char* Name;
     int NumArgs;
