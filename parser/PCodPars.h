@@ -753,6 +753,10 @@ protected:
     void ParseHelperTarget(TPascalType* Typ, const TMemberSectionRules& Rules);
     TPascalType* HelpedTypeNamed();
     TPascalType* NewUnknownType(const std::string& Written);
+    // The type a generic class's name not found in code stands for (the
+    // TObjectList of TObjectList<TFoo>(X)): the unit's placeholder of the
+    // name, or a class of the outside tables; nil for another name.
+    TPascalType* OutsideGenericNamed(const std::string& Name);
     void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
     void ResolvePointersTo(TPascalType* Typ);
     void ClearPendingIds();

@@ -575,6 +575,9 @@ TAbsElement* TCodeParser::TDesignatorReading::Read() {
                     resolve(false, numArgs);
                 }
                 base = AsBase(st.Result);
+                // TObjectList<TFoo>(X): a generic class of a unit not parsed,
+                // named in code, is known by its name as in declarations.
+                if (base == nullptr && !st.AfterDot) base = P.OutsideGenericNamed(ctx.PrevTokenString());
                 TAbsBaseElement* const declared = base;
                 P.ParseGenericArgs(base);
                 // M<X>(...): the call pending since M's name was read is one

@@ -84,6 +84,16 @@ void TCodeParser::TypeOutsideCallArgument(const TOutsideCallPending& Pending, in
     param.SetOutsideTyped(true);
 }
 
+TPascalType* TCodeParser::OutsideGenericNamed(const std::string& Name) {
+    bool isSelf = false;
+    const std::int32_t key = Name.empty() ? -1 : FRun.StringTable().GetKey(Name);
+    if (auto* typ = key == -1 ? nullptr : ElemCast<TPascalType>(FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1,
+                                                                                          false, true));
+        typ != nullptr && !typ->Declared() && !typ->PreDefined())
+        return typ;
+    return OutsideClassNamed(Name) ? OutsideTypeNamed(Name) : nullptr;
+}
+
 bool TCodeParser::OutsideStructureNamed(std::string_view Name) {
     return OutsideStructureOfUnits(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); }) !=
            TOutsideStructure::None;

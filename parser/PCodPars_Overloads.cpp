@@ -416,6 +416,22 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
         Pack(candidates, left);
     }
 
+    // An instance of a generic of a unit not parsed (a cast to
+    // TList<TObject>) goes to a parameter of an instance of that generic
+    // where one of the candidates has such: its own type before an
+    // ancestor's, and never to a descendant's (TObjectList<T>).
+    for (int i = 0; i < numArgs && several(); ++i) {
+        const TPascalType* argType = params[static_cast<std::size_t>(i)]->ResultingType();
+        const auto sameGeneric = [&](const TAbsSubprog* Sub) {
+            return i < Sub->NumParameters() &&
+                   SameOutsideGeneric(argType, Unaliased(Sub->GetParam(i)->PasType()), *Sub);
+        };
+        if (std::none_of(candidates.begin(), candidates.end(), sameGeneric)) continue;
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (!sameGeneric(candidates[c])) Drop(candidates, left, c);
+        Pack(candidates, left);
+    }
+
     // An object or record of a class or record of the table of outside
     // types goes to the parameter of its type or of its nearest ancestor;
     // where every candidate refuses it, none is chosen.

@@ -93,6 +93,10 @@ bool StringToCharPointer(const TOverloadCallParam& Arg, TPascalKindOfType Kind, 
 bool IsUntypedParameterPassedOn(const TOverloadCallParam& Arg);
 const TPascalType* Unaliased(const TPascalType* Type);
 bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param);
+// An instance of a generic of a unit not parsed (TList<TObject>) and a
+// parameter of an instance of the same generic, its arguments alike or
+// left open to the parameters of Sub or of Sub's class (TList<T>).
+bool SameOutsideGeneric(const TPascalType* Arg, const TPascalType* Param, const TAbsSubprog& Sub);
 bool HasImplicitOperator(const TPascalType* Type);
 bool ConvertsImplicitly(const TPascalParameter* Param);
 bool ObjectToInterface(const TPascalType* Arg, const TPascalParameter* Param);

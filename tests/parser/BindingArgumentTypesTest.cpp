@@ -72,6 +72,61 @@ const TBindCase kCollectionCounts[] = {
 INSTANTIATE_TEST_SUITE_P(CollectionCounts, BindingArgumentTypes, ::testing::ValuesIn(kCollectionCounts),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// A cast to a type of a unit not parsed is of that type as an argument:
+// to an instance of a generic collection (TObjectList<TObject>(L)), which
+// goes to the parameter of an instance of that generic, or to a pointer
+// type dereferenced (PObject(@V)^, a TObject).
+const TBindCase kCastsToOutsideTypes[] = {
+    {"GenericInstancesAndPointers",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils, System.Generics.Collections;
+type
+  TLinq<T: class> = class
+    constructor Create(aObjectList: TObjectList<T>); overload; {d1}
+    constructor Create(aList: TList<T>); overload; {d2}
+    constructor Create(aArray: TArray<T>); overload;
+  end;
+  TSer = class
+    function Serialize(aObject: TObject): string; overload; {d3}
+    function Serialize(aArray: TArray<string>): string; overload;
+    function Serialize(aArray: TArray<TObject>): string; overload;
+  end;
+  TColl<T: class> = class
+  private
+    fList: TList<T>;
+    fSer: TSer;
+  public
+    procedure Query(M: TList<TObject>);
+    procedure Store(const aValue: T);
+  end;
+implementation
+constructor TLinq<T>.Create(aObjectList: TObjectList<T>); begin end;
+constructor TLinq<T>.Create(aList: TList<T>); begin end;
+constructor TLinq<T>.Create(aArray: TArray<T>); begin end;
+function TSer.Serialize(aObject: TObject): string; begin Result := ''; end;
+function TSer.Serialize(aArray: TArray<string>): string; begin Result := ''; end;
+function TSer.Serialize(aArray: TArray<TObject>): string; begin Result := ''; end;
+procedure TColl<T>.Query(M: TList<TObject>);
+begin
+  TLinq<TObject>.Create(TObjectList<TObject>(Self.fList)); {u1}
+  TLinq<TObject>.Create(TList<TObject>(fList)); {u2}
+  TLinq<TObject>.Create(M); {u3}
+end;
+procedure TColl<T>.Store(const aValue: T);
+var S: string;
+begin
+  S := fSer.Serialize(PObject(@aValue)^); {u4}
+end;
+end.
+)",
+     {{"Create", "d1", "u1"}, {"!Create", "d2", "u1"}, {"Create", "d2", "u2"}, {"!Create", "d1", "u2"},
+      {"Create", "d2", "u3"}, {"!Create", "d1", "u3"}, {"Serialize", "d3", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(CastsToOutsideTypes, BindingArgumentTypes, ::testing::ValuesIn(kCastsToOutsideTypes),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // A record has no ancestor: the members of one nested in a class are its
 // own, never those of the class it is nested in or of TObject, whatever
 // their names and however the record is named.

@@ -59,6 +59,9 @@ UNITS = [
     (["Controls", "Vcl.Controls"], [LAZ + "/lcl/controls.pp"]),
     (["Forms", "Vcl.Forms"], [LAZ + "/lcl/forms.pp"]),
     (["Dialogs", "Vcl.Dialogs"], [LAZ + "/lcl/dialogs.pp"]),
+    # Of Delphi's generic collections only the types below: Free Pascal's
+    # unit of the name declares none of them.
+    (["Generics.Collections", "System.Generics.Collections"], []),
 ]
 
 # The files whose classes and records give their members' types.
@@ -117,7 +120,8 @@ BASIC = {
 }
 
 # The types of these units that rename a basic type, as Delphi declares
-# them (Free Pascal's differ in places: its WPARAM is signed).
+# them (Free Pascal's differ in places: its WPARAM is signed), and those
+# only Delphi's declare (Generics.Collections' PObject).
 DELPHI_ALIASES = {
     "Windows": [("DWORD", "Cardinal"), ("UINT", "Cardinal"), ("ULONG", "Cardinal"), ("BOOL", "LongBool"),
                 ("HWND", "NativeUInt"), ("HDC", "NativeUInt"), ("HMENU", "NativeUInt"), ("HICON", "NativeUInt"),
@@ -128,6 +132,7 @@ DELPHI_ALIASES = {
     "SysUtils": [("TFileName", "string")],
     "Graphics": [("TColor", "Integer")],
     "Controls": [("TModalResult", "Integer"), ("TCaption", "string")],
+    "Generics.Collections": [("PObject", "^TObject")],
 }
 
 # Arrays whose elements Delphi's units declare otherwise than Free Pascal's
