@@ -155,14 +155,16 @@ TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalT
         return OutsideTypeNamed(type);
     }
     // A name of the object of a with or of the routine's class, where that
-    // is of a class outside the run, is that class's before any unit's.
-    if (TPascalType* scope = FSymbolFinder->OutsideScopeType(&FWithStack)) {
+    // is of a class outside the run, is that class's before any unit's; one
+    // that class has not is the next one's (PropName of a TReader's method
+    // inside a with of an object whose class descends from TComponent).
+    for (TPascalType* scope : FSymbolFinder->OutsideScopeTypes(&FWithStack)) {
+        if (scope == nullptr) break;
         const std::string outside = TSymbolFinder::OutsideClassName(scope);
-        if (!outside.empty()) {
-            if (const std::string_view type = OutsideMemberType(outside, Name); !type.empty())
-                return type == "constructor" ? nullptr : OutsideTypeNamed(type);
-            if (OutsideClassMember(outside, Name) != TOutsideMember::NotMember) return nullptr;
-        }
+        if (outside.empty()) break;
+        if (const std::string_view type = OutsideMemberType(outside, Name); !type.empty())
+            return type == "constructor" ? nullptr : OutsideTypeNamed(type);
+        if (OutsideClassMember(outside, Name) != TOutsideMember::NotMember) return nullptr;
     }
     // A class of the table named before a dot (TFileStream.Create): its
     // members follow.

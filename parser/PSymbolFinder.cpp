@@ -596,19 +596,33 @@ bool TSymbolFinder::IsOutsideAncestorsMember(std::int32_t NameKey) const {
 std::string TSymbolFinder::OutsideClassName(const TPascalType* Type) { return OutsideClassOf(Type); }
 
 TPascalType* TSymbolFinder::OutsideScopeType(const TWithStack* WithStack) const {
+    const std::vector<TPascalType*> scopes = OutsideScopeTypes(WithStack);
+    return scopes.empty() ? nullptr : scopes.front();
+}
+
+std::vector<TPascalType*> TSymbolFinder::OutsideScopeTypes(const TWithStack* WithStack) const {
+    std::vector<TPascalType*> scopes;
     if (WithStack != nullptr)
         for (int i = WithStack->Count() - 1; i >= 0; --i) {
             TPascalType* type = nullptr;
-            if (WithEntryUnknown(*WithStack, i, &type)) return type;
+            if (WithEntryUnknown(*WithStack, i, &type)) {
+                scopes.push_back(type);
+                if (type == nullptr) return scopes;
+                continue;
+            }
             // A class of the run descending from an instance of a generic
             // outside it (class(TObjectList<TItem>)) is not taken for one
             // of unknown members, yet its ancestor's names are its own.
             if (type == nullptr) type = WithStack->PeekOpened(i);
-            if (type != nullptr && HasUnknownAncestor(type)) return type;
+            if (type != nullptr && HasUnknownAncestor(type)) scopes.push_back(type);
         }
-    if (FContext.SubProgsStack().empty()) return nullptr;
+    if (FContext.SubProgsStack().empty()) {
+        if (scopes.empty()) scopes.push_back(nullptr);
+        return scopes;
+    }
     const TAbsSubprog* callingSub = FContext.GetBottomSubprogsStack()->Sub();
-    return callingSub != nullptr ? ElemCast<TPascalType>(callingSub->Owner()) : nullptr;
+    scopes.push_back(callingSub != nullptr ? ElemCast<TPascalType>(callingSub->Owner()) : nullptr);
+    return scopes;
 }
 
 TAbsElement* TSymbolFinder::HelperMemberInUnknownWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,

@@ -82,6 +82,10 @@ public:
     // (or with ancestors outside it), else the class of the routine being
     // parsed; nil where that object is nothing known at all.
     TPascalType* OutsideScopeType(const TWithStack* WithStack) const;
+    // Those types from the innermost outward: each with object's of a type
+    // outside the run (or with ancestors outside it), then the routine's
+    // class; it ends at an object that is nothing known at all (nil).
+    std::vector<TPascalType*> OutsideScopeTypes(const TWithStack* WithStack) const;
     // The class outside the run whose members a type's values may have
     // beyond those the run knows (see OutsideScopeType); empty for none.
     static std::string OutsideClassName(const TPascalType* Type);

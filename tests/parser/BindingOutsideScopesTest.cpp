@@ -287,6 +287,51 @@ end.
 )",
      {{"PageControl1", "d1", "u1"}, {"Caption2", "d2", "u2"}, {"Orientation", "d3", "u3"},
       {"Orientation", "d3", "u4"}, {"Caption2", "d2", "u5"}, {"Orientation", "d4", "u6"}}},
+    // An argument named inside a with of an object whose class descends
+    // from one outside the run (TComponent): that class's member where it
+    // has one (Tag), else the method's class's (PropName of a TReader).
+    {"AnArgumentOfTheWithObjectOrOfTheMethodsClass",
+     {{"Eng.pas", R"(unit Eng;
+interface
+uses Classes;
+type
+  TEngine = class(TComponent)
+    function FromStr(const S: UnicodeString): Pointer; overload; {d1}
+    function FromStr(const S: AnsiString): Pointer; overload; {d2}
+    function FromStr(N: Integer): Pointer; overload; {d3}
+  end;
+function GetEngine: TEngine;
+implementation
+function TEngine.FromStr(const S: UnicodeString): Pointer; begin Result := nil; end;
+function TEngine.FromStr(const S: AnsiString): Pointer; begin Result := nil; end;
+function TEngine.FromStr(N: Integer): Pointer; begin Result := nil; end;
+function GetEngine: TEngine; begin Result := nil; end;
+end.
+)"}},
+     R"(unit Main;
+interface
+uses Classes, Eng;
+type
+  TMyReader = class(TReader)
+  protected
+    function FindMethod(Root: TComponent; const AMethodName: string): Pointer; override;
+  end;
+implementation
+function TMyReader.FindMethod(Root: TComponent; const AMethodName: string): Pointer;
+begin
+  Result := GetEngine.FromStr(PropName); {u1}
+  with GetEngine() do
+  begin
+    Result := FromStr(AMethodName); {u2}
+    Result := FromStr(PropName); {u3}
+    Result := FromStr(Tag); {u4}
+  end;
+  with GetEngine do Result := FromStr(PropName); {u5}
+end;
+end.
+)",
+     {{"FromStr", "d1", "u1"}, {"FromStr", "d1", "u2"}, {"FromStr", "d1", "u3"}, {"!FromStr", "d2", "u3"},
+      {"FromStr", "d3", "u4"}, {"!FromStr", "d1", "u4"}, {"FromStr", "d1", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideMembersOrTheScopes, BindingOutsideScopes,
                          ::testing::ValuesIn(kOutsideMembersOrTheScopes), TitleOf);
