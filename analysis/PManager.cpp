@@ -1,6 +1,7 @@
 #include "analysis/PManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "analysis/PModuleText.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GThread.h"
 #include "foundation/GTimer.h"
@@ -139,9 +142,30 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The first line of a message (a syntax error's excerpt of the source
+// follows it).
+std::string FirstLine(const std::string& Message) {
+    return Message.substr(0, std::min(Message.find_first_of("\r\n"), Message.size()));
+}
+
+// Whether E is about the text or the file of the module it failed in, not
+// about the run: a stop, memory or the system's descriptors running out.
+bool IsFailureOfTheUnit(const Exception& E) {
+    if (dynamic_cast<const ECancelled*>(&E) != nullptr || dynamic_cast<const EOutOfMemory*>(&E) != nullptr)
+        return false;
+    if (const auto* file = dynamic_cast<const EFileError*>(&E))
+        return file->Error() != EMFILE && file->Error() != ENFILE && file->Error() != ENOMEM;
+    return true;
+}
+
+}  // namespace
+
 void TCodeHandler::Parse() {
     FStop.Clear();
     FLastError.clear();
+    FUnreadUnit = TUnreadUnit();
     FLinesCounted = 0;
     // Project files carry Windows paths in any letter case.
     std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
@@ -203,8 +227,13 @@ void TCodeHandler::Parse() {
             if (FFrontCounter) FFrontCounter(0, 0);
         } catch (...) {
         }
+        // The unit being read, when the failure was its own.
+        if (const TSourceModule* failed = FModules->FailedModule();
+            failed != nullptr && failed->ModuleIndex() > 0 && !failed->SourcePaths().empty() &&
+            !FGlobals->AfterParsing && IsFailureOfTheUnit(e))
+            FUnreadUnit = {failed->SourcePaths()[0], failed->Name(), FirstLine(e.Message())};
         // What the run met before it failed is told all the same.
-        if (FGlobals->SrcModules->Count() > 0 && !FGlobals->AfterParsing) {
+        if (FWarningsOnFailure && FGlobals->SrcModules->Count() > 0 && !FGlobals->AfterParsing) {
             try {
                 ShowWarnings();
             } catch (...) {
@@ -255,6 +284,26 @@ std::vector<std::string> TCodeHandler::Warnings() const {
             text.insert(text.size() - 1, "; missed by " + std::to_string(m.Units) + " units");
     }
     return out;
+}
+
+std::vector<std::string> TCodeHandler::UsersOfLeftOut(const std::string& Path) const {
+    std::vector<TModIndex> leftOut;
+    for (int i = 0; i < FModules->Count(); ++i)
+        if (const TSourceModule* m = FModules->GetSrcModule(i); m != nullptr && m->LeftOutPath() == Path)
+            leftOut.push_back(i);
+    std::vector<std::string> users;
+    if (leftOut.empty()) return users;
+    for (int i = 1; i < FModules->Count(); ++i) {
+        const TSourceModule* m = FModules->GetSrcModule(i);
+        if (m == nullptr || m->SourcePaths().empty()) continue;
+        bool names = false;
+        for (const IAutoStringList* uses : {&m->UsesIntf(), &m->UsesImpl()})
+            for (int k = 0; *uses && k < (*uses)->Count() && !names; ++k)
+                names = std::find(leftOut.begin(), leftOut.end(), ObjectToModIndex((*uses)->GetObject(k))) !=
+                        leftOut.end();
+        if (names) users.push_back(m->Name());
+    }
+    return users;
 }
 
 void TCodeHandler::ShowWarnings() const {

@@ -81,6 +81,24 @@ public:
     void SetExprSelectedReports(TExprSelectedReports Value);
     TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
 
+    // The unit a failed parse could not read: its file, its name and the
+    // failure's first line (which names the file and the row). Empty Path
+    // when the failure was no one unit's: the main module's, a stop, memory
+    // or descriptors running out, the passes after the parse.
+    struct TUnreadUnit {
+        std::string Path;
+        std::string Name;
+        std::string Reason;
+    };
+    const TUnreadUnit& UnreadUnit() const { return FUnreadUnit; }
+    // Whether a failed parse shows the warnings it met (the default); a run
+    // that may parse again without the unit it could not read shows those
+    // of the parse that stands (ShowWarnings).
+    void SetWarningsOnFailure(bool Value) { FWarningsOnFailure = Value; }
+    // The modules that name the unit left out whose file is Path (the main
+    // module aside), each once, in module order.
+    std::vector<std::string> UsersOfLeftOut(const std::string& Path) const;
+
     const std::string& LastError() const { return FLastError; }
     // The run's stop, which its parse and its writer test.
     TRunStop& Stop() { return FStop; }
@@ -104,6 +122,8 @@ public:
     // module order. An include file that several units miss is named once,
     // where it was first missed, with the number of those units.
     std::vector<std::string> Warnings() const;
+    // The warnings, each through the front end's caption callback.
+    void ShowWarnings() const;
     // A used unit, an include file or a form file the run did not find,
     // with the modules that wanted it (each once, in module order).
     struct TMissingFile {
@@ -169,10 +189,10 @@ private:
     void FixDuplicateLines();
     // Each module named as its heading spells it (TSourceModule::TakeHeadingSpelling).
     void NameModulesAsTheirHeadings();
-    // The warnings, each through the front end's caption callback.
-    void ShowWarnings() const;
 
     IAllSourceObjects FAllSourceObjects;
+    TUnreadUnit FUnreadUnit;
+    bool FWarningsOnFailure = true;
     bool FAlsoSubFolders;
     bool FCreateReports;
     std::unique_ptr<TDirectiveHandler> FDirHandler;

@@ -2,6 +2,8 @@
 #include "analysis/PSrcMod_Parser.h"
 
 #include <algorithm>
+#include <exception>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -26,6 +28,29 @@
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
+
+namespace {
+
+// Notes Module as the one whose reading failed when a failure leaves the
+// scope it lives in: the innermost module's scope is left first, so the
+// module named is the one that was being read, not a unit that used it.
+class TFailureWitness {
+public:
+    TFailureWitness(TSourceModuleList& List, const TSourceModule& Module)
+        : FList(List), FModule(Module), FUncaught(std::uncaught_exceptions()) {}
+    ~TFailureWitness() {
+        if (std::uncaught_exceptions() > FUncaught) FList.NoteFailedModule(&FModule);
+    }
+    TFailureWitness(const TFailureWitness&) = delete;
+    TFailureWitness& operator=(const TFailureWitness&) = delete;
+
+private:
+    TSourceModuleList& FList;
+    const TSourceModule& FModule;
+    int FUncaught;
+};
+
+}  // namespace
 
 TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSourceFileType ASourceType,
                              TDirectiveHandler* ADirHandler, const std::string& AName, const std::string& APath,
@@ -336,6 +361,25 @@ void TSourceModule::RunParser(F&& Step) {
     }
 }
 
+std::string TSourceModule::WhereUsesNames(const std::string& UnitName) const {
+    // Each entry's line is its expanded line, as text, beside its name.
+    for (const bool intf : {true, false}) {
+        const IAutoStringList& names = intf ? Uses().UsesIntf : Uses().UsesImpl;
+        const IAutoStringList& lines = intf ? Uses().UsesIntfLines : Uses().UsesImplLines;
+        if (!names || !lines) continue;
+        for (int i = 0; i < names->Count() && i < lines->Count(); ++i) {
+            if (!SameTextUnicode(names->Get(i), UnitName)) continue;
+            const std::string& text = lines->Get(i);
+            int line = -1;
+            if (std::from_chars(text.data(), text.data() + text.size(), line).ec != std::errc()) line = -1;
+            if (line < 0 || line >= ReadLines().Count()) return {};
+            return " (" + GetExpandedLinePath(line) + " row " + std::to_string(GetFileLineIndex(line) + 1) +
+                   " names " + UnitName + ")";
+        }
+    }
+    return {};
+}
+
 void TSourceModule::ReplaceUsesName(const std::string& OldName, const std::string& NewName) {
     for (const IAutoStringList* names : {&Uses().UsesIntf, &Uses().UsesImpl})
         for (int i = 0; i < (*names)->Count(); ++i)
@@ -439,7 +483,8 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
     // stack out. Stop where the parser stops nesting, with the files named.
     if (!TAbstractParser::NestingRoomLeft())
         throw EOwnHandledError("Units use one another too deeply: " + MainFilePath() + " uses " + UnitName +
-                               " after " + std::to_string(FLevel) + " units, each used by the one before");
+                               " after " + std::to_string(FLevel) + " units, each used by the one before" +
+                               WhereUsesNames(UnitName));
     auto module = std::make_unique<TSourceModule>(FModules, FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler,
                                                   UnitName, std::string(), *FMainFileDir, FStructures,
                                                   FAllSourceObjects);
@@ -518,8 +563,10 @@ private:
 };
 
 [[noreturn]] void CircularReference(const TSourceModule& Used, const TSourceModule& User) {
-    // Name the files: a unit found by name has no path of its own.
-    throw EOwnHandledError("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath());
+    // Name the files: a unit found by name has no path of its own; and the
+    // row where the user names the used unit, which closes the circle.
+    throw EOwnHandledError("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath() +
+                           User.WhereUsesNames(Used.Name()));
 }
 
 // Whether User's interface uses clause names Used: the two units then name
@@ -537,12 +584,20 @@ bool InterfaceNames(const TSourceModuleList& List, const TSourceModule& User, co
 
 void TSourceModule::Examine() {
     TSourceModuleList& list = FModules;
+    const TFailureWitness witness(list, *this);
     if (FLevel == 0) list.AllowedList().Clear();
     bool parsed = false;
     if (ShouldParse()) {
         std::string found;
-        const bool ok = LocateFile(found);
+        bool ok = LocateFile(found);
         if (FSkipped) return;
+        // A unit the run left out is one outside it, neither looked for
+        // further nor missed.
+        if (ok && FLevel > 0 && FRun.LeftOutFiles.Holds(found)) {
+            ok = false;
+            FRefusedByExclusion = true;
+            FLeftOutPath = found;
+        }
         TModIndex other = -1;
         if (list.PathAlreadyExamined(found, other)) {
             FModuleIndex = other;
@@ -736,6 +791,7 @@ void TSourceModule::DropParser() {
 }
 
 void TSourceModule::ParseIntfUses() {
+    const TFailureWitness witness(FModules, *this);
     if (!ShouldParse() || FIntfDone || !FCodeParser) return;
     if (FDelphiDPR || FDelphiDPK) {
         FImplDone = true;
@@ -755,6 +811,7 @@ void TSourceModule::ParseIntfUses() {
 }
 
 void TSourceModule::ParseImplUses() {
+    const TFailureWitness witness(FModules, *this);
     if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
     const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
     if (!(early || FIntfDone) || FUsesImplDone || ReadLines().Count() == 0) return;
@@ -767,6 +824,7 @@ void TSourceModule::ParseImplUses() {
 }
 
 void TSourceModule::ParseInterfacePart() {
+    const TFailureWitness witness(FModules, *this);
     if (!ShouldParse() || FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
     const bool programLike = IsProgramLike();
     if (programLike) {
@@ -808,6 +866,7 @@ void TSourceModule::ParseInterfacePart() {
 }
 
 void TSourceModule::ParseImplementationPart() {
+    const TFailureWitness witness(FModules, *this);
     if (!ShouldParse() || FImplDone || !FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
     if (!(FReported || FRun.CompleteParsing) || IsProgramLike()) return;
     TSourceModuleList& list = FModules;

@@ -171,6 +171,10 @@ public:
     // --- ICodeLinesModule ---
     int ModuleIndexForLines() const { return FModuleIndex; }
     std::string GetLoc2Path(int Line) const override;
+    // " (<file> row <n> names <unit>)": where this module's uses clauses
+    // name UnitName, for the messages of units that use one another;
+    // empty when they do not.
+    std::string WhereUsesNames(const std::string& UnitName) const;
     std::string MainFilePath() const override {
         const std::vector<std::string>& paths = ReadFiles().FSourcePaths;
         return paths.empty() ? FPath : paths[0];
@@ -197,6 +201,9 @@ public:
     bool CodeLoaded() const { return FCodeLoaded; }
     bool Reported() const { return FReported; }
     bool Skipped() const { return FSkipped; }
+    // The file of a unit the run left out (TSourceRun::LeftOutFiles) that
+    // this module stands for; empty for any other.
+    const std::string& LeftOutPath() const { return FLeftOutPath; }
     bool IsProgramLike() const;  // program, library or package
     bool IntfDone() const { return FIntfDone; }
     bool ImplDone() const { return FImplDone; }
@@ -406,6 +413,7 @@ private:
     bool FSkipped = false;
     // The unit's file was found and refused by the excluded files or folders.
     bool FRefusedByExclusion = false;
+    std::string FLeftOutPath;
     bool FFormBinary = false;
     bool FFormLoaded = false;
     bool FFormUsed = false;
@@ -504,6 +512,12 @@ public:
     // order they began; nullptr marks an implementation part, past which a
     // unit may be met again (a cycle through implementation uses is legal).
     std::vector<const TSourceModule*>& InterfaceChain() { return FInterfaceChain; }
+    // The module whose reading failed first: the innermost one a failure
+    // left (see TSourceModule's failure witness); nullptr while none has.
+    const TSourceModule* FailedModule() const { return FFailedModule; }
+    void NoteFailedModule(const TSourceModule* Module) {
+        if (FFailedModule == nullptr) FFailedModule = Module;
+    }
     // Module waits for its interface's uses since the last implementation mark.
     bool InInterfaceChain(const TSourceModule* Module) const;
 
@@ -567,6 +581,7 @@ private:
     std::unordered_map<std::string, TModIndex> FIndexBySourcePath;
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;
+    const TSourceModule* FFailedModule = nullptr;
     std::vector<const TSourceModule*> FInterfaceChain;
     std::set<std::string> FFolders;  // the main files' folders the modules name
     struct TSharedUses {

@@ -15,7 +15,12 @@ namespace orl {
 // --- One module ---
 
 // Messages name the module for its own lines, the include file for its lines.
-std::string TSourceModule::GetLoc2Path(int Line) const { return Loc2Path(Line); }
+// A message names the file, the main file's full path too (Loc2Path names
+// the module there, as the listings want it).
+std::string TSourceModule::GetLoc2Path(int Line) const {
+    std::string path = GetExpandedLinePath(Line);
+    return path.empty() ? MainFilePath() : path;
+}
 
 std::string TSourceModule::Loc2Path(TExpandedLine Line) const {
     const int file = ReadLines().GetFileIndex(Line);

@@ -13,6 +13,7 @@
 #include "analysis/PCodUtil.h"
 #include "analysis/PProgress.h"
 #include "console/ConsoleSignals.h"
+#include "console/ConsoleUsage.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/GString.h"
@@ -60,7 +61,7 @@ void InitializeConsoleFolders() {
 
 namespace {
 
-void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
+int RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
                 const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
                 std::ostream* Warnings, const TBindingProbe& Probe) {
     std::ostream& Err = Warnings != nullptr ? *Warnings : Out;
@@ -221,6 +222,14 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
         throw;
     }
     tellMissing(false);
+    // The units left out, as one block: told quiet or not, as a failure
+    // would be (the exit code says so too).
+    const std::vector<std::string> leftOut = project->LeftOutLines();
+    if (!leftOut.empty()) {
+        std::string block = "Warning: " + leftOut[0];
+        for (size_t i = 1; i < leftOut.size(); ++i) block += "\n  " + leftOut[i];
+        Err << block << '\n';
+    }
     if (!quiet) {
         Out << project->GetParseSpeedInfo(false) << '\n';
         Out << project->GetBuildSpeedInfo(false) << '\n';
@@ -243,15 +252,16 @@ void RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, 
     // The site is in place, but the old one is not gone as the run says it
     // is: a failure of the program's own, named as such.
     if (eraser != nullptr && !eraser->EndedEarly().empty()) throw std::runtime_error(eraser->EndedEarly());
+    return leftOut.empty() ? ExitOk : ExitUnitsLeftOut;
 }
 
 }  // namespace
 
-void RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
-                       const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
-                       std::ostream* Warnings, const TBindingProbe& Probe) {
+int RunConsoleProject(const std::string& GivenPath, const TConsoleSwitches& Switches, std::ostream& Out,
+                      const TRunStepHook& StepHook, bool LeaveRunToExit, TFolderEraserProcess* OldSiteEraser,
+                      std::ostream* Warnings, const TBindingProbe& Probe) {
     try {
-        RunProject(GivenPath, Switches, Out, StepHook, LeaveRunToExit, OldSiteEraser, Warnings, Probe);
+        return RunProject(GivenPath, Switches, Out, StepHook, LeaveRunToExit, OldSiteEraser, Warnings, Probe);
     } catch (...) {
         // Out of descriptors, whatever file it was opening (the project, a
         // source, a page) is no fault of that file.

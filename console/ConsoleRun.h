@@ -30,7 +30,9 @@ void InitializeConsoleFolders();
 // left) go to Warnings when given, else to Out. A stop signal (see
 // ConsoleSignals.h) ends the run as a Stop does, with ECancelled. Probe,
 // for tests, is the run's probe of names bound.
-void RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out,
+// Returns the exit code of a run that ended: ExitOk, or ExitUnitsLeftOut
+// when the run of a library folder left out units it could not read.
+int RunConsoleProject(const std::string& Path, const TConsoleSwitches& Switches, std::ostream& Out,
                        const TRunStepHook& StepHook = {}, bool LeaveRunToExit = false,
                        TFolderEraserProcess* OldSiteEraser = nullptr, std::ostream* Warnings = nullptr,
                        const TBindingProbe& Probe = {});

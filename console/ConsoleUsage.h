@@ -18,5 +18,8 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitHandledError = 99;
 // Any other failure (a file that cannot be written …).
 inline constexpr int ExitOtherError = 2;
+// Done, the site made, but units of a library folder that the run could not
+// read were left out of it (each named, with its file, row and reason).
+inline constexpr int ExitUnitsLeftOut = 3;
 
 }  // namespace orl

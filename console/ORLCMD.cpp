@@ -81,15 +81,15 @@ int Run(const std::vector<std::string>& args) {
         std::cout << banner << "\n\n";
         for (const std::string& line : switches.Ignored) std::cerr << line << '\n';
     }
-    RunConsoleProject(args[0], switches, std::cout, {}, kLeaveRunToExit, nullptr, &std::cerr);
+    const int done = RunConsoleProject(args[0], switches, std::cout, {}, kLeaveRunToExit, nullptr, &std::cerr);
     if (kLeaveRunToExit) {
-        const int code = ExitCodeAfter(ExitOk);
+        const int code = ExitCodeAfter(done);
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
         std::_Exit(code);
     }
-    return ExitCodeAfter(ExitOk);
+    return ExitCodeAfter(done);
 }
 
 }  // namespace
@@ -131,7 +131,17 @@ int main(int argc, char** argv) {
     // A run a stop signal ended says so in place of the failure it caused.
     const auto failed = [](const std::string& Message, int Code) {
         if (StopSignal() == 0) std::cerr << Message << std::endl;
-        return ExitCodeAfter(Code);
+        const int code = ExitCodeAfter(Code);
+        // As a finished run ends: without the destructors of static objects
+        // (the model's pools), which a stopped run would otherwise spend
+        // seconds in.
+        if (kLeaveRunToExit) {
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+        return code;
     };
     try {
         return Run(args);

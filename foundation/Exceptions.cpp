@@ -54,6 +54,8 @@ std::string ESyntaxError::Format(const TDetails& details) {
             message += details.File;
         } else if (field == "from file") {
             if (!details.File.empty()) message += " from " + details.File;
+        } else if (field == "at row") {
+            if (details.Row > 0) message += " at row " + std::to_string(details.Row);
         } else if (field == "row") {
             message += std::to_string(details.Row);
         } else if (field == "token") {

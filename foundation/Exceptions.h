@@ -31,8 +31,9 @@ public:
 // An error raised by a parser carries its number, where it was found and the
 // token found there; its message is made from the error's text when it is
 // shown. The text's fields are {number}, {module}, {file}, {row}, {token},
-// {detail} (what the parser adds below the first line) and {from file}
-// (" from " and the file, or nothing when the file is unknown).
+// {detail} (what the parser adds below the first line), {from file}
+// (" from " and the file, or nothing when the file is unknown) and {at row}
+// (" at row " and the row, or nothing when the row is unknown).
 class ESyntaxError : public EOwnHandledError {
 public:
     struct TDetails {

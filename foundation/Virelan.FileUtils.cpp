@@ -311,20 +311,35 @@ unsigned CurrentUmask() {
 
 namespace {
 
-// " (line N)" for the first line of a file that is no UTF-8; empty when it
-// cannot be told. Looked for only once decoding failed: read again.
-std::string FirstInvalidUtf8Line(const std::string& fileName) {
+// The first line of a file that is no UTF-8, 1-based; 0 when it cannot be
+// told. Looked for only once decoding failed: read again.
+std::size_t FirstInvalidUtf8Row(const std::string& fileName) {
     try {
         const std::string bytes = ReadFileBytes(fileName);
         std::size_t line = 1;
         for (std::size_t at = 0; at < bytes.size(); ++line) {
             const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
-            if (!IsValidUtf8(std::string_view(bytes).substr(at, end - at))) return " (line " + std::to_string(line) + ")";
+            if (!IsValidUtf8(std::string_view(bytes).substr(at, end - at))) return line;
             at = end + 1;
         }
     } catch (const std::exception&) {
     }
-    return {};
+    return 0;
+}
+
+// " (line N)" for that line; empty when it cannot be told.
+std::string FirstInvalidUtf8Line(const std::string& fileName) {
+    const std::size_t row = FirstInvalidUtf8Row(fileName);
+    return row == 0 ? std::string() : " (line " + std::to_string(row) + ")";
+}
+
+// The message of a file that cannot be decoded, with the row of its first
+// bytes that are not UTF-8 where they can be told.
+Exception EncodingErrorOf(const std::string& fileName) {
+    const std::size_t row = FirstInvalidUtf8Row(fileName);
+    return Exception("An encoding error occurred in " + fileName +
+                     (row == 0 ? std::string() : " at row " + std::to_string(row)) +
+                     ". Please check the file for any invalid characters.");
 }
 
 }  // namespace
@@ -349,8 +364,7 @@ std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName
     try {
         return Retrying([&] { return LoadStringsFromFile(fileName, encoding); });
     } catch (const EEncodingError&) {
-        throw Exception("An encoding error occurred in " + fileName +
-                        ". Please check the file for any invalid characters.");
+        throw EncodingErrorOf(fileName);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("reading " + fileName);
     }
@@ -365,8 +379,7 @@ std::string LoadTextFromFileRetrying(const std::string& fileName, TTextEncoding*
             return text;
         });
     } catch (const EEncodingError&) {
-        throw Exception("An encoding error occurred in " + fileName +
-                        ". Please check the file for any invalid characters.");
+        throw EncodingErrorOf(fileName);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("reading " + fileName);
     }

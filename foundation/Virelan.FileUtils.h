@@ -70,8 +70,10 @@ std::vector<std::string> LoadStringsFromFile(const std::string& fileName, TTextE
 
 // LoadStringsFromFile with up to three tries 30 ms apart (a file another
 // program still holds). After the third failure an encoding error becomes an
-// Exception "An encoding error occurred in <file>. Please check the file for
-// any invalid characters."; any other error is raised again unchanged.
+// Exception "An encoding error occurred in <file> at row <n>. Please check
+// the file for any invalid characters." (the row of the first bytes that are
+// not UTF-8, left out when it cannot be told); any other error is raised
+// again unchanged.
 std::vector<std::string> LoadStringsFromFileRetrying(const std::string& fileName,
                                                      TTextEncoding* encoding = nullptr);
 

@@ -188,8 +188,11 @@ ESyntaxError::TDetails TAbstractParser::SyntaxErrorDetails(int ErrorType) const 
     details.Module = FModuleName;
     details.Token = FContext->CurrTokenString();
     if (ErrorType == syntax_error::LoadFailure) {
-        // The file is named: a module found by name has no path in its name.
+        // The file is named: a module found by name has no path in its name;
+        // and the row of what stands where the heading should.
         if (services != nullptr) details.File = services->Loc2Path(TLoc{FModIndex, 0});
+        const TLoc loc = Location();
+        if (loc.Line >= 0) details.Row = (services != nullptr ? services->Loc2RealLine(loc) : loc.Line) + 1;
         return details;
     }
     const TLoc loc = Location();
@@ -208,6 +211,20 @@ std::string TAbstractParser::SyntaxErrorMessage(int ErrorType) const {
 }
 
 void TAbstractParser::SyntaxError(int ErrorType) { throw ESyntaxError(ErrorDetails(ErrorType)); }
+
+void TAbstractParser::ImplementationExpected(TExpandedLine LastLine) {
+    // Where the search for the word ended: the text's last line. Said as a
+    // syntax error is, file and row first and the module last.
+    const IParserServices* services = ParserServices(FRun);
+    ESyntaxError::TDetails details;
+    details.Text = source_message::ImplementationExpected;
+    details.Module = FModuleName;
+    // The end of the text stands one line past its last.
+    const TLoc loc{FModIndex, std::max(LastLine - 1, 0)};
+    details.File = services != nullptr ? services->Loc2Path(loc) : std::string();
+    details.Row = (services != nullptr ? services->Loc2RealLine(loc) : loc.Line) + 1;
+    throw ESyntaxError(std::move(details));
+}
 
 void TAbstractParser::NestingTooDeep(int Limit) {
     ESyntaxError::TDetails details = ErrorDetails(syntax_error::NestingTooDeep);

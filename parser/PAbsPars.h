@@ -40,6 +40,9 @@ public:
     // The syntax error of too deep a nesting, saying which limit was
     // reached: Limit levels, or the parser's stack when Limit is 0.
     [[noreturn]] void NestingTooDeep(int Limit);
+    // A unit's text ends before the word implementation: a syntax error
+    // naming the file and the row of LastLine, where the text ended.
+    [[noreturn]] void ImplementationExpected(TExpandedLine LastLine);
     // What the errors above raise: the source's details, or a form
     // parser's own.
     virtual ESyntaxError::TDetails ErrorDetails(int ErrorType) const { return SyntaxErrorDetails(ErrorType); }

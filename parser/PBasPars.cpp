@@ -186,7 +186,7 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
 }
 
 void TBaseCodeParser::SkipToImplementation() {
-    if (!FStatementBuf->GotoImplementation()) throw EOwnHandledError("Implementation expected in " + FModuleName);
+    if (!FStatementBuf->GotoImplementation()) ImplementationExpected(FStatementBuf->CurrLine());
     ReadCurrentToken();
 }
 

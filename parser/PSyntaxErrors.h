@@ -15,7 +15,7 @@ inline constexpr const char* kFormSyntaxErrorText =
     "DFM Syntax error #{number} ({token}) at {file} row {row}{detail}";
 // A file that does not begin as a module does is reported as not loaded.
 inline constexpr const char* kLoadFailureText =
-    "Error loading module {module}{from file}.\r\nCheck that the file format is ANSI or UTF8.";
+    "Error loading module {module}{from file}{at row}.\r\nCheck that the file format is ANSI or UTF8.";
 
 enum class TSyntaxErrorParser { Source, Form };
 

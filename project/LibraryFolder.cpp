@@ -23,6 +23,7 @@
 #include "options/NOptions.h"
 #include "project/UnitHeading.h"
 #include "source/PFile.h"
+#include "source/PKeyword.h"
 #include "source/PSearchFolders.h"
 
 namespace orl {
@@ -34,21 +35,28 @@ namespace {
 bool IdentStart(unsigned char C) { return C == '_' || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C >= 0x80; }
 bool IdentPart(unsigned char C) { return IdentStart(C) || (C >= '0' && C <= '9'); }
 
-// A unit name: identifiers joined by ".".
+// A unit name: identifiers joined by ".", none a reserved word (the
+// program that uses the units could not name "unit.fmt").
 bool IsUnitName(const std::string& Name) {
     bool start = true;
-    for (const char ch : Name) {
-        const auto c = static_cast<unsigned char>(ch);
+    std::size_t part = 0;
+    const auto reserved = [&](std::size_t End) {
+        TCodeKind kind{};
+        return IsReservedWordD3AndLater(std::string_view(Name).substr(part, End - part), kind);
+    };
+    for (std::size_t i = 0; i < Name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(Name[i]);
         if (c == '.') {
-            if (start) return false;
+            if (start || reserved(i)) return false;
             start = true;
+            part = i + 1;
         } else if (start ? IdentStart(c) : IdentPart(c)) {
             start = false;
         } else {
             return false;
         }
     }
-    return !start;
+    return !start && !reserved(Name.size());
 }
 
 // The folder's name as a program's identifier.

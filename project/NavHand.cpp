@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -25,6 +26,7 @@
 #include "foundation/GVcl.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/ProcessHeap.h"
+#include "foundation/StopState.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/Virelan.FolderUtils.h"
 #include "foundation/WindowsPath.h"
@@ -34,12 +36,20 @@
 #include "project/GivenFilePath.h"
 #include "project/LibraryFolder.h"
 #include "project/OutOfDescriptors.h"
+#include "project/RunFolder.h"
 #include "project/SwapJournal.h"
 #include "source/NotUnitFiles.h"
 
 namespace orl {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// How long a stopped run goes on erasing its half-built site.
+constexpr std::chrono::milliseconds kStopRemovalBudget{500};
+
+}  // namespace
 
 TQsProjectHandler::TQsProjectHandler(const std::string& ProjectPath, const std::string& DirectSourcePath,
                                      const TQsProjectOptionsHandler* TemplateHandler,
@@ -67,6 +77,13 @@ TQsProjectHandler::~TQsProjectHandler() {
     if (std::uncaught_exceptions() > 0) {
         try {
             FFilesAhead.reset();
+            if (FLeaveRunToExit && StopNoted() != 0) {
+                // Stopped, in a process that ends next: freeing a large
+                // model would take seconds of the two a stop is given, and
+                // the process's end gives all of it back at once.
+                new std::shared_ptr<void>(std::move(FSiteParts));
+                static_cast<void>(FCodeHandler.release());
+            }
             FSiteParts.reset();  // it refers to the model
             FCodeHandler.reset();
         } catch (...) {
@@ -277,21 +294,20 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
                                                                              : FOptionsHandler->Path();
         throw EOwnHandledError("The setting " + nul + " of " + file + " holds a NUL; the run stops");
     }
-    TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
-    std::string buildConfig = parserOptions.BuildConfig;
-    FCodeHandler->BeforeWork(FProjectPath, buildConfig, parserOptions, true, false, std::string());
-    parserOptions.BuildConfig = buildConfig;
-    const bool libraryMain = IsLibraryMainOfProject(FProjectPath, parserOptions.SearchDirs, FCodeHandler->MainPath());
-    FLibraryFolder = libraryMain ? LibraryFolderOfProject(FProjectPath, parserOptions.SearchDirs) : std::string();
-    FCodeHandler->Globals().MainFileReported = !libraryMain;
+    FLeftOutUnits.clear();
+    const bool libraryMain = SetUpParse();
+    std::vector<std::string> notUnitPaths;
+    if (libraryMain) notUnitPaths = FLibraryNotUnits ? *FLibraryNotUnits : LibraryNotUnits(FLibraryFolder);
+    FLibraryNotUnits.reset();
     // Scripts and include files of the library, kept as ".pas", are no
     // sources of the units it uses.
-    TNotUnitFiles& notUnits = FCodeHandler->Globals().NotUnitFiles;
-    notUnits.Clear();
-    if (libraryMain)
-        for (const std::string& path : FLibraryNotUnits ? *FLibraryNotUnits : LibraryNotUnits(FLibraryFolder))
-            notUnits.Add(path);
-    FLibraryNotUnits.reset();
+    const auto passOver = [&] {
+        TNotUnitFiles& notUnits = FCodeHandler->Globals().NotUnitFiles;
+        notUnits.Clear();
+        for (const std::string& path : notUnitPaths) notUnits.Add(path);
+        for (const TLeftOutUnit& unit : FLeftOutUnits) FCodeHandler->Globals().LeftOutFiles.Add(unit.Path);
+    };
+    passOver();
 
     // A folder that is not the run's own is refused before anything else, so
     // that not even the report of a failure is written there.
@@ -331,7 +347,43 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
                 if (Taking.valid()) Taking.wait();
             }
         } taken{FBeforeTaking};
-        FCodeHandler->Parse();
+        // A library folder is documented without the units its run cannot
+        // read: each such failure leaves its unit out, and the parse starts
+        // again from a fresh state without it, so that nothing of the unit
+        // read half-way stays in the model. Each parse leaves out one more
+        // unit of the folder's finite number, or ends the run.
+        for (;;) {
+            FCodeHandler->SetWarningsOnFailure(!libraryMain);
+            try {
+                FCodeHandler->Parse();
+                break;
+            } catch (const Exception&) {
+                const TCodeHandler::TUnreadUnit unread = FCodeHandler->UnreadUnit();
+                const bool again =
+                    libraryMain && !unread.Path.empty() &&
+                    std::none_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
+                                 [&](const TLeftOutUnit& u) { return SameFileName(u.Path, unread.Path); });
+                if (!again) {
+                    try {
+                        FCodeHandler->ShowWarnings();
+                    } catch (...) {
+                    }
+                    throw;
+                }
+                std::string shown = unread.Path;
+                const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
+                if (shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
+                FLeftOutUnits.push_back({unread.Path, shown, unread.Reason, {}});
+                if (FUpdateCaptionProc)
+                    FUpdateCaptionProc("Warning: ", "Left out, the run could not read it: " + ControlCharsAsHex(shown) +
+                                                        ": " + unread.Reason);
+            }
+            FCodeHandler.reset();
+            PreAnalysis();
+            if (SetUpParse() != libraryMain) throw EOwnHandledError("The library's project changed during the run");
+            passOver();
+        }
+        for (TLeftOutUnit& unit : FLeftOutUnits) unit.UsedBy = FCodeHandler->UsersOfLeftOut(unit.Path);
     }
     // The site and the status report are made from the model alone.
     FCodeHandler->ReleaseParseData();
@@ -339,6 +391,39 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
     FParseTime = FCodeHandler->ParseTime();
     FParseSpeed = FCodeHandler->ParseSpeed();
     RinseAll();
+}
+
+bool TQsProjectHandler::SetUpParse() {
+    TParserOptions& parserOptions = FOptionsHandler->ParserOptions();
+    std::string buildConfig = parserOptions.BuildConfig;
+    FCodeHandler->BeforeWork(FProjectPath, buildConfig, parserOptions, true, false, std::string());
+    parserOptions.BuildConfig = buildConfig;
+    const bool libraryMain = IsLibraryMainOfProject(FProjectPath, parserOptions.SearchDirs, FCodeHandler->MainPath());
+    FLibraryFolder = libraryMain ? LibraryFolderOfProject(FProjectPath, parserOptions.SearchDirs) : std::string();
+    FCodeHandler->Globals().MainFileReported = !libraryMain;
+    return libraryMain;
+}
+
+std::vector<std::string> TQsProjectHandler::LeftOutLines() const {
+    if (FLeftOutUnits.empty()) return {};
+    const std::size_t n = FLeftOutUnits.size();
+    std::vector<std::string> lines{std::to_string(n) + (n == 1 ? " unit" : " units") +
+                                   " left out: the run could not read " + (n == 1 ? "it" : "them") +
+                                   ", and the site is made of the others"};
+    for (const TLeftOutUnit& unit : FLeftOutUnits) {
+        std::string line = ControlCharsAsHex(unit.Shown) + ": " + unit.Reason;
+        // As the block of files not found names who wanted one: three, then
+        // how many more.
+        if (!unit.UsedBy.empty()) {
+            line += "; used by ";
+            const std::size_t named = std::min<std::size_t>(unit.UsedBy.size(), 3);
+            for (std::size_t i = 0; i < named; ++i)
+                line += (i == 0 ? "" : i + 1 == unit.UsedBy.size() ? " and " : ", ") + unit.UsedBy[i];
+            if (unit.UsedBy.size() > named) line += " and " + std::to_string(unit.UsedBy.size() - named) + " more";
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string TQsProjectHandler::TemplatesFolder() const {
@@ -593,7 +678,17 @@ void TQsProjectHandler::DiscardStaging() {
     // Closed first: a run that failed out of descriptors has one more to
     // remove the folder with.
     FStagingFolder.Reset();
-    if (own) RemoveStagingFolder(FStagingDir);
+    if (own) {
+        // A stop ends the run within two seconds, however many pages it
+        // made: what the erase has not removed by then stays, marked as a
+        // folder being built, and the next run erases it as its leftover.
+        if (StopNoted() != 0) {
+            const TRemovalDeadline until = std::chrono::steady_clock::now() + kStopRemovalBudget;
+            RemoveStagingFolder(FStagingDir, &until);
+        } else {
+            RemoveStagingFolder(FStagingDir);
+        }
+    }
     FStagingDir.clear();
     FBuildDir = OutputFolderPath();
 }

@@ -94,6 +94,24 @@ public:
     // orl::MissingFilesLines.
     std::vector<std::string> MissingFilesLines(bool RunFailed = false) const;
 
+    // A unit of a library folder's run that the run could not read, left out
+    // of it: the site is made of the others. Its file (as the folder's
+    // relative path where it lies in the folder), the first line of the
+    // failure (which names the file and the row), and the units that name
+    // it, which see a unit outside the run.
+    struct TLeftOutUnit {
+        std::string Path;
+        std::string Shown;
+        std::string Reason;
+        std::vector<std::string> UsedBy;
+    };
+    // Those of the last parse, in the order the run met them; none for a
+    // run of any other project, whose first such failure ends it.
+    const std::vector<TLeftOutUnit>& LeftOutUnits() const { return FLeftOutUnits; }
+    // Their lines as the console and the status report give them: a
+    // heading, then one line a unit; none when no unit was left out.
+    std::vector<std::string> LeftOutLines() const;
+
     std::string GetParseSpeedInfo(bool Padded) const;
     std::string GetBuildSpeedInfo(bool Padded) const;
     // The output root with a trailing delimiter and the run name.
@@ -290,6 +308,12 @@ private:
     // run's own); empty for any other run.
     std::string FLibraryFolder;
     std::optional<std::vector<std::string>> FLibraryNotUnits;
+    std::vector<TLeftOutUnit> FLeftOutUnits;
+    // The run's state as the parse starts: the settings, the main file and
+    // the files the unit search passes over; made again for each parse of
+    // a library folder that leaves a unit out. Whether the main file is a
+    // library folder's program.
+    bool SetUpParse();
     TUpdateCaptionProc FUpdateCaptionProc;
     TUpdateCounterProc FUpdateCounterProc;
     TUpdateExtCounterProc FUpdateExtCounterProc;

@@ -184,11 +184,14 @@ void TQsProjectHandler::WriteSiteSteps() {
         FSiteParts = parts;
     } catch (...) {
         const std::string through = FBuildDir;
+        const bool staged = !FStagingDir.empty();
         FSiteParts = parts;
         NoteBuilderFiles(parts->Builder.get());
         DiscardStaging();
-        // The error files of the failure are the run's too.
-        RecordOutputFiles(true);
+        // The error files of the failure are the run's too. A stopped run
+        // that built beside the old site wrote nothing into it: its mark
+        // stays as it is, not made again from a look at each of its files.
+        if (!(staged && StopNoted() != 0)) RecordOutputFiles(true);
         // A file that could not be written is named where it was to be,
         // not through the folder it was written through.
         try {

@@ -260,6 +260,11 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
         for (size_t i = 0; i < missing.size(); ++i)
             lines.push_back((i == 0 ? L("Missing:") : std::string(kLabelWidth, ' ')) + missing[i]);
         if (!missing.empty()) lines.push_back("");
+        // The units of a library folder left out, which the site lacks.
+        const std::vector<std::string> leftOut = LeftOutLines();
+        for (size_t i = 0; i < leftOut.size(); ++i)
+            lines.push_back((i == 0 ? L("Left out:") : std::string(kLabelWidth, ' ')) + leftOut[i]);
+        if (!leftOut.empty()) lines.push_back("");
     }
     if (!ErrorText.empty()) {
         lines.push_back("");

@@ -565,16 +565,23 @@ namespace {
 // Kept.
 // Last, a file of Fd that goes when all else has: the mark that makes the
 // folder a run's, so that a kill midway leaves one a later run still erases.
-void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept, const char* Last = nullptr) {
+// Past Until (when given) nothing more is removed: the rest stays, and with
+// it the Last file.
+void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept, const char* Last = nullptr,
+                         const TRemovalDeadline* Until = nullptr) {
     std::vector<std::string> files, folders;
     bool last = false;
     for (TFolderEntry& e : ListFolderAt(Fd)) {
         if (Last != nullptr && !e.IsFolder && e.Name == Last) last = true;
         else (e.IsFolder ? folders : files).push_back(std::move(e.Name));
     }
+    const auto late = [Until] { return Until != nullptr && std::chrono::steady_clock::now() >= *Until; };
     // Links are files here: removed, never followed.
-    ForEachRemoval(files.size(), [&files, Fd](size_t i, TFileReleasers& r) { (void)r.Unlink(Fd, files[i].c_str()); });
+    ForEachRemoval(files.size(), [&files, Fd, &late](size_t i, TFileReleasers& r) {
+        if (!late()) (void)r.Unlink(Fd, files[i].c_str());
+    });
     for (const std::string& name : folders) {
+        if (late()) return;
         const int sub = OpenFolderAt(Fd, name.c_str());
         if (sub >= 0 && IsMountedFolder(Fd, sub)) {
             close(sub);
@@ -582,13 +589,13 @@ void RemoveFolderContent(int Fd, const std::string& Path, std::string& Kept, con
             continue;
         }
         if (sub >= 0) {
-            RemoveFolderContent(sub, Path + "/" + name, Kept);
+            RemoveFolderContent(sub, Path + "/" + name, Kept, nullptr, Until);
             close(sub);
         }
         // A link now in its place is removed as a file.
         if (unlinkat(Fd, name.c_str(), AT_REMOVEDIR) != 0 && errno == ENOTDIR) (void)unlinkat(Fd, name.c_str(), 0);
     }
-    if (last) (void)unlinkat(Fd, Last, 0);
+    if (last && !late()) (void)unlinkat(Fd, Last, 0);
 }
 
 }  // namespace
@@ -597,7 +604,8 @@ std::string MountPointKept(const std::string& Folder) {
     return Folder + " is left as it is: a file system is mounted there, and nothing of it is erased\n";
 }
 
-std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown) {
+std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown,
+                              const TRemovalDeadline* Until) {
     if (IsMountedFolder(ParentFd, Fd)) return MountPointKept(Shown);  // not a folder a run made
     // Twice, for whatever came in meanwhile. Through Fd itself, with no
     // copy of it: a run that failed for want of descriptors may have no
@@ -605,7 +613,7 @@ std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std:
     std::string kept;
     for (int pass = 0; pass < 2; ++pass) {
         kept.clear();
-        RemoveFolderContent(Fd, Shown, kept, kBuildingMarkName);
+        RemoveFolderContent(Fd, Shown, kept, kBuildingMarkName, Until);
         // Removed only while the name is still that folder's.
         if (!IsFolderAt(ParentFd, Name, Fd) || unlinkat(ParentFd, Name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY)
             return kept;
@@ -613,7 +621,7 @@ std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std:
     return kept;
 }
 
-std::string RemoveStagingFolder(const std::string& Staging) {
+std::string RemoveStagingFolder(const std::string& Staging, const TRemovalDeadline* Until) {
     const fs::path staging(Staging);
     const std::string name = staging.filename().string();
     const TOpenFolder parent(OpenFolderAt(AT_FDCWD, staging.has_parent_path() ? staging.parent_path().c_str() : "."));
@@ -624,7 +632,7 @@ std::string RemoveStagingFolder(const std::string& Staging) {
         return {};
     }
     const TOpenFolder folder(OpenFolderAt(parent.Fd(), name.c_str()));
-    return folder.Fd() < 0 ? std::string() : RemoveFolderWhole(parent.Fd(), name.c_str(), folder.Fd(), Staging);
+    return folder.Fd() < 0 ? std::string() : RemoveFolderWhole(parent.Fd(), name.c_str(), folder.Fd(), Staging, Until);
 }
 
 }  // namespace orl

@@ -5,6 +5,7 @@
 // run that fails, is stopped or is killed leaves the last good site as it was.
 // Every path here is a native path.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,14 +125,20 @@ std::string SwapStagedSiteIntoPlace(const std::string& Staging, const std::strin
 // The mode and group of Folder (0777 less the umask when it is not there)
 // for the new site Staging, which mkdtemp made the owner's alone.
 void TakeOverFolderMode(const std::string& Staging, const std::string& Folder, int StagingFd = -1);
+// The time past which a removal removes nothing more.
+using TRemovalDeadline = std::chrono::steady_clock::time_point;
 // Removes a staging folder and everything in it (links are removed, never
 // followed). No error when it is gone. A folder in it where a file system
 // is mounted stays with all it holds, and so does the staging folder when
 // it is one itself: returns their report (MountPointKept), empty when none.
-std::string RemoveStagingFolder(const std::string& Staging);
+// Past Until, when given, nothing more goes: what is left stays with its
+// mark of a folder being built (removed last), a leftover that the next run
+// takes for its own and erases.
+std::string RemoveStagingFolder(const std::string& Staging, const TRemovalDeadline* Until = nullptr);
 // The same for the open folder Fd, the entry Name of the open folder
 // ParentFd (removed only while Name is still that folder), shown as Shown.
-std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown);
+std::string RemoveFolderWhole(int ParentFd, const char* Name, int Fd, const std::string& Shown,
+                              const TRemovalDeadline* Until = nullptr);
 // The report of a folder where a file system is mounted, found in a folder
 // being erased, kept with all it holds: a line.
 std::string MountPointKept(const std::string& Folder);

@@ -122,7 +122,12 @@ bool TDirectiveHandler::InState(const TState& state) const {
 void TDirectiveHandler::RestoreState(const TState& state) {
     defined_ = state.Defined;
     if (!switches_.SameSettings(*state.Switches)) switches_ = *state.Switches;
-    stack_ = state.Stack;
+    // The lines of a pass recorded for another module are not this one's:
+    // only those of the conditionals open before it stay.
+    const std::size_t before = stack_.size();
+    std::vector<Entry> restored = state.Stack;
+    for (std::size_t i = 0; i < restored.size(); ++i) restored[i].line = i < before ? stack_[i].line : -1;
+    stack_ = std::move(restored);
 }
 
 void TDirectiveHandler::FillInitialDefined() {
@@ -159,7 +164,7 @@ void TDirectiveHandler::Initialize(bool firstTime) {
 }
 
 void TDirectiveHandler::Finalize() const {
-    if (!stack_.empty()) throw EEndifDirectiveMissing();
+    if (!stack_.empty()) throw EEndifDirectiveMissing(stack_.back().line);
 }
 
 // --- The conditional stack ---------------------------------------------------
@@ -177,7 +182,7 @@ bool TDirectiveHandler::ParentIsValid() const {
 TDirectiveHandler::Kind TDirectiveHandler::TopKind() const { return stack_.empty() ? kNone : stack_.back().kind; }
 
 void TDirectiveHandler::Push(TCheckResult state, Kind kind, std::string name) {
-    stack_.push_back({state, kind, std::move(name)});
+    stack_.push_back({state, kind, std::move(name), lineIndex_});
 }
 
 TCheckResult TDirectiveHandler::PopAndAnswer() {

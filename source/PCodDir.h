@@ -40,7 +40,12 @@ public:
 
 class EEndifDirectiveMissing : public Exception {
 public:
-    EEndifDirectiveMissing() : Exception("$ENDIF directive missing") {}
+    // Line: the expanded line of the conditional left open, -1 when unknown.
+    explicit EEndifDirectiveMissing(int Line = -1) : Exception("$ENDIF directive missing"), FLine(Line) {}
+    int Line() const { return FLine; }
+
+private:
+    int FLine;
 };
 
 // A directive's symbol (or expression) and where it stands.
@@ -218,6 +223,9 @@ private:
         TCheckResult state;
         Kind kind;
         std::string name;
+        // The expanded line of the directive that opened it, for the
+        // message of one left open; -1 when a replayed pass opened it.
+        int line = -1;
     };
 
     void FillInitialDefined();

@@ -335,14 +335,21 @@ void TCodeLines::ScanLines() {
 
     // Excluded code and comments leave many lines blank: those need no text of their own.
     ReleaseBlankLines();
-    if (st.PendingLine >= 0)
-        throw EOwnHandledError("Syntax error at row " + std::to_string(Count() + 1) + " in " +
-                               (FSrcModule != nullptr ? FSrcModule->Name() : std::string("???")));
+    // A "string" whose length or end never came: named where it stands,
+    // as an unclosed comment is named where it opens.
+    if (st.PendingLine >= 0) RaiseUnclosed(st.PendingLine);
     if (FDirHandler == nullptr) return;
     try {
         FDirHandler->Finalize();
     } catch (const EEndifDirectiveMissing& e) {
-        throw EOwnHandledError(e.Message() + " in " + (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
+        // The conditional left open, where its line is known; else the end
+        // of the text, where the $ENDIF was looked for last.
+        const int line = e.Line() >= 0 && e.Line() < Count() ? e.Line() : Count() - 1;
+        if (line < 0)
+            throw EOwnHandledError(e.Message() + " in " +
+                                   (FSrcModule != nullptr ? FSrcModule->MainFilePath() : std::string("???")));
+        throw EOwnHandledError(e.Message() + " for the conditional at row " + RowText(line) + " in " +
+                               PathOfLine(line));
     }
 }
 
@@ -578,7 +585,8 @@ void TCodeLines::EvaluateDirective(ScanState& st, int start, int endLine, std::s
     const std::string_view whole = Read != nullptr ? Read->Trimmed : TrimView(text);
     if (st.Active && Pass().FSettings.BreakOnMissingInc && IsIncludeDirectiveAt(whole, 0, namePos)) {
         const std::string name(TrimView(whole.substr(static_cast<std::size_t>(namePos))));
-        throw EOwnHandledError("Cannot find " + name + " referenced in " + PathOfLine(start));
+        throw EOwnHandledError("Cannot find " + name + " referenced at row " + RowText(start) + " in " +
+                               PathOfLine(start));
     }
     if (FDirHandler == nullptr) return;
 

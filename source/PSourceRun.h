@@ -29,6 +29,10 @@ struct TSourceRunSettings {
     // Files never taken for a used unit's source (see FindUnitSourceFile):
     // in the run of a library folder, those its scan found to be no units.
     TNotUnitFiles NotUnitFiles;
+    // Units a run of a library folder left out, each because the run could
+    // not read it: no unit's source, and not looked for further. A unit that
+    // names one sees a unit outside the run, which is not missed either.
+    TNotUnitFiles LeftOutFiles;
 };
 
 class TSourceRun : public TSourceRunSettings {

@@ -105,8 +105,10 @@ TEST(InterfaceCycles, TwoUnitsAreNamedUsedUnitFirst) {
         dir.Write("Main.dpr", Program(c.ProgramUses));
         TDriverRun run(dir / "Main.dpr");
         ASSERT_FALSE(run.Run()) << c.ProgramUses;
+        // The second unit's uses clause, on its row 3, closes the circle.
+        const std::string second = dir / (std::string(c.Second) + ".pas");
         EXPECT_EQ(run.Error, "Circular reference between " + (dir / (std::string(c.First) + ".pas")) + " and " +
-                                 (dir / (std::string(c.Second) + ".pas")))
+                                 second + " (" + second + " row 3 names " + c.First + ")")
             << c.ProgramUses;
     }
 }

@@ -73,9 +73,9 @@ TEST_P(DriverSyntaxError, NamesFileRowAndModuleAndFailsTheRun) {
 INSTANTIATE_TEST_SUITE_P(Cases, DriverSyntaxError, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Errors of the scan of a module's lines name the module where the line is
-// its own, the include file's path where it is one of that file's; the
-// unclosed conditional names the module's file.
+// Errors of the scan of a module's lines name the file and the row: the
+// module's file where the line is its own, the include file's where it is
+// one of that file's; an unclosed conditional, the row that opened it.
 TEST(DriverScanError, NamesTheModuleOrTheIncludeFile) {
     struct Case {
         const char* Name;
@@ -83,14 +83,14 @@ TEST(DriverScanError, NamesTheModuleOrTheIncludeFile) {
         const char* Expected;  // "@" stands for the folder with its delimiter
     } cases[] = {
         {"MissingInclude", "unit U3;\ninterface\n{$I missing.inc}\nimplementation\nend.\n",
-         "Cannot find missing.inc referenced in U3"},
+         "Cannot find missing.inc referenced at row 3 in @U3.pas"},
         {"UnclosedComment", "unit U3;\ninterface\n{ never closed\nimplementation\nend.\n",
-         "Syntax error at row 3 in U3"},
+         "Syntax error at row 3 in @U3.pas"},
         {"UnclosedInInclude", "unit U3;\ninterface\n{$I Open.inc}\nimplementation\nend.\n",
          "Syntax error at row 2 in @Open.inc"},
-        {"PendingString", "unit U3;\ninterface\ntype T = string\n", "Syntax error at row 4 in U3"},
+        {"PendingString", "unit U3;\ninterface\ntype T = string\n", "Syntax error at row 3 in @U3.pas"},
         {"OpenIfdef", "unit U3;\ninterface\n{$IFDEF X}\nimplementation\nend.\n",
-         "$ENDIF directive missing in @U3.pas"},
+         "$ENDIF directive missing for the conditional at row 3 in @U3.pas"},
     };
     for (const Case& c : cases) {
         TempFolder dir;

@@ -129,7 +129,7 @@ TEST_F(LibraryFolderScriptsTest, AProjectsUnitFoundAsAScriptStillEndsTheRun) {
     WriteText(app + "/App.orp", "[Project]\nPath=App.dpr\nSearchDirs=" + Lib() + "<+>\n");
     const TProgramResult r = Home.Run({app + "/App.orp", "/A-"}, {}, kTimeLimitMs);
     EXPECT_NE(r.ExitCode, 0) << r.Output;
-    EXPECT_TRUE(Contains(r.Output, "Error loading module Variants from " + Lib() + "/Scripts/Variants.pas.")) << r.Output;
+    EXPECT_TRUE(Contains(r.Output, "Error loading module Variants from " + Lib() + "/Scripts/Variants.pas at row 1.")) << r.Output;
 }
 
 }  // namespace

@@ -400,12 +400,14 @@ TEST_F(LibraryFolderTest, WhatARunDidNotFindIsNamedOnceWithWhoWantedIt) {
 }
 
 // A run that fails in its parse still names what it did not find until
-// then, before the error, and does not say it went on without it.
+// then, before the error, and does not say it went on without it. (A run
+// of the library's folder would leave the unit out instead.)
 TEST_F(LibraryFolderTest, AFailedRunStillNamesWhatItDidNotFind) {
     const std::string dir = Home.Root + "/src/failing";
     WriteText(dir + "/A.pas", Unit("A", "Gone"));
     WriteText(dir + "/B.pas", "unit B;\ninterface\nuses A;\nimplementation\nprocedure P;\nbegin\n  X.Y = 1;\nend;\nend.\n");
-    const TProgramResult r = Home.Run({dir}, {}, kTimeLimitMs);
+    WriteText(dir + "/Main.dpr", "program Main;\nuses A, B;\nbegin\nend.\n");
+    const TProgramResult r = Home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
     EXPECT_EQ(r.ExitCode, 99) << r.Output;
     const std::size_t block = r.Output.find("Warning: 1 unit not found before the run failed\n  unit Gone, used by A\n");
     const std::size_t error = r.Output.find("Syntax error");

@@ -57,8 +57,9 @@ TEST(FileUtils, LoadFailuresNameTheFile) {
     } catch (const EEncodingError&) {
         FAIL() << "the encoding error must become the user message";
     } catch (const Exception& e) {
+        // With the row of the bytes that are not UTF-8.
         EXPECT_EQ(e.Message(), "An encoding error occurred in " + broken +
-                                   ". Please check the file for any invalid characters.");
+                                   " at row 1. Please check the file for any invalid characters.");
     }
 
     const std::string missing = tmp / "missing.pas";

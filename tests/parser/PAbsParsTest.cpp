@@ -165,7 +165,7 @@ TEST_F(FrameTest, SyntaxErrorMessageLayout) {
 TEST_F(FrameTest, LoadFailureIsNoSyntaxErrorMessage) {
     Start("x");
     const std::string message = Parser->SyntaxErrorMessage(syntax_error::LoadFailure);
-    EXPECT_EQ(message, "Error loading module .\r\nCheck that the file format is ANSI or UTF8.");
+    EXPECT_EQ(message, "Error loading module  at row 1.\r\nCheck that the file format is ANSI or UTF8.");
     EXPECT_EQ(message.find("Syntax error type #"), std::string::npos);
 }
 

@@ -74,9 +74,9 @@ TEST(SyntaxErrorTable, TextsAreTheMessagesFirstLines) {
     details.Number = 12;
     details.Text = FindSyntaxError(TSyntaxErrorParser::Source, 12)->Text;
     EXPECT_EQ(ESyntaxError::Format(details),
-              "Error loading module A from /src/A.pas.\r\nCheck that the file format is ANSI or UTF8.");
+              "Error loading module A from /src/A.pas at row 7.\r\nCheck that the file format is ANSI or UTF8.");
     details.File.clear();
-    EXPECT_EQ(ESyntaxError::Format(details), "Error loading module A.\r\nCheck that the file format is ANSI or UTF8.");
+    EXPECT_EQ(ESyntaxError::Format(details), "Error loading module A at row 7.\r\nCheck that the file format is ANSI or UTF8.");
 }
 
 TEST(SyntaxErrorTable, FieldValuesAreNeverReadAsFields) {

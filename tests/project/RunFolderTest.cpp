@@ -204,6 +204,33 @@ TEST_F(RunFolderTest, AStagingFolderGoesWithAllItHoldsButNothingItsLinksPointTo)
     RemoveStagingFolder(staging);  // gone already: no error
 }
 
+// A stopped run erases its staging folder only until a deadline: what is
+// left then stays with the mark of a folder being built, so that the next
+// run takes it for a leftover of its own and erases it whole.
+TEST_F(RunFolderTest, AStagingFolderLeftAtItsDeadlineIsTheNextRunsLeftover) {
+    const std::string root = Dir + "/Out";
+    fs::create_directories(root);
+    const std::string staging = MakeStagingFolder(root, "Run");
+    for (int f = 0; f < 3; ++f) {
+        const std::string folder = staging + "/F" + std::to_string(f);
+        fs::create_directories(folder);
+        for (int i = 0; i < 300; ++i) std::ofstream(folder + "/" + std::to_string(i) + ".htm") << i;
+    }
+    ASSERT_TRUE(fs::exists(staging + "/_Ortolane.building"));
+    const TRemovalDeadline past = std::chrono::steady_clock::now();
+    RemoveStagingFolder(staging, &past);
+    EXPECT_TRUE(fs::exists(staging + "/_Ortolane.building"));
+    EXPECT_TRUE(fs::exists(staging + "/F2/299.htm"));
+    RemoveStagingLeftovers(root, "Run");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staging)));
+    // A deadline not reached takes all of it, the mark last.
+    const std::string again = MakeStagingFolder(root, "Run");
+    std::ofstream(again + "/A.htm") << "a";
+    const TRemovalDeadline later = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    RemoveStagingFolder(again, &later);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(again)));
+}
+
 // A run that ran out of memory still removes the staging folder it made:
 // reading the folder's names takes no room the heap no longer has (the
 // room left is in pieces too small for a listing's buffer).

@@ -158,9 +158,9 @@ TEST(CodeLines, Failures) {
     const Case cases[] = {
         {"x;\n{ never closed\ny;", "Syntax error at row 2 in Fix"},
         {"x;\n(*$IFDEF A\n", "Syntax error at row 2 in Fix"},
-        {"{$IFDEF A}\nx;", "$ENDIF directive missing in /src/Fix.pas"},
+        {"{$IFDEF A}\nx;", "$ENDIF directive missing for the conditional at row 1 in Fix"},
         {"x;\n{$ENDIF}", "Invalid compiler directive: '$ENDIF' at row 2 in Fix"},
-        {"type T = string\n", "Syntax error at row 2 in Fix"},
+        {"type T = string\n", "Syntax error at row 1 in Fix"},
     };
     for (const Case& c : cases) {
         ScannedText t(V::D7, c.Text);
@@ -180,7 +180,7 @@ TEST(CodeLines, ErrorsInIncludeFilesNameTheFileAndItsLine) {
 TEST(CodeLines, MissingIncludeBreaksWhenAsked) {
     ScannedText t(V::D7, "x;\n{$I missing.inc}\n");
     t.Lines->Settings().BreakOnMissingInc = true;
-    EXPECT_EQ(ErrorOf(t), "Cannot find missing.inc referenced in Fix");
+    EXPECT_EQ(ErrorOf(t), "Cannot find missing.inc referenced at row 2 in Fix");
     ScannedText quiet(V::D7, "x;\n{$I missing.inc}\n");
     EXPECT_EQ(ErrorOf(quiet), "");
 }
@@ -344,7 +344,7 @@ TEST(CodeLines, SettingsComeFromTheirOwnRun) {
     EXPECT_EQ(strict.Lines->Settings().Compiler, TCompilerVersion::BP7);
     EXPECT_EQ(lenient.Lines->Settings().Compiler, TCompilerVersion::D7);
     EXPECT_EQ(alone.Lines->Settings().Compiler, TCompilerVersion::D7);
-    EXPECT_EQ(ErrorOf(strict), "Cannot find gone.inc referenced in Fix");
+    EXPECT_EQ(ErrorOf(strict), "Cannot find gone.inc referenced at row 2 in Fix");
     EXPECT_EQ(ErrorOf(lenient), "");
     EXPECT_EQ(ErrorOf(alone), "");
     EXPECT_EQ(strict.Lines->StatusArray()[0], stCode);
