@@ -623,7 +623,7 @@ void TQsProjectHandler::TakeOutputFolder() {
             FOutputForbidden = true;
             throw EOwnHandledError("Refusing the output folder " + ControlCharsAsHex(outputDir) + ": " + why);
         }
-        if (SiteMarkState(OutputFolderPath()) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), {});
+        if (SiteMarkState(OutputFolderPath()) == TSiteMarkState::None) WriteSiteMark(OutputFolderPath(), {}, true, RunName());
     }
     // Before anything else, what killed runs left: a new site half in place
     // is put in place whole, and the folders they built in or were to erase
@@ -737,7 +737,7 @@ void TQsProjectHandler::RecordOutputFiles(bool Quiet) {
         TSitePaths written = FWritten;
         for (const std::string& name : WorkerErrorFiles())
             if (ChangedSince(Before(), OutputFolderPath(), name)) written.insert(name);
-        RecordSiteFiles(OutputFolderPath(), Before(), &written);
+        RecordSiteFiles(OutputFolderPath(), Before(), &written, RunName());
     } catch (...) {
         if (!Quiet) throw;
     }

@@ -111,7 +111,7 @@ void TQsProjectHandler::WriteSiteSteps() {
     if (FBuildBeside) MakeStaging();
     // Written in place, the site's files change under their mark while the
     // run lasts.
-    if (FStagingDir.empty() && !RunName().empty()) ListByNameWhileRewritten(FBuildDir);
+    if (FStagingDir.empty() && !RunName().empty()) ListByNameWhileRewritten(FBuildDir, RunName());
     FSiteParts.reset();
     auto parts = std::make_shared<TSiteParts>();
     try {
@@ -219,7 +219,7 @@ void TQsProjectHandler::PublishSite() {
     CheckOutputFolderKept();
     // Everything in the staging folder is the run's; the mark goes in with
     // the site, so the folder is never without one.
-    RecordSiteFiles(FBuildDir, TFolderState());
+    RecordSiteFiles(FBuildDir, TFolderState(), nullptr, RunName());
     // A stop that came until now ends the run with the old site in place; one
     // that comes from now on changes nothing: the new site goes in, and the
     // run says it finished.
@@ -334,7 +334,7 @@ void TQsProjectHandler::WriteHtmlHelp(const std::string& OutputDir, const std::s
         if (po.JustKeepChmFile) {
             if (!FStagingDir.empty()) {
                 DeleteFolderFiles(FBuildDir, ".chm", ".log");
-                (void)MarkAsBuilding(FBuildDir);  // the folder is still being built
+                (void)MarkAsBuilding(FBuildDir, RunName());  // the folder is still being built
             }
             else EraseOutputFolder(ExcludeTrailingPathDelimiter(GetOutputDir()), ".chm", ".log");
         }

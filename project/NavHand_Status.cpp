@@ -312,7 +312,7 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
     // time its mark holds (the documents recorded them): listed by name
     // until the files are recorded again below, a run killed between the two
     // leaves the report the program's, not a file of the user's.
-    if (!staged && !RunName().empty() && folder == FNativeOutputDir) ListByNameWhileRewritten(OutputFolderPath());
+    if (!staged && !RunName().empty() && folder == FNativeOutputDir) ListByNameWhileRewritten(OutputFolderPath(), RunName());
     if (folder == FNativeOutputDir && FOutputFolder.Fd() >= 0)
         ReplaceFileBytesAt(FOutputFolder.Fd(), "_Status.txt", report, path);
     else

@@ -392,9 +392,36 @@ std::string RemoveStagingLeftovers(const std::string& Root, const std::string& N
         });
     }
     std::string report;
-    for (const auto& [p, id] : found)
+    for (const auto& [p, id] : found) {
+        const TStagingOwner owner = StagingFolderOwner(p.string(), Name, id);
+        // Another run's site that only has the name of one of this run's
+        // folders (a project named ".P.new-abc123") is no leftover of it.
+        if (owner == TStagingOwner::Other) continue;
+        if (owner == TStagingOwner::Unknown) {
+            report += p.string() +
+                      " is left as it is: its mark, of an earlier version, does not say whose site it is; remove it "
+                      "if it is not another project's\n";
+            continue;
+        }
         if (!HandOver || !HandOver(p.string(), outputDir, id)) report += RetireOldSite(p.string(), outputDir, id);
+    }
     return report;
+}
+
+TStagingOwner StagingFolderOwner(const std::string& Folder, const std::string& Name, const TFolderId& Found) {
+    const TOpenFolder folder(OpenFolderAt(AT_FDCWD, Folder.c_str()));
+    // Gone, or not the folder found: the erase that follows finds the same.
+    if (folder.Fd() < 0 || !IsFolderId(folder.Fd(), Found)) return TStagingOwner::Run;
+    const auto owner = [&Name](const TNamedSite& Named) {
+        if (!Named.Named) return TStagingOwner::Unknown;
+        return Named.Site == Name ? TStagingOwner::Run : TStagingOwner::Other;
+    };
+    // A folder being built holds nothing of anyone else's: one of an
+    // earlier version (naming no site) has the run's name and is the run's.
+    if (const std::optional<TNamedSite> building = BuildingSiteAt(folder.Fd()))
+        return building->Named ? owner(*building) : TStagingOwner::Run;
+    if (const std::optional<TNamedSite> marked = MarkedSiteAt(folder.Fd())) return owner(*marked);
+    return TStagingOwner::Run;
 }
 
 std::string MakeStagingFolder(const std::string& Folder, const std::string& Name, TOpenFolder* Opened,
@@ -442,7 +469,7 @@ std::string MakeStagingFolder(const std::string& Folder, const std::string& Name
         }
         if (const std::string p = PathThroughFolder(Opened->Fd()); !p.empty()) through = p;
     }
-    if (!MarkAsBuilding(through)) {
+    if (!MarkAsBuilding(through, Name)) {
         const int error = errno;
         const std::error_code e(error, std::generic_category());
         RemoveStagingFolder(pattern);

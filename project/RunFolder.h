@@ -88,11 +88,23 @@ using TOldSiteHandOver =
 
 // The folders "." + Name + ".new-XXXXXX" in Root and in the output folder
 // Root/Name: new sites being built, or old ones not yet erased, left by runs
-// that were killed. Only to be called while holding the lock. A folder that
-// HandOver, when given, takes (true) is left to it to erase; the others are
-// erased here (RetireOldSite). Returns what could not be erased.
+// that were killed. Only to be called while holding the lock. Only the
+// run's own are taken (StagingFolderOwner): another site that has such a
+// name is left as it is, and one that cannot be told is reported. A folder
+// that HandOver, when given, takes (true) is left to it to erase; the
+// others are erased here (RetireOldSite). Returns what could not be erased.
 std::string RemoveStagingLeftovers(const std::string& Root, const std::string& Name,
                                    const TOldSiteHandOver& HandOver = {});
+
+// Whose the folder Folder (found as Found) with a staging folder's name of
+// the run Name is, as its files tell: Run when it is being built for that
+// site (or for none named, by an earlier version) or its mark names that
+// site; Other when they name another site (a project whose name has that
+// form has its site there); Unknown when only a mark of an earlier version,
+// which names no site, is there. A folder holding neither is Run: erased
+// only as far as it is empty (RetireOldSite).
+enum class TStagingOwner { Run, Other, Unknown };
+TStagingOwner StagingFolderOwner(const std::string& Folder, const std::string& Name, const TFolderId& Found);
 // A new, empty staging folder in Folder: the output root, or the output
 // folder itself when that is a mount point (the same file system as the
 // old site either way, so that the new one never has to be copied).

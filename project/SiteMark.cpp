@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -42,6 +43,12 @@ using namespace site_mark;
 namespace {
 
 constexpr const char* kMarkHeader = "Ortolane site 1";
+// The mark's second line says which program made it and, after " for the
+// site ", the name of the site: an earlier version's names none.
+constexpr std::string_view kMadeBy = "Made by Ortolane (ORLCMD or ORL)";
+constexpr std::string_view kForSite = " for the site ";
+constexpr std::string_view kMarkPromise = ": its runs erase the files listed below, and nothing else.";
+constexpr std::string_view kBuildingText = "A site is being built here by Ortolane (ORLCMD or ORL)";
 // A path of the system's longest, every byte escaped.
 constexpr size_t kMaxMarkLine = 3 * PATH_MAX;
 
@@ -74,6 +81,40 @@ std::string Unescape(const std::string& Line) {
         }
     }
     return out;
+}
+
+// Lead, then " for the site " and Site (escaped) when Site is given, then Tail.
+std::string NamingSite(std::string_view Lead, const std::string& Site, std::string_view Tail) {
+    std::string line(Lead);
+    if (!Site.empty()) line += std::string(kForSite) + Escape(Site);
+    return line + std::string(Tail);
+}
+
+// The site a line made by NamingSite names; nothing when it is no such line.
+std::optional<TNamedSite> SiteNamedIn(std::string_view Line, std::string_view Lead, std::string_view Tail) {
+    if (!Line.starts_with(Lead) || !Line.ends_with(Tail) || Line.size() < Lead.size() + Tail.size()) return {};
+    const std::string_view middle = Line.substr(Lead.size(), Line.size() - Lead.size() - Tail.size());
+    if (middle.empty()) return TNamedSite{};
+    if (!middle.starts_with(kForSite) || middle.size() == kForSite.size()) return {};
+    return TNamedSite{true, Unescape(std::string(middle.substr(kForSite.size())))};
+}
+
+// The first bytes of the file Name of the open folder Fd when it is a plain
+// file (never a link, a FIFO or a device), as far as Room; nothing else.
+std::optional<std::string> HeadOfFileAt(int Fd, const char* Name, size_t Room, uid_t* Owner = nullptr) {
+    const int fd = ::openat(Fd, Name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string text(Room, '\0');
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        while ((n = ::pread(fd, text.data(), Room, 0)) < 0 && errno == EINTR) {
+        }
+    ::close(fd);
+    if (n < 0) return {};
+    if (Owner != nullptr) *Owner = st.st_uid;
+    text.resize(static_cast<size_t>(n));
+    return text;
 }
 
 // What a mark tells of each file it lists: its size and when it was last
@@ -281,22 +322,51 @@ TSiteMarkState SiteMarkState(const std::string& Folder) {
     return ReadMarkLines(Folder, lines, nullptr);
 }
 
-bool MarkAsBuilding(const std::string& Folder) {
+bool MarkAsBuilding(const std::string& Folder, const std::string& Site) {
     const std::string path = (fs::path(Folder) / kBuildingMarkName).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, "A site is being built here by Ortolane (ORLCMD or ORL).\n") == 0;
+    const bool written = WriteAll(fd, NamingSite(kBuildingText, Site, ".\n")) == 0;
     return ::close(fd) == 0 && written;
 }
 
-void ListByNameWhileRewritten(const std::string& Folder) {
-    TSitePaths paths;
-    if (ReadSiteMark(Folder, paths) == TSiteMarkState::Valid) WriteSiteMark(Folder, paths, false);
+std::optional<TNamedSite> MarkedSiteAt(int Fd) {
+    const std::optional<std::string> head = HeadOfFileAt(Fd, kSiteMarkName, 2 * kMaxMarkLine);
+    if (!head) return {};
+    const std::string_view text(*head);
+    const size_t first = text.find('\n');
+    if (first == std::string_view::npos || text.substr(0, first) != kMarkHeader) return {};
+    const size_t second = text.find('\n', first + 1);
+    const std::string_view line =
+        text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+    // Any other second line is an earlier version's, which names no site.
+    if (std::optional<TNamedSite> named = SiteNamedIn(line, kMadeBy, kMarkPromise)) return named;
+    return TNamedSite{};
 }
 
-void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stamped) {
-    std::string text = std::string(kMarkHeader) +
-                       "\nMade by Ortolane (ORLCMD or ORL): its runs erase the files listed below, and nothing else.\n";
+std::optional<TNamedSite> BuildingSiteAt(int Fd) {
+    uid_t owner = 0;
+    const std::optional<std::string> head = HeadOfFileAt(Fd, kBuildingMarkName, kMaxMarkLine, &owner);
+    // Only a file its user made: one that someone else put into a folder
+    // of that name makes nothing the run's.
+    if (!head || owner != ::geteuid()) return {};
+    std::string_view text(*head);
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    if (std::optional<TNamedSite> named = SiteNamedIn(text, kBuildingText, ".")) return named;
+    return TNamedSite{};
+}
+
+void ListByNameWhileRewritten(const std::string& Folder, const std::string& Site) {
+    TSitePaths paths;
+    if (ReadSiteMark(Folder, paths) == TSiteMarkState::Valid) WriteSiteMark(Folder, paths, false, Site);
+}
+
+void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stamped, const std::string& Site) {
+    std::string named = Site;
+    if (named.empty())
+        if (const TOpenFolder folder(OpenFolderAt(AT_FDCWD, Folder.c_str())); folder.Fd() >= 0)
+            if (const std::optional<TNamedSite> marked = MarkedSiteAt(folder.Fd())) named = marked->Site;
+    std::string text = std::string(kMarkHeader) + "\n" + NamingSite(kMadeBy, named, kMarkPromise) + "\n";
     // Each file with its stamp as it is now: the caller lists only what is
     // the run's. One not there (or not to be looked at) is listed alone.
     std::vector<const std::string*> files;
@@ -433,7 +503,8 @@ bool ChangedSince(const TFolderState& Before, const std::string& Folder, const s
     return FileChanged(Before, Rel, StampOf(st));
 }
 
-void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, const TSitePaths* Written) {
+void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, const TSitePaths* Written,
+                     const std::string& Site) {
     TSitePaths paths;
     TSitePaths kept;
     if (ReadSiteMark(Folder, paths) == TSiteMarkState::Valid) {
@@ -479,7 +550,7 @@ void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, cons
         for (const std::string& path : removed) kept.erase(path);
         ::close(root);
     }
-    WriteSiteMark(Folder, kept);
+    WriteSiteMark(Folder, kept, true, Site);
 }
 
 }  // namespace orl

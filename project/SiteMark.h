@@ -1,6 +1,6 @@
 #pragma once
 // The mark of a site: the file "_Ortolane.site" in a site's folder, which
-// names the program and lists, one relative path a line, every file and
+// names the program and the site and lists, one relative path a line, every file and
 // folder that its runs made there (each file followed by a line of its size
 // and time, see ReadSiteMark). A run erases only what the mark lists,
 // and writes only into a folder that holds a mark or is empty: a folder of
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ inline constexpr const char* kSiteMarkName = "_Ortolane.site";
 // folder is erased whole after a kill, never one that merely has the name
 // of one, nor one whose file someone else made.
 inline constexpr const char* kBuildingMarkName = "_Ortolane.building";
-// Puts that file into Folder; false when it cannot.
-bool MarkAsBuilding(const std::string& Folder);
+// Puts that file into Folder, naming the site it is built for (Site, the
+// output folder's name); false when it cannot.
+bool MarkAsBuilding(const std::string& Folder, const std::string& Site = {});
 
 // The journal of a new site going in place entry by entry (SwapJournal.h):
 // in the output folder only while that lasts, never one of the site's files.
@@ -35,6 +37,20 @@ inline constexpr const char* kSwapJournalName = "_Ortolane.swap";
 
 // Whether Name has the form of a staging folder's name (".<name>.new-XXXXXX").
 bool IsStagingName(const std::string& Name);
+
+// The site a mark, or the file of a folder being built, names: the output
+// folder's name of the runs that made it. Named is false for a file of an
+// earlier version, which names none.
+struct TNamedSite {
+    bool Named = false;
+    std::string Site;
+};
+// The site the mark of the open folder Fd names; nothing when Fd holds no
+// mark of this program's (none, or none that is a plain file).
+std::optional<TNamedSite> MarkedSiteAt(int Fd);
+// The same for the file that marks Fd as being built (kBuildingMarkName);
+// nothing when there is none of its user's.
+std::optional<TNamedSite> BuildingSiteAt(int Fd);
 
 // Relative paths with "/" between the parts; a folder's ends with "/".
 using TSitePaths = std::set<std::string>;
@@ -58,15 +74,17 @@ TSiteMarkState ReadSiteMark(const std::string& Folder, TSitePaths& Paths, std::s
 TSiteMarkState SiteMarkState(const std::string& Folder);
 // Writes the mark of Folder, replacing the last one in one step (never
 // through a link), with each file's size and time as they are now: Paths
-// are the run's own. Without Stamped, the paths alone (see below). Raises
-// EFileError.
-void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stamped = true);
+// are the run's own. Without Stamped, the paths alone (see below). The mark
+// names Site, the site's name (its output folder's), or without one the
+// site the mark there names. Raises EFileError.
+void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stamped = true,
+                   const std::string& Site = {});
 // Before a run rewrites the files of the site in Folder in place: what the
 // mark lists that is the run's stays listed by its path alone until the run
 // records its files, so that a run killed meanwhile, which leaves files of
 // the program's no longer as the mark says, leaves them the program's.
-// Raises EFileError.
-void ListByNameWhileRewritten(const std::string& Folder);
+// Raises EFileError. Site as for WriteSiteMark.
+void ListByNameWhileRewritten(const std::string& Folder, const std::string& Site = {});
 
 // Why a run must not write into the existing folder Folder, as the end of a
 // sentence; empty when it may (it is empty or holds a valid mark). Raises
@@ -91,8 +109,9 @@ bool ChangedSince(const TFolderState& Before, const std::string& Folder, const s
 // folder only the run writes into. With it, only the files it lists that are
 // there now, and the new folders that hold them: a file that someone else
 // adds meanwhile is never taken for the run's. Raises EFileError when the
-// mark cannot be written.
-void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, const TSitePaths* Written = nullptr);
+// mark cannot be written. Site as for WriteSiteMark.
+void RecordSiteFiles(const std::string& Folder, const TFolderState& Before, const TSitePaths* Written = nullptr,
+                     const std::string& Site = {});
 
 // Erases what the mark of Folder lists, and the mark, never following a
 // link; a listed folder is removed once empty. Files that Keep, when given,

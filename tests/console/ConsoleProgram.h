@@ -34,9 +34,13 @@ inline void WriteText(const std::string& Path, const std::string& Text) {
 }
 
 // Makes Folder a site of the program's own, as a run leaves it: its mark
-// lists Paths (a folder's with a trailing "/").
-inline void MarkAsSite(const std::string& Folder, const std::vector<std::string>& Paths) {
-    std::string text = "Ortolane site 1\nMade by Ortolane\n";
+// lists Paths (a folder's with a trailing "/") and names the site Site (an
+// earlier version's names none).
+inline void MarkAsSite(const std::string& Folder, const std::vector<std::string>& Paths,
+                       const std::string& Site = {}) {
+    std::string text = Site.empty() ? "Ortolane site 1\nMade by Ortolane\n"
+                                    : "Ortolane site 1\nMade by Ortolane (ORLCMD or ORL) for the site " + Site +
+                                          ": its runs erase the files listed below, and nothing else.\n";
     for (const std::string& p : Paths) text += p + "\n";
     WriteText(Folder + "/_Ortolane.site", text);
 }

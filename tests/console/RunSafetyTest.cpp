@@ -451,6 +451,43 @@ TEST_F(RunSafetyTest, AFolderNamedLikeALeftoverButNotARunsStays) {
     }
 }
 
+// A project may have the name of a folder another project's runs build in
+// (".Run.new-abc123"): its site, with a file its user added, is its own, and
+// the runs of project Run into the same root never take it for a leftover
+// of theirs, writing in place or beside the old site. A leftover of an
+// earlier version, whose mark names no site, is not taken either: it is
+// reported.
+TEST_F(RunSafetyTest, ASiteNamedLikeAnotherProjectsFolderIsNeverErasedByItsRuns) {
+    const std::string root = Home.Root + "/Out";
+    const std::string other = root + "/.Run.new-abc123";
+    WriteProject(Home.Root + "/.Run.new-abc123.orp", kSampleDir, root);
+    ASSERT_EQ(Home.Run({Home.Root + "/.Run.new-abc123.orp", "/Q"}).ExitCode, 0);
+    ASSERT_TRUE(fs::exists(other + "/Home.htm"));
+    WriteText(other + "/Mine.txt", "mine");
+    const auto before = Snapshot(other);
+    const std::string earlier = root + "/.Run.new-Old123";
+    WriteText(earlier + "/Home.htm", "old");
+    MarkAsSite(earlier, {"Home.htm"});
+    for (const char* erase : {"1", "0", "1"}) {
+        SCOPED_TRACE(erase);
+        WriteProject(Home.Root + "/Run.orp", kSampleDir, root, std::string("EraseExistingFiles=") + erase);
+        const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_FALSE(Contains(r.Output, other)) << r.Output;
+        EXPECT_TRUE(Contains(r.Output, earlier + " is left as it is: its mark, of an earlier version, does not say "
+                                                 "whose site it is"))
+            << r.Output;
+        EXPECT_EQ(Snapshot(other), before);
+        EXPECT_EQ(ReadFileBytes(earlier + "/Home.htm"), "old");
+        EXPECT_FALSE(fs::exists(root + "/Run/Mine.txt"));
+        EXPECT_TRUE(fs::exists(root + "/Run/Home.htm"));
+    }
+    // And its own runs go on as ever.
+    const TProgramResult r = Home.Run({Home.Root + "/.Run.new-abc123.orp", "/Q"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_EQ(ReadFileBytes(other + "/Mine.txt"), "mine");
+}
+
 // The output folder swapped for a link to a folder of the user's while the
 // run goes on (here while the help compiler runs): nothing more is written
 // through its name, neither the status report nor a mark listing the other
@@ -1319,7 +1356,7 @@ TEST_F(RunSafetyTest, ALeftoverListingANameNoFileCanHaveIsErasedAtOnce) {
     WriteProject(Home.Root + "/Run.orp", kSampleDir, root);
     ASSERT_EQ(Home.Run({Home.Root + "/Run.orp", "/Q"}).ExitCode, 0);
     WriteText(root + "/.Run.new-Ab12Cd/Home.htm", "old");
-    MarkAsSite(root + "/.Run.new-Ab12Cd", {"Home.htm", std::string(5000, 'n')});
+    MarkAsSite(root + "/.Run.new-Ab12Cd", {"Home.htm", std::string(5000, 'n')}, "Run");
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         const TProgramResult r = Home.Run({Home.Root + "/Run.orp", "/Q"});

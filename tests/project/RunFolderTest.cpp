@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "foundation/Exceptions.h"
 #include "project/RunFolder.h"
+#include "project/SiteMark.h"
 #include "tests/foundation/TempFolder.h"
 
 namespace orl {
@@ -319,6 +321,61 @@ TEST_F(RunFolderTest, LeftoversAreRemovedOrHandedOver) {
 
     RemoveStagingLeftovers(root, "Run");
     EXPECT_FALSE(fs::exists(taken));
+}
+
+// A folder with the name of one of run Run's staging folders is Run's only
+// as its files tell: being built for Run (or for no site named, by an
+// earlier version), or marked as a site of Run. A site of another run (a
+// project named ".Run.new-abc123") is another's, and a mark of an earlier
+// version, which names no site, tells nobody; a folder with neither is left
+// to the erase, which takes it only when empty.
+TEST_F(RunFolderTest, AStagingFolderIsTheRunsOnlyAsItsFilesTell) {
+    const std::string made = "Made by Ortolane (ORLCMD or ORL)";
+    const std::string promise = ": its runs erase the files listed below, and nothing else.\n";
+    struct TCase {
+        const char* Name;
+        std::string Building;  // the text of its building file; none when empty
+        std::string Mark;      // the second line of its mark; none when empty
+        TStagingOwner Owner;
+    };
+    const TCase cases[] = {
+        {"being built for the run", "A site is being built here by Ortolane (ORLCMD or ORL) for the site Run.\n", "",
+         TStagingOwner::Run},
+        {"being built by an earlier version", "A site is being built here by Ortolane (ORLCMD or ORL).\n", "",
+         TStagingOwner::Run},
+        {"being built for another", "A site is being built here by Ortolane (ORLCMD or ORL) for the site Other.\n",
+         "", TStagingOwner::Other},
+        {"the run's site", "", made + " for the site Run" + promise, TStagingOwner::Run},
+        {"another run's site", "", made + " for the site .Run.new-abc123" + promise, TStagingOwner::Other},
+        {"a site spelled otherwise", "", made + " for the site run" + promise, TStagingOwner::Other},
+        {"an earlier version's site", "", made + promise, TStagingOwner::Unknown},
+        {"a mark's second line of another hand", "", "Made by Ortolane\n", TStagingOwner::Unknown},
+        {"neither", "", "", TStagingOwner::Run},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Dir + "/Out/.Run.new-abcdef";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (!c.Building.empty()) std::ofstream(folder + "/_Ortolane.building") << c.Building;
+        if (!c.Mark.empty()) std::ofstream(folder + "/_Ortolane.site") << "Ortolane site 1\n" << c.Mark << "Home.htm\n";
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(StagingFolderOwner(folder, "Run", {st.st_dev, st.st_ino}), c.Owner);
+    }
+    // What a run marks as being built, and the mark it writes there, name it.
+    const std::string staging = MakeStagingFolder(Dir + "/Out", "Run");
+    struct stat st {};
+    ASSERT_EQ(::stat(staging.c_str(), &st), 0);
+    EXPECT_EQ(StagingFolderOwner(staging, "Run", {st.st_dev, st.st_ino}), TStagingOwner::Run);
+    EXPECT_EQ(StagingFolderOwner(staging, "Other", {st.st_dev, st.st_ino}), TStagingOwner::Other);
+    fs::remove(staging + "/_Ortolane.building");
+    WriteSiteMark(staging, {}, true, "Run");
+    EXPECT_EQ(StagingFolderOwner(staging, "Run", {st.st_dev, st.st_ino}), TStagingOwner::Run);
+    EXPECT_EQ(StagingFolderOwner(staging, ".Run.new-abc123", {st.st_dev, st.st_ino}), TStagingOwner::Other);
+    // Written again without a name given, the mark keeps the one it has.
+    WriteSiteMark(staging, {"Home.htm"});
+    EXPECT_EQ(StagingFolderOwner(staging, "Run", {st.st_dev, st.st_ino}), TStagingOwner::Run);
 }
 
 }  // namespace

@@ -173,13 +173,13 @@ TEST_F(SwapJournalTest, AJournalOfAKilledRunIsCompletedFromEachStep) {
         Dir.Write("Run/Home.htm", "old");
         Dir.Write("Run/gone/page.htm", "old");
         Dir.Write("Run/mine.txt", "mine");
-        WriteSiteMark(Out, {"Home.htm", "gone/", "gone/page.htm"});
+        WriteSiteMark(Out, {"Home.htm", "gone/", "gone/page.htm"}, true, "Run");
         // The new site, whole in its staging folder.
         fs::create_directories(Staging);
         ::chmod(Staging.c_str(), 0700);
         Dir.Write("Run/.Run.new-abcdef/Home.htm", "new");
         Dir.Write("Run/.Run.new-abcdef/sub/page.htm", "new");
-        WriteSiteMark(Staging, {"Home.htm", "sub/", "sub/page.htm"});
+        WriteSiteMark(Staging, {"Home.htm", "sub/", "sub/page.htm"}, true, "Run");
         std::vector<TEntry> entries;
         for (const std::string& name : news) entries.push_back({name, Staging + "/" + name});
         WriteJournal(2, ".Run.new-abcdef", entries);
