@@ -204,7 +204,8 @@ void TCodeHandler::BeforeWork(const std::string& ProjectPath, std::string& Build
     }
     if (O.AppendDelphiLibPath) searchDirs = AppendLibraryPath(searchDirs);
     if (O.AppendDelphiBrowsingPath) searchDirs = AppendBrowsingPath(searchDirs);
-    G.SearchDirs = ExpandRelativePaths(projDir, RemoveDuplicateItems(expand(searchDirs)));
+    // Folders whose names differ only in letter case are two (lib and Lib).
+    G.SearchDirs = ExpandRelativePaths(projDir, RemoveDuplicatePaths(projDir, expand(searchDirs)));
     G.ExcludedFiles = RemoveDuplicateItems(expand(G.ExcludedFiles));
     FGlobDefines = RemoveDuplicateItems(FGlobDefines);
     FGlobUnitAliases = RemoveDuplicateItems(FGlobUnitAliases);

@@ -188,12 +188,9 @@ void TSourceModule::DecideReported() {
     std::string D = paths.empty() ? std::string() : ExtractFileDir(paths[0]);
     if (!D.empty() && IsRelativePath(D)) D = CombinePath(*FMainFileDir, D);
     const TStringList& dirs = FRun.ExcludedReportDirs->SL();
+    // A folder whose name differs only in letter case is another folder.
     auto matches = [](const std::string& Dir, const std::string& Entry, bool Sub) {
-        if (SameTextAscii(UnifyPathDelimiters(Dir), UnifyPathDelimiters(Entry))) return true;
-        if (!Sub) return false;
-        const std::string d = AsciiLowerCase(IncludeTrailingPathDelimiter(UnifyPathDelimiters(Dir)));
-        const std::string e = AsciiLowerCase(IncludeTrailingPathDelimiter(UnifyPathDelimiters(Entry)));
-        return d.compare(0, e.size(), e) == 0;
+        return IsFoundInFolder(Dir, Entry, Sub);
     };
     for (int i = 0; i < dirs.Count(); ++i) {
         if (dirs.Get(i).empty()) continue;
@@ -494,7 +491,7 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
         bool listed = false;
         const TStringList& dirs = raw->Search().FSearchDirsList;
         for (int i = 0; i < dirs.Count() && !listed; ++i)
-            listed = SameFileName(ExcludeTrailingPathDelimiter(dirs.Get(i)), folder);
+            listed = SameFoundPath(dirs.Get(i), folder);
         if (!listed) raw->OwnSearch().FSearchDirsList.Add(folder);
     }
     FModules.Add(UnitName, std::move(module));

@@ -301,6 +301,36 @@ std::string ResolveExistingPath(std::string_view path) {
 
 namespace orl {
 
+namespace {
+
+// The text of a folder or file path compared: "/" between its parts and no
+// trailing one (a lone root stays).
+std::string ComparedPath(std::string_view path) { return ExcludeTrailingPathDelimiter(UnifyPathDelimiters(path)); }
+
+bool SameComparedPath(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    // Only another spelling of a name can be the same entry.
+    if (!SameFileName(a, b)) return false;
+    const std::string found = FindExistingPath(a);
+    return !found.empty() && found == FindExistingPath(b);
+}
+
+}  // namespace
+
+bool SameFoundPath(std::string_view a, std::string_view b) { return SameComparedPath(ComparedPath(a), ComparedPath(b)); }
+
+bool IsFoundInFolder(std::string_view path, std::string_view folder, bool alsoSubFolders) {
+    if (folder.empty()) return false;
+    const std::string d = ComparedPath(path), f = ComparedPath(folder);
+    if (SameComparedPath(d, f)) return true;
+    if (!alsoSubFolders) return false;
+    // Only a root keeps its trailing delimiter ("/", "C:/").
+    const std::string prefix = f.back() == '/' ? f : f + '/';
+    if (d.size() <= prefix.size()) return false;
+    const std::string head = d.substr(0, prefix.size());
+    return head == prefix || (SameFileName(head, prefix) && SameComparedPath(ComparedPath(head), f));
+}
+
 std::string ResolvePathForWriting(std::string_view path) {
     if (std::string found = FindExistingPath(path); !found.empty()) return found;
     const std::string native = ToNativePath(path);

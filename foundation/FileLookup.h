@@ -65,6 +65,17 @@ private:
 // found, else the native form of `path` (so that an error names it).
 std::string ResolveExistingPath(std::string_view path);
 
+// Whether two paths name one file or folder as the lookups above find it:
+// the same text (delimiters unified, a trailing one aside), or texts that
+// differ only in ASCII letter case and lead to the same entry, an exact
+// spelling first. Folders "lib" and "Lib" that are both there are two; a
+// path that leads nowhere is only its own text. Nothing is resolved for
+// texts that differ otherwise (a link is not followed to compare).
+bool SameFoundPath(std::string_view a, std::string_view b);
+// Whether the folder `path` is `folder` or, with alsoSubFolders, lies below
+// it, the folders compared as SameFoundPath compares them.
+bool IsFoundInFolder(std::string_view path, std::string_view folder, bool alsoSubFolders);
+
 }  // namespace orl
 
 namespace orl {

@@ -50,7 +50,13 @@ void MarkedSemicolonTextToStrings(std::string_view Text, TStringList& Strings, b
             continue;
         }
         const std::string folder = item.substr(0, marker);
-        if (SkipDuplicates && Strings.IndexOf(folder) != -1) continue;
+        // Folders: "lib" and "Lib" are two.
+        const auto listed = [&] {
+            for (int i = 0; i < Strings.Count(); ++i)
+                if (Strings.Get(i) == folder) return true;
+            return false;
+        };
+        if (SkipDuplicates && listed()) continue;
         Strings.AddObject(folder, IntToObject(1));
     }
 }

@@ -20,7 +20,8 @@ void AddTrimmedUniqueItems(std::string_view Text, TStringList& List);
 void AddTrimmedUniqueItems(std::string_view Text, const IAutoStringList& List);
 // Appends the items of Trim(Text): an item holding "<+>" as its text before
 // the marker with object value 1 (left out with SkipDuplicates when the list
-// holds that text already); any other item unchanged with object value 0.
+// holds that very text already: folders of names that differ only in letter
+// case are two); any other item unchanged with object value 0.
 void MarkedSemicolonTextToStrings(std::string_view Text, TStringList& Strings, bool SkipDuplicates);
 // The lines joined with ";".
 std::string StringsToSemicolonText(const TStringList& Strings);

@@ -1,5 +1,6 @@
 #include "foundation/Virelan.FileUtils.h"
 
+#include "foundation/AsciiCase.h"
 #include "foundation/MountPoint.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/StringList.h"
@@ -21,6 +22,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -476,6 +478,32 @@ std::string ExpandRelativePaths(std::string_view base, std::string_view list) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out += ';';
         out += items[i];
+    }
+    return out;
+}
+
+std::string RemoveDuplicatePaths(std::string_view base, std::string_view list) {
+    const auto absolute = [base](const std::string& item) {
+        return IsRelativePath(item) ? CombinePath(base, item) : item;
+    };
+    std::vector<std::string> kept;
+    // The items kept by their text with ASCII letter case ignored: only
+    // those can name one folder.
+    std::unordered_map<std::string, std::vector<std::size_t>> byFolded;
+    for (const std::string& raw : SplitDelimitedItems(list, ';')) {
+        std::string item = Trim(raw);
+        std::vector<std::size_t>& alike = byFolded[AsciiLowerCase(item)];
+        const bool repeated = std::any_of(alike.begin(), alike.end(), [&](std::size_t i) {
+            return kept[i] == item || SameFoundPath(absolute(kept[i]), absolute(item));
+        });
+        if (repeated) continue;
+        alike.push_back(kept.size());
+        kept.push_back(std::move(item));
+    }
+    std::string out;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) out += ';';
+        out += kept[i];
     }
     return out;
 }

@@ -139,6 +139,12 @@ bool IsFileInFolder(std::string_view path, std::string_view folder, bool alsoSub
 // CombinePath(base, item); order, absolute items and empty items stay.
 std::string ExpandRelativePaths(std::string_view base, std::string_view list);
 void ExpandRelativePathList(std::string_view base, std::vector<std::string>& list);
+// The ";"-separated list of folders with its items trimmed and repeats
+// dropped, order kept: an item is a repeat of one before of the same text,
+// or of one that differs only in letter case and is the same folder as
+// found (SameFoundPath; relative items taken from base). "lib;Lib" with
+// both folders there stays as it is.
+std::string RemoveDuplicatePaths(std::string_view base, std::string_view list);
 void ExpandRelativePathList(std::string_view base, TStringList& list);
 void ExpandRelativePathList(std::string_view base, const std::shared_ptr<TAutoStringList>& list);
 

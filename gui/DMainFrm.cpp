@@ -357,7 +357,7 @@ void TMF::AddToReopenMenu(const QString& Path) {
     QStringList paths = ReopenPaths();
     int found = -1;
     for (int i = 0; i < paths.size(); ++i)
-        if (paths[i].compare(Path, Qt::CaseInsensitive) == 0) found = i;
+        if (paths[i] == Path) found = i;  // p.orp and P.orp are two projects
     if (found >= 0) {
         paths.move(found, 0);
     } else {

@@ -64,9 +64,7 @@ void TMF::acFileReopenProjectExecute() {
     QAction* action = FCurrentAction;
     if (!action) return;
     const QString path = PathFromReopenCaption(action->text());
-    if (FAppHandler->GetActiveProject() &&
-        path.compare(Q(FAppHandler->ProjectHandler()->ProjectPath()), Qt::CaseInsensitive) == 0)
-        return;
+    if (FAppHandler->GetActiveProject() && path == Q(FAppHandler->ProjectHandler()->ProjectPath())) return;
     if (!QFileInfo(path).isFile()) {
         const std::string why = WhyNotAnOpenableFile("project", S(path));
         ErrorMessage(why.empty() ? QStringLiteral("Cannot find ") + Q(ControlCharsAsHex(S(path))) : Q(why));

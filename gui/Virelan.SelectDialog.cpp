@@ -26,9 +26,9 @@ namespace {
 
 const QString SubfolderMarker = QStringLiteral("<+>");
 
-bool ListHolds(const QListWidget* List, const QString& Text) {
+bool ListHolds(const QListWidget* List, const QString& Text, Qt::CaseSensitivity Case = Qt::CaseInsensitive) {
     for (int i = 0; i < List->count(); ++i)
-        if (List->item(i)->text().compare(Text, Qt::CaseInsensitive) == 0) return true;
+        if (List->item(i)->text().compare(Text, Case) == 0) return true;
     return false;
 }
 
@@ -97,7 +97,12 @@ private:
 
 TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QString& Header, const QString& Caption,
                              const QString& Hint, bool ShowBrowse, bool Wide, bool Check, int HelpContext)
-    : QDialog(Parent), FCheck(Check), FHelpContext(HelpContext) {
+    : QDialog(Parent),
+      FCheck(Check),
+      // A list of folders (picked with the browse button): "lib" and "Lib"
+      // are two folders, each its own item.
+      FCase(ShowBrowse ? Qt::CaseSensitive : Qt::CaseInsensitive),
+      FHelpContext(HelpContext) {
     setWindowTitle(Caption);
     setMinimumWidth((Check ? 744 : 480) + (Wide ? 200 : 0));
     auto* outer = new QVBoxLayout(this);
@@ -145,14 +150,15 @@ TSelectDialog::TSelectDialog(QWidget* Parent, const QString& Items, const QStrin
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    // The items, each once (letter case aside); "<+>" sets the check box.
+    // The items, each once (letter case aside but in a list of folders);
+    // "<+>" sets the check box.
     for (QString item : Items.split(';', Qt::SkipEmptyParts)) {
         bool marked = false;
         if (Check && item.endsWith(SubfolderMarker)) {
             item.chop(SubfolderMarker.size());
             marked = true;
         }
-        if (item.isEmpty() || ListHolds(FList, item)) continue;
+        if (item.isEmpty() || ListHolds(FList, item, FCase)) continue;
         auto* entry = new QListWidgetItem(item, FList);
         if (Check) {
             entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
@@ -228,12 +234,12 @@ void TSelectDialog::UpdateButtons() {
     FUp->setEnabled(selected && row > 0);
     FDown->setEnabled(selected && row < FList->count() - 1);
     FReplace->setEnabled(selected && !FEdit->text().isEmpty() &&
-                         FEdit->text().compare(FList->item(row)->text(), Qt::CaseInsensitive) != 0);
+                         FEdit->text().compare(FList->item(row)->text(), FCase) != 0);
 }
 
 void TSelectDialog::CmdAddClick() {
     const QString text = FEdit->text().trimmed();
-    if (text.isEmpty() || ListHolds(FList, text)) return;
+    if (text.isEmpty() || ListHolds(FList, text, FCase)) return;
     auto* entry = new QListWidgetItem(text, FList);
     if (FCheck) {
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);

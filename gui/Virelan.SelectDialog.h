@@ -38,6 +38,7 @@ protected:
 
 private:
     bool FCheck;
+    Qt::CaseSensitivity FCase;
     int FHelpContext;
     // Above 0 while the dialog itself moves the selection.
     int FQuiet = 0;

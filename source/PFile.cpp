@@ -57,9 +57,9 @@ std::string_view AfterDrive(std::string_view p, bool wholeWhenNone) {
     return p.substr(colon + 1);
 }
 
-bool SameFolder(std::string_view a, std::string_view b) {
-    return SameFileName(ExcludeTrailingPathDelimiter(a), ExcludeTrailingPathDelimiter(b));
-}
+// Folders whose names differ only in letter case are two, as a unit is
+// found in the one of its exact spelling first.
+bool SameFolder(std::string_view a, std::string_view b) { return SameFoundPath(a, b); }
 
 // BP7 knows file names of at most eight characters.
 std::string CutToEightCharacters(const std::string& path) {
@@ -91,14 +91,14 @@ bool PassesExclusions(const std::string& found, const TStringList* excludedFiles
 
 TFolderExclusion FolderExclusion(std::string_view Folder, const TExcludedFolders& Excluded) {
     for (const auto& [entry, withSubFolders] : Excluded)
-        if (SameFolder(Folder, entry) || (withSubFolders && IsFileInFolder(Folder, entry, true, true)))
+        if (SameFolder(Folder, entry) || (withSubFolders && IsFoundInFolder(Folder, entry, true)))
             return TFolderExclusion::Excluded;
     const std::string_view folderNoDrive = AfterDrive(Folder, false);
     for (const auto& [entry, withSubFolders] : Excluded) {
         if (entry.size() <= 1) continue;
         const std::string_view entryNoDrive = AfterDrive(entry, true);
         if (SameFolder(folderNoDrive, entryNoDrive) ||
-            (withSubFolders && IsFileInFolder(folderNoDrive, entryNoDrive, true, true)))
+            (withSubFolders && IsFoundInFolder(folderNoDrive, entryNoDrive, true)))
             return TFolderExclusion::ExcludedWithoutDrive;
     }
     return TFolderExclusion::None;

@@ -29,7 +29,8 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TInclud
 // appends ".pas". For BP7 a file name is cut to eight characters.
 // A found file is refused when its folder is one of the excluded search
 // folders (each with a flag for its subfolders; by default the run's
-// ExcludedSearchDirs): then InExcludedFolder is true, unless the folders
+// ExcludedSearchDirs; folders compared as SameFoundPath compares them, so
+// that "test" never stands for "Test" beside it): then InExcludedFolder is true, unless the folders
 // matched only with drives set aside. A file named in ExcludedFiles is
 // refused with InExcludedFolder false. FoundPath is the path found, or the
 // last form of the name.

@@ -391,6 +391,10 @@ void TAbsSiteBuilder::DoTemplateTag(TTaggedDocProducer&, const std::string& TagS
 }
 
 const std::string* TAbsSiteBuilder::FindTemplate(const std::string& Name) const {
+    // The file of exactly that name first: "index.xsl" beside "Index.xsl" is
+    // its own template. Another spelling only where there is none.
+    for (const auto& [FileName, Text] : FTemplates)
+        if (FileName == Name) return &Text;
     for (const auto& [FileName, Text] : FTemplates)
         if (SameTextAscii(FileName, Name)) return &Text;
     return nullptr;

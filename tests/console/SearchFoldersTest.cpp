@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +73,56 @@ TEST_F(SearchFoldersTest, AFolderMarkedWithSubfoldersIsSearchedWithAllBelowIt) {
     EXPECT_TRUE(Contains(status, dir + "/Lib (and subfolders)\r\n")) << status;
     EXPECT_FALSE(Contains(status, "<+>")) << status;
     EXPECT_FALSE(Contains(status, "Warning")) << status;
+}
+
+// Folders whose names differ only in letter case are two folders, in
+// every list of folders a project holds: both searched ("lib;Lib"), only
+// the one named excluded from the search ("test" beside "Test", with its
+// subfolders or not) or from the report ("Lib"). A name spelled otherwise
+// than the only folder there still names that folder, as a unit's file is
+// found.
+TEST_F(SearchFoldersTest, FoldersWhoseNamesDifferOnlyInLetterCaseAreTwo) {
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Folders;  // the k-th holding the unit U<k>
+        std::string Keys;
+        std::vector<std::string> Parsed;
+        std::vector<std::string> Reported;
+    };
+    const TCase cases[] = {
+        {"both searched", {"lib", "Lib"}, "SearchDirs=lib;Lib\n", {"U0", "U1"}, {"U0", "U1"}},
+        {"the one named excluded", {"test", "Test"}, "SearchDirs=test;Test\nExcludedSearchDirs=test\n", {"U1"}, {"U1"}},
+        {"the one named excluded with its subfolders",
+         {"test", "Test", "Test/sub"},
+         "SearchDirs=test;Test;Test/sub\nExcludedSearchDirs=test<+>\n",
+         {"U1", "U2"},
+         {"U1", "U2"}},
+        {"another spelling of the only folder", {"Test"}, "SearchDirs=Test\nExcludedSearchDirs=test\n", {}, {}},
+        {"the one named not reported", {"lib", "Lib"}, "SearchDirs=lib;Lib\n[General]\nIdExcludeDirs=Lib\n", {"U0", "U1"}, {"U0"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = Src() + "/" + std::to_string(&c - cases);
+        std::string uses;
+        for (std::size_t k = 0; k < c.Folders.size(); ++k) {
+            const std::string unit = "U" + std::to_string(k);
+            WriteText(dir + "/" + c.Folders[k] + "/" + unit + ".pas", Unit(unit));
+            uses += (uses.empty() ? "" : ", ") + unit;
+        }
+        WriteText(dir + "/App.dpr", "program App;\nuses " + uses + ";\nbegin\nend.\n");
+        WriteText(dir + "/App.orp", "[Project]\nPath=App.dpr\n" + c.Keys);
+        const TProgramResult r = Home.Run({dir + "/App.orp"}, {}, kTimeLimitMs);
+        ASSERT_EQ(r.ExitCode, 0) << r.Output;
+        EXPECT_EQ(ParsedUnits(r), c.Parsed) << r.Output;
+        // A unit left out with its folder is not missing; the others are found.
+        EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+        const std::string index = ReadFileBytes(Home.OutputRoot() + "/App/ModuleIndex.htm");
+        for (std::size_t k = 0; k < c.Folders.size(); ++k) {
+            const std::string unit = "U" + std::to_string(k);
+            const bool reported = std::find(c.Reported.begin(), c.Reported.end(), unit) != c.Reported.end();
+            EXPECT_EQ(Contains(index, ">" + unit + "<"), reported) << unit << "\n" << index;
+        }
+    }
 }
 
 // A folder marked "<+>" that the run met before without its subfolders (the

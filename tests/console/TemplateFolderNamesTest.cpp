@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
@@ -72,6 +73,48 @@ TEST(TemplateFolderNames, AFolderWithASpaceOrAPercentInItsPathMakesTheSite) {
             EXPECT_EQ(Undated(ReadFileBytes(User + Name)), Undated(ReadFileBytes(Default + Name))) << Name;
         }
         EXPECT_GT(Pages, 10);
+    }
+}
+
+}  // namespace
+}  // namespace orl::test
+
+namespace orl::test {
+namespace {
+
+// A template named in the project is the file of exactly that name:
+// "index.xsl" beside "Index.xsl" makes index.htm from itself, not from the
+// other. Another spelling stands for a file only where none is spelled so.
+TEST(TemplateFileNames, ATemplateNamedIsTheFileOfExactlyThatNameFirst) {
+    const auto stylesheet = [](const std::string& Text) {
+        return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+               "<xsl:template match=\"/\"><html><body>" +
+               Text + "</body></html></xsl:template></xsl:stylesheet>\n";
+    };
+    struct TCase {
+        const char* Named;
+        std::vector<std::string> There;
+        const char* Page;
+        const char* MadeFrom;
+    };
+    const TCase cases[] = {
+        {"index.xsl", {"Index.xsl", "index.xsl"}, "index.htm", "index.xsl"},
+        {"Index.xsl", {"Index.xsl", "index.xsl"}, "Index.htm", "Index.xsl"},
+        {"INDEX.xsl", {"Index.xsl"}, "INDEX.htm", "Index.xsl"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Named);
+        TConsoleHome Home;
+        const std::string templates = Home.Root + "/templates";
+        for (const std::string& name : c.There) WriteText(templates + "/" + name, stylesheet("from " + name));
+        for (const char* other : {"Module.xsl", "Subprog.xsl"}) WriteText(templates + "/" + other, stylesheet(other));
+        WriteText(Home.Root + "/src/Main.dpr", "program Main;\nbegin\nend.\n");
+        WriteText(Home.Root + "/P.orp", "[Project]\nPath=src/Main.dpr\n[General]\nUseDefaultTemplates=0\nTemplatesDir=" +
+                                            templates + "\nPrimaryTemplates1=" + c.Named + "\n");
+        const TProgramResult R = Home.Run({Home.Root + "/P.orp", "/Q"}, {}, kTimeLimitMs);
+        ASSERT_EQ(R.ExitCode, 0) << R.Output;
+        const std::string page = ReadFileBytes(Home.OutputRoot() + "/P/" + c.Page);
+        EXPECT_NE(page.find(std::string("<body>from ") + c.MadeFrom + "</body>"), std::string::npos) << page;
     }
 }
 

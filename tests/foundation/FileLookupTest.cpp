@@ -173,5 +173,40 @@ TEST_F(FileLookup, AMissingFolderIsListedAsEmpty) {
     EXPECT_EQ(TListedFolders().ListedFolderOf(tmp / "Src/../Gone/x.pas"), nullptr);
 }
 
+// Two paths are one folder when they are the same text, or differ only in
+// letter case and lead to the same folder as it is found: "lib" and "Lib"
+// both there are two, "LIB" for the only "Lib" is that one, and a folder
+// below is below only the one of its own spelling.
+TEST_F(FileLookup, PathsOfOtherLettersAreOneFolderOnlyWhereFoundSo) {
+    fs::create_directories(tmp.Path() / "both/lib");
+    fs::create_directories(tmp.Path() / "both/Lib/sub");
+    fs::create_directories(tmp.Path() / "one/Lib/sub");
+    const std::string root = tmp.Path().string();
+    struct TCase {
+        std::string A, B;
+        bool Same, Below;  // Below: A lies in B with its subfolders
+    };
+    const TCase cases[] = {
+        {root + "/both/lib", root + "/both/lib/", true, true},
+        {root + "\\both\\lib", root + "/both/lib", true, true},
+        {root + "/both/lib", root + "/both/Lib", false, false},
+        {root + "/both/Lib/sub", root + "/both/lib", false, false},
+        {root + "/both/Lib/sub", root + "/both/Lib", false, true},
+        {root + "/one/LIB", root + "/one/Lib", true, true},
+        {root + "/one/Lib/SUB", root + "/one/lib", false, true},
+        {root + "/gone/x", root + "/GONE/X", false, false},
+        {root + "/gone/x", root + "/gone/x", true, true},
+        {root + "/both/library", root + "/both/lib", false, false},
+        {root + "/both/lib", "/", false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.A + " | " + c.B);
+        EXPECT_EQ(SameFoundPath(c.A, c.B), c.Same);
+        EXPECT_EQ(SameFoundPath(c.B, c.A), c.Same);
+        EXPECT_EQ(IsFoundInFolder(c.A, c.B, false), c.Same);
+        EXPECT_EQ(IsFoundInFolder(c.A, c.B, true), c.Below);
+    }
+}
+
 }  // namespace
 }  // namespace orl

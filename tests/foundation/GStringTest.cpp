@@ -274,8 +274,9 @@ TEST(GSList, MarkedItemsAndDuplicates) {
         std::vector<int> marks;
     };
     const Case cases[] = {
-        // A marked folder already listed is skipped; unmarked items never are.
-        {"src<+>;SRC<+>;lib;lib", true, {"src", "lib", "lib"}, {1, 0, 0}},
+        // A marked folder already listed with that very text is skipped (one
+        // spelled in other letters is another folder); unmarked items never are.
+        {"src<+>;SRC<+>;src<+>;lib;lib", true, {"src", "SRC", "lib", "lib"}, {1, 1, 0, 0}},
         {"src<+>;SRC<+>", false, {"src", "SRC"}, {1, 1}},
         {"  a<+> ; b ;", false, {"a", " b "}, {1, 0}},
         {";lib<+>", false, {"", "lib"}, {0, 1}},  // a leading ";" loses no item

@@ -183,6 +183,20 @@ TEST(ListDialogTest, EnterInTheEditBoxAddsTheItem) {
     }
 }
 
+// A list of folders (one with the browse button) holds folders whose names
+// differ only in letter case as two items; any other list holds one.
+TEST(ListDialogTest, FoldersOfNamesDifferingInLetterCaseAreTwoItems) {
+    App();
+    for (const bool folders : {true, false}) {
+        SCOPED_TRACE(folders ? "folders" : "words");
+        TSelectDialog dialog(nullptr, "lib;Lib;lib", "h", "List", "", folders, false, false);
+        EXPECT_EQ(dialog.Items(), folders ? "lib;Lib" : "lib");
+        dialog.Edit()->setText(QStringLiteral("LIB"));
+        dialog.CmdAddClick();
+        EXPECT_EQ(dialog.Items(), folders ? "lib;Lib;LIB" : "lib");
+    }
+}
+
 // An item selected with the arrow keys fills the edit box as a click does;
 // the dialog's own moves of the selection (Add, Delete, up, down) leave the
 // edit box as it is.

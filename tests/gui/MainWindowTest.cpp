@@ -117,14 +117,20 @@ TEST_F(MainWindowTest, ReopenListKeepsTenMostRecentFirst) {
     EXPECT_EQ(paths.back(), "/p/2.orp");  // the oldest dropped
     EXPECT_TRUE(Window->Action("Action10")->text().startsWith("1&0 "));
 
-    // Re-adding the fifth (any letter case) moves it to the top as number 1.
-    Window->AddToReopenMenu("/P/7.ORP");
+    // Re-adding the fifth moves it to the top as number 1.
+    Window->AddToReopenMenu("/p/7.orp");
     paths = Window->ReopenPaths();
     ASSERT_EQ(paths.size(), 10);
     EXPECT_EQ(paths.front(), "/p/7.orp");
     EXPECT_EQ(Window->Action("Action1")->text(), "&1 /p/7.orp");
     EXPECT_EQ(Window->Action("Action2")->text(), "&2 /p/11.orp");
     EXPECT_EQ(Window->Action("Action5")->text(), "&5 /p/8.orp");
+    // A path spelled in other letters is another project: it comes on top
+    // and the one it resembles stays.
+    Window->AddToReopenMenu("/P/7.ORP");
+    paths = Window->ReopenPaths();
+    ASSERT_EQ(paths.size(), 10);
+    EXPECT_EQ(paths.mid(0, 2), (QStringList{"/P/7.ORP", "/p/7.orp"}));
     EXPECT_EQ(TMF::PathFromReopenCaption("1&0 /p/x.orp"), "/p/x.orp");
 }
 

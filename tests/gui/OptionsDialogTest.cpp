@@ -335,7 +335,7 @@ TEST(ParserFrameTest, TargetListAndItsEnablingRules) {
 
 TEST(ListEditorTest, CheckDialogWritesSubfolderMarker) {
     TGuiHome home;
-    TSelectDialog dialog(nullptr, "C:\\A<+>;C:\\B;c:\\b", "h", "c", "hint", true, false, true);
+    TSelectDialog dialog(nullptr, "C:\\A<+>;C:\\B;C:\\B", "h", "c", "hint", true, false, true);
     ASSERT_EQ(dialog.List()->count(), 2);
     EXPECT_EQ(dialog.List()->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(dialog.List()->item(1)->checkState(), Qt::Unchecked);
