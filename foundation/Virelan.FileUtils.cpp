@@ -89,13 +89,6 @@ FilePtr OpenForReading(const std::string& fileName, std::string& opened) {
     return f;
 }
 
-FilePtr OpenForWriting(const std::string& fileName) {
-    const std::string target = ResolvePathForWriting(fileName);
-    FilePtr f(std::fopen(target.c_str(), "wb"));
-    if (!f) throw EFCreateError(fileName, errno);
-    return f;
-}
-
 // A new file "." + name + ".part-XXXXXX" beside `target` (relative to the
 // open folder dirFd, or AT_FDCWD), created there without following a link.
 int CreatePartFileAt(int dirFd, const std::string& target, std::string& temp) {
@@ -120,16 +113,31 @@ int CreatePartFileAt(int dirFd, const std::string& target, std::string& temp) {
     return -1;
 }
 
+// How a replacing file is made: the mode it gets (and the group, where
+// the old file's is kept), and whether it is on the disk before it takes
+// the old one's place.
+struct TReplacement {
+    const struct stat* Like = nullptr;  // the file replaced; none: the umask's mode
+    bool Synced = false;
+};
+
 // A new file beside `target` (relative to dirFd, or AT_FDCWD), filled by
 // `fill` (which returns 0 or an error number) and renamed into its place
 // under exactly that name.
 template <typename Fill>
-void ReplaceFileAt(int dirFd, const std::string& target, const std::string& fileName, Fill fill) {
+void ReplaceFileAt(int dirFd, const std::string& target, const std::string& fileName, Fill fill,
+                   TReplacement how = {}) {
     std::string temp;
     const int fd = CreatePartFileAt(dirFd, target, temp);
     if (fd < 0) throw EFCreateError(fileName, errno);
-    int error = fchmod(fd, 0666 & ~CurrentUmask()) == 0 ? 0 : errno;
+    const mode_t mode = how.Like != nullptr ? how.Like->st_mode & 07777 : 0666 & ~CurrentUmask();
+    int error = fchmod(fd, mode) == 0 ? 0 : errno;
+    // The group too where the owner may give it (a member of it); else the
+    // folder's, as for any new file.
+    if (error == 0 && how.Like != nullptr) (void)!fchown(fd, static_cast<uid_t>(-1), how.Like->st_gid);
     if (error == 0) error = fill(fd);
+    // A full disk may tell only now, when the blocks are allocated.
+    if (error == 0 && how.Synced && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && renameat(dirFd, temp.c_str(), dirFd, target.c_str()) != 0) error = errno;
     if (error != 0) {
@@ -280,10 +288,42 @@ std::string ReadFileBytes(const std::string& fileName) {
     return bytes;
 }
 
+std::string UserFileWrittenAs(const std::string& fileName) {
+    const std::string target = ResolvePathForWriting(fileName);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT) return target;
+        throw EFCreateError(fileName, errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // Every link of a chain followed: the file the name leads to at last.
+        std::error_code ec;
+        const fs::path leadsTo = fs::canonical(target, ec);
+        const std::string ext = ExtractFileExt(target);
+        if (ec)
+            throw EFCreateError(fileName, "It is a symbolic link that leads to no file (" + ec.message() +
+                                              "): nothing is written through it.");
+        if (ext.empty() || !EqualsNoCase(ExtractFileExt(leadsTo.string()), ext))
+            throw EFCreateError(fileName, "It is a symbolic link to \"" + ControlCharsAsHex(leadsTo.string()) +
+                                              "\", which is not a \"" + ext +
+                                              "\" file: nothing is written through it.");
+        if (::stat(leadsTo.c_str(), &st) != 0) throw EFCreateError(fileName, errno);
+        if (!S_ISREG(st.st_mode)) throw EFCreateError(fileName, S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotARegularFile);
+        return leadsTo.string();
+    }
+    if (!S_ISREG(st.st_mode)) throw EFCreateError(fileName, S_ISDIR(st.st_mode) ? Reason(EISDIR) : NotARegularFile);
+    return target;
+}
+
 void WriteFileBytes(const std::string& fileName, std::string_view bytes) {
-    FilePtr f = OpenForWriting(fileName);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() || std::fflush(f.get()) != 0)
-        throw EFileError("Cannot write file \"" + fileName + "\". " + Reason(errno));
+    const std::string target = UserFileWrittenAs(fileName);
+    struct stat old {};
+    const bool replaced = ::stat(target.c_str(), &old) == 0;
+    // A file its user may not write stays so: renamed over, it would be
+    // replaced all the same.
+    if (replaced && ::access(target.c_str(), W_OK) != 0) throw EFCreateError(fileName, errno);
+    ReplaceFileAt(AT_FDCWD, target, fileName, [bytes](int fd) { return WriteAll(fd, bytes); },
+                  {replaced ? &old : nullptr, true});
 }
 
 void ReplaceFileBytes(const std::string& fileName, std::string_view bytes) {

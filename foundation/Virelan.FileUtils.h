@@ -41,9 +41,22 @@ std::string ReadFileBytes(const std::string& fileName);
 // nor a folder: a device, a pipe or a socket. Nothing for any other path.
 void CheckNotASpecialFile(const std::string& fileName);
 
-// Creates or replaces a file with `bytes`. Raises EFCreateError (or
-// EFileError when it cannot be written to its end).
+// Creates or replaces a file of the user's (a project, the settings) with
+// `bytes` as a site's files are written: into a new file beside it, on the
+// disk before it is renamed over the old one, so that a write that fails (a
+// full disk) leaves the old file whole and raises EFileError. The file
+// keeps its mode (and its group where its owner may give it); one its user
+// may not write, a folder, a pipe or a device is refused (EFCreateError),
+// as is a symbolic link, unless it leads to a file of the same extension
+// (a project's link to another project), which is then the file replaced:
+// nothing is written through a link to a file of another kind. A file
+// linked under other names too (a hard link) is replaced under this one.
 void WriteFileBytes(const std::string& fileName, std::string_view bytes);
+// The path WriteFileBytes writes for fileName: the name found as files are
+// found (an exact spelling first, letter case ignored where none is), or
+// the file its link leads to. Raises the EFCreateError WriteFileBytes
+// would for a name it refuses.
+std::string UserFileWrittenAs(const std::string& fileName);
 
 // Writes `bytes` into a new file beside fileName and puts it in that name's
 // place in one step: a symbolic link of that name is replaced, never written
@@ -87,7 +100,8 @@ std::string LoadTextFromFileRetrying(const std::string& fileName, TTextEncoding*
 std::string LoadStreamFromFileRetrying(const std::string& fileName);
 
 // Writes the lines, each followed by CR LF, in `encoding` (with its byte-order
-// mark when `writeBom`), creating or replacing the file. Raises EFileError.
+// mark when `writeBom`), creating or replacing the file as WriteFileBytes
+// does. Raises EFileError.
 void SaveStringsToFile(const std::string& fileName, const std::vector<std::string>& lines,
                        TTextEncoding encoding, bool writeBom = true);
 

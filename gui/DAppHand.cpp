@@ -65,6 +65,16 @@ TQsAppHandler::~TQsAppHandler() {
     }
 }
 
+std::string TQsAppHandler::SaveSettings() {
+    WriteSettingsOnExit = false;
+    try {
+        FAppOptionsHandler->WriteOptions(FMRU, Left, Top, Height, Width);
+        return {};
+    } catch (const std::exception& e) {
+        return std::string("The settings were not saved: ") + e.what();
+    }
+}
+
 void TQsAppHandler::Adopt(std::unique_ptr<TQsProjectHandler> Handler) {
     FProjectHandler = std::move(Handler);
     FProjectHandler->SetEraseQuestion(EraseQuestion);
@@ -196,7 +206,13 @@ void TQsAppHandler::BuildProject() {
         std::rethrow_exception(failure);
     }
     project.WriteStatusReport(std::string());
-    if (Options().AutoSave) AutoSaveProject();
+    // The site is made: a project file that cannot be written fails no run,
+    // and the window tells it with the run's outcome.
+    try {
+        if (Options().AutoSave) AutoSaveProject();
+    } catch (const std::exception& e) {
+        SetSaveError(e.what());
+    }
     if (RunResultReady) RunResultReady();
 }
 

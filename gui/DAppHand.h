@@ -43,13 +43,16 @@ public:
     std::string DocumentFolder(const std::string& Folder);
     void CloseProject();
     void SaveProject();
-    // The save AutoSave makes after a successful run: none for a project
+    // The save AutoSave makes after a successful run (BuildProject, or the
+    // window after a run process): none for a project
     // unchanged since it was read from a file holding values this program
     // did not understand (read as defaults), so that the user's values are
     // not rewritten to others unasked; the window says so when it opens it.
     void AutoSaveProject();
     // The run; on the worker thread. Records the failure's message as
-    // LastError and raises it on; the window reads only LastError.
+    // LastError and raises it on; the window reads only LastError. A
+    // finished run whose project AutoSave could not write records why as
+    // SaveError.
     void BuildProject();
 
     bool GetActiveProject() const { return FProjectHandler != nullptr; }
@@ -68,6 +71,14 @@ public:
     const std::string& LastError() const { return FLastError; }
     // The outcome of a run made elsewhere (by a run process).
     void SetLastError(const std::string& Value) { FLastError = Value; }
+    // Why the project was not saved with the last run ("The project was not
+    // saved: ..."); empty when it was, or was not to be.
+    const std::string& SaveError() const { return FSaveError; }
+    void SetSaveError(const std::string& Why) { FSaveError = Why.empty() ? Why : "The project was not saved: " + Why; }
+    // Writes the settings with the window's bounds and the recent projects
+    // (once: the destructor then writes them no more); empty when written,
+    // else why not ("The settings were not saved: ...").
+    std::string SaveSettings();
     // The progress callbacks handed to every project.
     const TUpdateCaptionProc& UpdateCaptionProc() const { return FUpdateCaptionProc; }
     const TUpdateCounterProc& UpdateCounterProc() const { return FUpdateCounterProc; }
@@ -84,7 +95,8 @@ public:
     TQsProjectHandler::TOldSiteHandOver OldSiteHandOver;
     // The window's bounds written with the settings at destruction.
     int Left = -1, Top = -1, Height = -1, Width = -1;
-    // Whether the destructor writes the settings.
+    // Whether the destructor writes the settings (unless SaveSettings did);
+    // a failure there is not told.
     bool WriteSettingsOnExit = true;
 
 private:
@@ -92,6 +104,7 @@ private:
 
     std::unique_ptr<TQsAppOptionsHandler> FAppOptionsHandler;
     std::string FLastError;
+    std::string FSaveError;
     std::vector<std::string> FMRU;
     std::unique_ptr<TQsProjectHandler> FProjectHandler;
     TUpdateCaptionProc FUpdateCaptionProc;

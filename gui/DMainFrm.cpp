@@ -131,6 +131,10 @@ TMF::~TMF() {
     if (FRun) FRun->Abandon();
     // A run ended with the window: its busy cursor goes with it.
     if (FBuilding) QApplication::restoreOverrideCursor();
+    KeepWindowState();
+}
+
+void TMF::KeepWindowState() {
     // The position as move() takes it (the frame's), the size of the client area.
     const QRect g = geometry();
     FAppHandler->Left = pos().x();
@@ -140,6 +144,11 @@ TMF::~TMF() {
     std::vector<std::string> mru;
     for (const QString& p : ReopenPaths()) mru.push_back(S(p));
     FAppHandler->MRU() = mru;
+}
+
+std::string TMF::SaveSettings() {
+    KeepWindowState();
+    return FAppHandler->SaveSettings();
 }
 
 void TMF::showEvent(QShowEvent* Event) {
@@ -401,6 +410,7 @@ void TMF::acBuildRunExecute() {
     ++FRunSerial;
     FResultShown = false;
     FEraseWarnings.clear();
+    FAppHandler->SetSaveError(std::string());
     FStopRequested = false;
     CancelRequested = false;
     FReportViewer->clear();
@@ -437,8 +447,9 @@ void TMF::acBuildRunExecute() {
         else
             project.SetDirty(true);
     } catch (const std::exception& e) {
-        // A project file that cannot be written does not stop the run; it is said.
-        FStatusPane->SetCaption(Q(e.what()));
+        // A project file that cannot be written does not stop the run; it
+        // is told with the run's outcome.
+        FAppHandler->SetSaveError(e.what());
     }
     // The run counts its lines from 0, whatever the last run left.
     FParserPosPane->SetProgress(0, 0);
@@ -478,7 +489,7 @@ void TMF::StartRunProcess() {
             try {
                 if (FAppHandler->Options().AutoSave) FAppHandler->AutoSaveProject();
             } catch (const std::exception& e) {
-                FStatusPane->SetCaption(Q(e.what()));
+                FAppHandler->SetSaveError(e.what());
             }
         }
         ShowRunResult(FRunSerial);
@@ -569,9 +580,21 @@ void TMF::ShowRunResult(unsigned RunSerial) {
             PlainCritical(this, QStringLiteral("ORL"), Q(error));
             FResultBoxOpen = false;
             if (FAutoMode && FRunEnded) QApplication::exit(FExitCode);
-        } else if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp) {
-            OpenMainDocument(true);
+            return;
         }
+        // The site is made, but the project file is as it was: told as a
+        // failure is, and unattended the program ends with 1 once it is
+        // confirmed.
+        if (const std::string& unsaved = FAppHandler->SaveError(); !unsaved.empty()) {
+            FExitCode = 1;
+            if (FAutoMode) Message(Q(unsaved));
+            FResultBoxOpen = true;
+            PlainCritical(this, QStringLiteral("ORL"), Q(unsaved));
+            FResultBoxOpen = false;
+            if (FAutoMode && FRunEnded) QApplication::exit(FExitCode);
+        }
+        if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp)
+            OpenMainDocument(true);
     } catch (const std::exception& e) {
         Message(Q(e.what()), QStringLiteral("Application Error"));
     }

@@ -64,6 +64,9 @@ public:
     bool AbandonRun();
     // A run of this window ended by itself, its outcome shown.
     bool RunEnded() const { return FRunEnded; }
+    // Writes the settings with the window's bounds and recent projects, as
+    // the program ends; empty when written, else why not.
+    std::string SaveSettings();
     QMenu* ReopenMenu() const { return FReopenMenuItem; }
     QPlainTextEdit* ReportViewer() const { return FReportViewer; }
     TVirStatusPane* StatusPane() const { return FStatusPane; }
@@ -134,6 +137,8 @@ private:
     void AfterRun();
     void StartRunProcess();
     void ShowRunResult(unsigned RunSerial);
+    // The window's bounds and recent projects, handed to the settings.
+    void KeepWindowState();
     // Adds what could not be erased of an old site to the warnings the run
     // reports, shown below the status report.
     void AddEraseWarnings(const std::string& Report);

@@ -23,6 +23,7 @@
 #include "foundation/Virelan.FolderUtils.h"
 #include "gui/DMainFrm.h"
 #include "gui/DRunChild.h"
+#include "gui/GPlainMessageBox.h"
 #include "gui/GStartLimits.h"
 #include "gui/GStopSignals.h"
 #include "gui/Virelan.AboutDialog.h"
@@ -139,6 +140,14 @@ int main(int argc, char** argv) {
         // then says how the run ended.
         if (stops.Signal() != 0)
             finishedAnyway = (window.AutoMode() && window.RunEnded()) || window.AbandonRun();
+        // A settings file that could not be written is said, and the program
+        // ends with 1: the old one is as it was.
+        if (const std::string unsaved = window.SaveSettings(); !unsaved.empty()) {
+            std::cerr << "Error: " << unsaved << std::endl;
+            if (!window.AutoMode() && stops.Signal() == 0)
+                orl::PlainCritical(nullptr, QStringLiteral("ORL"), QString::fromStdString(unsaved));
+            if (code == 0) code = 1;
+        }
     }
     if (stops.Signal() != 0 && !finishedAnyway) code = 128 + stops.Signal();
     return code;

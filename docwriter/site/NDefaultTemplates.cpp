@@ -39,7 +39,7 @@ bool HoldsAFile(const std::filesystem::path& Dir) {
 
 void WriteTemplates(const std::filesystem::path& Dir) {
     for (const TTemplateFile& F : DefaultTemplateFiles())
-        WriteFileBytes((Dir / std::string(F.Name)).string(), F.Bytes);
+        ReplaceFileBytesExact((Dir / std::string(F.Name)).string(), F.Bytes);
 }
 
 bool IsXslName(const std::string& Name) {

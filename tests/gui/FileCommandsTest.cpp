@@ -353,5 +353,28 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheProjectsFile) {
     EXPECT_NE(FileText(path).find("Description=Saved"), std::string::npos);
 }
 
+// A project whose file is a link to a unit is never saved through it: Save
+// says why, and the unit stays as it was.
+TEST_F(FileCommandsTest, SaveOfAProjectLinkedToAUnitSaysWhyAndLeavesTheUnit) {
+    const std::string unit = Home.Root + "/U1.pas";
+    const std::string unitText = "{\n[Project]\nPath=Main.pas\n}\nunit U1;\ninterface\nimplementation\nend.\n";
+    std::ofstream(unit) << unitText;
+    const std::string link = Home.Root + "/P.orp";
+    fs::create_symlink("U1.pas", link);
+    Window->AppHandler().OpenProject(link);
+    Window->AppHandler().ProjectHandler()->OptionsHandler().ProjectOptions().Description = "Changed";
+    Window->AppHandler().ProjectHandler()->SetDirty(true);
+    Window->UpdateActions();
+    TModalCloser closer;
+    Window->Action("acFileSaveProject")->trigger();
+    ASSERT_EQ(closer.Texts.size(), 1);
+    EXPECT_EQ(closer.Texts[0].toStdString(), "Cannot create file \"" + link + "\". It is a symbolic link to \"" +
+                                                 fs::canonical(unit).string() +
+                                                 "\", which is not a \".orp\" file: nothing is written through it.");
+    EXPECT_EQ(FileText(unit), unitText);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(Window->AppHandler().ProjectHandler()->Dirty());
+}
+
 }  // namespace
 }  // namespace orl::test
