@@ -180,6 +180,9 @@ private:
     void acCheckNewerVersionExecute();
     void acHelpAboutExecute();
     bool CloseCurrentProject();
+    // Save As: whether the file Path is written as may be written, asking
+    // first when it is there.
+    bool AskBeforeReplacing(const QString& Path);
     bool EditProjectOptions();
 
     std::unique_ptr<TQsAppHandler> FAppHandler;

@@ -4,6 +4,7 @@
 #include "gui/DMainFrm.h"
 #include "gui/DMainFrm_Shared.h"
 #include "foundation/GString.h"
+#include "foundation/Virelan.FileUtils.h"
 #include "project/GivenFilePath.h"
 
 namespace orl {
@@ -100,11 +101,19 @@ void TMF::acFileSaveAsAccept() {
     if (proposed.isEmpty() && !project->OptionsHandler().MainSourcePath().empty())
         proposed = Q(InFolder(o.CurrentProjectDir,
                               ChangeFileExt(ExtractFileName(project->OptionsHandler().MainSourcePath()), ".orp")));
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed,
-                                                QStringLiteral("Ortolane projects (*.orp)"));
-    if (path.isEmpty()) return;
-    const QFileInfo info(path);
-    path = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral(".orp");
+    QString path;
+    for (;;) {
+        // The dialog is not asked to confirm a name: the file written is the
+        // name typed with the extension ".orp", asked about below.
+        const QString typed = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed,
+                                                           QStringLiteral("Ortolane projects (*.orp)"), nullptr,
+                                                           QFileDialog::DontConfirmOverwrite);
+        if (typed.isEmpty()) return;
+        const QFileInfo info(typed);
+        path = info.absolutePath() + '/' + info.completeBaseName() + QStringLiteral(".orp");
+        if (AskBeforeReplacing(path)) break;
+        proposed = typed;
+    }
     const std::string before = project->ProjectPath(), storedBefore = o.CurrentProjectPath;
     o.CurrentProjectPath = S(path);
     project->SetProjectPath(S(path));
@@ -122,6 +131,22 @@ void TMF::acFileSaveAsAccept() {
     AddToReopenMenu(path);
     UpdateCaption();
     UpdateActions();
+}
+
+bool TMF::AskBeforeReplacing(const QString& Path) {
+    // The file the save writes, as it finds it: another spelling of the
+    // name, or the project a link of that name leads to. A name it refuses
+    // is told by the save itself.
+    std::string written;
+    try {
+        written = UserFileWrittenAs(S(Path));
+    } catch (const std::exception&) {
+        return true;
+    }
+    if (std::error_code ec; !std::filesystem::exists(written, ec)) return true;
+    return PlainQuestion(this, QStringLiteral("Save As"),
+                         Q(ControlCharsAsHex(written)) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool TMF::CloseCurrentProject() {

@@ -20,9 +20,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "gui/DMainFrm.h"
 #include "gui/DProjOpt.h"
+#include "foundation/GString.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace orl::test {
@@ -351,6 +354,73 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheProjectsFile) {
     Window->UpdateActions();
     Window->Action("acFileSaveProject")->trigger();
     EXPECT_NE(FileText(path).find("Description=Saved"), std::string::npos);
+}
+
+// Save As asks about the file it writes, the name typed with ".orp", and
+// before it writes it: a name typed without the extension whose project is
+// there, a source's name beside its project. No goes back to the dialog
+// and writes nothing; a typed name that is there but is not written (the
+// source) is never asked about, and stays as it was.
+TEST_F(FileCommandsTest, SaveAsAsksAboutTheFileItWritesBeforeWritingIt) {
+    struct TCase {
+        const char* Name;
+        const char* Typed;
+        const char* There;    // files there before, ";" between
+        const char* Written;  // the file the save writes
+        bool Replace;         // the answer; no question when the file is not there
+    };
+    const TCase cases[] = {
+        {"no extension, its project there, No", "Other", "Other.orp", "Other.orp", false},
+        {"no extension, its project there, Yes", "Other", "Other.orp", "Other.orp", true},
+        {"a source beside its project", "U1.pas", "U1.pas;U1.orp", "U1.orp", false},
+        {"a source alone", "U1.pas", "U1.pas", "U1.orp", true},
+    };
+    const std::string shots = std::getenv("ORTOLANE_SCREENSHOT_DIR") ? std::getenv("ORTOLANE_SCREENSHOT_DIR") : "";
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Home.Root + "/" + c.Name;
+        fs::create_directories(folder);
+        std::map<std::string, std::string> before;
+        for (const std::string& name : SplitDelimitedItems(c.There, ';')) {
+            const std::string text = name.ends_with(".orp") ? "[Project]\nPath=Theirs.pas\n[Parser]\nDefines=THEIRS\n"
+                                                             : "unit U1;\ninterface\nimplementation\nend.\n";
+            std::ofstream(folder + "/" + name) << text;
+            before[name] = text;
+        }
+        const std::string path = WriteProject("p.orp", "[Parser]\nDefines=MINE\n");
+        Window->AppHandler().OpenProject(path);
+        Window->UpdateActions();
+        const std::string written = folder + "/" + c.Written;
+        const bool asked = before.count(c.Written) != 0;
+        QStringList questions;
+        const auto typeName = [&](QWidget* w) { TypeAndAccept(w, QString::fromStdString(folder + "/" + c.Typed)); };
+        const auto answer = [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            questions << box->text();
+            if (!shots.empty()) box->grab().save(QString::fromStdString(shots + "/save-as-" + c.Typed + ".png"));
+            QTimer::singleShot(0, box->button(c.Replace ? QMessageBox::Yes : QMessageBox::No), &QAbstractButton::click);
+        };
+        const auto cancel = [](QWidget* w) {
+            ASSERT_NE(qobject_cast<QFileDialog*>(w), nullptr);
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        };
+        {
+            using TSteps = std::initializer_list<TModalScript::TStep>;
+            const auto script = std::make_unique<TModalScript>(
+                !asked ? TSteps{typeName} : c.Replace ? TSteps{typeName, answer} : TSteps{typeName, answer, cancel});
+            Window->Action("acFileSaveAs")->trigger();
+            EXPECT_EQ(script->Unexpected, 0) << script->UnexpectedTexts.join('|').toStdString();
+        }
+        EXPECT_EQ(questions, asked ? QStringList{QString::fromStdString(written + " already exists.\nDo you want to replace it?")}
+                                   : QStringList{});
+        const bool saved = !asked || c.Replace;
+        EXPECT_EQ(Window->AppHandler().ProjectHandler()->ProjectPath(), saved ? written : path);
+        if (saved) EXPECT_NE(FileText(written).find("Defines=MINE"), std::string::npos);
+        for (const auto& [name, text] : before)
+            if (!saved || folder + "/" + name != written) EXPECT_EQ(FileText(folder + "/" + name), text) << name;
+        EXPECT_EQ(FileText(path), "[Project]\nPath=Main.pas\n[Parser]\nDefines=MINE\n");
+    }
 }
 
 // A project whose file is a link to a unit is never saved through it: Save
