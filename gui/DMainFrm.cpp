@@ -570,34 +570,29 @@ void TMF::ShowRunResult(unsigned RunSerial) {
     try {
         LoadStatusReport();
         ShowEraseWarnings(FEraseWarnings);
-        const std::string& error = FAppHandler->LastError();
-        if (!error.empty()) {
-            FExitCode = 1;
-            // Unattended too, a failed run shows its box (and says it on
-            // standard error); the program ends once the box is confirmed.
-            if (FAutoMode) Message(Q(error));
-            FResultBoxOpen = true;
-            PlainCritical(this, QStringLiteral("ORL"), Q(error));
-            FResultBoxOpen = false;
-            if (FAutoMode && FRunEnded) QApplication::exit(FExitCode);
+        if (const std::string& error = FAppHandler->LastError(); !error.empty()) {
+            ShowFailure(error);
             return;
         }
         // The site is made, but the project file is as it was: told as a
-        // failure is, and unattended the program ends with 1 once it is
-        // confirmed.
-        if (const std::string& unsaved = FAppHandler->SaveError(); !unsaved.empty()) {
-            FExitCode = 1;
-            if (FAutoMode) Message(Q(unsaved));
-            FResultBoxOpen = true;
-            PlainCritical(this, QStringLiteral("ORL"), Q(unsaved));
-            FResultBoxOpen = false;
-            if (FAutoMode && FRunEnded) QApplication::exit(FExitCode);
-        }
+        // failure is.
+        if (const std::string& unsaved = FAppHandler->SaveError(); !unsaved.empty()) ShowFailure(unsaved);
         if (!FAutoMode && FAppHandler->ProjectHandler()->OptionsHandler().ProjectOptions().OpenInApp)
             OpenMainDocument(true);
     } catch (const std::exception& e) {
         Message(Q(e.what()), QStringLiteral("Application Error"));
     }
+}
+
+void TMF::ShowFailure(const std::string& Text) {
+    FExitCode = 1;
+    // Unattended too, a failure shows its box (and says it on standard
+    // error); the program ends once the box is confirmed.
+    if (FAutoMode) Message(Q(Text));
+    FResultBoxOpen = true;
+    PlainCritical(this, QStringLiteral("ORL"), Q(Text));
+    FResultBoxOpen = false;
+    if (FAutoMode && FRunEnded) QApplication::exit(FExitCode);
 }
 
 void TMF::acBuildStopExecute() {

@@ -137,6 +137,9 @@ private:
     void AfterRun();
     void StartRunProcess();
     void ShowRunResult(unsigned RunSerial);
+    // A failure of the run, or of its project's save: its box, and the exit
+    // status 1.
+    void ShowFailure(const std::string& Text);
     // The window's bounds and recent projects, handed to the settings.
     void KeepWindowState();
     // Adds what could not be erased of an old site to the warnings the run

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@
 
 #include "TempFolder.h"
 #include "foundation/MemIniFile.h"
+#include "tests/SmallDisk.h"
 
 namespace orl {
 namespace {
@@ -89,27 +89,15 @@ TEST(UserFileWrite, AWriteThatFailsLeavesTheOldFileWholeAndSaysSo) {
         EXPECT_EQ(TempFolder::Read(path), "[Project]\r\nPath=Old.dpr\r\n");
         EXPECT_TRUE(OthersBeside(path).empty());
     }
-    const std::string disk = tmp / "disk";
-    fs::create_directories(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "mounting is not allowed here (" << std::strerror(errno) << "): the full disk is not tried";
-    struct TUnmount {
-        std::string Folder;
-        ~TUnmount() { (void)::umount2(Folder.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    const std::string folder = tmp / "disk";
+    fs::create_directories(folder);
+    const test::TSmallDisk disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting is not allowed here (" << disk.Why << "): the full disk is not tried";
     SCOPED_TRACE("full disk");
-    const std::string path = disk + "/Q.orp";
+    const std::string path = folder + "/Q.orp";
     const std::string old = "[Project]\r\nPath=Old.dpr\r\n[Parser]\r\nDefines=KEEP\r\n";
     WriteFileBytes(path, old);
-    // What is left of the disk, filled.
-    {
-        const int fd = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-    }
+    disk.Fill();
     TMemIniFile ini(path);
     ini.WriteString("Parser", "Defines", std::string(9000, 'y'));
     try {

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/SmallDisk.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/OwnDisplay.h"
 #include "tests/gui/SampleHome.h"
@@ -64,27 +61,16 @@ TEST(UserFilesWriteTest, AnUnattendedRunOnAFullDiskKeepsItsProjectWhole) {
     TOwnDisplay display;
     if (!display.Ready()) GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
     TSampleHome home;
-    const std::string disk = home.Root + "/disk";
-    fs::create_directories(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "mounting is not allowed here (" << std::strerror(errno) << ")";
-    struct TUnmount {
-        std::string Folder;
-        ~TUnmount() { (void)::umount2(Folder.c_str(), MNT_DETACH); }
-    } unmount{disk};
-    const std::string project = disk + "/Q.orp";
+    const std::string folder = home.Root + "/disk";
+    fs::create_directories(folder);
+    const TSmallDisk disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting is not allowed here (" << disk.Why << ")";
+    const std::string project = folder + "/Q.orp";
     // Less than AutoSave writes: every key.
     const std::string projectText = "[Project]\nPath=" + home.Root + "/sample/SampleApp.dpr\n[Parser]\nDefines=KEEP\n" +
                                     "[General]\nOpenInApp=0\n" + std::string(3000, ';') + "\n";
     std::ofstream(project, std::ios::binary) << projectText;
-    {
-        const int fd = ::open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-    }
+    disk.Fill();
     const auto run = home.RunOnDisplay(display, {project, "/AUTO"}, "autosave-full-disk");
     const std::string said = FileText(home.Root + "/.stdout");
     EXPECT_TRUE(run.BoxShown) << said;
@@ -93,7 +79,7 @@ TEST(UserFilesWriteTest, AnUnattendedRunOnAFullDiskKeepsItsProjectWhole) {
         << said;
     EXPECT_EQ(FileText(project), projectText);
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(disk)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Q.orp", "filler"}));
 }
