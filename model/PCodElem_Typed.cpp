@@ -731,6 +731,7 @@ bool TPascalParameter::InRoutineHeading(const TLoc& loc) const {
 void TPascalConstant::Clear() {
     TAbsPascalVariable::Clear();
     FEnumOrdinal = 0;
+    FScopedEnumValue = false;
     FValueKey = -1;
     FIntValueKind = TIntValue::None;
     FIntValue = 0;
@@ -741,6 +742,7 @@ void TPascalConstant::Clone(TAbsElement& source, IObjectHandler* objHandler, con
     TPascalConstant& src = ElemCastStrict<TPascalConstant>(source);
     TAbsPascalVariable::Clone(source, objHandler, loc, context);
     FEnumOrdinal = src.FEnumOrdinal;
+    FScopedEnumValue = src.FScopedEnumValue;
     FValueKey = src.FValueKey;
     FIntValueKind = src.FIntValueKind;
     FIntValue = src.FIntValue;

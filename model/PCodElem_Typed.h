@@ -329,10 +329,15 @@ public:
         FIntValueKind = Kind;
         FIntValue = Value;
     }
+    // A value of an enumeration declared under {$SCOPEDENUMS ON}: named
+    // only after its type (TEnum.Value), never alone nor after its unit.
+    bool ScopedEnumValue() const { return FScopedEnumValue; }
+    void SetScopedEnumValue(bool v) { FScopedEnumValue = v; }
 
 private:
     uint16_t FEnumOrdinal = 0;
     TIntValue FIntValueKind = TIntValue::None;
+    bool FScopedEnumValue = false;
     int32_t FValueKey = -1;
     int64_t FIntValue = 0;
 };

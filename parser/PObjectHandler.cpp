@@ -48,6 +48,7 @@ void TObjectHandler::AddEnumConst(const TLoc& Loc, TAbsBaseElement* Owner) {
     const bool scoped = FSrcMod != nullptr && FSrcMod->ScopedEnums(Loc.Line);
     if (!scoped) FContext.RegisterSymbol(c);
     c->SetIsEnumerated(true);
+    c->SetScopedEnumValue(scoped);
     if (Owner != nullptr && Owner->IsTyped()) c->SetOwner(static_cast<TAbsTypedElement*>(Owner));
     if (FContext.CurrScope() == efInterfaced_Scope && !scoped) AddInterfaced(c);
 }

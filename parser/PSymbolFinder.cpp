@@ -434,16 +434,25 @@ TAbsElement* TSymbolFinder::FindSymbolInModule(std::int32_t NameKey, TModIndex M
     // kept by each append), so that a large run of many qualified names is
     // not quadratic and a small one pays no index.
     TQualifiedLookupCost& cost = Run().Parts().Get<TQualifiedLookupCost>();
+    // What the module declares at its top, which its name qualifies: no
+    // member of a type (a nested constant or type, a method, a class
+    // variable), no local of a routine, no value of a scoped enumeration.
+    const auto ofModule = [ModIndex](const TAbsElement* E) {
+        if (E == nullptr || E->GetModuleIndex() != ModIndex) return false;
+        if (E->IsLocal() || E->IsMethod() || E->IsNestedConstant() || E->IsNestedType() || E->IsClassVar())
+            return false;
+        return !E->IsExactlyConstant() || !static_cast<const TPascalConstant*>(E)->ScopedEnumValue();
+    };
     auto findIn = [&](const TIdList& list) -> TAbsElement* {
         if (!cost.Indexed) {
             cost.Walked += list.Items().size();
             for (TAbsElement* e : list.Items())
-                if (e != nullptr && e->NameKey() == NameKey && e->GetModuleIndex() == ModIndex) return e;
+                if (e != nullptr && e->NameKey() == NameKey && ofModule(e)) return e;
             return nullptr;
         }
         if (const TIdPositions* places = list.PositionsWithKey(NameKey))
             for (const int place : *places)
-                if (TAbsElement* e = list.Item(place); e != nullptr && e->GetModuleIndex() == ModIndex) return e;
+                if (TAbsElement* e = list.Item(place); ofModule(e)) return e;
         return nullptr;
     };
     if (!cost.Indexed) {

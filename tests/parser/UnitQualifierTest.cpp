@@ -99,5 +99,68 @@ TEST(UnitQualifiedNames, FindTheNamedUnitsElementsAllAlong) {
     EXPECT_EQ(refsOf(*ids.VarsList, "Count", "Main"), kRounds);
 }
 
+// Unit.Name names what the unit declares at its top, whatever the unit
+// declares of that name before it elsewhere: a type's nested constant or
+// type, a class variable, a method, a value of a scoped enumeration, a
+// routine's local. Looked up by walking the lists and by their indexes.
+TEST(UnitQualifiedNames, NameWhatTheUnitDeclaresAtItsTop) {
+    for (const int rounds : {1, 40}) {
+        TParseRun run(TCompilerVersion::D12Win32);
+        run.AddUnit("UnitA.pas", R"(unit UnitA;
+{$SCOPEDENUMS ON}
+interface
+type
+  TBox = class
+  public
+    const Limit = 1;
+    type TItem = Byte;
+    class var Count: Integer;
+    procedure Run;
+  end;
+  TKind = (Alpha, Beta);
+const
+  Limit = 2;
+type
+  TItem = Word;
+var
+  Count, Alpha, Beta: Integer;
+procedure Run;
+implementation
+procedure TBox.Run; begin end;
+procedure Run; begin end;
+end.
+)");
+        std::string body;
+        for (int i = 0; i < rounds; ++i)
+            body += "  Item := UnitA.Limit;\n  UnitA.Count := UnitA.Alpha + UnitA.Beta;\n  UnitA.Run;\n"
+                    "  Main.Local := 1;\n";
+        run.ParseMain("Main.pas", "unit Main;\ninterface\nuses UnitA;\nimplementation\nprocedure Early;\nvar\n"
+                                  "  Local: Integer;\nbegin\n  Local := 0;\nend;\nvar\n  Local: Integer;\n"
+                                  "procedure Go;\nvar\n  Item: UnitA.TItem;\nbegin\n" + body + "end;\nend.\n");
+        ASSERT_EQ(run.Error(), "") << rounds;
+        const auto refsOf = [&](const char* Name, const char* Module, bool TopLevel) {
+            const TModIndex index =
+                std::string(Module) == "Main" ? run.Parser("Main")->ModIndex() : run.FindModuleIndex(Module);
+            const TIdentifierLists& ids = run.Globals().AllIds();
+            int found = -2;  // not declared there
+            for (const TIdList* list : {ids.ConstsList.get(), ids.TypesList.get(), ids.VarsList.get(),
+                                        ids.FieldsList.get(), ids.ProcsList.get(), ids.StrucProcsList.get()})
+                for (TAbsElement* e : list->Items())
+                    if (e != nullptr && e->Name() == Name && e->GetModuleIndex() == index && e->IsAbsBaseElement() &&
+                        (e->IsLocal() || e->IsMethod() || e->IsNestedConstant() || e->IsNestedType() ||
+                         e->IsClassVar() ||
+                         (e->IsExactlyConstant() && static_cast<TPascalConstant*>(e)->IsEnumerated())) != TopLevel)
+                        found = static_cast<const TAbsBaseElement*>(e)->NumRefs();
+            return found;
+        };
+        for (const char* name : {"Limit", "TItem", "Count", "Alpha", "Beta", "Run"}) {
+            EXPECT_EQ(refsOf(name, "UnitA", false), 0) << name << " " << rounds;
+            EXPECT_EQ(refsOf(name, "UnitA", true), name == std::string("TItem") ? 1 : rounds) << name << " " << rounds;
+        }
+        EXPECT_EQ(refsOf("Local", "Main", false), 1) << rounds;
+        EXPECT_EQ(refsOf("Local", "Main", true), rounds) << rounds;
+    }
+}
+
 }  // namespace
 }  // namespace orl::testing_parser
