@@ -54,11 +54,13 @@ inline void TAbstractParser::StoreToken(const std::string& Text, TToken Token, T
     else
         ctx.AssignCurrTokenString(Text);
     ctx.SetCurrLine(SourceLine);
+    ctx.SetCurrEscaped(escaped);
     // The tokenizer gave every symbol as written its reserved-word kind in
-    // its set; only a text it did not look up is looked up here.
-    if (Token != toSymbol)
+    // its set; only a text it did not look up is looked up here. An escaped
+    // word is no reserved word, whatever it spells.
+    if (Token != toSymbol || escaped)
         ctx.SetCurrToken(Token, false);
-    else if (!escaped && &FTokenizer->Keywords() == &RunKeywords(FRun))
+    else if (&FTokenizer->Keywords() == &RunKeywords(FRun))
         ctx.SetCurrToken(Token, Keyword != sNone);
     else
         ctx.SetCurrToken(Token);

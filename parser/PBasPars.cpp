@@ -68,7 +68,7 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
     // Text with no token at all (empty, blanks or only comments) is no module.
     if (ctx.CurrToken() == toEndOfFile) SyntaxError(syntax_error::LoadFailure);
     if (IsDPK) {
-        if (!SameTextAscii(ctx.CurrTokenString(), "package")) SyntaxError(syntax_error::PackageExpected);
+        if (!ctx.CurrIsWord("package")) SyntaxError(syntax_error::PackageExpected);
         FIsPackage = true;
         first = sPackage;
     } else if (!IsDPR && first != sUnit && first != sProgram && first != sLibrary) {
@@ -114,7 +114,7 @@ void TBaseCodeParser::ParseForUses(std::string_view Source, bool Intf, bool IsDP
                 }
                 return;
             default:
-                if (IsDPK && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sContains) {
+                if (IsDPK && ctx.CurrDirective() == sContains) {
                     while (ParseUsesName(true)) {
                     }
                     return;
@@ -176,7 +176,7 @@ bool TBaseCodeParser::ParseUsesName(bool IsContains) {
         return true;
     }
     if (ctx.CurrToken() == toSymbol) {
-        if (ctx.CurrKeyword() != sNone || GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) != sNone)
+        if (ctx.CurrKeyword() != sNone || ctx.CurrDirective() != sNone)
             SyntaxError(syntax_error::ReservedWordAfterUnitName);
         SyntaxError(syntax_error::IdentifierAfterUnitName);
     }

@@ -85,7 +85,7 @@ void TCodeParser::ParseInterface(std::string_view Source, TModIndex ModIndex, bo
     GetNextToken();
 
     const TCodeKind first = ctx.CurrKeyword();
-    const bool packageHeading = SameTextAscii(ctx.CurrTokenString(), "package");
+    const bool packageHeading = ctx.CurrIsWord("package");
     if (IsDPR && first != sProgram && first != sLibrary) {
         FIsProgram = true;
         ctx.SetCurrScope(efModuleGlobal_Scope);

@@ -61,7 +61,7 @@ void TCodeParser::ParseArrayType(bool OpenArray) {
             if (ctx.CurrKeyword() == sEnd) return;
             SyntaxError(syntax_error::WordInArrayType);
         } else if (token == toSymbol) {
-            if (GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute)
+            if (ctx.CurrDirective() == sAbsolute)
                 ParseAbsoluteClause();
             else
                 ctx.SetReadNextToken(false);
@@ -90,7 +90,7 @@ void TCodeParser::ParseFileType() {
             SetPendingTypeKind(ktFileTyped);
             ParseTypeDenoter(nullptr, false, false);
             ClearPendingIds();
-            if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute)
+            if (ctx.CurrToken() == toSymbol && ctx.CurrDirective() == sAbsolute)
                 ParseAbsoluteClause();
             if (ctx.CurrToken() != toSemicolon && ctx.CurrToken() != toRightPar)
                 SyntaxError(syntax_error::BadTokenAfterFileType);

@@ -136,9 +136,9 @@ TAbsSubprog* TCodeParser::ParseCallTail(TAbsSubprog* Routine) {
                 break;
             }
             if (IsKeywordExceptAsInIsOn(keyword)) SyntaxError(syntax_error::ReservedWordAfterCall);
-            const TCodeKind word = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+            const TCodeKind word = ctx.CurrDirective();
             // raise F at Addr: a function called bare makes the exception.
-            const bool raiseAt = ctx.InMinorCodeType(mtRaise) && SameTextAscii(ctx.CurrTokenString(), "at");
+            const bool raiseAt = ctx.InMinorCodeType(mtRaise) && ctx.CurrIsWord("at");
             if (word != sDefault && word != sNoDefault && !raiseAt) SyntaxError(syntax_error::NameAfterCall);
             ctx.SetReadNextToken(false);
             ended = true;

@@ -29,7 +29,7 @@ void TCodeParser::ParseClassType(TPascalType* Typ) {
 
     GetNextToken();
     if (AtLeast(TCompilerVersion::D8NET) && ctx.CurrToken() == toSymbol) {
-        const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+        const TCodeKind kind = ctx.CurrDirective();
         if (kind == sAbstract) {
             Typ->SetAbstractClass(true);
             GetNextToken();

@@ -398,7 +398,7 @@ private:
                 reserved != sLibrary && reserved != sIf && !ConditionalWordDue(ctx))
                 return End(true);
             if (FHintDirectives && FDepth == 0 && reserved == sNone) {
-                const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+                const TCodeKind kind = ctx.CurrDirective();
                 if (kind == sName || kind == sRead || kind == sWrite || (kind == sIndex && P.FInExportName))
                     return End(false);
             }
@@ -560,7 +560,7 @@ private:
     // deprecated, experimental and platform after a constant's value.
     bool TakeHintDirective() {
         if (!FHintDirectives || ctx.CurrKeyword() != sNone) return false;
-        const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+        const TCodeKind kind = ctx.CurrDirective();
         if (kind == sDeprecated) {
             P.AddPendingDirective(pdDeprecated);
             TToken next = toNone;

@@ -36,8 +36,7 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInConstSection);
         if (token == toSymbol) {
             if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) break;
-            const std::string& word = ctx.CurrTokenString();
-            const TCodeKind kind = GetKeywordKind(ctx.Run(), word);
+            const TCodeKind kind = ctx.CurrDirective();
             if (Owner != nullptr && VisibilityEndsNestedSection()) break;
             if (kind == sDeprecated || kind == sExperimental) {
                 TToken next = toNone;

@@ -200,18 +200,17 @@ private:
         const bool inPropSpecifier = ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite) ||
                                      ctx.InMinorDeclType(dtPropStored);
         if (st.FirstName || inPropSpecifier) {
-            TCodeKind directive = afterDot ? sNone : GetKeywordKind(ctx.Run(), word);
+            TCodeKind directive = afterDot ? sNone : ctx.CurrDirective();
             if (st.FirstName && (ctx.InMinorDeclType(dtPropRead) || ctx.InMinorDeclType(dtPropWrite)) &&
-                (SameTextAscii(word, "dynamic") || SameTextAscii(word, "contains")))
+                (directive == sDynamic || directive == sContains))
                 directive = sNone;
             // The event accessors of .NET end a property's type and its
             // accessors as its other specifiers do (OnClick: TNotifyEvent
             // add AddClick remove RemoveClick).
             if (directive == sNone && !afterDot && ctx.PrevToken() == toSymbol &&
                 (inPropSpecifier || (decls.Count() > 0 && decls.Item(decls.Count() - 1) == dtTypeDenoter)) &&
-                ctx.InMinorDeclType(dtPropDeclaration) &&
-                (SameTextAscii(word, "add") || SameTextAscii(word, "remove")))
-                directive = SameTextAscii(word, "add") ? sAdd : sRemove;
+                ctx.InMinorDeclType(dtPropDeclaration) && (ctx.CurrIsWord("add") || ctx.CurrIsWord("remove")))
+                directive = ctx.CurrIsWord("add") ? sAdd : sRemove;
             if (directive != sNone && ctx.NextToken() != toDot) {
                 if (st.Result == nullptr || ctx.AnySymbolToResolve()) resolve();
                 ctx.SetReadNextToken(false);
@@ -219,8 +218,7 @@ private:
                 return;
             }
             // raise E at Address: the name before "at" is the exception.
-            if (!afterDot && !ctx.CurrSymbol().empty() && ctx.InMinorCodeType(mtRaise) &&
-                SameTextAscii(word, "at")) {
+            if (!afterDot && !ctx.CurrSymbol().empty() && ctx.InMinorCodeType(mtRaise) && ctx.CurrIsWord("at")) {
                 resolve();
                 ctx.SetReadNextToken(false);
                 done = true;

@@ -272,7 +272,7 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
                 SyntaxError(syntax_error::ReservedAfterHeading);
             }
         } else if (token == toSymbol) {
-            switch (ApplyRoutineDirective(routine, GetKeywordKind(ctx.Run(), ctx.CurrTokenString()))) {
+            switch (ApplyRoutineDirective(routine, ctx.CurrDirective())) {
             case TDirectiveOutcome::NotADirective:
                 SyntaxError(syntax_error::NotADirective);
                 break;  // not reached: the error ends the parse
@@ -331,7 +331,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
             return;
         }
         if (token == toSymbol) {
-            switch (GetKeywordKind(ctx.Run(), ctx.CurrTokenString())) {
+            switch (ctx.CurrDirective()) {
             case sName:
                 AddDirective(Routine, pdName);
                 break;

@@ -38,10 +38,9 @@ void TCodeParser::ParseExportsClause() {
                 continue;
             }
             if (token != toSymbol) SyntaxError(syntax_error::BadTokenInExportsEntry);
-            const std::string& word = ctx.CurrTokenString();
-            if (SameTextAscii(word, "delayed")) {
+            if (ctx.CurrIsWord("delayed")) {
                 AddDirective(routine, pdDelayed);
-            } else if (SameTextAscii(word, "index")) {
+            } else if (ctx.CurrIsWord("index")) {
                 if (afterName) SyntaxError(syntax_error::IndexAfterExportName);
                 AddDirective(routine, pdIndex);
                 ParseConstExpression(nullptr, nullptr, true, true);
@@ -52,7 +51,7 @@ void TCodeParser::ParseExportsClause() {
                 ctx.SetReadNextToken(false);
                 if (ctx.CurrToken() == toSemicolon) return;
                 continue;
-            } else if (SameTextAscii(word, "name")) {
+            } else if (ctx.CurrIsWord("name")) {
                 if (afterResident) SyntaxError(syntax_error::NameAfterResident);
                 afterName = true;
                 AddDirective(routine, pdName);
@@ -66,7 +65,7 @@ void TCodeParser::ParseExportsClause() {
                 }
                 FInExportName = false;
                 // The constant expression reads a trailing resident as a name of its own.
-                if (ctx.PrevToken() == toSymbol && SameTextAscii(ctx.PrevTokenString(), "resident"))
+                if (ctx.PrevIsWord("resident"))
                     AddDirective(routine, pdResident);
                 if (ctx.CurrToken() == toComma) {
                     nextEntry = true;
@@ -74,7 +73,7 @@ void TCodeParser::ParseExportsClause() {
                 }
                 if (ctx.CurrToken() == toSemicolon) return;
                 continue;
-            } else if (SameTextAscii(word, "resident")) {
+            } else if (ctx.CurrIsWord("resident")) {
                 afterResident = true;
                 AddDirective(routine, pdResident);
             } else {

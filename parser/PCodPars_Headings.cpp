@@ -105,7 +105,7 @@ void TCodeParser::ParseHintDirectives(TAbsElement* Element) {
         if (ctx.CurrToken() != toSymbol) return;
         TDirective directive = pdNone;
         const TCodeKind kind =
-            ctx.CurrKeyword() != sNone ? ctx.CurrKeyword() : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+            ctx.CurrKeyword() != sNone ? ctx.CurrKeyword() : ctx.CurrDirective();
         switch (kind) {
         case sDeprecated: directive = pdDeprecated; break;
         case sExperimental: directive = pdExperimental; break;

@@ -96,9 +96,9 @@ TCodeParser::TSectionWord TCodeParser::ParseVisibility(const TMemberSectionRules
     // "strict private" is read at "strict"; a "private" the word stands
     // before leaves the scope as that set it.
     const auto afterStrict = [&ctx] {
-        return ctx.PrevKeyword() == sStrict || SameTextAscii(ctx.PrevTokenString(), "strict");
+        return ctx.PrevKeyword() == sStrict || ctx.PrevIsWord("strict");
     };
-    switch (GetKeywordKind(ctx.Run(), ctx.CurrTokenString())) {
+    switch (ctx.CurrDirective()) {
     case sPrivate:
         if (!afterStrict()) FStructScope = efPrivate_Member;
         return TSectionWord::Visibility;
@@ -118,7 +118,7 @@ TCodeParser::TSectionWord TCodeParser::ParseVisibility(const TMemberSectionRules
     case sStrict: {
         if (!AtLeast(TCompilerVersion::D8NET)) return TSectionWord::None;
         GetNextToken();
-        const TCodeKind second = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+        const TCodeKind second = ctx.CurrDirective();
         if (second == sPrivate)
             FStructScope = efStrictPrivate_Member;
         else if (second == sProtected)

@@ -181,7 +181,7 @@ void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
             SyntaxError(syntax_error::ReservedInHeading);
         } else if (token == toSymbol) {
             // A directive before the semicolon; any other name starts the next member.
-            if (!IsMemberDirective(GetKeywordKind(ctx.Run(), ctx.CurrTokenString()))) {
+            if (!IsMemberDirective(ctx.CurrDirective())) {
                 ended = true;
                 break;
             }
@@ -242,7 +242,7 @@ void TCodeParser::ParseMemberDirectives(TAbsSubprog* Routine, TPascalIdKind Kind
         }
         TCodeKind kind = ctx.CurrKeyword() == sLibrary ? sLibrary : sNone;
         if (IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) && kind == sNone) return;
-        if (kind == sNone) kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+        if (kind == sNone) kind = ctx.CurrDirective();
         if (!IsMemberDirective(kind)) return;
         if (ApplyRoutineDirective(Routine, kind, &site) != TDirectiveOutcome::Unterminated) ExpectSemicolon();
         // Directives on the lines after the heading (inline; deprecated;)

@@ -55,11 +55,11 @@ void TCodeParser::ParseParameterList(TAbsSubprog* Routine, bool InOverloadMode) 
             }
         } else if (token == toSymbol) {
             TToken next = toNone;
-            if (!kindWordPending && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sOut &&
+            if (!kindWordPending && ctx.CurrDirective() == sOut &&
                 (FStatementBuf->PeekNext(next), next != toColon && next != toComma)) {
                 kind = efOut_Param;
                 kindWordPending = true;
-            } else if (!kindWordPending && SameTextAscii(ctx.CurrTokenString(), "constref") &&
+            } else if (!kindWordPending && ctx.CurrIsWord("constref") &&
                        (FStatementBuf->PeekNext(next), next == toSymbol)) {
                 // constref (a constant passed by reference, written in code
                 // shared with Free Pascal) reads as const.

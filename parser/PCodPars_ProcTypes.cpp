@@ -37,7 +37,7 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
         if (token == toEndOfFile) SyntaxError(syntax_error::EofInProceduralType);
         ctx.SetReadNextToken(true);
         if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+            const TCodeKind kind = ctx.CurrDirective();
             switch (kind) {
             case sNone: case sPrivate: case sProtected: case sPublic: case sPublished: case sRead: case sStrict:
             case sWrite:
@@ -182,7 +182,7 @@ TAbsSubprog* TCodeParser::ParseAnonymousMethod(bool IsFunction) {
             default: {
                 const TCodeKind kind = IsKeywordExceptAsInIsOn(ctx.CurrKeyword())
                                            ? ctx.CurrKeyword()
-                                           : GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+                                           : ctx.CurrDirective();
                 // A reserved word after the body (end, else, until of the
                 // statement around it) ends the method; of them only library
                 // is a directive.

@@ -13,7 +13,7 @@ namespace orl {
 
 void TCodeParser::ParsePropertyDefault(TPascalProperty* Prop, TPascalType* Owner) {
     TParserContext& ctx = *FContext;
-    if (ctx.CurrToken() == toSymbol && SameTextAscii(ctx.CurrTokenString(), "default")) {
+    if (ctx.CurrIsWord("default")) {
         AddDirective(Prop, pdDefaultProp);
         if (Owner != nullptr) Owner->SetDefaultProperty(Prop);
         ExpectSemicolon();
@@ -136,7 +136,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
                     prop->SetPasTypeKind(t->PasTypeKind());
                 }
             }
-            if (ctx.CurrToken() == toSymbol && SameTextAscii(ctx.CurrTokenString(), "index")) {
+            if (ctx.CurrIsWord("index")) {
                 if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::IndexOnDispInterfaceProperty);
                 // The accessors take the index as one more parameter.
                 AddDirective(prop, pdIndex);
@@ -169,11 +169,11 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             auto* base = static_cast<TAbsBaseElement*>(prop->PasType());
             ParseGenericArgs(base);
         } else if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-            TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+            TCodeKind kind = ctx.CurrDirective();
             // The event accessors of .NET are no directive words elsewhere, but
             // they are still refused there rather than read as nothing.
-            if (kind == sNone && SameTextAscii(ctx.CurrTokenString(), "add")) kind = sAdd;
-            if (kind == sNone && SameTextAscii(ctx.CurrTokenString(), "remove")) kind = sRemove;
+            if (kind == sNone && ctx.CurrIsWord("add")) kind = sAdd;
+            if (kind == sNone && ctx.CurrIsWord("remove")) kind = sRemove;
             auto readAccessor = [&](TMinorDeclType Where) -> TAbsBaseElement* {
                 ctx.PushMinorDeclType(Where);
                 GetNextToken();

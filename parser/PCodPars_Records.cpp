@@ -86,13 +86,13 @@ void TCodeParser::ParseRecordBody(TPascalType* Rec) {
 // or hint directives.
 void TCodeParser::ParseRecordEnd(TPascalType* Rec) {
     TParserContext& ctx = *FContext;
-    if (SameTextAscii(ctx.CurrTokenString(), "align")) {
+    if (ctx.CurrIsWord("align")) {
         RequireCompilerVersion(TCompilerVersion::DXE2Win32);
         ParseExpression(0, nullptr, -1, nullptr, false);
     }
     if (ctx.CurrKeyword() == sEnd) {
         ClearPendingIds();
-    } else if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute) {
+    } else if (ctx.CurrToken() == toSymbol && ctx.CurrDirective() == sAbsolute) {
         ParseAbsoluteClause();
     } else {
         ParseHintDirectives(Rec);

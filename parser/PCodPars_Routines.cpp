@@ -124,7 +124,7 @@ TAbsSubprog* TCodeParser::ParseImplementedRoutineName(TPascalIdKind Kind) {
         // A calling convention straight after the name (procedure P cdecl;):
         // the heading's directives begin there.
         if (token == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword()) &&
-            IsCallingConvention(GetKeywordKind(ctx.Run(), ctx.CurrTokenString()))) {
+            IsCallingConvention(ctx.CurrDirective())) {
             found = FSymbolFinder->FindImplementedSub(key, Kind, FModIndex);
             break;
         }
@@ -281,7 +281,7 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         } else if (token == toSymbol) {
             // The directive table shared with interface headings.
             const TDirectiveOutcome outcome =
-                ApplyRoutineDirective(routine, GetKeywordKind(ctx.Run(), ctx.CurrTokenString()));
+                ApplyRoutineDirective(routine, ctx.CurrDirective());
             if (outcome == TDirectiveOutcome::NotADirective) SyntaxError(syntax_error::NoDirective);
             if (outcome == TDirectiveOutcome::Forward) {
                 PassSemicolon();

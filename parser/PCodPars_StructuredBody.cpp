@@ -70,7 +70,7 @@ void TCodeParser::ParseBodyName(const TMemberSectionRules& Rules, TPascalType* T
     if (Rules.HelperWithoutForError != 0) {
         TToken next = toNone;
         const std::string nextText = FStatementBuf->PeekNext(next);
-        if (SameTextAscii(ctx.CurrTokenString(), "helper") &&
+        if (ctx.CurrIsWord("helper") &&
             (next == toLeftPar || (next == toSymbol && SameTextAscii(nextText, "for")))) {
             ParseHelperTarget(Typ, Rules);
             return;

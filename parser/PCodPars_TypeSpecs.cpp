@@ -244,7 +244,7 @@ bool TCodeParser::ParseTypeSpecStep(TAbsElement* Declared, bool KeepPendingForSt
 
     if (token == toSymbol) {
         const std::string word = ctx.CurrTokenString();
-        if (SameTextAscii(word, "reference") && AtLeast(TCompilerVersion::D2009Win)) {
+        if (ctx.CurrIsWord("reference") && AtLeast(TCompilerVersion::D2009Win)) {
             TToken next = toNone;
             if (SameTextAscii(FStatementBuf->PeekNext(next), "to")) {
                 GetNextToken();
@@ -357,7 +357,7 @@ TAbsElement* TCodeParser::ParseStringType(bool KeepPending) {
             break;  // not reached
         case toSymbol:
             if (ctx.CurrKeyword() != sOf) {
-                const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+                const TCodeKind kind = ctx.CurrDirective();
                 if (kind == sAbsolute) {
                     if (!KeepPending) SetPendingType(result);
                     ParseAbsoluteClause();

@@ -113,14 +113,14 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                     FRefRegistrator->AddSetRef(Location(), result, result->Name(), TKindSet{});
                     ctx.SetReadNextToken(false);
                 }
-                if (ctx.CurrToken() == toSymbol && GetKeywordKind(ctx.Run(), ctx.CurrTokenString()) == sAbsolute) {
+                if (ctx.CurrToken() == toSymbol && ctx.CurrDirective() == sAbsolute) {
                     if (threadVar) SyntaxError(syntax_error::AbsoluteThreadVar);
                     ParseAbsoluteClause();
                 }
                 if (AtLeast(TCompilerVersion::D6)) {
                     for (;;) {
                         if (ctx.CurrToken() != toSymbol) break;
-                        const TCodeKind kind = GetKeywordKind(ctx.Run(), ctx.CurrTokenString());
+                        const TCodeKind kind = ctx.CurrDirective();
                         const TDirective directive = HintDirective(kind);
                         if (directive == pdNone) break;
                         AddPendingDirective(directive);

@@ -37,6 +37,8 @@ void TParserContext::Initiate() {
     FCurrTokenString.clear();
     FCurrToken = toNone;
     FPrevToken = toNone;
+    FCurrEscaped = false;
+    FPrevEscaped = false;
     FPrev2Token = toNone;
     FMajorCodeType = ctUnknown;
     FNumPendingWith = 0;
@@ -74,6 +76,18 @@ void TParserContext::StopSkipRecording() {
 }
 
 // --- Token reactions ---
+
+TCodeKind TParserContext::CurrDirective() const {
+    return FCurrEscaped || FCurrToken != toSymbol ? sNone : GetKeywordKind(FRun, FCurrTokenString);
+}
+
+bool TParserContext::CurrIsWord(std::string_view Word) const {
+    return !FCurrEscaped && FCurrToken == toSymbol && SameTextAscii(FCurrTokenString, Word);
+}
+
+bool TParserContext::PrevIsWord(std::string_view Word) const {
+    return !FPrevEscaped && FPrevToken == toSymbol && SameTextAscii(FPrevTokenString, Word);
+}
 
 void TParserContext::SetCurrToken(TToken Value) {
     SetCurrToken(Value, Value == toSymbol && IsReservedWord(FRun, FCurrTokenString));
@@ -114,7 +128,7 @@ void TParserContext::SetCurrToken(TToken Value, bool Reserved) {
             break;
         default: break;
         }
-        if (FCurrTokenString.size() == 2 && SameTextAscii(FCurrTokenString, "do")) {
+        if (!FCurrEscaped && FCurrTokenString.size() == 2 && SameTextAscii(FCurrTokenString, "do")) {
             PopMinorCodeType(mtForInit1);
             PopMinorCodeType(mtForInit2);
             PopMinorCodeType(mtForInlineVar);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/GDynArr.h"
@@ -67,6 +68,22 @@ public:
     // The current token's text becomes the previous one's; the current one is
     // left with the old previous text until it is assigned.
     void ShiftTokenStrings() { FPrevTokenString.swap(FCurrTokenString); }
+    // A word written after "&" (&Private, &begin) is a name, whatever it
+    // spells: no reserved word, no directive, no word of a clause
+    // (read, index, helper, strict ...). The parser's token step sets it.
+    bool CurrEscaped() const { return FCurrEscaped; }
+    bool PrevEscaped() const { return FPrevEscaped; }
+    void SetCurrEscaped(bool Value) {
+        FPrevEscaped = FCurrEscaped;
+        FCurrEscaped = Value;
+    }
+    // The directive word the current token is: sNone for a name, an escaped
+    // word included, and for any other token's text.
+    TCodeKind CurrDirective() const;
+    // Whether the current (previous) token is Word, in any letter case, as
+    // a word: not escaped.
+    bool CurrIsWord(std::string_view Word) const;
+    bool PrevIsWord(std::string_view Word) const;
     TExpandedLine CurrLine() const { return FCurrLine; }
     void SetCurrLine(TExpandedLine Value) { FCurrLine = Value; }
     TToken CurrToken() const override { return FCurrToken; }
@@ -347,6 +364,8 @@ private:
     TPascalType* FCurrClassRecordType = nullptr;
     TLoc FCurrSpecialLoc = UndefinedLoc;
     TCodeKind FCurrKeyword = sNone;
+    bool FCurrEscaped = false;
+    bool FPrevEscaped = false;
     TExpandedLine FCurrLine = 0;
     TModIndex FCurrFoundModuleIndex = 0;
     TPascalParameter* FCurrParam = nullptr;

@@ -79,8 +79,8 @@ void TParserContext::AfterIdentifierResolved(TAbsBaseElement* Obj, TAbsBaseEleme
 
     if (Obj != nullptr && FExprRecorder) FExprRecorder->UpdateAfterIdResolved(Obj);
 
-    if (Obj != nullptr && FCurrToken == toSymbol && FCurrTokenString.size() == 2 &&
-        SameTextAscii(FCurrTokenString, "is") && Obj->NumRefs() > 0) {
+    if (Obj != nullptr && FCurrToken == toSymbol && FCurrTokenString.size() == 2 && CurrIsWord("is") &&
+        Obj->NumRefs() > 0) {
         TRef last = Obj->LastRef();
         last.Kind.Include(kfIs).Include(kfSafeRead);
         Obj->SetLastRef(last);

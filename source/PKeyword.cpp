@@ -231,6 +231,14 @@ void InitializeKeywords(TSourceRun& Run) { InitializeKeywords(Run, Run.Compiler)
 
 void InitializeKeywordsForTarget(TSourceRun& Run, int TargetOrdinal) { Run.SetKeywords(KeywordSetOf(TargetOrdinal)); }
 
+std::vector<std::string_view> KeywordTableWords() {
+    std::vector<std::string_view> words;
+    for (const WordEntry& e : kReservedWords) words.push_back(e.Text);
+    for (const WordEntry& e : kDirectiveWords)
+        if (std::find(words.begin(), words.end(), e.Text) == words.end()) words.push_back(e.Text);
+    return words;
+}
+
 bool IsOperatorKeyword(TCodeKind Kind) {
     switch (Kind) {
         case sAnd: case sDiv: case sIn: case sIs: case sMod: case sNot: case sOr:

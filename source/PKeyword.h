@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "source/PGlobals.h"
 #include "source/PSourceRun.h"
@@ -89,6 +90,10 @@ inline TCodeKind GetReservedWordKind(const TSourceRun& Run, std::string_view Wor
 inline TCodeKind GetKeywordKind(const TSourceRun& Run, std::string_view Word) {
     return RunKeywords(Run).GetKeywordKind(Word);
 }
+
+// Every word of the tables, each once, in lower case: the reserved words of
+// every dialect, then the directive words of the newest targets.
+std::vector<std::string_view> KeywordTableWords();
 
 // sAnd, sDiv, sIn, sIs, sMod, sNot, sOr, sShl, sShr, sXor.
 bool IsOperatorKeyword(TCodeKind Kind);
