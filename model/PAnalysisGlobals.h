@@ -68,8 +68,10 @@ private:
 
 using TUpdateCaptionProc = std::function<void(const std::string& header, const std::string& moduleName)>;
 using TUpdateCounterProc = std::function<void(int current, int delta)>;
-// Where a name was bound for a binding probe (see BindingProbe).
-enum class TBindingPlace : std::uint8_t { Statement, RoutineHeading };
+// Where a name was bound for a binding probe (see BindingProbe): a
+// statement's first designator, a routine's heading, a with statement's
+// objects once all are open.
+enum class TBindingPlace : std::uint8_t { Statement, RoutineHeading, WithHeader };
 using TBindingProbe = std::function<void(TBindingPlace Place, const std::string& Module, int Line)>;
 // Raises the run's stop (ECancelled) when one was asked for; called where
 // the parse works long between progress reports (each statement, each
@@ -179,9 +181,10 @@ public:
     TUpdateCaptionProc UpdateCaptionProc;
     TUpdateCounterProc UpdateCounterProc;
     // For the tests of a fault of the parser's own: told of each name that
-    // begins a statement once it is bound, and of each routine heading's
-    // name, with its module's name and its line in its file (from 1); what
-    // it throws is a fault in binding there. No program sets it.
+    // begins a statement once it is bound, of each routine heading's name
+    // and of each with statement's header once its objects are open, with
+    // its module's name and its line in its file (from 1); what it throws is
+    // a fault in binding there. No program sets it.
     TBindingProbe BindingProbe;
     TCheckStopProc CheckStopProc;
 

@@ -124,7 +124,7 @@ TCodeParser::TStatementStart TCodeParser::MarkStatementStart() const {
         s.Tokens = FStatementBuf->MarkBeforeCurrent();
         s.TokensKnown = true;
     }
-    s.Context = ctx.MarkStatement();
+    s.Context = ctx.ReadNextToken() ? ctx.MarkStatement() : ctx.MarkStatementAtItsWord();
     s.WithEntries = FWithStack.Count();
     s.WithHidden = FWithStack.NumHidden();
     s.OverloadCalls = FOverloadCalls.Count();

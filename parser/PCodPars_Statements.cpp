@@ -159,6 +159,7 @@ public:
 private:
     // A with statement: its header's objects, then its body.
     void withStatement() {
+        const TLoc withLoc = P.Location();
         P.FMultiWithID = 1;
         if (P.FReported) structures.WithStatements->AddLocation(P.Location());
         // The header's steer types end with the statement, however
@@ -175,6 +176,7 @@ private:
         ctx.PushMinorCodeType(mtWithHeader);
         P.ParseExpression(0, nullptr, -1, nullptr, false);
         P.EndWithObject();
+        if (P.FRun.BindingProbe) P.ProbeBinding(TBindingPlace::WithHeader, withLoc);
         P.FWithObjectNo = outerObjectNo;
         P.FWithObjectPushes = outerPushes;
         P.FWithArgumentDepth = outerArgumentDepth;

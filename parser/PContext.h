@@ -146,6 +146,10 @@ public:
         std::array<TMinorDeclType, kKindsKept> Decl{};
     };
     TStatementMark MarkStatement() const;
+    // The same where the statement's first word is the token at hand: what
+    // that word set off as it was read (an open with, the kind of code it
+    // begins) is the statement's own, left with it.
+    TStatementMark MarkStatementAtItsWord() const;
     void RestoreStatement(const TStatementMark& Mark);
     void NewStatement(TMajorCodeType MajorCodeType);
     TMajorCodeType MajorCodeType() const override { return FMajorCodeType; }

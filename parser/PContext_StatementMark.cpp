@@ -29,6 +29,28 @@ TParserContext::TStatementMark TParserContext::MarkStatement() const {
     return m;
 }
 
+TParserContext::TStatementMark TParserContext::MarkStatementAtItsWord() const {
+    TStatementMark m = MarkStatement();
+    if (FCurrToken != toSymbol) return m;
+    // The kinds of code ReactToKeyword opens at these words.
+    TMinorCodeType opened = mtUnknown;
+    switch (FCurrKeyword) {
+    case sWith:
+        if (m.NumPendingWith > 0) --m.NumPendingWith;
+        return m;
+    case sIf: opened = mtIfCondition; break;
+    case sWhile: opened = mtWhileCondition; break;
+    case sFor: opened = mtForInit1; break;
+    case sRaise: opened = mtRaise; break;
+    case sInherited: opened = mtInInherited; break;
+    default: return m;
+    }
+    const auto& minor = FMinorCodeTypeStack.Items();
+    if (m.MinorCount > 0 && !minor.empty() && minor[static_cast<std::size_t>(m.MinorCount - 1)] == opened)
+        --m.MinorCount;
+    return m;
+}
+
 void TParserContext::RestoreStatement(const TStatementMark& Mark) {
     if (FCallStack.size() > Mark.Calls) FCallStack.resize(Mark.Calls);
     if (FCallParamIndexStack.size() > Mark.CallParamIndexes) FCallParamIndexStack.resize(Mark.CallParamIndexes);

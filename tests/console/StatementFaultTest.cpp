@@ -26,6 +26,7 @@
 #include "foundation/Exceptions.h"
 #include "parser/PStackError.h"
 #include "tests/console/ConsoleProgram.h"
+#include "tests/console/ModuleListing.h"
 #include "tests/console/SiteFolders.h"
 
 namespace orl::test {
@@ -321,6 +322,79 @@ TEST_F(StatementFault, AFaultOutsideStatementsNamesTheFileAndLine) {
                                          });
     EXPECT_EQ(r.Failure, "Unbalanced stack or queue operation at " + Dir + "/Work.pas row " + std::to_string(line) +
                              " in Work");
+}
+
+// A fault once a with statement's objects are open (the probe reaches its
+// header) leaves that with statement unlinked and closes its objects: a
+// name after it is bound as if it had never stood there (Go, the unit's
+// routine, not the member of the object it opened), inside a with around
+// it as well, whose object stays open.
+TEST(StatementFaultWith, TheObjectsOfAWithLeftUnlinkedAreClosed) {
+    const std::string unit = R"(unit Withs;
+
+interface
+
+type
+  TBox = class
+    Count: Integer;
+    procedure Go;
+  end;
+
+procedure Go;
+procedure Alone(Box: TBox);
+procedure Nested(Box, Other: TBox);
+
+implementation
+
+procedure TBox.Go; begin end;
+procedure Go; begin end;
+
+procedure Alone(Box: TBox);
+begin
+  with Box do {F}
+    Count := 1;
+  Go; {after Alone}
+end;
+
+procedure Nested(Box, Other: TBox);
+begin
+  with Box do
+  begin
+    with Other do {F}
+      Count := 2;
+    Go; {in the outer with}
+  end;
+  Go; {after Nested}
+end;
+
+end.
+)";
+    TConsoleHome home;
+    const std::string dir = home.Root + "/src";
+    WriteText(dir + "/Withs.pas", unit);
+    WriteText(dir + "/Main.dpr", "program Main;\n\nuses\n  Withs in 'Withs.pas';\n\nbegin\n  Go;\nend.\n");
+    std::set<int> faulted;
+    for (const TFaultLine& f : MarkedLines(unit, false)) faulted.insert(f.Line);
+    ASSERT_EQ(faulted.size(), 2u);
+    const TInProcessRun r = RunInProcess(home, dir + "/Main.dpr", [&](TBindingPlace Place, const std::string& Module, int Line) {
+        if (Place == TBindingPlace::WithHeader && Module == "Withs" && faulted.count(Line) > 0) throw EUnbalancedStack();
+    });
+    ASSERT_EQ(r.Failure, "") << r.Out << r.Warnings;
+    for (const int line : faulted)
+        EXPECT_NE(r.Warnings.find(dir + "/Withs.pas(" + std::to_string(line) + ":"), std::string::npos) << r.Warnings;
+    const TModuleListing listing(home.OutputRoot() + "/Main", "Withs");
+    const struct {
+        const char* Mark;
+        const char* Bound;
+    } names[] = {
+        {"{after Alone}", "Withs.Go"},
+        {"{in the outer with}", "Withs.TBox.Go"},
+        {"{after Nested}", "Withs.Go"},
+    };
+    for (const auto& n : names) {
+        const int line = LineHolding(unit, n.Mark);
+        EXPECT_EQ(listing.Bindings(line, "Go"), std::vector<std::string>{n.Bound}) << n.Mark << "\n" << listing.Line(line);
+    }
 }
 
 // The program as built, on a fixture whose statement the reader of

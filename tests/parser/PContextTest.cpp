@@ -118,6 +118,27 @@ TEST_F(ContextTest, ForLoopHeaderKinds) {
     EXPECT_FALSE(Ctx().InMinorCodeType(mtForInit2));
 }
 
+// A statement whose first word was read as it began (its mark taken with
+// the word at hand) goes back to the state before that word: no with left
+// open, no kind of code the word opened left on the stack, whatever the
+// statement read before it failed.
+TEST_F(ContextTest, AStatementMarkedAtItsWordGoesBackToTheStateBeforeIt) {
+    for (const char* text : {"with A do B := 1;", "if A then B := 1;", "while A do B := 1;", "for A := 1 to 2 do B;",
+                             "raise A at B;", "inherited Create(A);"}) {
+        Start(std::string("begin ") + text + " end");
+        Ctx().SetMajorCodeType(ctCode);
+        ReadTo("begin");
+        const int kinds = Ctx().MinorCodeTypes().Count();
+        const std::int32_t withs = Ctx().NumPendingWith();
+        Parser->GetNextToken();
+        const TParserContext::TStatementMark mark = Ctx().MarkStatementAtItsWord();
+        ReadTo("B");
+        Ctx().RestoreStatement(mark);
+        EXPECT_EQ(Ctx().MinorCodeTypes().Count(), kinds) << text;
+        EXPECT_EQ(Ctx().NumPendingWith(), withs) << text;
+    }
+}
+
 TEST_F(ContextTest, InheritedFollowedBySemicolonLeavesNoKind) {
     Start("inherited; inherited Create");
     ReadTo("inherited");
