@@ -84,6 +84,28 @@ TEST(IfExpression, ShiftsAreMultiplicative) {
     });
 }
 
+// The operators of one level join from the left, each level's with values
+// that tell the two readings apart (10 - 5 - 5 is 0 read from the left, 10
+// from the right); a relation chained to another is no expression.
+TEST(IfExpression, OperatorsOfOneLevelJoinFromTheLeft) {
+    RunCases({
+        {"10 - 5 - 5 = 0", V::D13Win64, "", true},
+        {"10 - 5 + 5 = 10", V::D13Win64, "", true},
+        {"1 - 2 - 3 = -4", V::D13Win64, "", true},
+        {"CompilerVersion - 30 - 7 = 0", V::D13Win64, "", true},
+        {"100 div 10 div 5 = 2", V::D13Win64, "", true},
+        {"100 mod 7 mod 3 = 2", V::D13Win64, "", true},
+        {"3 * 8 div 5 = 4", V::D13Win64, "", true},
+        {"8 / 4 / 2 = 1", V::D13Win64, "", true},
+        {"8 / 4 * 2 = 4", V::D13Win64, "", true},
+        {"64 shr 2 shr 1 = 8", V::D13Win64, "", true},
+        {"1 shl 4 shr 2 = 4", V::D13Win64, "", true},
+        {"True = False = False", V::D13Win64, "", false},
+        {"(True = False) = False", V::D13Win64, "", true},
+        {"True = (False = False)", V::D13Win64, "", true},
+    });
+}
+
 // A hexadecimal number of more digits than eight is read whole.
 TEST(IfExpression, WideHexadecimalNumbersAreReadWhole) {
     RunCases({
