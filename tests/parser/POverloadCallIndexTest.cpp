@@ -5,7 +5,8 @@
 // overloads declared after the first calls, and calls that no overload takes
 // exactly: other records, descendants' objects, integers of other sizes,
 // literals, untyped and var parameters, overloads spread over a hierarchy;
-// calls that none takes at all, made again)
+// calls that none takes at all, made again, also with an argument cast to
+// its own type)
 // the model is the same whether the calls are looked up in the index,
 // weighed against the few overloads it gives, or scored in full.
 
