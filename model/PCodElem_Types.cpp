@@ -334,7 +334,9 @@ void TPascalType::AddHelpedBy(TPascalType* obj) {
 }
 
 const std::vector<TPascalType*>* TPascalType::HelpersOfItsName() const {
-    if (PasTypeKind() != ktUnknown || Declared() || PreDefined() || Run() == nullptr) return nullptr;
+    // A placeholder named as an ancestor (class(TStream)) or an interface
+    // is given that kind; it still stands for the outside type.
+    if (HasSource() || Run() == nullptr) return nullptr;
     const auto& helpers = Run()->OutsideTypeHelpers;
     const auto found = helpers.find(NameKey());
     return found == helpers.end() ? nullptr : &found->second;

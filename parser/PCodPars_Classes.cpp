@@ -120,7 +120,7 @@ void TCodeParser::NoteHelpedType(TPascalType* Helper, TPascalType* Helped, bool 
     Helper->SetHelps(Helped);
     if (Helped == nullptr) return;
     // Only a helper of an interface section is seen by other units.
-    if (Helped->PasTypeKind() == ktUnknown && !Helped->Declared() && !Helped->PreDefined() && Helper->IsInterfaced())
+    if (!Helped->HasSource() && Helper->IsInterfaced())
         FRun.OutsideTypeHelpers[Helped->NameKey()].push_back(Helper);
     TPascalType* t = Helped;
     for (int depth = 0; depth < 16; ++depth) {

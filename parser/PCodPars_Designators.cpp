@@ -952,6 +952,15 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
                 member != nullptr && !member->Declared() && OutsideStructure(member->Name()) != TOutsideStructure::None)
                 return member;
     }
+    // A call of a routine of a unit not parsed whose result is known (Now,
+    // a TDateTime): what follows it is a member of that type, one of the
+    // helpers the run declares for it (Now.ToUniversalTime).
+    if (FirstName && St.UnitModIndex == -1 && (next == toDot || next == toLeftPar))
+        if (TPascalType* routineResult = OutsideResultType(ctx.CurrSymbol()); routineResult != nullptr) {
+            if (next == toDot) return routineResult;
+            FHelperCallResult = routineResult;
+            return nullptr;
+        }
     // A member of a helper of a predefined type: its arguments come first
     // where it has some.
     TPascalType* result = HelperMemberType(St, FirstName, SelectedFrom);

@@ -5,7 +5,10 @@
 // in its own implementation uses. Every unit's TStream is Classes' one, so the
 // helper helps it in each unit that uses the helper's unit, and its
 // descendants there (a TMemoryStream); a helper of an implementation section
-// helps in its own unit only.
+// helps in its own unit only. The one outside TStream is also the one a unit
+// named as an ancestor first (TBaseStream = class(TStream)): the helper
+// declared in a unit that sees that unit's placeholder helps every unit's.
+// A record helper of TDateTime helps what an outside function gives (Now).
 
 #include "tests/parser/BindingHarness.h"
 
@@ -142,6 +145,108 @@ end;
 end.
 )";
 
+// TStream first named as an ancestor, in a unit whose implementation uses
+// the helper's unit; the helper's unit sees that unit's TStream, the units
+// using it see their own.
+const char* const kStreamsBase = R"(unit FxStreams;
+interface
+uses Classes;
+type
+  TBaseStream = class(TStream)
+  end;
+implementation
+uses FxUtil;
+end.
+)";
+
+const char* const kStreamsHelper = R"(unit FxUtil;
+interface
+uses Classes, FxStreams;
+type
+  TStreamHelper = class helper for TStream
+    function ReadByte: Integer; {d8}
+    procedure WriteByte(AValue: Byte); {d9}
+    function GetCanRead: Boolean;
+    property CanRead: Boolean read GetCanRead; {d10}
+  end;
+implementation
+function TStreamHelper.ReadByte: Integer; begin Result := 0; end;
+procedure TStreamHelper.WriteByte(AValue: Byte); begin end;
+function TStreamHelper.GetCanRead: Boolean; begin Result := True; end;
+end.
+)";
+
+const char* const kStreamsFilter = R"(unit FxAsn;
+interface
+uses Classes, FxStreams, FxUtil;
+type
+  TFilter = class(TBaseStream)
+  end;
+implementation
+end.
+)";
+
+// Uses Classes and the helper's unit, not FxStreams: a field, a parameter,
+// a class of its own derived from TStream, a with statement.
+const char* const kStreamsUser = R"(unit FxGen;
+interface
+uses Classes, FxAsn, FxUtil;
+type
+  TOwnStream = class(TStream)
+  end;
+  TGen = class
+    FOut: TStream;
+    procedure Run(const AIn: TStream; AOwn: TOwnStream);
+  end;
+implementation
+procedure TGen.Run(const AIn: TStream; AOwn: TOwnStream);
+begin
+  FOut.WriteByte($00); {u13}
+  if AIn.CanRead then {u14}
+    AIn.ReadByte; {u15}
+  AOwn.WriteByte(1); {u16}
+  with AIn do
+    ReadByte; {u17}
+end;
+end.
+)";
+
+// SysUtils' functions of a TDateTime (Now, Date, EncodeDate), which the run
+// knows by name only, called with or without brackets, then a member of a
+// helper the run declares for TDateTime.
+const char* const kDateHelper = R"(unit FxDates;
+interface
+uses SysUtils;
+type
+  TDateTimeHelper = record helper for TDateTime
+    function ToUniversalTime: TDateTime; {d11}
+    function Year: Integer; {d12}
+  end;
+implementation
+function TDateTimeHelper.ToUniversalTime: TDateTime; begin Result := Self; end;
+function TDateTimeHelper.Year: Integer; begin Result := 0; end;
+end.
+)";
+
+const char* const kDateUser = R"(unit FxClock;
+interface
+uses SysUtils, FxDates;
+procedure Stamp;
+implementation
+procedure Take(D: TDateTime); begin end;
+procedure Stamp;
+var D: TDateTime;
+begin
+  D := Now.ToUniversalTime(); {u18}
+  D := Now.ToUniversalTime; {u19}
+  D := Now().ToUniversalTime; {u20}
+  Take(Now.ToUniversalTime()); {u21}
+  if Date.Year > 0 then {u22}
+    D := EncodeDate(2000, 1, 1).ToUniversalTime; {u23}
+end;
+end.
+)";
+
 const TBindCase kOutsideHelpers[] = {
     {"AHelperOfAnOutsideClassHelpsItInEveryUnit",
      {{"FxHelper.pas", kHelper}, {"FxB.pas", kImplementationUses}, {"FxA.pas", kUsedAfter}},
@@ -169,6 +274,25 @@ end.
 )",
      {{"WriteByte", "d6", "u8"}, {"!WriteByte", "d5", "u8"}, {"WriteByte", "d5", "u9"}, {"WriteByte", "d5", "u10"},
       {"!ReadString", "d7", "u11"}, {"ReadString", "d7", "u12"}}},
+    {"AHelperOfAnOutsideAncestorHelpsEveryUnitsTStream",
+     {{"FxStreams.pas", kStreamsBase}, {"FxUtil.pas", kStreamsHelper}, {"FxAsn.pas", kStreamsFilter},
+      {"FxGen.pas", kStreamsUser}},
+     R"(program Main;
+uses FxGen;
+begin
+end.
+)",
+     {{"WriteByte", "d9", "u13"}, {"CanRead", "d10", "u14"}, {"ReadByte", "d8", "u15"}, {"WriteByte", "d9", "u16"},
+      {"ReadByte", "d8", "u17"}}},
+    {"ARecordHelperOfTDateTimeHelpsAnOutsideFunctionsResult",
+     {{"FxDates.pas", kDateHelper}, {"FxClock.pas", kDateUser}},
+     R"(program Main;
+uses FxClock;
+begin
+end.
+)",
+     {{"ToUniversalTime", "d11", "u18"}, {"ToUniversalTime", "d11", "u19"}, {"ToUniversalTime", "d11", "u20"},
+      {"ToUniversalTime", "d11", "u21"}, {"Year", "d12", "u22"}, {"ToUniversalTime", "d11", "u23"}}},
 };
 INSTANTIATE_TEST_SUITE_P(OutsideHelpers, BindingOutsideHelpers, ::testing::ValuesIn(kOutsideHelpers), TitleOf);
 
