@@ -345,6 +345,10 @@ bool TAbsBaseElement::IsAccessibleMember(const TAbsSubprog* caller) const {
         scope == efAutomated_Member)
         return true;
     const auto* ownerType = FOwner != nullptr && FOwner->IsExactlyType() ? static_cast<const TPascalType*>(FOwner) : nullptr;
+    // A nested type's owner is its ancestor: the class declaring it is the
+    // one whose methods see it (TOuter.TInfo in TOuter's own methods).
+    if (IsExactlyType())
+        if (const TPascalType* outer = static_cast<const TAbsTypedElement*>(this)->NestedOuter()) ownerType = outer;
     const bool sameModule = caller != nullptr && ModuleIndex() == caller->ModuleIndex();
     if (scope == efProtected_Member &&
         (sameModule || (ownerType != nullptr && ownerType->IsMethodOfMeOrDescendant(caller))))

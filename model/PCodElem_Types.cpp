@@ -425,7 +425,22 @@ TAbsBaseElement* TPascalType::GetTypeMember(int32_t nameKey, const TAbsSubprog* 
     // already looked up when lookUp is false.
     auto ownMember = [&](TAbsBaseElement* own, bool lookUp) -> TAbsBaseElement* {
         if (lookUp) FMembers.GetMember(nameKey, own, ikUnknown, forceNumCallParams, true);
-        if (own != nullptr && !accessible(own)) own = nullptr;
+        // An overload the caller cannot see (a strict private one declared
+        // last) leaves the others of its set that it can.
+        if (own != nullptr && !accessible(own)) {
+            const TAbsBaseElement* hidden = own;
+            own = nullptr;
+            if (hidden->IsSubprog()) {
+                int guard = 0;
+                for (TAbsSubprog* o = static_cast<const TAbsSubprog*>(hidden)->Overloads();
+                     o != nullptr && o != hidden && guard < MaxOwnerChain; o = o->Overloads(), ++guard)
+                    if (o->Owner() == hidden->Owner() && accessible(o) &&
+                        (forceNumCallParams == -1 || SubAcceptsNumArgs(o, forceNumCallParams))) {
+                        own = o;
+                        break;
+                    }
+            }
+        }
         // A class method declared below the class of an inherited member of
         // its name hides that one (class function Create of a type library's
         // CoClass before TObject's constructor).
