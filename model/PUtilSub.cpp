@@ -92,6 +92,9 @@ TAbsSubprog* FirstOverloadCandidate(TAnalysisGlobals& Run, const TAbsSubprog* Su
 bool IsOverloadCandidate(const TAbsElement* Element, const TAbsSubprog* Sub, int NumArgs, int NumGenericArgs) {
     if (Element == nullptr || Element == Sub || !Element->IsSubprog()) return false;
     const auto* candidate = static_cast<const TAbsSubprog*>(Element);
+    // A class constructor or destructor is run, never called.
+    if (candidate->IsClassMethod() && (candidate->IsExactlyConstructor() || candidate->IsExactlyDestructor()))
+        return false;
     // An overload in a descendant adds to the ancestor's routines of its
     // name, declared with the directive or without.
     if (!candidate->IsOverloaded() && !(Sub->IsOverloaded() && candidate->Owner() != Sub->Owner())) return false;

@@ -752,7 +752,7 @@ protected:
     void ParseRecordEnd(TPascalType* Rec);
     void ParseHelperTarget(TPascalType* Typ, const TMemberSectionRules& Rules);
     TPascalType* HelpedTypeNamed();
-    TPascalType* NewUnknownType(const std::string& Written);
+    TPascalType* NewUnknownType(const std::string& Written, bool Found = true);
     // The type a generic class's name not found in code stands for (the
     // TObjectList of TObjectList<TFoo>(X)): the unit's placeholder of the
     // name, or a class of the outside tables; nil for another name.

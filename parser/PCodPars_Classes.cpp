@@ -104,13 +104,15 @@ TPascalType* TCodeParser::HelpedTypeNamed() {
 }
 
 // The placeholder of a type name that nothing declares, listed with the
-// run's types and, outside a routine, found by that name from here on.
-TPascalType* TCodeParser::NewUnknownType(const std::string& Written) {
+// run's types and, outside a routine, found by that name from here on
+// (unless Found is false: a declaration of the name keeps it).
+TPascalType* TCodeParser::NewUnknownType(const std::string& Written, bool Found) {
     TParserContext& ctx = *FContext;
     const TElementFlags scope = ctx.CurrScope();
     TPascalType* placeholder = NewPooledType(FRun, Written, UndefinedLoc, scope, ktUnknown);
     FRun.AllIds().TypesList->AddId(placeholder);
     FObjectHandler->NoteListedType(placeholder);
+    if (!Found) return placeholder;
     if (scope == efInterfaced_Scope && ctx.InterfacedIds()) ctx.InterfacedIds()->Add(placeholder);
     if (scope != efLocal_Scope) FSymbolFinder->AddSymbol(placeholder);
     return placeholder;

@@ -834,10 +834,20 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     }
 
     if (St.Kinds.IsTypeOnly() && found == nullptr && (!firstName || ctx.CurrModuleIndex() == -1)) {
-        FUnknownTypeRef->AddLocation(written, Location());
         bool dummy = false;
         TAbsElement* again = FSymbolFinder->FindSymbol(KeyOf(FRun, written), dummy, nullptr, -1, false, false);
-        if (again != nullptr && again->IsExactlyType()) {
+        // Type arguments name a generic: a declared type of the name that
+        // takes other ones (TEnumerator = class(Generics.Collections.
+        // TEnumerator<T>)) is not it, nor is a class of the name declared
+        // later; the generic is one of a unit not read, whose placeholder
+        // leaves the declared name to the scope.
+        const bool otherGeneric = GenericArity > 0 && again != nullptr && again->IsExactlyType() &&
+                                  again->HasSource() &&
+                                  static_cast<TPascalType*>(again)->NumGenericParams() != GenericArity;
+        if (!otherGeneric) FUnknownTypeRef->AddLocation(written, Location());
+        if (otherGeneric) {
+            found = NewUnknownType(written, false);
+        } else if (again != nullptr && again->IsExactlyType()) {
             auto* typ = static_cast<TPascalType*>(again);
             if (typ->PasTypeKind() == ktUnknown) typ->SetPasTypeKind(ktUnknown);
             found = typ;

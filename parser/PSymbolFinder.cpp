@@ -104,7 +104,22 @@ TAbsBaseElement* TSymbolFinder::ExistsGenericInstance(const TAbsBaseElement& Tem
     const std::int32_t key =
         ExistingKey(Run().StringTable(), TAbsBaseElement::GetGenericInstanceFullName(Template, TypeArgs));
     if (key == -1) return nullptr;
-    return AsBase(FSymbolTable.GetSymbol(key));
+    TAbsBaseElement* named = AsBase(FSymbolTable.GetSymbol(key));
+    // The instance of another generic of the name (Map<TObject> of two
+    // classes) is not this one's: this one's is looked for among those made.
+    const TAbsBaseElement* origin = Template.GenericParams() != nullptr ? &Template : Template.BaseGenericType();
+    if (named == nullptr || origin == nullptr || !Template.HasSource() || named->BaseGenericType() == origin)
+        return named;
+    TIdentifierLists& ids = Run().AllIds();
+    TIdList* list = Template.IsSubprog() ? SubprogKindList(static_cast<const TAbsSubprog*>(&Template), ids)
+                    : Template.IsExactlyType() ? ids.TypesList.get()
+                                               : nullptr;
+    const TIdPositions* sameName = list != nullptr ? list->PositionsWithKey(key) : nullptr;
+    if (sameName == nullptr) return nullptr;
+    for (auto it = sameName->rbegin(); it != sameName->rend(); ++it)
+        if (auto* made = ElemCast<TAbsBaseElement>(list->Item(*it)); made != nullptr && made->BaseGenericType() == origin)
+            return made;
+    return nullptr;
 }
 
 TPascalFieldInstance* TSymbolFinder::CreateFieldInstance(TPascalField* Field, TAbsPascalVariable* StrucVar) {
@@ -917,10 +932,18 @@ TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const
     // fallback (Items[I].Create with Items of class TClass). Nor is it for a
     // predefined type, whose helpers are of units not parsed
     // (G.ToByteArray of a TGUID, I.ToString of an Integer).
-    const bool fromPartlyKnown = afterDot && steer != nullptr &&
-                                 (steer->IsClassRef() || MembersUnknown(*steer) || HasUnknownAncestor(steer) ||
-                                  steer->PasTypeKind() == ktUnknown ||
-                                  (steer->HasFlag(efPredefined) && !steer->Declared()));
+    // So is one of another name of such a type (EAppConfig = Exception),
+    // and one of a dynamic array type named before the dot, whose only
+    // member is the constructor the compiler gives it (TIntArray.Create(3,
+    // 5, 7)).
+    const TPascalType* renamed = afterDot && steer != nullptr ? Unaliased(steer) : nullptr;
+    const TAbsBaseElement* qualifier = FContext.LastFound();
+    const bool typeNamed = qualifier != nullptr && qualifier->IsExactlyType();
+    const auto partlyKnown = [typeNamed](const TPascalType* T) {
+        return T->IsClassRef() || MembersUnknown(*T) || HasUnknownAncestor(T) || T->PasTypeKind() == ktUnknown ||
+               (typeNamed && T->PasTypeKind() == ktArrayDyn) || (T->HasFlag(efPredefined) && !T->Declared());
+    };
+    const bool fromPartlyKnown = renamed != nullptr && (partlyKnown(steer) || partlyKnown(renamed));
     if (fromPartlyKnown) {
         if (R == nullptr) R = ClassReferenceMember(NameKey, callingSub, *steer);
         return FinalSteps(R, NameKey, WithStack);
