@@ -481,6 +481,9 @@ public:
     // parenthesis that closes it ((Box).Run, (P^).X, (X as T)[0]): the type
     // of its value where it was one operand alone, else nothing.
     TSteerTypeItem FOperandValue;
+    // Its one element where it was one operand alone (W in Low(W), the
+    // variable, whose value steers as its array's element would), else nil.
+    TAbsElement* FOperandSole = nullptr;
     // The expression just read is a comparison (X <> nil, C in Set): its
     // value is a Boolean, though no element gives it a type.
     bool FOperandRelation = false;
@@ -608,6 +611,9 @@ protected:
     TOutsideCallPending FOutsideCallPending;
     int FLastCallArgs = -1;
     std::vector<TPascalType*> FLastCallArgTypes;
+    // The element each of those arguments is where it is one alone (nil
+    // where not): what Low and High are given.
+    std::vector<TAbsElement*> FLastCallArgSoles;
     void TypeOutsideCallArgument(const TOutsideCallPending& Pending, int NumArgs);
     // Where the last comparison with True or False was recorded (once per line).
     TLoc FLastBoolCompare = UndefinedLoc;

@@ -217,6 +217,7 @@ private:
             const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
             P.FLastCallArgs = -1;
             P.FLastCallArgTypes.clear();
+            P.FLastCallArgSoles.clear();
             ctx.SetReadNextToken(true);
             P.ParseCallTail(nullptr);
             if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);

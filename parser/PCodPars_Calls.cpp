@@ -660,6 +660,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     }
     int count = 0;
     std::vector<TPascalType*> types;
+    std::vector<TAbsElement*> soles;
     // An argument's first name is looked up in the scope of the call, not
     // among the members of the routine's type (TSlice.Create(FBuffer)) or
     // of what the argument before it selected (Conn.Buffer, Conn.Count).
@@ -672,6 +673,7 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
         ++count;
         types.push_back(FOperandValue.Typ != nullptr || !FOperandRelation ? FOperandValue.Typ
                                                                           : BasicType(FRun, btBoolean));
+        soles.push_back(FOperandSole);
         const bool more = ctx.CurrToken() == toComma;
         // A statement opening with a bracketed designator ((Box).Run,
         // (X as T).M, (P^)[0].M, (P)^.M): the names after the selector are
@@ -697,7 +699,9 @@ int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {
     if (count == 1 && ctx.PrevToken() == toLeftPar && ctx.CurrToken() == toRightPar) count = 0;
     // Set once the arguments' own calls are read: these are this call's.
     types.resize(static_cast<std::size_t>(count));
+    soles.resize(static_cast<std::size_t>(count));
     FLastCallArgTypes = std::move(types);
+    FLastCallArgSoles = std::move(soles);
     return count;
 }
 

@@ -65,6 +65,29 @@ TPascalType* OrdinalResultType(TAnalysisGlobals& Run, const TPascalType* Argumen
     }
 }
 
+// What Low and High give for an argument that is an ordinal type or a value
+// of one: a value of that type (Low(W) of a Word is a Word, so ToWord(Low(W))
+// takes the overload for Word); for a string an Integer. Nil where the
+// bound's type is not known here (an array's index, whose type a target may
+// widen).
+TPascalType* BoundResultType(TAnalysisGlobals& Run, const TAbsElement* Named) {
+    // The argument a type or a value of one; a value's own declared type,
+    // not the element type its value steers by (Low(Arr) of an array).
+    const TPascalType* Argument = nullptr;
+    if (Named != nullptr && Named->IsExactlyType())
+        Argument = static_cast<const TPascalType*>(Named);
+    else if (Named != nullptr && Named->IsTyped())
+        Argument = static_cast<const TAbsTypedElement*>(Named)->PasType();
+    if (Argument == nullptr) return nullptr;
+    switch (Argument->PasTypeKind()) {
+    case ktAnsiString: case ktUnicodeString: case ktWideString: return BasicType(Run, btInteger);
+    case ktAnsiChar: case ktWideChar: case ktBoolean: case ktByteBool: case ktWordBool: case ktEnum:
+    case ktInt8: case ktInt16: case ktInt32: case ktInt64: case ktUInt8: case ktUInt16: case ktUInt32: case ktUInt64:
+        return const_cast<TPascalType*>(Argument);
+    default: return nullptr;
+    }
+}
+
 void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
     if (Typ == nullptr) return;
     Var->SetPasType(Typ);
@@ -430,12 +453,17 @@ private:
                     element = value;
             }
             if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
-            // Ord(C), Ord(P <> nil): of its argument's size, known once that is read.
+            // Ord(C), Ord(P <> nil): of its argument's size, known once that
+            // is read; Low(W), High(W): of W's type.
+            const bool ord = element == WellKnownRoutine(P.FRun, wrOrd);
+            const bool bound = !ord && (element == WellKnownRoutine(P.FRun, wrLow) ||
+                                        element == WellKnownRoutine(P.FRun, wrHigh));
             if (TOverloadCallParam* arg = trackedArgument();
-                arg != nullptr && element == WellKnownRoutine(P.FRun, wrOrd) && P.FLastCallArgTypes.size() == 1 &&
-                arg->Objs().size() == objsBefore + 1 && arg->Objs().back() == element && !arg->CastTo() &&
-                !arg->OperatorTyped())
-                if (TPascalType* typ = OrdinalResultType(P.FRun, P.FLastCallArgTypes.front()))
+                arg != nullptr && (ord || bound) && P.FLastCallArgTypes.size() == 1 &&
+                P.FLastCallArgSoles.size() == 1 && arg->Objs().size() == objsBefore + 1 &&
+                arg->Objs().back() == element && !arg->CastTo() && !arg->OperatorTyped())
+                if (TPascalType* typ = ord ? OrdinalResultType(P.FRun, P.FLastCallArgTypes.front())
+                                           : BoundResultType(P.FRun, P.FLastCallArgSoles.front()))
                     arg->SetResultingType(typ);
         }
         if (formatText) {
@@ -683,6 +711,7 @@ private:
                 const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
                 P.FLastCallArgs = -1;
                 P.FLastCallArgTypes.clear();
+                P.FLastCallArgSoles.clear();
                 P.ParseCallTail(nullptr);
                 if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
                 // S.Substring(1).Length: the member after a helper's call
@@ -881,6 +910,7 @@ void TCodeParser::TExpressionReading::Read() {
                 arg->SetOperatorTyped(true);
             }
     P.FOperandValue = valueOf(frames.front());
+    P.FOperandSole = frames.front().Operands == 1 && !frames.front().Operator ? frames.front().Sole : nullptr;
     P.FOperandRelation = relation;
     ctx.PopMinorCodeType(mtInExpression);
     if (RecordSegments && P.FSegmentNo >= 0) P.FSegment.SetFormatArgType(P.FRun, P.FSegmentNo);

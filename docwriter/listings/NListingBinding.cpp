@@ -58,6 +58,27 @@ const TAbsTypedElement* TEnclosingClasses::At(const TLoc& Loc) {
     return Loc.Line <= after->Stop ? after->Class : nullptr;
 }
 
+const TAbsElement* TResultVariables::At(const TLoc& Loc) {
+    if (!FMade) {
+        FMade = true;
+        const TIdentifierLists& ids = FHandler.Globals().AllIds();
+        for (const TIdList* list : {ids.FuncsList.get(), ids.StrucFuncsList.get(), ids.OperatorsList.get()}) {
+            if (list == nullptr) continue;
+            for (TAbsElement* e : list->Items()) {
+                const auto* function = ElemCast<TPascalFunction>(e);
+                const TPascalVariable* result = function != nullptr ? function->ResultVar() : nullptr;
+                const TRefList* refs = result != nullptr ? result->RefsOrNull() : nullptr;
+                if (refs == nullptr) continue;
+                // A line naming the results of two functions (a one-line
+                // local function) keeps the first.
+                for (const TRef& r : *refs) FByLine.try_emplace(r.Loc.ModuleLine(), result);
+            }
+        }
+    }
+    const auto found = FByLine.find(Loc.ModuleLine());
+    return found == FByLine.end() ? nullptr : found->second;
+}
+
 const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier) {
     if (Qualifier == nullptr || !Qualifier->IsTyped()) return nullptr;
     const auto* typed = static_cast<const TAbsTypedElement*>(Qualifier);
@@ -121,6 +142,9 @@ bool IsAccessorOf(const TAbsElement* Elem, const TAbsElement* Property) {
 }
 
 bool IsLocalNotMember(const TAbsElement* Elem) {
+    // A value of a routine's own enumeration is named after its type too
+    // (TYamlType.ytScalar).
+    if (const auto* value = ElemCast<TPascalConstant>(Elem); value != nullptr && value->IsEnumerated()) return false;
     return (Elem->IsLocal() || Elem->ElemClass() == TElementClass::PascalParameter) && OwnerOf(Elem) == nullptr;
 }
 

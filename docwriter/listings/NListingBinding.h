@@ -39,6 +39,22 @@ private:
     std::unordered_map<TModIndex, std::vector<TSpan>> FSpans;
 };
 
+// The result variable of the function whose code names Result on a line,
+// per module line; made on first use. No list holds these variables, so a
+// listing finds none by the name; the members reached through one are
+// noted on its references (Result.Add, of a generic record's instance).
+class TResultVariables {
+public:
+    explicit TResultVariables(TCodeHandler& Handler) : FHandler(Handler) {}
+    // Nil where no function's result is named on the line.
+    const TAbsElement* At(const TLoc& Loc);
+
+private:
+    TCodeHandler& FHandler;
+    bool FMade = false;
+    std::unordered_map<std::int64_t, const TAbsElement*> FByLine;
+};
+
 // The type whose members a name after Qualifier and a dot names: the
 // qualifier itself when it is a type, else its type; nil when unknown.
 const TAbsTypedElement* QualifierType(const TAbsElement* Qualifier);

@@ -278,6 +278,7 @@ private:
     std::vector<TAbsElement*> FNamed;
     std::vector<int> FRanks;
     TEnclosingClasses FEnclosingClasses{FHandler};
+    TResultVariables FResultVariables{FHandler};
     int FFoundInCache = 0;
     int FNotFoundInCache = 0;
     int FReadFromDisk = 0;

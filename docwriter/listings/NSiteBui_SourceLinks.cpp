@@ -450,7 +450,7 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdent
     // there (an abstract method called). Where the qualifier's own
     // references note none, those of the instance it was bound to may
     // (FTok.Depth.Push, Depth a property of the class of the field FTok).
-    if (Site.Qualifier != nullptr && FChosen.size() != 1) {
+    if ((Site.Qualifier != nullptr || Site.QualifierBound != nullptr) && FChosen.size() != 1) {
         const std::int32_t nameKey = key != -1 ? key : (K.Size() == 0 ? -1 : K.At(0).Elem->NameKey());
         for (const TAbsElement* qualifier : {Site.Qualifier, Site.QualifierBound}) {
             TAbsElement* reached =
@@ -538,9 +538,17 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         FCandidates.clear();
         FGenericCandidates.clear();
     }
+    // Result in a function's code, which nothing listed of the name is:
+    // its result variable, through which the members after it are reached.
+    const auto resultHere = [&] {
+        if (!Site.AfterDot && SameTextAscii(Name, "Result")) Bound = FResultVariables.At(Loc);
+    };
     auto [known, added] = FCandidatesByText.try_emplace(Name);
     if (added) known->second = MakeTextCandidates(Name);
-    if (!known->second.Found) return;
+    if (!known->second.Found) {
+        resultHere();
+        return;
+    }
     const TCandidatesView k(NameIndex(), known->second);
     const TSourceModuleList& modules = FHandler.SrcModules();
     auto reported = [&](const TAbsElement* E) {
@@ -641,6 +649,7 @@ void TSiteSourceExcerpts::LinkIdentifier(std::string& Link, const std::string& N
         if (c.List != doneList && take(c)) return;
     // A name found where it stands is that element, linked or not (a local
     // or a field named like a unit, a generic parameter T beside a unit t).
+    if (FChosen.empty()) resultHere();
     if (!FChosen.empty() || !NamesUnitHere(Site)) return;
 
     // Unit names link without a location test, never to their own module.

@@ -538,7 +538,8 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             site.AfterDot = Trail.AfterDot;
             site.AfterInherited = Trail.AfterInherited;
             site.Qualifier = Trail.AfterDot && Trail.QualifiedByName ? lastFound : nullptr;
-            site.QualifierBound = site.Qualifier != nullptr ? lastBound : nullptr;
+            // Result stands for no element listed, only for the one bound.
+            site.QualifierBound = Trail.AfterDot && Trail.QualifiedByName ? lastBound : nullptr;
             site.InUses = InUses;
             site.Rest = Trail.Rest;
             if (Trail.AfterDot && (Trail.QualifiedByIndex || Trail.QualifiedByCall) && Trail.Nesting >= 0 &&

@@ -2,8 +2,10 @@
 // of: a quotient is a real whatever its operands, an element read through a
 // default array property is of the property's type, an element of an array
 // indexed by another call of overloads is of the array's element type, a
-// typed-less string constant is a string, and a method passed to a method's
-// overloads fits the "of object" procedural type.
+// typed-less string constant is a string, a method passed to a method's
+// overloads fits the "of object" procedural type, and Low and High give a
+// value of their argument's ordinal type, which integer arithmetic makes an
+// Integer.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -306,6 +308,78 @@ end.
       {"!PyUnicodeFromString", "d2", "u2"},
       {"PyUnicodeFromString", "d1", "u3"},
       {"PyUnicodeFromString", "d1", "u4"}}},
+    // Low(W) of a Word is a Word; what follows it, integer arithmetic with
+    // a cast to Word among its operands, an Integer.
+    {"LowAndHighOfAnOrdinal",
+     {},
+     R"(unit Main;
+interface
+type
+  TColor = (clRed, clGreen);
+  TIntArray = array of Integer;
+  TPerColor = array[TColor] of Integer;
+  TWordArray = array of Word;
+function ToWord(V: Word): Integer; overload; {d1}
+function ToWord(V: Int32): Integer; overload; {d2}
+function Name(C: TColor): string; overload; {d3}
+function Name(I: Integer): string; overload; {d4}
+procedure Run(W: Word; V: Byte; S: string);
+procedure Bounds(const Words: array of Word; const More: TWordArray);
+implementation
+function ToWord(V: Word): Integer; begin Result := V; end;
+function ToWord(V: Int32): Integer; begin Result := V; end;
+function Name(C: TColor): string; begin Result := ''; end;
+function Name(I: Integer): string; begin Result := ''; end;
+procedure Run(W: Word; V: Byte; S: string);
+var
+  I: Integer;
+begin
+  ToWord(Low(W) or Word(Ord(V)) shl 8); {u1}
+  ToWord(Low(W)); {u2}
+  ToWord(High(W) + 1); {u3}
+  I := ToWord(High(Word)); {u4}
+  I := ToWord(High(S)); {u5}
+  Name(Low(TColor)); {u6}
+  Name(Ord(High(TColor)) + 1); {u7}
+end;
+procedure Bounds(const Words: array of Word; const More: TWordArray);
+begin
+  ToWord(High(Words)); {u10}
+  ToWord(Low(More)); {u11}
+end;
+function Sum(const Arr: TIntArray; StartIndex, EndIndex: Integer): Integer; overload; {d5}
+begin
+  Result := 0;
+end;
+function Sum(const Arr: TIntArray): Integer; overload;
+begin
+  Result := Sum(Arr, Low(Arr), High(Arr)); {u8}
+end;
+function Sum(const Arr: TPerColor; StartIndex, EndIndex: TColor): Integer; overload; {d6}
+begin
+  Result := 0;
+end;
+function Sum(const Arr: TPerColor): Integer; overload;
+begin
+  Result := Sum(Arr, Low(Arr), High(Arr)); {u9}
+end;
+end.
+)",
+     {{"ToWord", "d2", "u1"},
+      {"!ToWord", "d1", "u1"},
+      {"ToWord", "d1", "u2"},
+      {"!ToWord", "d2", "u2"},
+      {"ToWord", "d2", "u3"},
+      {"ToWord", "d1", "u4"},
+      {"ToWord", "d2", "u5"},
+      {"Name", "d3", "u6"},
+      {"Name", "d4", "u7"},
+      // of an array, its index type's bounds
+      {"Sum", "d5", "u8"},
+      {"Sum", "d6", "u9"},
+      {"!Sum", "d5", "u9"},
+      {"!ToWord", "d1", "u10"},
+      {"!ToWord", "d1", "u11"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(ExpressionTypes, BindingExpressionTypes, ::testing::ValuesIn(kExpressionTypes), TitleOf);
