@@ -108,6 +108,16 @@ std::string WrittenUse(const TAbsElement* e, const TAbsElement* type) {
     return {};
 }
 
+// Whether two names of types are one, letter case and blanks apart.
+bool SameTypeText(std::string_view a, std::string_view b) {
+    std::string x, y;
+    for (const char c : a)
+        if (c != ' ') x += AsciiLowerChar(c);
+    for (const char c : b)
+        if (c != ' ') y += AsciiLowerChar(c);
+    return x == y;
+}
+
 // The instance of a generic of the run that a type's ancestor list names
 // (TPair<Integer, string> of class(TPair<Integer, string>)), as written;
 // empty where the ancestor is no generic. The ancestor stays the generic
@@ -120,27 +130,21 @@ std::string AncestorInstanceText(const TAbsElement* e, const TAbsElement* owner,
     const auto* type = ElemCast<TPascalType>(e);
     const auto* generic = ElemCast<TAbsBaseElement>(owner);
     if (type == nullptr || generic == nullptr || generic->NumGenericParams() == 0) return {};
-    if (std::string written = WrittenUse(e, owner); !written.empty()) return written;
+    std::string scratch;
+    // The generic's own parameters (class(TBase<T>) in TBox<T>) name the
+    // generic as its page does.
+    if (std::string written = WrittenUse(e, owner); !written.empty())
+        return SameTypeText(written, owner->NameView(scratch)) ? std::string() : written;
     const std::vector<TPascalType*>& args = type->AncestorGenericArgs();
     if (args.empty()) return {};
-    std::string scratch;
     const std::string_view name = owner->NameView(scratch);
     std::string out(name.substr(0, name.find('<')));
     for (std::size_t i = 0; i < args.size(); ++i) {
         out += i == 0 ? "<" : ", ";
         out += args[i] != nullptr ? InstanceText(args[i]) : std::string("?");
     }
-    return out + '>';
-}
-
-// Whether two names of types are one, letter case and blanks apart.
-bool SameTypeText(std::string_view a, std::string_view b) {
-    std::string x, y;
-    for (const char c : a)
-        if (c != ' ') x += AsciiLowerChar(c);
-    for (const char c : b)
-        if (c != ' ') y += AsciiLowerChar(c);
-    return x == y;
+    out += '>';
+    return SameTypeText(out, name) ? std::string() : out;
 }
 
 }  // namespace

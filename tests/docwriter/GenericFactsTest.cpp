@@ -72,6 +72,7 @@ TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
         {"TIntBase", " Inherits from TBase<Integer> ", " TObject TBase<T> TIntBase "},
         {"TIntPair", " Inherits from TPair<Integer, string> ", " TObject TPair<K,V> TIntPair "},
         {"TNamedPair<T>", " Inherits from TPair<T, string> ", " TObject TPair<K,V> TNamedPair<T> "},
+        {"TSamePair<K,V>", " Inherits from TPair<K,V> ", " TObject TPair<K,V> TSamePair<K,V> "},
         {"IFooSelector", " Inherits from ISelector<TFoo> ", nullptr},
     };
     for (const auto& C : Cases) {
@@ -98,6 +99,10 @@ TEST_F(GenericFacts, AncestorsOutsideTheRunKeepTheirArguments) {
                   std::string::npos) << Heading;
     EXPECT_NE(ShownText(Page("TIntPair.Other")).find(" Type TPair<Integer, string> "), std::string::npos)
         << ShownText(Page("TIntPair.Other"));
+    // The generic's own parameters name no instance: the export names none.
+    EXPECT_NE(Run->Export.Xml.find("<InheritsInstance>TPair&lt;Integer, string&gt;</InheritsInstance>"),
+              std::string::npos);
+    EXPECT_EQ(Run->Export.Xml.find("<InheritsInstance>TPair&lt;K, V&gt;</InheritsInstance>"), std::string::npos);
     // The export names the ancestor outside the run, with its arguments.
     const std::string& Xml = Run->Export.Xml;
     for (const char* Name : {"<InheritsName>TList&lt;T&gt;</InheritsName>",
