@@ -333,11 +333,12 @@ private:
 };
 
 // A comment drawn only of ruler characters is no description, in any
-// comment form and with any of those characters; rulers that open or close
-// a description go, and so do rulers inside it and those that open or
-// close a line of text (a section banner's) or that a label splits (an
-// author's initials and date), while a dash or an operator of the text
-// stays.
+// comment form and with any of those characters, or with any other sign
+// (or a few) repeated ("(* &&&&&&&& *)"); rulers that open or close a
+// description go, and so do rulers inside it and those that open or close
+// a line of text (a section banner's) or that a label splits (an author's
+// initials and date), while a dash or an operator of the text stays, and
+// so do code a comment quotes and a short run of signs ("...").
 TEST(CommentText, RulersAreNoDescription) {
     const struct {
         const char* Comment;
@@ -370,27 +371,8 @@ TEST(CommentText, RulersAreNoDescription) {
          "For a floating block, update the left edge information."},
         {"// Opens the file.\r\n// -- BG ------------ 14.01.2012 --\r\n// Closes it.", "Opens the file.\r\n Closes it."},
         {"// a --------- b", "a --------- b"},
-    };
-    std::vector<std::string> Comments;
-    for (const auto& C : Cases) Comments.push_back(C.Comment);
-    TCommentedProcedures P(Comments);
-    ASSERT_TRUE(P.Parse()) << P.Error();
-    for (std::size_t I = 0; I < Comments.size(); ++I) {
-        const TAbsElement* E = P.Procedure(I);
-        ASSERT_NE(E, nullptr) << I;
-        EXPECT_EQ(GetCommentText(P.Modules(), E, P.Options), Cases[I].Text) << Cases[I].Comment;
-    }
-}
-
-// A ruler may be drawn with any sign, or a few of them, repeated: such a
-// line describes nothing either, where it stands alone and where it opens
-// or closes a text. What a comment quotes of code, or a short run of
-// signs, is text.
-TEST(CommentText, RulersOfAnySignAreNoDescription) {
-    const struct {
-        const char* Comment;
-        const char* Text;
-    } Cases[] = {
+        // Any other sign, or a few, repeated; not code a comment quotes, nor
+        // a short run.
         {"(* &&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&& *)", ""},
         {"{*...........................................................................*}", ""},
         {"{@********************************************************}", ""},

@@ -680,12 +680,15 @@ var pre=document.querySelector('pre.source'),lines=pre.querySelectorAll('span[id
 lines.forEach(function(l){if(!longest||l.textContent.length>longest.textContent.length)longest=l;});
 function clip(r,c){var a=Math.max(r.left,c.left),t=Math.max(r.top,c.top),b=Math.min(r.right,c.right),u=Math.min(r.bottom,c.bottom);
 return b>a&&u>t?{left:a,top:t,right:b,bottom:u}:null;}
+function shown(e){var r=e.getBoundingClientRect();if(!(r.width>0&&r.height>0))return null;
+for(var p=e.parentElement;p&&r;p=p.parentElement){var s=getComputedStyle(p);
+if(s.overflowX!='visible'||s.overflowY!='visible')r=clip(r,p.getBoundingClientRect());}return r;}
 function check(where){
 var p=pre.getBoundingClientRect(),h=document.querySelector('header').getBoundingClientRect();
 var c={left:p.left+pre.clientLeft,top:Math.max(p.top+pre.clientTop,h.bottom),right:p.left+pre.clientLeft+pre.clientWidth,
 bottom:Math.min(p.top+pre.clientTop+pre.clientHeight,innerHeight)};
 var others=[];document.querySelectorAll('body *').forEach(function(e){if(pre.contains(e)||e.contains(pre))return;
-var r=e.getBoundingClientRect();if(r.width>0&&r.height>0)others.push([e,r]);});
+var r=shown(e);if(r)others.push([e,r]);});
 lines.forEach(function(l){var g=document.createRange();g.selectNodeContents(l);
 Array.prototype.forEach.call(g.getClientRects(),function(r){var v=clip(r,c);if(!v)return;seen++;
 others.forEach(function(o){if(clip(v,o[1]))out.push(where+' '+l.id+' crossed by '+o[0].tagName+'.'+o[0].className);});
