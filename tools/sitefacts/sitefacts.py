@@ -1161,14 +1161,7 @@ class Site:
         module = self.pages.get(at.group(1) + ".htm") if at else None
         if module is None:
             return False
-        path = text_of(self.facts_of(module[2]).get("File", "")).strip()
-        if path not in self._sources:
-            try:
-                with open(path, encoding="utf-8-sig", errors="replace") as fh:
-                    self._sources[path] = fh.read().splitlines()
-            except OSError:
-                self._sources[path] = []
-        lines = self._sources[path]
+        lines = self.source_lines(text_of(self.facts_of(module[2]).get("File", "")).strip())
         last = int(at.group(2)) + decl.count("\n") - 1
         if not (0 <= last < len(lines) and lines[last].strip() == decl.split("\n")[-1].strip()):
             return False
@@ -1404,13 +1397,19 @@ var lines=pre.querySelectorAll('span[id^="L"]'),out=[],longest=null;
 lines.forEach(function(l){if(!longest||l.textContent.length>longest.textContent.length)longest=l;});
 function clip(r,c){var a=Math.max(r.left,c.left),t=Math.max(r.top,c.top),b=Math.min(r.right,c.right),u=Math.min(r.bottom,c.bottom);
 return b>a&&u>t?{left:a,top:t,right:b,bottom:u}:null;}
+var clips=new Map();
+function clipping(p){if(!clips.has(p)){var s=getComputedStyle(p);clips.set(p,s.overflowX!='visible'||s.overflowY!='visible');}return clips.get(p);}
+// An element's box as far as the boxes that clip it (a scrolled column's
+// list past its end is not seen).
+function shown(e){var r=e.getBoundingClientRect();if(!(r.width>0&&r.height>0))return null;
+for(var p=e.parentElement;p&&r;p=p.parentElement)if(clipping(p))r=clip(r,p.getBoundingClientRect());return r;}
 function check(where){
 var p=pre.getBoundingClientRect(),hd=document.querySelector('header'),h=hd?hd.getBoundingClientRect().bottom:0;
 var c={left:p.left+pre.clientLeft,top:Math.max(p.top+pre.clientTop,h),right:p.left+pre.clientLeft+pre.clientWidth,
 bottom:Math.min(p.top+pre.clientTop+pre.clientHeight,innerHeight)};
 if(c.bottom<=c.top)return;
 var others=[];document.querySelectorAll('body *').forEach(function(e){if(pre.contains(e)||e.contains(pre))return;
-var r=e.getBoundingClientRect();if(r.width>0&&r.height>0&&r.bottom>c.top&&r.top<c.bottom)others.push([e,r]);});
+var r=shown(e);if(r&&r.bottom>c.top&&r.top<c.bottom)others.push([e,r]);});
 lines.forEach(function(l){var g=document.createRange();g.selectNodeContents(l);
 Array.prototype.forEach.call(g.getClientRects(),function(r){var v=clip(r,c);if(!v||out.length>4)return;
 others.forEach(function(o){if(out.length<5&&clip(v,o[1]))out.push(where+' line '+l.id.slice(1)+' under '+o[0].tagName.toLowerCase()+(o[0].className?'.'+o[0].className:''));});});});}
@@ -1465,6 +1464,8 @@ def check_layout(sites, most):
                                              (sorted(set(trees)), "tree-scrolled", TREE_SCRIPT)):
                 chosen = [f for _, f in sorted(candidates)[:most]]
                 s.looked_at[kind] = (len(chosen), len(candidates))
+                # A page counts once, at whichever widths it shows the fault.
+                faults = {}
                 for width, height in LAYOUT_WIDTHS:
                     b.size(width, height)
                     for f in chosen:
@@ -1474,7 +1475,10 @@ def check_layout(sites, most):
                         except OSError as e:
                             found = ["not laid out: %s" % e]
                         if found:
-                            s.hit(kind, "%s at %d px: %s" % (f, width, "; ".join(found)))
+                            faults.setdefault(f, []).append("at %d px: %s" % (width, "; ".join(found)))
+                for f in chosen:
+                    if f in faults:
+                        s.hit(kind, "%s %s" % (f, " | ".join(faults[f])))
 
 
 def main():
