@@ -680,7 +680,8 @@ var pre=document.querySelector('pre.source'),lines=pre.querySelectorAll('span[id
 lines.forEach(function(l){if(!longest||l.textContent.length>longest.textContent.length)longest=l;});
 function clip(r,c){var a=Math.max(r.left,c.left),t=Math.max(r.top,c.top),b=Math.min(r.right,c.right),u=Math.min(r.bottom,c.bottom);
 return b>a&&u>t?{left:a,top:t,right:b,bottom:u}:null;}
-function shown(e){var r=e.getBoundingClientRect();if(!(r.width>0&&r.height>0))return null;
+function shown(e){if(e.checkVisibility&&!e.checkVisibility({contentVisibilityAuto:true}))return null;
+var r=e.getBoundingClientRect();if(!(r.width>0&&r.height>0))return null;
 for(var p=e.parentElement;p&&r;p=p.parentElement){var s=getComputedStyle(p);
 if(s.overflowX!='visible'||s.overflowY!='visible')r=clip(r,p.getBoundingClientRect());}return r;}
 function check(where){

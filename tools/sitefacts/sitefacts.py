@@ -717,6 +717,10 @@ class Site:
             target = self.link_of(self.facts_of(main)["Type"])
             if target not in self.pages or not re.search(r"'s (?:element )?(?:record|object)$", self.pages[target][1]):
                 continue
+            # (A record of no fields, "Data: record end;", has none to list.)
+            body = re.search(r"\b(?:record|object)\b(.*)\bend\b", code_of(declaration_text(main)), re.S | re.I)
+            if body is None or ":" not in body.group(1):
+                continue
             if 'data-nav="Members"' not in main and 'data-nav="Members"' not in self.pages[target][2]:
                 self.hit("member-unlisted", "%s %s: no members here nor on %s %s" % (f, name, target, self.pages[target][1]))
 
@@ -1233,7 +1237,9 @@ class Site:
             written = re.search(r"=\s*(?:packed\s+)?(?:class|interface|dispinterface)\s*(?:abstract|sealed)?\s*"
                                 r"\(\s*(?:[\w]+\s*\.\s*)*(\w+\s*<[^()]*?>)\s*[,)]", code_of(decl), re.I)
             target = self.link_of(facts.get("Inherits from", ""))
-            if written and inherits and target in self.pages and self.pages[target][1] == inherits:
+            # (A generic page's heading holds its parameters: an ancestor
+            # whose arguments a conditional leaves out is no generic's.)
+            if written and "<" in inherits and target in self.pages and self.pages[target][1] == inherits:
                 squeeze = lambda t: re.sub(r"\s+", "", t).lower()
                 if squeeze(written.group(1)) != squeeze(inherits):
                     self.hit("ancestor-generic", "%s %s inherits from %s for %s" % (f, name, inherits, written.group(1)))
@@ -1400,8 +1406,10 @@ return b>a&&u>t?{left:a,top:t,right:b,bottom:u}:null;}
 var clips=new Map();
 function clipping(p){if(!clips.has(p)){var s=getComputedStyle(p);clips.set(p,s.overflowX!='visible'||s.overflowY!='visible');}return clips.get(p);}
 // An element's box as far as the boxes that clip it (a scrolled column's
-// list past its end is not seen).
-function shown(e){var r=e.getBoundingClientRect();if(!(r.width>0&&r.height>0))return null;
+// list past its end is not seen); none for one a block of rows out of view
+// does not draw (content-visibility).
+function shown(e){if(e.checkVisibility&&!e.checkVisibility({contentVisibilityAuto:true}))return null;
+var r=e.getBoundingClientRect();if(!(r.width>0&&r.height>0))return null;
 for(var p=e.parentElement;p&&r;p=p.parentElement)if(clipping(p))r=clip(r,p.getBoundingClientRect());return r;}
 function check(where){
 var p=pre.getBoundingClientRect(),hd=document.querySelector('header'),h=hd?hd.getBoundingClientRect().bottom:0;
