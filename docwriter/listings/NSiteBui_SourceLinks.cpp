@@ -405,6 +405,15 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdent
         std::erase_if(FChosen, [](const TCandidate& C) {
             return C.List < kFieldInstancesPlace && IsLocalNotMember(C.Elem);
         });
+    // Nor is a later name of the spelling after a dot what the line
+    // declares, unless referenced there: the declared name came first
+    // (TEnumerator = class(Generics.Collections.TEnumerator<T>), whose
+    // ancestor is of a unit not read).
+    if (Site.AfterDot && Site.Occurrence > 0 && Site.Column > 0)
+        std::erase_if(FChosen, [&](const TCandidate& C) {
+            return C.List < kFieldInstancesPlace && C.Elem->IsDeclaredAtLocation(Loc) &&
+                   !HasRefAtColumn(C.Elem, Loc, Site.Column);
+        });
     // The parser noted which name of its spelling on the line each
     // reference stands at: where some of the elements have one at this
     // name, the name is one of them (A.Kind := I^.Kind, each Kind a field of

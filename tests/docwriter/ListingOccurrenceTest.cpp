@@ -27,6 +27,8 @@ using testing_docwriter::kDocwriterFixtures;
 
 constexpr char kOccurrencesModule[] = "Occurrences";
 const std::string kOccurrences = kDocwriterFixtures + "listing/links/Occurrences.pas";
+constexpr char kSameNamedModule[] = "SameNamedAncestors";
+const std::string kSameNamed = kDocwriterFixtures + "listing/links/SameNamedAncestors.pas";
 
 // The unit listed once; a link names the element's owner, name and
 // declaration line ("TItem.Kind@9").
@@ -95,6 +97,28 @@ TEST_F(ListingOccurrences, ANameThatEndsALineIsReferencedOnItsLine) {
     EXPECT_EQ(referencedLines(ids.TypesList.get(), "TKind"), (std::vector<int>{9, 15, 27, 31, 33, 37}));
     EXPECT_EQ(referencedLines(ids.FieldsList.get(), "FKind"), (std::vector<int>{32, 33, 34, 79}));
     EXPECT_NE(Line(80).find("ID=\"I"), std::string::npos) << Line(80);
+}
+
+// A class declared with its name again after a dot, in its ancestor: the
+// later name is the ancestor, never the class (an outside generic of the
+// name links nothing), while the name first on the line is the class.
+class ListingSameNamedAncestors : public testing_docwriter::TListedUnitTest<kSameNamed, kSameNamedModule> {};
+
+TEST_F(ListingSameNamedAncestors, AnAncestorAfterItsUnitIsNotTheClassDeclared) {
+    struct TCase {
+        int Line;
+        std::vector<std::string> Identifiers;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {13, {"TItem@13:TItem", "-SameNamedAncestors", "TItem@8:TItem"}, "an ancestor of the run"},
+        {19, {"TEnumerator@19:TEnumerator", "-Generics", "-Collections", "-TEnumerator", "-T"},
+         "an outside generic's name"},
+        {35, {"-Result", "TEnumerator@19:TEnumerator", "TEnumerator.Create@21:Create"},
+         "the class in code"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Identifiers(c.Line), c.Identifiers) << c.Line << ": " << c.Why << "\n" << Line(c.Line);
 }
 
 }  // namespace
