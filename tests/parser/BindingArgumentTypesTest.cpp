@@ -36,7 +36,7 @@ function ToInt32(const AValue: UInt64): Int32; begin Result := 0; end;
 procedure Put(V: Integer); begin end;
 procedure Put(V: Boolean); begin end;
 procedure Put(const S: string); begin end;
-procedure Run(List: TList<PRec>; Map: TDictionary<string, PRec>; Recs: TRecs; P: PRec);
+procedure Run(List: TList<PRec>; Map: TDictionary<string, PRec>; Recs: TRecs; P: PRec); {u0}
 begin
   ToInt32(List.Count); {u1}
   ToInt32(Map.Count); {u2}
@@ -53,7 +53,9 @@ const TBindCase kCollectionCounts[] = {
      {},
      kCounts,
      {{"ToInt32", "d2", "u1"}, {"!ToInt32", "d1", "u1"}, {"ToInt32", "d2", "u2"}, {"ToInt32", "d2", "u3"},
-      {"Put", "d4", "u4"}, {"!Put", "d3", "u4"}, {"Put", "d4", "u5"}, {"Put", "d3", "u6"}}},
+      {"Put", "d4", "u4"}, {"!Put", "d3", "u4"}, {"Put", "d4", "u5"}, {"Put", "d3", "u6"},
+      // The call graph names the overload the listing links.
+      {">ToInt32", "d2", "u0"}, {">Put", "d4", "u0"}}},
     {"Win64",
      {},
      kCounts,
