@@ -1,0 +1,251 @@
+// Routines passed by their names to overloaded calls, run end to end on a
+// library folder written as a cryptography library and a scripting bridge
+// write them: each routine's page lists the overload the call goes to.
+// - A static class method has no Self: it is a plain function value, so
+//   the overload the other arguments choose takes it (GetInstanceChoice
+//   of an object, an interface or bytes), and a plain function type takes
+//   it before a method pointer (RegisterFunction).
+// - An overloaded method passed to a generic procedural type is the
+//   overload whose signature the type's instance gives (Read<IName> of a
+//   TCtor<IEnc, TResult> passes GetInstance(const IEnc)).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/console/RoutineCalls.h"
+
+namespace orl::test {
+namespace {
+
+constexpr long long kTimeLimitMs = 60000;
+
+const std::map<std::string, std::string> kUnits = {
+    {"Utils.pas", R"(unit Utils;
+
+interface
+
+uses
+  SysUtils;
+
+type
+  IEnc = interface
+  end;
+  IName = interface(IEnc)
+  end;
+  IObj = interface(IEnc)
+  end;
+  TCtor<TInput, TResult> = function(const AElement: TInput): TResult;
+
+  TUtil = class sealed(TObject)
+  public
+    class function GetInstanceChoice<TChoice>(AObj: TObject;
+      const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice; overload; static;
+    class function GetInstanceChoice<TChoice>(const AObj: IObj;
+      const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice; overload; static;
+    class function GetInstanceChoice<TChoice>(const ABytes: TBytes;
+      const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice; overload; static;
+    class function Read<TResult>(const AObj: IObj; const AConstructor: TCtor<IEnc, TResult>): TResult; static;
+  end;
+
+implementation
+
+class function TUtil.GetInstanceChoice<TChoice>(AObj: TObject;
+  const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice;
+begin
+  Result := Default(TChoice);
+end;
+
+class function TUtil.GetInstanceChoice<TChoice>(const AObj: IObj;
+  const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice;
+begin
+  Result := AOptionalConstructor(AObj);
+end;
+
+class function TUtil.GetInstanceChoice<TChoice>(const ABytes: TBytes;
+  const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice;
+begin
+  Result := Default(TChoice);
+end;
+
+class function TUtil.Read<TResult>(const AObj: IObj; const AConstructor: TCtor<IEnc, TResult>): TResult;
+begin
+  Result := AConstructor(AObj);
+end;
+
+end.
+)"},
+    {"Names.pas", R"(unit Names;
+
+interface
+
+uses
+  SysUtils, Utils;
+
+type
+  TName = class(TInterfacedObject, IName)
+  public
+    class function ChoiceGetOptional(const AElement: IEnc): IName; static;
+    class function GetInstance(AObj: TObject): IName; overload; static;
+    class function GetInstance(const AObj: IEnc): IName; overload; static;
+    class function GetInstance(const ABytes: TBytes): IName; overload; static;
+    class function FromObject(AObj: TObject): IName; static;
+    class function FromIntf(const AObj: IObj): IName; static;
+    class function FromBytes(const ABytes: TBytes): IName; static;
+  end;
+
+function ReadName(const AObj: IObj): IName;
+
+implementation
+
+class function TName.ChoiceGetOptional(const AElement: IEnc): IName;
+begin
+  Result := nil;
+end;
+
+class function TName.GetInstance(AObj: TObject): IName;
+begin
+  Result := nil;
+end;
+
+class function TName.GetInstance(const AObj: IEnc): IName;
+begin
+  Result := nil;
+end;
+
+class function TName.GetInstance(const ABytes: TBytes): IName;
+begin
+  Result := nil;
+end;
+
+class function TName.FromObject(AObj: TObject): IName;
+begin
+  Result := TUtil.GetInstanceChoice<IName>(AObj, ChoiceGetOptional);
+end;
+
+class function TName.FromIntf(const AObj: IObj): IName;
+begin
+  Result := TUtil.GetInstanceChoice<IName>(AObj, ChoiceGetOptional);
+end;
+
+class function TName.FromBytes(const ABytes: TBytes): IName;
+begin
+  Result := TUtil.GetInstanceChoice<IName>(ABytes, TName.ChoiceGetOptional);
+end;
+
+function ReadName(const AObj: IObj): IName;
+begin
+  Result := TUtil.Read<IName>(AObj, TName.GetInstance);
+end;
+
+end.
+)"},
+    {"Bridge.pas", R"(unit Bridge;
+
+interface
+
+type
+  PPyObject = ^TPyObject;
+  TPyObject = record
+    RefCount: NativeInt;
+  end;
+  PyCFunction = function(self, args: PPyObject): PPyObject; cdecl;
+  TDelphiMethod = function(self, args: PPyObject): PPyObject of object; cdecl;
+
+  TWrapper = class
+  public
+    function RegisterFunction(AFuncName: PAnsiChar; AFunc: PyCFunction): Integer; overload;
+    function RegisterFunction(AFuncName: PAnsiChar; AFunc: TDelphiMethod): Integer; overload;
+    class function IsDpiAware_Wrapper(PySelf, AArgs: PPyObject): PPyObject; cdecl; static;
+    function CreateComponent(PySelf, AArgs: PPyObject): PPyObject; cdecl;
+    procedure DefineStatic;
+    procedure DefineMethod;
+  end;
+
+implementation
+
+function TWrapper.RegisterFunction(AFuncName: PAnsiChar; AFunc: PyCFunction): Integer;
+begin
+  Result := 0;
+end;
+
+function TWrapper.RegisterFunction(AFuncName: PAnsiChar; AFunc: TDelphiMethod): Integer;
+begin
+  Result := 1;
+end;
+
+class function TWrapper.IsDpiAware_Wrapper(PySelf, AArgs: PPyObject): PPyObject;
+begin
+  Result := nil;
+end;
+
+function TWrapper.CreateComponent(PySelf, AArgs: PPyObject): PPyObject;
+begin
+  Result := nil;
+end;
+
+procedure TWrapper.DefineStatic;
+begin
+  RegisterFunction(PAnsiChar('IsDpiAware'), TWrapper.IsDpiAware_Wrapper);
+end;
+
+procedure TWrapper.DefineMethod;
+begin
+  RegisterFunction(PAnsiChar('CreateComponent'), CreateComponent);
+end;
+
+end.
+)"},
+};
+
+struct TArgumentCase {
+    const char* Routine;
+    const char* Called;     // the title of the overload it calls
+    const char* NotCalled;  // the title of an overload it does not call
+};
+
+void PrintTo(const TArgumentCase& Case, std::ostream* Out) { *Out << Case.Routine; }
+
+class ProceduralArguments : public ::testing::TestWithParam<TArgumentCase> {
+protected:
+    static void SetUpTestSuite() { Run = new TLibraryCalls("Procs", kUnits, kTimeLimitMs); }
+    static void TearDownTestSuite() {
+        delete Run;
+        Run = nullptr;
+    }
+    static TLibraryCalls* Run;
+};
+
+TLibraryCalls* ProceduralArguments::Run = nullptr;
+
+TEST_P(ProceduralArguments, TheCallGoesToTheOverloadTheRoutineFits) {
+    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
+    ASSERT_TRUE(Run->Calls.contains(GetParam().Routine)) << "no page of " << GetParam().Routine;
+    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
+    const std::string listed = Run->Listed(GetParam().Routine);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), GetParam().Called), calls.end()) << listed;
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;
+}
+
+#define CHOICE(Param) "Utils.TUtil.GetInstanceChoice&lt;TChoice&gt;(" Param "; const TCtor&lt;TInput,TResult&gt;)"
+
+const TArgumentCase kCases[] = {
+    {"TName.FromObject", CHOICE("TObject"), CHOICE("const TBytes")},
+    {"TName.FromIntf", CHOICE("const IObj"), CHOICE("const TBytes")},
+    {"TName.FromBytes", CHOICE("const TBytes"), CHOICE("TObject")},
+    {"ReadName", "Names.TName.GetInstance(const IEnc)", "Names.TName.GetInstance(TObject)"},
+    {"TWrapper.DefineStatic", "Bridge.TWrapper.RegisterFunction(PAnsiChar; PyCFunction)",
+     "Bridge.TWrapper.RegisterFunction(PAnsiChar; TDelphiMethod)"},
+    {"TWrapper.DefineMethod", "Bridge.TWrapper.RegisterFunction(PAnsiChar; TDelphiMethod)",
+     "Bridge.TWrapper.RegisterFunction(PAnsiChar; PyCFunction)"},
+};
+
+#undef CHOICE
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProceduralArguments, ::testing::ValuesIn(kCases));
+
+}  // namespace
+}  // namespace orl::test
