@@ -402,9 +402,14 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
     // a type of that name, where one of the candidates has such: the one
     // type the unit knows by that name (a TFileName of SysUtils in the
     // routine's heading and the method's), or another unit's of the name.
+    // A set or array constructor ([A, B]) is no such value, whatever its
+    // elements are.
     for (int i = 0; i < numArgs && several(); ++i) {
-        const TPascalType* argType = params[static_cast<std::size_t>(i)]->ResultingType();
-        if (argType == nullptr || argType->Declared() || argType->PasTypeKind() != ktUnknown) continue;
+        const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
+        const TPascalType* argType = arg.ResultingType();
+        if (arg.DataType() != tpIdentifier || argType == nullptr || argType->Declared() ||
+            argType->PasTypeKind() != ktUnknown)
+            continue;
         const auto byName = [&](const TAbsSubprog* Sub) {
             if (i >= Sub->NumParameters()) return false;
             const TPascalType* param = Unaliased(Sub->GetParam(i)->PasType());
@@ -413,6 +418,30 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
         if (std::none_of(candidates.begin(), candidates.end(), byName)) continue;
         for (std::size_t c = 0; c < candidates.size(); ++c)
             if (!byName(candidates[c])) Drop(candidates, left, c);
+        Pack(candidates, left);
+    }
+
+    // A set or array constructor ([A, B]) goes to an open or dynamic array
+    // or a set: where a candidate takes one there, none of a type known
+    // here only by name (a record of a unit not parsed) is the call's.
+    for (int i = 0; i < numArgs && several(); ++i) {
+        if (params[static_cast<std::size_t>(i)]->DataType() != tpSet) continue;
+        const auto takesArray = [&](const TAbsSubprog* Sub) {
+            if (i >= Sub->NumParameters()) return false;
+            const TPascalKindOfType kind = KindOf(Sub->GetParam(i));
+            return kind == ktArrayDyn || kind == ktArrayStat || kind == ktSet;
+        };
+        const auto ofTypeByName = [&](const TAbsSubprog* Sub) {
+            if (i >= Sub->NumParameters()) return false;
+            const TPascalType* type = Unaliased(Sub->GetParam(i)->PasType());
+            return type != nullptr && !type->Declared() && !type->PreDefined() && type->PasTypeKind() == ktUnknown;
+        };
+        if (std::none_of(candidates.begin(), candidates.end(), takesArray) ||
+            std::none_of(candidates.begin(), candidates.end(), ofTypeByName))
+            continue;
+        if (Few) return unsure();
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (ofTypeByName(candidates[c])) Drop(candidates, left, c);
         Pack(candidates, left);
     }
 
@@ -426,7 +455,10 @@ TAbsSubprog* TCodeParser::ChooseOverload(const TOverloadCall& Call, std::vector<
             return i < Sub->NumParameters() &&
                    SameOutsideGeneric(argType, Unaliased(Sub->GetParam(i)->PasType()), *Sub);
         };
-        if (std::none_of(candidates.begin(), candidates.end(), sameGeneric)) continue;
+        if (std::none_of(candidates.begin(), candidates.end(), sameGeneric) ||
+            std::all_of(candidates.begin(), candidates.end(), sameGeneric))
+            continue;
+        if (Few) return unsure();
         for (std::size_t c = 0; c < candidates.size(); ++c)
             if (!sameGeneric(candidates[c])) Drop(candidates, left, c);
         Pack(candidates, left);

@@ -129,6 +129,47 @@ end.
 INSTANTIATE_TEST_SUITE_P(CastsToOutsideTypes, BindingArgumentTypes, ::testing::ValuesIn(kCastsToOutsideTypes),
                          [](const auto& info) { return std::string(info.param.Title); });
 
+// An array constructor ([AColor1, AColor2]) goes to an array parameter,
+// never to one of a record of a unit not parsed, whose two colours the
+// overloads beside take: not even where its elements are of that record,
+// whose name the parameter's type bears too.
+const TBindCase kArrayConstructorsBesideOutsideRecords[] = {
+    {"ColoursOrArraysOfThem",
+     {},
+     R"(unit Main;
+interface
+uses System.Types, System.UITypes, System.Math.Vectors;
+type
+  TSkTileMode = (Clamp, Repeating);
+  ISkShader = interface
+  end;
+  TSkShader = class
+    class function Make(const AStart, AEnd: TPointF; const AColor1, AColor2: TAlphaColorF; const ATileMode: TSkTileMode = TSkTileMode.Clamp): ISkShader; overload; static; {d1}
+    class function Make(const AStart, AEnd: TPointF; const AColor1, AColor2: TAlphaColorF; const ALocalMatrix: TMatrix; const ATileMode: TSkTileMode = TSkTileMode.Clamp): ISkShader; overload; static; {d2}
+    class function Make(const AStart, AEnd: TPointF; const AColors: TArray<TAlphaColorF>; const APositions: TArray<Single> = nil; const ATileMode: TSkTileMode = TSkTileMode.Clamp): ISkShader; overload; static; {d3}
+    class function Make(const AStart, AEnd: TPointF; const AColors: TArray<TAlphaColorF>; const ALocalMatrix: TMatrix; const APositions: TArray<Single> = nil; const ATileMode: TSkTileMode = TSkTileMode.Clamp): ISkShader; overload; static; {d4}
+  end;
+implementation
+class function TSkShader.Make(const AStart, AEnd: TPointF; const AColor1, AColor2: TAlphaColorF; const ATileMode: TSkTileMode): ISkShader;
+begin
+  Result := Make(AStart, AEnd, [AColor1, AColor2], nil, ATileMode); {u1}
+end;
+class function TSkShader.Make(const AStart, AEnd: TPointF; const AColor1, AColor2: TAlphaColorF; const ALocalMatrix: TMatrix; const ATileMode: TSkTileMode): ISkShader;
+begin
+  Result := Make(AStart, AEnd, [AColor1, AColor2], ALocalMatrix, nil, ATileMode); {u2}
+  Result := Make(AStart, AEnd, AColor1, AColor2, ATileMode); {u3}
+end;
+class function TSkShader.Make(const AStart, AEnd: TPointF; const AColors: TArray<TAlphaColorF>; const APositions: TArray<Single>; const ATileMode: TSkTileMode): ISkShader; begin Result := nil; end;
+class function TSkShader.Make(const AStart, AEnd: TPointF; const AColors: TArray<TAlphaColorF>; const ALocalMatrix: TMatrix; const APositions: TArray<Single>; const ATileMode: TSkTileMode): ISkShader; begin Result := nil; end;
+end.
+)",
+     {{"Make", "d3", "u1"}, {"!Make", "d1", "u1"}, {"Make", "d4", "u2"}, {"!Make", "d2", "u2"},
+      {"Make", "d1", "u3"}, {"!Make", "d3", "u3"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ArrayConstructorsBesideOutsideRecords, BindingArgumentTypes,
+                         ::testing::ValuesIn(kArrayConstructorsBesideOutsideRecords),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
 // A record has no ancestor: the members of one nested in a class are its
 // own, never those of the class it is nested in or of TObject, whatever
 // their names and however the record is named.
