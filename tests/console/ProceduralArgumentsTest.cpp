@@ -39,9 +39,13 @@ type
   IObj = interface(IEnc)
   end;
   TCtor<TInput, TResult> = function(const AElement: TInput): TResult;
+  TPCtor = function(const AElement: IEnc): IName;
 
   TUtil = class sealed(TObject)
   public
+    class function Plain(AObj: TObject; const C: TPCtor): Integer; overload; static;
+    class function Plain(const AObj: IObj; const C: TPCtor): Integer; overload; static;
+    class function Plain(const ABytes: TBytes; const C: TPCtor): Integer; overload; static;
     class function GetInstanceChoice<TChoice>(AObj: TObject;
       const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice; overload; static;
     class function GetInstanceChoice<TChoice>(const AObj: IObj;
@@ -52,6 +56,21 @@ type
   end;
 
 implementation
+
+class function TUtil.Plain(AObj: TObject; const C: TPCtor): Integer;
+begin
+  Result := 0;
+end;
+
+class function TUtil.Plain(const AObj: IObj; const C: TPCtor): Integer;
+begin
+  Result := 1;
+end;
+
+class function TUtil.Plain(const ABytes: TBytes; const C: TPCtor): Integer;
+begin
+  Result := 2;
+end;
 
 class function TUtil.GetInstanceChoice<TChoice>(AObj: TObject;
   const AOptionalConstructor: TCtor<IEnc, TChoice>): TChoice;
@@ -95,6 +114,9 @@ type
     class function FromObject(AObj: TObject): IName; static;
     class function FromIntf(const AObj: IObj): IName; static;
     class function FromBytes(const ABytes: TBytes): IName; static;
+    class function PlainObject(AObj: TObject): Integer; static;
+    class function PlainIntf(const AObj: IObj): Integer; static;
+    class function PlainBytes(const ABytes: TBytes): Integer; static;
   end;
 
 function ReadName(const AObj: IObj): IName;
@@ -136,9 +158,77 @@ begin
   Result := TUtil.GetInstanceChoice<IName>(ABytes, TName.ChoiceGetOptional);
 end;
 
+class function TName.PlainObject(AObj: TObject): Integer;
+begin
+  Result := TUtil.Plain(AObj, ChoiceGetOptional);
+end;
+
+class function TName.PlainIntf(const AObj: IObj): Integer;
+begin
+  Result := TUtil.Plain(AObj, ChoiceGetOptional);
+end;
+
+class function TName.PlainBytes(const ABytes: TBytes): Integer;
+begin
+  Result := TUtil.Plain(ABytes, TName.ChoiceGetOptional);
+end;
+
 function ReadName(const AObj: IObj): IName;
 begin
   Result := TUtil.Read<IName>(AObj, TName.GetInstance);
+end;
+
+end.
+)"},
+    {"Mappers.pas", R"(unit Mappers;
+
+interface
+
+type
+  TMappingProc<T> = reference to procedure(const ASrc: T; out AValue: Integer);
+
+  TObjMapper = class
+  public
+    class procedure Map(ASrc, ATgt: TObject); overload;
+    class procedure Map<Tm>(ASrc, ATgt: TObject; AProc: TMappingProc<Tm>); overload;
+    class procedure MapOne(const ASrc: TObject; out AValue: Integer); static;
+  end;
+
+  TObjListMapper = class
+  public
+    class procedure Map(ASrcList, ATgtList: TObject); overload;
+    class procedure Map<Tm>(ASrcList, ATgtList: TObject; AProc: TMappingProc<Tm>); overload;
+    class procedure MapBoth(ASrcList, ATgtList: TObject);
+  end;
+
+implementation
+
+class procedure TObjMapper.Map(ASrc, ATgt: TObject);
+begin
+  Map<TObject>(ASrc, ATgt, MapOne);
+end;
+
+class procedure TObjMapper.Map<Tm>(ASrc, ATgt: TObject; AProc: TMappingProc<Tm>);
+begin
+end;
+
+class procedure TObjMapper.MapOne(const ASrc: TObject; out AValue: Integer);
+begin
+  AValue := 0;
+end;
+
+class procedure TObjListMapper.Map(ASrcList, ATgtList: TObject);
+begin
+  Map<TObject>(ASrcList, ATgtList, TObjMapper.MapOne);
+end;
+
+class procedure TObjListMapper.Map<Tm>(ASrcList, ATgtList: TObject; AProc: TMappingProc<Tm>);
+begin
+end;
+
+class procedure TObjListMapper.MapBoth(ASrcList, ATgtList: TObject);
+begin
+  TObjMapper.Map<TObject>(ASrcList, ATgtList, TObjMapper.MapOne);
 end;
 
 end.
@@ -232,7 +322,13 @@ TEST_P(ProceduralArguments, TheCallGoesToTheOverloadTheRoutineFits) {
 
 #define CHOICE(Param) "Utils.TUtil.GetInstanceChoice&lt;TChoice&gt;(" Param "; const TCtor&lt;TInput,TResult&gt;)"
 
+#define PLAIN(Param) "Utils.TUtil.Plain(" Param "; const TPCtor)"
+#define MAP(Class) "Mappers." Class ".Map&lt;Tm&gt;(TObject; TObject; TMappingProc&lt;T&gt;)"
+
 const TArgumentCase kCases[] = {
+    {"TName.PlainObject", PLAIN("TObject"), PLAIN("const TBytes")},
+    {"TName.PlainIntf", PLAIN("const IObj"), PLAIN("const TBytes")},
+    {"TName.PlainBytes", PLAIN("const TBytes"), PLAIN("TObject")},
     {"TName.FromObject", CHOICE("TObject"), CHOICE("const TBytes")},
     {"TName.FromIntf", CHOICE("const IObj"), CHOICE("const TBytes")},
     {"TName.FromBytes", CHOICE("const TBytes"), CHOICE("TObject")},
@@ -241,8 +337,13 @@ const TArgumentCase kCases[] = {
      "Bridge.TWrapper.RegisterFunction(PAnsiChar; TDelphiMethod)"},
     {"TWrapper.DefineMethod", "Bridge.TWrapper.RegisterFunction(PAnsiChar; TDelphiMethod)",
      "Bridge.TWrapper.RegisterFunction(PAnsiChar; PyCFunction)"},
+    {"TObjMapper.Map", MAP("TObjMapper"), MAP("TObjListMapper")},
+    {"TObjListMapper.Map", MAP("TObjListMapper"), MAP("TObjMapper")},
+    {"TObjListMapper.MapBoth", MAP("TObjMapper"), MAP("TObjListMapper")},
 };
 
+#undef MAP
+#undef PLAIN
 #undef CHOICE
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProceduralArguments, ::testing::ValuesIn(kCases));
