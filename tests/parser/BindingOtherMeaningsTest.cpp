@@ -173,6 +173,8 @@ class procedure TObjListMapper.Map(aSrc, aTgt: TObject);
 begin
   Map<TObject>(aSrc, aTgt, nil); {u2}
   TObjMapper.Map<TObject>(aSrc, aTgt, nil); {u3}
+  TObjListMapper.Map<TObject>(aSrc, aTgt, nil); {u4}
+  TObjMapper.Map<TObjMapper>(aSrc, aTgt, nil); {u5}
 end;
 class procedure TObjListMapper.Map<Tm>(aSrc, aTgt: TObject; aProc: TProc<Tm>); begin end;
 end.
@@ -181,7 +183,11 @@ end.
       {"Map", "d2", "u2"},
       {"!Map", "d1", "u2"},
       {"Map", "d1", "u3"},
-      {"!Map", "d2", "u3"}}},
+      {"!Map", "d2", "u3"},
+      {"Map", "d2", "u4"},
+      {"!Map", "d1", "u4"},
+      {"Map", "d1", "u5"},
+      {"!Map", "d2", "u5"}}},
     // The class constructor declared first among the overloaded Creates.
     {"AClassConstructorIsNeverCalled",
      {{"FxRand.pas", R"(unit FxRand;
