@@ -13,6 +13,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PMemberSteering.h"
 #include "parser/PTargetSets.h"
+#include "parser/PTokenReading.h"
 #include "parser/PParserServices.h"
 #include "parser/POutsideCollectionTypes.h"
 #include "predefined/POutsideTypes.h"
@@ -127,8 +128,9 @@ TAbsBaseElement* PropertyAccessor(TAbsBaseElement* E) {
 }  // namespace
 
 // One designator as the parser reads it, token by token, with what its
-// names have resolved to so far.
-class TCodeParser::TDesignatorReading {
+// names have resolved to so far; its selectors are read as every reader of
+// expressions reads an operand's.
+class TCodeParser::TDesignatorReading : private TTokenReading {
 public:
     TDesignatorReading(TCodeParser& Parser, TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget,
                        int ParamIndex, TAbsTypedElement* TypecastType, bool FormatArgs)
@@ -459,6 +461,179 @@ private:
         st.Constructed = nullptr;
     }
 
+    // A caret: what the name before it points to is what follows selects
+    // from.
+    void stepCaret() {
+        if (FormatArgs) {
+            P.FSegment.Tokens.push_back(toCaret);
+            P.FSegment.Objs.push_back(nullptr);
+        }
+        if (!ctx.CurrSymbol().empty()) {
+            resolve();
+            resolveBareCall();
+            P.RecordCallOfSelected(st.Result);
+            if (st.Result != nullptr && st.Result->IsTyped()) {
+                TPascalType* deref = static_cast<TAbsTypedElement*>(st.Result)->DereferencedType();
+                // P^[I]: the array pointed to is indexed.
+                TToken next = toNone;
+                P.FStatementBuf->PeekNext(next);
+                ctx.PushSteer(deref, next == toLeftBrack ? puBeforeElement : puNone);
+            }
+        } else if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr) {
+            ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
+        }
+        if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.ParamIndex >= 0 &&
+            P.FOverloadCalls.Peek() != nullptr && P.FOverloadCalls.Peek()->CalledSub() == st.CallTarget)
+            P.DereferenceOverloadArgument(st.ParamIndex);
+    }
+
+    // A "<" after a name: its generic arguments, read whole; false where it
+    // is an operator.
+    bool stepGenericArgs() {
+        int numArgs = 0;
+        if (!ctx.PossibleGenericsUse(numArgs, false) || numArgs <= 0) return false;
+        TAbsBaseElement* base = AsBase(st.Result);
+        if (base != nullptr && base->NumGenericParams() != numArgs) {
+            const std::string fullName = base->Name();
+            const std::string name = fullName.substr(0, fullName.find('<')) + "<>";
+            bool isSelf = false;
+            const std::int32_t key = ExistingKeyOf(P.FRun, name);
+            if (key != -1) st.Result = P.FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false);
+        } else if (base == nullptr) {
+            resolve(false, numArgs);
+        }
+        base = AsBase(st.Result);
+        // TObjectList<TFoo>(X): a generic class of a unit not parsed, named
+        // in code, is known by its name as in declarations.
+        if (base == nullptr && !st.AfterDot) base = P.OutsideGenericNamed(ctx.PrevTokenString());
+        TAbsBaseElement* const declared = base;
+        P.ParseGenericArgs(base);
+        // M<X>(...): the call pending since M's name was read is one of the
+        // instance the type arguments made. Its arguments join it there,
+        // wherever they stand (on the next line), and no second call is left
+        // open in the arguments of an outer one (an anonymous method's body).
+        if (TOverloadCall* call = P.FOverloadCalls.Peek();
+            call != nullptr && base != declared && declared != nullptr && base != nullptr && base->IsSubprog() &&
+            call->CalledSub() == declared && call->CalledBySub() == ctx.CurrSubProg() && call->Params().empty())
+            call->SetCalledSub(static_cast<TAbsSubprog*>(base));
+        st.Result = base;
+        st.AfterGenericArgs = true;
+        if (ctx.InMinorDeclType(dtPropDeclaration)) FDone = true;
+        return true;
+    }
+
+    // A token that selects nothing: a word that is no member after a dot,
+    // generic arguments, or what ends the designator.
+    void stepOther(TToken token) {
+        switch (token) {
+        case toSymbol:
+            stepWord(FDone);
+            break;
+        case toInteger:
+        case toRightBrack:
+        case toSemicolon:
+        case toDoubleDot:
+            stepIndex(token, FDone);
+            break;
+        case toColon:
+            if (st.Resolving && st.Result == nullptr && !ctx.CurrSymbol().empty())
+                resolve(Kinds.IsRecordConstField());
+            ctx.SetReadNextToken(false);
+            FDone = true;
+            break;
+        case toEquals:
+        case toComma:
+            if (token == toComma && ctx.InMinorCodeType(mtWithHeader) && P.FWithArgumentDepth == 0) {
+                if (++P.FMultiWithID >= 2) P.FMultiWithID = 0;
+            }
+            if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
+            // After generic arguments the result is the generic type or its
+            // instance; its bare name names nothing (TBase<Integer>, ISink).
+            // A name resolved already (Q^, a routine called bare) stays the
+            // result, as before a closing bracket.
+            if (!st.AfterGenericArgs && !ctx.CurrSymbol().empty()) resolve();
+            ctx.SetReadNextToken(false);
+            FDone = true;
+            break;
+        case toRightPar:
+            if (st.Result == nullptr) resolve();
+            ctx.SetReadNextToken(false);
+            FDone = true;
+            break;
+        case toAssignment:
+            if (P.FPendingInlineVar != nullptr) P.FSymbolIsAssigned = true;
+            resolve(true);
+            P.ParseAssignedValue(st.Result);
+            ctx.SetReadNextToken(false);
+            FDone = true;
+            break;
+        case toLeftChevron:
+            if (stepGenericArgs()) break;
+            [[fallthrough]];
+        case toDiv:
+        case toMultiply:
+        case toPlus:
+        case toMinus:
+        case toRightChevron:
+            // An operator ends the designator; what reads the expression
+            // reads the operator and the operand after it.
+            if (ctx.AnyTypecast() && IsOperatorToken(token)) ctx.TypecastIsExpression();
+            if (st.AfterGenericArgs) {
+                ctx.SetReadNextToken(false);
+                FDone = true;
+                break;
+            }
+            if (st.Resolving) {
+                if (!keepBareCall()) resolve();
+            } else {
+                st.AfterDot = false;
+                ctx.SetLastFound(nullptr);
+                ctx.PopSteer();
+            }
+            ctx.SetReadNextToken(false);
+            FDone = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // One step: it does what the token at hand does and reads past it,
+    // unless it ended the designator.
+    template <class TStep>
+    void step(TStep Step) {
+        ctx.SetReadNextToken(true);
+        Step();
+        if (FDone) return;
+        // The dot-just-seen flag lives for one step.
+        st.DotJustSeen = false;
+        if (ctx.ReadNextToken()) P.GetNextToken();
+    }
+
+    // The selectors, read by the reading every reader of expressions
+    // shares, each one a step of the designator's.
+    friend class TTokenReading;
+    bool AtEnd() const { return FDone || ctx.CurrToken() == toEndOfFile; }
+    bool Brackets() {
+        const TToken token = ctx.CurrToken();
+        step([&] {
+            if (token == toLeftBrack)
+                stepIndex(token, FDone);
+            else
+                stepLeftPar(FDone);
+        });
+        return !FDone;
+    }
+    void Dereference() {
+        step([&] { stepCaret(); });
+    }
+    void Dot() {
+        step([&] { stepDot(); });
+    }
+    void MemberName() {
+        step([&] { stepWord(FDone); });
+    }
+
     TCodeParser& P;
     TParserContext& ctx;
     const TIdKinds Kinds;
@@ -468,6 +643,8 @@ private:
     TAbsTypedElement* const TypecastType;
     const bool FormatArgs;
     TDesignatorState st;
+    // Whether the designator has ended.
+    bool FDone = false;
 };
 
 TAbsElement* TCodeParser::TDesignatorReading::Read() {
@@ -483,151 +660,11 @@ TAbsElement* TCodeParser::TDesignatorReading::Read() {
     // is a member of that, never a unit.
     if (ctx.CurrToken() == toDot && ctx.Prev2Token() != toDot) P.ParseUnitQualifier(st);
 
-    while (ctx.CurrToken() != toEndOfFile) {
-        ctx.SetReadNextToken(true);
-        const TToken token = ctx.CurrToken();
-        bool done = false;
-        switch (token) {
-        case toSymbol:
-            stepWord(done);
-            break;
-        case toInteger:
-        case toLeftBrack:
-        case toRightBrack:
-        case toSemicolon:
-        case toDoubleDot:
-            stepIndex(token, done);
-            break;
-        case toColon:
-            if (st.Resolving && st.Result == nullptr && !ctx.CurrSymbol().empty())
-                resolve(Kinds.IsRecordConstField());
-            ctx.SetReadNextToken(false);
-            done = true;
-            break;
-        case toEquals:
-        case toComma:
-            if (token == toComma && ctx.InMinorCodeType(mtWithHeader) && P.FWithArgumentDepth == 0) {
-                if (++P.FMultiWithID >= 2) P.FMultiWithID = 0;
-            }
-            if (token == toEquals && ctx.AnyTypecast()) ctx.TypecastIsExpression();
-            // After generic arguments the result is the generic type or its
-            // instance; its bare name names nothing (TBase<Integer>, ISink).
-            // A name resolved already (Q^, a routine called bare) stays the
-            // result, as before a closing bracket.
-            if (!st.AfterGenericArgs && !ctx.CurrSymbol().empty()) resolve();
-            ctx.SetReadNextToken(false);
-            done = true;
-            break;
-        case toLeftPar:
-            stepLeftPar(done);
-            break;
-        case toRightPar:
-            if (st.Result == nullptr) resolve();
-            ctx.SetReadNextToken(false);
-            done = true;
-            break;
-        case toAssignment:
-            if (P.FPendingInlineVar != nullptr) P.FSymbolIsAssigned = true;
-            resolve(true);
-            P.ParseAssignedValue(st.Result);
-            ctx.SetReadNextToken(false);
-            done = true;
-            break;
-        case toCaret:
-            if (FormatArgs) {
-                P.FSegment.Tokens.push_back(toCaret);
-                P.FSegment.Objs.push_back(nullptr);
-            }
-            if (!ctx.CurrSymbol().empty()) {
-                resolve();
-                resolveBareCall();
-                P.RecordCallOfSelected(st.Result);
-                if (st.Result != nullptr && st.Result->IsTyped()) {
-                    TPascalType* deref = static_cast<TAbsTypedElement*>(st.Result)->DereferencedType();
-                    // P^[I]: the array pointed to is indexed.
-                    TToken next = toNone;
-                    P.FStatementBuf->PeekNext(next);
-                    ctx.PushSteer(deref, next == toLeftBrack ? puBeforeElement : puNone);
-                }
-            } else if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr) {
-                ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
-            }
-            if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.ParamIndex >= 0 &&
-                P.FOverloadCalls.Peek() != nullptr && P.FOverloadCalls.Peek()->CalledSub() == st.CallTarget)
-                P.DereferenceOverloadArgument(st.ParamIndex);
-            break;
-        case toDot:
-            stepDot();
-            break;
-        case toLeftChevron: {
-            int numArgs = 0;
-            if (ctx.PossibleGenericsUse(numArgs, false) && numArgs > 0) {
-                TAbsBaseElement* base = AsBase(st.Result);
-                if (base != nullptr && base->NumGenericParams() != numArgs) {
-                    const std::string fullName = base->Name();
-                    const std::string name = fullName.substr(0, fullName.find('<')) + "<>";
-                    bool isSelf = false;
-                    const std::int32_t key = ExistingKeyOf(P.FRun, name);
-                    if (key != -1) st.Result = P.FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false);
-                } else if (base == nullptr) {
-                    resolve(false, numArgs);
-                }
-                base = AsBase(st.Result);
-                // TObjectList<TFoo>(X): a generic class of a unit not parsed,
-                // named in code, is known by its name as in declarations.
-                if (base == nullptr && !st.AfterDot) base = P.OutsideGenericNamed(ctx.PrevTokenString());
-                TAbsBaseElement* const declared = base;
-                P.ParseGenericArgs(base);
-                // M<X>(...): the call pending since M's name was read is one
-                // of the instance the type arguments made. Its arguments
-                // join it there, wherever they stand (on the next line), and
-                // no second call is left open in the arguments of an outer
-                // one (an anonymous method's body).
-                if (TOverloadCall* call = P.FOverloadCalls.Peek();
-                    call != nullptr && base != declared && declared != nullptr && base != nullptr &&
-                    base->IsSubprog() && call->CalledSub() == declared && call->CalledBySub() == ctx.CurrSubProg() &&
-                    call->Params().empty())
-                    call->SetCalledSub(static_cast<TAbsSubprog*>(base));
-                st.Result = base;
-                st.AfterGenericArgs = true;
-                if (ctx.InMinorDeclType(dtPropDeclaration)) {
-                    done = true;
-                    break;
-                }
-                break;
-            }
-            [[fallthrough]];
-        }
-        case toDiv:
-        case toMultiply:
-        case toPlus:
-        case toMinus:
-        case toRightChevron:
-            // An operator ends the designator; what reads the expression
-            // reads the operator and the operand after it.
-            if (ctx.AnyTypecast() && IsOperatorToken(token)) ctx.TypecastIsExpression();
-            if (st.AfterGenericArgs) {
-                ctx.SetReadNextToken(false);
-                done = true;
-                break;
-            }
-            if (st.Resolving) {
-                if (!keepBareCall()) resolve();
-            } else {
-                st.AfterDot = false;
-                ctx.SetLastFound(nullptr);
-                ctx.PopSteer();
-            }
-            ctx.SetReadNextToken(false);
-            done = true;
-            break;
-        default:
-            break;
-        }
-        if (done) break;
-        // Go on: the dot-just-seen flag lives for one step.
-        st.DotJustSeen = false;
-        if (ctx.ReadNextToken()) P.GetNextToken();
+    // Selectors, and between them what selects nothing (a word, generic
+    // arguments), up to what ends the designator.
+    while (!AtEnd()) {
+        ReadSelectors(*this, ctx);
+        if (!AtEnd()) step([&] { stepOther(ctx.CurrToken()); });
     }
     return st.Result;
 }
