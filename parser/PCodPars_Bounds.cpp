@@ -72,6 +72,7 @@ public:
     }
     int TakeBinary() {
         FFirstTaken = true;
+        ++FJoins;
         if (ctx.CurrToken() == toDoubleDot) {
             FRange.TakeRange(ctx);
         } else if (ctx.MajorCodeType() == ctCode && !ctx.InMinorCodeType(mtWithHeader) &&
@@ -91,10 +92,25 @@ public:
         return true;
     }
     void Nest() { P.CheckNestingRoom(); }
-    void TakeConditionalWord() { P.GetNextToken(); }
+    // A conditional's value is no one name's.
+    void TakeConditionalWord() {
+        ++FJoins;
+        P.GetNextToken();
+    }
 
+    // Where the steering stood as the operand began is where a range's upper
+    // bound after a member it selects is named.
     bool Operand(TMark) {
+        const int outer = std::exchange(FOperandSteers, ctx.SteerStack().Count());
+        const bool read = Primary();
+        FOperandSteers = outer;
+        return read;
+    }
+
+private:
+    bool Primary() {
         const bool first = !std::exchange(FFirstTaken, true);
+        FSole = nullptr;
         for (;;) {
             if (AtEnd()) return false;
             const TToken token = ctx.CurrToken();
@@ -105,21 +121,19 @@ public:
                     return true;
                 }
                 if (ctx.CurrKeyword() == sNil) {
-                    P.GetNextToken();
-                    return Tail(false);
+                    return Literal();
                 }
                 // An operator where an operand belongs is passed over.
                 if (BinaryLevel() != TOperatorLevel::None) {
                     P.GetNextToken();
                     continue;
                 }
-                return Tail(Name(first));
+                return Tail(Name(first, ctx.SteerStack().Count()));
             case toInteger: case toFloat:
                 if (first) FFirstLiteralKind = token == toInteger ? ktInt32 : ktUnknown;
                 if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
                     P.RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), P.Location());
-                P.GetNextToken();
-                return Tail(false);
+                return Literal();
             case toAnsiString: case toUnicodeString:
                 if (first) {
                     const TPascalType* nativeChar = BasicType(P.FRun, btChar);
@@ -127,29 +141,33 @@ public:
                 }
                 if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
                     P.RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), P.Location());
-                P.GetNextToken();
-                return Tail(false);
+                return Literal();
             case toCaret:
                 // ^A: the character's name follows.
                 P.GetNextToken();
                 continue;
-            case toLeftPar:
+            case toLeftPar: {
                 P.CheckNestingRoom();
+                const TParenthesisSteering value(ctx, FJoins);
                 P.GetNextToken();
                 while (!AtEnd() && ctx.CurrToken() != toRightPar) {
                     ClimbExpression(*this);
-                    if (!AtEnd() && ctx.CurrToken() != toRightPar) P.GetNextToken();
+                    if (!AtEnd() && ctx.CurrToken() != toRightPar) {
+                        ++FJoins;
+                        P.GetNextToken();
+                    }
                 }
                 if (ctx.CurrToken() != toRightPar) return true;
                 P.GetNextToken();
+                value.Closed(ctx, FJoins, FSole);
                 return Tail(false);
+            }
             default:
                 return false;
             }
         }
     }
 
-private:
     void Begin() {
         P.CheckNestingRoom();
         // A bound is no argument of a call around.
@@ -195,12 +213,13 @@ private:
     }
 
     // A name with its selectors, a routine named with its call: whether a
-    // call's brackets may follow.
-    bool Name(bool First) {
+    // call's brackets may follow. A range's upper bound after it is named
+    // where the steering stood at Steers.
+    bool Name(bool First, int Steers) {
         ctx.SetReadNextToken(true);
-        const int steers = ctx.SteerStack().Count();
         TAbsElement* element = P.ParseDesignator(TIdKinds{}, nullptr, nullptr, -1, nullptr, false);
-        FRange.NameRead(ctx, steers);
+        FRange.NameRead(ctx, Steers);
+        FSole = element;
         if (First) FFirstNamed = element != nullptr && element->IsSubprog() ? nullptr : element;
         if (element != nullptr && element->IsSubprog()) {
             P.ParseCallTail(static_cast<TAbsSubprog*>(element));
@@ -210,22 +229,60 @@ private:
         return true;
     }
 
-    // The brackets of a call of what an operand gives (F(X)(Y)).
+    // A literal with its selectors ('ABC'[1]).
+    bool Literal() {
+        P.GetNextToken();
+        return Tail(false);
+    }
+
+    // The selectors after an operand, read as every reader of expressions
+    // reads them: a call's brackets after a name (F(X)(Y)), an index, a
+    // dereference, a member of what the operand gives.
     bool Tail(bool AfterName) {
-        while (AfterName && !AtEnd() && ctx.CurrToken() == toLeftPar) {
-            P.FHelperCallResult = nullptr;
-            const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
-            P.FLastCallArgs = -1;
-            P.FLastCallArgTypes.clear();
-            P.FLastCallArgSoles.clear();
-            ctx.SetReadNextToken(true);
-            P.ParseCallTail(nullptr);
-            if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
-            AfterName = ctx.NextToken() == toLeftBrack;
-            TakePending();
-        }
+        FCallable = AfterName;
+        ReadSelectors(*this, ctx);
         return true;
     }
+    friend class TTokenReading;
+    bool Brackets() {
+        if (ctx.CurrToken() == toLeftBrack) {
+            Index();
+            return true;
+        }
+        if (!FCallable) return false;
+        P.FHelperCallResult = nullptr;
+        const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
+        P.FLastCallArgs = -1;
+        P.FLastCallArgTypes.clear();
+        P.FLastCallArgSoles.clear();
+        ctx.SetReadNextToken(true);
+        P.ParseCallTail(nullptr);
+        if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
+        FCallable = ctx.NextToken() == toLeftBrack;
+        TakePending();
+        return true;
+    }
+    // An index's values, the scope's names, up to its "]".
+    void Index() {
+        P.CheckNestingRoom();
+        P.GetNextToken();
+        while (!AtEnd()) {
+            ClimbExpression(*this);
+            if (!AtEnd()) P.GetNextToken();
+        }
+        if (ctx.CurrToken() == toRightBrack) P.GetNextToken();
+        FCallable = false;
+        FSole = nullptr;
+    }
+    void Dereference() {
+        P.GetNextToken();
+        if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
+            ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
+        FCallable = false;
+        FSole = nullptr;
+    }
+    void Dot() { P.GetNextToken(); }
+    void MemberName() { FCallable = Name(false, FOperandSteers); }
 
     void TakePending() { P.TakePendingToken(); }
 
@@ -234,6 +291,14 @@ private:
     const TOf FOf;
     const int FEntrySteers;
     TRangeSteering FRange;
+    // Where the steering stood as the operand at hand began; how many
+    // operators and commas have joined operands so far; whether a call's
+    // brackets may follow what was just read.
+    int FOperandSteers = 0;
+    int FJoins = 0;
+    bool FCallable = false;
+    // The element the last name gave.
+    TAbsElement* FSole = nullptr;
     // Whether the operand at hand is past the first of a bound or label,
     // and what that first one was.
     bool FFirstTaken = false;

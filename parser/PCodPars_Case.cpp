@@ -102,6 +102,7 @@ public:
         return BinaryLevelOf(token, ctx.CurrKeyword());
     }
     int TakeBinary() {
+        ++FJoins;
         FUpperOfName = ctx.CurrToken() == toDoubleDot && FLowerIsName;
         FLowerIsName = false;
         P.GetNextToken();
@@ -114,10 +115,15 @@ public:
         return true;
     }
     void Nest() { P.CheckNestingRoom(); }
-    void TakeConditionalWord() { P.GetNextToken(); }
+    // A conditional's value is no one name's.
+    void TakeConditionalWord() {
+        ++FJoins;
+        P.GetNextToken();
+    }
 
     bool Operand(TMark) {
         const bool upperOfName = std::exchange(FUpperOfName, false);
+        FSole = nullptr;
         for (;;) {
             switch (ctx.CurrToken()) {
             case toSymbol: {
@@ -134,6 +140,7 @@ public:
                 }
                 ctx.SetReadNextToken(true);
                 FResolved = P.ParseLabelValue();
+                FSole = FResolved;
                 // A range of names (xwAdd..xwRemove) stands for the label by
                 // its lower bound; what the upper one names is the last found.
                 if (upperOfName) {
@@ -164,14 +171,17 @@ public:
                 // ^M: the character's name follows.
                 P.GetNextToken();
                 continue;
-            case toLeftPar:
+            case toLeftPar: {
                 ++FParens;
+                const TParenthesisSteering value(ctx, FJoins);
                 P.GetNextToken();
                 ClimbExpression(*this);
                 if (ctx.CurrToken() != toRightPar) return true;  // the label's list reads what follows
                 --FParens;
                 P.GetNextToken();
+                value.Closed(ctx, FJoins, FSole);
                 return Tail();
+            }
             case toEquals: case toDiv: case toMultiply: case toLeftChevron: case toRightChevron:
                 P.GetNextToken();
                 continue;
@@ -182,15 +192,56 @@ public:
     }
 
 private:
-    // A call's arguments after the name that calls.
+    // The selectors after a value, read as every reader of expressions
+    // reads them: a call's arguments after the name that calls, an index, a
+    // dereference, a member of what the value gives.
+    // What a selector steers by stays no longer than the operand.
     bool Tail() {
-        while (ctx.CurrToken() == toLeftPar && FNameJustResolved) {
-            FNameJustResolved = false;
-            ctx.SetReadNextToken(true);
-            P.ParseCallTail(nullptr);
-            TakePending();
-        }
+        const int steers = ctx.SteerStack().Count();
+        if (ReadSelectors(*this, ctx) == TSelectors::Other) ctx.PopSteersTo(steers);
         return true;
+    }
+    friend class TTokenReading;
+    bool AtEnd() const { return ctx.CurrToken() == toEndOfFile; }
+    bool Brackets() {
+        if (ctx.CurrToken() == toLeftBrack) {
+            Index();
+            return true;
+        }
+        if (!FNameJustResolved) return false;
+        FNameJustResolved = false;
+        const TAbsElement* called = std::exchange(FSole, nullptr);
+        ctx.SetReadNextToken(true);
+        P.ParseCallTail(nullptr);
+        TakePending();
+        // A member after the call is one of what the function gives.
+        if (called != nullptr && called->IsAnyFunction() && BeginsSelector(ctx.CurrToken()))
+            ctx.PushSteer(SteeringForMember(static_cast<const TAbsBaseElement*>(called)), puFuncCalled);
+        return true;
+    }
+    // An index's values up to its "]".
+    void Index() {
+        P.CheckNestingRoom();
+        P.GetNextToken();
+        ClimbExpression(*this);
+        if (ctx.CurrToken() == toRightBrack) P.GetNextToken();
+        FSole = nullptr;
+    }
+    void Dereference() {
+        P.GetNextToken();
+        if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
+            ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
+        FSole = nullptr;
+    }
+    void Dot() { P.GetNextToken(); }
+    // The member is the label's value, named where the value before the dot
+    // steers.
+    void MemberName() {
+        ctx.SetReadNextToken(true);
+        FResolved = P.ParseDesignator(TIdKinds{ikConst}, nullptr, nullptr, -1, nullptr, false);
+        FSole = FResolved;
+        FNameJustResolved = ctx.CurrToken() == toLeftPar;
+        TakePending();
     }
     void TakePending() { P.TakePendingToken(); }
 
@@ -206,6 +257,10 @@ private:
     bool FUpperOfName = false;
     TAbsElement* FLower = nullptr;
     TCodeKind FLowerKind = sNone;
+    // The element the last name gave; how many operators have joined
+    // operands so far.
+    TAbsElement* FSole = nullptr;
+    int FJoins = 0;
 };
 
 bool TCodeParser::ParseCaseItem(bool FirstItem, TCaseStructure* Structure) {

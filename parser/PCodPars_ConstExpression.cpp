@@ -254,6 +254,7 @@ public:
             return TConstOp::Other;
         }
         EndOperand();
+        ++FJoins;
         const TConstOp op = OperatorAtHand();
         TakeOperator();
         return op;
@@ -280,6 +281,7 @@ public:
     // its two values' kind, never of what its condition names.
     void TakeConditionalWord() {
         EndOperand();
+        ++FJoins;
         TakeOperator();
     }
     struct TKindSoFar {
@@ -300,6 +302,7 @@ public:
         // An operator written where an operand belongs leaves nothing known.
         bool skewed = false;
         const auto value = [&](TConstValue V) { return skewed ? TConstValue::Unknown() : V; };
+        FSole = nullptr;
         for (;;) {
             if (AtEnd()) return value(TConstValue::Nothing());
             const TToken token = ctx.CurrToken();
@@ -486,6 +489,7 @@ private:
         const bool parenthesis = ctx.CurrToken() == toLeftPar;
         if (!parenthesis && FDepth == 0 && FValue.Text().empty() && UnknownKind())
             FConstant->SetPasTypeKind(ktSet);
+        const TParenthesisSteering selected(ctx, FJoins);
         FValue.AddOpen(ctx.CurrTokenString());
         ++FDepth;
         Take();
@@ -497,11 +501,17 @@ private:
                 --FDepth;
                 FValue.AddClose(ctx.CurrTokenString());
                 Take();
-                return parenthesis && parts == 1 ? inner : TConstValue::Unknown();
+                if (parenthesis && parts == 1) {
+                    selected.Closed(ctx, FJoins, FSole);
+                    return inner;
+                }
+                FSole = nullptr;
+                return TConstValue::Unknown();
             }
             if (AtEnd()) break;
             if (TakeSeparator()) {
                 parts = 2;
+                ++FJoins;
                 continue;
             }
             inner = ClimbExpression(*this);
@@ -593,6 +603,7 @@ private:
                                                          : TIdKinds{ikConst, ikRecordField, ikType},
                                                FSteer, nullptr, -1, nullptr, false);
         FRange.NameRead(ctx, steers);
+        FSole = found;
         if (FConstant != nullptr && found != nullptr && found->IsExactlyConstant()) {
             const auto* named = static_cast<TPascalConstant*>(found);
             if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
@@ -719,6 +730,11 @@ private:
     // The types integer arithmetic makes of narrower or mixed ones.
     const TConstTypes FTypes{BasicType(P.FRun, btInteger), BasicType(P.FRun, btInt64), BasicType(P.FRun, btUInt64)};
     TRangeSteering FRange;
+    // How many operators and separators have joined operands so far, and
+    // the element the last name gave: what a parenthesis gives a selector
+    // after it.
+    int FJoins = 0;
+    TAbsElement* FSole = nullptr;
 };
 
 void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,

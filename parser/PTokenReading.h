@@ -9,6 +9,7 @@
 
 #include "parser/PAbsPars.h"
 #include "parser/PContext.h"
+#include "parser/PMemberSteering.h"
 #include "parser/PSyntaxErrors.h"
 #include "source/PExpressionClimb.h"
 
@@ -124,6 +125,31 @@ public:
 private:
     // Where the steering stood before a name that ended at "..".
     int FLowerSteers = -1;
+};
+
+// The value a parenthesised operand gives a selector after it ((Box).Count,
+// (P)^.X, (Box).Make.Run), as a designator's own value would: what its
+// operand left steering, else its one name's own type; none where an
+// operator or a comma joins operands in it ((A + B).X). A reader counts what
+// joins operands (Joins) and knows the element its last name gave (Sole).
+class TParenthesisSteering {
+public:
+    // At the "(".
+    TParenthesisSteering(const TParserContext& Ctx, int Joins) : FSteers(Ctx.SteerStack().Count()), FJoins(Joins) {}
+    // Past the ")".
+    void Closed(TParserContext& Ctx, int Joins, const TAbsElement* Sole) const {
+        if (!BeginsSelector(Ctx.CurrToken())) return;
+        const bool steered = Ctx.SteerStack().Count() > FSteers;
+        if (Joins != FJoins) {
+            if (steered) Ctx.PopSteersTo(FSteers);
+        } else if (!steered && Sole != nullptr && Sole->IsAbsBaseElement()) {
+            Ctx.PushSteer(SteeringForMember(static_cast<const TAbsBaseElement*>(Sole)), puNone);
+        }
+    }
+
+private:
+    const int FSteers;
+    const int FJoins;
 };
 
 }  // namespace orl

@@ -3,7 +3,8 @@
 // dot (Sym.AsFunc.Params, E.Once.When.Run) in every kind of statement, and a
 // member selected from a parenthesised designator ((Box).Run, (Box).Count,
 // (P)^.X) or from an element of an array a pointer points to (Slots[I].X),
-// the same inside a set's or an array's constructor ([(Box).Count, 5]).
+// the same inside a set's or an array's constructor ([(Box).Count, 5]), a
+// type's bounds, a constant and a case label ((TBox).Size, Made(1).Kind).
 // The run makes its site, each routine's "Calls" lists what it calls through
 // the chain, and the source listing links or marks each member selected.
 
@@ -646,6 +647,124 @@ const TSelectedCase kConstructedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, ConstructedElements, ::testing::ValuesIn(kConstructedCases), CaseName);
+
+// --- A member selected after a parenthesis, a call, an index or a dereference
+// in the bounds of a type, a constant and a case label, as in a statement ---
+
+const std::map<std::string, std::string> kDeclaredUnits = {
+    {"Things.pas", R"(unit Things;
+
+interface
+
+type
+  TKind = (kA, kB, kC, kD);
+  PRec = ^TRec;
+  TRec = record
+    Kind: TKind;
+    Count: Integer;
+  end;
+  TRecs = array[0..3] of TRec;
+  TBox = class
+  public const
+    First = kA;
+    Last = kC;
+    Size = 4;
+  public
+    Count: Integer;
+    Kind: TKind;
+  end;
+
+const
+  Count = 2;
+  Kind = kD;
+  Size = 8;
+
+function Made(N: Integer): TBox;
+function Recs: TRecs;
+
+implementation
+
+function Made(N: Integer): TBox; begin Result := nil; end;
+function Recs: TRecs; begin end;
+
+end.
+)"},
+    {"Declared.pas", R"(unit Declared;
+
+interface
+
+uses
+  Things;
+
+type
+  TSized = array[0..(TBox).Size] of Byte; { bound parenthesised }
+  TMade = array[0..Made(1).Count] of Byte; { bound called }
+  TPointed = array[0..(PRec(nil))^.Count] of Byte; { bound dereferenced }
+  TCalledIndexed = array[0..Recs()[1].Count] of Byte; { bound called and indexed }
+  TJoined = array[0..(TBox.Size + Size).Count] of Byte; { bound joined }
+  TPart = (TBox).First..(TBox).Last; { subrange }
+
+const
+  CSize = (TBox).Size; { constant parenthesised }
+  CNested = ((TBox)).Size + Size; { constant nested }
+
+procedure Labelled(K: TKind; P: PRec; I: Integer);
+
+implementation
+
+procedure Labelled(K: TKind; P: PRec; I: Integer);
+begin
+  case K of
+    (TBox).First: ; { label parenthesised }
+    Made(1).Kind: ; { label called }
+    (P)^.Kind: ; { label dereferenced }
+    Recs()[2].Kind: ; { label called and indexed }
+    (TBox).First..(TBox).Last: ; { label range }
+    Kind: ; { label alone }
+  end;
+  case I of
+    (TBox).Size, Count: ; { label list }
+    (Count + Size).Count: ; { label joined }
+  end;
+  I := (TBox).Size; { statement parenthesised }
+end;
+
+end.
+)"},
+};
+
+class SelectedInDeclarations : public ::testing::TestWithParam<TSelectedCase> {
+protected:
+    static void SetUpTestSuite() { Site = std::make_unique<TLibrarySite>("DeclaredLibrary", kDeclaredUnits); }
+    static void TearDownTestSuite() { Site.reset(); }
+    static std::unique_ptr<TLibrarySite> Site;
+};
+std::unique_ptr<TLibrarySite> SelectedInDeclarations::Site;
+
+TEST_P(SelectedInDeclarations, TheMemberAfterTheSelectorIsTheValuesOwn) { ExpectCase(*Site, GetParam(), "Declared"); }
+
+const TSelectedCase kDeclaredCases[] = {
+    {"Labelled", {}, {}, "{ bound parenthesised }", "TSized* TBox* Size* Byte "},
+    {"Labelled", {}, {}, "{ bound called }", "TMade* Made* Count* Byte "},
+    {"Labelled", {}, {}, "{ bound dereferenced }", "TPointed* PRec* Count* Byte "},
+    {"Labelled", {}, {}, "{ bound called and indexed }", "TCalledIndexed* Recs* Count* Byte "},
+    {"Labelled", {}, {}, "{ subrange }", "TPart* TBox* First* TBox* Last* "},
+    {"Labelled", {}, {}, "{ constant parenthesised }", "CSize* TBox* Size* "},
+    {"Labelled", {}, {}, "{ constant nested }", "CNested* TBox* Size* Size* "},
+    {"Labelled", {}, {}, "{ label parenthesised }", "TBox* First* "},
+    {"Labelled", {}, {}, "{ label called }", "Made* Kind* "},
+    {"Labelled", {}, {}, "{ label dereferenced }", "P* Kind* "},
+    {"Labelled", {}, {}, "{ label called and indexed }", "Recs* Kind* "},
+    {"Labelled", {}, {}, "{ label range }", "TBox* First* TBox* Last* "},
+    {"Labelled", {}, {}, "{ label list }", "TBox* Size* Count* "},
+    {"Labelled", {}, {}, "{ statement parenthesised }", "I* TBox* Size* "},
+    // What an operator makes has no member; a name alone is the scope's.
+    {"Labelled", {}, {}, "{ bound joined }", "TJoined* TBox* Size* Size* Count Byte "},
+    {"Labelled", {}, {}, "{ label joined }", "Count* Size* Count "},
+    {"Labelled", {}, {}, "{ label alone }", "Kind* "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, SelectedInDeclarations, ::testing::ValuesIn(kDeclaredCases), CaseName);
 
 }  // namespace
 }  // namespace orl::test
