@@ -397,6 +397,18 @@ protected:
     void SetMainBlockStart(TStructure* Structure, bool ForIf);
     // Routine implementations and local routines.
     void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);
+    // A routine heading's name: the forward local routine it implements,
+    // or the routine a qualified name implements; nil where it declares one
+    // of its own (AddRoutineOfHeading makes it).
+    TAbsSubprog* ParseRoutineName(TPascalIdKind Kind, bool IsLocal, std::string& Name, TLoc& NameLoc);
+    TAbsSubprog* AddRoutineOfHeading(TPascalIdKind Kind, const std::string& Name, const TLoc& NameLoc);
+    // The type parameters a method's heading sees, which hide the types of
+    // their names.
+    void HideTypesByTypeParams(const TAbsSubprog* Routine);
+    // The part of a routine's declaration that the reserved word at hand
+    // begins (its block, a local section or routine, inline): true where it
+    // ends the declaration.
+    bool ParseRoutinePart(TAbsSubprog* Routine, const TLoc& HeadingLoc);
     TAbsSubprog* ParseImplementedRoutineName(TPascalIdKind Kind);
     void ParseSubprogBlock(TAbsSubprog* Routine, const TLoc& HeadingLoc);
     // More than one routine of FOverloaded has Routine's name and owner.
@@ -699,6 +711,18 @@ public:
     static TPascalType* InstanceSteering(const TAbsSubprog* Called, const TAbsSubprog* Result);
     void ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner);
     void ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner);
+    // What follows a property's name up to its specifiers: its index
+    // parameters, its type and an index after it. False where a semicolon
+    // ends the declaration there (property Name; redeclares an inherited
+    // one), read with its "default".
+    bool ParsePropertyInterface(TPascalProperty* Prop, TPascalKindOfType OwnerKind, TPascalType* Owner,
+                                bool& IsArray, bool& Typed);
+    // One specifier word (Kind) of a property and what it takes.
+    void ParsePropertySpecifier(TPascalProperty* Prop, TCodeKind Kind, TPascalKindOfType OwnerKind,
+                                TPascalType* Owner);
+    // The accessor named after the word at hand, read in Where (dtPropRead,
+    // dtPropWrite).
+    TAbsBaseElement* ParsePropertyAccessor(TMinorDeclType Where, TPascalType* Owner);
     // A helper's type helps the type named after "for" and, where that
     // is an alias, the type it renames (TValue = System.Rtti.TValue).
     // RegisterRead: the name's read is registered here (the designator that

@@ -93,63 +93,13 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         ctx.ClearTypecastStack();
         ctx.SetCurrProperty(nullptr);
     };
-    const bool isClass = OwnerKind == ktClass;
-    const bool automated = prop->HasDirective(pdAutomated);
-    auto classOnly = [&](int Error, int AutomatedError) {
-        if (!isClass) SyntaxError(Error);
-        if (automated && AutomatedError != 0) SyntaxError(AutomatedError);
-    };
 
     GetNextToken();
     bool isArray = false;
     bool typed = false;
-    for (bool decided = false; !decided;) {
-        switch (ctx.CurrToken()) {
-        case toSemicolon: {
-            // property Name; only changes the visibility of an inherited one.
-            if (automated) SyntaxError(syntax_error::AutomatedPropertyRedeclared);
-            if (auto* overridden = ElemCast<TPascalProperty>(prop->FindOverriddenProperty())) {
-                prop->SetPasType(overridden->PasType());
-                prop->SetPasTypeKind(overridden->PasTypeKind());
-            }
-            GetNextToken();
-            ParsePropertyDefault(prop, Owner);
-            closing();
-            return;
-        }
-        case toLeftBrack:
-            isArray = true;
-            prop->SetPasTypeKind(ktArrayStat);
-            ParsePropertyIndex(prop, Owner);
-            GetNextToken();
-            break;
-        case toColon: {
-            typed = true;
-            ClearPendingIds();
-            TAbsElement* typ = ParseTypeDenoter(prop, false, false);
-            if (auto* t = ElemCast<TPascalType>(typ)) {
-                if (isArray) {
-                    prop->SetBaseType(t);
-                    prop->SetBaseTypeKind(t->PasTypeKind());
-                } else {
-                    prop->SetPasType(t);
-                    prop->SetPasTypeKind(t->PasTypeKind());
-                }
-            }
-            if (ctx.CurrIsWord("index")) {
-                if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::IndexOnDispInterfaceProperty);
-                // The accessors take the index as one more parameter.
-                AddDirective(prop, pdIndex);
-                ctx.SetReadNextToken(true);
-                ParseConstExpression(nullptr, nullptr, false, true);
-            }
-            decided = true;
-            break;
-        }
-        default:
-            decided = true;
-            break;
-        }
+    if (!ParsePropertyInterface(prop, OwnerKind, Owner, isArray, typed)) {
+        closing();
+        return;
     }
 
     // The specifiers up to the semicolon.
@@ -174,95 +124,7 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
             // they are still refused there rather than read as nothing.
             if (kind == sNone && ctx.CurrIsWord("add")) kind = sAdd;
             if (kind == sNone && ctx.CurrIsWord("remove")) kind = sRemove;
-            auto readAccessor = [&](TMinorDeclType Where) -> TAbsBaseElement* {
-                ctx.PushMinorDeclType(Where);
-                GetNextToken();
-                auto* found = ElemCast<TAbsBaseElement>(ParseDesignator(TIdKinds{}, Owner, nullptr, -1, nullptr, false));
-                ctx.PopMinorDeclType(Where);
-                return found;
-            };
-            switch (kind) {
-            case sRead: {
-                if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::ReadInDispInterface);
-                AddDirective(prop, pdRead);
-                TAbsBaseElement* found = readAccessor(dtPropRead);
-                if (auto* func = ElemCast<TPascalFunction>(found)) func->SetCalledAsFunc(true);
-                prop->SetReadObj(found);
-                break;
-            }
-            case sWrite:
-                if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::WriteInDispInterface);
-                AddDirective(prop, pdWrite);
-                prop->SetWriteObj(readAccessor(dtPropWrite));
-                break;
-            case sStored:
-                classOnly(syntax_error::StoredOutsideClass, syntax_error::StoredInAutomated);
-                AddDirective(prop, pdStored);
-                // The value is one name or constant; read as a whole expression
-                // it would swallow a specifier after it (stored IsStored nodefault).
-                ctx.PushMinorDeclType(dtPropStored);
-                if (ctx.AnySteerType()) ctx.PopSteer();
-                GetNextToken();
-                if (ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
-                    TAbsElement* value = ParseDesignator(TIdKinds{}, Owner, nullptr, -1, nullptr, false);
-                    if (auto* func = ElemCast<TPascalFunction>(value)) func->SetCalledAsFunc(true);
-                } else if (ctx.CurrToken() != toSemicolon)
-                    GetNextToken();
-                ctx.SetReadNextToken(false);
-                ctx.PopMinorDeclType(dtPropStored);
-                break;
-            case sDefault:
-                classOnly(syntax_error::DefaultOutsideClass, syntax_error::DefaultInAutomated);
-                AddDirective(prop, pdDefaultValue);
-                ParseConstExpression(nullptr, nullptr, false, true);
-                break;
-            case sNoDefault:
-                classOnly(syntax_error::NoDefaultOutsideClass, syntax_error::NoDefaultInAutomated);
-                AddDirective(prop, pdNoDefault);
-                break;
-            case sIndex:
-                classOnly(syntax_error::IndexOutsideClass, syntax_error::IndexInAutomated);
-                AddDirective(prop, pdIndex);
-                ParseConstExpression(nullptr, nullptr, false, true);
-                break;
-            case sImplements:
-                if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0)
-                    SyntaxError(syntax_error::ImplementsWithoutInterfaces);
-                AddDirective(prop, pdImplements);
-                ctx.PushMinorDeclType(dtPropImplements);
-                do {
-                    GetNextToken();
-                    ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
-                } while (ctx.CurrToken() == toComma);
-                ctx.PopMinorDeclType(dtPropImplements);
-                ctx.SetReadNextToken(false);
-                break;
-            case sMessage:
-                if (!isClass) SyntaxError(syntax_error::MessageOutsideClass);
-                ParseConstExpression(nullptr, nullptr, false, true);
-                break;
-            case sDispId:
-                if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::DispIdOutsideDispInterface);
-                AddDirective(prop, pdDispid);
-                ParseConstExpression(nullptr, nullptr, false, true);
-                break;
-            case sReadOnly:
-                if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::ReadOnlyOutsideDispInterface);
-                AddDirective(prop, pdReadonly);
-                break;
-            case sWriteOnly:
-                if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::WriteOnlyOutsideDispInterface);
-                AddDirective(prop, pdWriteonly);
-                break;
-            case sAdd:
-            case sRemove:
-                RequireCompilerVersionIn(kDotNet);
-                AddDirective(prop, kind == sAdd ? pdAdd : pdRemove);
-                readAccessor(dtPropWrite);
-                break;
-            default:
-                break;
-            }
+            ParsePropertySpecifier(prop, kind, OwnerKind, Owner);
         }
         if (ctx.ReadNextToken()) GetNextToken();
     }
@@ -278,6 +140,158 @@ void TCodeParser::ParseProperty(TPascalKindOfType OwnerKind, TPascalType* Owner)
         prop->SetImplInterfaceProperty(
             ElemCast<TPascalProperty>(FindInterfaceMemberByName(prop, Owner, *FRun.AllIds().PropsList)));
     closing();
+}
+
+bool TCodeParser::ParsePropertyInterface(TPascalProperty* Prop, TPascalKindOfType OwnerKind, TPascalType* Owner,
+                                         bool& IsArray, bool& Typed) {
+    TParserContext& ctx = *FContext;
+    for (;;) {
+        switch (ctx.CurrToken()) {
+        case toSemicolon: {
+            // property Name; only changes the visibility of an inherited one.
+            if (Prop->HasDirective(pdAutomated)) SyntaxError(syntax_error::AutomatedPropertyRedeclared);
+            if (auto* overridden = ElemCast<TPascalProperty>(Prop->FindOverriddenProperty())) {
+                Prop->SetPasType(overridden->PasType());
+                Prop->SetPasTypeKind(overridden->PasTypeKind());
+            }
+            GetNextToken();
+            ParsePropertyDefault(Prop, Owner);
+            return false;
+        }
+        case toLeftBrack:
+            IsArray = true;
+            Prop->SetPasTypeKind(ktArrayStat);
+            ParsePropertyIndex(Prop, Owner);
+            GetNextToken();
+            break;
+        case toColon: {
+            Typed = true;
+            ClearPendingIds();
+            TAbsElement* typ = ParseTypeDenoter(Prop, false, false);
+            if (auto* t = ElemCast<TPascalType>(typ)) {
+                if (IsArray) {
+                    Prop->SetBaseType(t);
+                    Prop->SetBaseTypeKind(t->PasTypeKind());
+                } else {
+                    Prop->SetPasType(t);
+                    Prop->SetPasTypeKind(t->PasTypeKind());
+                }
+            }
+            if (ctx.CurrIsWord("index")) {
+                if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::IndexOnDispInterfaceProperty);
+                // The accessors take the index as one more parameter.
+                AddDirective(Prop, pdIndex);
+                ctx.SetReadNextToken(true);
+                ParseConstExpression(nullptr, nullptr, false, true);
+            }
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+}
+
+TAbsBaseElement* TCodeParser::ParsePropertyAccessor(TMinorDeclType Where, TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    ctx.PushMinorDeclType(Where);
+    GetNextToken();
+    auto* found = ElemCast<TAbsBaseElement>(ParseDesignator(TIdKinds{}, Owner, nullptr, -1, nullptr, false));
+    ctx.PopMinorDeclType(Where);
+    return found;
+}
+
+void TCodeParser::ParsePropertySpecifier(TPascalProperty* Prop, TCodeKind Kind, TPascalKindOfType OwnerKind,
+                                         TPascalType* Owner) {
+    TParserContext& ctx = *FContext;
+    const bool isClass = OwnerKind == ktClass;
+    const bool automated = Prop->HasDirective(pdAutomated);
+    auto classOnly = [&](int Error, int AutomatedError) {
+        if (!isClass) SyntaxError(Error);
+        if (automated && AutomatedError != 0) SyntaxError(AutomatedError);
+    };
+    switch (Kind) {
+    case sRead: {
+        if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::ReadInDispInterface);
+        AddDirective(Prop, pdRead);
+        TAbsBaseElement* found = ParsePropertyAccessor(dtPropRead, Owner);
+        if (auto* func = ElemCast<TPascalFunction>(found)) func->SetCalledAsFunc(true);
+        Prop->SetReadObj(found);
+        break;
+    }
+    case sWrite:
+        if (OwnerKind == ktDispInterface) SyntaxError(syntax_error::WriteInDispInterface);
+        AddDirective(Prop, pdWrite);
+        Prop->SetWriteObj(ParsePropertyAccessor(dtPropWrite, Owner));
+        break;
+    case sStored:
+        classOnly(syntax_error::StoredOutsideClass, syntax_error::StoredInAutomated);
+        AddDirective(Prop, pdStored);
+        // The value is one name or constant; read as a whole expression
+        // it would swallow a specifier after it (stored IsStored nodefault).
+        ctx.PushMinorDeclType(dtPropStored);
+        if (ctx.AnySteerType()) ctx.PopSteer();
+        GetNextToken();
+        if (ctx.CurrToken() == toSymbol && !IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
+            TAbsElement* value = ParseDesignator(TIdKinds{}, Owner, nullptr, -1, nullptr, false);
+            if (auto* func = ElemCast<TPascalFunction>(value)) func->SetCalledAsFunc(true);
+        } else if (ctx.CurrToken() != toSemicolon)
+            GetNextToken();
+        ctx.SetReadNextToken(false);
+        ctx.PopMinorDeclType(dtPropStored);
+        break;
+    case sDefault:
+        classOnly(syntax_error::DefaultOutsideClass, syntax_error::DefaultInAutomated);
+        AddDirective(Prop, pdDefaultValue);
+        ParseConstExpression(nullptr, nullptr, false, true);
+        break;
+    case sNoDefault:
+        classOnly(syntax_error::NoDefaultOutsideClass, syntax_error::NoDefaultInAutomated);
+        AddDirective(Prop, pdNoDefault);
+        break;
+    case sIndex:
+        classOnly(syntax_error::IndexOutsideClass, syntax_error::IndexInAutomated);
+        AddDirective(Prop, pdIndex);
+        ParseConstExpression(nullptr, nullptr, false, true);
+        break;
+    case sImplements:
+        if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0)
+            SyntaxError(syntax_error::ImplementsWithoutInterfaces);
+        AddDirective(Prop, pdImplements);
+        ctx.PushMinorDeclType(dtPropImplements);
+        do {
+            GetNextToken();
+            ParseDesignator(TIdKinds{ikType}, nullptr, nullptr, -1, nullptr, false);
+        } while (ctx.CurrToken() == toComma);
+        ctx.PopMinorDeclType(dtPropImplements);
+        ctx.SetReadNextToken(false);
+        break;
+    case sMessage:
+        if (!isClass) SyntaxError(syntax_error::MessageOutsideClass);
+        ParseConstExpression(nullptr, nullptr, false, true);
+        break;
+    case sDispId:
+        if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::DispIdOutsideDispInterface);
+        AddDirective(Prop, pdDispid);
+        ParseConstExpression(nullptr, nullptr, false, true);
+        break;
+    case sReadOnly:
+        if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::ReadOnlyOutsideDispInterface);
+        AddDirective(Prop, pdReadonly);
+        break;
+    case sWriteOnly:
+        if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::WriteOnlyOutsideDispInterface);
+        AddDirective(Prop, pdWriteonly);
+        break;
+    case sAdd:
+    case sRemove:
+        RequireCompilerVersionIn(kDotNet);
+        AddDirective(Prop, Kind == sAdd ? pdAdd : pdRemove);
+        ParsePropertyAccessor(dtPropWrite, Owner);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace orl

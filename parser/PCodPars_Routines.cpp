@@ -152,25 +152,9 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         ctx.ClearSteerStack(false);
     };
 
-    GetNextToken();
-    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
-        SyntaxError(syntax_error::NoRoutineNameInDeclaration);
-    std::string name = ctx.CurrTokenString();
-    // A routine declared here alone is declared where its name stands, not
-    // where its parameter list begins (on a line of its own, maybe).
-    const TLoc nameLoc = Location();
-
-    TAbsSubprog* routine = nullptr;
-    if (IsLocal) {
-        TAbsSubprog* outer = ctx.CurrSubProg();
-        if (Kind == ikFunc) routine = FSymbolFinder->FindLocalForwardFunc(name, outer);
-        if (Kind == ikProc) routine = FSymbolFinder->FindLocalForwardProc(name, outer);
-        GetNextToken();
-        ctx.SetReadNextToken(false);
-    } else {
-        routine = ParseImplementedRoutineName(Kind);
-        name = FImplementedName;
-    }
+    std::string name;
+    TLoc nameLoc = UndefinedLoc;
+    TAbsSubprog* routine = ParseRoutineName(Kind, IsLocal, name, nameLoc);
     const bool madeHere = routine == nullptr;
     // An overloaded routine of the unit's own (no method), declared in the
     // interface or forward in this section: a heading of its name here is
@@ -178,44 +162,10 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
     // here alone, as its parameters tell.
     const bool mayDeclareOverload = !madeHere && routine->IsOverloaded() && routine->Owner() == nullptr;
     bool overloadDeclaredHere = false;
-    if (routine == nullptr) {
-        if (Kind == ikFunc)
-            routine = FObjectHandler->AddFunc(name, nameLoc);
-        else if (Kind == ikProc)
-            routine = FObjectHandler->AddProc(name, nameLoc);
-        else
-            SyntaxError(syntax_error::UndeclaredSpecialRoutine);
-        if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {
-            routine->SetSubProgOwner(outer);
-            outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
-            ctx.RegisterSymbol(routine);
-            // Visible from its own heading on: it may call itself.
-            FSymbolFinder->PushPendingLocalSymbols();
-        }
-    }
+    if (routine == nullptr) routine = AddRoutineOfHeading(Kind, name, nameLoc);
     PushSubProg(routine, HasOverloadSibling(routine));
     if (FRun.BindingProbe) ProbeBinding(TBindingPlace::RoutineHeading, Location());
-    // A method of a generic type sees the type's parameters that hide a
-    // type of their name (TQueue<TEvent>.Peek: TEvent).
-    if (const TAbsTypedElement* owner = routine->Owner(); !IsLocal && owner != nullptr && owner->IsExactlyType())
-        if (const std::vector<TPascalType*>* params = static_cast<const TPascalType*>(owner)->GenericParams())
-            for (TPascalType* param : *params)
-                if (!param->Declared() && FSymbolFinder->SymbolOf(param->NameKey()) != param)
-                    ctx.TopSubProg()->AddPendingLocalSymbol(param);
-    // The type parameters of the qualified name, renamed ones too
-    // (TPair<B, A>.Swap), hide the types of their names from the heading on.
-    if (!IsLocal)
-        for (const std::string& paramName : FImplementedParamNames) {
-            const std::int32_t paramKey = FRun.StringTable().GetKey(AsciiLowerCase(paramName));
-            // Only where a type of the run bears the name: elsewhere the
-            // names find the parameters they stand for.
-            const TAbsElement* named = paramKey >= 0 ? FSymbolFinder->SymbolOf(paramKey) : nullptr;
-            if (named == nullptr || !named->IsExactlyType() || !named->Declared()) continue;
-            TPascalType* param = NewPooledType(FRun, paramName, UndefinedLoc, efLocal_Scope, ktUnknown);
-            FSymbolFinder->AddLocalSymbol(param);
-            TCurrentSubProg* top = ctx.TopSubProg();
-            top->SetNumLocalsAdded(static_cast<std::int16_t>(top->NumLocalsAdded() + 1));
-        }
+    if (!IsLocal) HideTypesByTypeParams(routine);
     const TLoc headingLoc = Location();
 
     // A routine declared here alone is declared by its heading: up to the
@@ -233,50 +183,9 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         const TToken token = ctx.CurrToken();
         if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             if (ctx.CurrKeyword() != sInline) inHeading = false;
-            switch (ctx.CurrKeyword()) {
-            case sAsm:
-                if (IsDotNet(Target())) SyntaxError(syntax_error::AsmRoutineOnDotNet);
-                routine->IncludeDirective(pdAsmCode);
-                ParseAsmSubprogBody(routine, headingLoc);
+            if (ParseRoutinePart(routine, headingLoc)) {
                 finish();
                 return;
-            case sBegin:
-                ParseSubprogBlock(routine, headingLoc);
-                finish();
-                return;
-            case sClass: case sEnd: case sInterrupt:
-                break;
-            case sConst:
-            case sResourceString:
-                ParseConstSection(nullptr);
-                break;
-            case sFunction:
-                ParseRoutineDeclaration(ikFunc, true);
-                break;
-            case sProcedure:
-                ParseRoutineDeclaration(ikProc, true);
-                break;
-            case sInline:
-                if (Target() == TCompilerVersion::BP7 || Target() == TCompilerVersion::D1) {
-                    ParseInlineMacro(routine, headingLoc);
-                    finish();
-                    return;
-                }
-                if (Ordinal(Target()) < Ordinal(TCompilerVersion::D2005Win))
-                    SyntaxError(syntax_error::InlineTooEarlyInDeclaration);
-                routine->IncludeDirective(pdNewInline);
-                break;
-            case sLabel:
-                ParseLabelSection();
-                break;
-            case sType:
-                ParseTypeSection(nullptr);
-                break;
-            case sVar:
-                ParseVarSection();
-                break;
-            default:
-                SyntaxError(syntax_error::ReservedWordAfterHeading);
             }
         } else if (token == toSymbol) {
             // The directive table shared with interface headings.
@@ -355,6 +264,118 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         if (ctx.ReadNextToken()) GetNextToken();
     }
     finish();
+}
+
+TAbsSubprog* TCodeParser::ParseRoutineName(TPascalIdKind Kind, bool IsLocal, std::string& Name, TLoc& NameLoc) {
+    TParserContext& ctx = *FContext;
+    GetNextToken();
+    if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
+        SyntaxError(syntax_error::NoRoutineNameInDeclaration);
+    Name = ctx.CurrTokenString();
+    // A routine declared here alone is declared where its name stands, not
+    // where its parameter list begins (on a line of its own, maybe).
+    NameLoc = Location();
+    if (!IsLocal) {
+        TAbsSubprog* routine = ParseImplementedRoutineName(Kind);
+        Name = FImplementedName;
+        return routine;
+    }
+    TAbsSubprog* outer = ctx.CurrSubProg();
+    TAbsSubprog* routine = nullptr;
+    if (Kind == ikFunc) routine = FSymbolFinder->FindLocalForwardFunc(Name, outer);
+    if (Kind == ikProc) routine = FSymbolFinder->FindLocalForwardProc(Name, outer);
+    GetNextToken();
+    ctx.SetReadNextToken(false);
+    return routine;
+}
+
+TAbsSubprog* TCodeParser::AddRoutineOfHeading(TPascalIdKind Kind, const std::string& Name, const TLoc& NameLoc) {
+    TParserContext& ctx = *FContext;
+    TAbsSubprog* routine = nullptr;
+    if (Kind == ikFunc)
+        routine = FObjectHandler->AddFunc(Name, NameLoc);
+    else if (Kind == ikProc)
+        routine = FObjectHandler->AddProc(Name, NameLoc);
+    else
+        SyntaxError(syntax_error::UndeclaredSpecialRoutine);
+    if (TAbsSubprog* outer = ctx.CurrSubProg(); outer != nullptr && !ctx.SubProgsStack().empty()) {
+        routine->SetSubProgOwner(outer);
+        outer->SetNumLocalSubprogs(static_cast<std::uint8_t>(outer->NumLocalSubprogs() + 1));
+        ctx.RegisterSymbol(routine);
+        // Visible from its own heading on: it may call itself.
+        FSymbolFinder->PushPendingLocalSymbols();
+    }
+    return routine;
+}
+
+void TCodeParser::HideTypesByTypeParams(const TAbsSubprog* Routine) {
+    TParserContext& ctx = *FContext;
+    // A method of a generic type sees the type's parameters that hide a
+    // type of their name (TQueue<TEvent>.Peek: TEvent).
+    if (const TAbsTypedElement* owner = Routine->Owner(); owner != nullptr && owner->IsExactlyType())
+        if (const std::vector<TPascalType*>* params = static_cast<const TPascalType*>(owner)->GenericParams())
+            for (TPascalType* param : *params)
+                if (!param->Declared() && FSymbolFinder->SymbolOf(param->NameKey()) != param)
+                    ctx.TopSubProg()->AddPendingLocalSymbol(param);
+    // The type parameters of the qualified name, renamed ones too
+    // (TPair<B, A>.Swap), hide the types of their names from the heading on.
+    for (const std::string& paramName : FImplementedParamNames) {
+        const std::int32_t paramKey = FRun.StringTable().GetKey(AsciiLowerCase(paramName));
+        // Only where a type of the run bears the name: elsewhere the names
+        // find the parameters they stand for.
+        const TAbsElement* named = paramKey >= 0 ? FSymbolFinder->SymbolOf(paramKey) : nullptr;
+        if (named == nullptr || !named->IsExactlyType() || !named->Declared()) continue;
+        TPascalType* param = NewPooledType(FRun, paramName, UndefinedLoc, efLocal_Scope, ktUnknown);
+        FSymbolFinder->AddLocalSymbol(param);
+        TCurrentSubProg* top = ctx.TopSubProg();
+        top->SetNumLocalsAdded(static_cast<std::int16_t>(top->NumLocalsAdded() + 1));
+    }
+}
+
+bool TCodeParser::ParseRoutinePart(TAbsSubprog* Routine, const TLoc& HeadingLoc) {
+    switch (FContext->CurrKeyword()) {
+    case sAsm:
+        if (IsDotNet(Target())) SyntaxError(syntax_error::AsmRoutineOnDotNet);
+        Routine->IncludeDirective(pdAsmCode);
+        ParseAsmSubprogBody(Routine, HeadingLoc);
+        return true;
+    case sBegin:
+        ParseSubprogBlock(Routine, HeadingLoc);
+        return true;
+    case sClass: case sEnd: case sInterrupt:
+        break;
+    case sConst:
+    case sResourceString:
+        ParseConstSection(nullptr);
+        break;
+    case sFunction:
+        ParseRoutineDeclaration(ikFunc, true);
+        break;
+    case sProcedure:
+        ParseRoutineDeclaration(ikProc, true);
+        break;
+    case sInline:
+        if (Target() == TCompilerVersion::BP7 || Target() == TCompilerVersion::D1) {
+            ParseInlineMacro(Routine, HeadingLoc);
+            return true;
+        }
+        if (Ordinal(Target()) < Ordinal(TCompilerVersion::D2005Win))
+            SyntaxError(syntax_error::InlineTooEarlyInDeclaration);
+        Routine->IncludeDirective(pdNewInline);
+        break;
+    case sLabel:
+        ParseLabelSection();
+        break;
+    case sType:
+        ParseTypeSection(nullptr);
+        break;
+    case sVar:
+        ParseVarSection();
+        break;
+    default:
+        SyntaxError(syntax_error::ReservedWordAfterHeading);
+    }
+    return false;
 }
 
 TAbsSubprog* TCodeParser::AddOverloadOfHeading(TPascalIdKind Kind, const std::string& Name, const TLoc& NameLoc) {
