@@ -1,6 +1,10 @@
 #include "model/PInterfaceCalls.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/PCodElem.h"
@@ -14,6 +18,12 @@
 namespace orl {
 
 namespace {
+
+struct TClausePlaceHash {
+    std::size_t operator()(const std::pair<const TAbsSubprog*, std::int64_t>& P) const noexcept {
+        return std::hash<const void*>()(P.first) ^ (std::hash<std::int64_t>()(P.second) * 0x9E3779B97F4A7C15ull);
+    }
+};
 
 bool IsInterfaceType(const TAbsTypedElement* T) {
     return T != nullptr && T->IsExactlyType() &&
@@ -168,6 +178,10 @@ void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
     for (const TInterfaceCallsGiven::TServed& s : given.Accessors) SettleServedAccessor(s);
     given.Accessors.clear();
     given.Accessors.shrink_to_fit();
+    // Where the resolution clauses name each method, looked up by reference.
+    std::unordered_set<std::pair<const TAbsSubprog*, std::int64_t>, TClausePlaceHash> clausePlaces;
+    clausePlaces.reserve(given.Clauses.size());
+    for (const TInterfaceCallsGiven::TClause& c : given.Clauses) clausePlaces.emplace(c.Method, c.Loc.ModuleLine());
     // Calls of an interface's method that one class of the whole run
     // implements, read before that class: the class's.
     for (TIdList* list : {Ids.StrucProcsList.get(), Ids.StrucFuncsList.get()})
@@ -184,9 +198,7 @@ void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
             // the resolution clauses of the classes implementing it.
             MoveRefs(method, same != nullptr ? same : byName, [&](const TRef& r) {
                 return !r.Kind.Has(kfImplicit) && !InDeclarationOf(method->Owner(), r.Loc) &&
-                       std::none_of(given.Clauses.begin(), given.Clauses.end(), [&](const TInterfaceCallsGiven::TClause& C) {
-                           return C.Method == method && C.Loc == r.Loc;
-                       });
+                       clausePlaces.count({method, r.Loc.ModuleLine()}) == 0;
             });
         }
     given.Clauses.clear();

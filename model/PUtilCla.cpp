@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PDescendantIndex.h"
@@ -133,18 +134,34 @@ TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascal
     return nullptr;
 }
 
+int FirstOwnedRoutineNamed(const TIdList& Ids, const TAbsTypedElement* Owner, std::string_view Name,
+                           const std::function<bool(const TAbsSubprog&)>& Accept) {
+    if (Owner == nullptr || Owner->Run() == nullptr) return -1;
+    // The name table ignores the letter case of ASCII letters, as the
+    // spelling test below does: a name of another key is never the name.
+    const std::int32_t key = Owner->Run()->StringTable().GetKey(Name);
+    if (key < 0) return -1;
+    const TIdPositions* positions = Ids.PositionsWithOwnerAndKey(Owner, key);
+    if (positions == nullptr) return -1;
+    for (const int i : *positions) {
+        const auto* sub = ElemCast<TAbsSubprog>(Ids.Item(i));
+        if (sub != nullptr && sub->Owner() == Owner && SameTextAscii(sub->Name(), Name) && (!Accept || Accept(*sub)))
+            return i;
+    }
+    return -1;
+}
+
 bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPascalType*& classType) {
     classType = nullptr;
     if (intf != nullptr) {
         // Only the types given the interface can implement it; count their
-        // entries in the list through its name index.
-        std::vector<TPascalType*> candidates = intf->Implementers();
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        // entries in the list through its name index, each type once (one
+        // given the interface twice is the one found so far), until a
+        // second entry tells that there are several.
         int entries = 0;
         TPascalType* found = nullptr;
-        for (TPascalType* t : candidates) {
-            if (!t->ImplementsThisInterface(intf)) continue;
+        for (TPascalType* t : intf->Implementers()) {
+            if (t == found || !t->ImplementsThisInterface(intf)) continue;
             const TIdPositions* positions = ids.PositionsWithKey(t->NameKey());
             if (positions == nullptr) continue;
             for (const int i : *positions)

@@ -5,7 +5,9 @@
 // walk stops on a cycle instead of running forever.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/PCodElem_Flags.h"
@@ -38,6 +40,11 @@ bool ClassTypesCompatible(const TAbsTypedElement* a, const TAbsTypedElement* b);
 TAbsSubprog* FindImplementedInterfaceMethod(const TIdentifierLists& Ids, const TAbsSubprog* method,
                                             const TPascalType* classType);
 TAbsElement* FindInterfaceMemberByName(const TAbsElement* element, const TPascalType* classType, const TIdList& ids);
+// The position in Ids of the first routine whose owner is Owner, whose name
+// is Name (a plain identifier, letter case ignored) and that Accept takes,
+// found through the list's index by owner and name; -1 when none.
+int FirstOwnedRoutineNamed(const TIdList& Ids, const TAbsTypedElement* Owner, std::string_view Name,
+                           const std::function<bool(const TAbsSubprog&)>& Accept = {});
 bool FindSoleImplementingClass(const TPascalType* intf, const TIdList& ids, TPascalType*& classType);
 bool FindSoleImplementingMethod(const TAbsElement* element, TAbsSubprog*& method);
 

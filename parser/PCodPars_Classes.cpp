@@ -7,6 +7,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
+#include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
 #include "parser/PMemberSections.h"
 #include "parser/PStringTypes.h"
@@ -232,31 +233,32 @@ void TCodeParser::ResolveMethodResolutions(TAbsBaseElement* Typ) {
         const TNamePlace& place = clause.Place;
         const bool isFunction = ElemCast<TPascalStrucFunction>(intfMethod) != nullptr;
         const TIdList& list = isFunction ? *ids.StrucFuncsList : *ids.StrucProcsList;
-        for (int j = 0; j < list.NumItems(); ++j) {
-            auto* method = ElemCast<TAbsSubprog>(list.Item(j));
-            if (method == nullptr || !SameTextAscii(method->Name(), implementing)) continue;
-            bool matches = method->Owner() == Typ;
-            if (!matches && isFunction && method->ClassScope() == efPrivate_Member) continue;
-            if (!matches)
-                for (const TAbsTypedElement* a = Typ->IsTyped() ? static_cast<TAbsTypedElement*>(Typ)->Owner()
-                                                                : nullptr;
-                     a != nullptr && a != a->Owner(); a = a->Owner())
-                    if (method->Owner() == a) {
-                        matches = true;
-                        break;
-                    }
-            if (!matches) continue;
-            if (auto* func = ElemCast<TPascalStrucFunction>(method))
-                func->SetImplInterfaceFunction(static_cast<TPascalStrucFunction*>(intfMethod));
-            else if (auto* proc = ElemCast<TPascalStrucProcedure>(method))
-                proc->SetImplInterfaceProcedure(static_cast<TPascalStrucProcedure*>(intfMethod));
-            // The clause names the method where its right-hand name stands.
-            if (!place.Loc.IsUndefined()) {
-                FContext->HoldNamePlace(place);
-                FRefRegistrator->AddPlainRead(place.Loc, method, false, false);
-                FContext->ReleaseNamePlace();
-            }
-            break;
+        // The first method of the name, in the list's order, of the class or
+        // of one of its ancestors (an ancestor's private function aside):
+        // the first of each owner's, through the list's index.
+        int first = -1;
+        const auto consider = [&](const TAbsTypedElement* Owner, bool Own) {
+            const int at = FirstOwnedRoutineNamed(list, Owner, implementing, [&](const TAbsSubprog& Method) {
+                return Own || !isFunction || Method.ClassScope() != efPrivate_Member;
+            });
+            if (at >= 0 && (first < 0 || at < first)) first = at;
+        };
+        if (Typ->IsTyped()) consider(static_cast<TAbsTypedElement*>(Typ), true);
+        int depth = 0;
+        for (const TAbsTypedElement* a = Typ->IsTyped() ? static_cast<TAbsTypedElement*>(Typ)->Owner() : nullptr;
+             a != nullptr && a != a->Owner() && a != Typ && depth < MaxOwnerChain; a = a->Owner(), ++depth)
+            consider(a, false);
+        if (first < 0) continue;
+        TAbsSubprog* method = static_cast<TAbsSubprog*>(list.Item(first));
+        if (auto* func = ElemCast<TPascalStrucFunction>(method))
+            func->SetImplInterfaceFunction(static_cast<TPascalStrucFunction*>(intfMethod));
+        else if (auto* proc = ElemCast<TPascalStrucProcedure>(method))
+            proc->SetImplInterfaceProcedure(static_cast<TPascalStrucProcedure*>(intfMethod));
+        // The clause names the method where its right-hand name stands.
+        if (!place.Loc.IsUndefined()) {
+            FContext->HoldNamePlace(place);
+            FRefRegistrator->AddPlainRead(place.Loc, method, false, false);
+            FContext->ReleaseNamePlace();
         }
     }
 }

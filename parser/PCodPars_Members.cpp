@@ -81,11 +81,8 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
     if (intf != nullptr) {
         const TIdentifierLists& ids = FRun.AllIds();
         const TIdList& list = Kind == ikClassFunc ? *ids.StrucFuncsList : *ids.StrucProcsList;
-        for (int i = 0; i < list.NumItems() && method == nullptr; ++i) {
-            auto* candidate = ElemCast<TAbsSubprog>(list.Item(i));
-            if (candidate != nullptr && candidate->Owner() == intf && SameTextAscii(candidate->Name(), intfMethod))
-                method = candidate;
-        }
+        if (const int at = FirstOwnedRoutineNamed(list, intf, intfMethod); at >= 0)
+            method = static_cast<TAbsSubprog*>(list.Item(at));
     }
     if (method != nullptr) {
         FRefRegistrator->AddPlainRead(Location(), method, false, false);

@@ -84,6 +84,64 @@ function TSole.GetArea: Integer; begin Result := 1; end;
 end.
 )",
      {{"ISole", "d1", "u1"}, {"GetArea", "d2", "u1"}, {"GetArea", "m1", "u1"}}},
+    // Classes side by side implement one interface under the same names:
+    // each clause names its own class's method, also written in another
+    // letter case, and one inherited from two levels up; a private function
+    // of an ancestor is no method a clause can name, the class's own is.
+    {"EachClassItsOwnMethod",
+     {},
+     R"(unit Main;
+interface
+type
+  IX = interface {d1}
+    procedure M0; {d2}
+    function M1: Integer; {d3}
+  end;
+  TRoot = class(TInterfacedObject)
+  private
+    function Hidden: Integer; {r1}
+  public
+    procedure Far; {r2}
+  end;
+  TMid = class(TRoot)
+  end;
+  TA = class(TInterfacedObject, IX)
+    procedure IX.M0 = N0; {u1}
+    function IX.M1 = N1; {u2}
+    procedure N0; {a1}
+    function N1: Integer; {a2}
+  end;
+  TB = class(TInterfacedObject, IX)
+    procedure ix.m0 = n0; {u3}
+    function IX.M1 = N1; {u4}
+    procedure N0; {b1}
+    function N1: Integer; {b2}
+  end;
+  TC = class(TMid, IX)
+    procedure IX.M0 = Far; {u5}
+    function IX.M1 = Hidden; {u6}
+  end;
+  TD = class(TMid, IX)
+  private
+    function Hidden: Integer; {e1}
+  public
+    procedure IX.M0 = FAR; {u7}
+    function IX.M1 = Hidden; {u8}
+  end;
+implementation
+function TRoot.Hidden: Integer; begin Result := 0; end;
+procedure TRoot.Far; begin end;
+procedure TA.N0; begin end;
+function TA.N1: Integer; begin Result := 1; end;
+procedure TB.N0; begin end;
+function TB.N1: Integer; begin Result := 2; end;
+function TD.Hidden: Integer; begin Result := 3; end;
+end.
+)",
+     {{"M0", "d2", "u1"}, {"N0", "a1", "u1"}, {"!N0", "b1", "u1"}, {"M1", "d3", "u2"}, {"N1", "a2", "u2"},
+      {"!N1", "b2", "u2"}, {"IX", "d1", "u3"}, {"M0", "d2", "u3"}, {"N0", "b1", "u3"}, {"!N0", "a1", "u3"},
+      {"N1", "b2", "u4"}, {"!N1", "a2", "u4"}, {"Far", "r2", "u5"}, {"!Hidden", "r1", "u6"}, {"Far", "r2", "u7"},
+      {"Hidden", "e1", "u8"}, {"!Hidden", "r1", "u8"}}},
 };
 INSTANTIATE_TEST_SUITE_P(MethodResolutions, BindingMethodResolutions, ::testing::ValuesIn(kMethodResolutions), TitleOf);
 
