@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/PManager.h"
 #include "foundation/AsciiCase.h"
@@ -282,6 +283,12 @@ struct TOwnerSearchHint {
     TExpandedLine Line = -1;
     int Index = 0;
     int InOrder = -1;  // unknown until the list is first searched
+    // The lines whose references were walked: walked again they change
+    // nothing. A line with references gets none from this pass (only a line
+    // without gets one), so a line once walked stays as it was left, and a
+    // line of thousands of references (A.F + A.F + ...) is walked once, not
+    // once for each.
+    std::unordered_set<std::int64_t> Walked;
 };
 using TOwnerSearchHints = std::unordered_map<const TRefList*, TOwnerSearchHint>;
 
@@ -301,6 +308,7 @@ void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R, TOwnerSearchHints& Hin
         TPascalFunction* resultOf = FunctionOfResultVar(O);
         TRefList& refs = O->Refs();
         TOwnerSearchHint& hint = Hints[&refs];
+        if (hint.Walked.count(R.Loc.ModuleLine()) != 0) return;
         if (hint.InOrder < 0) hint.InOrder = refs.InLineOrder() ? 1 : 0;
         int first = -1;
         if (hint.InOrder == 0) {
@@ -325,6 +333,7 @@ void MergeRefIntoOwner(TAbsBaseElement* O, const TRef& R, TOwnerSearchHints& Hin
                     resultOf->ResultSetLocations()->AddLocation(E.Loc);
                 matched = true;
             }
+        if (matched) hint.Walked.insert(R.Loc.ModuleLine());
     }
     if (matched) return;
     TRef C = R;
