@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "docwriter/base/HtmlEscape.h"
 #include "analysis/PManager.h"
@@ -496,14 +497,14 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
     std::string name;
     std::string attr;
     // The names met on the current line and how often (letter case
-    // ignored): in all, and outside excluded code.
+    // ignored): in all, and outside excluded code. Hashed: a line may hold
+    // thousands of names (a long chain of fields, a generated table).
     struct TLineName {
-        std::string Name;
         int Seen = 0;
         int Active = 0;
     };
     int namesLine = -1;
-    std::vector<TLineName> lineNames;
+    std::unordered_map<std::string, TLineName, TAsciiNoCaseHash, TAsciiNoCaseEqual> lineNames;
     const TAbsElement* lastFound = nullptr;  // of the identifier before
     // The last identifier's element at each depth of brackets: after A[I].
     // the one before the brackets qualifies the name.
@@ -549,14 +550,18 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             }
             if (tokenLine != namesLine) {
                 namesLine = tokenLine;
-                lineNames.clear();
+                // A map that grew for a long line starts again small, so that
+                // clearing it for each line after costs no more than the line.
+                if (lineNames.size() > 64)
+                    decltype(lineNames)().swap(lineNames);
+                else
+                    lineNames.clear();
             }
-            auto seen = std::find_if(lineNames.begin(), lineNames.end(),
-                                     [&](const TLineName& N) { return SameTextAscii(N.Name, name); });
-            if (seen == lineNames.end()) seen = lineNames.insert(lineNames.end(), TLineName{name});
-            site.Occurrence = seen->Seen++;
+            auto seen = lineNames.find(std::string_view(name));
+            if (seen == lineNames.end()) seen = lineNames.emplace(name, TLineName{}).first;
+            site.Occurrence = seen->second.Seen++;
             // The parser reads no excluded code: its names are not counted.
-            if (!tokenExcluded) site.Column = ++seen->Active;
+            if (!tokenExcluded) site.Column = ++seen->second.Active;
             LinkProc(link, name, Elem, found, bound, loc, site);
             // A name that names a unit or nothing, and starts the dotted name
             // of a unit of the run (Lib.Core.TX with the units Lib and
