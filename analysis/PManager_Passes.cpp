@@ -73,13 +73,20 @@ void TCodeHandler::AfterParsing() {
     if (TSourceModule* first = FModules->GetSrcModule(0); first != nullptr && !first->SourcePaths().empty())
         FMainFileDir = ExtractFileDir(first->SourcePaths()[0]);
 
-    MoveInterfaceCallsToImplementers(G, ids);
+    // A stop is taken between the passes and within each pass's walk of
+    // the lists, every element: on a large run one pass alone takes seconds.
+    MoveInterfaceCallsToImplementers(G, ids, [this] { DoCheckStop(); });
+    DoCheckStop();
     CopyClassRefsToDescendants();
+    DoCheckStop();
     SetDescendantsPossiblyUsed();
+    DoCheckStop();
     CopyVirtualCallRefsToOverrides();
+    DoCheckStop();
     RemoveSuppressedBadCaseLocs();
     SetThreadExecutePossiblyUsed();
     SetOverridesPossiblyUsed();
+    DoCheckStop();
     CleanAmbiguousUnitRefs();
 
     FPredefinedIdentifiers.clear();
@@ -88,7 +95,9 @@ void TCodeHandler::AfterParsing() {
 
     RemoveInterfaceParams();
     PropagateInstanceRefs();
+    DoCheckStop();
     OrderAssignmentRefs();
+    DoCheckStop();
     RekeyGenericTypes();
     for (TIdList* list : {ids.ProcsList.get(), ids.FuncsList.get(), ids.StrucFuncsList.get(),
                           ids.StrucProcsList.get(), ids.ConstructorsList.get(), ids.DestructorsList.get(),
@@ -106,14 +115,18 @@ void TCodeHandler::AfterParsing() {
         if (*list) RemoveUnreportedStructures(**list);
     FStructures.LoadStructIndexa(*FGlobals);
     FixDuplicateLines();
-    for (int i = 0; i < FModules->Count(); ++i)
+    for (int i = 0; i < FModules->Count(); ++i) {
+        DoCheckStop();
         if (TSourceModule* m = FModules->GetSrcModule(i)) m->AfterAllParsing();
+    }
     // References are complete: the room their lists grew into (a quarter of
     // their memory) goes before the export and the documents.
     for (TIdList* list : CheckedLists(ids))
-        for (int i = 0; i < list->NumItems(); ++i)
+        for (int i = 0; i < list->NumItems(); ++i) {
+            DoCheckStop();
             if (TAbsBaseElement* e = Base(list->Item(i)))
                 if (TRefList* refs = e->RefsOrNull()) refs->ReleaseSlack();
+        }
     // The renames of the parse are in the lists' indexes or, for a list not
     // looked up since, make it rebuild its index: the log goes too.
     ForgetIdListRenames(*FGlobals);
@@ -140,6 +153,7 @@ void TCodeHandler::CopyClassRefsToDescendants() {
         std::optional<TDescendantIndex> below;
         std::vector<int> found;
         for (int m = 0; m < list->NumItems(); ++m) {
+            DoCheckStop();
             TAbsBaseElement* M = Base(list->Item(m));
             if (M == nullptr || M->Owner() == nullptr || !M->AnyRefThruClassRef() || M->NumRefs() == 0) continue;
             const std::vector<TRef> refs = RefsOf(M);
@@ -176,6 +190,7 @@ void TCodeHandler::SetDescendantsPossiblyUsed() {
                           ids.FieldsList.get()}) {
         std::optional<TDescendantIndex> below;
         for (int i = 0; i < list->NumItems(); ++i) {
+            DoCheckStop();
             const TAbsBaseElement* M = Base(list->Item(i));
             if (M == nullptr || !M->AnyRefThruClassRef()) continue;
             if (!below) below.emplace(*list);
@@ -195,6 +210,7 @@ void TCodeHandler::CopyVirtualCallRefsToOverrides() {
         std::optional<TDescendantIndex> below;
         std::vector<int> found;
         for (int v = 0; v < list->NumItems(); ++v) {
+            DoCheckStop();
             TAbsBaseElement* V = Base(list->Item(v));
             if (V == nullptr) continue;
             auto* owner = V->Owner() != nullptr && V->Owner()->IsExactlyType() ? static_cast<TPascalType*>(V->Owner())
@@ -261,6 +277,7 @@ void TCodeHandler::SetOverridesPossiblyUsed() {
     for (TIdList* list : {ids.StrucProcsList.get(), ids.StrucFuncsList.get()}) {
         std::optional<TDescendantIndex> below;
         for (int i = 0; i < list->NumItems(); ++i) {
+            DoCheckStop();
             const TAbsBaseElement* V = Base(list->Item(i));
             if (V == nullptr || !V->HasDirective(pdVirtual)) continue;
             if (!below) below.emplace(*list);
@@ -359,6 +376,7 @@ void TCodeHandler::PropagateInstanceRefs() {
         for (const bool withFields : {false, true}) {
             const int n = list == ids.FieldInstancesList.get() ? n1 : n2;
             for (int i = 0; i < n && i < list->NumItems(); ++i) {
+                DoCheckStop();
                 TAbsBaseElement* V = Base(list->Item(i));
                 if (V == nullptr || !V->IsAnyVariableKind() || V->Owner() == nullptr) continue;
                 if (static_cast<TAbsPascalVariable*>(V)->HasAnyFields() != withFields) continue;
@@ -397,11 +415,16 @@ void TCodeHandler::OrderAssignmentRefs() {
     for (const TIdList* list : {ids.ConstsList.get(), ids.VarsList.get(), ids.FieldsList.get(),
                                 ids.FieldInstancesList.get(), ids.PropsList.get(), ids.PropertyInstancesList.get(),
                                 ids.ParamsList.get()})
-        for (TAbsElement* e : list->Items()) order(Base(e));
+        for (TAbsElement* e : list->Items()) {
+            DoCheckStop();
+            order(Base(e));
+        }
     for (const TIdList* list : {ids.FuncsList.get(), ids.StrucFuncsList.get(), ids.OperatorsList.get()})
-        for (TAbsElement* e : list->Items())
+        for (TAbsElement* e : list->Items()) {
+            DoCheckStop();
             if (e != nullptr && e->IsOfFamily(TElementClass::PascalFunction))
                 order(static_cast<TPascalFunction*>(e)->ResultVar());
+        }
 }
 
 // --- Clean-up ---
@@ -446,6 +469,7 @@ void TCodeHandler::RemoveUnacceptedIds(TIdList& List) {
     const int32_t placeholder = KnownKey(*FGlobals, TKnownName::T);
     const int n = List.NumItems();
     for (int i = 0; i < n; ++i) {
+        DoCheckStop();
         TAbsElement* E = List.Item(i);
         if (E == nullptr || AcceptedId(E)) continue;
         if (!blocks && E->PreDefined() && !E->IsExactlyParameter() && !E->IsExactlyField() &&

@@ -149,12 +149,13 @@ void NoteResolutionClause(TSourceRun& Run, TAbsSubprog* Method, const TLoc& Loc)
     Run.Parts().Get<TInterfaceCallsGiven>().Clauses.push_back({Method, Loc});
 }
 
-void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
+void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids, const std::function<void()>& StopPoint) {
     // Calls given to a class while it was the only one read that implements
     // the interface, where the whole run has more: the interface's again
     // (the routine of its own that the class's overload chosen stands for).
     TInterfaceCallsGiven& given = Run.Parts().Get<TInterfaceCallsGiven>();
     for (const TInterfaceCallsGiven::TGiven& g : given.Calls) {
+        if (StopPoint) StopPoint();
         const auto* intf = ElemCast<TPascalType>(g.Method->Owner());
         TPascalType* sole = nullptr;
         if (intf == nullptr || FindSoleImplementingClass(intf, *Ids.TypesList, sole)) continue;
@@ -186,6 +187,7 @@ void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids) {
     // implements, read before that class: the class's.
     for (TIdList* list : {Ids.StrucProcsList.get(), Ids.StrucFuncsList.get()})
         for (int i = 0; i < list->NumItems(); ++i) {
+            if (StopPoint) StopPoint();
             auto* method = ElemCast<TAbsSubprog>(list->Item(i));
             if (method == nullptr || !IsInterfaceType(method->Owner())) continue;
             if (method->NumRefs() == 0) continue;

@@ -11,6 +11,7 @@
 // property of an interface reads and writes through are settled alike.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/PSrcLoc.h"
@@ -57,6 +58,9 @@ void NoteInterfaceCallGiven(TSourceRun& Run, TAbsSubprog* Method, TAbsSubprog* G
 void NoteInterfaceAccessorServed(TSourceRun& Run, TAbsSubprog* Accessor, TAbsSubprog* Holder, TAbsSubprog* Caller,
                                  const TLoc& Loc);
 void NoteResolutionClause(TSourceRun& Run, TAbsSubprog* Method, const TLoc& Loc);
-void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids);
+// StopPoint, when given, is called at each call and method walked (a stop
+// of the run raises there).
+void MoveInterfaceCallsToImplementers(TSourceRun& Run, TIdentifierLists& Ids,
+                                      const std::function<void()>& StopPoint = {});
 
 }  // namespace orl

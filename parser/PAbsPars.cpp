@@ -73,6 +73,9 @@ void TAbstractParser::TakePendingToken() {
 }
 
 void TAbstractParser::GetNextToken() {
+    // A stop is taken every few thousand tokens, whatever is being read: one
+    // statement or declaration may run to millions of them.
+    if ((++FTokensRead & 4095u) == 0 && FRun.CheckStopProc) FRun.CheckStopProc();
     TParserContext& ctx = *FContext;
     ctx.ShiftTokenStrings();
     TToken token = toNone;

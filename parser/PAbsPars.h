@@ -141,6 +141,8 @@ protected:
 
 private:
     void StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine);
+    // Tokens read, for the stop taken every few thousand of them.
+    std::uint32_t FTokensRead = 0;
     std::string ReadEnclosedText(TToken Open, TToken Close, int EofError);
 };
 
