@@ -4,7 +4,7 @@
 // twice the one before, with the log-log slope between each two sizes. A run
 // that costs in proportion to its input has slopes near 1.
 //
-//   bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [shape ...]
+//   bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...] [shape ...]
 //
 // The shapes (all by default):
 //   units     a program using N units of one routine each, each routine
@@ -26,13 +26,31 @@
 //             (depth 8 to 64)
 //   chains    N such units, each a chain of 64 classes (25 to 200): every
 //             method's name is overridden in each chain
+//   overriders 100 units, each a chain of N classes in which every class
+//             overrides the root's virtual method and adds one of its own
+//             (depth 8 to 64): the root's method has N overrides in each
+//   resolutions a unit of N classes implementing one interface, each through
+//             method resolution clauses naming methods of its own
+//             (1,000 to 8,000)
+//   misfits   a unit of N overloads of one procedure, each taking a record
+//             type of its own, called N times with records of N other types,
+//             which no overload takes (1,000 to 8,000)
+//   names     N assignments to N variables, all on one line (8,000 to 64,000)
+//   dotted    one name of N+2 parts (V.N1.N2. ... .X), each a field of the
+//             record before it (1,600 to 12,800)
+//   with      one with statement of N records, each field of each set in its
+//             body (1,000 to 8,000)
+//   terms     one statement X := A.F + A.F + ... of N terms on one line
+//             (50,000 to 400,000)
+//   selfsets  N statements A.F := A.F; on one line (25,000 to 200,000)
 // Each run's address space is bounded at 4 GB (as by ulimit -v), so that a
 // run whose memory grows without bound fails here rather than taking the
 // machine's; the peak is also given per N (per unit, missing unit, folder,
 // line or statement). With --runs N each size runs N times and the least processor time is kept;
 // with --cpu-limit S a run is ended after S seconds of processor time (as by
 // ulimit -t), for a build whose run would not end in a useful time; with
-// --program another build's console program is run (a build before a change).
+// --program another build's console program is run (a build before a change);
+// with --sizes the shapes given run at those sizes instead of their own.
 // The projects are written into $TMPDIR/ortolane_bench_run_scaling.
 
 #include <fcntl.h>
@@ -122,6 +140,95 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
             main += "  " + u + (c + 1 < chains ? ",\n" : ";\n");
         }
         main += "begin\nend.\n";
+    } else if (Shape == "overriders") {
+        main += "uses\n";
+        for (int c = 0; c < 100; ++c) {
+            const std::string u = "H" + std::to_string(c);
+            const auto cls = [&](int K) { return "T" + u + "C" + std::to_string(K); };
+            std::string unit = "unit " + u + ";\ninterface\ntype\n";
+            for (int k = 0; k < N; ++k) {
+                unit += "  " + cls(k) + " = class" + (k > 0 ? "(" + cls(k - 1) + ")" : "") + "\n  public\n";
+                unit += k > 0 ? "    procedure M0; override;\n    procedure M" + std::to_string(k) + "; virtual;\n"
+                              : "    procedure M0; virtual;\n";
+                unit += "  end;\n";
+            }
+            unit += "implementation\n";
+            for (int k = 0; k < N; ++k) {
+                unit += "procedure " + cls(k) + ".M0;\nbegin\n" + (k > 0 ? "  inherited;\n" : "") + "end;\n";
+                if (k > 0) unit += "procedure " + cls(k) + ".M" + std::to_string(k) + ";\nbegin\nend;\n";
+            }
+            Write(Folder / (u + ".pas"), unit + "end.\n");
+            main += "  " + u + (c + 1 < 100 ? ",\n" : ";\n");
+        }
+        main += "begin\nend.\n";
+    } else if (Shape == "resolutions" || Shape == "misfits") {
+        std::string unit = "unit MU;\ninterface\ntype\n";
+        if (Shape == "resolutions") {
+            unit += "  IX = interface\n    procedure M0;\n    function M1: Integer;\n  end;\n";
+            for (int i = 0; i < N; ++i)
+                unit += "  TC" + std::to_string(i) +
+                        " = class(TInterfacedObject, IX)\n    procedure IX.M0 = N0;\n    function IX.M1 = N1;\n"
+                        "    procedure N0;\n    function N1: Integer;\n  end;\n";
+            unit += "implementation\n";
+            for (int i = 0; i < N; ++i) {
+                const std::string c = "TC" + std::to_string(i);
+                unit += "procedure " + c + ".N0;\nbegin\nend;\nfunction " + c + ".N1: Integer;\nbegin\n  Result := " +
+                        std::to_string(i) + ";\nend;\n";
+            }
+        } else {
+            for (int i = 0; i < N; ++i) unit += "  TR" + std::to_string(i) + " = record X: Integer; end;\n";
+            for (int i = 0; i < N; ++i) unit += "  TQ" + std::to_string(i) + " = record X: Integer; end;\n";
+            for (int i = 0; i < N; ++i) unit += "procedure P(const A: TR" + std::to_string(i) + "); overload;\n";
+            unit += "implementation\n";
+            for (int i = 0; i < N; ++i) unit += "procedure P(const A: TR" + std::to_string(i) + ");\nbegin\nend;\n";
+            unit += "var\n";
+            for (int i = 0; i < N; ++i) unit += "  Q" + std::to_string(i) + ": TQ" + std::to_string(i) + ";\n";
+            // In routines of 100 calls each: what is timed is the choice, not
+            // a routine's list of the routines it calls.
+            for (int i = 0; i < N; ++i) {
+                if (i % 100 == 0) unit += std::string(i > 0 ? "end;\n" : "") + "procedure Run" + std::to_string(i) + ";\nbegin\n";
+                unit += "  P(Q" + std::to_string(i) + ");\n";
+            }
+            unit += "end;\n";
+        }
+        Write(Folder / "MU.pas", unit + "end.\n");
+        main += "uses\n  MU;\nbegin\nend.\n";
+    } else if (Shape == "names" || Shape == "dotted" || Shape == "with" || Shape == "terms" || Shape == "selfsets") {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(N) * 24 + 256);
+        if (Shape == "names") {
+            text += "var\n";
+            for (int i = 0; i < N; ++i) text += "  A" + std::to_string(i) + ": Integer;\n";
+            text += "begin\n ";
+            for (int i = 0; i < N; ++i) text += " A" + std::to_string(i) + " := " + std::to_string(i) + ";";
+        } else if (Shape == "dotted") {
+            text += "type\n  TR0 = record X: Integer; end;\n";
+            for (int i = 1; i <= N; ++i)
+                text += "  TR" + std::to_string(i) + " = record N" + std::to_string(i) + ": TR" + std::to_string(i - 1) + "; end;\n";
+            text += "var\n  V: TR" + std::to_string(N) + ";\n  Y: Integer;\nbegin\n  Y := V";
+            for (int i = N; i >= 1; --i) text += ".N" + std::to_string(i);
+            text += ".X;";
+        } else if (Shape == "with") {
+            text += "type\n";
+            for (int i = 0; i < N; ++i) text += "  TR" + std::to_string(i) + " = record F" + std::to_string(i) + ": Integer; end;\n";
+            text += "var\n";
+            for (int i = 0; i < N; ++i) text += "  V" + std::to_string(i) + ": TR" + std::to_string(i) + ";\n";
+            text += "begin\n  with V0";
+            for (int i = 1; i < N; ++i) text += ", V" + std::to_string(i);
+            text += " do\n  begin\n";
+            for (int i = 0; i < N; ++i) text += "    F" + std::to_string(i) + " := " + std::to_string(i) + ";\n";
+            text += "  end;";
+        } else {
+            text += "type\n  TA = class F: Integer; end;\nvar\n  A: TA;\n  X: Integer;\nbegin\n  ";
+            if (Shape == "terms") {
+                text += "X := A.F";
+                for (int i = 1; i < N; ++i) text += " + A.F";
+                text += ";";
+            } else {
+                for (int i = 0; i < N; ++i) text += "A.F := A.F; ";
+            }
+        }
+        main += text + "\nend.\n";
     } else if (Shape == "missing") {
         main += "uses\n";
         for (int i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
@@ -182,6 +289,7 @@ TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimi
 
 int main(int argc, char** argv) {
     int runs = 1, cpuLimit = 0;
+    std::vector<int> sizes;  // in place of each shape's own
     const char* program = ORTOLANE_ORLCMD;
     std::vector<TShape> shapes;
     const std::vector<TShape> all = {{"units", {1600, 3200, 6400, 12800}},
@@ -191,7 +299,15 @@ int main(int argc, char** argv) {
                                      {"line", {250000, 500000, 1000000}},
                                      {"overloads", {200, 400, 800, 1600}},
                                      {"hierarchy", {8, 16, 32, 64}},
-                                     {"chains", {25, 50, 100, 200}}};
+                                     {"chains", {25, 50, 100, 200}},
+                                     {"overriders", {8, 16, 32, 64}},
+                                     {"resolutions", {1000, 2000, 4000, 8000}},
+                                     {"misfits", {1000, 2000, 4000, 8000}},
+                                     {"names", {8000, 16000, 32000, 64000}},
+                                     {"dotted", {1600, 3200, 6400, 12800}},
+                                     {"with", {1000, 2000, 4000, 8000}},
+                                     {"terms", {50000, 100000, 200000, 400000}},
+                                     {"selfsets", {25000, 50000, 100000, 200000}}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
@@ -199,6 +315,17 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
             program = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
+            sizes.clear();
+            for (const char* at = argv[++i]; *at != 0;) {
+                char* end = nullptr;
+                const long n = std::strtol(at, &end, 10);
+                if (end == at) break;
+                if (n > 0) sizes.push_back(static_cast<int>(n));
+                at = *end == ',' ? end + 1 : end;
+            }
             continue;
         }
         if (std::strcmp(argv[i], "--cpu-limit") == 0 && i + 1 < argc) {
@@ -212,12 +339,15 @@ int main(int argc, char** argv) {
                 known = true;
             }
         if (!known) {
-            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD]\n"
-                                 "  [units|missing|folders|lines|line|overloads|hierarchy|chains ...]\n");
+            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...]\n"
+                                 "  [units|missing|folders|lines|line|overloads|hierarchy|chains|overriders|resolutions|\n"
+                                 "   misfits|names|dotted|with|terms|selfsets ...]\n");
             return 2;
         }
     }
     if (shapes.empty()) shapes = all;
+    if (!sizes.empty())
+        for (TShape& s : shapes) s.Sizes = sizes;
     const char* tmp = std::getenv("TMPDIR");
     const fs::path root = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_run_scaling";
     int failed = 0;
