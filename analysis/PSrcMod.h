@@ -474,6 +474,9 @@ public:
     TModIndex Add(const std::string& Name, std::unique_ptr<TSourceModule> Module, bool ByName = true);
     // Index of the first module created under Name (letter case ignored); -1.
     int IndexOf(const std::string& Name) const;
+    // The bytes of the longest name IndexOf finds a module by (its letters
+    // raised): a longer text names none.
+    std::size_t LongestName() const { return FLongestName; }
     TSourceModule* GetSrcModule(TModIndex Index) const {
         if (Index < 0 || Index >= static_cast<TModIndex>(FModules.size())) return nullptr;
         return FModules[static_cast<size_t>(Index)].get();
@@ -577,6 +580,7 @@ private:
     TStringList FNames;  // the name each module was created with
     // Lower-case name -> index of the first module created under it.
     std::unordered_map<std::string, int> FIndexByName;
+    std::size_t FLongestName = 0;
     // First source path, separators unified and lower-cased -> module.
     std::unordered_map<std::string, TModIndex> FIndexBySourcePath;
     std::vector<std::unique_ptr<TSourceModule>> FModules;

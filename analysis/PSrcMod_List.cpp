@@ -55,7 +55,11 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     TSourceModule* m = Module.get();
     const TModIndex index = static_cast<TModIndex>(FModules.size());
     FNames.AddObject(Name, m);
-    if (ByName) FIndexByName.try_emplace(UnicodeUpperCase(Name), index);
+    if (ByName) {
+        std::string key = UnicodeUpperCase(Name);
+        FLongestName = std::max(FLongestName, key.size());
+        FIndexByName.try_emplace(std::move(key), index);
+    }
     FModules.push_back(std::move(Module));
     m->FModuleIndex = index;
     TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;

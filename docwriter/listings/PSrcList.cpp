@@ -566,7 +566,26 @@ void WriteSourceListingText(TCodeHandler& Handler, std::string Text, const TAbsE
             // A name that names a unit or nothing, and starts the dotted name
             // of a unit of the run (Lib.Core.TX with the units Lib and
             // Lib.Core), names the longest such unit.
-            for (std::string_view rest = Trail.AfterDot ? std::string_view() : DottedNamesAt(Trail.Rest, 0);
+            std::string_view dotted = Trail.AfterDot ? std::string_view() : DottedNamesAt(Trail.Rest, 0);
+            // No longer than any unit's name can be (letters raised, a few
+            // take half the bytes): a chain of thousands of names
+            // (V.N1.N2. ... .X) is not looked up at each of its lengths.
+            if (!dotted.empty()) {
+                const std::size_t room = 3 * Handler.SrcModules().LongestName() + 3;
+                std::size_t keep = 0, letters = TrimView(S).size();
+                bool fits = true;
+                for (std::size_t i = 0; i < dotted.size() && fits; ++i) {
+                    const char c = dotted[i];
+                    if (c == '.' && i > 0) {
+                        fits = letters <= room;
+                        if (fits) keep = i;
+                    }
+                    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') ++letters;
+                }
+                if (fits && letters <= room) keep = dotted.size();
+                dotted = dotted.substr(0, keep);
+            }
+            for (std::string_view rest = dotted;
                  rest.find('.') != std::string_view::npos && (found == nullptr || found->IsExactlyModule());) {
                 std::string unit(TrimView(S));
                 for (const char C : rest)
