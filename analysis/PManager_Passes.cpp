@@ -281,7 +281,7 @@ void TCodeHandler::SetOverridesPossiblyUsed() {
             const TAbsBaseElement* V = Base(list->Item(i));
             if (V == nullptr || !V->HasDirective(pdVirtual)) continue;
             if (!below) below.emplace(*list);
-            CollectSameNameInAncestors(V, collected, *list, i - 1);
+            CollectSameNameInAncestors(V, collected, *list, i - 1, &*below);
             CollectSameNameInDescendants(V, collected, *list, i + 1, &*below);
         }
     }

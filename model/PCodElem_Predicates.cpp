@@ -2,6 +2,10 @@
 // form objects.
 #include "model/PCodElem.h"
 
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
 #include "model/PAnalysisGlobals.h"
 #include "model/PModelServices.h"
 #include "model/PUtilCla.h"
@@ -95,24 +99,66 @@ bool TAbsElement::IsOverriding() const {
     return HasDirective(pdOverride);
 }
 
+namespace {
+
+// Whether an element of a generic instance or of the environment, whose
+// directives were not set by a heading read in the run.
+bool CopiedOrPredefined(const TAbsBaseElement* E) {
+    return E->PreDefined() || E->BaseGenericType() != nullptr || E->GenericArgs() != nullptr || E->HasGenericArgs();
+}
+
+}  // namespace
+
 bool TAbsElement::IsOverriddenOverloaded(const TIdentifierLists& allIds) const {
     if (!HasDirective(pdOverride)) return false;
     const auto* member = ElemCast<TAbsBaseElement>(this);
-    if (member == nullptr) return false;
-    std::vector<TAbsElement*> found;
-    auto collect = [&](const std::unique_ptr<TIdList>& list) {
-        if (list) CollectSameNameInAncestors(member, found, *list, -1);
-    };
+    if (member == nullptr || member->Owner() == nullptr) return false;
+    const TIdList* lists[2] = {nullptr, nullptr};
     if (IsExactlyStrucProcedure() || IsExactlyStrucFunction()) {
-        collect(allIds.StrucProcsList);
-        collect(allIds.StrucFuncsList);
+        lists[0] = allIds.StrucProcsList.get();
+        lists[1] = allIds.StrucFuncsList.get();
     } else if (IsExactlyConstructor()) {
-        collect(allIds.ConstructorsList);
+        lists[0] = allIds.ConstructorsList.get();
     } else if (IsExactlyDestructor()) {
-        collect(allIds.DestructorsList);
+        lists[0] = allIds.DestructorsList.get();
     }
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        if ((*it)->HasDirective(pdOverload)) return true;
+    // Whether a method of the name in an ancestor is overloaded, the
+    // nearest ancestors first. An override read in the run that is not
+    // overloaded tells that none above its class is: it would have been
+    // made so when its heading was read (see ApplyOverride), and the
+    // classes above it were complete by then; the walk ends there, so that
+    // each class of a deep line asks its parent alone, not every ancestor.
+    const TAbsTypedElement* self = member->Owner();
+    // A chain that runs into a cycle is walked once round it: a short one
+    // is searched for a repeat, a long one held in a set.
+    constexpr std::size_t kSearched = 32;
+    std::vector<const TAbsTypedElement*> walked;
+    std::unordered_set<const TAbsTypedElement*> seen;
+    int guard = 0;
+    for (const TAbsTypedElement* a = self->Owner(); a != nullptr && a != self && guard < MaxOwnerChain;
+         a = a->Owner(), ++guard) {
+        if (walked.size() < kSearched) {
+            if (std::find(walked.begin(), walked.end(), a) != walked.end()) break;
+            walked.push_back(a);
+        } else {
+            if (seen.empty()) seen.insert(walked.begin(), walked.end());
+            if (!seen.insert(a).second) break;
+        }
+        bool settled = false;
+        for (const TIdList* list : lists) {
+            const TIdPositions* owned = list != nullptr ? list->PositionsWithOwnerAndKey(a, NameKey()) : nullptr;
+            if (owned == nullptr) continue;
+            for (const int i : *owned) {
+                const auto* e = ElemCast<TAbsBaseElement>(list->Item(i));
+                if (e == nullptr) continue;
+                if (e->HasDirective(pdOverload)) return true;
+                if (e->HasDirective(pdOverride) && !CopiedOrPredefined(e) &&
+                    !CopiedOrPredefined(static_cast<const TAbsBaseElement*>(a)))
+                    settled = true;
+            }
+        }
+        if (settled) return false;
+    }
     return false;
 }
 

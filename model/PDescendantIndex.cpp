@@ -53,17 +53,20 @@ TDescendantIndex::TDescendantIndex(const TIdList& List) {
                                      static_cast<int32_t>(i);
     }
     std::vector<TNumber> numbers(n);
+    std::vector<int32_t> depths;  // by number
     int32_t next = 0;
     std::vector<std::pair<int32_t, int32_t>> stack;  // type, next child to visit
     for (std::size_t root = 0; root < n; ++root) {
         if (parents[root] >= 0) continue;
         numbers[root].First = next++;
+        depths.push_back(0);
         stack.emplace_back(static_cast<int32_t>(root), firstChild[root]);
         while (!stack.empty()) {
             auto& [type, child] = stack.back();
             if (child < firstChild[static_cast<std::size_t>(type) + 1]) {
                 const int32_t c = children[static_cast<std::size_t>(child++)];
                 numbers[static_cast<std::size_t>(c)].First = next++;
+                depths.push_back(static_cast<int32_t>(stack.size()));
                 // The walks give up on a chain this long: so does the index.
                 if (stack.size() + 1 >= static_cast<std::size_t>(MaxOwnerChain)) FUsable = false;
                 stack.emplace_back(c, firstChild[static_cast<std::size_t>(c)]);
@@ -74,7 +77,12 @@ TDescendantIndex::TDescendantIndex(const TIdList& List) {
         }
     }
     FNumbers.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) FNumbers.emplace(types[i], numbers[i]);
+    FLastOf.assign(static_cast<std::size_t>(next), -1);
+    FDepthOf = std::move(depths);
+    for (std::size_t i = 0; i < n; ++i) {
+        FNumbers.emplace(types[i], numbers[i]);
+        if (numbers[i].First >= 0) FLastOf[static_cast<std::size_t>(numbers[i].First)] = numbers[i].Last;
+    }
 
     for (int position = 0; position < List.NumItems(); ++position) {
         const auto* element = ElemCast<TAbsBaseElement>(List.Item(position));
@@ -103,6 +111,22 @@ bool TDescendantIndex::Below(const TAbsTypedElement* Type, int32_t Key, std::vec
     const std::size_t start = Out.size();
     for (auto e = from; e != FEntries.end() && e->Key == Key && e->Owner <= number.Last; ++e)
         Out.push_back(e->Position);
+    std::sort(Out.begin() + static_cast<std::ptrdiff_t>(start), Out.end());
+    return true;
+}
+
+bool TDescendantIndex::Above(const TAbsTypedElement* Type, int32_t Key, std::vector<int>& Out) const {
+    if (!FUsable) return false;
+    const auto found = FNumbers.find(Type);
+    if (found == FNumbers.end() || found->second.First < 0) return false;
+    const int32_t number = found->second.First;
+    const auto named = std::equal_range(FEntries.begin(), FEntries.end(), Key, TByKey{});
+    if (named.second - named.first > FDepthOf[static_cast<std::size_t>(number)]) return false;
+    const std::size_t start = Out.size();
+    // An ancestor's number comes before the type's, its subtree's last at
+    // or after it.
+    for (auto e = named.first; e != named.second && e->Owner < number; ++e)
+        if (FLastOf[static_cast<std::size_t>(e->Owner)] >= number) Out.push_back(e->Position);
     std::sort(Out.begin() + static_cast<std::ptrdiff_t>(start), Out.end());
     return true;
 }

@@ -15,6 +15,7 @@
 // not numbered: the caller walks the chains then, as the walk knows where a
 // cycle ends it.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,12 @@ public:
     // owner descends from Type (not Type itself), ascending, and answers true;
     // false, appending nothing, when Type's chain is not numbered.
     bool Below(const TAbsTypedElement* Type, int32_t Key, std::vector<int>& Out) const;
+    // The same for the entries whose owner is an ancestor of Type (not Type
+    // itself), ascending, when the name has no more entries than Type has
+    // ancestors: they are looked at, each asked of in constant time; false,
+    // appending nothing, when it has more or Type's chain is not numbered
+    // (a walk up its chain is then the cheaper, or the only, way).
+    bool Above(const TAbsTypedElement* Type, int32_t Key, std::vector<int>& Out) const;
 
 private:
     struct TNumber {
@@ -43,8 +50,14 @@ private:
         int32_t Owner;  // the owner's number
         int32_t Position;
     };
+    struct TByKey {
+        bool operator()(const TEntry& E, int32_t K) const { return E.Key < K; }
+        bool operator()(int32_t K, const TEntry& E) const { return K < E.Key; }
+    };
     std::unordered_map<const TAbsTypedElement*, TNumber> FNumbers;
     std::vector<TEntry> FEntries;  // by key, owner number, position
+    std::vector<int32_t> FLastOf;   // by a type's number: the last number of its subtree
+    std::vector<int32_t> FDepthOf;  // by a type's number: how many ancestors it has
     bool FUsable = true;           // false when a chain is longer than any walk would follow
 };
 

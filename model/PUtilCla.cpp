@@ -284,13 +284,22 @@ void CollectOverridingMethods(const TAbsSubprog* method, const TIdList& ids, std
 }
 
 void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
-                                int lastIndex) {
+                                int lastIndex, const TDescendantIndex* above) {
     if (member == nullptr) return;
     const int last = lastIndex == -1 ? ids.NumItems() - 1 : std::min(lastIndex, ids.NumItems() - 1);
     // Only the entries of the member's name owned by an ancestor are looked
-    // at: the ancestors as IsAncestorOf walks them, each once.
+    // at: the ancestors as IsAncestorOf walks them, each once, or the
+    // entries of the name, where those are fewer (a method each class of a
+    // deep line adds has one entry, and as many ancestors as the line).
     const TAbsTypedElement* self = member->Owner();
     if (self == nullptr) return;
+    if (std::vector<int> found; above != nullptr && above->Above(self, member->NameKey(), found)) {
+        for (const int i : found) {
+            if (i > last) break;
+            list.push_back(ids.Item(i));
+        }
+        return;
+    }
     // A short chain is searched for a repeat; a long one goes into a set, as
     // a search would make every method's walk quadratic in its depth.
     constexpr std::size_t kSearched = 32;

@@ -56,8 +56,10 @@ bool OverridesMethod(const TAbsSubprog* m, const TAbsSubprog* base);
 bool IsOverriddenInDescendant(const TAbsSubprog* method, const TIdList& ids, const TDescendantIndex* below = nullptr);
 void CollectOverridingMethods(const TAbsSubprog* method, const TIdList& ids, std::vector<TAbsSubprog*>& list,
                               const TDescendantIndex* below = nullptr);
+// Above, an index of ids made after the parse, finds them among the entries
+// of the name where they are fewer than the ancestors.
 void CollectSameNameInAncestors(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
-                                int lastIndex);
+                                int lastIndex, const TDescendantIndex* above = nullptr);
 void CollectSameNameInDescendants(const TAbsBaseElement* member, std::vector<TAbsElement*>& list, const TIdList& ids,
                                   int firstIndex, const TDescendantIndex* below = nullptr);
 TAbsBaseElement* FindSameNamedMemberInTypes(const TAbsElement* element, const std::vector<TAbsTypedElement*>& types,

@@ -40,10 +40,14 @@ TAbsBaseElement* InheritedIn(const TPascalType& Type, const TAbsSubprog& Method,
 
 void AddBareInheritedCall(TAbsSubprog* Method) {
     if (Method == nullptr || Method->Owner() == nullptr || !Method->Owner()->IsExactlyType()) return;
-    std::vector<TAbsTypedElement*> chain;
-    CollectOwnerChain(Method->Owner(), chain);
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        const auto* type = ElemCast<TPascalType>(chain[i]);
+    // Up the chain from the parent, as CollectOwnerChain walks it, only as
+    // far as the first ancestor of a member of the name: the parent, in a
+    // deep line of classes that each override the method.
+    const TAbsTypedElement* start = Method->Owner();
+    int guard = 1;
+    for (const TAbsTypedElement* up = start->Owner(); up != nullptr && up != start && guard < MaxOwnerChain;
+         up = up->Owner(), ++guard) {
+        const auto* type = ElemCast<TPascalType>(const_cast<TAbsTypedElement*>(up));
         if (type == nullptr) continue;
         bool found = false;
         TAbsBaseElement* inherited = InheritedIn(*type, *Method, found);

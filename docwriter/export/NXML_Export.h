@@ -146,7 +146,6 @@ private:
     std::vector<TModuleAt> FLastOfModule;  // scratch
     std::vector<TModuleAt> FNextExtra;     // scratch
     std::vector<std::pair<std::int64_t, std::uint64_t>> FPresent;  // scratch: location, kinds
-    std::vector<TAbsTypedElement*> FOwnerChain;  // scratch
     // The methods of each method list by their owners' place in the class
     // tree, made on the first method of the list written.
     std::unordered_map<const TIdList*, std::unique_ptr<TDescendantIndex>> FDescendants;

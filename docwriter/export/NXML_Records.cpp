@@ -392,16 +392,18 @@ void TXmlExport::WriteFormFacts(const TAbsElement* e) {
 void TXmlExport::WriteOverrides(const TAbsElement* e) {
     const auto* method = static_cast<const TAbsSubprog*>(e);
     if (method->IsOverriding()) {
-        std::vector<TAbsTypedElement*>& chain = FOwnerChain;
-        chain.clear();
-        CollectOwnerChain(method->Owner(), chain);
         // The nearest ancestor's virtual or dynamic method of the name and
         // parameter list: an overload of the name with another list (a
         // static Create(const Source)) is not what is overridden. Class
-        // methods live in the types' class member lists.
+        // methods live in the types' class member lists. The chain is
+        // walked as CollectOwnerChain walks it, only as far as that
+        // ancestor.
         const TAbsBaseElement* overridden = nullptr;
-        for (std::size_t i = 1; overridden == nullptr && i < chain.size(); ++i) {
-            const auto* t = ElemCast<TPascalType>(chain[i]);
+        const TAbsTypedElement* start = method->Owner();
+        int guard = 1;
+        for (const TAbsTypedElement* up = start != nullptr ? start->Owner() : nullptr;
+             overridden == nullptr && up != nullptr && up != start && guard < MaxOwnerChain; up = up->Owner(), ++guard) {
+            const auto* t = ElemCast<TPascalType>(const_cast<TAbsTypedElement*>(up));
             if (t == nullptr) continue;
             for (const TMembers* members : {&t->Members(), &t->ClassMembers()}) {
                 for (const TAbsBaseElement* m : members->Items()) {
