@@ -23,14 +23,15 @@
 
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="$self/Overrides/Item or $self/OverriddenBy/Item"><xsl:variable name="facts"><dl class="facts">
+    <xsl:variable name="overriders" select="site:has-overriders($self)"/>
+    <xsl:if test="$self/Overrides/Item or $overriders"><xsl:variable name="facts"><dl class="facts">
       <xsl:if test="$self/Overrides/Item">
         <dt>Overrides</dt>
         <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/Overrides/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
       </xsl:if>
-      <xsl:if test="$self/OverriddenBy/Item">
+      <xsl:if test="$overriders">
         <dt>Overridden by</dt>
-        <dd><xsl:call-template name="reflist"><xsl:with-param name="items" select="$self/OverriddenBy/Item"/><xsl:with-param name="qualified" select="true()"/></xsl:call-template></dd>
+        <dd><xsl:copy-of select="site:overrider-links($self, $extension)/node()"/></dd>
       </xsl:if>
     </dl></xsl:variable><xsl:copy-of select="site:lean($facts)"/></xsl:if>
     <div class="two">

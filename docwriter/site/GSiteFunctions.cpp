@@ -32,6 +32,8 @@ void AddSiteFunctions() {
             {"rows-block", RowsBlockFunction},
             {"link", LinkFunction},
             {"qlink", QualifiedLinkFunction},
+            {"has-overriders", HasOverridersFunction},
+            {"overrider-links", OverriderLinksFunction},
             {"refby-rows", RefByRowsFunction},
             {"has-refby", HasRefByFunction},
             {"lean", LeanFunction},

@@ -98,6 +98,12 @@ private:
 // every element page's facts and references are made so.
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+// site:has-overriders(record) and site:overrider-links(record, extension):
+// whether its OverriddenBy list has Items, also those a leaner tree keeps
+// apart (see OverriderFact), and what the template "reflist" writes of
+// them qualified: each one's "qlink", ", " between them.
+void HasOverridersFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
+void OverriderLinksFunction(xmlXPathParserContextPtr Ctxt, int NArgs);
 
 // site:refby-rows(record, extension[, lean]): the rows of the template
 // "refby": the module's link, the lines, and the qualified link of the

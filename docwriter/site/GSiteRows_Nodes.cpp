@@ -462,4 +462,72 @@ void TLinkTextMemo::Keep(const std::string& Key, const std::string& Text) {
 void LinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, false); }
 void QualifiedLinkFunction(xmlXPathParserContextPtr Ctxt, int NArgs) { LinkFunction(Ctxt, NArgs, true); }
 
+namespace {
+
+// The ids of the OverriddenBy list of the set's first record, in order:
+// those a leaner tree keeps apart, then those of the Items it holds.
+std::vector<std::string> OverriderIds(xmlXPathObjectPtr Set) {
+    std::vector<std::string> Ids;
+    if (Set == nullptr || Set->nodesetval == nullptr || Set->nodesetval->nodeNr == 0) return Ids;
+    xmlXPathNodeSetSort(Set->nodesetval);
+    const xmlNode* Record = Set->nodesetval->nodeTab[0];
+    if (Record == nullptr || Record->type != XML_ELEMENT_NODE) return Ids;
+    for (const std::string_view Kept : KeptOverridersOf(Record)) Ids.emplace_back(Kept);
+    for (const xmlNode* List = Record->children; List != nullptr; List = List->next) {
+        if (!IsChildElement(List, "OverriddenBy")) continue;
+        for (const xmlNode* Item = List->children; Item != nullptr; Item = Item->next)
+            if (IsChildElement(Item, "Item")) Ids.push_back(RecordIdOf(Item).value_or(std::string()));
+    }
+    return Ids;
+}
+
+}  // namespace
+
+void HasOverridersFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    if (NArgs != 1) {
+        xmlXPathSetArityError(Ctxt);
+        return;
+    }
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Arg == nullptr || (Arg->type != XPATH_NODESET && Arg->type != XPATH_XSLT_TREE)) {
+        xmlXPathFreeObject(Arg);
+        return xmlXPathErr(Ctxt, XPATH_INVALID_TYPE);
+    }
+    bool Has = false, Made = true;
+    try {
+        Has = !OverriderIds(Arg).empty();
+    } catch (const std::bad_alloc&) {
+        Made = false;  // no exception goes through the engine
+    }
+    xmlXPathFreeObject(Arg);
+    if (!Made) return xmlXPathErr(Ctxt, XPATH_MEMORY_ERROR);
+    valuePush(Ctxt, xmlXPathNewBoolean(Has));
+}
+
+void OverriderLinksFunction(xmlXPathParserContextPtr Ctxt, int NArgs) {
+    std::string Extension;
+    if (!PopExtension(Ctxt, NArgs, 2, Extension)) return;
+    xmlXPathObjectPtr Arg = valuePop(Ctxt);
+    if (Arg == nullptr || (Arg->type != XPATH_NODESET && Arg->type != XPATH_XSLT_TREE)) {
+        xmlXPathFreeObject(Arg);
+        return xmlXPathErr(Ctxt, XPATH_INVALID_TYPE);
+    }
+    TFragment F(Ctxt);
+    try {
+        const std::vector<std::string> Ids = OverriderIds(Arg);
+        std::vector<const xmlNode*> Set;
+        for (std::size_t I = 0; I < Ids.size() && F.Ok(); ++I) {
+            if (I > 0) F.Text(F.Root(), ", ");
+            Set.clear();
+            AddElementsByIds(DocumentOf(Ctxt), Ids[I], Set);
+            InDocumentOrder(Set);
+            AddLink(F, F.Root(), Ctxt, Set, Extension, true);
+        }
+    } catch (const std::bad_alloc&) {
+        F.Clear();
+    }
+    xmlXPathFreeObject(Arg);
+    F.Push(Ctxt);
+}
+
 }  // namespace orl

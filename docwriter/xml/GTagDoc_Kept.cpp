@@ -306,6 +306,31 @@ void CloseElement(xmlNodePtr Node, TAttrBlocks& Attrs, TKeptReferences* Kept, TR
         return;
     }
     if (KeptAsFact(Node, Attrs, *Kept)) return;
+    if (Named(Node, "OverriddenBy") && IsTopRecord(List)) {
+        if (!Kept->KeptOverriders(List)) return;
+        // Its Items gone, the blanks before its end tag are all it holds;
+        // emptied, it goes as well (not one after a text: see the Items
+        // below).
+        const xmlNodePtr Only = Node->children;
+        if (Only != nullptr && Only->next == nullptr && Only->type == XML_TEXT_NODE && xmlIsBlankNode(Only)) {
+            xmlUnlinkNode(Only);
+            xmlFreeNode(Only);
+        }
+        if (Node->children == nullptr && Node->properties == nullptr && Node->nsDef == nullptr &&
+            (Node->prev == nullptr || Node->prev->type != XML_TEXT_NODE))
+            FreeRecordPart(Node, Attrs);
+        return;
+    }
+    if (Named(List, "OverriddenBy") && IsTopRecord(List->parent)) {
+        // From the list's first on while every one before went, of a list
+        // without attributes after no text, as the writer writes them.
+        const xmlChar* Id = PlainItemId(Node);
+        if (Id != nullptr && Node->prev == nullptr && List->properties == nullptr && List->nsDef == nullptr &&
+            (List->prev == nullptr || List->prev->type != XML_TEXT_NODE) &&
+            Kept->KeepFacts(List->parent, OverriderFact, Node->doc->dict, std::span<const xmlChar* const>(&Id, 1)))
+            FreeRecordPart(Node, Attrs);
+        return;
+    }
     if (Named(List, "Calls") || Named(List, "CalledBy")) {
         // Not one after a text (the writer writes none there): the text
         // after it would be joined to that one by the parser and not by the
@@ -638,7 +663,7 @@ int KeptFactName(const char* Name) {
     return -1;
 }
 
-static_assert(std::size(KeptFactNames) + 1 <= 1u << 4, "a fact's name takes four bits");
+static_assert(OverriderFact < 1u << 4, "a fact's name takes four bits");
 
 namespace {
 
@@ -709,6 +734,10 @@ bool TKeptReferences::KeepFacts(const xmlNode* Record, std::uint8_t Name, xmlDic
     }
     FFactRuns.back().Count += static_cast<std::uint32_t>(Texts.size());
     if (Name == GoneOwnerFact) FNumGoneOwners += Texts.size();
+    if (Name == OverriderFact) {
+        FNumOverriders += Texts.size();
+        FLastOverriders = Record;
+    }
     return true;
 }
 
@@ -743,6 +772,15 @@ std::vector<std::string_view> GoneOwnersOf(const xmlNode* Record) {
     if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr || It->second->Kept->NumGoneOwners() == 0)
         return {};
     return It->second->Kept->FactsOf(Record, GoneOwnerFact);
+}
+
+std::vector<std::string_view> KeptOverridersOf(const xmlNode* Record) {
+    if (Record == nullptr || Record->doc == nullptr) return {};
+    std::shared_lock Lock(tagdoc_engine::IndexLock);
+    const auto It = tagdoc_engine::Indexes.find(Record->doc);
+    if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr || It->second->Kept->NumOverriders() == 0)
+        return {};
+    return It->second->Kept->FactsOf(Record, OverriderFact);
 }
 
 std::optional<std::string_view> EmptiedFactText(const xmlNode* N) {

@@ -153,6 +153,11 @@ public:
     std::size_t NumFacts() const { return FFacts.size(); }
     // How many facts of the name GoneOwnerFact were kept.
     std::size_t NumGoneOwners() const { return FNumGoneOwners; }
+    // How many of the name OverriderFact were kept, and whether Record's
+    // were, while it is the last record that had some kept (as its list
+    // closes, before Seal).
+    std::size_t NumOverriders() const { return FNumOverriders; }
+    bool KeptOverriders(const xmlNode* Record) const { return FNumOverriders > 0 && FLastOverriders == Record; }
     // After Seal: the texts of Record's facts of Name kept here, in order.
     std::vector<std::string_view> FactsOf(const xmlNode* Record, std::uint8_t Name) const;
     // Once all are added: the lists found by their RefBy, and no room kept
@@ -213,6 +218,8 @@ private:
     std::vector<const xmlChar*> FFew;    // the dictionary's, at most 255
     bool FOpenMarked = false;
     std::size_t FNumGoneOwners = 0;
+    std::size_t FNumOverriders = 0;
+    const xmlNode* FLastOverriders = nullptr;
     const xmlNode* FLastOfRecord = nullptr;  // the record of the last list that left the tree
 };
 
@@ -260,6 +267,20 @@ inline constexpr std::uint8_t GoneOwnerFact = std::size(KeptFactNames);
 // The texts of Record's OwnerTypeID elements that left a leaner tree, in
 // order (see GoneOwnerFact); valid while the document is.
 std::vector<std::string_view> GoneOwnersOf(const xmlNode* Record);
+
+// The fact each Item's id of a routine's OverriddenBy list is kept as: the
+// built-in templates read the list through site:overrider-links alone. A method
+// of a deep line of classes is overridden in every class below it, so that
+// the lists hold the depth's square of Items where the code holds its depth
+// of methods: kept, each is four bytes, not some 200 of nodes. The Items go
+// as each closes, from the list's first while every one before went; the
+// list goes too once it holds nothing.
+inline constexpr std::uint8_t OverriderFact = GoneOwnerFact + 1;
+
+// The ids of Record's OverriddenBy Items kept apart from a loaded export's
+// tree, in order (they come before the Items the list still holds); empty
+// when none are. Valid while the document is.
+std::vector<std::string_view> KeptOverridersOf(const xmlNode* Record);
 
 // The texts of Record's child elements named Name (one of KeptFactNames)
 // kept apart from a loaded export's tree, in order; empty when none are.

@@ -554,6 +554,62 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
                              "Calls: 8 9 1\nCalledBy: 8\nCalledBy: 7 9\nCalls: 7\nCalledBy: 7 8\n");
 }
 
+// Kept apart, the Items of an OverriddenBy list of the writer's shape keep
+// their ids in their order beside the tree, and the list emptied leaves it;
+// from an Item of another shape on, the Items stay nodes and so does the
+// list; a list after a text stays whole. Both ways of loading give the same
+// tree and the same ids kept, and site:overrider-links reads the kept ones
+// before those the tree holds.
+TEST(ExportRecords, OverridersKeptApartLeaveTheTreeTheSameEitherWay) {
+    const std::string Records =
+        "<Item kind=\"Procedure\" id=\"1\"><Name>A</Name><OverriddenBy>\r\n      <Item id=\"2\"/>\r\n      "
+        "<Item id=\"1F\"/>\r\n      <Item id=\"3\"/>\r\n    </OverriddenBy></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"2\"><Name>B</Name><OverriddenBy><Item id=\"3\"/><Item id=\"4\" x=\"1\"/>"
+        "<Item id=\"5\"/></OverriddenBy></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"3\"><Name>C</Name>text<OverriddenBy><Item id=\"6\"/></OverriddenBy></Item>\r\n"
+        "<Item kind=\"Procedure\" id=\"4\"><Name>D</Name><OverriddenBy>\r\n    </OverriddenBy></Item>\r\n";
+    const std::string Text = Export(Records);
+    const auto Overriders = [](const TXmlExportDocument& Doc) {
+        std::string Out;
+        const xmlNode* Root = xmlDocGetRootElement(static_cast<xmlDocPtr>(Doc.Handle()));
+        for (const xmlNode* R = Root->children; R != nullptr; R = R->next) {
+            if (R->type != XML_ELEMENT_NODE) continue;
+            Out += "|";
+            for (const std::string_view Id : KeptOverridersOf(R)) Out += " " + std::string(Id);
+            Out += " /";
+            for (const xmlNode* L = R->children; L != nullptr; L = L->next)
+                if (L->type == XML_ELEMENT_NODE && xmlStrEqual(L->name, BAD_CAST "OverriddenBy"))
+                    for (const xmlNode* I = L->children; I != nullptr; I = I->next)
+                        if (I->type == XML_ELEMENT_NODE) {
+                            xmlChar* Id = xmlGetProp(I, BAD_CAST "id");
+                            Out += " " + std::string(Id != nullptr ? reinterpret_cast<const char*>(Id) : "-");
+                            xmlFree(Id);
+                        }
+        }
+        return Out;
+    };
+    std::string Tree;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            EXPECT_EQ(Overriders(*Doc), "| 2 1F 3 /| 3 / 4 5| / 6| /");
+            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
+            if (Tree.empty()) Tree = Got;
+            EXPECT_EQ(Got, Tree);
+            // The first record's list, all kept, left the tree.
+            std::size_t Lists = 0;
+            for (std::size_t At = Got.find("<OverriddenBy"); At != std::string::npos; At = Got.find("<OverriddenBy", At + 1))
+                ++Lists;
+            EXPECT_EQ(Lists, 3u) << Got;
+        }
+    TXmlExportLoader Whole(Name);
+    Whole.Feed(Text);
+    const auto Doc = Whole.Finish();
+    EXPECT_EQ(Overriders(*Doc), "| / 2 1F 3| / 3 4 5| / 6| /");
+}
+
 // Kept apart, the call list of a record of a routine's kind leaves the tree
 // once its Items went; any other keeps it empty: a block's, a module's, one
 // of no kind, one holding an item of another shape, one after a text, one
