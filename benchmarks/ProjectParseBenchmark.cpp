@@ -13,7 +13,11 @@
 //
 // ORTOLANE_BENCH_OVERLOAD_INDEX_MIN_SET=N looks up the calls of names of at
 // least N overloads in the overload index (0: all it can take; a large N:
-// none), for dumps that compare its choices with full scoring.
+// none), for dumps that compare its choices with full scoring;
+// ORTOLANE_BENCH_WITH_LOOKUP_FROM=N seeks the names inside with statements
+// of at least N objects through the index of their members (0: every with
+// statement; a large N: none), for dumps that compare its bindings with
+// those of the search object by object.
 //
 // With ORTOLANE_BENCH_KEEP_GOING=1 a syntax error does not end the
 // measurement: the unit it stopped in is left out (as an excluded file) and
@@ -181,6 +185,8 @@ int main(int argc, char** argv) {
         // scoring on real code (0: every call it can take; a large number: none).
         if (const char* minSet = std::getenv("ORTOLANE_BENCH_OVERLOAD_INDEX_MIN_SET"))
             handler->Globals().OverloadIndexMinSet = std::atoi(minSet);
+        if (const char* withFrom = std::getenv("ORTOLANE_BENCH_WITH_LOOKUP_FROM"))
+            handler->Globals().WithLookupFrom = std::atoi(withFrom);
         try {
             handler->Parse();
             break;

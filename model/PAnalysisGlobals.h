@@ -126,6 +126,11 @@ public:
     // names with at least this many in an index by their first parameter's
     // type (0: every name; the choice is the same either way).
     int OverloadIndexMinSet = 9;
+    // A name standing alone inside with statements of at least this many
+    // objects in all is sought through an index of their types' members
+    // (TWithLookup) rather than in each object (0: always; the binding is
+    // the same either way).
+    int WithLookupFrom = 16;
 
     // Folder lists: each line a folder, object value 1 = with its subfolders.
     IAutoStringList ExcludedReportDirs = TAutoStringList::Create();

@@ -218,8 +218,60 @@ bool TSymbolFinder::SteerTypeIsTypecasted() const {
     return FContext.AnySteerType() && FContext.CurrSteerTypePurpose() == puTypecasted;
 }
 
+namespace {
+
+// The type whose members a with's entry I opens to names standing alone
+// (FindWithTypeMember): its type, or that of the variable of the header
+// (with P^ do, with R do: the record a pointer points to); nil when that
+// is none or not a type of its own.
+TPascalType* WithSearchedType(const TWithStack& WithStack, int I) {
+    TAbsTypedElement* type = WithStack.PeekType(I);
+    if (type == nullptr)
+        if (TAbsBaseElement* item = WithStack.PeekItem(I); item != nullptr && item->IsAnyVariableKind()) {
+            type = item->PasType();
+            if (type != nullptr && type->PasTypeKind() == ktPointer && type->BaseType() != nullptr &&
+                type->BaseType()->IsStructure())
+                type = type->BaseType();
+        }
+    return type != nullptr && type->IsExactlyType() ? static_cast<TPascalType*>(type) : nullptr;
+}
+
+}  // namespace
+
 TAbsElement* TSymbolFinder::FindMemberThroughWith(TAbsBaseElement* Member, const TWithStack& WithStack, bool& Stop) {
     TAbsElement* result = nullptr;
+    if (WithLookup(WithStack)) {
+        // The entries the walk below would stop at, outermost first: the
+        // first variable of the member's owner's type, and the types (few)
+        // looked at one by one up to it.
+        const bool fieldOrProperty = IsFieldOrProperty(Member);
+        int at = WithStack.Count();
+        if (fieldOrProperty && Member->Owner() != nullptr && Member->Owner()->IsExactlyType())
+            if (const std::vector<int>* variables =
+                    FWithLookup.VariablesOf(static_cast<const TPascalType*>(Member->Owner())))
+                at = variables->front();
+        for (const int i : FWithLookup.TypeElements()) {
+            if (i > at) break;
+            TAbsBaseElement* element = WithStack.PeekTypecasted(i) ? WithStack.PeekType(i) : WithStack.PeekItem(i);
+            TAbsBaseElement* item = WithStack.PeekItem(i);
+            if (item != nullptr && item->Name() == "TValueHelper" && element->Name() == "TValueData") Stop = true;
+            if (Member->IsExactlyField() && Member->Owner() == element) {
+                if (item != nullptr && item->IsAnyVariableKind())
+                    return CreateFieldInstance(static_cast<TPascalField*>(Member), static_cast<TAbsPascalVariable*>(item));
+                return Member;
+            }
+            if (Member->IsExactlyProperty() && Member->Owner() != nullptr &&
+                (Member->Owner() == element || IsAncestorOf(Member->Owner(), static_cast<TPascalType*>(element))))
+                return Member;
+        }
+        if (at < WithStack.Count()) {
+            auto* variable = static_cast<TAbsPascalVariable*>(
+                WithStack.PeekTypecasted(at) ? WithStack.PeekType(at) : WithStack.PeekItem(at));
+            if (Member->IsExactlyField()) return CreateFieldInstance(static_cast<TPascalField*>(Member), variable);
+            return CreatePropertyInstance(Member, variable);
+        }
+        return fieldOrProperty && FWithLookup.LowestVariable() >= 0 ? Member : nullptr;
+    }
     for (int i = 0; i < WithStack.Count(); ++i) {
         TAbsBaseElement* element = WithStack.PeekTypecasted(i) ? WithStack.PeekType(i) : WithStack.PeekItem(i);
         if (element == nullptr) continue;
@@ -258,7 +310,12 @@ inline TAbsElement* TSymbolFinder::OverloadForCall(TAbsBaseElement* Member) cons
 
 TAbsElement* TSymbolFinder::FindOpenedMember(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                              const TWithStack& WithStack) {
-    for (int i = WithStack.Count() - 1; i >= 0; --i) {
+    // Of a with of many objects, only those whose type may have the member.
+    const bool indexed = WithLookup(WithStack);
+    if (indexed) FWithLookup.Opened(NameKey, FWithCandidates);
+    const int count = indexed ? static_cast<int>(FWithCandidates.size()) : WithStack.Count();
+    for (int n = 0; n < count; ++n) {
+        const int i = indexed ? FWithCandidates[static_cast<std::size_t>(n)] : WithStack.Count() - 1 - n;
         TPascalType* type = WithStack.PeekOpened(i);
         if (type == nullptr) continue;
         TAbsBaseElement* member = type->GetTypeMember(NameKey, CallingSub, &FUsesList, true, NumArgsForMember(), false);
@@ -423,18 +480,31 @@ TAbsElement* TSymbolFinder::FindWithTypeMember(std::int32_t NameKey, const TAbsS
             if (t.Target == Type) return true;
         return false;
     };
+    // Of a with of many objects, only those whose type may have the member:
+    // the others would give nothing and leave Stop false. Not where a name
+    // of generic arguments follows (a member of another key may be
+    // meant) or a typecast in the header may pass one over.
+    const auto genericsFollow = [&] {
+        TToken next = toNone;
+        FContext.PeekNextTokenNoFill(next, 0);
+        return next == toLeftChevron;
+    };
+    if (!(FContext.AnyTypecast() && FContext.InMinorCodeType(mtWithHeader)) && WithLookup(WithStack) &&
+        !genericsFollow()) {
+        FWithLookup.Searched(NameKey, FWithCandidates);
+        const int lowest = FWithLookup.LowestSearched();
+        bool lowestAsked = false;
+        for (const int i : FWithCandidates) {
+            lowestAsked = lowestAsked || i == lowest;
+            auto* type = const_cast<TPascalType*>(WithSearchedType(WithStack, i));
+            if (TAbsElement* found = FindTypeMember(NameKey, CallingSub, type, &WithStack, Stop)) return found;
+        }
+        if (lowest >= 0 && !lowestAsked) Stop = false;
+        return nullptr;
+    }
     for (int i = WithStack.Count() - 1; i >= 0; --i) {
-        TAbsTypedElement* type = WithStack.PeekType(i);
-        // A variable of the header (with P^ do, with R do) names its type:
-        // the record a pointer points to.
-        if (type == nullptr)
-            if (TAbsBaseElement* item = WithStack.PeekItem(i); item != nullptr && item->IsAnyVariableKind()) {
-                type = item->PasType();
-                if (type != nullptr && type->PasTypeKind() == ktPointer && type->BaseType() != nullptr &&
-                    type->BaseType()->IsStructure())
-                    type = type->BaseType();
-            }
-        if (type == nullptr || !type->IsExactlyType()) continue;
+        TAbsTypedElement* type = WithSearchedType(WithStack, i);
+        if (type == nullptr) continue;
         if (WithStack.PeekItem(i) == type && beingCastTo(type)) continue;
         if (TAbsElement* found = FindTypeMember(NameKey, CallingSub, static_cast<TPascalType*>(type), &WithStack, Stop))
             return found;
@@ -561,14 +631,35 @@ bool WithEntryUnknown(const TWithStack& WithStack, int I, TPascalType** Typ = nu
     return MembersUnknown(*typ) || typ->PasTypeKind() == ktUnknown || HasUnknownAncestor(typ);
 }
 
-bool AnyWithEntryUnknown(const TWithStack* WithStack) {
+}  // namespace
+
+bool TSymbolFinder::AnyWithEntryUnknown(const TWithStack* WithStack) {
     if (WithStack == nullptr) return false;
+    if (WithLookup(*WithStack)) return FWithLookup.AnyUnknown();
     for (int i = 0; i < WithStack->Count(); ++i)
         if (WithEntryUnknown(*WithStack, i)) return true;
     return false;
 }
 
-}  // namespace
+bool TSymbolFinder::WithLookup(const TWithStack& WithStack) {
+    const int from = Run().WithLookupFrom;
+    if (WithStack.Count() < from && !FWithLookup.Active()) return false;
+    return FWithLookup.Sync(WithStack, from, [](const TWithStack& Stack, int I) {
+        TWithLookup::TFacts facts;
+        facts.Searched = WithSearchedType(Stack, I);
+        facts.Opened = Stack.PeekOpened(I);
+        const TAbsBaseElement* element = Stack.PeekTypecasted(I) ? Stack.PeekType(I) : Stack.PeekItem(I);
+        if (element != nullptr && element->IsAnyVariableKind()) {
+            facts.ElementIsVariable = true;
+            facts.ElementBottom = element->BottomType();
+        } else if (element != nullptr && element->IsExactlyType()) {
+            facts.ElementIsType = true;
+        }
+        facts.Element = element;
+        facts.Unknown = WithEntryUnknown(Stack, I);
+        return facts;
+    });
+}
 
 TSymbolFinder::TOutsideWith TSymbolFinder::NameInOutsideWith(std::int32_t NameKey, const TAbsSubprog* CallingSub,
                                                              const TWithStack& WithStack, TAbsElement*& Found,
@@ -1003,7 +1094,7 @@ TAbsElement* TSymbolFinder::FinalSteps(TAbsElement* R, std::int32_t NameKey, con
     if (R != nullptr && R->IsMember() && WithStack != nullptr && FSymbolTable.GetSymbol(NameKey) != nullptr &&
         FContext.Reported()) {
         const TAbsTypedElement* owner = static_cast<TAbsBaseElement*>(R)->Owner();
-        if (owner != nullptr && WithStack->HasItem(owner))
+        if (owner != nullptr && (WithLookup(*WithStack) ? FWithLookup.HasItem(owner) : WithStack->HasItem(owner)))
             if (IParserServices* services = ParserServices(Run()))
                 if (IParserSourceModule* module = services->GetSrcModuleByIndex(FContext.MyModIndex()))
                     module->AddAmbiguousWith(static_cast<TAbsBaseElement*>(R), FContext.Location());

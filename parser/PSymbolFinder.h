@@ -17,6 +17,7 @@
 #include "model/PSrcLoc.h"
 #include "parser/PSymbolTable.h"
 #include "parser/PUsesPlaces.h"
+#include "parser/PWithLookup.h"
 
 namespace orl {
 
@@ -142,8 +143,16 @@ private:
     int NumArgsForMember() const;
     bool SteerTypeIsTypecasted() const;
     TAbsElement* FinalSteps(TAbsElement* R, std::int32_t NameKey, const TWithStack* WithStack);
+    // Whether the index of a with of many objects answers for WithStack
+    // (brought up to it); false for a stack of a few.
+    bool WithLookup(const TWithStack& WithStack);
+    // Whether an object of the open with statements is of a type the run
+    // does not hold.
+    bool AnyWithEntryUnknown(const TWithStack* WithStack);
 
     TParserContext& FContext;
+    TWithLookup FWithLookup;
+    std::vector<int> FWithCandidates;  // scratch
     bool FInDFM = false;
     TRefRegistrator* FRefRegistrator;
     TSymbolTable FSymbolTable;

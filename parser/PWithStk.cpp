@@ -11,16 +11,21 @@ void TWithStack::Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, std::int
 
 void TWithStack::PushUnknown(std::int32_t AnID, std::int32_t AMultiID, const TLoc& Loc) {
     Push(nullptr, nullptr, AnID, AMultiID, false, Loc);
+    Changed(Count() - 1);
     FEntries.back().Unknown = true;
 }
 
 int TWithStack::Exists(std::int32_t ID, std::int32_t MultiID) const {
-    for (std::size_t i = 0; i < FEntries.size(); ++i)
+    // No two entries have both ids (an entry is pushed only where none has
+    // them): the one asked for, mostly the top one (the header's object
+    // being read), is found from the top.
+    for (std::size_t i = FEntries.size(); i-- > 0;)
         if (FEntries[i].ID == ID && FEntries[i].MultiID == MultiID) return static_cast<int>(i);
     return -1;
 }
 
 void TWithStack::PokeItem(int Idx, TAbsBaseElement* AnItem, TAbsTypedElement* AType, bool ATypecasted) {
+    Changed(Idx);
     TEntry& entry = FEntries[static_cast<std::size_t>(Idx)];
     entry.Item = AnItem;
     entry.Type = AType;
@@ -33,6 +38,7 @@ void TWithStack::SetOpened(std::int32_t AnID, std::int32_t AMultiID, TPascalType
         Push(nullptr, nullptr, AnID, AMultiID, false, Loc);
         idx = Count() - 1;
     }
+    Changed(idx);
     TEntry& entry = FEntries[static_cast<std::size_t>(idx)];
     if (entry.Opened == nullptr && AType != nullptr) ++FOpened;
     if (entry.Opened != nullptr && AType == nullptr) --FOpened;
@@ -59,6 +65,7 @@ void TWithStack::PopByID(std::int32_t AnID) {
             if (entry.Opened != nullptr) --FOpened;
         }
     FEntries.resize(FEntries.size() - matching);
+    Changed(Count());
 }
 
 bool TWithStack::HideTop(std::int32_t ID, std::int32_t MultiID) {
@@ -66,6 +73,7 @@ bool TWithStack::HideTop(std::int32_t ID, std::int32_t MultiID) {
     if (FEntries.back().Opened != nullptr) --FOpened;
     FHidden.push_back(FEntries.back());
     FEntries.pop_back();
+    Changed(Count());
     return true;
 }
 
@@ -75,6 +83,7 @@ void TWithStack::PopTo(int Entries, int Hidden) {
         if (FEntries.back().Opened != nullptr) --FOpened;
         FEntries.pop_back();
     }
+    Changed(Count());
 }
 
 void TWithStack::UnhideTop() {

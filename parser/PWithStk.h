@@ -20,7 +20,8 @@ class TWithStack {
 public:
     void Push(TAbsBaseElement* AnItem, TAbsTypedElement* AType, std::int32_t AnID, std::int32_t AMultiID,
               bool ATypecasted, const TLoc& Loc);
-    // Lowest index whose with id and multi-with id both match; -1 when none.
+    // The index whose with id and multi-with id both match (one at most);
+    // -1 when none.
     int Exists(std::int32_t ID, std::int32_t MultiID) const;
     // Overwrites item, type and typecast flag at Idx (from the bottom).
     void PokeItem(int Idx, TAbsBaseElement* AnItem, TAbsTypedElement* AType, bool ATypecasted);
@@ -63,6 +64,13 @@ public:
     // Back to Entries entries of which Hidden set aside (a state counted
     // before): the later ones set aside come back, then the top ones go.
     void PopTo(int Entries, int Hidden);
+    // How many entries at the bottom are as they were at the last call (for
+    // the one index that follows the stack, TWithLookup); from then on all.
+    int TakeUnchanged() const {
+        const int unchanged = FUnchanged < Count() ? FUnchanged : Count();
+        FUnchanged = Count();
+        return unchanged;
+    }
 
 private:
     struct TEntry {
@@ -78,6 +86,11 @@ private:
     std::vector<TEntry> FEntries;
     std::vector<TEntry> FHidden;
     int FOpened = 0;  // entries with an opened type
+    // The bottom entries unchanged since TakeUnchanged (see there).
+    mutable int FUnchanged = 0;
+    void Changed(int From) {
+        if (From < FUnchanged) FUnchanged = From;
+    }
 };
 
 }  // namespace orl

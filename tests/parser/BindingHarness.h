@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,7 +57,10 @@ struct TMarked {
 
 class TBindingRun {
 public:
-    explicit TBindingRun(const TBindCase& Case) : FRun(Case.Target) {
+    // WithLookupFrom: the run's size of with statements searched through
+    // their index (-1: the run's own).
+    explicit TBindingRun(const TBindCase& Case, int WithLookupFrom = -1) : FRun(Case.Target) {
+        if (WithLookupFrom >= 0) FRun.Globals().WithLookupFrom = WithLookupFrom;
         if (Case.Namespace != nullptr) {
             auto* handler = new TNamespaceHandler(nullptr, &FRun.Globals());
             handler->DeclaredNamespaces().Add(Case.Namespace);
@@ -70,6 +76,7 @@ public:
         MoveInterfaceCallsToImplementers(FRun.Globals(), FRun.Globals().AllIds());
     }
     const std::string& Error() const { return FRun.Error(); }
+    std::string Dump() const { return FRun.Dump(); }
 
     TMarked Find(const std::string& Marker) const {
         const std::string tag = "{" + Marker + "}";
@@ -235,11 +242,37 @@ private:
 
 // Runs the case and checks each of its bindings: every failed check is
 // reported, with the names and markers it was about.
+// Whether a unit of the case holds a with statement (the word, in any
+// letter case).
+inline bool HoldsWith(const TBindCase& Case) {
+    const auto holds = [](std::string_view Text) {
+        for (std::size_t i = Text.find_first_of("wW"); i != std::string_view::npos; i = Text.find_first_of("wW", i + 1)) {
+            const auto nameChar = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0 || C == '_'; };
+            if (i + 4 <= Text.size() && SameTextAscii(Text.substr(i, 4), "with") && (i == 0 || !nameChar(Text[i - 1])) &&
+                (i + 4 == Text.size() || !nameChar(Text[i + 4])))
+                return true;
+        }
+        return false;
+    };
+    if (holds(Case.Main)) return true;
+    for (const auto& unit : Case.Units)
+        if (holds(unit.second)) return true;
+    return false;
+}
+
 inline void ExpectBindings(const TBindCase& Case) {
     TBindingRun run(Case);
     ASSERT_EQ(run.Error(), "");
     for (const TBindCheck& check : Case.Checks)
         EXPECT_EQ(run.Check(check), "") << check.Name << " {" << check.Decl << "} at {" << check.Use << "}";
+    // The with statements' names bind alike when sought through the index
+    // of their objects' members and object by object, however many the
+    // objects.
+    if (!HoldsWith(Case)) return;
+    TBindingRun indexed(Case, 0), searched(Case, std::numeric_limits<int>::max());
+    ASSERT_EQ(indexed.Error(), "");
+    ASSERT_EQ(searched.Error(), "");
+    EXPECT_EQ(indexed.Dump(), searched.Dump()) << "the with statements' index binds otherwise";
 }
 
 }  // namespace
