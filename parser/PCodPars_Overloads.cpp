@@ -149,7 +149,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     };
     std::vector<TAbsSubprog*> candidates;
     bool unsure = false;
+    // Whether the closed types of the overloads' parameters rule every
+    // overload out (see TOverloadChoiceMemo::KeyOf): of a routine of no
+    // class, whose candidates are all weighed by the same rules.
+    bool ruledOut = false;
     if (NarrowOverloadCandidates(Call, candidates)) {
+        ruledOut = candidates.empty() && !called->HasOwner();
         TAbsSubprog* chosen = ChooseOverload(Call, candidates, true, unsure);
         if (!unsure) {
             ++FCallsNarrowed;
@@ -162,7 +167,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // argument of unknown type, weighs them all each time.
     std::string memoKey;
     TOverloadChoiceMemo::TStamp stamp;
-    const bool memo = OverloadChoiceStamp(Call, stamp) && TOverloadChoiceMemo::KeyOf(Call, memoKey);
+    const bool memo = OverloadChoiceStamp(Call, stamp) && TOverloadChoiceMemo::KeyOf(Call, memoKey, ruledOut);
     if (memo)
         if (const TOverloadChoiceMemo::TChoice* kept = FOverloadChoices.Find(memoKey, stamp)) {
             ++FCallsRecalled;
@@ -187,7 +192,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     // Weighed: all of them, not those the choice leaves.
     const std::size_t weighed = candidates.size();
     TAbsSubprog* chosen = ChooseOverload(Call, candidates, false, unsure);
-    if (memo) FOverloadChoices.Keep(memoKey, stamp, {chosen, weighed, TOverloadChoiceMemo::TypesOf(Call)});
+    if (memo) FOverloadChoices.Keep(memoKey, stamp, {chosen, weighed, TOverloadChoiceMemo::TypesOf(Call), ruledOut});
     return finish(chosen, weighed);
 }
 

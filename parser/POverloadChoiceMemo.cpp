@@ -6,6 +6,7 @@
 
 #include "model/PCodElem.h"
 #include "parser/POverloa.h"
+#include "parser/POverloadMatch.h"
 
 namespace orl {
 
@@ -20,15 +21,23 @@ void Append(std::string& Key, const T& Value) {
 
 }  // namespace
 
-bool TOverloadChoiceMemo::KeyOf(const TOverloadCall& Call, std::string& Key) {
+bool TOverloadChoiceMemo::KeyOf(const TOverloadCall& Call, std::string& Key, bool ClosedAsKinds) {
     Key.clear();
+    Append(Key, ClosedAsKinds);
     Append(Key, Call.CalledSub());
     Append(Key, Call.Params().size());
     for (const auto& param : Call.Params()) {
         const TOverloadCallParam& arg = *param;
         const TPascalType* type = arg.ResultingType();
         if (arg.AnonymousMethod() != nullptr) return false;
+        const TClosedKind closed = ClosedAsKinds && arg.DataType() == tpIdentifier
+                                       ? ClosedOverloadType(UnaliasedOverloadType(type))
+                                       : TClosedKind::None;
         Append(Key, arg.DataType());
+        Append(Key, closed);
+        // Of a closed type, its kind alone (above), for the value and its
+        // variable alike.
+        if (closed != TClosedKind::None) type = nullptr;
         Append(Key, type);
         Append(Key, arg.IntValue());
         // The value's text, every bit of it (a long double has padding),
@@ -61,9 +70,9 @@ bool TOverloadChoiceMemo::KeyOf(const TOverloadCall& Call, std::string& Key) {
             Append(Key, typed->ElemClass());
             Append(Key, typed->IsTypedConst());
             Append(Key, typed->IsExactlyParameter() && static_cast<const TPascalParameter*>(typed)->IsUntyped());
-            Append(Key, typed->PasType());
+            Append(Key, closed != TClosedKind::None ? nullptr : typed->PasType());
             Append(Key, typed->PasTypeKind());
-            Append(Key, typed->BaseType());
+            Append(Key, closed != TClosedKind::None ? nullptr : typed->BaseType());
             Append(Key, typed->BaseTypeKind());
         }
     }
@@ -79,8 +88,13 @@ std::vector<TPascalType*> TOverloadChoiceMemo::TypesOf(const TOverloadCall& Call
 
 void TOverloadChoiceMemo::GiveTypes(const TChoice& Choice, const TOverloadCall& Call) {
     const auto& params = Call.Params();
-    for (std::size_t i = 0; i < params.size() && i < Choice.Types.size(); ++i)
+    for (std::size_t i = 0; i < params.size() && i < Choice.Types.size(); ++i) {
+        const TOverloadCallParam& arg = *params[i];
+        if (Choice.ClosedAsKinds && arg.DataType() == tpIdentifier &&
+            ClosedOverloadType(UnaliasedOverloadType(arg.ResultingType())) != TClosedKind::None)
+            continue;
         params[i]->SetResultingType(Choice.Types[i]);
+    }
 }
 
 const TOverloadChoiceMemo::TChoice* TOverloadChoiceMemo::Find(const std::string& Key, const TStamp& Stamp) const {

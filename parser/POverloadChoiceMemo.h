@@ -43,12 +43,24 @@ public:
         // not parsed that renames a basic type is that type (see
         // ChooseOverload), for the call's own checks after the choice too.
         std::vector<TPascalType*> Types;
+        // Made by a key of closed kinds (see KeyOf): the arguments of a
+        // closed type keep their own.
+        bool ClosedAsKinds = false;
     };
 
     // Call's key into Key; false where its choice is not to be kept: an
     // argument that is a routine (whose own overloads may grow) or an
-    // anonymous method.
-    static bool KeyOf(const TOverloadCall& Call, std::string& Key);
+    // anonymous method. With ClosedAsKinds, for a call that the overloads'
+    // parameters of closed types rule out whole (see
+    // NarrowOverloadCandidates: none is left), an argument of a record or
+    // class of the run counts by that kind alone, not by its type: the
+    // scoring then drops every candidate but the last it weighs, each at
+    // the first argument whose kind or closed type rules it out, whatever
+    // record or class the argument is of (no rule of it compares such an
+    // argument but by its kind or by the parameters' types, none of which
+    // is the argument's), so that calls with records of N types of their
+    // own, none of which an overload takes, weigh the overloads once.
+    static bool KeyOf(const TOverloadCall& Call, std::string& Key, bool ClosedAsKinds = false);
     // The arguments' types of Call, or those a choice kept gives them.
     static std::vector<TPascalType*> TypesOf(const TOverloadCall& Call);
     static void GiveTypes(const TChoice& Choice, const TOverloadCall& Call);

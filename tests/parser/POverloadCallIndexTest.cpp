@@ -112,6 +112,43 @@ TEST(OverloadCallIndex, ACallMadeAgainIsChosenAsItWasWhileItsOverloadsStay) {
     }
 }
 
+// Calls with records of types of their own that no overload takes, one
+// after another: the overloads are weighed for the first alone, the others
+// take its choice (the last overload left), as weighing them all gives;
+// so do calls with objects of classes no overload takes.
+TEST(OverloadCallIndex, CallsWithRecordsOfTypesNoOverloadTakesWeighTheOverloadsOnce) {
+    std::string unit = "unit U;\ninterface\ntype\n";
+    for (int i = 0; i < 12; ++i) unit += "  TR" + std::to_string(i) + " = record X: Integer; end;\n";
+    for (int i = 0; i < 6; ++i) unit += "  TQ" + std::to_string(i) + " = record X: Integer; end;\n";
+    for (int i = 0; i < 3; ++i) unit += "  TK" + std::to_string(i) + " = class end;\n";
+    for (int i = 0; i < 12; ++i) unit += "procedure P(const A: TR" + std::to_string(i) + "); overload;\n";
+    unit += "procedure Run;\nimplementation\n";
+    for (int i = 0; i < 12; ++i) unit += "procedure P(const A: TR" + std::to_string(i) + ");\nbegin\nend;\n";
+    unit += "var\n";
+    for (int i = 0; i < 6; ++i) unit += "  Q" + std::to_string(i) + ": TQ" + std::to_string(i) + ";\n";
+    for (int i = 0; i < 3; ++i) unit += "  K" + std::to_string(i) + ": TK" + std::to_string(i) + ";\n";
+    unit += "procedure Run;\nbegin\n";
+    for (int i = 0; i < 6; ++i) unit += "  P(Q" + std::to_string(i) + ");\n";
+    for (int i = 0; i < 3; ++i) unit += "  P(K" + std::to_string(i) + ");\n";
+    unit += "end;\nend.\n";
+    const auto parse = [&](int MinSet, std::size_t& Recalled) {
+        TParseRun run(TCompilerVersion::D11Win32);
+        run.Globals().OverloadIndexMinSet = MinSet;
+        run.AddUnit("U.pas", unit);
+        run.ParseMain("M.dpr", "program M;\nuses U;\nbegin\n  Run;\nend.\n");
+        TCodeParser* parser = run.Parser("U");
+        Recalled = parser != nullptr ? parser->NumCallsRecalled() : 0;
+        return run.Dump();
+    };
+    std::size_t scoredRecalled = 0, recalled = 0;
+    const std::string scored = parse(INT_MAX, scoredRecalled);
+    ASSERT_EQ(scored.find("error:"), std::string::npos) << scored.substr(0, 2000);
+    const std::string indexed = parse(0, recalled);
+    EXPECT_EQ(FirstDifference(indexed, scored), "");
+    // The first call of each kind is weighed, the others recalled.
+    EXPECT_EQ(recalled, 7u);
+}
+
 // A group follows its list: entries dropped, moved by a sort or appended
 // make it anew, so that the positions it gives are the list's own.
 TEST(OverloadCallIndex, AGroupIsMadeAnewWhenItsListChanges) {
