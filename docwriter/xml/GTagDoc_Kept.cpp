@@ -756,31 +756,34 @@ std::vector<std::string_view> TKeptReferences::FactsOf(const xmlNode* Record, st
     return Texts;
 }
 
-std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Name) {
-    const int Place = KeptFactName(Name);
-    if (Record == nullptr || Record->doc == nullptr || Place < 0) return {};
+namespace {
+
+// The texts of Record's facts of Name kept beside its document's tree;
+// none where the document keeps none, or (Count) none of that name.
+std::vector<std::string_view> FactsKeptOf(const xmlNode* Record, std::uint8_t Name,
+                                          std::size_t (TKeptReferences::*Count)() const = nullptr) {
+    if (Record == nullptr || Record->doc == nullptr) return {};
     std::shared_lock Lock(tagdoc_engine::IndexLock);
     const auto It = tagdoc_engine::Indexes.find(Record->doc);
     if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr) return {};
-    return It->second->Kept->FactsOf(Record, static_cast<std::uint8_t>(Place));
+    const TKeptReferences& Kept = *It->second->Kept;
+    if (Count != nullptr && (Kept.*Count)() == 0) return {};
+    return Kept.FactsOf(Record, Name);
+}
+
+}  // namespace
+
+std::vector<std::string_view> KeptFactsOf(const xmlNode* Record, const char* Name) {
+    const int Place = KeptFactName(Name);
+    return Place < 0 ? std::vector<std::string_view>() : FactsKeptOf(Record, static_cast<std::uint8_t>(Place));
 }
 
 std::vector<std::string_view> GoneOwnersOf(const xmlNode* Record) {
-    if (Record == nullptr || Record->doc == nullptr) return {};
-    std::shared_lock Lock(tagdoc_engine::IndexLock);
-    const auto It = tagdoc_engine::Indexes.find(Record->doc);
-    if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr || It->second->Kept->NumGoneOwners() == 0)
-        return {};
-    return It->second->Kept->FactsOf(Record, GoneOwnerFact);
+    return FactsKeptOf(Record, GoneOwnerFact, &TKeptReferences::NumGoneOwners);
 }
 
 std::vector<std::string_view> KeptOverridersOf(const xmlNode* Record) {
-    if (Record == nullptr || Record->doc == nullptr) return {};
-    std::shared_lock Lock(tagdoc_engine::IndexLock);
-    const auto It = tagdoc_engine::Indexes.find(Record->doc);
-    if (It == tagdoc_engine::Indexes.end() || It->second->Kept == nullptr || It->second->Kept->NumOverriders() == 0)
-        return {};
-    return It->second->Kept->FactsOf(Record, OverriderFact);
+    return FactsKeptOf(Record, OverriderFact, &TKeptReferences::NumOverriders);
 }
 
 std::optional<std::string_view> EmptiedFactText(const xmlNode* N) {

@@ -465,6 +465,24 @@ std::string References(int Count) {
     return S;
 }
 
+// Text loaded with references kept apart, both ways (records read, or
+// all left to the parser) and in pieces of two sizes: each tree the same;
+// Check is given each document and its tree.
+template <class F>
+void ForEachWayKeptApart(const std::string& Text, F Check) {
+    std::string First;
+    for (const bool ReadRecords : {true, false})
+        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
+            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
+            const auto Doc = KeptApart(Text, Piece, ReadRecords);
+            ASSERT_NE(Doc, nullptr);
+            const std::string Tree = Serialised(*Doc) + TreeFacts(*Doc);
+            if (First.empty()) First = Tree;
+            EXPECT_EQ(Tree, First);
+            Check(*Doc, Tree);
+        }
+}
+
 struct TReadInPieces {
     TLoaded Loaded;
     std::size_t MostHeld = 0, Scans = 0;
@@ -529,22 +547,14 @@ TEST(ExportRecords, ReferencesKeptApartLeaveTheTreeTheSameEitherWay) {
         "RefBy: - 4 5 | 3@7\n"
         "CalledBy: 7\n"
         "Calls:\nCalledBy:\n";
-    std::string Tree;
-    for (const bool ReadRecords : {true, false})
-        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
-            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
-            const auto Doc = KeptApart(Text, Piece, ReadRecords);
-            ASSERT_NE(Doc, nullptr);
-            EXPECT_TRUE(Doc->KeepsReferencesApart());
-            EXPECT_EQ(ListsOf(*Doc), Expected);
-            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
-            if (Tree.empty()) Tree = Got;
-            EXPECT_EQ(Got, Tree);
-            // The list emptied left the tree; the three that kept a node stayed.
-            std::size_t Lists = 0;
-            for (std::size_t At = Got.find("<RefBy"); At != std::string::npos; At = Got.find("<RefBy", At + 1)) ++Lists;
-            EXPECT_EQ(Lists, 3u) << Got;
-        }
+    ForEachWayKeptApart(Text, [&](const TXmlExportDocument& Doc, const std::string& Tree) {
+        EXPECT_TRUE(Doc.KeepsReferencesApart());
+        EXPECT_EQ(ListsOf(Doc), Expected);
+        // The list emptied left the tree; the three that kept a node stayed.
+        std::size_t Lists = 0;
+        for (std::size_t At = Tree.find("<RefBy"); At != std::string::npos; At = Tree.find("<RefBy", At + 1)) ++Lists;
+        EXPECT_EQ(Lists, 3u) << Tree;
+    });
     // Loaded whole, every reference but the repeats is a node.
     TXmlExportLoader Whole(Name);
     Whole.Feed(Text);
@@ -588,22 +598,14 @@ TEST(ExportRecords, OverridersKeptApartLeaveTheTreeTheSameEitherWay) {
         }
         return Out;
     };
-    std::string Tree;
-    for (const bool ReadRecords : {true, false})
-        for (const std::size_t Piece : {std::size_t{5}, Text.size()}) {
-            SCOPED_TRACE(std::to_string(ReadRecords) + " " + std::to_string(Piece));
-            const auto Doc = KeptApart(Text, Piece, ReadRecords);
-            ASSERT_NE(Doc, nullptr);
-            EXPECT_EQ(Overriders(*Doc), "| 2 1F 3 /| 3 / 4 5| / 6| /");
-            const std::string Got = Serialised(*Doc) + TreeFacts(*Doc);
-            if (Tree.empty()) Tree = Got;
-            EXPECT_EQ(Got, Tree);
-            // The first record's list, all kept, left the tree.
-            std::size_t Lists = 0;
-            for (std::size_t At = Got.find("<OverriddenBy"); At != std::string::npos; At = Got.find("<OverriddenBy", At + 1))
-                ++Lists;
-            EXPECT_EQ(Lists, 3u) << Got;
-        }
+    ForEachWayKeptApart(Text, [&](const TXmlExportDocument& Doc, const std::string& Tree) {
+        EXPECT_EQ(Overriders(Doc), "| 2 1F 3 /| 3 / 4 5| / 6| /");
+        // The first record's list, all kept, left the tree.
+        std::size_t Lists = 0;
+        for (std::size_t At = Tree.find("<OverriddenBy"); At != std::string::npos; At = Tree.find("<OverriddenBy", At + 1))
+            ++Lists;
+        EXPECT_EQ(Lists, 3u) << Tree;
+    });
     TXmlExportLoader Whole(Name);
     Whole.Feed(Text);
     const auto Doc = Whole.Finish();
