@@ -34,6 +34,11 @@
 //               keeps, each read again at every inclusion
 //   absent      a program whose uses list names 12,800 and 51,200 units
 //               that are nowhere, per unit and between the two sizes
+//   overriders  units of a line of 64 classes each (as many as make N
+//               lines), every class overriding the virtual method of each
+//               level above it and adding one: a method of the root is
+//               overridden in every class, so that the lists of overriding
+//               methods grow as the square of the code
 // A library's lines are those of its project's main file and of every
 // ".pas", ".inc" and ".dpr" file in its search folders, each counted once
 // (its distinct lines). Each run's address space is bounded at 4 GB (as by
@@ -188,6 +193,31 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
             Write(Folder / ("U" + u + ".pas"), unit);
             Lines += CountLines(unit);
             main += "  U" + u + (i + 1 < N ? ",\n" : ";\n");
+        }
+        main += "begin\nend.\n";
+    } else if (Shape == "overriders") {
+        constexpr int depth = 64;
+        main += "uses\n";
+        const long chains = std::max(1L, N / 10500);
+        for (long c = 0; c < chains; ++c) {
+            const std::string u = "H" + std::to_string(c);
+            const auto cls = [&](int K) { return "T" + u + "C" + std::to_string(K); };
+            std::string unit = "unit " + u + ";\ninterface\ntype\n";
+            for (int k = 0; k < depth; ++k) {
+                unit += "  " + cls(k) + " = class" + (k > 0 ? "(" + cls(k - 1) + ")" : "") + "\n  public\n";
+                for (int j = 0; j < k; ++j) unit += "    procedure M" + std::to_string(j) + "; override;\n";
+                unit += "    procedure M" + std::to_string(k) + "; virtual;\n  end;\n";
+            }
+            unit += "implementation\n";
+            for (int k = 0; k < depth; ++k) {
+                for (int j = 0; j < k; ++j)
+                    unit += "procedure " + cls(k) + ".M" + std::to_string(j) + ";\nbegin\n  inherited;\nend;\n";
+                unit += "procedure " + cls(k) + ".M" + std::to_string(k) + ";\nbegin\nend;\n";
+            }
+            unit += "end.\n";
+            Write(Folder / (u + ".pas"), unit);
+            Lines += CountLines(unit);
+            main += "  " + u + (c + 1 < chains ? ",\n" : ";\n");
         }
         main += "begin\nend.\n";
     } else if (Shape == "absent") {
@@ -358,8 +388,8 @@ void PrintRow(const std::string& Name, long Lines, const TFigures& F, long BaseK
 int main(int argc, char** argv) {
     long n = 200000;
     std::vector<std::string> shapes, libraries;
-    const std::vector<std::string> all = {"statements", "branches", "overloads", "variables",
-                                          "line",       "units",    "includes",  "versions", "absent"};
+    const std::vector<std::string> all = {"statements", "branches", "overloads", "variables", "line",
+                                          "units",      "includes", "versions",  "absent",    "overriders"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lines" && i + 1 < argc) {
@@ -375,7 +405,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_memory_per_line [--lines N] [--no-limit] [--program ORLCMD] [--library P.orp ...] "
-                         "[statements|branches|overloads|variables|line|units|includes|versions|absent ...]\n");
+                         "[statements|branches|overloads|variables|line|units|includes|versions|absent|overriders ...]\n");
             return 2;
         }
     }

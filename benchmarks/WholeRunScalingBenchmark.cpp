@@ -29,15 +29,15 @@
 //   overriders 100 units, each a chain of N classes in which every class
 //             overrides the root's virtual method and adds one of its own
 //             (depth 8 to 64): the root's method has N overrides in each
-//   resolutions a unit of N classes implementing one interface, each through
-//             method resolution clauses naming methods of its own
-//             (1,000 to 8,000)
+//   resolutions a unit of N classes implementing one interface of eight
+//             methods, each through eight method resolution clauses naming
+//             methods of its own (1,000 to 8,000)
 //   misfits   a unit of N overloads of one procedure, each taking a record
 //             type of its own, called N times with records of N other types,
 //             which no overload takes (1,000 to 8,000)
 //   names     N assignments to N variables, all on one line (8,000 to 64,000)
-//   dotted    one name of N+2 parts (V.N1.N2. ... .X), each a field of the
-//             record before it (1,600 to 12,800)
+//   dotted    one name of N+2 parts (V.N1.N2. ... .X) of no element, which
+//             a listing may take for a unit's dotted name (1,600 to 12,800)
 //   with      one with statement of N records, each field of each set in its
 //             body (1,000 to 8,000)
 //   terms     one statement X := A.F + A.F + ... of N terms on one line
@@ -51,7 +51,9 @@
 // ulimit -t), for a build whose run would not end in a useful time; with
 // --program another build's console program is run (a build before a change);
 // with --sizes the shapes given run at those sizes instead of their own.
-// The projects are written into $TMPDIR/ortolane_bench_run_scaling.
+// The projects are written into $TMPDIR/ortolane_bench_run_scaling, and the
+// runs see a home folder of their own beside it (so that they use the
+// default templates as the program installs them).
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -164,17 +166,24 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
     } else if (Shape == "resolutions" || Shape == "misfits") {
         std::string unit = "unit MU;\ninterface\ntype\n";
         if (Shape == "resolutions") {
-            unit += "  IX = interface\n    procedure M0;\n    function M1: Integer;\n  end;\n";
-            for (int i = 0; i < N; ++i)
-                unit += "  TC" + std::to_string(i) +
-                        " = class(TInterfacedObject, IX)\n    procedure IX.M0 = N0;\n    function IX.M1 = N1;\n"
-                        "    procedure N0;\n    function N1: Integer;\n  end;\n";
-            unit += "implementation\n";
+            // Eight methods of the interface, each named by a clause of
+            // every class.
+            constexpr int methods = 8;
+            unit += "  IX = interface\n";
+            for (int m = 0; m < methods; ++m) unit += "    function M" + std::to_string(m) + ": Integer;\n";
+            unit += "  end;\n";
             for (int i = 0; i < N; ++i) {
-                const std::string c = "TC" + std::to_string(i);
-                unit += "procedure " + c + ".N0;\nbegin\nend;\nfunction " + c + ".N1: Integer;\nbegin\n  Result := " +
-                        std::to_string(i) + ";\nend;\n";
+                unit += "  TC" + std::to_string(i) + " = class(TInterfacedObject, IX)\n";
+                for (int m = 0; m < methods; ++m)
+                    unit += "    function IX.M" + std::to_string(m) + " = N" + std::to_string(m) + ";\n";
+                for (int m = 0; m < methods; ++m) unit += "    function N" + std::to_string(m) + ": Integer;\n";
+                unit += "  end;\n";
             }
+            unit += "implementation\n";
+            for (int i = 0; i < N; ++i)
+                for (int m = 0; m < methods; ++m)
+                    unit += "function TC" + std::to_string(i) + ".N" + std::to_string(m) + ": Integer;\nbegin\n  Result := " +
+                            std::to_string(m) + ";\nend;\n";
         } else {
             for (int i = 0; i < N; ++i) unit += "  TR" + std::to_string(i) + " = record X: Integer; end;\n";
             for (int i = 0; i < N; ++i) unit += "  TQ" + std::to_string(i) + " = record X: Integer; end;\n";
@@ -202,11 +211,8 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
             text += "begin\n ";
             for (int i = 0; i < N; ++i) text += " A" + std::to_string(i) + " := " + std::to_string(i) + ";";
         } else if (Shape == "dotted") {
-            text += "type\n  TR0 = record X: Integer; end;\n";
-            for (int i = 1; i <= N; ++i)
-                text += "  TR" + std::to_string(i) + " = record N" + std::to_string(i) + ": TR" + std::to_string(i - 1) + "; end;\n";
-            text += "var\n  V: TR" + std::to_string(N) + ";\n  Y: Integer;\nbegin\n  Y := V";
-            for (int i = N; i >= 1; --i) text += ".N" + std::to_string(i);
+            text += "var\n  Y: Integer;\nbegin\n  Y := V";
+            for (int i = 1; i <= N; ++i) text += ".N" + std::to_string(i);
             text += ".X;";
         } else if (Shape == "with") {
             text += "type\n";
@@ -258,10 +264,13 @@ struct TFigures {
     int Exit = -1;
 };
 
-TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimit) {
+TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimit, const fs::path& Home) {
     TFigures f;
     const pid_t child = fork();
     if (child == 0) {
+        ::setenv("HOME", Home.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DOCUMENTS_DIR");
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
@@ -350,6 +359,12 @@ int main(int argc, char** argv) {
         for (TShape& s : shapes) s.Sizes = sizes;
     const char* tmp = std::getenv("TMPDIR");
     const fs::path root = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_run_scaling";
+    // A home of the runs' own: they use the default templates as the
+    // program run installs them (the leaner tree is for those alone), not
+    // an older set the user's documents folder may hold.
+    const fs::path home = fs::path(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") / "ortolane_bench_run_scaling_home";
+    fs::remove_all(home);
+    fs::create_directories(home);
     int failed = 0;
     for (const TShape& s : shapes) {
         std::printf("%s\n%10s %12s %12s %12s %12s %8s\n", s.Name, "N", "cpu s", "peak MB", "peak KB/N", "KB/line",
@@ -360,7 +375,7 @@ int main(int argc, char** argv) {
             const double lines = static_cast<double>(std::max(LinesWritten, 1L));
             TFigures best;
             for (int r = 0; r < runs; ++r) {
-                const TFigures f = RunConsole(program, project, cpuLimit);
+                const TFigures f = RunConsole(program, project, cpuLimit, home);
                 if (f.Exit != 0) {
                     std::fprintf(stderr, "%s %d: exit %d\n", s.Name, n, f.Exit);
                     ++failed;
@@ -378,5 +393,6 @@ int main(int argc, char** argv) {
         }
         fs::remove_all(root);
     }
+    fs::remove_all(home);
     return failed == 0 ? 0 : 1;
 }
