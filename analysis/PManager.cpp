@@ -1,7 +1,6 @@
 #include "analysis/PManager.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -17,8 +16,6 @@
 #include "analysis/PModuleText.h"
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
-#include "foundation/FileErrors.h"
-#include "foundation/OutOfMemory.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GThread.h"
 #include "foundation/GTimer.h"
@@ -150,22 +147,12 @@ std::string FirstLine(const std::string& Message) {
     return Message.substr(0, std::min(Message.find_first_of("\r\n"), Message.size()));
 }
 
-// Whether E is about the text or the file of the module it failed in, not
-// about the run: a stop, memory or the system's descriptors running out.
-bool IsFailureOfTheUnit(const Exception& E) {
-    if (dynamic_cast<const ECancelled*>(&E) != nullptr || dynamic_cast<const EOutOfMemory*>(&E) != nullptr)
-        return false;
-    if (const auto* file = dynamic_cast<const EFileError*>(&E))
-        return file->Error() != EMFILE && file->Error() != ENFILE && file->Error() != ENOMEM;
-    return true;
-}
-
 }  // namespace
 
 void TCodeHandler::Parse() {
     FStop.Clear();
     FLastError.clear();
-    FUnreadUnit = TUnreadUnit();
+    FUnreadUnits.clear();
     FLinesCounted = 0;
     // Project files carry Windows paths in any letter case.
     std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
@@ -227,11 +214,19 @@ void TCodeHandler::Parse() {
             if (FFrontCounter) FFrontCounter(0, 0);
         } catch (...) {
         }
-        // The unit being read, when the failure was its own.
-        if (const TSourceModule* failed = FModules->FailedModule();
-            failed != nullptr && failed->ModuleIndex() > 0 && !failed->SourcePaths().empty() &&
-            !FGlobals->AfterParsing && IsFailureOfTheUnit(e))
-            FUnreadUnit = {failed->SourcePaths()[0], failed->Name(), FirstLine(e.Message())};
+        // The units being read, when the failure was their own: those the
+        // parse read past, else the one it ended in.
+        if (!FGlobals->AfterParsing && IsFailureOfTheUnit(e)) {
+            if (!FModules->PassedOver().empty()) {
+                for (const TSourceModuleList::TPassedOver& unit : FModules->PassedOver())
+                    if (unit.Certain)
+                        FUnreadUnits.push_back(
+                            {unit.Module->SourcePaths()[0], unit.Module->Name(), FirstLine(unit.Message)});
+            } else if (const TSourceModule* failed = FModules->FailedModule();
+                       failed != nullptr && failed->ModuleIndex() > 0 && !failed->SourcePaths().empty()) {
+                FUnreadUnits.push_back({failed->SourcePaths()[0], failed->Name(), FirstLine(e.Message())});
+            }
+        }
         // What the run met before it failed is told all the same.
         if (FWarningsOnFailure && FGlobals->SrcModules->Count() > 0 && !FGlobals->AfterParsing) {
             try {

@@ -81,8 +81,11 @@ public:
     void SetExprSelectedReports(TExprSelectedReports Value);
     TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
 
-    // The unit a failed parse could not read: its file, its name and the
-    // failure's first line (which names the file and the row). Empty Path
+    // The units a failed parse could not read: each one's file, its name
+    // and the failure's first line (which names the file and the row). The
+    // one it ended in; or, where it read past such units
+    // (TSourceRunSettings::ReadsPastUnreadUnits), the first it met and each
+    // later one a parse without those before would not read either. None
     // when the failure was no one unit's: the main module's, a stop, memory
     // or descriptors running out, the passes after the parse.
     struct TUnreadUnit {
@@ -90,7 +93,7 @@ public:
         std::string Name;
         std::string Reason;
     };
-    const TUnreadUnit& UnreadUnit() const { return FUnreadUnit; }
+    const std::vector<TUnreadUnit>& UnreadUnits() const { return FUnreadUnits; }
     // Whether a failed parse shows the warnings it met (the default); a run
     // that may parse again without the unit it could not read shows those
     // of the parse that stands (ShowWarnings).
@@ -191,7 +194,7 @@ private:
     void NameModulesAsTheirHeadings();
 
     IAllSourceObjects FAllSourceObjects;
-    TUnreadUnit FUnreadUnit;
+    std::vector<TUnreadUnit> FUnreadUnits;
     bool FWarningsOnFailure = true;
     bool FAlsoSubFolders;
     bool FCreateReports;

@@ -2,13 +2,15 @@
 #include "analysis/PSrcMod_Parser.h"
 
 #include <algorithm>
-#include <exception>
+#include <cerrno>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <utility>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileErrors.h"
 #include "foundation/FileLookup.h"
 #include "foundation/OutOfMemory.h"
 #include "foundation/GSList.h"
@@ -50,7 +52,56 @@ private:
     int FUncaught;
 };
 
+// A module that would read a unit left half-read by a failure the parse
+// read past (TSourceRunSettings::ReadsPastUnreadUnits): what it would read
+// is not what a parse without that unit gives it, so it waits for that
+// parse. Always caught where the parse reads past failures.
+class EReadsUnreadUnit : public Exception {
+public:
+    EReadsUnreadUnit() : Exception("A unit read a unit the run could not read") {}
+};
+
 }  // namespace
+
+bool IsFailureOfTheUnit(const Exception& E) {
+    if (dynamic_cast<const ECancelled*>(&E) != nullptr || dynamic_cast<const EOutOfMemory*>(&E) != nullptr)
+        return false;
+    if (const auto* file = dynamic_cast<const EFileError*>(&E))
+        return file->Error() != EMFILE && file->Error() != ENFILE && file->Error() != ENOMEM;
+    return true;
+}
+
+void TSourceModuleList::NoteFailedModule(const TSourceModule* Module) {
+    if (FFailedModule == nullptr) FFailedModule = Module;
+    if (FRun.ReadsPastUnreadUnits) FUnwound.push_back(Module);
+}
+
+bool TSourceModuleList::PassOver(const Exception& E, std::uint64_t DeclaredAsked, int UsesIn) {
+    const TSourceModule* failed = FFailedModule;
+    FFailedModule = nullptr;
+    for (const TSourceModule* module : FUnwound) FHalfRead.insert(module);
+    FUnwound.clear();
+    if (dynamic_cast<const EReadsUnreadUnit*>(&E) != nullptr) return true;
+    if (failed == nullptr || failed->ModuleIndex() <= 0 || failed->SourcePaths().empty()) return false;
+    const bool first = FPassedOver.empty();
+    if (first) {
+        FFirstPassedOver = std::current_exception();
+        FDeclaredAskedAtFirst = DeclaredAsked;
+        FUsesInAtFirst = UsesIn;
+    }
+    FPassedOver.push_back(
+        {failed, E.Message(), first || (DeclaredAsked == FDeclaredAskedAtFirst && UsesIn == FUsesInAtFirst)});
+    return true;
+}
+
+void TSourceModuleList::RethrowFirstPassedOver() const { std::rethrow_exception(FFirstPassedOver); }
+
+bool TSourceModuleList::HalfRead(const TSourceModule& Module) const {
+    if (FHalfRead.empty()) return false;
+    if (FHalfRead.count(&Module) > 0) return true;
+    const TSourceModule* indexed = Module.ModuleIndex() >= 0 ? GetSrcModule(Module.ModuleIndex()) : nullptr;
+    return indexed != nullptr && FHalfRead.count(indexed) > 0;
+}
 
 TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSourceFileType ASourceType,
                              TDirectiveHandler* ADirHandler, const std::string& AName, const std::string& APath,
@@ -335,6 +386,8 @@ template <class F>
 void TSourceModule::RunParser(F&& Step) {
     try {
         Step();
+    } catch (const EReadsUnreadUnit&) {
+        throw;
     } catch (const ESyntaxError& e) {
         throw e.Appended(" in " + ParsedName());
     } catch (const EOutOfMemory&) {
@@ -355,6 +408,36 @@ void TSourceModule::RunParser(F&& Step) {
             fields.Row = GetFileLineIndex(line) + 1;
         }
         throw EFaultWhileReading(FormatSourceMessage(source_message::FaultWhileReading, fields));
+    }
+}
+
+void TSourceModule::RefuseHalfRead(bool Implementation) const {
+    const TSourceModuleList& list = FModules;
+    if (!list.AnyHalfRead()) return;
+    bool half = list.HalfRead(*this);
+    for (const bool intf : {true, false}) {
+        if (!intf && !Implementation) break;
+        const IAutoStringList& names = intf ? Uses().UsesIntf : Uses().UsesImpl;
+        for (int i = 0; names && i < names->Count() && !half; ++i) {
+            // The module the entry was bound to, else the one of its name.
+            TModIndex k = ObjectToModIndex(names->GetObject(i));
+            if (k < 0) k = list.IndexOf(names->Get(i));
+            const TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
+            half = used != nullptr && list.HalfRead(*used);
+        }
+    }
+    if (half) throw EReadsUnreadUnit();
+}
+
+template <class F>
+void TSourceModule::ReadPast(F&& Step) {
+    try {
+        Step();
+    } catch (const Exception& e) {
+        if (!IsFailureOfTheUnit(e) ||
+            !FModules.PassOver(e, FDirHandler != nullptr ? FDirHandler->DeclaredAsked() : 0,
+                               FRun.UsesInUnitNames.Count()))
+            throw;
     }
 }
 
@@ -598,6 +681,7 @@ void TSourceModule::Examine() {
         TModIndex other = -1;
         if (list.PathAlreadyExamined(found, other)) {
             FModuleIndex = other;
+            RefuseHalfRead(false);
         } else if (!ok) {
             // A folder with the unit file's name is there: said, not taken
             // for nothing.
@@ -697,21 +781,33 @@ void TSourceModule::Examine() {
         // a chain of them waits for its last, and none needs its text till then.
         if (Uses().UsesIntf->Count() > 0) ReleaseParserText();
         for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
-            bool created = false;
-            TSourceModule* used = UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
-            if (!created && used->FCodeLoaded) {
-                // Two units naming each other are reported as the one whose
-                // interface is parsed first reports them (the unit it uses
-                // first); a longer cycle names the unit it closes on. (A
-                // lookup by name would miss a unit renamed by its namespace.)
-                if (!used->FIntfDone && list.InInterfaceChain(used)) {
-                    if (InterfaceNames(list, *used, *this)) CircularReference(*this, *used);
-                    CircularReference(*used, *this);
+            const auto examineUsed = [&] {
+                bool created = false;
+                TSourceModule* used =
+                    UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
+                if (!created && used->FCodeLoaded) {
+                    // Two units naming each other are reported as the one whose
+                    // interface is parsed first reports them (the unit it uses
+                    // first); a longer cycle names the unit it closes on. (A
+                    // lookup by name would miss a unit renamed by its namespace.)
+                    if (!used->FIntfDone && list.InInterfaceChain(used)) {
+                        if (InterfaceNames(list, *used, *this)) CircularReference(*this, *used);
+                        CircularReference(*used, *this);
+                    }
+                    used->ParseIntfUses();
+                    used->ParseInterfacePart();
                 }
-                used->ParseIntfUses();
-                used->ParseInterfacePart();
-            }
+            };
+            // A library folder's program reads each of its units past the
+            // failures of those before, to find all it cannot read at once.
+            if (FLevel == 0 && FRun.ReadsPastUnreadUnits)
+                ReadPast(examineUsed);
+            else
+                examineUsed();
         }
+        // A parse that read past a failure ends with it: its model holds
+        // units read half-way, and the next parse is made without them.
+        if (FLevel == 0 && !list.PassedOver().empty()) list.RethrowFirstPassedOver();
         ParseInterfacePart();
         waiting.reset();
         if (FIntfDone) {
@@ -789,6 +885,7 @@ void TSourceModule::DropParser() {
 
 void TSourceModule::ParseIntfUses() {
     const TFailureWitness witness(FModules, *this);
+    RefuseHalfRead(false);
     if (!ShouldParse() || FIntfDone || !FCodeParser) return;
     if (FDelphiDPR || FDelphiDPK) {
         FImplDone = true;
@@ -809,6 +906,7 @@ void TSourceModule::ParseIntfUses() {
 
 void TSourceModule::ParseImplUses() {
     const TFailureWitness witness(FModules, *this);
+    RefuseHalfRead(false);
     if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
     const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
     if (!(early || FIntfDone) || FUsesImplDone || ReadLines().Count() == 0) return;
@@ -822,6 +920,7 @@ void TSourceModule::ParseImplUses() {
 
 void TSourceModule::ParseInterfacePart() {
     const TFailureWitness witness(FModules, *this);
+    RefuseHalfRead(false);
     if (!ShouldParse() || FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
     const bool programLike = IsProgramLike();
     if (programLike) {
@@ -864,6 +963,7 @@ void TSourceModule::ParseInterfacePart() {
 
 void TSourceModule::ParseImplementationPart() {
     const TFailureWitness witness(FModules, *this);
+    RefuseHalfRead(false);
     if (!ShouldParse() || FImplDone || !FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
     if (!(FReported || FRun.CompleteParsing) || IsProgramLike()) return;
     TSourceModuleList& list = FModules;
@@ -886,6 +986,7 @@ void TSourceModule::ParseImplementationPart() {
         }
     }
     if (FImplDone) return;
+    RefuseHalfRead(true);
     Caption("Parsing unit implementation: ", FName);
     Counter(0, 0);
     const std::string_view text = ParserText();

@@ -9,6 +9,7 @@
 // position in the list is its module index: 0 the main module, 1 System.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,6 +39,11 @@ class TCodeParser;
 class TDirectiveHandler;
 class TSourceModuleList;
 struct TModuleUsesLists;
+class Exception;
+
+// Whether E is about the text or the file of the module it failed in, not
+// about the run: a stop, memory or the system's descriptors running out.
+bool IsFailureOfTheUnit(const Exception& E);
 
 
 // What a module looked for: the module's own unit file, an include file
@@ -364,6 +370,14 @@ private:
     void ParseInterfacePart();
     void ParseImplementationPart();
     void ParseForm();
+    // Throws EReadsUnreadUnit where this module, or a unit its interface's
+    // uses (and its implementation's, with Implementation) name, was left
+    // half-read by a failure the parse read past.
+    void RefuseHalfRead(bool Implementation) const;
+    // Step, one unit the main module uses, read past the failure of a unit
+    // it cannot read (TSourceModuleList::PassOver).
+    template <class F>
+    void ReadPast(F&& Step);
     void ReleaseParserEarly();
     // What only the module's own loading and parse read: its parser, search
     // lists and parse records, and its uses lists' lines; its uses lists
@@ -518,9 +532,34 @@ public:
     // The module whose reading failed first: the innermost one a failure
     // left (see TSourceModule's failure witness); nullptr while none has.
     const TSourceModule* FailedModule() const { return FFailedModule; }
-    void NoteFailedModule(const TSourceModule* Module) {
-        if (FFailedModule == nullptr) FFailedModule = Module;
-    }
+    void NoteFailedModule(const TSourceModule* Module);
+
+    // A parse that reads past the units it cannot read
+    // (TSourceRunSettings::ReadsPastUnreadUnits) notes each here, with the
+    // failure's message, in the order it met them. Certain for the first,
+    // and for a later one whose reading could not have gone otherwise in a
+    // parse without the units before it: it read no unit left half-read
+    // (whoever does fails with EReadsUnreadUnit, and is read again by the
+    // next parse), and no directive asked what the parse declared, nor did
+    // a uses clause name a unit's file, since the first.
+    struct TPassedOver {
+        const TSourceModule* Module;
+        std::string Message;
+        bool Certain;
+    };
+    const std::vector<TPassedOver>& PassedOver() const { return FPassedOver; }
+    // Notes the failure E being handled, which ended the reading of the
+    // modules it left; DeclaredAsked and UsesIn are the parse's counts of
+    // directives asking what it declares and of units named with their
+    // file. False when the failure is none of one unit's own, to be passed
+    // on (the main module's).
+    bool PassOver(const Exception& E, std::uint64_t DeclaredAsked, int UsesIn);
+    // The first failure noted, to end the parse with.
+    [[noreturn]] void RethrowFirstPassedOver() const;
+    // Whether a failure read past left Module (or the module its index
+    // names) half-read.
+    bool HalfRead(const TSourceModule& Module) const;
+    bool AnyHalfRead() const { return !FHalfRead.empty(); }
     // Module waits for its interface's uses since the last implementation mark.
     bool InInterfaceChain(const TSourceModule* Module) const;
 
@@ -586,6 +625,13 @@ private:
     std::vector<std::unique_ptr<TSourceModule>> FModules;
     TStringList FAllowedList;
     const TSourceModule* FFailedModule = nullptr;
+    // The modules the failure being unwound has left so far, innermost first.
+    std::vector<const TSourceModule*> FUnwound;
+    std::set<const TSourceModule*> FHalfRead;
+    std::vector<TPassedOver> FPassedOver;
+    std::exception_ptr FFirstPassedOver;
+    std::uint64_t FDeclaredAskedAtFirst = 0;
+    int FUsesInAtFirst = 0;
     std::vector<const TSourceModule*> FInterfaceChain;
     std::set<std::string> FFolders;  // the main files' folders the modules name
     struct TSharedUses {

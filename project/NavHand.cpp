@@ -306,6 +306,7 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
         notUnits.Clear();
         for (const std::string& path : notUnitPaths) notUnits.Add(path);
         for (const TLeftOutUnit& unit : FLeftOutUnits) FCodeHandler->Globals().LeftOutFiles.Add(unit.Path);
+        FCodeHandler->Globals().ReadsPastUnreadUnits = libraryMain;
     };
     passOver();
 
@@ -349,34 +350,39 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
         } taken{FBeforeTaking};
         // A library folder is documented without the units its run cannot
         // read: each such failure leaves its unit out, and the parse starts
-        // again from a fresh state without it, so that nothing of the unit
-        // read half-way stays in the model. Each parse leaves out one more
-        // unit of the folder's finite number, or ends the run.
+        // again from a fresh state without it, so that nothing of a unit
+        // read half-way stays in the model. A parse reads past such units to
+        // find the others it need not read again to know (see
+        // TSourceModuleList::PassedOver). Each parse leaves out at least one
+        // more unit of the folder's finite number, or ends the run.
+        const auto leftOut = [&](const std::string& Path) {
+            return std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
+                               [&](const TLeftOutUnit& u) { return SameFileName(u.Path, Path); });
+        };
         for (;;) {
             FCodeHandler->SetWarningsOnFailure(!libraryMain);
             try {
                 FCodeHandler->Parse();
                 break;
             } catch (const Exception&) {
-                const TCodeHandler::TUnreadUnit unread = FCodeHandler->UnreadUnit();
-                const bool again =
-                    libraryMain && !unread.Path.empty() &&
-                    std::none_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
-                                 [&](const TLeftOutUnit& u) { return SameFileName(u.Path, unread.Path); });
-                if (!again) {
+                const std::vector<TCodeHandler::TUnreadUnit>& unread = FCodeHandler->UnreadUnits();
+                if (!libraryMain || unread.empty() || leftOut(unread.front().Path)) {
                     try {
                         FCodeHandler->ShowWarnings();
                     } catch (...) {
                     }
                     throw;
                 }
-                std::string shown = unread.Path;
-                const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
-                if (shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
-                FLeftOutUnits.push_back({unread.Path, shown, unread.Reason, {}});
-                if (FUpdateCaptionProc)
-                    FUpdateCaptionProc("Warning: ", "Left out, the run could not read it: " + ControlCharsAsHex(shown) +
-                                                        ": " + unread.Reason);
+                for (const TCodeHandler::TUnreadUnit& unit : unread) {
+                    if (leftOut(unit.Path)) continue;
+                    std::string shown = unit.Path;
+                    const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
+                    if (shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
+                    FLeftOutUnits.push_back({unit.Path, shown, unit.Reason, {}});
+                    if (FUpdateCaptionProc)
+                        FUpdateCaptionProc("Warning: ", "Left out, the run could not read it: " +
+                                                            ControlCharsAsHex(shown) + ": " + unit.Reason);
+                }
             }
             FCodeHandler.reset();
             PreAnalysis();
@@ -410,7 +416,16 @@ std::vector<std::string> TQsProjectHandler::LeftOutLines() const {
     std::vector<std::string> lines{std::to_string(n) + (n == 1 ? " unit" : " units") +
                                    " left out: the run could not read " + (n == 1 ? "it" : "them") +
                                    ", and the site is made of the others"};
-    for (const TLeftOutUnit& unit : FLeftOutUnits) {
+    // In the order of the library's units, as the program reads them, not
+    // in the order the parses found them.
+    std::vector<const TLeftOutUnit*> units;
+    for (const TLeftOutUnit& unit : FLeftOutUnits) units.push_back(&unit);
+    std::sort(units.begin(), units.end(), [](const TLeftOutUnit* a, const TLeftOutUnit* b) {
+        const std::string la = AsciiLowerCase(a->Shown), lb = AsciiLowerCase(b->Shown);
+        return la != lb ? la < lb : a->Shown < b->Shown;
+    });
+    for (const TLeftOutUnit* each : units) {
+        const TLeftOutUnit& unit = *each;
         std::string line = ControlCharsAsHex(unit.Shown) + ": " + unit.Reason;
         // As the block of files not found names who wanted one: three, then
         // how many more.

@@ -77,6 +77,7 @@ TDirectiveHandler::TDirectiveHandler(TDirectiveSettings settings, std::shared_pt
 }
 
 bool TDirectiveHandler::IsDeclared(std::string_view name) const {
+    ++declaredAsked_;
     const bool declared = settings_.IsDeclared && settings_.IsDeclared(name);
     if (declaredTrace_ != nullptr) declaredTrace_->emplace_back(name, declared);
     return declared;

@@ -199,6 +199,9 @@ public:
     void SetDeclaredTrace(TDeclaredTrace* trace) { declaredTrace_ = trace; }
     // Whether the run declares Name now.
     bool IsDeclared(std::string_view name) const;
+    // How many times the directives have asked so far: what a parse
+    // declared before decides their answers.
+    std::uint64_t DeclaredAsked() const { return declaredAsked_; }
     // While set, what the directives add to the reports is added to Trace
     // too, every location offered to a location list included.
     void SetReportTrace(TDirectiveReports* trace) { reportTrace_ = trace; }
@@ -279,6 +282,7 @@ private:
     std::vector<Entry> stack_;
     bool reported_ = false;
     TDeclaredTrace* declaredTrace_ = nullptr;
+    mutable std::uint64_t declaredAsked_ = 0;
     std::shared_ptr<const TSwitchList> savedSwitches_;  // the switches of the last saved state
     TDirectiveReports* reportTrace_ = nullptr;
     const TDirectiveText* checked_ = nullptr;  // the text CheckRead checks

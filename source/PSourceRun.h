@@ -33,6 +33,10 @@ struct TSourceRunSettings {
     // not read it: no unit's source, and not looked for further. A unit that
     // names one sees a unit outside the run, which is not missed either.
     TNotUnitFiles LeftOutFiles;
+    // Whether a parse goes on past a unit it cannot read, to find the run's
+    // other such units in the same parse (a library folder's run, which
+    // leaves them out and parses again; TSourceModuleList::PassedOver).
+    bool ReadsPastUnreadUnits = false;
 };
 
 class TSourceRun : public TSourceRunSettings {

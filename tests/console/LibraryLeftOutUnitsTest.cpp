@@ -114,6 +114,51 @@ TEST_F(LibraryLeftOutUnitsTest, TheSiteIsMadeOfTheUnitsTheRunCanRead) {
     EXPECT_TRUE(Contains(again, "Warning: 4 units left out")) << again;
 }
 
+// How many times Text holds Part.
+int Occurrences(const std::string& Text, const std::string& Part) {
+    int n = 0;
+    for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + Part.size())) ++n;
+    return n;
+}
+
+// Units the run cannot read, each on its own: one parse finds them all, and
+// the next is the one the site is made of, however many there are.
+TEST_F(LibraryLeftOutUnitsTest, OneParseFindsTheUnitsThatFailOnTheirOwn) {
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "Lib.Open" + std::to_string(i);
+        WriteText(Lib() + "/Z/" + name + ".pas", "unit " + name + ";\ninterface\n{ never closed\nend.\n");
+    }
+    // Read first, in each parse.
+    WriteText(Lib() + "/A/Lib.Tools.pas", "unit Lib.Tools;\ninterface\nconst\n  ToolCount = 3;\nimplementation\nend.\n");
+    std::string errors;
+    const TProgramResult r = Home.RunApart({Lib(), "/A-"}, errors);
+    ASSERT_EQ(r.ExitCode, kUnitsLeftOut) << r.Output << errors;
+    EXPECT_TRUE(Contains(errors, "Warning: 4 units left out")) << errors;
+    EXPECT_LE(Occurrences(r.Output, "Parsing unit interface: Lib.Tools\n"), 2) << r.Output;
+    EXPECT_TRUE(Contains(AllPages(Site()), "ToolCount"));
+}
+
+// A unit that fails only beside another unit read half-way (a directive asks
+// whether a name that unit declared is declared) is read again without it,
+// and documented: only what fails in a parse without the units left out is
+// left out.
+TEST_F(LibraryLeftOutUnitsTest, AUnitFailingBesideAHalfReadUnitIsReadAgainWithoutIt) {
+    WriteText(Lib() + "/A/Lib.Alpha.pas",
+              "unit Lib.Alpha;\ninterface\nconst\n  HalfThing = 1;\nimplementation\ntype\n  TInner = class\n");
+    WriteText(Lib() + "/B/Lib.Beta.pas",
+              "unit Lib.Beta;\ninterface\n{$IF Declared(HalfThing)}\nthis is no unit at all\n{$ENDIF}\n"
+              "const\n  BetaValue = 2;\nimplementation\nend.\n");
+    WriteText(Lib() + "/C/Lib.Open.pas", "unit Lib.Open;\ninterface\n{ never closed\nend.\n");
+    std::string errors;
+    const TProgramResult r = Home.RunApart({Lib(), "/A-"}, errors);
+    ASSERT_EQ(r.ExitCode, kUnitsLeftOut) << r.Output << errors;
+    EXPECT_TRUE(Contains(errors, "Warning: 2 units left out")) << errors;
+    EXPECT_TRUE(Contains(errors, "\n  A/Lib.Alpha.pas: Syntax error")) << errors;
+    EXPECT_TRUE(Contains(errors, "\n  C/Lib.Open.pas: Syntax error")) << errors;
+    EXPECT_FALSE(Contains(errors, "B/Lib.Beta.pas")) << errors;
+    EXPECT_TRUE(Contains(AllPages(Site()), "BetaValue"));
+}
+
 // A project that is no library folder's keeps the ending of every run: the
 // first unit it cannot read ends it, naming the file and row.
 TEST_F(LibraryLeftOutUnitsTest, AProjectRunStillEndsAtTheFirstUnitItCannotRead) {
