@@ -76,7 +76,7 @@ void TSourceModuleList::NoteFailedModule(const TSourceModule* Module) {
     if (FRun.ReadsPastUnreadUnits) FUnwound.push_back(Module);
 }
 
-bool TSourceModuleList::PassOver(const Exception& E, std::uint64_t DeclaredAsked, int UsesIn) {
+bool TSourceModuleList::PassOver(const Exception& E, const TReadCounts& Before, const TReadCounts& Now) {
     const TSourceModule* failed = FFailedModule;
     FFailedModule = nullptr;
     for (const TSourceModule* module : FUnwound) FHalfRead.insert(module);
@@ -86,11 +86,9 @@ bool TSourceModuleList::PassOver(const Exception& E, std::uint64_t DeclaredAsked
     const bool first = FPassedOver.empty();
     if (first) {
         FFirstPassedOver = std::current_exception();
-        FDeclaredAskedAtFirst = DeclaredAsked;
-        FUsesInAtFirst = UsesIn;
+        FCountsAtFirst = Before;
     }
-    FPassedOver.push_back(
-        {failed, E.Message(), first || (DeclaredAsked == FDeclaredAskedAtFirst && UsesIn == FUsesInAtFirst)});
+    FPassedOver.push_back({failed, E.Message(), first || Now == FCountsAtFirst});
     return true;
 }
 
@@ -431,13 +429,15 @@ void TSourceModule::RefuseHalfRead(bool Implementation) const {
 
 template <class F>
 void TSourceModule::ReadPast(F&& Step) {
+    const auto counts = [&] {
+        return TSourceModuleList::TReadCounts{FDirHandler != nullptr ? FDirHandler->DeclaredAsked() : 0,
+                                              FRun.UsesInUnitNames.Count()};
+    };
+    const TSourceModuleList::TReadCounts before = counts();
     try {
         Step();
     } catch (const Exception& e) {
-        if (!IsFailureOfTheUnit(e) ||
-            !FModules.PassOver(e, FDirHandler != nullptr ? FDirHandler->DeclaredAsked() : 0,
-                               FRun.UsesInUnitNames.Count()))
-            throw;
+        if (!IsFailureOfTheUnit(e) || !FModules.PassOver(e, before, counts())) throw;
     }
 }
 

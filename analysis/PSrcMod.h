@@ -541,7 +541,9 @@ public:
     // parse without the units before it: it read no unit left half-read
     // (whoever does fails with EReadsUnreadUnit, and is read again by the
     // next parse), and no directive asked what the parse declared, nor did
-    // a uses clause name a unit's file, since the first.
+    // a uses clause name a unit's file, since the reading of the first
+    // began (what the first declared before it failed, or the file it
+    // named, may have decided such an answer).
     struct TPassedOver {
         const TSourceModule* Module;
         std::string Message;
@@ -549,11 +551,17 @@ public:
     };
     const std::vector<TPassedOver>& PassedOver() const { return FPassedOver; }
     // Notes the failure E being handled, which ended the reading of the
-    // modules it left; DeclaredAsked and UsesIn are the parse's counts of
+    // modules it left. A TReadCounts holds the parse's counts of
     // directives asking what it declares and of units named with their
-    // file. False when the failure is none of one unit's own, to be passed
-    // on (the main module's).
-    bool PassOver(const Exception& E, std::uint64_t DeclaredAsked, int UsesIn);
+    // file: Before as the step that failed began, Now as it failed. False
+    // when the failure is none of one unit's own, to be passed on (the main
+    // module's).
+    struct TReadCounts {
+        std::uint64_t DeclaredAsked = 0;
+        int UsesIn = 0;
+        bool operator==(const TReadCounts&) const = default;
+    };
+    bool PassOver(const Exception& E, const TReadCounts& Before, const TReadCounts& Now);
     // The first failure noted, to end the parse with.
     [[noreturn]] void RethrowFirstPassedOver() const;
     // Whether a failure read past left Module (or the module its index
@@ -630,8 +638,7 @@ private:
     std::set<const TSourceModule*> FHalfRead;
     std::vector<TPassedOver> FPassedOver;
     std::exception_ptr FFirstPassedOver;
-    std::uint64_t FDeclaredAskedAtFirst = 0;
-    int FUsesInAtFirst = 0;
+    TReadCounts FCountsAtFirst;  // as the first failure's step began
     std::vector<const TSourceModule*> FInterfaceChain;
     std::set<std::string> FFolders;  // the main files' folders the modules name
     struct TSharedUses {
