@@ -371,6 +371,14 @@ TPascalType* TSymbolFinder::HelpedOutsideAncestor(const TPascalType& Typ) {
         if (named != nullptr && named->IsExactlyType() && !named->HasSource() &&
             static_cast<TPascalType*>(named)->HasHelpers())
             return static_cast<TPascalType*>(named);
+        // An ancestor this unit never names (TStream of a TMemoryStream,
+        // where the unit that named it first is not used here): the type a
+        // helper of the run helps by that name stands for it.
+        if (named == nullptr)
+            if (const auto helpers = Run().OutsideTypeHelpers.find(key);
+                helpers != Run().OutsideTypeHelpers.end() && !helpers->second.empty())
+                if (TPascalType* helped = helpers->second.front()->Helps(); helped != nullptr && !helped->HasSource())
+                    return helped;
     }
     return nullptr;
 }

@@ -7,7 +7,8 @@
 // descendants there (a TMemoryStream); a helper of an implementation section
 // helps in its own unit only. The one outside TStream is also the one a unit
 // named as an ancestor first (TBaseStream = class(TStream)): the helper
-// declared in a unit that sees that unit's placeholder helps every unit's.
+// declared in a unit that sees that unit's placeholder helps every unit's,
+// also an outside descendant in a unit that never names TStream.
 // A record helper of TDateTime helps what an outside function gives (Now).
 
 #include "tests/parser/BindingHarness.h"
@@ -247,6 +248,42 @@ end;
 end.
 )";
 
+// Uses the helper's unit, not FxStreams, and names no TStream: Classes'
+// TMemoryStream, a field and a local; a unit not using the helper's unit.
+const char* const kMemoryStreamUser = R"(unit FxCcm;
+interface
+uses Classes, SysUtils, FxUtil;
+type
+  TCcm = class
+    FText: TMemoryStream;
+    procedure Run(B: Byte);
+  end;
+implementation
+procedure TCcm.Run(B: Byte);
+var L: TMemoryStream;
+begin
+  FText.WriteByte(B); {u24}
+  L := TMemoryStream.Create;
+  L.WriteByte(B); {u25}
+  if L.ReadByte = 0 then ; {u26}
+end;
+end.
+)";
+
+const char* const kMemoryStreamOther = R"(unit FxOther;
+interface
+uses Classes;
+procedure Go(B: Byte);
+implementation
+procedure Go(B: Byte);
+var L: TMemoryStream;
+begin
+  L := TMemoryStream.Create;
+  L.WriteByte(B); {u27}
+end;
+end.
+)";
+
 const TBindCase kOutsideHelpers[] = {
     {"AHelperOfAnOutsideClassHelpsItInEveryUnit",
      {{"FxHelper.pas", kHelper}, {"FxB.pas", kImplementationUses}, {"FxA.pas", kUsedAfter}},
@@ -284,6 +321,15 @@ end.
 )",
      {{"WriteByte", "d9", "u13"}, {"CanRead", "d10", "u14"}, {"ReadByte", "d8", "u15"}, {"WriteByte", "d9", "u16"},
       {"ReadByte", "d8", "u17"}}},
+    {"AHelperOfAnOutsideAncestorHelpsADescendantWhereItIsNotNamed",
+     {{"FxStreams.pas", kStreamsBase}, {"FxUtil.pas", kStreamsHelper}, {"FxCcm.pas", kMemoryStreamUser},
+      {"FxOther.pas", kMemoryStreamOther}},
+     R"(program Main;
+uses FxStreams, FxCcm, FxOther;
+begin
+end.
+)",
+     {{"WriteByte", "d9", "u24"}, {"WriteByte", "d9", "u25"}, {"ReadByte", "d8", "u26"}, {"!WriteByte", "d9", "u27"}}},
     {"ARecordHelperOfTDateTimeHelpsAnOutsideFunctionsResult",
      {{"FxDates.pas", kDateHelper}, {"FxClock.pas", kDateUser}},
      R"(program Main;
