@@ -459,6 +459,8 @@ protected:
     // among all of them.
     TAbsSubprog* ChooseOverload(const TOverloadCall& Call, std::vector<TAbsSubprog*>& Candidates, bool Few,
                                 bool& Unsure);
+    class TOverloadChoice;
+    friend class TOverloadChoice;
     void ApplyResolvedOverload(const TOverloadCall& Call, TAbsSubprog* Result);
     void SetArgumentRefKind(TAbsSubprog* Result, int Index, TAbsBaseElement* Element);
     // The routine's own name (after its qualifiers) that
