@@ -107,7 +107,9 @@ The kinds (see README.md):
                    a line of the listing lies under another element
   tree-scrolled    with --browser: a tree that grows to the left ("Called
                    by", "Used by") whose box opens with its root or the end
-                   of a name out of view, at 1280 or 1920 px
+                   of a name out of view on the root's side (the right), at
+                   1280 or 1920 px; names wholly to the box's left are the
+                   rest of a tree wider than its box
 Not counted as faults, shown for information:
   prop-unknown     a property page whose Type reads "unknown" (a property
                    re-published from an ancestor outside the run may be so)
@@ -1428,14 +1430,16 @@ scrollTo(0,document.documentElement.scrollHeight);check('end');
 return out;})()"""
 
 # Run in a laid out page: the trees that grow to the left whose box shows
-# their root or the end of a name out of view.
+# their root or the end of a name out of view on the right, where the lines
+# end. A tree wider than its box goes on to the left: a name that ends left
+# of the box is there to scroll to, not cut.
 TREE_SCRIPT = r"""(function(){var out=[];
 Array.prototype.forEach.call(document.querySelectorAll('h2'),function(h){
 if(h.textContent!='Called by'&&h.textContent!='Used by')return;
 var t=h.nextElementSibling;if(!t)return;var p=t.tagName=='PRE'?t:t.querySelector('pre');if(!p)return;
 var s=t.scrollWidth>t.clientWidth?t:p;var b=s.getBoundingClientRect(),l=b.left+s.clientLeft,r=l+s.clientWidth;
 p.querySelectorAll('a,font.HierIdEmp').forEach(function(e){var x=e.getBoundingClientRect();
-if(out.length<5&&(x.right>r+1||x.right<l))out.push(h.textContent+': '+e.textContent+' ends out of view');});});
+if(out.length<5&&x.right>r+1)out.push(h.textContent+': '+e.textContent+' ends out of view');});});
 return out;})()"""
 
 LAYOUT_WIDTHS = ((1280, 900), (1920, 1080))
