@@ -283,6 +283,15 @@ bool TSourceModule::FindUnitFile(const std::string& Name, const std::string& Bas
     return FindInSearch(Name, BaseFolder, Found, PathGiven, AddPasExt, InExcludedFolder, true);
 }
 
+bool TSourceModule::FindIncludeFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
+                                    bool AddPasExt, bool& InExcludedFolder) {
+    if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
+    const std::string own = ReadFiles().FSourcePaths.empty() ? std::string() : ExtractFileDir(ReadFiles().FSourcePaths[0]);
+    TSourceModuleSearch& search = Search();
+    return FindIncludeSourceFile(FRun, Name, BaseFolder, own, search.FSearchDirsList, &search.FExcludedFilesList, Found,
+                                 AddPasExt, InExcludedFolder);
+}
+
 bool TSourceModule::FindInSearch(const std::string& Name, const std::string& BaseFolder, std::string& Found,
                                  bool PathGiven, bool AddPasExt, bool& InExcludedFolder, bool Unit) {
     // A search may look through every search folder, and a uses list of

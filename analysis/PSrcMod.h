@@ -353,6 +353,10 @@ private:
     // holds as no unit is never it.
     bool FindUnitFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
                       bool AddPasExt, bool& InExcludedFolder);
+    // FindFile for an include file (FindIncludeSourceFile): a plain name is
+    // looked for beside the module's own file first.
+    bool FindIncludeFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool AddPasExt,
+                         bool& InExcludedFolder);
     bool FindInSearch(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
                       bool AddPasExt, bool& InExcludedFolder, bool Unit);
     // The folder Name names where FindFile looks for a file of that name

@@ -278,14 +278,14 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             std::string found;
             bool excluded = false;
             const bool addPas = ExtractFileExt(fileName).empty();
-            bool have = FindFile(fileName, baseFolder, found, false, addPas, excluded);
+            bool have = FindIncludeFile(fileName, baseFolder, found, addPas, excluded);
             if (!have && addPas) {
                 // A name without extension is a ".pas" file. One that is a
                 // device or a pipe as given (/dev/zero) is refused as the file
                 // would be when read, not taken for a missing "zero.pas".
                 std::string asGiven;
                 bool asGivenExcluded = false;
-                if (FindFile(fileName, baseFolder, asGiven, false, false, asGivenExcluded))
+                if (FindIncludeFile(fileName, baseFolder, asGiven, false, asGivenExcluded))
                     CheckNotASpecialFile(ToNativePath(asGiven));
             }
             if (!have) {

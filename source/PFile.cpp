@@ -150,7 +150,8 @@ namespace {
 bool FindFileAlongFolders(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
                           TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                           bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
-                          const TExcludedFolders* ExcludedSearchDirs, const TNotUnitFiles* NotUnits) {
+                          const TExcludedFolders* ExcludedSearchDirs, const TNotUnitFiles* NotUnits,
+                          const std::string* FirstFolder = nullptr) {
     // A file that is no unit is not there for a unit's search: it looks on.
     const auto taken = [NotUnits](const std::string& Path) { return NotUnits == nullptr || !NotUnits->Holds(Path); };
     FoundPath = FileName;
@@ -197,14 +198,16 @@ bool FindFileAlongFolders(const TSourceRun& Run, const std::string& FileName, co
             // A plain name is first looked for in the folders' listings.
             const bool plain = cache != nullptr && IsPlainFileName(name);
             const std::string folded = plain ? TListedFolders::FoldedName(name) : std::string();
-            for (int i = 0; i < SearchDirs.Count() && !found; ++i) {
-                if (plain && cache->FolderLacks(SearchDirs.Get(i), folded)) continue;
+            const auto lookIn = [&](const std::string& Folder) {
+                if (plain && cache->FolderLacks(Folder, folded)) return;
                 std::string p = name;
-                if (ResolveSourcePath(p, SearchDirs.Get(i), cache) && taken(p)) {
+                if (ResolveSourcePath(p, Folder, cache) && taken(p)) {
                     FoundPath = p;
                     found = true;
                 }
-            }
+            };
+            if (FirstFolder != nullptr && !FirstFolder->empty() && !HasPathDelimiter(name)) lookIn(*FirstFolder);
+            for (int i = 0; i < SearchDirs.Count() && !found; ++i) lookIn(SearchDirs.Get(i));
         } else if (!found) {
             std::string p = JoinFolder(BaseFolder, name);
             found = ResolveSourcePath(p, BaseFolder, cache) && taken(p);
@@ -240,6 +243,13 @@ bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, cons
                         bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
     return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
                                 InExcludedFolder, nullptr, Run.NotUnitFiles.Empty() ? nullptr : &Run.NotUnitFiles);
+}
+
+bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                           const std::string& ModuleFolder, TStringList& SearchDirs, const TStringList* ExcludedFiles,
+                           std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder) {
+    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, false, AddPasExt,
+                                InExcludedFolder, nullptr, nullptr, &ModuleFolder);
 }
 
 bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos) {

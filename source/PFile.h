@@ -51,6 +51,13 @@ bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const st
 bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
                         TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                         bool PathGiven, bool AddPasExt, bool& InExcludedFolder);
+// FindSourceFile for an include file: a name without a folder is looked for
+// in ModuleFolder (the folder of the unit or program being read) before the
+// search folders, as the compiler looks for it, so that a unit's own
+// Defs.inc is not taken from another folder of the search that holds one.
+bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                           const std::string& ModuleFolder, TStringList& SearchDirs, const TStringList* ExcludedFiles,
+                           std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder);
 
 // Whether Text holds an include directive's text at Index (0-based): "I" and
 // a blank followed by at least two characters (NamePos = Index + 2), or

@@ -205,5 +205,26 @@ TEST_F(IncludePathsTest, AFileIncludingItselfIsNamedAsWritten) {
     }
 }
 
+// An include file named without a folder is the one beside the unit that
+// includes it, as the compiler takes it, before any of that name in a
+// search folder listed earlier; a name the unit's folder lacks is still
+// found along the search folders. Each unit documents its own constant.
+TEST_F(IncludePathsTest, APlainIncludeNameIsTheFileBesideItsUnitFirst) {
+    const std::string dir = Src() + "/Own";
+    for (const char* unit : {"A", "B"}) {
+        const std::string name = std::string("U") + unit;
+        WriteText(dir + "/" + unit + "/Defs.inc", std::string("const kFrom") + unit + " = 1;\n");
+        WriteText(dir + "/" + unit + "/" + name + ".pas",
+                  "unit " + name + ";\ninterface\n{$I Defs.inc}\n{$I Shared.inc}\nimplementation\nend.\n");
+    }
+    WriteText(dir + "/B/Shared.inc", "{ nothing }\n");
+    WriteText(dir + "/Main.dpr", "program Main;\nuses UA, UB;\nbegin\nend.\n");
+    WriteText(dir + "/Main.orp", "[Project]\nPath=" + dir + "/Main.dpr\nSearchDirs=" + dir + "/B;" + dir + "/A\n");
+    const TProgramResult r = Home.Run({dir + "/Main.orp"}, {}, kTimeLimitMs);
+    ASSERT_EQ(r.ExitCode, 0) << r.Output;
+    EXPECT_FALSE(Contains(r.Output, "not found")) << r.Output;
+    for (const char* name : {"kFromA", "kFromB"}) EXPECT_TRUE(SiteMentions("Main", name)) << name;
+}
+
 }  // namespace
 }  // namespace orl::test
