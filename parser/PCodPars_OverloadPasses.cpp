@@ -611,7 +611,9 @@ bool TCodeParser::TOverloadChoice::ScoreCandidate(std::size_t C, const std::vect
             // a string to its own kind of string before another, a string
             // constant to a string before a character pointer, a character
             // pointer to its own type before a string it converts to, a
-            // routine to its procedural type before a method reference.
+            // routine to its procedural type before a method reference, an
+            // object or interface to its nearest ancestor's type before a
+            // further one's.
             FScratch.Score[C] += std::abs(ValueSizeInBytes(kind, arg.ResultingType(), P.Target()) -
                                           ValueSizeInBytes(paramKind, param->PasType(), P.Target())) +
                                  (IsIntegerKind(kind) && IsRealKind(paramKind) ? 1 : 0) +
@@ -622,7 +624,8 @@ bool TCodeParser::TOverloadChoice::ScoreCandidate(std::size_t C, const std::vect
                                  (CharPointerToOtherString(kind, paramKind) ? 1 : 0) +
                                  (IsStringKind(kind) && IsCharPointerKind(paramKind) ? 1 : 0) +
                                  (IsCharPointerKind(kind) && IsStringKind(paramKind) ? 1 : 0) +
-                                 StringConversionCost(kind, paramKind) + (RoutineToMethodReference(arg, param) ? 1 : 0);
+                                 StringConversionCost(kind, paramKind) + (RoutineToMethodReference(arg, param) ? 1 : 0) +
+                                 AncestorSteps(arg.ResultingType(), param);
             if (ArgumentKindMisfits(arg, kind, param) && Drop(FCandidates, FLeft, C)) return false;
             if (arg.ResultingType() != nullptr) {
                 bool sameSize = false;

@@ -546,6 +546,20 @@ bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParame
     return signature != nullptr && signature->ProcValues() == TAbsSubprog::TProcValues::Either;
 }
 
+int AncestorSteps(const TPascalType* Arg, const TPascalParameter* Param) {
+    const TPascalType* arg = Unaliased(Arg);
+    const TPascalType* param = Param != nullptr && !Param->IsUntyped() ? Unaliased(Param->PasType()) : nullptr;
+    if (arg == nullptr || param == nullptr || arg == param) return 0;
+    const TPascalKindOfType kind = arg->PasTypeKind();
+    if ((kind != ktClass && kind != ktInterface) || param->PasTypeKind() != kind) return 0;
+    int steps = 0;
+    for (const TAbsTypedElement* o = arg->Owner(); o != nullptr && o != arg && steps < MaxOwnerChain; o = o->Owner()) {
+        ++steps;
+        if (o == param) return steps;
+    }
+    return 0;
+}
+
 // An object or interface of a type the run declares goes to a parameter of
 // a class or interface the run declares only where that is its type or an
 // ancestor of it: an ICefDictionaryValue never to an ICefValue that it does

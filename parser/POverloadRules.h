@@ -110,6 +110,11 @@ int StringConversionCost(TPascalKindOfType Kind, TPascalKindOfType ParamKind);
 // A routine passed by its name to a method reference ("reference to"): a
 // conversion further than to the plain procedural type or method pointer.
 bool RoutineToMethodReference(const TOverloadCallParam& Arg, const TPascalParameter* Param);
+// The steps from an object's class, or an interface, up its line of
+// ancestors to the parameter's class or interface (0 where the parameter's
+// type is not an ancestor of the same kind): a nearer ancestor is the
+// nearer conversion.
+int AncestorSteps(const TPascalType* Arg, const TPascalParameter* Param);
 bool TakesClassByValue(const TAbsSubprog* Sub, int I);
 bool IsRenamedScalarKind(TPascalKindOfType Kind);
 bool VarOfAnotherStructuredType(const TAbsSubprog* Sub, int I, const TPascalType* ArgType);

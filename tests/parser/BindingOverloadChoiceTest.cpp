@@ -369,6 +369,70 @@ end.
       {"Take", "d4", "u3"}, {"!Take", "d3", "u3"}, {"Swap", "d6", "u4"}, {"!Swap", "d5", "u4"},
       {"Mix", "d7", "u5"}, {"!Mix", "d8", "u5"}, {"Put", "d1", "u6"}, {"!Put", "d2", "u6"},
       {"Take", "d3", "u7"}, {"!Take", "d4", "u7"}, {"Swap", "d5", "u8"}, {"!Swap", "d6", "u8"}}},
+    // An object or an interface goes to the parameter of its nearest
+    // ancestor's type, whichever overload is declared first: a value, a
+    // function's result, a cast and a descendant's object; its own type
+    // before any ancestor's, and an ancestor's before TObject.
+    {"NearestAncestorsType",
+     {},
+     R"(unit Main;
+interface
+type
+  IObj = interface;
+  IConv = interface(IInterface)
+    function ToObj: IObj;
+  end;
+  IEnc = interface(IConv)
+  end;
+  IObj = interface(IEnc)
+  end;
+  IBasic = interface(IEnc)
+  end;
+  TConv = class
+  end;
+  TEnc = class(TConv)
+  end;
+  TObj = class(TEnc)
+  end;
+  TLeaf = class(TObj)
+  end;
+  TGen = class
+    procedure Add(B: Boolean; const V: IConv); overload; {d1}
+    procedure Add(B: Boolean; const V: IEnc); overload; {d2}
+    procedure Put(V: TObject); overload; {d3}
+    procedure Put(V: TConv); overload; {d4}
+    procedure Put(V: TEnc); overload; {d5}
+    procedure Put(V: TObj); overload; {d6}
+    procedure Put(S: string); overload; {d7}
+    procedure Run(const O: IObj; const C: IConv; const I: IBasic; E: TEnc; L: TLeaf; P: TConv);
+  end;
+implementation
+procedure TGen.Add(B: Boolean; const V: IConv); begin end;
+procedure TGen.Add(B: Boolean; const V: IEnc); begin end;
+procedure TGen.Put(V: TObject); begin end;
+procedure TGen.Put(V: TConv); begin end;
+procedure TGen.Put(V: TEnc); begin end;
+procedure TGen.Put(V: TObj); begin end;
+procedure TGen.Put(S: string); begin end;
+procedure TGen.Run(const O: IObj; const C: IConv; const I: IBasic; E: TEnc; L: TLeaf; P: TConv);
+begin
+  Add(True, O); {u1}
+  Add(False, I); {u2}
+  Add(True, C); {u3}
+  Add(True, C.ToObj); {u4}
+  Add(True, IEnc(C)); {u5}
+  Put(E); {u6}
+  Put(L); {u7}
+  Put(P); {u8}
+  Put(Self); {u9}
+end;
+end.
+)",
+     {{"Add", "d2", "u1"}, {"!Add", "d1", "u1"}, {"Add", "d2", "u2"}, {"!Add", "d1", "u2"},
+      {"Add", "d1", "u3"}, {"!Add", "d2", "u3"}, {"Add", "d2", "u4"}, {"!Add", "d1", "u4"},
+      {"Add", "d2", "u5"}, {"Put", "d5", "u6"}, {"!Put", "d4", "u6"}, {"Put", "d6", "u7"},
+      {"!Put", "d4", "u7"}, {"!Put", "d5", "u7"}, {"Put", "d4", "u8"}, {"!Put", "d3", "u8"},
+      {"Put", "d3", "u9"}}},
 };
 INSTANTIATE_TEST_SUITE_P(DeclaredArgumentTypes, BindingOverloadChoice, ::testing::ValuesIn(kDeclaredArgumentTypes),
                          TitleOf);
