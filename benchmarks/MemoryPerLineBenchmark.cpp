@@ -34,9 +34,9 @@
 //               keeps, each read again at every inclusion
 //   absent      a program whose uses list names 12,800 and 51,200 units
 //               that are nowhere, per unit and between the two sizes
-//   overriders  units of a line of 64 classes each (as many as make N
-//               lines), every class overriding the virtual method of each
-//               level above it and adding one: a method of the root is
+//   overriders  units of a line of 16, 32 and 64 classes each (as many as
+//               make N lines), every class overriding the virtual method of
+//               each level above it and adding one: a method of the root is
 //               overridden in every class, so that the lists of overriding
 //               methods grow as the square of the code
 // A library's lines are those of its project's main file and of every
@@ -98,6 +98,9 @@ long CountLines(const std::string& Text) {
 
 // The program of Shape of about N lines in Folder, with its project file;
 // the project's path, and the program's lines in Lines.
+// The depth of the overriders shape's lines of classes.
+int OverriderDepth = 64;
+
 std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder, long& Lines) {
     Lines = 0;
     fs::remove_all(Folder);
@@ -196,9 +199,14 @@ std::string MakeProject(const std::string& Shape, long N, const fs::path& Folder
         }
         main += "begin\nend.\n";
     } else if (Shape == "overriders") {
-        constexpr int depth = 64;
+        const int depth = OverriderDepth;
         main += "uses\n";
-        const long chains = std::max(1L, N / 10500);
+        // A unit's lines: five of its own; of the class of level k, its
+        // k + 4 lines of declaration and the bodies of its k overrides (four
+        // lines each) and of its own method (three).
+        long unitLines = 5;
+        for (int k = 0; k < depth; ++k) unitLines += 5 * k + 7;
+        const long chains = std::max(1L, N / unitLines);
         for (long c = 0; c < chains; ++c) {
             const std::string u = "H" + std::to_string(c);
             const auto cls = [&](int K) { return "T" + u + "C" + std::to_string(K); };
@@ -477,6 +485,17 @@ int main(int argc, char** argv) {
                                 double(f.RunPssKB - last.RunPssKB) / double(k - lastN));
                 last = f;
                 lastN = k;
+            }
+            continue;
+        }
+        if (s == "overriders") {
+            for (const int depth : {16, 32, 64}) {
+                OverriderDepth = depth;
+                long lines = 0;
+                const std::string name = "overriders, depth " + std::to_string(depth);
+                const TFigures f = RunConsole(MakeProject(s, n, root / s, lines), home);
+                Check(name, f);
+                PrintRow(name, lines, f, baseKB);
             }
             continue;
         }

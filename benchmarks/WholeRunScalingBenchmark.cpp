@@ -4,7 +4,7 @@
 // twice the one before, with the log-log slope between each two sizes. A run
 // that costs in proportion to its input has slopes near 1.
 //
-//   bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...] [shape ...]
+//   bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...] [--stop K] [shape ...]
 //
 // The shapes (all by default):
 //   units     a program using N units of one routine each, each routine
@@ -50,17 +50,23 @@
 // with --cpu-limit S a run is ended after S seconds of processor time (as by
 // ulimit -t), for a build whose run would not end in a useful time; with
 // --program another build's console program is run (a build before a change);
-// with --sizes the shapes given run at those sizes instead of their own.
+// with --sizes the shapes given run at those sizes instead of their own;
+// with --stop K each size is run K times more, a SIGTERM sent to the program
+// at K moments spread over the length of its run (1/(K+1), 2/(K+1), ... of
+// its wall time), and the longest wall time from the signal to the
+// program's end is given with the exits seen (a stop's latency).
 // The projects are written into $TMPDIR/ortolane_bench_run_scaling, and the
 // runs see a home folder of their own beside it (so that they use the
 // default templates as the program installs them).
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +74,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "ProcessFigures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orl::bench::Now;
 
 struct TShape {
     const char* Name;
@@ -259,13 +269,19 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
 }
 
 struct TFigures {
-    double Seconds = 0;  // processor time, user and system, of the run and its waited-for processes
-    long PeakKB = 0;     // the largest resident set among them
+    double Seconds = 0;      // processor time, user and system, of the run and its waited-for processes
+    long PeakKB = 0;         // the largest resident set among them
     int Exit = -1;
+    double Wall = 0;         // wall time from the start to the end
+    double StopSeconds = -1; // wall time from the SIGTERM to the end; -1 when it ended before the signal
 };
 
-TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimit, const fs::path& Home) {
+// A run of Program over Project; with StopAfter >= 0 a SIGTERM is sent to it
+// that many seconds after its start, unless it has ended by then.
+TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimit, const fs::path& Home,
+                    double StopAfter = -1) {
     TFigures f;
+    const double start = Now();
     const pid_t child = fork();
     if (child == 0) {
         ::setenv("HOME", Home.c_str(), 1);
@@ -286,7 +302,22 @@ TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimi
     }
     int status = 0;
     struct rusage usage {};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return f;
+    if (child < 0) return f;
+    pid_t ended = 0;
+    if (StopAfter >= 0) {
+        while ((ended = ::wait4(child, &status, WNOHANG, &usage)) == 0 && Now() - start < StopAfter)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (ended == 0) {
+            const double sent = Now();
+            ::kill(child, SIGTERM);
+            ended = ::wait4(child, &status, 0, &usage);
+            f.StopSeconds = Now() - sent;
+        }
+    } else {
+        ended = ::wait4(child, &status, 0, &usage);
+    }
+    f.Wall = Now() - start;
+    if (ended != child) return f;
     f.Seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                 usage.ru_stime.tv_usec / 1e6;
     f.PeakKB = usage.ru_maxrss;
@@ -297,7 +328,7 @@ TFigures RunConsole(const char* Program, const std::string& Project, int CpuLimi
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 1, cpuLimit = 0;
+    int runs = 1, cpuLimit = 0, stops = 0;
     std::vector<int> sizes;  // in place of each shape's own
     const char* program = ORTOLANE_ORLCMD;
     std::vector<TShape> shapes;
@@ -337,6 +368,10 @@ int main(int argc, char** argv) {
             }
             continue;
         }
+        if (std::strcmp(argv[i], "--stop") == 0 && i + 1 < argc) {
+            stops = std::max(0, std::atoi(argv[++i]));
+            continue;
+        }
         if (std::strcmp(argv[i], "--cpu-limit") == 0 && i + 1 < argc) {
             cpuLimit = std::max(0, std::atoi(argv[++i]));
             continue;
@@ -348,7 +383,7 @@ int main(int argc, char** argv) {
                 known = true;
             }
         if (!known) {
-            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...]\n"
+            std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...] [--stop K]\n"
                                  "  [units|missing|folders|lines|line|overloads|hierarchy|chains|overriders|resolutions|\n"
                                  "   misfits|names|dotted|with|terms|selfsets ...]\n");
             return 2;
@@ -367,8 +402,8 @@ int main(int argc, char** argv) {
     fs::create_directories(home);
     int failed = 0;
     for (const TShape& s : shapes) {
-        std::printf("%s\n%10s %12s %12s %12s %12s %8s\n", s.Name, "N", "cpu s", "peak MB", "peak KB/N", "KB/line",
-                    "slope");
+        std::printf("%s\n%10s %12s %12s %12s %12s %8s%s\n", s.Name, "N", "cpu s", "peak MB", "peak KB/N", "KB/line",
+                    "slope", stops > 0 ? "   wall s  stops  stop s  exits" : "");
         double lastN = 0, lastSeconds = 0;
         for (const int n : s.Sizes) {
             const std::string project = MakeProject(s.Name, n, root / (std::string(s.Name) + std::to_string(n)));
@@ -385,8 +420,25 @@ int main(int argc, char** argv) {
             char slope[16] = "";
             if (lastN > 0 && lastSeconds > 0 && best.Seconds > 0)
                 std::snprintf(slope, sizeof slope, "%.2f", std::log(best.Seconds / lastSeconds) / std::log(n / lastN));
-            std::printf("%10d %12.2f %12.1f %12.2f %12.2f %8s\n", n, best.Seconds, best.PeakKB / 1024.0,
+            std::printf("%10d %12.2f %12.1f %12.2f %12.2f %8s", n, best.Seconds, best.PeakKB / 1024.0,
                         static_cast<double>(best.PeakKB) / n, static_cast<double>(best.PeakKB) / lines, slope);
+            if (stops > 0) {
+                // The signal at moments spread over the run's wall time; the
+                // longest time from it to the end, and the exits it gave.
+                int sent = 0;
+                double longest = 0;
+                std::string exits;
+                for (int k = 1; k <= stops; ++k) {
+                    const TFigures f = RunConsole(program, project, cpuLimit, home, best.Wall * k / (stops + 1));
+                    if (f.StopSeconds < 0) continue;
+                    ++sent;
+                    longest = std::max(longest, f.StopSeconds);
+                    const std::string e = std::to_string(f.Exit);
+                    if (exits.find(e) == std::string::npos) exits += (exits.empty() ? "" : ",") + e;
+                }
+                std::printf(" %8.2f %6d %7.2f  %s", best.Wall, sent, longest, exits.c_str());
+            }
+            std::printf("\n");
             std::fflush(stdout);
             lastN = n;
             lastSeconds = best.Seconds;
