@@ -17,6 +17,7 @@
 #include "foundation/GString.h"
 #include "foundation/GVcl.h"
 #include "foundation/OutOfMemory.h"
+#include "foundation/StopState.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Virelan.AppInfo.h"
 #include "foundation/Virelan.FileUtils.h"
@@ -312,14 +313,20 @@ void TQsProjectHandler::WriteStatusReportFile(const std::string& ErrorText) {
     // time its mark holds (the documents recorded them): listed by name
     // until the files are recorded again below, a run killed between the two
     // leaves the report the program's, not a file of the user's.
-    if (!staged && !RunName().empty() && folder == FNativeOutputDir) ListByNameWhileRewritten(OutputFolderPath(), RunName());
+    // A stopped run that wrote nothing else into the old site (it built
+    // beside it) changes only the report's line of the mark: a look at each
+    // of a large site's files took longer than a stop may.
+    const bool inSite = !staged && !RunName().empty() && folder == FNativeOutputDir;
+    const bool reportOnly = inSite && StopNoted() != 0 && FWritten.empty() &&
+                            ListFileByNameWhileRewritten(OutputFolderPath(), "_Status.txt", RunName());
+    if (inSite && !reportOnly) ListByNameWhileRewritten(OutputFolderPath(), RunName());
     if (folder == FNativeOutputDir && FOutputFolder.Fd() >= 0)
         ReplaceFileBytesAt(FOutputFolder.Fd(), "_Status.txt", report, path);
     else
         ReplaceFileBytesExact(path, report);
     NoteWritten(path);
     if (!FSiteComplete) {
-        RecordOutputFiles(false);
+        if (!reportOnly || !RestampSiteFile(OutputFolderPath(), "_Status.txt", RunName())) RecordOutputFiles(false);
         return;
     }
     step.reset();

@@ -361,6 +361,43 @@ void ListByNameWhileRewritten(const std::string& Folder, const std::string& Site
     if (ReadSiteMark(Folder, paths) == TSiteMarkState::Valid) WriteSiteMark(Folder, paths, false, Site);
 }
 
+namespace {
+
+// The mark of Folder again, Rel's line stamped as Rel is now (Stamp) or
+// listed by its path alone, the others as they were read.
+bool RewriteMarkLine(const std::string& Folder, const std::string& Rel, bool Stamp, const std::string& Site) {
+    std::vector<TMarkLine> lines;
+    if (ReadMarkLines(Folder, lines, nullptr) != TSiteMarkState::Valid) return false;
+    const auto it = std::find_if(lines.begin(), lines.end(), [&Rel](const TMarkLine& l) { return l.Path == Rel; });
+    if (it == lines.end()) return false;
+    struct stat st {};
+    it->Stamped = Stamp && ::lstat((fs::path(Folder) / Rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (it->Stamped) it->Stamp = MarkStampOf(st);
+    std::string named = Site;
+    if (named.empty())
+        if (const TOpenFolder folder(OpenFolderAt(AT_FDCWD, Folder.c_str())); folder.Fd() >= 0)
+            if (const std::optional<TNamedSite> marked = MarkedSiteAt(folder.Fd())) named = marked->Site;
+    std::string text = std::string(kMarkHeader) + "\n" + NamingSite(kMadeBy, named, kMarkPromise) + "\n";
+    for (const TMarkLine& line : lines) {
+        text += Escape(line.Path);
+        if (line.Stamped)
+            text += "\n/ " + std::to_string(line.Stamp.Size) + ' ' + std::to_string(line.Stamp.MtimeNs);
+        text += '\n';
+    }
+    ReplaceFileBytesExact((fs::path(Folder) / kSiteMarkName).string(), text);
+    return true;
+}
+
+}  // namespace
+
+bool ListFileByNameWhileRewritten(const std::string& Folder, const std::string& Rel, const std::string& Site) {
+    return RewriteMarkLine(Folder, Rel, false, Site);
+}
+
+bool RestampSiteFile(const std::string& Folder, const std::string& Rel, const std::string& Site) {
+    return RewriteMarkLine(Folder, Rel, true, Site);
+}
+
 void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stamped, const std::string& Site) {
     std::string named = Site;
     if (named.empty())

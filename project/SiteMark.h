@@ -85,6 +85,13 @@ void WriteSiteMark(const std::string& Folder, const TSitePaths& Paths, bool Stam
 // the program's no longer as the mark says, leaves them the program's.
 // Raises EFileError. Site as for WriteSiteMark.
 void ListByNameWhileRewritten(const std::string& Folder, const std::string& Site = {});
+// The same for the one file Rel the mark lists, and, once it is rewritten,
+// its stamp as it is then, every other line of the mark as it was: for a
+// run that rewrites only that file (a stopped run's status report in the
+// old site), which so looks at no other file of the site. False, and
+// nothing changed, when the mark is not valid or does not list Rel.
+bool ListFileByNameWhileRewritten(const std::string& Folder, const std::string& Rel, const std::string& Site = {});
+bool RestampSiteFile(const std::string& Folder, const std::string& Rel, const std::string& Site = {});
 
 // Why a run must not write into the existing folder Folder, as the end of a
 // sentence; empty when it may (it is empty or holds a valid mark). Raises

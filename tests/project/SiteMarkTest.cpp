@@ -79,6 +79,39 @@ TEST_F(SiteMarkTest, TheMarkKeepsOddNamesAndDropsPathsThatLeaveTheFolder) {
 // (by someone else, or under a mark copied from another site) is neither
 // read as listed nor erased; one that is gone, or listed by a mark without
 // sizes and times (an earlier version's), is taken as listed.
+// A run that rewrites one file of the site (a stopped run's report) lists
+// that file alone by its path while it writes it, then stamps it as it is:
+// every other line stays as it was, so a file someone changed since the
+// site was made is still not the run's, and no other file is looked at.
+TEST_F(SiteMarkTest, OneFileRewrittenIsRestampedAndTheOthersKeepTheirStamps) {
+    const std::string site = Dir / "site";
+    for (const char* name : {"Page.htm", "Edited.htm", "_Status.txt"}) Dir.Write(std::string("site/") + name, "old");
+    WriteSiteMark(site, {"Page.htm", "Edited.htm", "_Status.txt"}, true, "Main");
+    Dir.Write("site/Edited.htm", "the user's own");
+    const std::string before = TempFolder::Read(site + "/_Ortolane.site");
+    EXPECT_FALSE(ListFileByNameWhileRewritten(site, "Absent.txt", "Main"));
+    EXPECT_FALSE(RestampSiteFile(site, "Absent.txt", "Main"));
+    EXPECT_EQ(TempFolder::Read(site + "/_Ortolane.site"), before);
+
+    ASSERT_TRUE(ListFileByNameWhileRewritten(site, "_Status.txt", "Main"));
+    Dir.Write("site/_Status.txt", "the stopped run's report");
+    TSitePaths read;
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, (TSitePaths{"Page.htm", "_Status.txt"}));
+    ASSERT_TRUE(RestampSiteFile(site, "_Status.txt", "Main"));
+    ASSERT_EQ(ReadSiteMark(site, read), TSiteMarkState::Valid);
+    EXPECT_EQ(read, (TSitePaths{"Page.htm", "_Status.txt"}));
+    const std::string mark = TempFolder::Read(site + "/_Ortolane.site");
+    EXPECT_NE(mark.find("\n_Status.txt\n/ 24 "), std::string::npos) << mark;
+    EXPECT_NE(mark.find("\nEdited.htm\n/ 3 "), std::string::npos) << mark;
+    const int fd = ::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::optional<TNamedSite> named = MarkedSiteAt(fd);
+    ::close(fd);
+    ASSERT_TRUE(named.has_value());
+    EXPECT_EQ(named->Site, "Main");
+}
+
 TEST_F(SiteMarkTest, AFileNoLongerAsTheMarkSaysIsNotTheRuns) {
     const std::string site = Dir / "site";
     TSitePaths listed{"sub/"};
