@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,31 @@ public:
                             bool ForceSymbolTableUse, bool ForceIsType);
 
 private:
+    // One lookup's name and where it stands (see FindSymbol): the type left
+    // steering, whether the name follows a dot.
+    struct TLookup {
+        std::int32_t NameKey;
+        const TWithStack* WithStack;
+        bool ForceSymbolTableUse;
+        const TAbsSubprog* CallingSub;
+        TPascalType* Steer = nullptr;
+        bool AfterDot = false;
+    };
+    // Set where a step of the lookup decides the name (nil: nothing known).
+    using TFound = std::optional<TAbsElement*>;
+    // The steps of FindSymbol, in the order it takes them.
+    TFound FindByContext(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack, TModIndex ForceModIndex,
+                         bool ForceSymbolTableUse, bool ForceIsType);
+    TFound FindInheritedOrSelf(const TLookup& L, bool& IsSelf);
+    TFound FindDotted(const TLookup& L, TAbsElement*& R);
+    bool UnknownAfterDot(const TLookup& L) const;
+    TFound FindAlone(const TLookup& L, TAbsElement*& R);
+    TAbsElement* OwnTypeFirst(const TLookup& L, TAbsElement* R);
+    TAbsElement* FindInMethodScope(const TLookup& L, TAbsElement* R, bool& IsSelf);
+    bool SelectedFromPartlyKnown(const TLookup& L) const;
+    TAbsElement* FindAsMember(const TLookup& L, TPascalType& Owner, TAbsElement* R);
+    TAbsElement* NameInsideUnknownWith(const TLookup& L, TAbsElement* Found);
+    bool NameInsideOutsideWith(const TLookup& L, TAbsElement* Alone, TAbsElement*& Decided);
     TAbsElement* ClassReferenceMember(std::int32_t NameKey, const TAbsSubprog* CallingSub, const TPascalType& Steer);
     // The ancestor of a class of a unit not parsed, by the table of outside
     // types, that the run declares helpers for (TStream for a
