@@ -259,7 +259,7 @@ void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     case toInteger: param->SetDataType(tpInteger); break;
     case toFloat: param->SetDataType(tpFloat); break;
     case toLeftBrack: param->SetDataType(tpSet); break;
-    default: param->SetDataType(tpUnknown); break;
+    default: param->SetDataType(FContext->CurrKeyword() == sNil ? tpNil : tpUnknown); break;
     }
     // A minus that opens the argument makes the literal negative (F(-1)).
     if (!FContext->CurrTokenString().empty())

@@ -395,14 +395,15 @@ private:
         Arg->SetDataType(tpIdentifier);
         Arg->SetResultingType(typ);
         Arg->SetOperatorTyped(true);
+        pointerArithmetic = false;
     }
     void noteOperator(TToken Op) {
         TOverloadCallParam* arg = trackedArgument();
         if (arg == nullptr) return;
         if (Op == toDiv) {
             typeByOperator(arg, btExtended);
-        } else if (Op == toMinus && !arg->OperatorTyped()) {
-            pendingOperator = toMinus;
+        } else if ((Op == toMinus || Op == toPlus) && (!arg->OperatorTyped() || pointerArithmetic)) {
+            pendingOperator = Op;
             leftType = arg->ResultingType();
         } else if (BinaryLevelOf(Op, sNone) == TOperatorLevel::Relational) {
             // A comparison's value is a Boolean, whatever it compares: no
@@ -410,13 +411,23 @@ private:
             typeByOperator(arg, btBoolean);
         }
     }
+    // A pointer plus or minus an integer is a pointer of its type (P + Off
+    // a PByte, a PChar's a PChar); the difference of two pointers an integer.
     void noteOperand(bool Literal) {
-        if (pendingOperator != toMinus) return;
-        pendingOperator = toNone;
+        const TToken op = std::exchange(pendingOperator, toNone);
+        if (op != toMinus && op != toPlus) return;
         TOverloadCallParam* arg = trackedArgument();
-        if (arg == nullptr || Literal || leftType == nullptr || arg->ResultingType() == nullptr) return;
-        if (IsPointerKind(leftType->PasTypeKind()) && IsPointerKind(arg->ResultingType()->PasTypeKind()))
+        if (arg == nullptr || Literal || leftType == nullptr || arg->ResultingType() == nullptr ||
+            !IsPointerKind(leftType->PasTypeKind()))
+            return;
+        const TPascalKindOfType kind = arg->ResultingType()->PasTypeKind();
+        if (op == toMinus && IsPointerKind(kind)) {
             typeByOperator(arg, btNativeInt);
+        } else if (IsIntegerKind(kind) || kind == ktSubRange) {
+            arg->SetResultingType(leftType);
+            arg->SetOperatorTyped(true);
+            pointerArithmetic = true;
+        }
     }
     void operand(bool UpperBound = false) {
         afterOperand = true;
@@ -866,6 +877,8 @@ private:
     // typecast's brackets the cast's type is the argument's.
     TToken pendingOperator = toNone;
     TPascalType* leftType = nullptr;
+    // The argument's type is a pointer's that an integer moved.
+    bool pointerArithmetic = false;
     // What integer arithmetic makes of the argument (R - P.Smear of two
     // Bytes is an Integer), once all of it is read.
     TArgumentArithmetic arithmetic;

@@ -20,8 +20,9 @@ class TAbsBaseElement;
 class TAbsSubprog;
 class TPascalType;
 
+// The literals from tpInteger on; nil is one of them.
 enum TOverloadParamDataType : std::uint8_t {
-    tpUnknown, tpSet, tpIdentifier, tpInteger, tpFloat, tpAnsiString, tpUnicodeString
+    tpUnknown, tpSet, tpIdentifier, tpInteger, tpFloat, tpAnsiString, tpUnicodeString, tpNil
 };
 
 class TOverloadCallParam {

@@ -66,6 +66,22 @@ int LiteralDistance(const TOverloadCallParam& Arg, const TPascalParameter* Param
     return IsVariantKind(kind) ? 20 : kLiteralFar;
 }
 
+namespace {
+
+// nil is a pointer, an object, a class reference, an interface, a dynamic
+// array or a procedural value, never an ordinal, real, set, record or
+// static array (Take(nil, nil) of Take(TBytes; Integer) and Take(TBytes;
+// IPrf) takes the second). A record's Implicit operator may take it.
+bool NilMisfits(const TPascalParameter* Param) {
+    if (Param->IsUntyped() || ConvertsImplicitly(Param)) return false;
+    const TPascalKindOfType kind = KindOf(Param);
+    return IsIntegerKind(kind) || IsRealKind(kind) || IsCharKind(kind) || kind == ktBoolean || kind == ktByteBool ||
+           kind == ktWordBool || kind == ktLongBool || kind == ktEnum || kind == ktSubRange || kind == ktSet ||
+           kind == ktRecord || kind == ktArrayStat || kind == ktShortString;
+}
+
+}  // namespace
+
 bool LiteralMisfits(const TOverloadCallParam& arg, const TPascalParameter* param) {
     if (LiteralFormMismatch(arg.DataType(), param)) return true;
     switch (arg.DataType()) {
@@ -79,6 +95,8 @@ bool LiteralMisfits(const TOverloadCallParam& arg, const TPascalParameter* param
     case tpAnsiString:
     case tpUnicodeString:
         return !IsTextKind(KindOf(param)) || (IsCharKind(KindOf(param)) && !arg.SingleChar());
+    case tpNil:
+        return NilMisfits(param);
     default:
         return false;
     }
