@@ -291,7 +291,8 @@ TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
     }
     fs::create_directories(Output());
     std::ofstream(Output() + "/Home.htm") << "old site";
-    std::ofstream(Output() + "/_Ortolane.site") << "Ortolane site 1\nMade by Ortolane\nHome.htm\n";
+    std::ofstream(Output() + "/_Status.txt") << "old report";
+    std::ofstream(Output() + "/_Ortolane.site") << "Ortolane site 1\nMade by Ortolane\nHome.htm\n_Status.txt\n";
     TMF window(Start);
     Open(window);
     QTimer poll;
@@ -305,8 +306,14 @@ TEST_F(RunProcessTest, StopEndsTheRunsProcessAsCancelled) {
     TModalCloser closer;
     RunToEnd(window);
     EXPECT_EQ(window.AppHandler().LastError().rfind("Cancelled by user", 0), 0u) << window.AppHandler().LastError();
-    EXPECT_NE(FileText(Output() + "/_Status.txt").find("Cancelled by user"), std::string::npos);
+    const std::string report = FileText(Output() + "/_Status.txt");
+    EXPECT_NE(report.find("Cancelled by user"), std::string::npos);
     EXPECT_EQ(FileText(Output() + "/Home.htm"), "old site");
+    // Only the report's line of the old site's mark is made again, stamped
+    // as the report now is: no other file of the site is looked at.
+    EXPECT_NE(FileText(Output() + "/_Ortolane.site").find("\nHome.htm\n_Status.txt\n/ " + std::to_string(report.size()) + " "),
+              std::string::npos)
+        << FileText(Output() + "/_Ortolane.site");
     EXPECT_TRUE(closer.Texts.contains(QString::fromStdString(window.AppHandler().LastError())));
 }
 
