@@ -567,6 +567,19 @@ protected:
     class TDesignatorReading;
     friend class TDesignatorReading;
     TAbsElement* ResolveIdentifier(TDesignatorState& State, bool IsAssignTarget, int GenericArity);
+    // The steps of ResolveIdentifier, in the order it takes them.
+    TAbsElement* FindIdentifier(const TDesignatorState& State, int GenericArity, bool& IsSelf);
+    TAbsBaseElement* AncestorInstanceMember(TAbsElement* Found, bool IsSelf, bool FirstName, TPascalType* SelectedFrom);
+    void NoteConstructed(TDesignatorState& State, TAbsBaseElement* Element, TPascalType* SelectedFrom);
+    void RegisterIdentifierRef(TDesignatorState& State, TAbsBaseElement& Element, const std::string& Written,
+                               bool IsSelf, bool IsAssignTarget);
+    void RegisterArgumentRef(TDesignatorState& State, TAbsBaseElement& Element, const std::string& Written,
+                             bool IsSelf, const TLoc& Loc);
+    void NoteUnresolvedIdentifier(TDesignatorState& State, bool FirstName, TPascalType* SelectedFrom,
+                                  const std::string& Written);
+    TAbsElement* UnknownTypeNamed(const std::string& Written, int GenericArity);
+    TAbsElement* AssignedRoutineCalled(TAbsPascalVariable& Var);
+    TPascalType* ConstructedInWithHeader(TAbsBaseElement* Element);
     // A generic method named without type arguments and called, its arity
     // inferred from what the run declares; nil where no such method is seen.
     TAbsElement* FindInferredGenericMethod(bool& IsSelf, TModIndex UnitIndex);

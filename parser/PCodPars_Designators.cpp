@@ -694,203 +694,22 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
     bool isSelf = false;
     St.OutsideElement = nullptr;
     TPascalType* const selectedFrom = ctx.PrevToken() == toDot ? ctx.CurrSteerType() : nullptr;
-    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen) {
+    if (St.AfterDot && !ctx.AnySteerType() && !St.DotJustSeen)
         St.AfterDot = false;
-    } else {
-        // The symbol's key was found as its token was read, unless the
-        // symbol was set otherwise or the table tells letter case apart.
-        std::int32_t key = ctx.CurrSymbolKey();
-        if (GenericArity > 0 || key == -1 || FRun.StringTable().CaseSensitive()) {
-            std::string text = ctx.CurrSymbol();
-            if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
-            key = KeyOf(FRun, text);
-        }
-        // A unit qualifier names the module of the first name only; the
-        // names after it are members of what that one denotes.
-        const TModIndex unitIndex = firstName ? St.UnitModIndex : -1;
-        found = FSymbolFinder->FindSymbol(key, isSelf, &FWithStack, unitIndex, false, St.Kinds.IsTypeOnly());
-        if (!St.AfterDot && firstName && unitIndex == -1 && FWithStack.Count() == 0 &&
-            !ctx.InMinorCodeType(mtInInherited) && ctx.CurrSubProg() != nullptr)
-            found = NearestOverloadOfName(ctx.CurrSubProg()->Owner(), found);
-        // Bag.SetAsRecord('foo', P): a generic method called with arguments
-        // and no type arguments has them inferred from the arguments, where
-        // no routine of the name takes none.
-        if (found == nullptr && GenericArity == 0 && !St.Kinds.IsTypeOnly() &&
-            (ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken()) == toLeftPar)
-            found = FindInferredGenericMethod(isSelf, unitIndex);
-        if (found == nullptr && unitIndex != -1 && unitIndex != 1) {
-            IParserServices* services = ParserServices(FRun);
-            std::string unitName = services != nullptr ? services->GetModuleNameByIndex(unitIndex) : "";
-            if (unitName.find('.') != std::string::npos) unitName = AfterLastChar('.', unitName);
-            if (!unitName.empty()) {
-                ctx.SetCurrSymbol(unitName);
-                found = FSymbolFinder->FindSymbol(KeyOf(FRun, GenericArity > 0 ? unitName + "<>" : unitName), isSelf,
-                                                  &FWithStack, -1, false, false);
-            }
-        }
-        ctx.SetLastFoundWasSelf(isSelf);
-    }
-    // A member a class inherits from a generic ancestor its ancestor list
-    // gives arguments (Item: T of TBox<T> in TRecBox = class(TBox<TRec>)) is
-    // of the argument's type there: the copy in that ancestor's instance
-    // steers what follows, and stands for the value the name gives. The
-    // references stay the member's own, as the name denotes it.
-    // So is it where the name is a variable's instance of such a member
-    // (RB.Item, the member of RB's class).
-    TAbsBaseElement* instanceMember = nullptr;
-    TAbsElement* declared = found;
-    if (auto* field = ElemCast<TPascalFieldInstance>(found); field != nullptr && field->StrucField() != nullptr)
-        declared = field->StrucField();
-    else if (auto* prop = ElemCast<TPascalPropertyInstance>(found); prop != nullptr && prop->Prop() != nullptr)
-        declared = prop->Prop();
-    if (const TAbsBaseElement* member = AsBase(declared);
-        member != nullptr && !isSelf && member->IsMember() && member->Owner() != nullptr &&
-        member->Owner()->GenericParams() != nullptr && !member->IsOverloaded()) {
-        TPascalType* through = ctx.PrevToken() == toDot ? selectedFrom
-                               : firstName              ? UnqualifiedMemberScope(member->Owner())
-                                                        : nullptr;
-        instanceMember = AsBase(MemberOfAncestorInstance(declared, through));
-        if (instanceMember == declared) instanceMember = nullptr;
-    }
+    else
+        found = FindIdentifier(St, GenericArity, isSelf);
+    TAbsBaseElement* instanceMember = AncestorInstanceMember(found, isSelf, firstName, selectedFrom);
 
     TAbsBaseElement* element = AsBase(found);
     const std::string& written = ctx.CurrSymbol();
-    St.Constructed = nullptr;
-    if (element != nullptr && element->IsExactlyConstructor() && !element->IsClassMethod() &&
-        element->Owner() != nullptr && element->Owner()->IsExactlyType()) {
-        St.Constructed = static_cast<TPascalType*>(element->Owner());
-        if (selectedFrom != nullptr && IsAncestorOf(St.Constructed, selectedFrom)) St.Constructed = selectedFrom;
-    }
-    if (element != nullptr && element->IsExactlyConstructor()) FConstructedClass = St.Constructed;
-    if (St.Indexed != nullptr && St.AfterDot && element != nullptr && element->IsStrucMember())
-        ctx.SetLastFound(St.Indexed);
-    St.Indexed = nullptr;
-    if (element != nullptr) {
-        const TLoc loc = Location();
-        // An argument of a call on the left of an assignment (F(S)^ := 0)
-        // is passed to the call, not assigned.
-        if (IsAssignTarget || (ctx.InAssignmentLeft() && St.CallTarget == nullptr)) {
-            if (FStatementBuf->LastSymbolIsAssigned() && !(element->IsClass() && ctx.CurrToken() == toLeftBrack))
-                FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
-            else
-                FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
-            if (ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
-        } else if (St.CallTarget != nullptr || St.ParamIndex != -1) {
-            if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
-                TAbsSubprog* caller = ctx.CurrSubProg();
-                if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) {
-                    const TNamePlace place = ctx.NamePlace(St.CallTarget->NameKey(), loc);
-                    FOverloadCalls.PushCall(St.CallTarget, caller, place.Loc, place.Column);
-                }
-                // Self, passed as it is, is an instance of its class (in a
-                // class method it is the class itself).
-                const bool self = isSelf && element->IsExactlyType() && ctx.CurrToken() != toDot &&
-                                  caller != nullptr && !caller->IsClassMethod();
-                TPascalType* value = self ? static_cast<TPascalType*>(element) : nullptr;
-                // X.Create makes an X, also with a constructor X inherits.
-                if (element->IsExactlyConstructor() && ctx.PrevToken() == toDot && element->Owner() != nullptr &&
-                    element->Owner()->IsExactlyType())
-                    if (TPascalType* from = ctx.CurrSteerType();
-                        from != nullptr && IsAncestorOf(element->Owner(), from))
-                        value = from;
-                AddIdentifierOverloadParam(element, St.ParamIndex, value);
-                // A property passes through its accessor: the reading one,
-                // or the writing one when it has none. Its reference takes
-                // the parameter mode of the chosen overload as well; the
-                // argument's type stays the property's.
-                if (TAbsBaseElement* accessor = PropertyAccessor(element))
-                    AddIdentifierOverloadParam(accessor, St.ParamIndex, element->PasType());
-            }
-            // An overloaded routine called inside the argument collects
-            // arguments of its own.
-            // The routine's own name inside its argument list (Hash(Hash(B)
-            // + S)) is another call: only one pushed for this very name is
-            // the same.
-            if (element->IsSubprog() && element->HasDirective(pdOverload)) {
-                auto* sub = static_cast<TAbsSubprog*>(element);
-                TAbsSubprog* caller = ctx.CurrSubProg();
-                const TNamePlace place = ctx.NamePlace(sub->NameKey(), loc);
-                if (!FOverloadCalls.ExistsCallAt(sub, caller, place.Loc, place.Column))
-                    FOverloadCalls.PushCall(sub, caller, place.Loc, place.Column);
-            }
-            TPascalParameter* param = nullptr;
-            if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&
-                St.ParamIndex < St.CallTarget->NumParameters())
-                param = St.CallTarget->GetParam(St.ParamIndex);
-            if (param != nullptr) {
-                FRefRegistrator->AddParamRef(loc, element, param, written, St.ParamIndex);
-                if (param->AnyVarOrOut() && ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
-            } else {
-                FRefRegistrator->AddParamRef(loc, element, nullptr, written, -1);
-            }
-        } else if (ctx.InMinorDeclType(dtPropWrite) && !element->IsSubprog()) {
-            FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
-        } else {
-            FRefRegistrator->AddReadRef(loc, element, written, ctx.LastFound(), TKindSet{});
-            if (ctx.MajorCodeType() == ctCode && element->IsSubprog())
-                RegisterFreeCall(static_cast<TAbsSubprog*>(element));
-        }
-        if (FCompoundTarget >= 0 && FStatementBuf->LastSymbolIndexIs(FCompoundTarget)) {
-            FRefRegistrator->AddSetRef(loc, element, written, TKindSet{});
-            FCompoundTarget = -1;
-        }
-        ctx.SetCurrModuleIndex(-1);
-    } else {
-        // A member of a helper of a predefined type (S.Trim, I.ToString)
-        // is of the type the helper gives it.
-        if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty())
-            AddIdentifierOverloadParam(nullptr, St.ParamIndex, HelperMemberType(St, firstName, selectedFrom));
-        ctx.CheckUnresolvedIdentifier(FWithStack);
-        if (firstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
-        // with Canvas do, Canvas a member of an ancestor outside the run:
-        // its names may be that object's.
-        // So may those of what a cast to a type not in the run, or a call of
-        // a routine not in it, gives (with PPropInfo(@Self)^ do).
-        // A cast to a class or record of the table of outside types (with
-        // WordRec(W) do), or a call of a function that table gives such a
-        // result (with ScreenToClient(P) do, a TPoint), opens the members
-        // that table gives it; so does a member of that ancestor the table
-        // gives such a type (Canvas a TCanvas), whose members the tables
-        // then tell from the class's own.
-        const TToken after = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
-        if (firstName && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0 &&
-            FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0) {
-            const bool inherited = after != toLeftPar && FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, written));
-            TPascalType* cast = inherited                 ? OutsideAncestorsMemberType(written)
-                                : after != toLeftPar      ? nullptr
-                                : OutsideStructureNamed(written)
-                                    ? OutsideTypeNamed(written)
-                                    : OutsideValueType(written, nullptr);
-            if (cast != nullptr && !cast->Declared() && !cast->PreDefined() &&
-                OutsideStructure(cast->Name()) != TOutsideStructure::None)
-                FWithStack.SetOpened(ctx.NumPendingWith(), FWithObjectNo, cast, Location());
-            else if (after == toLeftPar || inherited)
-                FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
-        }
-        St.OutsideElement = OutsideMemberElement(St, firstName, selectedFrom);
-    }
+    NoteConstructed(St, element, selectedFrom);
+    if (element != nullptr)
+        RegisterIdentifierRef(St, *element, written, isSelf, IsAssignTarget);
+    else
+        NoteUnresolvedIdentifier(St, firstName, selectedFrom, written);
 
     if (St.Kinds.IsTypeOnly() && found == nullptr && (!firstName || ctx.CurrModuleIndex() == -1)) {
-        bool dummy = false;
-        TAbsElement* again = FSymbolFinder->FindSymbol(KeyOf(FRun, written), dummy, nullptr, -1, false, false);
-        // Type arguments name a generic: a declared type of the name that
-        // takes other ones (TEnumerator = class(Generics.Collections.
-        // TEnumerator<T>)) is not it, nor is a class of the name declared
-        // later; the generic is one of a unit not read, whose placeholder
-        // leaves the declared name to the scope.
-        const bool otherGeneric = GenericArity > 0 && again != nullptr && again->IsExactlyType() &&
-                                  again->HasSource() &&
-                                  static_cast<TPascalType*>(again)->NumGenericParams() != GenericArity;
-        if (!otherGeneric) FUnknownTypeRef->AddLocation(written, Location());
-        if (otherGeneric) {
-            found = NewUnknownType(written, false);
-        } else if (again != nullptr && again->IsExactlyType()) {
-            auto* typ = static_cast<TPascalType*>(again);
-            if (typ->PasTypeKind() == ktUnknown) typ->SetPasTypeKind(ktUnknown);
-            found = typ;
-        } else if (again == nullptr) {
-            found = NewUnknownType(written);
-        }
+        found = UnknownTypeNamed(written, GenericArity);
         St.Resolving = false;
     }
 
@@ -904,40 +723,9 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         if (ctx.UpdateWithStackNeeded(element, typecasted, withType))
             PushWithItem(static_cast<TAbsTypedElement*>(element), withType, typecasted);
     }
-
-    // A call through a procedural variable that was assigned a routine
-    // earlier in the same routine is a call of that routine.
-    if (found != nullptr && found->IsProceduralTypeVar() && ctx.MajorCodeType() == ctCode) {
-        auto* var = static_cast<TAbsPascalVariable*>(found);
-        TAbsBaseElement* assigned = var->LastSetAs();
-        const TAbsSubprog* signature = var->ProcTypeSub();
-        if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
-        if (assigned != nullptr && assigned->IsSubprog() && signature != nullptr &&
-            SameParameters(static_cast<TAbsSubprog*>(assigned), signature, false)) {
-            const TRefList* refs = var->RefsOrNull();
-            for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
-                const TRef& ref = refs->GetLocation(i);
-                if (!ref.IsSet() || ref.Tag4() != assigned) continue;
-                if (LocInSubprogCode(ref.Loc, ctx.CurrSubProg())) {
-                    found = assigned;
-                    assigned->AddRef(Location(), TKindSet{kfRead}, FContext.get());
-                }
-                break;
-            }
-        }
-    }
-
-    // A constructor in a with header (with TWriter.Create do) gives the
-    // object of the class it was called on, which the header then opens.
-    TPascalType* made = nullptr;
-    if (element != nullptr && element->IsExactlyConstructor() && ctx.InMinorCodeType(mtWithHeader) &&
-        FWithArgumentDepth == 0 &&
-        element->Owner() != nullptr && element->Owner()->IsExactlyType()) {
-        made = static_cast<TPascalType*>(element->Owner());
-        if (TPascalType* from = ctx.CurrSteerType();
-            ctx.PrevToken() == toDot && from != nullptr && IsAncestorOf(made, from))
-            made = from;
-    }
+    if (found != nullptr && found->IsProceduralTypeVar() && ctx.MajorCodeType() == ctCode)
+        found = AssignedRoutineCalled(*static_cast<TAbsPascalVariable*>(found));
+    TPascalType* made = ConstructedInWithHeader(element);
     // The last name of a for-in loop's collection: what the loop's
     // variable is taken from.
     if (FForIn.InHeader) {
@@ -961,6 +749,277 @@ TAbsElement* TCodeParser::ResolveIdentifier(TDesignatorState& St, bool IsAssignT
         (ctx.CurrToken() != toSymbol || ctx.NextToken() != toAssignment))
         return instanceMember;
     return found;
+}
+
+// What the name at hand denotes, by the symbol finder, as the nearest
+// overload of the method's class, as a generic method whose type arguments
+// its call infers, or as the unit a unit qualifier names.
+TAbsElement* TCodeParser::FindIdentifier(const TDesignatorState& St, int GenericArity, bool& IsSelf) {
+    TParserContext& ctx = *FContext;
+    const bool firstName = St.FirstName;
+    // The symbol's key was found as its token was read, unless the
+    // symbol was set otherwise or the table tells letter case apart.
+    std::int32_t key = ctx.CurrSymbolKey();
+    if (GenericArity > 0 || key == -1 || FRun.StringTable().CaseSensitive()) {
+        std::string text = ctx.CurrSymbol();
+        if (GenericArity > 0) text += "<" + std::to_string(GenericArity) + ">";
+        key = KeyOf(FRun, text);
+    }
+    // A unit qualifier names the module of the first name only; the
+    // names after it are members of what that one denotes.
+    const TModIndex unitIndex = firstName ? St.UnitModIndex : -1;
+    TAbsElement* found = FSymbolFinder->FindSymbol(key, IsSelf, &FWithStack, unitIndex, false, St.Kinds.IsTypeOnly());
+    if (!St.AfterDot && firstName && unitIndex == -1 && FWithStack.Count() == 0 &&
+        !ctx.InMinorCodeType(mtInInherited) && ctx.CurrSubProg() != nullptr)
+        found = NearestOverloadOfName(ctx.CurrSubProg()->Owner(), found);
+    // Bag.SetAsRecord('foo', P): a generic method called with arguments
+    // and no type arguments has them inferred from the arguments, where
+    // no routine of the name takes none.
+    if (found == nullptr && GenericArity == 0 && !St.Kinds.IsTypeOnly() &&
+        (ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken()) == toLeftPar)
+        found = FindInferredGenericMethod(IsSelf, unitIndex);
+    if (found == nullptr && unitIndex != -1 && unitIndex != 1) {
+        IParserServices* services = ParserServices(FRun);
+        std::string unitName = services != nullptr ? services->GetModuleNameByIndex(unitIndex) : "";
+        if (unitName.find('.') != std::string::npos) unitName = AfterLastChar('.', unitName);
+        if (!unitName.empty()) {
+            ctx.SetCurrSymbol(unitName);
+            found = FSymbolFinder->FindSymbol(KeyOf(FRun, GenericArity > 0 ? unitName + "<>" : unitName), IsSelf,
+                                              &FWithStack, -1, false, false);
+        }
+    }
+    ctx.SetLastFoundWasSelf(IsSelf);
+    return found;
+}
+
+// A member a class inherits from a generic ancestor its ancestor list gives
+// arguments (Item: T of TBox<T> in TRecBox = class(TBox<TRec>)) is of the
+// argument's type there: the copy in that ancestor's instance steers what
+// follows, and stands for the value the name gives. The references stay the
+// member's own, as the name denotes it. So is it where the name is a
+// variable's instance of such a member (RB.Item, the member of RB's class).
+// That copy, nil where there is none.
+TAbsBaseElement* TCodeParser::AncestorInstanceMember(TAbsElement* Found, bool IsSelf, bool FirstName,
+                                                     TPascalType* SelectedFrom) {
+    TAbsElement* declared = Found;
+    if (auto* field = ElemCast<TPascalFieldInstance>(Found); field != nullptr && field->StrucField() != nullptr)
+        declared = field->StrucField();
+    else if (auto* prop = ElemCast<TPascalPropertyInstance>(Found); prop != nullptr && prop->Prop() != nullptr)
+        declared = prop->Prop();
+    const TAbsBaseElement* member = AsBase(declared);
+    if (member == nullptr || IsSelf || !member->IsMember() || member->Owner() == nullptr ||
+        member->Owner()->GenericParams() == nullptr || member->IsOverloaded())
+        return nullptr;
+    TPascalType* through = FContext->PrevToken() == toDot ? SelectedFrom
+                           : FirstName                    ? UnqualifiedMemberScope(member->Owner())
+                                                          : nullptr;
+    TAbsBaseElement* instanceMember = AsBase(MemberOfAncestorInstance(declared, through));
+    return instanceMember == declared ? nullptr : instanceMember;
+}
+
+// The class a constructor named makes (of the type it is selected from
+// where that descends from the constructor's own), and the element an
+// index selected a member from.
+void TCodeParser::NoteConstructed(TDesignatorState& St, TAbsBaseElement* Element, TPascalType* SelectedFrom) {
+    TParserContext& ctx = *FContext;
+    St.Constructed = nullptr;
+    if (Element != nullptr && Element->IsExactlyConstructor() && !Element->IsClassMethod() &&
+        Element->Owner() != nullptr && Element->Owner()->IsExactlyType()) {
+        St.Constructed = static_cast<TPascalType*>(Element->Owner());
+        if (SelectedFrom != nullptr && IsAncestorOf(St.Constructed, SelectedFrom)) St.Constructed = SelectedFrom;
+    }
+    if (Element != nullptr && Element->IsExactlyConstructor()) FConstructedClass = St.Constructed;
+    if (St.Indexed != nullptr && St.AfterDot && Element != nullptr && Element->IsStrucMember())
+        ctx.SetLastFound(St.Indexed);
+    St.Indexed = nullptr;
+}
+
+// The reference the name makes to what it denotes: a value set, one read,
+// an argument of a call, a property's writer, a routine called.
+void TCodeParser::RegisterIdentifierRef(TDesignatorState& St, TAbsBaseElement& Element, const std::string& Written,
+                                        bool IsSelf, bool IsAssignTarget) {
+    TParserContext& ctx = *FContext;
+    TAbsBaseElement* element = &Element;
+    const TLoc loc = Location();
+    // An argument of a call on the left of an assignment (F(S)^ := 0)
+    // is passed to the call, not assigned.
+    if (IsAssignTarget || (ctx.InAssignmentLeft() && St.CallTarget == nullptr)) {
+        if (FStatementBuf->LastSymbolIsAssigned() && !(element->IsClass() && ctx.CurrToken() == toLeftBrack))
+            FRefRegistrator->AddSetRef(loc, element, Written, TKindSet{});
+        else
+            FRefRegistrator->AddReadRef(loc, element, Written, ctx.LastFound(), TKindSet{});
+        if (ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
+    } else if (St.CallTarget != nullptr || St.ParamIndex != -1) {
+        RegisterArgumentRef(St, Element, Written, IsSelf, loc);
+    } else if (ctx.InMinorDeclType(dtPropWrite) && !element->IsSubprog()) {
+        FRefRegistrator->AddSetRef(loc, element, Written, TKindSet{});
+    } else {
+        FRefRegistrator->AddReadRef(loc, element, Written, ctx.LastFound(), TKindSet{});
+        if (ctx.MajorCodeType() == ctCode && element->IsSubprog()) RegisterFreeCall(static_cast<TAbsSubprog*>(element));
+    }
+    if (FCompoundTarget >= 0 && FStatementBuf->LastSymbolIndexIs(FCompoundTarget)) {
+        FRefRegistrator->AddSetRef(loc, element, Written, TKindSet{});
+        FCompoundTarget = -1;
+    }
+    ctx.SetCurrModuleIndex(-1);
+}
+
+// A name in a call's arguments: an argument of an overloaded call weighed
+// later, a call of an overloaded routine of its own, the reference to the
+// parameter it is passed to.
+void TCodeParser::RegisterArgumentRef(TDesignatorState& St, TAbsBaseElement& Element, const std::string& Written,
+                                      bool IsSelf, const TLoc& Loc) {
+    TParserContext& ctx = *FContext;
+    TAbsBaseElement* element = &Element;
+    if (St.CallTarget != nullptr && St.CallTarget->IsOverloaded()) {
+        TAbsSubprog* caller = ctx.CurrSubProg();
+        if (!FOverloadCalls.ExistsCall(St.CallTarget, caller)) {
+            const TNamePlace place = ctx.NamePlace(St.CallTarget->NameKey(), Loc);
+            FOverloadCalls.PushCall(St.CallTarget, caller, place.Loc, place.Column);
+        }
+        // Self, passed as it is, is an instance of its class (in a
+        // class method it is the class itself).
+        const bool self = IsSelf && element->IsExactlyType() && ctx.CurrToken() != toDot && caller != nullptr &&
+                          !caller->IsClassMethod();
+        TPascalType* value = self ? static_cast<TPascalType*>(element) : nullptr;
+        // X.Create makes an X, also with a constructor X inherits.
+        if (element->IsExactlyConstructor() && ctx.PrevToken() == toDot && element->Owner() != nullptr &&
+            element->Owner()->IsExactlyType())
+            if (TPascalType* from = ctx.CurrSteerType(); from != nullptr && IsAncestorOf(element->Owner(), from))
+                value = from;
+        AddIdentifierOverloadParam(element, St.ParamIndex, value);
+        // A property passes through its accessor: the reading one,
+        // or the writing one when it has none. Its reference takes
+        // the parameter mode of the chosen overload as well; the
+        // argument's type stays the property's.
+        if (TAbsBaseElement* accessor = PropertyAccessor(element))
+            AddIdentifierOverloadParam(accessor, St.ParamIndex, element->PasType());
+    }
+    // An overloaded routine called inside the argument collects
+    // arguments of its own.
+    // The routine's own name inside its argument list (Hash(Hash(B)
+    // + S)) is another call: only one pushed for this very name is
+    // the same.
+    if (element->IsSubprog() && element->HasDirective(pdOverload)) {
+        auto* sub = static_cast<TAbsSubprog*>(element);
+        TAbsSubprog* caller = ctx.CurrSubProg();
+        const TNamePlace place = ctx.NamePlace(sub->NameKey(), Loc);
+        if (!FOverloadCalls.ExistsCallAt(sub, caller, place.Loc, place.Column))
+            FOverloadCalls.PushCall(sub, caller, place.Loc, place.Column);
+    }
+    TPascalParameter* param = nullptr;
+    if (St.CallTarget != nullptr && !St.CallTarget->IsOverloaded() && St.ParamIndex >= 0 &&
+        St.ParamIndex < St.CallTarget->NumParameters())
+        param = St.CallTarget->GetParam(St.ParamIndex);
+    if (param != nullptr) {
+        FRefRegistrator->AddParamRef(Loc, element, param, Written, St.ParamIndex);
+        if (param->AnyVarOrOut() && ctx.CurrToken() != toDot) ctx.SetLastAssigned(element);
+    } else {
+        FRefRegistrator->AddParamRef(Loc, element, nullptr, Written, -1);
+    }
+}
+
+// A name nothing known declares: an argument of an overloaded call of the
+// type a helper outside the run gives it, an object of a with header whose
+// members may be what the tables of outside types tell, an element of a
+// generic collection outside the run.
+void TCodeParser::NoteUnresolvedIdentifier(TDesignatorState& St, bool FirstName, TPascalType* SelectedFrom,
+                                           const std::string& Written) {
+    TParserContext& ctx = *FContext;
+    // A member of a helper of a predefined type (S.Trim, I.ToString)
+    // is of the type the helper gives it.
+    if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty())
+        AddIdentifierOverloadParam(nullptr, St.ParamIndex, HelperMemberType(St, FirstName, SelectedFrom));
+    ctx.CheckUnresolvedIdentifier(FWithStack);
+    if (FirstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
+    // with Canvas do, Canvas a member of an ancestor outside the run:
+    // its names may be that object's.
+    // So may those of what a cast to a type not in the run, or a call of
+    // a routine not in it, gives (with PPropInfo(@Self)^ do).
+    // A cast to a class or record of the table of outside types (with
+    // WordRec(W) do), or a call of a function that table gives such a
+    // result (with ScreenToClient(P) do, a TPoint), opens the members
+    // that table gives it; so does a member of that ancestor the table
+    // gives such a type (Canvas a TCanvas), whose members the tables
+    // then tell from the class's own.
+    const TToken after = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
+    if (FirstName && ctx.InMinorCodeType(mtWithHeader) && FWithArgumentDepth == 0 &&
+        FWithStack.Exists(ctx.NumPendingWith(), FWithObjectNo) < 0) {
+        const bool inherited = after != toLeftPar && FSymbolFinder->IsOutsideAncestorsMember(KeyOf(FRun, Written));
+        TPascalType* cast = inherited                 ? OutsideAncestorsMemberType(Written)
+                            : after != toLeftPar      ? nullptr
+                            : OutsideStructureNamed(Written)
+                                ? OutsideTypeNamed(Written)
+                                : OutsideValueType(Written, nullptr);
+        if (cast != nullptr && !cast->Declared() && !cast->PreDefined() &&
+            OutsideStructure(cast->Name()) != TOutsideStructure::None)
+            FWithStack.SetOpened(ctx.NumPendingWith(), FWithObjectNo, cast, Location());
+        else if (after == toLeftPar || inherited)
+            FWithStack.PushUnknown(ctx.NumPendingWith(), FWithObjectNo, Location());
+    }
+    St.OutsideElement = OutsideMemberElement(St, FirstName, SelectedFrom);
+}
+
+// A type named that nothing declares where only a type is meant: the
+// scope's type of the name found again, else a placeholder of its own.
+TAbsElement* TCodeParser::UnknownTypeNamed(const std::string& Written, int GenericArity) {
+    bool dummy = false;
+    TAbsElement* again = FSymbolFinder->FindSymbol(KeyOf(FRun, Written), dummy, nullptr, -1, false, false);
+    // Type arguments name a generic: a declared type of the name that
+    // takes other ones (TEnumerator = class(Generics.Collections.
+    // TEnumerator<T>)) is not it, nor is a class of the name declared
+    // later; the generic is one of a unit not read, whose placeholder
+    // leaves the declared name to the scope.
+    const bool otherGeneric = GenericArity > 0 && again != nullptr && again->IsExactlyType() && again->HasSource() &&
+                              static_cast<TPascalType*>(again)->NumGenericParams() != GenericArity;
+    if (!otherGeneric) FUnknownTypeRef->AddLocation(Written, Location());
+    if (otherGeneric) return NewUnknownType(Written, false);
+    if (again != nullptr && again->IsExactlyType()) {
+        auto* typ = static_cast<TPascalType*>(again);
+        if (typ->PasTypeKind() == ktUnknown) typ->SetPasTypeKind(ktUnknown);
+        return typ;
+    }
+    if (again == nullptr) return NewUnknownType(Written);
+    return nullptr;
+}
+
+// A call through a procedural variable that was assigned a routine earlier
+// in the same routine is a call of that routine: that routine, else the
+// variable.
+TAbsElement* TCodeParser::AssignedRoutineCalled(TAbsPascalVariable& Var) {
+    TParserContext& ctx = *FContext;
+    auto* var = &Var;
+    TAbsBaseElement* assigned = var->LastSetAs();
+    const TAbsSubprog* signature = var->ProcTypeSub();
+    if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
+    if (assigned == nullptr || !assigned->IsSubprog() || signature == nullptr ||
+        !SameParameters(static_cast<TAbsSubprog*>(assigned), signature, false))
+        return var;
+    const TRefList* refs = var->RefsOrNull();
+    for (int i = refs != nullptr ? refs->Count() - 1 : -1; i >= 0; --i) {
+        const TRef& ref = refs->GetLocation(i);
+        if (!ref.IsSet() || ref.Tag4() != assigned) continue;
+        if (LocInSubprogCode(ref.Loc, ctx.CurrSubProg())) {
+            assigned->AddRef(Location(), TKindSet{kfRead}, FContext.get());
+            return assigned;
+        }
+        break;
+    }
+    return var;
+}
+
+// A constructor in a with header (with TWriter.Create do) gives the object
+// of the class it was called on, which the header then opens: that class,
+// nil for any other name.
+TPascalType* TCodeParser::ConstructedInWithHeader(TAbsBaseElement* Element) {
+    TParserContext& ctx = *FContext;
+    if (Element == nullptr || !Element->IsExactlyConstructor() || !ctx.InMinorCodeType(mtWithHeader) ||
+        FWithArgumentDepth != 0 || Element->Owner() == nullptr || !Element->Owner()->IsExactlyType())
+        return nullptr;
+    auto* made = static_cast<TPascalType*>(Element->Owner());
+    if (TPascalType* from = ctx.CurrSteerType(); ctx.PrevToken() == toDot && from != nullptr && IsAncestorOf(made, from))
+        made = from;
+    return made;
 }
 
 TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool FirstName,
