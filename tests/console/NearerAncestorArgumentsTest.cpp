@@ -176,35 +176,14 @@ end.
 )"},
 };
 
-struct TAncestorCase {
-    const char* Routine;
-    const char* Called;     // the title of the overload it calls
-    const char* NotCalled;  // the title of an overload it does not call
+class NearerAncestorArguments : public TOverloadCallSuite<NearerAncestorArguments> {
+public:
+    static TLibraryCalls* MakeRun() { return new TLibraryCalls("Lines", kUnits, kTimeLimitMs); }
 };
 
-void PrintTo(const TAncestorCase& Case, std::ostream* Out) { *Out << Case.Routine; }
+TEST_P(NearerAncestorArguments, TheCallGoesToTheNearestAncestorsOverload) { ExpectCallsItsOverload(*Run, GetParam()); }
 
-class NearerAncestorArguments : public ::testing::TestWithParam<TAncestorCase> {
-protected:
-    static void SetUpTestSuite() { Run = new TLibraryCalls("Lines", kUnits, kTimeLimitMs); }
-    static void TearDownTestSuite() {
-        delete Run;
-        Run = nullptr;
-    }
-    static TLibraryCalls* Run;
-};
-TLibraryCalls* NearerAncestorArguments::Run = nullptr;
-
-TEST_P(NearerAncestorArguments, TheCallGoesToTheNearestAncestorsOverload) {
-    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
-    ASSERT_TRUE(Run->Calls.contains(GetParam().Routine)) << "no page of " << GetParam().Routine;
-    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
-    const std::string listed = Run->Listed(GetParam().Routine);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), GetParam().Called), calls.end()) << listed;
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;
-}
-
-const TAncestorCase kCases[] = {
+const TOverloadCall kCases[] = {
     // An interface or an object of a descendant, to routines and methods,
     // of overloads declared either way round.
     {"IntfToRoutine", "Lines.Put(const IDerived)", "Lines.Put(const IBase)"},
@@ -233,7 +212,7 @@ const TAncestorCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, NearerAncestorArguments, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TAncestorCase>& Info) {
+                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
                              std::string name = Info.param.Routine;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;

@@ -196,35 +196,14 @@ end.
 )"},
 };
 
-struct TFormCase {
-    const char* Routine;
-    const char* Called;     // the title of the overload it calls
-    const char* NotCalled;  // the title of an overload it does not call
+class NilAndPointerArguments : public TOverloadCallSuite<NilAndPointerArguments> {
+public:
+    static TLibraryCalls* MakeRun() { return new TLibraryCalls("Forms", kUnits, kTimeLimitMs); }
 };
 
-void PrintTo(const TFormCase& Case, std::ostream* Out) { *Out << Case.Routine; }
+TEST_P(NilAndPointerArguments, TheCallGoesWhereTheArgumentsFormSendsIt) { ExpectCallsItsOverload(*Run, GetParam()); }
 
-class NilAndPointerArguments : public ::testing::TestWithParam<TFormCase> {
-protected:
-    static void SetUpTestSuite() { Run = new TLibraryCalls("Forms", kUnits, kTimeLimitMs); }
-    static void TearDownTestSuite() {
-        delete Run;
-        Run = nullptr;
-    }
-    static TLibraryCalls* Run;
-};
-TLibraryCalls* NilAndPointerArguments::Run = nullptr;
-
-TEST_P(NilAndPointerArguments, TheCallGoesWhereTheArgumentsFormSendsIt) {
-    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
-    ASSERT_TRUE(Run->Calls.contains(GetParam().Routine)) << "no page of " << GetParam().Routine;
-    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
-    const std::string listed = Run->Listed(GetParam().Routine);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), GetParam().Called), calls.end()) << listed;
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;
-}
-
-const TFormCase kCases[] = {
+const TOverloadCall kCases[] = {
     // nil to an interface, an object, a pointer, a dynamic array, a class
     // reference, a procedural value, a character pointer: never to the
     // ordinal, record, static array or real beside it, in either order.
@@ -263,7 +242,7 @@ const TFormCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, NilAndPointerArguments, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TFormCase>& Info) {
+                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
                              std::string name = Info.param.Routine;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;

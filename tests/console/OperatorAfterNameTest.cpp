@@ -65,34 +65,14 @@ end.
 )"},
 };
 
-struct TOperatorCase {
-    const char* Routine;
-    const char* Called;     // the title of the overload it calls
-    const char* NotCalled;  // the other overload's
+class OperatorAfterName : public TOverloadCallSuite<OperatorAfterName> {
+public:
+    static TLibraryCalls* MakeRun() { return new TLibraryCalls("Picks", kUnits, kTimeLimitMs); }
 };
 
-void PrintTo(const TOperatorCase& Case, std::ostream* Out) { *Out << Case.Routine; }
+TEST_P(OperatorAfterName, TheCallGoesToTheOverloadOfTheOperatorsValue) { ExpectCallsItsOverload(*Run, GetParam()); }
 
-class OperatorAfterName : public ::testing::TestWithParam<TOperatorCase> {
-protected:
-    static void SetUpTestSuite() { Run = new TLibraryCalls("Picks", kUnits, kTimeLimitMs); }
-    static void TearDownTestSuite() {
-        delete Run;
-        Run = nullptr;
-    }
-    static TLibraryCalls* Run;
-};
-TLibraryCalls* OperatorAfterName::Run = nullptr;
-
-TEST_P(OperatorAfterName, TheCallGoesToTheOverloadOfTheOperatorsValue) {
-    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
-    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
-    const std::string listed = Run->Listed(GetParam().Routine);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), GetParam().Called), calls.end()) << listed;
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;
-}
-
-const TOperatorCase kCases[] = {
+const TOverloadCall kCases[] = {
     {"Less", "Picks.Pick(Boolean)", "Picks.Pick(Word)"},
     {"Greater", "Picks.Pick(Boolean)", "Picks.Pick(Word)"},
     {"Bracketed", "Picks.Pick(Boolean)", "Picks.Pick(Word)"},
@@ -103,7 +83,7 @@ const TOperatorCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, OperatorAfterName, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TOperatorCase>& Info) {
+                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
                              return std::string(Info.param.Routine);
                          });
 

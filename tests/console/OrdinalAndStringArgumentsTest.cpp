@@ -161,36 +161,14 @@ end.
 )"},
 };
 
-struct TArgumentCase {
-    const char* Routine;
-    const char* Called;     // the title of the overload it calls; empty: none of the run's
-    const char* NotCalled;  // the title of an overload it does not call
+class OrdinalAndStringArguments : public TOverloadCallSuite<OrdinalAndStringArguments> {
+public:
+    static TLibraryCalls* MakeRun() { return new TLibraryCalls("Args", kUnits, kTimeLimitMs); }
 };
 
-void PrintTo(const TArgumentCase& Case, std::ostream* Out) { *Out << Case.Routine; }
+TEST_P(OrdinalAndStringArguments, TheCallGoesWhereTheArgumentsTypeSendsIt) { ExpectCallsItsOverload(*Run, GetParam()); }
 
-class OrdinalAndStringArguments : public ::testing::TestWithParam<TArgumentCase> {
-protected:
-    static void SetUpTestSuite() { Run = new TLibraryCalls("Args", kUnits, kTimeLimitMs); }
-    static void TearDownTestSuite() {
-        delete Run;
-        Run = nullptr;
-    }
-    static TLibraryCalls* Run;
-};
-TLibraryCalls* OrdinalAndStringArguments::Run = nullptr;
-
-TEST_P(OrdinalAndStringArguments, TheCallGoesWhereTheArgumentsTypeSendsIt) {
-    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
-    ASSERT_TRUE(Run->Calls.contains(GetParam().Routine)) << "no page of " << GetParam().Routine;
-    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
-    const std::string listed = Run->Listed(GetParam().Routine);
-    const std::string called = GetParam().Called;
-    if (!called.empty()) EXPECT_NE(std::find(calls.begin(), calls.end(), called), calls.end()) << listed;
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;
-}
-
-const TArgumentCase kCases[] = {
+const TOverloadCall kCases[] = {
     // An enumeration's Ord is an Integer, of a constant, a variable or a field.
     {"EnumConst", "Ords.IntToStr(Integer)", "Ords.IntToStr(Byte)"},
     {"EnumVar", "Ords.IntToStr(Integer)", "Ords.IntToStr(Byte)"},
@@ -225,7 +203,7 @@ const TArgumentCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, OrdinalAndStringArguments, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TArgumentCase>& Info) {
+                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
                              std::string name = Info.param.Routine;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;

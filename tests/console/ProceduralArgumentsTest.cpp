@@ -291,41 +291,19 @@ end.
 )"},
 };
 
-struct TArgumentCase {
-    const char* Routine;
-    const char* Called;     // the title of the overload it calls
-    const char* NotCalled;  // the title of an overload it does not call
+class ProceduralArguments : public TOverloadCallSuite<ProceduralArguments> {
+public:
+    static TLibraryCalls* MakeRun() { return new TLibraryCalls("Procs", kUnits, kTimeLimitMs); }
 };
 
-void PrintTo(const TArgumentCase& Case, std::ostream* Out) { *Out << Case.Routine; }
-
-class ProceduralArguments : public ::testing::TestWithParam<TArgumentCase> {
-protected:
-    static void SetUpTestSuite() { Run = new TLibraryCalls("Procs", kUnits, kTimeLimitMs); }
-    static void TearDownTestSuite() {
-        delete Run;
-        Run = nullptr;
-    }
-    static TLibraryCalls* Run;
-};
-
-TLibraryCalls* ProceduralArguments::Run = nullptr;
-
-TEST_P(ProceduralArguments, TheCallGoesToTheOverloadTheRoutineFits) {
-    ASSERT_EQ(Run->Result.ExitCode, 0) << Run->Result.Output;
-    ASSERT_TRUE(Run->Calls.contains(GetParam().Routine)) << "no page of " << GetParam().Routine;
-    const std::vector<std::string>& calls = Run->Calls[GetParam().Routine];
-    const std::string listed = Run->Listed(GetParam().Routine);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), GetParam().Called), calls.end()) << listed;
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), GetParam().NotCalled), calls.end()) << listed;
-}
+TEST_P(ProceduralArguments, TheCallGoesToTheOverloadTheRoutineFits) { ExpectCallsItsOverload(*Run, GetParam()); }
 
 #define CHOICE(Param) "Utils.TUtil.GetInstanceChoice&lt;TChoice&gt;(" Param "; const TCtor&lt;TInput,TResult&gt;)"
 
 #define PLAIN(Param) "Utils.TUtil.Plain(" Param "; const TPCtor)"
 #define MAP(Class) "Mappers." Class ".Map&lt;Tm&gt;(TObject; TObject; TMappingProc&lt;T&gt;)"
 
-const TArgumentCase kCases[] = {
+const TOverloadCall kCases[] = {
     {"TName.PlainObject", PLAIN("TObject"), PLAIN("const TBytes")},
     {"TName.PlainIntf", PLAIN("const IObj"), PLAIN("const TBytes")},
     {"TName.PlainBytes", PLAIN("const TBytes"), PLAIN("TObject")},

@@ -2,10 +2,14 @@
 // The calls each routine of a documented library makes, as its page lists
 // them: for end-to-end tests of which overload a call goes to.
 
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/console/ConsoleProgram.h"
 #include "tests/console/SiteFolders.h"
@@ -49,6 +53,39 @@ struct TLibraryCalls {
         for (const std::string& c : Calls[Routine]) listed += c + "; ";
         return listed;
     }
+};
+
+// A routine of the library and the overload its call goes to.
+struct TOverloadCall {
+    const char* Routine;
+    const char* Called;     // the title of the overload it calls; empty: none of the run's
+    const char* NotCalled;  // the title of an overload it does not call
+};
+
+inline void PrintTo(const TOverloadCall& Case, std::ostream* Out) { *Out << Case.Routine; }
+
+// Checks that Case's routine calls its overload and not the other one.
+inline void ExpectCallsItsOverload(TLibraryCalls& Run, const TOverloadCall& Case) {
+    ASSERT_EQ(Run.Result.ExitCode, 0) << Run.Result.Output;
+    ASSERT_TRUE(Run.Calls.contains(Case.Routine)) << "no page of " << Case.Routine;
+    const std::vector<std::string>& calls = Run.Calls[Case.Routine];
+    const std::string listed = Run.Listed(Case.Routine);
+    const std::string called = Case.Called;
+    if (!called.empty()) EXPECT_NE(std::find(calls.begin(), calls.end(), called), calls.end()) << listed;
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), Case.NotCalled), calls.end()) << listed;
+}
+
+// A suite of such calls over one library folder, documented once for the
+// suite: Suite::MakeRun() documents it.
+template <class Suite>
+class TOverloadCallSuite : public ::testing::TestWithParam<TOverloadCall> {
+protected:
+    static void SetUpTestSuite() { Run = Suite::MakeRun(); }
+    static void TearDownTestSuite() {
+        delete Run;
+        Run = nullptr;
+    }
+    inline static TLibraryCalls* Run = nullptr;
 };
 
 }  // namespace orl::test
