@@ -244,7 +244,7 @@ private:
 
     // A token other than a word at the statement's start or in it;
     // true where it ends the statement, whose outcome is then Result.
-    bool tokenStep(TToken token, bool& designator, bool& Result) {
+    bool tokenStep(TToken token, bool& Result) {
     switch (token) {
     case toInteger: {
         TToken next = toNone;
@@ -510,7 +510,7 @@ bool TCodeParser::TStatementReader::Read(TLoc& EndLoc) {
                 P.SyntaxError(syntax_error::ReservedWordInStatement);
             }
         } else {
-            if (bool result = false; tokenStep(token, designator, result)) return result;
+            if (bool result = false; tokenStep(token, result)) return result;
         }
 
         if (designator) designatorStep();
