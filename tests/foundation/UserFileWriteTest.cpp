@@ -147,15 +147,16 @@ TEST(UserFileWrite, ALinkIsWrittenThroughOnlyToAFileOfItsKind) {
             raised = true;
             const std::string said = e.what();
             EXPECT_EQ(said.rfind("Cannot create file \"" + link + "\". It is a symbolic link ", 0), 0u) << said;
-            if (fs::exists(target))
+            if (fs::exists(target)) {
                 EXPECT_NE(said.find("\"" + fs::canonical(target).string() + "\", which is not a \".orp\" file"),
                           std::string::npos)
                     << said;
+            }
         }
         EXPECT_EQ(raised, !c.Written);
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(fs::read_symlink(link).string(), c.LeadsTo);
-        if (fs::exists(target)) EXPECT_EQ(TempFolder::Read(target), c.Written ? text : before);
+        if (fs::exists(target)) { EXPECT_EQ(TempFolder::Read(target), c.Written ? text : before); }
         EXPECT_EQ(TempFolder::Read(unit), "unit U1;\r\ninterface\r\nimplementation\r\nend.\r\n");
         EXPECT_FALSE(fs::exists(tmp / "Gone.orp"));
     }

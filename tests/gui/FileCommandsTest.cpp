@@ -416,9 +416,10 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutTheFileItWritesBeforeWritingIt) {
                                    : QStringList{});
         const bool saved = !asked || c.Replace;
         EXPECT_EQ(Window->AppHandler().ProjectHandler()->ProjectPath(), saved ? written : path);
-        if (saved) EXPECT_NE(FileText(written).find("Defines=MINE"), std::string::npos);
-        for (const auto& [name, text] : before)
-            if (!saved || folder + "/" + name != written) EXPECT_EQ(FileText(folder + "/" + name), text) << name;
+        if (saved) { EXPECT_NE(FileText(written).find("Defines=MINE"), std::string::npos); }
+        for (const auto& [name, text] : before) {
+            if (!saved || folder + "/" + name != written) { EXPECT_EQ(FileText(folder + "/" + name), text) << name; }
+        }
         EXPECT_EQ(FileText(path), "[Project]\nPath=Main.pas\n[Parser]\nDefines=MINE\n");
     }
 }

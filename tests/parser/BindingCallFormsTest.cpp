@@ -500,8 +500,9 @@ TEST(RecordedCalls, BareInheritedInExpressionsAndAmongOverloadsCallsTheSameParam
         ASSERT_NE(inherited, nullptr) << c.Decl;
         ASSERT_NE(caller, nullptr) << c.Body;
         EXPECT_TRUE(TRecordedCalls::Calls(caller, inherited)) << c.Body << " does not call " << c.Decl;
-        if (c.Other != nullptr)
+        if (c.Other != nullptr) {
             EXPECT_FALSE(TRecordedCalls::Calls(caller, run.At(c.Name, c.Other))) << c.Body << " calls " << c.Other;
+        }
     }
     // The statement after Exit(inherited) is read as any other.
     EXPECT_TRUE(TRecordedCalls::Calls(run.At("Text", "u3", true), run.At("Log", "d9")));

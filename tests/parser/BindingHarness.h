@@ -48,7 +48,7 @@ struct TBindCase {
     TCompilerVersion Target = TCompilerVersion::D13Win32;
 };
 
-void PrintTo(const TBindCase& Case, std::ostream* Out) { *Out << Case.Title; }
+inline void PrintTo(const TBindCase& Case, std::ostream* Out) { *Out << Case.Title; }
 
 struct TMarked {
     std::string Module;

@@ -265,7 +265,7 @@ TEST_F(FindSourceFileTest, AUnitsSearchPassesOverFilesThatAreNoUnits) {
             TStringList asUnit = dirs;
             EXPECT_EQ(FindUnitSourceFile(*run, c.FileName, main_, asUnit, nullptr, found, c.PathGiven, c.AddPas, excluded),
                       !c.Unit.empty());
-            if (!c.Unit.empty()) EXPECT_EQ(found, c.Unit);
+            if (!c.Unit.empty()) { EXPECT_EQ(found, c.Unit); }
             EXPECT_FALSE(excluded);
             // As any other file (an include directive's), it is there.
             TStringList asInclude = dirs;
