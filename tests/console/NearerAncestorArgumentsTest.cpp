@@ -211,12 +211,7 @@ const TOverloadCall kCases[] = {
      "Asn.TGenerator.AddExtension(const UnicodeString; Boolean; const IAsnConvertible)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, NearerAncestorArguments, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
-                             std::string name = Info.param.Routine;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, NearerAncestorArguments, ::testing::ValuesIn(kCases), OverloadCallName);
 
 }  // namespace
 }  // namespace orl::test

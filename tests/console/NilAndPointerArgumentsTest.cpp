@@ -241,12 +241,7 @@ const TOverloadCall kCases[] = {
     {"Indexed", "Ptrs.Count(Integer)", "Ptrs.Count(PByte)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, NilAndPointerArguments, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
-                             std::string name = Info.param.Routine;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, NilAndPointerArguments, ::testing::ValuesIn(kCases), OverloadCallName);
 
 }  // namespace
 }  // namespace orl::test

@@ -82,10 +82,7 @@ const TOverloadCall kCases[] = {
     {"Quotient", "Picks.Half(Double)", "Picks.Half(Word)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Arguments, OperatorAfterName, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
-                             return std::string(Info.param.Routine);
-                         });
+INSTANTIATE_TEST_SUITE_P(Arguments, OperatorAfterName, ::testing::ValuesIn(kCases), OverloadCallName);
 
 }  // namespace
 }  // namespace orl::test

@@ -202,12 +202,7 @@ const TOverloadCall kCases[] = {
     {"OfOnlyOne", "ZSys.Strip(PAnsiChar)", "ZSys.Strip(PAnsiChar; Integer)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Arguments, OrdinalAndStringArguments, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TOverloadCall>& Info) {
-                             std::string name = Info.param.Routine;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Arguments, OrdinalAndStringArguments, ::testing::ValuesIn(kCases), OverloadCallName);
 
 }  // namespace
 }  // namespace orl::test

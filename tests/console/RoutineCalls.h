@@ -64,6 +64,13 @@ struct TOverloadCall {
 
 inline void PrintTo(const TOverloadCall& Case, std::ostream* Out) { *Out << Case.Routine; }
 
+// A case's name for the test's own: its routine's, dots made underscores.
+inline std::string OverloadCallName(const ::testing::TestParamInfo<TOverloadCall>& Info) {
+    std::string name = Info.param.Routine;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
 // Checks that Case's routine calls its overload and not the other one.
 inline void ExpectCallsItsOverload(TLibraryCalls& Run, const TOverloadCall& Case) {
     ASSERT_EQ(Run.Result.ExitCode, 0) << Run.Result.Output;
@@ -71,7 +78,7 @@ inline void ExpectCallsItsOverload(TLibraryCalls& Run, const TOverloadCall& Case
     const std::vector<std::string>& calls = Run.Calls[Case.Routine];
     const std::string listed = Run.Listed(Case.Routine);
     const std::string called = Case.Called;
-    if (!called.empty()) EXPECT_NE(std::find(calls.begin(), calls.end(), called), calls.end()) << listed;
+    if (!called.empty()) { EXPECT_NE(std::find(calls.begin(), calls.end(), called), calls.end()) << listed; }
     EXPECT_EQ(std::find(calls.begin(), calls.end(), Case.NotCalled), calls.end()) << listed;
 }
 
