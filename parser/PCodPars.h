@@ -310,6 +310,9 @@ public:
     // unit the module uses, or System, declares outside the run (PBCD,
     // PClass): a cast to it.
     bool OutsideDeclaredCast(std::string_view Name);
+    // The basic type that a type of a unit used renames (Cardinal for
+    // TAlphaColor); nil for any other name.
+    TPascalType* OutsideRenamedBasicType(std::string_view Name);
     // Whether a name written alone in code (TFontDialog(C), TIniFile.Create)
     // is a class or record of the outside tables, or a class: of the other
     // units' table only one of a unit the module uses.

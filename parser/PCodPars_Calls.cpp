@@ -401,6 +401,15 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
                     return;
                 }
             }
+            // TAlphaColor(C): to a type of a unit used that renames a basic
+            // one, of that basic type.
+            if (ResultType == nullptr && param->Objs().empty() && !param->CastTo())
+                if (TPascalType* cast = OutsideRenamedBasicType(FContext->CurrSymbol())) {
+                    param->SetResultingType(cast);
+                    param->SetCastTo(true);
+                    param->SetOutsideTyped(true);
+                    return;
+                }
         }
         // TFontDialog(Comp).Font: the member of what a cast to a class of
         // the table gives, read once the cast has closed.

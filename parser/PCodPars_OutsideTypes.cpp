@@ -112,6 +112,14 @@ bool TCodeParser::OutsideDeclaredCast(std::string_view Name) {
             }).empty();
 }
 
+TPascalType* TCodeParser::OutsideRenamedBasicType(std::string_view Name) {
+    const std::string_view renamed =
+        OutsideTypeRenamed(Name, [&](std::string_view Unit) { return UsesUnitNamed(Unit); });
+    if (renamed.empty() || SameTextAscii(renamed, Name)) return nullptr;
+    TPascalType* basic = OutsideTypeNamed(renamed);
+    return basic != nullptr && basic->PreDefined() && basic->PasTypeKind() != ktUnknown ? basic : nullptr;
+}
+
 TPascalType* TCodeParser::RenamedOutsideType(TPascalType* Type) {
     if (Type == nullptr || Type->Declared() || Type->PreDefined() || Type->PasTypeKind() != ktUnknown) return Type;
     const std::string_view renamed =

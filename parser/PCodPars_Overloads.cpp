@@ -31,20 +31,42 @@ using namespace overload;
 namespace {
 
 // Whether each argument is of the very kind of its parameter (a Boolean to
-// a Boolean, an Int64 to an Int64) and none is left to a default: then no
-// overload of another unit takes the call better. Other kinds tell nothing
-// here, the parameters of a unit the run does not parse being unknown.
+// a Boolean, an Int64 to an Int64, an integer literal to an Integer) and
+// none is left to a default: then no overload of another unit takes the
+// call better. Other kinds tell nothing here, the parameters of a unit the
+// run does not parse being unknown.
 bool TakesArgumentsExactly(const TOverloadCall& Call, const TAbsSubprog& Sub) {
     const auto& params = Call.Params();
     if (static_cast<int>(params.size()) != Sub.NumParameters()) return false;
     for (int i = 0; i < Sub.NumParameters(); ++i) {
         const TOverloadCallParam& arg = *params[static_cast<std::size_t>(i)];
         const TPascalParameter* param = Sub.GetParam(i);
-        if (param == nullptr || param->IsUntyped() || IsUndetermined(arg)) return false;
+        if (param == nullptr || param->IsUntyped()) return false;
+        if (arg.DataType() == tpInteger) {
+            if (KindOf(param) != ktInt32 || arg.IntValue() < INT32_MIN || arg.IntValue() > INT32_MAX) return false;
+            continue;
+        }
+        if (IsUndetermined(arg)) return false;
         const TPascalKindOfType kind = ArgumentKind(arg);
         if (kind != KindOf(param) || !IsPlainValueKind(kind)) return false;
     }
     return true;
+}
+
+// Whether an argument is a record or an enumeration of the run that goes
+// to a parameter of its very type: no unit outside the run can declare an
+// overload that takes it.
+bool TakesTypeOfTheRun(const TOverloadCall& Call, const TAbsSubprog& Sub) {
+    const auto& params = Call.Params();
+    const int n = std::min(Sub.NumParameters(), static_cast<int>(params.size()));
+    for (int i = 0; i < n; ++i) {
+        const TPascalParameter* param = Sub.GetParam(i);
+        const TPascalType* type = ArgumentType(*params[static_cast<std::size_t>(i)]);
+        if (param == nullptr || param->IsUntyped() || type == nullptr || !type->Declared()) continue;
+        const TPascalKindOfType kind = type->PasTypeKind();
+        if ((kind == ktRecord || kind == ktEnum) && Unaliased(param->PasType()) == Unaliased(type)) return true;
+    }
+    return false;
 }
 
 // Whether Sub would take a string value for a character pointer (Trim(S)
@@ -83,11 +105,12 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     if (called == nullptr) return nullptr;
     // A routine of another unit of the run whose name a unit outside the run
     // declares too: the outside unit's overloads, which the run does not
-    // know, may take the call better, unless the arguments fit exactly.
+    // know, may take the call better, unless the arguments fit exactly or
+    // the call names the run's unit (Geo.Rect).
     const auto outsideMayWin = [&](const TAbsSubprog* Chosen) {
-        return Chosen->GetModuleIndex() != FModIndex && !Chosen->HasOwner() &&
+        return Chosen->GetModuleIndex() != FModIndex && !Chosen->HasOwner() && !Call.UnitQualified() &&
                Finder().SymbolTable().RivalledByOutsideOverloads(Chosen->NameKey()) &&
-               !TakesArgumentsExactly(Call, *Chosen);
+               !TakesArgumentsExactly(Call, *Chosen) && !TakesTypeOfTheRun(Call, *Chosen);
     };
     if (TAbsSubprog* exact = ExactOverloadByIndex(Call)) {
         if (outsideMayWin(exact)) return nullptr;

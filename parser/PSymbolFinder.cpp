@@ -357,6 +357,22 @@ TAbsElement* TSymbolFinder::FirstOverloadForCall(TAbsBaseElement* Member) const 
     return nullptr;
 }
 
+namespace {
+
+// Whether a class of a unit not parsed declares or inherits a member of the
+// name: by the table of classes, else by that of types (TRttiProperty's
+// SetValue).
+bool OutsideTypeHasMember(std::string_view Type, std::string_view Member) {
+    switch (OutsideClassMember(Type, Member)) {
+    case TOutsideMember::Member: return true;
+    case TOutsideMember::NotMember: return false;
+    case TOutsideMember::Unknown: break;
+    }
+    return !OutsideMemberType(Type, Member).empty();
+}
+
+}  // namespace
+
 TPascalType* TSymbolFinder::HelpedOutsideAncestor(const TPascalType& Typ) {
     if (Run().StringTable().CaseSensitive()) return nullptr;
     std::string name(Typ.Name());
@@ -409,8 +425,7 @@ TAbsElement* TSymbolFinder::FindTypeMember(std::int32_t NameKey, const TAbsSubpr
     if (Typ != nullptr && Typ->IsExactlyType() && !Typ->HasSource() && !Typ->HasHelpers() && NameKey >= 0)
         if (TPascalType* helped = HelpedOutsideAncestor(*Typ)) {
             const std::string& name = Run().StringTable().GetString(NameKey);
-            if (OutsideClassMember(Typ->Name(), name) != TOutsideMember::Member ||
-                OutsideClassMember(helped->Name(), name) == TOutsideMember::Member)
+            if (!OutsideTypeHasMember(Typ->Name(), name) || OutsideTypeHasMember(helped->Name(), name))
                 Typ = helped;
         }
     // A pointer type of a unit not parsed (PTypeInfo) selects the members

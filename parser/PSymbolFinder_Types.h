@@ -49,6 +49,8 @@ inline TPascalType* Unaliased(TPascalType* Type) {
 // else its first ancestor that is; empty when that is not one named class
 // (an instance of a generic of a unit not read).
 inline std::string OutsideClassOf(const TPascalType* Type) {
+    // A helper's names are those of the type it helps.
+    if (Type != nullptr && Type->Helps() != nullptr && Type->Helps() != Type) Type = Type->Helps();
     const TAbsTypedElement* t = Type;
     for (int depth = 0; t != nullptr && depth < 64; t = t->Owner(), ++depth) {
         if (!t->HasSource()) break;
