@@ -48,6 +48,14 @@ TIdList* SubprogSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
 
 namespace {
 
+// A constructor and a method function of its name overload each other
+// (constructor Create and class function Create(Code: Integer): TResp).
+TIdList* MakerSiblingList(const TAbsSubprog* Sub, TIdentifierLists& ids) {
+    if (Sub->IsExactlyConstructor()) return ids.StrucFuncsList.get();
+    if (Sub->IsExactlyStrucFunction()) return ids.ConstructorsList.get();
+    return nullptr;
+}
+
 // Hands each overload candidate of Sub's name to Take, in the order of the
 // identifier lists, until Take says to stop.
 template <class TTake>
@@ -55,7 +63,7 @@ void ForEachOverloadCandidate(TAnalysisGlobals& Run, const TAbsSubprog* Sub, int
                               TTake&& Take) {
     TIdentifierLists& ids = Run.AllIds();
     const std::int32_t key = CandidateNameKey(Run.StringTable(), Sub);
-    for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids)}) {
+    for (TIdList* list : {SubprogKindList(Sub, ids), SubprogSiblingList(Sub, ids), MakerSiblingList(Sub, ids)}) {
         if (list == nullptr) continue;
         const TIdPositions* sameName = list->PositionsWithKey(key);
         if (sameName == nullptr) continue;

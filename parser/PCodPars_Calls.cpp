@@ -482,9 +482,11 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
                 param->SetResultingType(e->second);
     }
     if (booleanSoFar || param->CastTo() || param->OperatorTyped()) return;
-    // A class of the run named alone as an argument is a class reference
-    // (Self, which the lookup gives as its class, is the object).
-    if (Element != nullptr && Element->IsExactlyType() && Element->Declared() && param->Objs().empty() &&
+    // A class of the run, or a predefined one (TObject), named alone as an
+    // argument is a class reference (Self, which the lookup gives as its
+    // class, is the object).
+    if (Element != nullptr && Element->IsExactlyType() && (Element->Declared() || Element->PreDefined()) &&
+        param->Objs().empty() &&
         !SameTextAscii(FContext->CurrSymbol(), "Self") &&
         param->ResultingType() == nullptr && FContext->PrevToken() != toDot &&
         (FContext->CurrToken() == toComma || FContext->CurrToken() == toRightPar) &&
@@ -654,7 +656,13 @@ void TCodeParser::DereferenceOverloadArgument(int ParamIndex) {
             }
         }
     }
-    if (target != nullptr && target != pointer) param.SetResultingType(target);
+    if (target != nullptr && target != pointer) {
+        param.SetResultingType(target);
+    } else if (pointer->PreDefined() && SameTextAscii(pointer->Name(), "Pointer") && !param.CastTo() &&
+               param.Objs().size() == 1) {
+        param.SetResultingType(nullptr);
+        param.SetUntypedValue(true);
+    }
 }
 
 int TCodeParser::ParseActualParameters(TAbsSubprog* Routine) {

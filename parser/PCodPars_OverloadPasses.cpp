@@ -19,6 +19,7 @@
 #include "parser/POverloadMatch.h"
 #include "parser/POverloadRules.h"
 #include "parser/PSymbolFinder.h"
+#include "predefined/POutsideTypes.h"
 #include "predefined/PTypes.h"
 
 namespace orl {
@@ -93,6 +94,7 @@ public:
         RenameOutsideTypes();
         Pack(FCandidates, FLeft);
         DropByArgumentForms();
+        if (const TOutcome made = ByValuesOfNoConversion()) return *made;
         DropByLiterals();
         DropByRoutinesPassed();
         DropByAnonymousMethods();
@@ -162,6 +164,7 @@ private:
     TOutcome BySight();
     void RenameOutsideTypes();
     void DropByArgumentForms();
+    TOutcome ByValuesOfNoConversion();
     void DropByLiterals();
     void DropByRoutinesPassed();
     void DropByAnonymousMethods();
@@ -258,6 +261,42 @@ void TCodeParser::TOverloadChoice::DropByArgumentForms() {
         });
 }
 
+// Arguments that no conversion brings to a parameter of another form: a
+// class named by itself (Find(TFoo)) is a class reference, for a class-of,
+// Pointer or untyped parameter only, never for a Boolean; what an untyped
+// pointer points to (LData^) is a variable of no type, for an untyped
+// parameter only, never for a Pointer. An overload that cannot take them
+// is no choice, even the last one left.
+std::optional<TAbsSubprog*> TCodeParser::TOverloadChoice::ByValuesOfNoConversion() {
+    const auto classNamed = [](const TOverloadCallParam& A) {
+        return A.DataType() == tpIdentifier && !A.CastTo() &&
+               (A.NamedClass() != nullptr ||
+                (A.Objs().empty() && A.ResultingType() != nullptr && A.ResultingType()->PreDefined() &&
+                 A.ResultingType()->PasTypeKind() == ktClassRef && SameTextAscii(A.ResultingType()->Name(), "TClass")));
+    };
+    const auto untypedValue = [](const TOverloadCallParam& A) {
+        return A.DataType() == tpIdentifier && A.UntypedValue() && A.ResultingType() == nullptr;
+    };
+    if (!AnyArgument(classNamed) && !AnyArgument(untypedValue)) return std::nullopt;
+    const auto misfits = [&](const TAbsSubprog* Sub) {
+        for (int i = 0; i < GivenArgs(Sub); ++i) {
+            const TOverloadCallParam& arg = Arg(i);
+            const TPascalParameter* param = Sub->GetParam(i);
+            if (param->IsUntyped()) continue;
+            if (untypedValue(arg)) return true;
+            if (!classNamed(arg)) continue;
+            const TPascalKindOfType kind = KindOf(param);
+            if (kind != ktUnknown && kind != ktClassRef && kind != ktPointer) return true;
+        }
+        return false;
+    };
+    for (std::size_t c = 0; c < FCandidates.size(); ++c)
+        if (misfits(FCandidates[c])) FCandidates[c] = nullptr;
+    Pack(FCandidates, FLeft);
+    if (FCandidates.empty()) return FFew ? Unsure() : TOutcome(nullptr);
+    return std::nullopt;
+}
+
 void TCodeParser::TOverloadChoice::DropByLiterals() {
     if (!Several()) return;
     const TPascalType* nativeChar = BasicType(P.FRun, btChar);
@@ -292,6 +331,19 @@ void TCodeParser::TOverloadChoice::DropByRoutinesPassed() {
     });
 }
 
+namespace {
+
+// Whether a type of a unit not parsed that is an array, pointer or class
+// reference type there (TBytes) stands against a plain value type (string).
+bool StructuredAgainstValue(const TPascalType* Outside, const TPascalType* Value) {
+    if (Outside->Declared() || Outside->PasTypeKind() != ktUnknown || !IsPlainValueKind(Value->PasTypeKind()))
+        return false;
+    const TOutsideTypeForm form = OutsideDeclaredType(Outside->Name()).Form;
+    return form != TOutsideTypeForm::None && form != TOutsideTypeForm::Enumeration;
+}
+
+}  // namespace
+
 // An anonymous method fits a procedural type of as many parameters, a
 // function one only if it is one (Future<T>(function: T ...) of a delegate
 // with a task and one without).
@@ -301,20 +353,33 @@ void TCodeParser::TOverloadChoice::DropByAnonymousMethods() {
     DropGivenMisfits([&](const TAbsSubprog* Sub, int I) {
         const TAbsSubprog* method = Arg(I).AnonymousMethod();
         if (method == nullptr) return false;
-        const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
+        const TPascalParameter* param = Sub->GetParam(I);
+        const TPascalType* type = Unaliased(param->PasType());
         const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
-        if (signature == nullptr) return false;
+        // A parameter of a known type that is no procedural one (a Pointer,
+        // TBytes) takes no anonymous method.
+        if (signature == nullptr)
+            return !param->IsUntyped() && type != nullptr && type->Declared() == false && type->PreDefined() &&
+                   type->PasTypeKind() != ktUnknown && type->PasTypeKind() != ktProceduralType &&
+                   type->PasTypeKind() != ktVariant;
         if (signature->IsAnyFunction() != method->IsAnyFunction() ||
             signature->NumParameters() != method->NumParameters())
             return true;
         // Of as many parameters, one whose type is another known one (a
-        // task where the method takes a value) rules it out.
+        // task where the method takes a value, TBytes where it takes a
+        // string) rules it out.
         for (int p = 0; p < method->NumParameters(); ++p) {
             const TPascalType* given = Unaliased(method->GetParam(p)->PasType());
             const TPascalType* wanted = Unaliased(signature->GetParam(p)->PasType());
-            if (given != nullptr && wanted != nullptr && given != wanted && given->IsExactlyType() &&
-                wanted->IsExactlyType() && given->PasTypeKind() != ktUnknown && wanted->PasTypeKind() != ktUnknown &&
-                given->NumGenericArgs() == 0 && wanted->NumGenericArgs() == 0)
+            if (given == nullptr || wanted == nullptr || given == wanted || !given->IsExactlyType() ||
+                !wanted->IsExactlyType())
+                continue;
+            if (StructuredAgainstValue(given, wanted) || StructuredAgainstValue(wanted, given)) return true;
+            if (given->PasTypeKind() == ktUnknown || wanted->PasTypeKind() == ktUnknown) continue;
+            if (given->NumGenericArgs() == 0 && wanted->NumGenericArgs() == 0) return true;
+            // An instance of a generic and another kind of type.
+            if (given->PasTypeKind() != wanted->PasTypeKind() && IsPlainValueKind(given->PasTypeKind()) !=
+                                                                     IsPlainValueKind(wanted->PasTypeKind()))
                 return true;
         }
         return false;

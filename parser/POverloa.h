@@ -83,6 +83,11 @@ public:
     const TPascalType* NamedClass() const { return FNamedClass; }
     void SetNamedClass(const TPascalType* Value) { FNamedClass = Value; }
 
+    // The argument is what an untyped pointer points to (P^ of a Pointer):
+    // a variable of no type, for an untyped parameter only.
+    bool UntypedValue() const { return FUntypedValue; }
+    void SetUntypedValue(bool Value) { FUntypedValue = Value; }
+
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
     // The value of an integer or float literal from its text; a text that
     // does not read as a number keeps the value as it was. The decimal
@@ -105,6 +110,7 @@ private:
     bool FBareNameUnresolved = false;
     bool FOutsideTyped = false;
     bool FIndexedUnknown = false;
+    bool FUntypedValue = false;
     const TAbsSubprog* FAnonymousMethod = nullptr;
     const TPascalType* FNamedClass = nullptr;
 };
