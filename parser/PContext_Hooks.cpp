@@ -236,12 +236,21 @@ void TParserContext::UpdateLastSetAs(TAbsBaseElement* Obj, TPascalType* Selected
         if (!InMinorCodeType(mtRaise) && assigned->IsAnyVariableKind() && FNumPendingParens == FParensAtLastAssigned) {
             // A class variable given an object of its own class or of a
             // descendant steers by its declared class, as the compiler binds
-            // its members; an interface variable keeps to its interface.
-            // (The steering stack's top is no guide for the latter: inside a
-            // with statement it may be the with object's type.)
+            // its members; so does one given an object made through a class
+            // reference of an ancestor, which only a cast or "as" to its
+            // class assigns (K := Cls.CreateEmpty as TK). An interface
+            // variable keeps to its interface. (The steering stack's top is
+            // no guide for the latter: inside a with statement it may be the
+            // with object's type.)
             TPascalType* declared = assigned->PasType();
+            // Made through a class reference (a function's result, Cls.Create):
+            // of the class it refers to.
+            if (SelectedFrom != nullptr && SelectedFrom->IsClassRef() && SelectedFrom->Owner() != nullptr &&
+                SelectedFrom->Owner()->IsExactlyType())
+                SelectedFrom = static_cast<TPascalType*>(SelectedFrom->Owner());
             const bool constructed = SelectedFrom != nullptr && declared != nullptr && declared->IsClassOrObject() &&
-                                     (SelectedFrom == declared || IsAncestorOf(declared, SelectedFrom));
+                                     (SelectedFrom == declared || IsAncestorOf(declared, SelectedFrom) ||
+                                      IsAncestorOf(SelectedFrom, declared));
             const bool keeps = declared != nullptr && declared->IsInterface();
             static_cast<TAbsPascalVariable*>(assigned)->SetLastSetAs(constructed || keeps ? declared : CurrSteerType());
         }

@@ -210,6 +210,14 @@ bool ReachedThroughWith(const TAbsElement* Member, const TLoc& Loc) {
     return false;
 }
 
+bool CalledOnItsOwnClass(const TAbsElement* Method, const TAbsElement* Standing, const TLoc& Loc) {
+    if (Method == Standing || Standing == nullptr || Standing->IsAbstractMethod()) return false;
+    const auto* owner = ElemCast<TAbsBaseElement>(OwnerOf(Method));
+    const auto* standing = ElemCast<TAbsBaseElement>(Standing);
+    return owner != nullptr && owner->AnyRefs() && owner->HasRefAtLoc(Loc) &&
+           (standing == nullptr || !standing->AnyRefs() || !standing->HasRefAtLoc(Loc));
+}
+
 bool IsAbstractAboveStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass) {
     if (Method == nullptr || StaticClass == nullptr || !Method->IsMethod() || !Method->IsSubprog() ||
         !Method->IsAbstractMethod())

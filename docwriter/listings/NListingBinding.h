@@ -99,6 +99,11 @@ TAbsElement* NearestOverride(TAbsElement* Method, const TAbsTypedElement* Static
 // Whether Method is an abstract method of a class above StaticClass
 // (NearestOverride may then name another).
 bool IsAbstractAboveStaticClass(const TAbsElement* Method, const TAbsTypedElement* StaticClass);
+// Whether a call that the model notes on Method at Loc is Method's own, not
+// one of Standing (the method of a class above it that CalledMethod gives)
+// noted on its override: Method's class is named there (with TClipEl(El) do
+// GetPaths, on one line) and Standing, not abstract, is not noted there.
+bool CalledOnItsOwnClass(const TAbsElement* Method, const TAbsElement* Standing, const TLoc& Loc);
 // Whether the member was found at Loc inside with, as a member of the
 // object the statement opens: its class then has a reference there of its
 // own that the code does not write.

@@ -491,9 +491,13 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdent
     // for the called one.
     bool anyMethod = false;
     for (const TCandidate& c : FChosen) anyMethod = anyMethod || c.Elem->IsMethod();
+    // Not inside with either, where the name is a member of the object the
+    // statement opens (an override of its class, with TClipEl(El) do
+    // GetPaths).
     bool anyBelow = false;
     if (anyMethod && classHere() != nullptr)
-        for (const TCandidate& c : FChosen) anyBelow = anyBelow || IsBelowStaticClass(c.Elem, staticClass);
+        for (const TCandidate& c : FChosen)
+            anyBelow = anyBelow || (IsBelowStaticClass(c.Elem, staticClass) && !ReachedThroughWith(c.Elem, Loc));
     // An abstract method of an ancestor called from a class that overrides
     // it stands for the nearest override.
     // Not inside with, where the name is a member of the object the
@@ -507,9 +511,11 @@ void TSiteSourceExcerpts::ChooseAmongHits(const TCandidatesView& K, const TIdent
         FNamed.clear();
         for (int i = 0; i < K.ModulesBegin(); ++i) FNamed.push_back(K.At(static_cast<std::size_t>(i)).Elem);
         for (TCandidate& c : FChosen)
-            if (c.Elem->IsMethod())
-                c.Elem = anyBelow ? CalledMethod(c.Elem, staticClass, FNamed)
-                                  : NearestOverride(c.Elem, staticClass, FNamed);
+            if (c.Elem->IsMethod()) {
+                TAbsElement* standing = anyBelow ? CalledMethod(c.Elem, staticClass, FNamed)
+                                                 : NearestOverride(c.Elem, staticClass, FNamed);
+                if (!anyBelow || !CalledOnItsOwnClass(c.Elem, standing, Loc)) c.Elem = standing;
+            }
         // One element once, in its first place.
         for (std::size_t i = 1; i < FChosen.size();) {
             bool twice = false;

@@ -89,6 +89,12 @@ TEST_F(ListingBinding, EachIdentifierLinksToTheElementItNamesWhereItStands) {
          "an abstract method of a cast's class opened by with"},
         {402, {"TFrameBase.Repaint@386:Repaint"}, "an abstract method of a function's result opened by with"},
         {404, {"TViewFrame.LoadFromFile@391:LoadFromFile", "-Name", "-True"}, "the same after the with statement"},
+        // And an override of the cast's class, below the class whose method
+        // holds the with statement, is the one called.
+        {423, {"TClipEl@414:TClipEl", "-El", "TClipEl.GetPaths@415:GetPaths"}, "an override of a cast's class opened by with"},
+        {426, {"TClipEl.GetPaths@415:GetPaths"}, "the same in a with block"},
+        {427, {"-Other", "TPathEl.GetPaths@411:GetPaths"}, "through a variable inside the with block"},
+        {429, {"TPathEl.GetPaths@411:GetPaths"}, "the method's own class's after the with statement"},
         // A function's name set as its result in its own body.
         {307, {"TFixedStream.Write@259:Write", "-Size"}, "a method named like a System routine"},
         {312, {"Twice@310:Twice", "-N"}, "a plain function"},
