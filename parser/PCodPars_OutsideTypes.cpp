@@ -140,6 +140,14 @@ TPascalType* TCodeParser::OutsideAncestorsMemberType(std::string_view Name) {
 }
 
 TPascalType* TCodeParser::OutsideValueType(std::string_view Name, const TPascalType* Before) {
+    // An alias the run declares of a type it knows by name only (TRect =
+    // Types.TRect): that type's members.
+    for (int depth = 0; Before != nullptr && Before->Declared() && Before->PasTypeKind() == ktUnknown && depth < 8;
+         ++depth) {
+        const TPascalType* named = Before->PasType();
+        if (named == nullptr || named == Before || !named->IsExactlyType()) break;
+        Before = named;
+    }
     if (Before != nullptr) {
         // A member of a class or record the run knows by name only, or one
         // that a class of the run inherits from its first ancestor outside

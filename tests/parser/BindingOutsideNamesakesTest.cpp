@@ -17,6 +17,7 @@ interface
 uses Types;
 type
   TQuad = record L, T, R, B: Single; end;
+  TRect = Types.TRect;
 function Rect(const Q: TQuad): TRect; overload; {d1}
 function Rect(L, T, R, B: Integer): TRect; overload; {d2}
 function Rect(L, T, R, B: Single): TQuad; overload; {d3}
@@ -34,7 +35,11 @@ const TBindCase kNamesakes[] = {
 interface
 uses Types, Geo;
 procedure Paint(W, H: Integer; Q: TQuad);
+procedure Fill(const R: TRect; C: Cardinal); overload;
+procedure Fill(const R: TQuad; C: Cardinal); overload;
 implementation
+procedure Fill(const R: TRect; C: Cardinal); begin end;
+procedure Fill(const R: TQuad; C: Cardinal); begin end;
 procedure Paint(W, H: Integer; Q: TQuad);
 var
   X: TRect;
@@ -42,10 +47,14 @@ begin
   X := Rect(Q); {u1}
   X := Rect(0, 0, W, H); {u2}
   X := Geo.Rect(0, 0, 16, 16); {u3}
+  X := Rect(X.Left, X.Top, X.Right, X.Bottom - 1); {u4}
+  X := Rect(X.Left, X.Top, {u5}
+    W, H);
+  Fill(Rect(X.Left, X.Top, X.Right, X.Bottom - 1), 0); {u6}
 end;
 end.
 )",
-     {{"Rect", "d1", "u1"}, {"Rect", "d2", "u2"}, {"Rect", "d2", "u3"}}},
+     {{"Rect", "d1", "u1"}, {"Rect", "d2", "u2"}, {"Rect", "d2", "u3"}, {"Rect", "d2", "u4"}, {"Rect", "d2", "u5"}, {"Rect", "d2", "u6"}}},
     {"CastToOutsideType",
      {},
      R"(unit Main;
