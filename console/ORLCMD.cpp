@@ -23,6 +23,7 @@
 #include "foundation/ProcessHeap.h"
 #include "foundation/StackLimit.h"
 #include "foundation/StandardDescriptors.h"
+#include "foundation/Virelan.FolderUtils.h"
 
 using namespace orl;
 
@@ -97,6 +98,7 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
     orl::SayOutOfMemoryAtTermination(orl::ExitOtherError);
+    orl::MakeHomeAbsolute();
     if (const std::string said = orl::RaiseStackLimit(); !said.empty()) {
         std::cerr << said << std::endl;
         return orl::ExitOtherError;

@@ -70,6 +70,15 @@ std::string XdgDocumentsDir(const std::string& config, const std::string& home) 
 
 }  // namespace
 
+void MakeHomeAbsolute() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == 0 || *home == '/') return;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(home, ec);
+    if (ec) return;
+    ::setenv("HOME", WithoutTrailingSlash(absolute.lexically_normal().string()).c_str(), 1);
+}
+
 std::string GetHomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return WithoutTrailingSlash(home);
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return WithoutTrailingSlash(pw->pw_dir);

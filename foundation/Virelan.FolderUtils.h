@@ -16,6 +16,11 @@ extern std::string AppDataFolder;
 extern std::string AppDocumentsFolder;
 
 std::string GetHomeFolder();        // $HOME, else the password database; empty when unknown
+// Once at a program's start, before any folder is derived from the home: a
+// relative $HOME (HOME=relhome) is set to the absolute folder it names from
+// the working folder, so that every path made from it is that folder
+// wherever it is joined (a relative one doubled inside the cache's own path).
+void MakeHomeAbsolute();
 std::string GetAppDataFolder();     // no trailing delimiter; empty when unknown
 std::string GetDocumentsFolder();   // no trailing delimiter; empty when unknown
 // The Wine prefix's "drive_c/Program Files/" when it exists, else empty.

@@ -86,6 +86,7 @@ int AnswerInfoRequest(int argc, char** argv) {
 int main(int argc, char** argv) {
     orl::OpenClosedStandardDescriptors();
     orl::SayOutOfMemoryAtTermination(orl::ExitOtherError);
+    orl::MakeHomeAbsolute();
     if (const std::string said = orl::RaiseStackLimit(); !said.empty()) {
         std::cerr << said << std::endl;
         return orl::ExitOtherError;
