@@ -91,12 +91,7 @@ TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSour
     FIsSystem = IsSystemUnit(AName);
     FPath = APath;
     if (FPath.empty()) {
-        const TStringList& names = FRun.UsesInUnitNames;
-        for (int i = 0; i < names.Count(); ++i) {
-            if (!SameTextAscii(names.Get(i), FName)) continue;
-            if (i < FRun.UsesInUnitPaths.Count()) FPath = FRun.UsesInUnitPaths.Get(i);
-            break;
-        }
+        FPath = Modules.UsesInPath(FName);
         if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(*FMainFileDir, FPath);
         const std::string folder = FPath.empty() ? std::string() : ExtractFileDir(FPath);
         FSearch = Modules.RunSearch(*FMainFileDir, &folder);
@@ -501,16 +496,40 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
                                                   FAllSourceObjects);
     TSourceModule* raw = module.get();
     if (!IsProgramLike()) raw->FUsedByUnit = FName;
-    for (const std::string& folder : ReadParse().FInClauseFolders) {
-        bool listed = false;
-        const TStringList& dirs = raw->Search().FSearchDirsList;
-        for (int i = 0; i < dirs.Count() && !listed; ++i)
-            listed = SameFoundPath(dirs.Get(i), folder);
-        if (!listed) raw->OwnSearch().FSearchDirsList.Add(folder);
-    }
+    if (!ReadParse().FInClauseFolders.empty()) AddInClauseFolders(*raw);
     FModules.Add(UnitName, std::move(module));
     raw->Examine();
     return raw;
+}
+
+void TSourceModule::AddInClauseFolders(TSourceModule& Used) {
+    // The units this module names start alike, mostly with the run's one set
+    // of lists: what those lack is found once, each folder looked up, not
+    // compared with every search folder for every unit.
+    TSourceModuleParse::TInClauseSearch& memo = Parse().FInClauseSearch;
+    const std::vector<std::string>& folders = ReadParse().FInClauseFolders;
+    const TStringList& dirs = Used.Search().FSearchDirsList;
+    if (memo.ComparedWith != Used.FSearch) {
+        memo = {};
+        memo.ComparedWith = Used.FSearch;
+        for (int i = 0; i < dirs.Count(); ++i) memo.Listed.Add(dirs.Get(i));
+    }
+    for (; memo.Compared < folders.size(); ++memo.Compared) {
+        const std::string& folder = folders[memo.Compared];
+        if (memo.Listed.Holds(folder)) continue;
+        memo.Listed.Add(folder);
+        memo.Unlisted.push_back(folder);
+        memo.Extended.reset();
+    }
+    if (memo.Unlisted.empty()) return;
+    // The lists with those folders after them, shared by the units that
+    // start so until one changes its own.
+    if (!memo.Extended) {
+        memo.Extended = std::make_shared<TSourceModuleSearch>(*memo.ComparedWith);
+        for (const std::string& folder : memo.Unlisted) memo.Extended->FSearchDirsList.Add(folder);
+    }
+    Used.FSearch = memo.Extended;
+    Used.FOwnSearch = false;
 }
 
 TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAutoStringList& Lines,
@@ -545,9 +564,7 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
     // units named after it are too.
     if (Created && !used->FPath.empty() && !used->ReadFiles().FSourcePaths.empty()) {
         const std::string folder = ExtractFileDir(used->ReadFiles().FSourcePaths[0]);
-        const std::vector<std::string>& folders = ReadParse().FInClauseFolders;
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            Parse().FInClauseFolders.push_back(folder);
+        if (Parse().FInClauseFolderSet.insert(folder).second) Parse().FInClauseFolders.push_back(folder);
     }
     const TModIndex index = Created ? used->FModuleIndex : k;
     Names->PutObject(Entry, ModIndexObject(index));

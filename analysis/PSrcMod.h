@@ -15,9 +15,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/PProgress.h"
+#include "foundation/FileLookup.h"
 #include "foundation/GDynArr.h"
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
@@ -116,10 +118,24 @@ struct TSourceModuleRare {
     std::vector<TFileNotFound> FFilesNotFound;
 };
 
+struct TSourceModuleSearch;
+
 struct TSourceModuleParse {
     // Folders of the units this module names with their files (uses U in
     // 'sub\U.pas'), searched for the units it names after them.
     std::vector<std::string> FInClauseFolders;
+    std::unordered_set<std::string> FInClauseFolderSet;  // their texts
+    // The lists the units named after them last started with, those of
+    // the folders compared so far that the lists lack, and the lists with
+    // them added, which those units share (AddInClauseFolders).
+    struct TInClauseSearch {
+        std::shared_ptr<TSourceModuleSearch> ComparedWith;
+        TFoundFolderSet Listed;
+        std::size_t Compared = 0;
+        std::vector<std::string> Unlisted;
+        std::shared_ptr<TSourceModuleSearch> Extended;
+    };
+    TInClauseSearch FInClauseSearch;
     std::vector<TExpandedLine> FSubCodeBegins;
     std::vector<TExpandedLine> FSubCodeEnds;
     std::vector<TAbsBaseElement*> FSubWithCode;
@@ -346,6 +362,9 @@ private:
     // the module its own copy before the lists change.
     TSourceModuleSearch& Search();
     TSourceModuleSearch& OwnSearch();
+    // Used starts with this module's in-clause folders after its lists,
+    // those its lists lack (CreateAndExamine).
+    void AddInClauseFolders(TSourceModule& Used);
     // FindSourceFile over the module's search folders and excluded files.
     bool FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found, bool PathGiven,
                   bool AddPasExt, bool& InExcludedFolder);
@@ -526,8 +545,15 @@ public:
     // and excluded files a module starts with: one set for the modules that
     // start alike (each held two lists of its own to the end of the parse,
     // the same for every unit used without a path), made again when the
-    // run's texts change. Read only.
+    // run's texts change. Read only. A Folder already among the others
+    // adds nothing to a search, which takes the first folder that holds the
+    // file: the modules of a folder run, each in a folder of its own that the
+    // run searches, share the lists without it (each made a copy of
+    // thousands of folders).
     std::shared_ptr<TSourceModuleSearch> RunSearch(const std::string& MainFileDir, const std::string* Folder);
+    // The path the main file's uses list gives the unit Name (U in
+    // 'sub\U.pas'), the first given for it; empty when none is.
+    std::string UsesInPath(const std::string& Name);
 
     // The modules whose interface waits for the interfaces they use, in the
     // order they began; nullptr marks an implementation part, past which a
@@ -654,12 +680,17 @@ private:
     std::string FSplitSearchText, FSplitExcludedText;
     TStringList FSplitSearchDirs, FSplitExcludedFiles;
     bool FRunFoldersSplit = false;
+    // The run's units named with their files by folded name, the first of
+    // each, as far as UsesInPath has read them.
+    std::unordered_map<std::string, int> FUsesInByName;
+    int FUsesInRead = 0;
     // The lists RunSearch made last, without a folder of the module's and
     // with one, and what they were made of.
     struct TRunSearch {
         std::shared_ptr<TSourceModuleSearch> Lists;
         const std::string* MainFileDir = nullptr;
         std::string Folder, SearchText, ExcludedText;
+        std::unordered_set<std::string> Folders;  // the texts of Lists' search folders, without a module's
     };
     TRunSearch FRunSearches[2];
     TRunStop* FStop = nullptr;

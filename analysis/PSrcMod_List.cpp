@@ -73,6 +73,10 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
 
 std::shared_ptr<TSourceModuleSearch> TSourceModuleList::RunSearch(const std::string& MainFileDir,
                                                                   const std::string* Folder) {
+    if (Folder != nullptr) {
+        std::shared_ptr<TSourceModuleSearch> plain = RunSearch(MainFileDir, nullptr);
+        if (FRunSearches[0].Folders.contains(*Folder)) return plain;
+    }
     TRunSearch& Last = FRunSearches[Folder != nullptr ? 1 : 0];
     if (!Last.Lists || Last.MainFileDir != &MainFileDir || (Folder != nullptr && Last.Folder != *Folder) ||
         Last.SearchText != FRun.SearchDirs || Last.ExcludedText != FRun.ExcludedFiles) {
@@ -80,8 +84,11 @@ std::shared_ptr<TSourceModuleSearch> TSourceModuleList::RunSearch(const std::str
         Lists->FSearchDirsList.Add(MainFileDir);
         AppendRunFolders(Lists->FSearchDirsList, Lists->FExcludedFilesList);
         if (Folder != nullptr) Lists->FSearchDirsList.Add(*Folder);
+        std::unordered_set<std::string> folders;
+        if (Folder == nullptr)
+            for (int i = 0; i < Lists->FSearchDirsList.Count(); ++i) folders.insert(Lists->FSearchDirsList.Get(i));
         Last = {std::move(Lists), &MainFileDir, Folder != nullptr ? *Folder : std::string(), FRun.SearchDirs,
-                FRun.ExcludedFiles};
+                FRun.ExcludedFiles, std::move(folders)};
     }
     return Last.Lists;
 }
@@ -114,6 +121,20 @@ void TSourceModuleList::AppendRunFolders(TStringList& Folders, TStringList& File
     }
     for (int i = 0; i < FSplitExcludedFiles.Count(); ++i)
         if (Files.IndexOf(FSplitExcludedFiles.Get(i)) == -1) Files.Add(FSplitExcludedFiles.Get(i));
+}
+
+std::string TSourceModuleList::UsesInPath(const std::string& Name) {
+    const TStringList& names = FRun.UsesInUnitNames;
+    // The list only grows while a run parses.
+    if (names.Count() < FUsesInRead) {
+        FUsesInByName.clear();
+        FUsesInRead = 0;
+    }
+    for (; FUsesInRead < names.Count(); ++FUsesInRead)
+        FUsesInByName.try_emplace(AsciiLowerCase(names.Get(FUsesInRead)), FUsesInRead);
+    const auto it = FUsesInByName.find(AsciiLowerCase(Name));
+    if (it == FUsesInByName.end() || it->second >= FRun.UsesInUnitPaths.Count()) return {};
+    return FRun.UsesInUnitPaths.Get(it->second);
 }
 
 bool TSourceModuleList::InInterfaceChain(const TSourceModule* Module) const {

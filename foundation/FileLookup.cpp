@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/AsciiCase.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/WindowsPath.h"
 
@@ -329,6 +330,22 @@ bool IsFoundInFolder(std::string_view path, std::string_view folder, bool alsoSu
     if (d.size() <= prefix.size()) return false;
     const std::string head = d.substr(0, prefix.size());
     return head == prefix || (SameFileName(head, prefix) && SameComparedPath(ComparedPath(head), f));
+}
+
+void TFoundFolderSet::Add(std::string_view folder) {
+    std::vector<std::string>& same = FByFolded[AsciiLowerCase(ComparedPath(folder))];
+    for (const std::string& held : same)
+        if (held == folder) return;
+    same.emplace_back(folder);
+}
+
+bool TFoundFolderSet::Holds(std::string_view folder) const {
+    // SameFoundPath calls only texts equal but for ASCII letter case one.
+    const auto it = FByFolded.find(AsciiLowerCase(ComparedPath(folder)));
+    if (it == FByFolded.end()) return false;
+    for (const std::string& held : it->second)
+        if (SameFoundPath(held, folder)) return true;
+    return false;
 }
 
 std::string ResolvePathForWriting(std::string_view path) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orl {
 
@@ -75,6 +76,20 @@ bool SameFoundPath(std::string_view a, std::string_view b);
 // Whether the folder `path` is `folder` or, with alsoSubFolders, lies below
 // it, the folders compared as SameFoundPath compares them.
 bool IsFoundInFolder(std::string_view path, std::string_view folder, bool alsoSubFolders);
+
+// Folders held as SameFoundPath compares them, found by a lookup of their
+// text with ASCII letter case folded rather than by a comparison with each
+// (a list of thousands of search folders, asked for each unit).
+class TFoundFolderSet {
+public:
+    void Add(std::string_view folder);
+    // Whether SameFoundPath holds between folder and one of those added.
+    bool Holds(std::string_view folder) const;
+
+private:
+    // The folders added by their folded text, as they were given.
+    std::unordered_map<std::string, std::vector<std::string>> FByFolded;
+};
 
 }  // namespace orl
 

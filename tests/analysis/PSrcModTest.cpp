@@ -391,5 +391,45 @@ TEST(ModuleSearch, AFolderOneUnitAddsIsSearchedForItsOwnUnitsAlone) {
     EXPECT_EQ(x->FilesNotFound()[0].Kind, TMissingKind::Unit);
 }
 
+// Units named with their files, some in folders the run searches (as a
+// folder run names every unit), some elsewhere: a unit the program names
+// after them is looked for in the search folders first, then in those
+// files' folders in the order they were named, and only in those named
+// before it (Q0, named before B, is not found beside B); a unit that another
+// names (R3, named by L1) is not looked for in the program's folders.
+TEST(ModuleSearch, FoldersOfUnitsNamedWithTheirFilesFollowTheSearchFoldersInTheOrderNamed) {
+    testing::TempFolder dir;
+    dir.Write("Main.dpr", "program Main;\nuses A in 'one\\A.pas', L1 in 'lib\\a\\L1.pas', Q, Q0, B in 'two\\B.pas',\n"
+                          "  L2 in 'lib\\b\\L2.pas', R, S, T, V;\nbegin\nend.\n");
+    const auto unit = [](const std::string& Name, const std::string& Uses = {}) {
+        return "unit " + Name + ";\ninterface\n" + (Uses.empty() ? std::string() : "uses " + Uses + ";\n") +
+               "implementation\nend.\n";
+    };
+    dir.Write("lib/a/L1.pas", unit("L1", "R3"));
+    for (const std::string path : {"one/A.pas", "two/B.pas", "lib/b/L2.pas", "one/Q.pas", "two/Q.pas", "two/Q0.pas",
+                                   "two/R.pas", "lib/b/S.pas", "one/S.pas", "lib/a/T.pas", "two/T.pas", "two/V.pas",
+                                   "one/V.pas", "two/R3.pas"}) {
+        const std::string name = ExtractFileName(path);
+        dir.Write(path, unit(name.substr(0, name.size() - 4)));
+    }
+    TDriverRun run(dir / "Main.dpr");
+    run.Options.SearchDirs = dir / "lib<+>";
+    ASSERT_TRUE(run.Run()) << run.Error;
+    const std::vector<std::pair<const char*, const char*>> found = {
+        {"A", "one/A.pas"}, {"L1", "lib/a/L1.pas"}, {"Q", "one/Q.pas"},  {"B", "two/B.pas"}, {"L2", "lib/b/L2.pas"},
+        {"R", "two/R.pas"}, {"S", "lib/b/S.pas"},   {"T", "lib/a/T.pas"}, {"V", "one/V.pas"}};
+    for (const auto& [name, path] : found) {
+        const TSourceModule* m = run.Module(name);
+        ASSERT_NE(m, nullptr) << name;
+        ASSERT_EQ(m->SourcePaths().size(), 1u) << name;
+        EXPECT_TRUE(SameFileName(m->SourcePaths()[0], dir / path)) << name << ": " << m->SourcePaths()[0];
+    }
+    for (const char* name : {"Q0", "R3"}) {
+        const TSourceModule* m = run.Module(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_TRUE(m->SourcePaths().empty()) << name << ": " << m->SourcePaths()[0];
+    }
+}
+
 }  // namespace
 }  // namespace orl
