@@ -262,13 +262,23 @@ bool TSourceModule::FindInSearch(const std::string& Name, const std::string& Bas
     // units not found makes no report between its searches: a stop is
     // looked for at each.
     if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
-    // A path given may add its folder to the lists: then they are the
-    // module's own. Otherwise they are only read.
-    TSourceModuleSearch& search = PathGiven ? OwnSearch() : Search();
-    return Unit ? FindUnitSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList,
-                                     Found, PathGiven, AddPasExt, InExcludedFolder)
-                : FindSourceFile(FRun, Name, BaseFolder, search.FSearchDirsList, &search.FExcludedFilesList, Found,
-                                 PathGiven, AddPasExt, InExcludedFolder);
+    // A path given may add its folder to the lists: then they become the
+    // module's own, and the lists it shared are given back as they were
+    // (the search runs alone). Most paths add nothing: a copy for each unit
+    // a folder run names with its path was a copy of every search folder.
+    const std::shared_ptr<TSourceModuleSearch> shared = FSearch;
+    TSourceModuleSearch& search = Search();
+    TStringList& dirs = search.FSearchDirsList;
+    const int before = dirs.Count();
+    const bool found = Unit ? FindUnitSourceFile(FRun, Name, BaseFolder, dirs, &search.FExcludedFilesList, Found,
+                                                 PathGiven, AddPasExt, InExcludedFolder)
+                            : FindSourceFile(FRun, Name, BaseFolder, dirs, &search.FExcludedFilesList, Found,
+                                             PathGiven, AddPasExt, InExcludedFolder);
+    if (!FOwnSearch && dirs.Count() > before) {
+        OwnSearch();
+        while (dirs.Count() > before) dirs.Delete(dirs.Count() - 1);
+    }
+    return found;
 }
 
 std::string TSourceModule::IncludedFolder(const std::string& Name, const std::string& BaseFolder) {

@@ -132,7 +132,7 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
     std::vector<std::string> paths;
     for (int i = 0; i < Names->Count(); ++i) {
         const std::string& name = Names->Get(i);
-        if (IsSystemUnit(name) || FModules.IndexOf(name) >= 0) continue;
+        if (IsSystemUnit(name) || FModules.IndexOf(name) >= 0 || !FModules.UsesInPath(name).empty()) continue;
         std::string path;
         bool excluded = false;
         if (FindUnitFile(name, *FMainFileDir, path, false, true, excluded))
