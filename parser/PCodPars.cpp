@@ -27,7 +27,6 @@ TCodeParser::TCodeParser(TAnalysisGlobals& Run, IParserSourceModule* SrcMod, std
     : TBaseCodeParser(Run, std::move(AModuleName), Uses),
       FNumCP(64, 0),
       FCurrGenericTypeParams(TAutoStringList::Create()),
-      FPostponedTypes(TAutoList::Create()),
       FSrcMod(SrcMod),
       FUnknownTypeRef(TStringLocArray::Create(true)),
       FUnresolvedOverloadParams(TDynPointerArray::Create(8, 8)) {

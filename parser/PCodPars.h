@@ -30,6 +30,7 @@
 #include "parser/POverloadCallIndex.h"
 #include "parser/POverloadChoiceMemo.h"
 #include "parser/POverloadIndex.h"
+#include "parser/PPostponedTypes.h"
 #include "parser/PRefRegistrator.h"
 #include "parser/PSteerTypeStack.h"
 #include "parser/PSymbolFinder.h"
@@ -200,7 +201,7 @@ protected:
     int FCompoundTarget = -1;
     TLoc FPendingRaise = UndefinedLoc;
     std::vector<void*> FPendingTry;
-    IAutoList FPostponedTypes;
+    TPostponedTypes FPostponedTypes;
     bool FReported = false;
     std::unique_ptr<TRefRegistrator> FRefRegistrator;
     IParserSourceModule* FSrcMod;

@@ -207,7 +207,7 @@ TPascalType* TCodeParser::ParseReferencedType(TPascalKindOfType Kind, bool IsCla
         if (typ->PasTypeKind() == ktUnknown && !typ->Declared()) typ->SetPasTypeKind(IsClassRef ? ktClassRef : Kind);
         if (IsClassRef && !typ->Declared()) {
             typ->SetPasTypeKind(ktClassUndefined);
-            if (FPostponedTypes->IndexOf(typ) < 0) FPostponedTypes->Add(typ);
+            if (!FPostponedTypes.Holds(typ)) FPostponedTypes.Add(typ);
         }
         return typ;
     }
@@ -219,7 +219,7 @@ void TCodeParser::EndBodyAtSemicolon(TPascalType* Typ, bool AncestorListRead) {
     // its kind is settled when its full declaration comes.
     if (!AncestorListRead) {
         Typ->SetPasTypeKind(ktClassUndefined);
-        FPostponedTypes->Add(Typ);
+        FPostponedTypes.Add(Typ);
     }
     FContext->SetReadNextToken(false);
     ResolveMethodResolutions(Typ);

@@ -92,10 +92,10 @@ void TCodeParser::ParseInterfaceType(TPascalType* Typ, bool IsDispInterface) {
         } else if (token == toSemicolon) {
             if (IsDispInterface) {
                 Typ->SetPasTypeKind(ktDispInterfaceUndefined);
-                FPostponedTypes->Add(Typ);
+                FPostponedTypes.Add(Typ);
             } else if (!ancestorList) {
                 Typ->SetPasTypeKind(ktInterfaceUndefined);
-                FPostponedTypes->Add(Typ);
+                FPostponedTypes.Add(Typ);
             }
             ctx.SetReadNextToken(false);
             return;

@@ -36,33 +36,20 @@ std::int32_t TCodeParser::GenericNameKey(const std::string& Word, int NumGeneric
     return FRun.StringTable().AddString(AsciiLowerCase(Word) + "<" + std::to_string(NumGeneric) + ">");
 }
 
-TPascalType* TCodeParser::TakePostponedType(std::int32_t Key) {
-    for (int i = 0; i < FPostponedTypes->Count(); ++i) {
-        auto* t = FPostponedTypes->Item<TPascalType>(i);
-        if (t != nullptr && t->NameKey() == Key) {
-            FPostponedTypes->Delete(i);
-            return t;
-        }
-    }
-    return nullptr;
-}
+TPascalType* TCodeParser::TakePostponedType(std::int32_t Key) { return FPostponedTypes.Take(Key); }
 
 bool TCodeParser::HasPostponedGeneric(const std::string& Word) const {
-    for (int i = 0; i < FPostponedTypes->Count(); ++i) {
-        const auto* t = FPostponedTypes->Item<TPascalType>(i);
-        if (t == nullptr) continue;
-        const std::string& name = t->Name();
-        if (name.size() > Word.size() && name[Word.size()] == '<' && SameTextAscii(name.substr(0, Word.size()), Word))
-            return true;
-    }
-    return false;
+    return FPostponedTypes.Any([&](const TPascalType& t) {
+        const std::string& name = t.Name();
+        return name.size() > Word.size() && name[Word.size()] == '<' && SameTextAscii(name.substr(0, Word.size()), Word);
+    });
 }
 
 void TCodeParser::ParseTypeSection(TPascalType* Owner) {
     TParserContext& ctx = *FContext;
     ctx.SetMajorCodeType(ctDeclaration);
     ctx.PushMinorDeclType(dtTypeDeclaration);
-    if (Owner == nullptr) FPostponedTypes->Clear();
+    if (Owner == nullptr) FPostponedTypes.Clear();
     GetNextToken();
     if (ctx.CurrToken() == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))
         SyntaxError(syntax_error::ReservedWordStartsTypeSection);
@@ -115,8 +102,9 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
         // The full declaration of a forward one: types that refer to it get its final kind.
         const TPascalKindOfType full = CompletedKind(postponed->PasTypeKind());
         // A type declared in this module is one that its parse listed: the
-        // run's whole list is not walked for each forward declaration.
-        for (TPascalType* t : FObjectHandler->ListedTypes())
+        // run's whole list is not walked for each forward declaration, nor the
+        // module's.
+        for (TPascalType* t : FObjectHandler->ListedTypesOnceOf(postponed))
             if (t->ModuleIndex() == FModIndex && t->PasType() == postponed) t->SetPasTypeKind(full);
         element = postponed;
     } else if (postponed != nullptr) {
@@ -144,6 +132,7 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
                 if (!std::binary_search(usedAt.begin(), usedAt.end(), t->DeclarationBeginsLoc().ModuleLine())) continue;
                 if (t->PasType() == postponed) {
                     t->SetPasType(element);
+                    FObjectHandler->NoteTypeOf(element, t);
                     t->SetPasTypeKind(postponed->PasTypeKind());
                 }
                 if (t->BaseType() == postponed) {

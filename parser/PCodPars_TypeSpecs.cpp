@@ -547,8 +547,8 @@ void TCodeParser::SetPendingType(TPascalType* Typ) {
         }
     });
     if (Typ->ModuleIndex() != FModIndex && !Typ->PreDefined() && FContext->InMinorDeclType(dtTypeDeclaration) &&
-        FPostponedTypes->IndexOf(Typ) < 0)
-        FPostponedTypes->Add(Typ);
+        !FPostponedTypes.Holds(Typ))
+        FPostponedTypes.Add(Typ);
     if (FPendingInlineVar != nullptr && FPendingInlineVar->NumRefs() == 0 && FSymbolIsAssigned) {
         FRefRegistrator->AddSetRef(Location(), FPendingInlineVar, FPendingInlineVar->Name(), TKindSet{});
         FSymbolIsAssigned = false;

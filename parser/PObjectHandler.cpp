@@ -185,6 +185,16 @@ TPascalType* TObjectHandler::AddType(const std::string& Name, TPascalType* Class
     return t;
 }
 
+const std::vector<TPascalType*>& TObjectHandler::ListedTypesOnceOf(const TPascalType* Of) {
+    for (; FListedLookedAt < FListedTypes.size(); ++FListedLookedAt) {
+        TPascalType* t = FListedTypes[FListedLookedAt];
+        if (t->PasType() != nullptr) FListedByType[t->PasType()].push_back(t);
+    }
+    static const std::vector<TPascalType*> none;
+    const auto it = FListedByType.find(Of);
+    return it == FListedByType.end() ? none : it->second;
+}
+
 TPascalType* TObjectHandler::AddDirectType(const TLoc& Loc) {
     const std::string name = "@Direct" + std::to_string(FContext.Run().Parts().Get<TDirectTypeCounter>().Next++);
     return AddType(name, nullptr, Loc);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Virelan.AutoList.h"
@@ -74,6 +75,14 @@ public:
     const std::vector<TPascalType*>& ListedTypes() const { return FListedTypes; }
     // A type the parse listed itself (a stand-in for an unknown name).
     void NoteListedType(TPascalType* Type) { FListedTypes.push_back(Type); }
+    // The listed types that were of type Of (their PasType) when first looked
+    // at once their declarations were read, and those NoteTypeOf noted since;
+    // they may be of another type now. Asked as a declaration begins, when
+    // the types listed before it are read: completing each of many forward
+    // declarations walked the whole list.
+    const std::vector<TPascalType*>& ListedTypesOnceOf(const TPascalType* Of);
+    // Type is of type Of from now on, though listed and looked at before.
+    void NoteTypeOf(const TPascalType* Of, TPascalType* Type) { FListedByType[Of].push_back(Type); }
 
     // A member of a generic template copied into an instance.
     TAbsBaseElement* AddAnObject(TElementClass ElementClass, const std::string& Name, const TLoc& Loc,
@@ -88,6 +97,8 @@ private:
     IParserSourceModule* FSrcMod;
     TSymbolFinder& FSymbolFinder;
     std::vector<TPascalType*> FListedTypes;
+    std::unordered_map<const TPascalType*, std::vector<TPascalType*>> FListedByType;
+    std::size_t FListedLookedAt = 0;  // FListedTypes[0, this) are in FListedByType
 };
 
 // The counter behind the "@Direct" type names. It starts afresh with every
