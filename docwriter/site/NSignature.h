@@ -3,11 +3,17 @@
 // link names them (call trees, the "In" column of references): the link's
 // title carries it.
 
+#include <cstdint>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orl {
 
 class TAbsElement;
+class TPascalType;
 
 // True for a routine declared overload or one of a set of overloads.
 bool MeetsOverloads(const TAbsElement* Elem);
@@ -28,5 +34,23 @@ std::string TitleSignature(const TAbsElement* Elem);
 // That kind word, " (operator)"; empty unless the member's type declares
 // another member of its name of another sort.
 std::string KindSignature(const TAbsElement* Elem);
+
+// KindSignature and TitleSignature as a site asks them of every member of a
+// type: a type of many members has the sorts of each of its names found
+// once, where each member's question walked all of them (an enumeration of
+// 50,000 values took 6 s, as the square of its size). Any thread may ask.
+class TKindSignatures {
+public:
+    std::string Kind(const TAbsElement* Elem) const;
+    std::string Title(const TAbsElement* Elem) const;
+
+private:
+    // Each name key of Owner's members with a bit for each sort of member
+    // of that name, sorted by key.
+    using TNameSorts = std::vector<std::pair<std::int32_t, std::uint8_t>>;
+    const TNameSorts& NameSorts(const TPascalType& Owner) const;
+    mutable std::shared_mutex FLock;
+    mutable std::unordered_map<const TPascalType*, TNameSorts> FTypes;
+};
 
 }  // namespace orl

@@ -23,6 +23,7 @@
 #include "docwriter/base/NAnonymousHolders.h"
 #include "docwriter/site/NElementBits.h"
 #include "docwriter/site/NLinkMemo.h"
+#include "docwriter/site/NSignature.h"
 #include "docwriter/base/NUtils.h"
 #include "docwriter/hier/PHier.h"
 
@@ -157,9 +158,12 @@ private:
     // the element of that page; in the order of their ids.
     using TRowElements = std::vector<std::pair<const TAbsElement*, const TAbsElement*>>;
     TRowElements RowElements(const std::function<bool(const TAbsElement*)>& HasPage) const;
-    // The entries of those whose owner's page PageOf names (empty: none).
-    void AddRowEntries(const TRowElements& Rows, const std::function<std::string_view(const TAbsElement*)>& PageOf,
-                       TSearchEntries& Entries, std::string& Scratch) const;
+    // The entries of those whose owner's page PageOf names (empty: none);
+    // false, the entries left unmade, once Stop is set (a type of 100,000
+    // members has as many rows).
+    bool AddRowEntries(const TRowElements& Rows, const std::function<std::string_view(const TAbsElement*)>& PageOf,
+                       TSearchEntries& Entries, std::string& Scratch,
+                       const std::atomic<bool>* Stop = nullptr) const;
     std::string TemplateNameFor(const TAbsElement* Obj) const;
     std::string ShortDecl(TSiteSourceExcerpts& Excerpts, TAbsElement* T);
     // Drain: see PieceDrain.
@@ -197,6 +201,8 @@ private:
     // LinkToSubprog's links, made by MakeSubprogLink, which gives what is to
     // be queued in Queued.
     TLinkMemo FSubprogLinks;
+    // The kind words and overload signatures of links' titles and search rows.
+    TKindSignatures FSignatures;
     std::string MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElement*, 2>& Queued);
     // LinkToElement's, the same way.
     TLinkMemo FElementLinks;

@@ -172,7 +172,7 @@ std::string TSiteBuilder::LinkTitleOf(std::string_view Id) const { return Signed
 
 std::string TSiteBuilder::SignedTitleOf(const TAbsElement* Elem) const {
     if (Elem == nullptr) return {};
-    const std::string Signature = TitleSignature(Elem);
+    const std::string Signature = FSignatures.Title(Elem);
     // Nested routines of one name in two overloads (a helper each version
     // declares) differ by the overload that holds them.
     const TAbsElement* Outer = Elem->IsSubprog() ? static_cast<const TAbsSubprog*>(Elem)->SubProgOwner() : nullptr;

@@ -76,8 +76,8 @@ bool TSiteBuilder::AddSearchEntry(const TAbsElement* E, std::string_view Page, T
     // What the Routines index adds to the name: the parameters of an
     // overload, " (class constructor)" for a class constructor, which reads
     // like the ordinary one; not a kind word, which the row shows anyway.
-    std::string Signature = TitleSignature(E);
-    if (const std::string Word = KindSignature(E); !Word.empty() && Signature.ends_with(Word))
+    std::string Signature = FSignatures.Title(E);
+    if (const std::string Word = FSignatures.Kind(E); !Word.empty() && Signature.ends_with(Word))
         Signature.resize(Signature.size() - Word.size());
     Entries.Add(Name, QualifiedName, Kind, Module, Page, Signature);
     return true;
@@ -125,11 +125,12 @@ TSiteBuilder::TRowElements TSiteBuilder::RowElements(const std::function<bool(co
     return Rows;
 }
 
-void TSiteBuilder::AddRowEntries(const TRowElements& Rows,
+bool TSiteBuilder::AddRowEntries(const TRowElements& Rows,
                                  const std::function<std::string_view(const TAbsElement*)>& PageOf,
-                                 TSearchEntries& Entries, std::string& Scratch) const {
+                                 TSearchEntries& Entries, std::string& Scratch, const std::atomic<bool>* Stop) const {
     std::string Page;
     for (const auto& [E, Owner] : Rows) {
+        if (Stop != nullptr && Stop->load(std::memory_order_relaxed)) return false;
         const std::string_view OwnerPage = PageOf(Owner);
         if (OwnerPage.empty()) continue;
         // The row on the owner's page carries the element's id.
@@ -138,6 +139,7 @@ void TSiteBuilder::AddRowEntries(const TRowElements& Rows,
         Page += FIds.FindId(E);
         AddSearchEntry(E, Page, Entries, Scratch);
     }
+    return true;
 }
 
 void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
@@ -199,7 +201,7 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
                 // The owners' pages by element.
                 std::sort(Files.begin(), Files.end(),
                           [](const auto& L, const auto& R) { return L.second < R.second; });
-                AddRowEntries(
+                const bool Made = AddRowEntries(
                     Rows,
                     [&](const TAbsElement* Owner) -> std::string_view {
                         const auto It =
@@ -209,7 +211,8 @@ void TSiteBuilder::WorkersForked(std::vector<TAbsElement*> Queued) {
                         text(It->first, Page);
                         return Page;
                     },
-                    Entries, Scratch);
+                    Entries, Scratch, &A->Stop);
+                if (!Made) return;
                 // Given back before the script is made.
                 decltype(Files)().swap(Files);
                 decltype(Rows)().swap(Rows);
