@@ -22,6 +22,7 @@
 //   bench_scaling --calls-one-routine [count ...] (default: 1000 2000 4000 8000 16000)
 //   bench_scaling --missing-units [count ...]  (default: 6250 12500 25000 50000 100000)
 //   bench_scaling --missing-folders [count ...] (default: 12500 25000 50000 100000 200000)
+//   bench_scaling --forward-classes [count ...] (default: 12800 25600 51200 102400)
 //
 // Each size is written to a fresh temporary folder and parsed in a child
 // process of its own, so that peak memory is per size. The units hold
@@ -90,7 +91,8 @@
 // using that many units that are nowhere to be found; with --missing-folders
 // a program of a few units searched along that many folders that do not
 // exist, all given on one line (timed with the run's set-up, which checks
-// them). These are parsed once per size (the
+// them); with --forward-classes a unit of that many classes, each declared
+// forward (TC1 = class;) before all are declared in full. These are parsed once per size (the
 // rest three times) unless ORTOLANE_BENCH_RUNS says how often; the bytes per
 // line are also given per unit.
 //
@@ -605,6 +607,18 @@ std::string WriteCallsOneRoutine(const fs::path& Dir, int Count) {
     return main.string();
 }
 
+std::string WriteForwardClasses(const fs::path& Dir, int Count) {
+    fs::create_directories(Dir);
+    std::ofstream unit(Dir / "Forwards.pas");
+    unit << "unit Forwards;\n\ninterface\n\ntype\n";
+    for (int i = 0; i < Count; ++i) unit << "  TC" << i << " = class;\n";
+    for (int i = 0; i < Count; ++i) unit << "  TC" << i << " = class\n    F: Integer;\n  end;\n";
+    unit << "\nimplementation\n\nend.\n";
+    const fs::path main = Dir / "ForwardsMain.dpr";
+    std::ofstream(main) << "program ForwardsMain;\n\nuses\n  Forwards;\n\nbegin\nend.\n";
+    return main.string();
+}
+
 std::string WriteMissingUnits(const fs::path& Dir, int Count) {
     fs::create_directories(Dir);
     const fs::path main = Dir / "MissMain.dpr";
@@ -864,11 +878,12 @@ int main(int argc, char** argv) {
         overloadsInexact || overloadsInteger || overloadsMisfit || overloadsHierarchy || overloadsClasses || callsOneRoutine;
     const bool missingUnits = mode == "--missing-units";
     const bool missingFolders = mode == "--missing-folders";
+    const bool forwardClasses = mode == "--forward-classes";
     // Shapes whose sizes take a while: parsed once each, and their units counted.
     const bool large =
         oneLineUnits || overloadsOnce || overloadsBetween || overloadsSecond || overloadsMethod || overloadsFew ||
         missingUnits ||
-        missingFolders;
+        missingFolders || forwardClasses;
     // Sizes of one file, each parsed three times for its least time.
     const bool longRoutine =
         mode == "--long-routine" || overloads || caseBranches || unitsUsed || sharedInclude || large;
@@ -887,6 +902,7 @@ int main(int argc, char** argv) {
                     ? std::vector<int>{1000, 2000, 4000, 8000, 16000}
                 : missingUnits ? std::vector<int>{6250, 12500, 25000, 50000, 100000}
                 : missingFolders ? std::vector<int>{12500, 25000, 50000, 100000, 200000}
+                : forwardClasses ? std::vector<int>{12800, 25600, 51200, 102400}
                 : longRoutine ? std::vector<int>{5000, 10000, 20000, 40000}
                               : std::vector<int>{1000, 10000};
     // Sources kept for other tools (see the head of this file).
@@ -918,6 +934,7 @@ int main(int argc, char** argv) {
                                      : callsOneRoutine ? WriteCallsOneRoutine(dir, units)
                                      : missingUnits ? WriteMissingUnits(dir, units)
                                      : missingFolders ? WriteMissingFolders(dir, units, searchDirs)
+                                     : forwardClasses ? WriteForwardClasses(dir, units)
                                      : overloads    ? WriteOverloads(dir, units)
                                      : caseBranches ? WriteCaseBranches(dir, units)
                                      : unitsUsed    ? WriteUnitsUsed(dir, units)

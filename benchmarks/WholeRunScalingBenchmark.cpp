@@ -43,6 +43,10 @@
 //   terms     one statement X := A.F + A.F + ... of N terms on one line
 //             (50,000 to 400,000)
 //   selfsets  N statements A.F := A.F; on one line (25,000 to 200,000)
+//   spread    N units of one routine each, each in a folder of its own,
+//             documented by a folder run (ORLCMD <folder>; 1,000 to 8,000)
+//   enumeration a unit of one enumeration of N values (12,500 to 100,000)
+//   fields    a unit of one class of N fields (12,500 to 100,000)
 // Each run's address space is bounded at 4 GB (as by ulimit -v), so that a
 // run whose memory grows without bound fails here rather than taking the
 // machine's; the peak is also given per N (per unit, missing unit, folder,
@@ -245,6 +249,31 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
             }
         }
         main += text + "\nend.\n";
+    } else if (Shape == "enumeration" || Shape == "fields") {
+        std::string unit = "unit MU;\ninterface\ntype\n";
+        unit.reserve(static_cast<std::size_t>(N) * 16 + 64);
+        if (Shape == "enumeration") {
+            unit += "  TE = (";
+            for (int i = 0; i < N; ++i) unit += (i > 0 ? ",\n    E" : "E") + std::to_string(i);
+            unit += ");\n";
+        } else {
+            unit += "  TC = class\n";
+            for (int i = 0; i < N; ++i) unit += "    F" + std::to_string(i) + ": Integer;\n";
+            unit += "  end;\n";
+        }
+        Write(Folder / "MU.pas", unit + "implementation\nend.\n");
+        main += "uses\n  MU;\nbegin\nend.\n";
+    } else if (Shape == "spread") {
+        // A folder run: the folder itself is what the program is given.
+        const fs::path library = Folder / "lib";
+        for (int i = 0; i < N; ++i) {
+            const std::string n = std::to_string(i);
+            const fs::path dir = library / ("d" + n);
+            fs::create_directories(dir);
+            Write(dir / ("U" + n + ".pas"), "unit U" + n + ";\ninterface\nprocedure P" + n +
+                                                ";\nimplementation\nprocedure P" + n + ";\nbegin\nend;\nend.\n");
+        }
+        return library.string();
     } else if (Shape == "missing") {
         main += "uses\n";
         for (int i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
@@ -347,7 +376,10 @@ int main(int argc, char** argv) {
                                      {"dotted", {1600, 3200, 6400, 12800}},
                                      {"with", {1000, 2000, 4000, 8000}},
                                      {"terms", {50000, 100000, 200000, 400000}},
-                                     {"selfsets", {25000, 50000, 100000, 200000}}};
+                                     {"selfsets", {25000, 50000, 100000, 200000}},
+                                     {"spread", {1000, 2000, 4000, 8000}},
+                                     {"enumeration", {12500, 25000, 50000, 100000}},
+                                     {"fields", {12500, 25000, 50000, 100000}}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
@@ -385,7 +417,7 @@ int main(int argc, char** argv) {
         if (!known) {
             std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...] [--stop K]\n"
                                  "  [units|missing|folders|lines|line|overloads|hierarchy|chains|overriders|resolutions|\n"
-                                 "   misfits|names|dotted|with|terms|selfsets ...]\n");
+                                 "   misfits|names|dotted|with|terms|selfsets|spread|enumeration|fields ...]\n");
             return 2;
         }
     }
