@@ -28,6 +28,7 @@ type
   TC2 = class;
   TC3 = class;
   IB = interface;
+  TG<T> = class;
   TAlias1 = TC1;
   TAlias3 = TC3;
   TRef2 = class of TC2;
@@ -43,6 +44,7 @@ type
     TInAlias = TIn;
     TIn = class G: Integer; end;
   end;
+  TG<T> = class V: T; end;
   TLate = TC1;
 implementation
 end.
@@ -54,13 +56,14 @@ TEST(ForwardDeclarations, EachFullDeclarationCompletesItsTypeAndTheTypesDeclared
     run.ParseMain("Main.dpr", "program Main;\nuses Fwd;\nbegin\nend.\n");
     ASSERT_EQ(run.Error(), "");
     // One type of each name: the forward declaration is the full one.
-    for (const char* name : {"TC1", "TC2", "TC3", "IB", "TIn"}) {
+    for (const char* name : {"TC1", "TC2", "TC3", "IB", "TIn", "TG<1>"}) {
         const std::vector<TPascalType*> types = TypesNamed(run, name);
         ASSERT_EQ(types.size(), 1u) << name;
         EXPECT_TRUE(types[0]->Declared()) << name;
     }
     EXPECT_EQ(TypesNamed(run, "TC1")[0]->PasTypeKind(), ktClass);
     EXPECT_EQ(TypesNamed(run, "IB")[0]->PasTypeKind(), ktInterface);
+    EXPECT_EQ(TypesNamed(run, "TG<1>")[0]->PasTypeKind(), ktClass);
     EXPECT_EQ(TypesNamed(run, "TC2")[0]->Owner(), TypesNamed(run, "TC3")[0]);  // its ancestor
     // A type declared as a waiting one, before or after it is complete.
     const struct {
