@@ -551,7 +551,7 @@ public:
     // run searches, share the lists without it (each made a copy of
     // thousands of folders).
     std::shared_ptr<TSourceModuleSearch> RunSearch(const std::string& MainFileDir, const std::string* Folder);
-    // The path the main file's uses list gives the unit Name (U in
+    // The path a uses list of the run gives the unit Name (U in
     // 'sub\U.pas'), the first given for it; empty when none is.
     std::string UsesInPath(const std::string& Name);
 
