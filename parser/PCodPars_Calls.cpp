@@ -12,6 +12,7 @@
 #include "model/PKnownNameKeys.h"
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
+#include "parser/PCalledReferences.h"
 #include "parser/PCodPars.h"
 #include "parser/PMemberSteering.h"
 #include "parser/POutsideCollectionTypes.h"
@@ -309,6 +310,11 @@ TPascalType* CalledValueTypeOf(TSourceRun& Run, TAbsBaseElement* Element) {
         if (const auto* instance = ElemCast<TPascalFieldInstance>(Element); instance != nullptr &&
                                                                           instance->StrucField() != nullptr)
             var = instance->StrucField();
+        // A generic's result is of the argument the value's instance gives
+        // (P() of a P: IPtr<TFill>).
+        if (TPascalType* result = CalledReferenceResult(var);
+            result != nullptr && (result->Declared() || result->PasTypeKind() != ktUnknown))
+            return result;
         const TAbsSubprog* signature = var->ProcTypeSub();
         if (signature == nullptr && var->PasType() != nullptr) signature = var->PasType()->ProcTypeSub();
         if (signature != nullptr && signature->IsAnyFunction()) {

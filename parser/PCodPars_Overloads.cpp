@@ -17,6 +17,7 @@
 #include "model/PUtilCla.h"
 #include "model/PUtilSub.h"
 #include "model/PUtilTyp.h"
+#include "parser/PCalledReferences.h"
 #include "parser/PCodPars.h"
 #include "parser/PSymbolFinder.h"
 #include "parser/POverloadMatch.h"
@@ -89,6 +90,46 @@ bool TakesStringForCharPointer(const TOverloadCall& Call, const TAbsSubprog& Sub
     return false;
 }
 
+// Whether a parameter could take a procedural value as it is, not called:
+// a procedural, pointer or untyped one, or one whose kind is not known (a
+// generic's parameter, a type of a unit not parsed).
+bool MayTakeProceduralValue(const TPascalParameter* Param) {
+    if (Param == nullptr || Param->IsUntyped()) return true;
+    switch (KindOf(Param)) {
+    case ktProceduralType: case ktPointer: case ktUnknown: case ktVariant:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A method reference or function value without parameters, passed alone
+// where no overload takes a procedural value (Duration(P) of a P:
+// IPtr<TFill>), is called: the argument is its result.
+void CallReferencesNoOverloadTakes(TAnalysisGlobals& Run, const TOverloadCall& Call) {
+    const auto& params = Call.Params();
+    std::vector<TAbsSubprog*> candidates;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        TOverloadCallParam& arg = *params[i];
+        if (arg.DataType() != tpIdentifier || arg.Objs().size() != 1 || arg.CastTo() || arg.OperatorTyped() ||
+            arg.ResultingType() == nullptr || arg.ResultingType()->PasTypeKind() != ktProceduralType)
+            continue;
+        TPascalType* result = CalledReferenceResult(arg.Objs().front());
+        if (result == nullptr) continue;
+        if (candidates.empty()) {
+            TAbsSubprog* called = Call.CalledSub();
+            const int numArgs = static_cast<int>(params.size());
+            CollectOverloadCandidates(Run, called, numArgs, called->NumGenericArgs(), candidates);
+            if (SubAcceptsNumArgs(called, numArgs)) candidates.push_back(called);
+        }
+        const int index = static_cast<int>(i);
+        if (std::none_of(candidates.begin(), candidates.end(), [&](const TAbsSubprog* Sub) {
+                return MayTakeProceduralValue(Sub->GetParam(index));
+            }))
+            arg.SetResultingType(result);
+    }
+}
+
 }  // namespace
 
 TAbsSubprog* TCodeParser::ResolveOverloadCall() {
@@ -103,6 +144,7 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     const int numArgs = static_cast<int>(params.size());
     TAbsSubprog* called = Call.CalledSub();
     if (called == nullptr) return nullptr;
+    CallReferencesNoOverloadTakes(Run(), Call);
     // A routine of another unit of the run whose name a unit outside the run
     // declares too: the outside unit's overloads, which the run does not
     // know, may take the call better, unless the arguments fit exactly or

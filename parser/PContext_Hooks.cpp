@@ -12,6 +12,7 @@
 #include "model/PRefList.h"
 #include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
+#include "parser/PCalledReferences.h"
 #include "parser/PContext.h"
 #include "parser/PMemberSteering.h"
 #include "parser/PStackError.h"
@@ -190,6 +191,13 @@ void TParserContext::PushSteerForResolved(TAbsBaseElement* Obj) {
         return;
     }
 
+    // A method reference without parameters is called for the member after
+    // the dot (P.Width of a P: IPtr<TFill>): the member is its result's.
+    if (FCurrToken == toDot || (FCurrToken == toSymbol && next == toDot))
+        if (TPascalType* result = CalledReferenceResult(Obj)) {
+            PushSteer(result, puNone);
+            return;
+        }
     if (Obj->IsTyped()) {
         TPascalType* pasType = Obj->PasType();
         if (pasType != nullptr && pasType->HasGenericParams()) {
