@@ -94,6 +94,7 @@ public:
         RenameOutsideTypes();
         Pack(FCandidates, FLeft);
         DropByArgumentForms();
+        DropByTypeParamsAndOpenArrays(FCandidates, FLeft, FParams);
         if (const TOutcome made = ByValuesOfNoConversion()) return *made;
         DropByLiterals();
         DropByRoutinesPassed();

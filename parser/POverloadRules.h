@@ -189,4 +189,28 @@ bool LiteralMisfits(const TOverloadCallParam& Arg, const TPascalParameter* Param
 void DropByLiteralArguments(std::vector<TAbsSubprog*>& Candidates, TLeft& Left, const TOverloadArgs& Params,
                             bool Unicode, bool Few = false);
 
+// Where a type (of a parameter of Sub, or of its elements) is a type
+// parameter: the generic (the routine, its class, a type it is nested in)
+// and the parameter's place among that one's; a nil generic for any other.
+// Of a method of an instance (TBag<TColors>.Put), the instance's argument.
+struct TTypeParamPlace {
+    const TAbsBaseElement* Generic = nullptr;
+    int Index = -1;
+    // The argument of a method of an instance the instance gives it.
+    const TPascalType* Bound = nullptr;
+};
+TTypeParamPlace TypeParamOf(const TPascalType* Type, const TAbsSubprog& Sub);
+// The type the call's other arguments bind it to: the argument of another
+// parameter of that type, or the argument in the place of that parameter
+// in an instance of one generic (var A: TArray<T> given a TArray<TColors>);
+// nil where none does.
+const TPascalType* BoundByArguments(const TTypeParamPlace& Place, const TAbsSubprog& Sub, int I,
+                                    const TOverloadArgs& Params);
+// Drops, while another is left, each candidate whose open array parameter
+// is given a value that is no array (Append(LArr, Item)), or whose type
+// parameter is given an array constructor (Append(LArr, [Item])) where the
+// instance or the other arguments bind it to no set or array, or bind it to
+// nothing and another candidate takes an array there.
+void DropByTypeParamsAndOpenArrays(std::vector<TAbsSubprog*>& Candidates, TLeft& Left, const TOverloadArgs& Params);
+
 }  // namespace orl::overload

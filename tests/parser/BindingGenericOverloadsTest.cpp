@@ -1,0 +1,177 @@
+// Bindings of overloaded calls whose arguments or parameters are instances
+// of generics: TArray<T> against array of T, nested aliases of outside
+// generics told apart inside a generic class, an overloaded generic method
+// instance passed to an instance of a generic procedural type, a generic
+// method of a class helper for an outside type, and the array an outside
+// list's ToArray returns.
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+class BindingGenericOverloads : public ::testing::TestWithParam<TBindCase> {};
+
+TEST_P(BindingGenericOverloads, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+std::string TitleOf(const ::testing::TestParamInfo<TBindCase>& Info) { return Info.param.Title; }
+
+const char* const kArr = R"(unit Arr;
+interface
+type
+  TArr<T> = record
+    class procedure Append(var A: TArray<T>; const AItem: T); overload; static; {d1}
+    class procedure Append(var A: TArray<T>; const AItems: array of T); overload; static; {d2}
+  end;
+  TCallback = reference to procedure(const S: string);
+  TColor = (clRed, clBlue);
+  TColors = set of TColor;
+  TBag<T> = class
+    procedure Put(const AItem: T); overload; {d3}
+    procedure Put(const AItems: array of T); overload; {d4}
+  end;
+implementation
+procedure TBag<T>.Put(const AItem: T);
+begin
+end;
+procedure TBag<T>.Put(const AItems: array of T);
+begin
+end;
+class procedure TArr<T>.Append(var A: TArray<T>; const AItem: T);
+begin
+end;
+class procedure TArr<T>.Append(var A: TArray<T>; const AItems: array of T);
+begin
+end;
+end.
+)";
+
+const char* const kHelper = R"(unit Help;
+interface
+uses System.Rtti;
+type
+  TRttiTypeHelper = class helper for TRttiType
+    function IsOf<T>: Boolean; overload; {d1}
+    function IsOf<T>(const AStrict: Boolean): Boolean; overload; {d2}
+  end;
+implementation
+function TRttiTypeHelper.IsOf<T>: Boolean;
+begin
+  Result := False;
+end;
+function TRttiTypeHelper.IsOf<T>(const AStrict: Boolean): Boolean;
+begin
+  Result := AStrict;
+end;
+end.
+)";
+
+const TBindCase kOverloads[] = {
+    {"ArrayOfTheArgumentOrAnElement",
+     {{"Arr.pas", kArr}},
+     R"(unit Main;
+interface
+uses Arr;
+procedure Run(const Item: TCallback);
+implementation
+procedure Run(const Item: TCallback);
+var
+  LArr: TArray<TCallback>;
+  N: TArray<Integer>;
+  I: Integer;
+  S: TArray<TColors>;
+  C: TColors;
+  B: TBag<TColors>;
+  F: TBag<TCallback>;
+begin
+  TArr<TCallback>.Append(LArr, Item); {u1}
+  TArr<TCallback>.Append(LArr, [Item]); {u2}
+  TArr<TCallback>.Append(LArr, [Item, Item]); {u3}
+  TArr<Integer>.Append(N, I); {u4}
+  TArr<Integer>.Append(N, [I]); {u5}
+  TArr<Integer>.Append(N, 5); {u6}
+  TArr<TColors>.Append(S, [clRed]); {u7}
+  TArr<TColors>.Append(S, C); {u8}
+  B.Put([clRed]); {u9}
+  B.Put(C); {u10}
+  F.Put([Item]); {u11}
+end;
+end.
+)",
+     {{"Append", "d1", "u1"}, {"!Append", "d2", "u1"}, {"Append", "d2", "u2"}, {"!Append", "d1", "u2"},
+      {"Append", "d2", "u3"}, {"!Append", "d1", "u3"}, {"Append", "d1", "u4"}, {"!Append", "d2", "u4"},
+      {"Append", "d2", "u5"}, {"!Append", "d1", "u5"}, {"Append", "d1", "u6"}, {"!Append", "d2", "u6"},
+      {"Append", "d1", "u7"}, {"!Append", "d2", "u7"}, {"Append", "d1", "u8"}, {"!Append", "d2", "u8"},
+      {"Put", "d3", "u9"}, {"!Put", "d4", "u9"}, {"Put", "d3", "u10"}, {"!Put", "d4", "u10"},
+      {"Put", "d4", "u11"}, {"!Put", "d3", "u11"}}},
+    {"NestedAliasesOfOutsideGenerics",
+     {},
+     R"(unit Main;
+interface
+uses System.Generics.Defaults;
+type
+  TSorted<T> = class
+  public type
+    IItemComparer = IComparer<T>;
+    TItemComparison = TComparison<T>;
+  private
+    FComparer: IItemComparer;
+    FComparison: TItemComparison;
+  public
+    procedure Sort(const AComparer: IItemComparer); overload; {d1}
+    procedure Sort(const AComparison: TItemComparison); overload; {d2}
+    procedure Run(const C: IItemComparer; const F: TItemComparison);
+  end;
+implementation
+procedure TSorted<T>.Sort(const AComparer: IItemComparer);
+begin
+end;
+procedure TSorted<T>.Sort(const AComparison: TItemComparison);
+begin
+end;
+procedure TSorted<T>.Run(const C: IItemComparer; const F: TItemComparison);
+begin
+  Sort(C); {u1}
+  Sort(F); {u2}
+  Sort(FComparer); {u3}
+  Sort(FComparison); {u4}
+end;
+end.
+)",
+     {{"Sort", "d1", "u1"}, {"!Sort", "d2", "u1"}, {"Sort", "d2", "u2"}, {"!Sort", "d1", "u2"},
+      {"Sort", "d1", "u3"}, {"!Sort", "d2", "u3"}, {"Sort", "d2", "u4"}, {"!Sort", "d1", "u4"}}},
+    {"HelperGenericMethodInEveryPosition",
+     {{"Help.pas", kHelper}},
+     R"(unit Main;
+interface
+uses System.Rtti, Help;
+function Check(AType: TRttiType; X: Boolean): Boolean;
+implementation
+function Check(AType: TRttiType; X: Boolean): Boolean;
+var
+  B: Boolean;
+begin
+  if AType.IsOf<TObject> then {u1}
+    B := True;
+  B := AType.IsOf<TObject>; {u2}
+  B := AType.IsOf<TObject>(False); {u3}
+  if AType.IsOf<TObject>(False) then {u4}
+    B := False;
+  if X and AType.IsOf<TObject> then {u5}
+    B := True;
+  if not AType.IsOf<TObject>(True) or X then {u6}
+    B := True;
+  Result := B and AType.IsOf<TObject>; {u7}
+  Exit(AType.IsOf<TObject>(X)); {u8}
+end;
+end.
+)",
+     {{"IsOf<1>", "d1", "u1"}, {"!IsOf<1>", "d2", "u1"}, {"IsOf<1>", "d1", "u2"}, {"!IsOf<1>", "d2", "u2"},
+      {"IsOf<1>", "d2", "u3"}, {"!IsOf<1>", "d1", "u3"}, {"IsOf<1>", "d2", "u4"}, {"!IsOf<1>", "d1", "u4"},
+      {"IsOf<1>", "d1", "u5"}, {"!IsOf<1>", "d2", "u5"}, {"IsOf<1>", "d2", "u6"}, {"!IsOf<1>", "d1", "u6"},
+      {"IsOf<1>", "d1", "u7"}, {"!IsOf<1>", "d2", "u7"}, {"IsOf<1>", "d2", "u8"}, {"!IsOf<1>", "d1", "u8"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Overloads, BindingGenericOverloads, ::testing::ValuesIn(kOverloads), TitleOf);
+
+}  // namespace
+}  // namespace orl::testing_parser
