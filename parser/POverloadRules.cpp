@@ -17,7 +17,6 @@
 #include "model/PUtilSub.h"
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
-#include "parser/PGenericAncestors.h"
 #include "parser/POverloadMatch.h"
 #include "parser/POverloadRules.h"
 #include "predefined/PBufferFuncs.h"
@@ -190,38 +189,6 @@ bool SameTypeByName(const TPascalType* Arg, const TPascalType* Param) {
     if (Arg->Declared() && Param->Declared()) return false;
     if (Arg->PasTypeKind() != ktUnknown && Param->PasTypeKind() != ktUnknown) return false;
     return SameTextAscii(Arg->Name(), Param->Name());
-}
-
-namespace {
-
-// An instance of a generic the run holds no declaration of.
-bool IsOutsideGenericInstance(const TPascalType* Type) {
-    return Type != nullptr && Type->GenericArgs() != nullptr && !Type->GenericArgs()->empty() &&
-           Type->BaseGenericType() == nullptr && Type->Name().find('<') != std::string::npos;
-}
-
-}  // namespace
-
-bool SameOutsideGeneric(const TPascalType* Arg, const TPascalType* Param, const TAbsSubprog& Sub) {
-    if (!IsOutsideGenericInstance(Arg) || !IsOutsideGenericInstance(Param)) return false;
-    const std::string& a = Arg->Name();
-    const std::string& p = Param->Name();
-    const std::size_t chevron = a.find('<');
-    if (p.size() <= chevron || p[chevron] != '<' || !SameTextAscii(a.substr(0, chevron), p.substr(0, chevron)))
-        return false;
-    const std::vector<TPascalType*>& given = *Arg->GenericArgs();
-    const std::vector<TPascalType*>& taken = *Param->GenericArgs();
-    if (given.size() != taken.size()) return false;
-    const TAbsBaseElement* owner = Sub.Owner() != nullptr && Sub.Owner()->IsExactlyType() ? Sub.Owner() : nullptr;
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        const TPascalType* g = given[i];
-        const TPascalType* t = taken[i];
-        if (g == t || (g != nullptr && t != nullptr && SameTextAscii(g->Name(), t->Name()))) continue;
-        const bool open = t != nullptr && (GenericParamIndex(t, Sub) >= 0 ||
-                                           (owner != nullptr && GenericParamIndex(t, *owner) >= 0));
-        if (!open) return false;
-    }
-    return true;
 }
 
 // A record with Implicit operators takes values of other kinds (TValue :=

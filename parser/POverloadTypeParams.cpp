@@ -4,7 +4,8 @@
 // const AItems: array of T), Append(LArr, Item) takes the first), and an
 // array constructor to no type parameter bound to anything but a set or an
 // array (Append(LArr, [Item]) the second), bound by the instance whose
-// method is called or by the call's other arguments.
+// method is called or by the call's other arguments; and an instance of an
+// outside generic to a parameter of that generic of a type parameter.
 
 #include <algorithm>
 #include <string>
@@ -62,7 +63,47 @@ std::vector<std::string> WrittenParamNames(const TPascalType& Generic) {
     return names;
 }
 
+// An instance of a generic the run holds no declaration of.
+bool IsOutsideGenericInstance(const TPascalType* Type) {
+    return Type != nullptr && Type->GenericArgs() != nullptr && !Type->GenericArgs()->empty() &&
+           Type->BaseGenericType() == nullptr && Type->Name().find('<') != std::string::npos;
+}
+
 }  // namespace
+
+bool SameOutsideGeneric(const TPascalType* Arg, const TPascalType* Param, const TAbsSubprog& Sub) {
+    if (!IsOutsideGenericInstance(Arg) || !IsOutsideGenericInstance(Param)) return false;
+    const std::string& a = Arg->Name();
+    const std::string& p = Param->Name();
+    const std::size_t chevron = a.find('<');
+    if (p.size() <= chevron || p[chevron] != '<' || !SameTextAscii(a.substr(0, chevron), p.substr(0, chevron)))
+        return false;
+    const std::vector<TPascalType*>& given = *Arg->GenericArgs();
+    const std::vector<TPascalType*>& taken = *Param->GenericArgs();
+    if (given.size() != taken.size()) return false;
+    const TAbsBaseElement* owner = Sub.Owner() != nullptr && Sub.Owner()->IsExactlyType() ? Sub.Owner() : nullptr;
+    // A method of an instance of a generic of the run (TSorted<Integer>.Sort)
+    // whose parameters are still written with the generic's parameters
+    // (TComparison<T>): the instance binds them.
+    const TAbsBaseElement* generic = owner != nullptr ? owner->BaseGenericType() : nullptr;
+    const std::vector<TPascalType*>* bound = generic != nullptr ? owner->GenericArgs() : nullptr;
+    const auto same = [](const TPascalType* A, const TPascalType* B) {
+        return A == B || (A != nullptr && B != nullptr && SameTextAscii(A->Name(), B->Name()));
+    };
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const TPascalType* g = given[i];
+        const TPascalType* t = taken[i];
+        if (same(g, t)) continue;
+        if (const int k = bound != nullptr && t != nullptr ? GenericParamIndex(t, *generic) : -1; k >= 0) {
+            if (k < static_cast<int>(bound->size()) && same(g, (*bound)[static_cast<std::size_t>(k)])) continue;
+            return false;
+        }
+        const bool open = t != nullptr && (GenericParamIndex(t, Sub) >= 0 ||
+                                           (owner != nullptr && GenericParamIndex(t, *owner) >= 0));
+        if (!open) return false;
+    }
+    return true;
+}
 
 TTypeParamPlace TypeParamOf(const TPascalType* Type, const TAbsSubprog& Sub) {
     const TPascalType* type = Type;

@@ -122,6 +122,7 @@ type
     procedure Sort(const AComparison: TItemComparison); overload; {d2}
     procedure Run(const C: IItemComparer; const F: TItemComparison);
   end;
+procedure Use(const C: IComparer<Integer>; const F: TComparison<Integer>);
 implementation
 procedure TSorted<T>.Sort(const AComparer: IItemComparer);
 begin
@@ -135,11 +136,22 @@ begin
   Sort(F); {u2}
   Sort(FComparer); {u3}
   Sort(FComparison); {u4}
+  Sort(TComparer<T>.Default); {u5}
+end;
+procedure Use(const C: IComparer<Integer>; const F: TComparison<Integer>);
+var
+  S: TSorted<Integer>;
+begin
+  S.Sort(C); {u7}
+  S.Sort(F); {u8}
+  S.Sort(TComparer<Integer>.Default); {u9}
 end;
 end.
 )",
      {{"Sort", "d1", "u1"}, {"!Sort", "d2", "u1"}, {"Sort", "d2", "u2"}, {"!Sort", "d1", "u2"},
-      {"Sort", "d1", "u3"}, {"!Sort", "d2", "u3"}, {"Sort", "d2", "u4"}, {"!Sort", "d1", "u4"}}},
+      {"Sort", "d1", "u3"}, {"!Sort", "d2", "u3"}, {"Sort", "d2", "u4"}, {"!Sort", "d1", "u4"},
+      {"!Sort", "d2", "u5"}, {"Sort", "d1", "u7"}, {"!Sort", "d2", "u7"}, {"Sort", "d2", "u8"},
+      {"!Sort", "d1", "u8"}, {"!Sort", "d2", "u9"}}},
     {"HelperGenericMethodInEveryPosition",
      {{"Help.pas", kHelper}},
      R"(unit Main;
