@@ -159,7 +159,14 @@ TAbsSubprog* TCodeParser::ResolveProceduralValue(TAbsSubprog* Routine, TAbsSubpr
                                  int Index = -1) -> TAbsSubprog* {
         std::vector<TAbsSubprog*> candidates;
         CollectOverloadCandidates(Run(), Routine, Signature->NumParameters(), Routine->NumGenericArgs(), candidates);
-        candidates.push_back(Routine);
+        // M<X> made an instance of one of M's generic overloads: the value
+        // is one of the generic declarations of its arity, as for a call.
+        if (Routine->HasGenericArgs() && Routine->IsOverloaded())
+            CollectOverloadCandidates(Run(), Routine, Signature->NumParameters(), 0, candidates);
+        if (const TAbsElement* base = Routine->BaseGenericType();
+            !Routine->HasGenericArgs() || base == nullptr ||
+            std::find(candidates.begin(), candidates.end(), base) == candidates.end())
+            candidates.push_back(Routine);
         for (TAbsSubprog* sub : candidates)
             if (sub->NumParameters() == Signature->NumParameters() &&
                 sub->IsAnyFunction() == Signature->IsAnyFunction() && SameParameters(sub, Signature, false))

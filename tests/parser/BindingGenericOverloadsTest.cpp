@@ -152,6 +152,70 @@ end.
       {"Sort", "d1", "u3"}, {"!Sort", "d2", "u3"}, {"Sort", "d2", "u4"}, {"!Sort", "d1", "u4"},
       {"!Sort", "d2", "u5"}, {"Sort", "d1", "u7"}, {"!Sort", "d2", "u7"}, {"Sort", "d2", "u8"},
       {"!Sort", "d1", "u8"}, {"!Sort", "d2", "u9"}}},
+    {"GenericMethodInstanceAsDelegate",
+     {},
+     R"(unit Main;
+interface
+type
+  TMethod<T> = reference to procedure(const A: T);
+  TRes = class
+    procedure Send<T>(const A: T; const B: Integer); overload; {d1}
+    procedure Send<T>(const A: T); overload; {d2}
+  end;
+  TCaller = class
+    Res: TRes;
+    procedure Call<R>(const M: TMethod<R>; const ARec: R);
+    procedure Run<R>(const ARec: R);
+  end;
+implementation
+procedure TRes.Send<T>(const A: T; const B: Integer);
+begin
+end;
+procedure TRes.Send<T>(const A: T);
+begin
+end;
+procedure TCaller.Call<R>(const M: TMethod<R>; const ARec: R);
+begin
+end;
+procedure TCaller.Run<R>(const ARec: R);
+begin
+  Call<R>(Res.Send<R>, ARec); {u1}
+end;
+end.
+)",
+     {{"Send<1>", "d2", "u1"}, {"!Send<1>", "d1", "u1"}}},
+    {"GenericMethodInstanceAsDelegateDeclaredFirst",
+     {},
+     R"(unit Main;
+interface
+type
+  TMethod<T> = reference to procedure(const A: T);
+  TRes = class
+    procedure Send<T>(const A: T); overload; {d2}
+    procedure Send<T>(const A: T; const B: Integer); overload; {d1}
+  end;
+  TCaller = class
+    Res: TRes;
+    procedure Call<R>(const M: TMethod<R>; const ARec: R);
+    procedure Run<R>(const ARec: R);
+  end;
+implementation
+procedure TRes.Send<T>(const A: T; const B: Integer);
+begin
+end;
+procedure TRes.Send<T>(const A: T);
+begin
+end;
+procedure TCaller.Call<R>(const M: TMethod<R>; const ARec: R);
+begin
+end;
+procedure TCaller.Run<R>(const ARec: R);
+begin
+  Call<R>(Res.Send<R>, ARec); {u1}
+end;
+end.
+)",
+     {{"Send<1>", "d2", "u1"}, {"!Send<1>", "d1", "u1"}}},
     {"HelperGenericMethodInEveryPosition",
      {{"Help.pas", kHelper}},
      R"(unit Main;
