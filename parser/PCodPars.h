@@ -299,6 +299,9 @@ public:
     // The type of what a routine of a run-time library unit not in the run
     // returns, by its name; nil where that is not known.
     TPascalType* OutsideResultType(const std::string& Name);
+    // A dynamic array of Element that an outside routine gives (ToArray of a
+    // TList<IExt>: a TArray<IExt>), one for each element type.
+    TPascalType* OutsideArrayOf(TPascalType* Element);
     // Math's Min or Max called by that name with the arguments after the
     // current "(": the type of the overload its arguments choose, the
     // widest of theirs; nil where an argument is no literal or name of a
@@ -429,6 +432,8 @@ protected:
     TOverloadCallsStack FOverloadCalls;
     // The types OutsideTypeNamed made, by lower-case name: one for each.
     std::unordered_map<std::string, TPascalType*> FOutsideTypes;
+    // The dynamic arrays OutsideArrayOf made, by their element type.
+    std::unordered_map<const TPascalType*, TPascalType*> FOutsideArrays;
     // The variables of exception handlers (on E: Exception) whose class is
     // not in the run but in that table, and the type standing for it.
     std::unordered_map<const TAbsBaseElement*, TPascalType*> FOutsideExceptVars;

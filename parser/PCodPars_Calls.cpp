@@ -439,6 +439,11 @@ void TCodeParser::AddIdentifierOverloadParam(TAbsBaseElement* Element, int Param
             param->ResultingType() != nullptr && !param->CastTo())
             ResultType = OutsideCollectionMemberElement(const_cast<TPascalType*>(param->ResultingType()),
                                                         FContext->CurrSymbol(), FContext->CurrToken() == toLeftBrack);
+        // List.ToArray: a dynamic array of what the list holds.
+        if (ResultType == nullptr && Element == nullptr && FContext->PrevToken() == toDot &&
+            param->ResultingType() != nullptr && !param->CastTo() && FContext->CurrToken() != toLeftBrack)
+            ResultType = OutsideArrayOf(OutsideCollectionArrayMemberElement(
+                const_cast<TPascalType*>(param->ResultingType()), FContext->CurrSymbol()));
         // List.Count: an Integer, whatever the list holds.
         if (ResultType == nullptr && Element == nullptr && FContext->PrevToken() == toDot &&
             param->ResultingType() != nullptr && !param->CastTo())

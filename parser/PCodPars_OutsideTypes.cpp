@@ -65,6 +65,16 @@ TPascalType* TCodeParser::OutsideTypeNamed(std::string_view Name) {
     return type;
 }
 
+TPascalType* TCodeParser::OutsideArrayOf(TPascalType* Element) {
+    if (Element == nullptr) return nullptr;
+    if (const auto cached = FOutsideArrays.find(Element); cached != FOutsideArrays.end()) return cached->second;
+    TPascalType* type =
+        NewPooledType(FRun, "TArray<" + Element->Name() + ">", UndefinedLoc, efModuleGlobal_Scope, ktArrayDyn);
+    type->SetBaseType(Element);
+    FOutsideArrays.emplace(Element, type);
+    return type;
+}
+
 void TCodeParser::TypeOutsideCallArgument(const TOutsideCallPending& Pending, int NumArgs) {
     // Only while the call it is an argument of is the one pending still.
     if (FOverloadCalls.Peek() != Pending.Call || Pending.Index < 0 ||

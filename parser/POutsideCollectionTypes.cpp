@@ -81,6 +81,13 @@ TPascalType* OutsideCollectionMemberElement(TAbsTypedElement* Type, std::string_
                                                    Member, Indexed));
 }
 
+TPascalType* OutsideCollectionArrayMemberElement(TAbsTypedElement* Type, std::string_view Member) {
+    const TOutsideInstance found = OutsideGenericInstance(Type, false);
+    if (found.Instance == nullptr) return nullptr;
+    return ArgOf(found,
+                 OutsideCollectionArrayMemberArg(found.Instance->Name(), static_cast<int>(found.Args.size()), Member));
+}
+
 std::string_view OutsideCollectionMemberTypeName(TAbsTypedElement* Type, std::string_view Member, bool NativeCounts) {
     const TOutsideInstance found = OutsideGenericInstance(Type, false);
     if (found.Instance == nullptr) return {};

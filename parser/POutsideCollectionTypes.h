@@ -22,6 +22,11 @@ TPascalType* OutsideCollectionElement(TAbsTypedElement* Type);
 // arguments; nil otherwise.
 TPascalType* OutsideCollectionMemberElement(TAbsTypedElement* Type, std::string_view Member, bool Indexed);
 
+// The element of the dynamic array the member of that name gives (ToArray
+// of a TList<IExt>: IExt) where the collection the type is or descends from
+// has it; nil otherwise.
+TPascalType* OutsideCollectionArrayMemberElement(TAbsTypedElement* Type, std::string_view Member);
+
 // The type's name of a member of one type whatever the collection's
 // arguments (Count, Contains) where the collection the type is or descends
 // from has it; empty otherwise. See OutsideCollectionMemberType.

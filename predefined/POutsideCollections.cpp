@@ -20,6 +20,7 @@ int ToInt(std::string_view S) {
 struct TCollectionMember {
     std::string_view Name;  // an indexed property ends in "[]"
     int Arg = -1;
+    bool ArrayOf = false;  // a dynamic array of the argument (ToArray)
 };
 
 // A member of one type whatever the arguments (Count an Integer).
@@ -78,12 +79,16 @@ TCollectionTable ReadTable() {
                 row.Typed.push_back({name.substr(0, colon), name.substr(colon + 1)});
                 continue;
             }
+            // "ToArray=[0]": a dynamic array of that argument.
+            bool arrayOf = false;
             if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
-                arg = ToInt(name.substr(eq + 1));
+                std::string_view value = name.substr(eq + 1);
+                arrayOf = value.size() > 2 && value.front() == '[' && value.back() == ']';
+                arg = ToInt(arrayOf ? value.substr(1, value.size() - 2) : value);
                 name = name.substr(0, eq);
             }
             if (arg < 0 || arg >= arity || name.empty()) return;
-            row.Members.push_back({name, arg});
+            row.Members.push_back({name, arg, arrayOf});
         }
         if (row.Element < 0 && row.Members.empty() && row.Typed.empty()) return;
         // A class the table gives twice is as its later row says.
@@ -121,7 +126,15 @@ int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::s
     const TCollectionRow* row = FindRow(GenericName, NumArgs);
     if (row == nullptr || Member.empty()) return -1;
     for (const TCollectionMember& member : row->Members)
-        if (NamesMember(member.Name, Member, Indexed ? "[]" : "")) return member.Arg;
+        if (!member.ArrayOf && NamesMember(member.Name, Member, Indexed ? "[]" : "")) return member.Arg;
+    return -1;
+}
+
+int OutsideCollectionArrayMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member) {
+    const TCollectionRow* row = FindRow(GenericName, NumArgs);
+    if (row == nullptr || Member.empty()) return -1;
+    for (const TCollectionMember& member : row->Members)
+        if (member.ArrayOf && NamesMember(member.Name, Member, "")) return member.Arg;
     return -1;
 }
 

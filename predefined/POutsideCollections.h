@@ -21,6 +21,10 @@ int OutsideCollectionElementArg(std::string_view GenericName, int NumArgs);
 // when the table does not list the member so.
 int OutsideCollectionMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member, bool Indexed);
 
+// The argument a member gives a dynamic array of (ToArray, a TArray<T>);
+// -1 when the table does not list the member so.
+int OutsideCollectionArrayMemberArg(std::string_view GenericName, int NumArgs, std::string_view Member);
+
 // The type of a member that is of one type whatever the arguments (Count,
 // Contains), as the table names it; empty where it lists no such member.
 // Without NativeCounts (a target before Delphi 12) a count or index the

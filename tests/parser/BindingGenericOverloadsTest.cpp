@@ -246,6 +246,41 @@ end.
       {"IsOf<1>", "d2", "u3"}, {"!IsOf<1>", "d1", "u3"}, {"IsOf<1>", "d2", "u4"}, {"!IsOf<1>", "d1", "u4"},
       {"IsOf<1>", "d1", "u5"}, {"!IsOf<1>", "d2", "u5"}, {"IsOf<1>", "d2", "u6"}, {"!IsOf<1>", "d1", "u6"},
       {"IsOf<1>", "d1", "u7"}, {"!IsOf<1>", "d2", "u7"}, {"IsOf<1>", "d2", "u8"}, {"!IsOf<1>", "d1", "u8"}}},
+    {"ArrayOfAnOutsideList",
+     {},
+     R"(unit Main;
+interface
+uses System.Generics.Collections;
+type
+  IExt = interface
+  end;
+  TExts = class
+    constructor Create(const AExt: IExt); overload; {d1}
+    constructor Create(const AExts: array of IExt); overload; {d2}
+  end;
+procedure Run(L: TList<IExt>; S: TStack<IExt>);
+implementation
+constructor TExts.Create(const AExt: IExt);
+begin
+end;
+constructor TExts.Create(const AExts: array of IExt);
+begin
+end;
+procedure Run(L: TList<IExt>; S: TStack<IExt>);
+var
+  E: TExts;
+begin
+  E := TExts.Create(L.ToArray); {u1}
+  E := TExts.Create(L.First); {u2}
+  E := TExts.Create(L[0]); {u3}
+  E := TExts.Create(L.ToArray()); {u4}
+  E := TExts.Create(S.ToArray); {u5}
+end;
+end.
+)",
+     {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Create", "d1", "u2"}, {"!Create", "d2", "u2"},
+      {"Create", "d1", "u3"}, {"!Create", "d2", "u3"}, {"Create", "d2", "u4"}, {"!Create", "d1", "u4"},
+      {"Create", "d2", "u5"}, {"!Create", "d1", "u5"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, BindingGenericOverloads, ::testing::ValuesIn(kOverloads), TitleOf);
 

@@ -119,5 +119,21 @@ TEST(POutsideCollections, WhatAForInLoopGives) {
     }
 }
 
+TEST(POutsideCollections, MembersThatGiveAnArrayOfTheElement) {
+    const TMemberCase cases[] = {
+        {"TList<IExt>", 1, "ToArray", false, 0},
+        {"TObjectList", 1, "toarray", false, 0},
+        {"TStack", 1, "ToArray", false, 0},
+        {"TDictionary", 2, "ToArray", false, -1},  // an array of pairs
+        {"TFPGList", 1, "ToArray", false, -1},     // fgl's lists have none
+        {"TList", 1, "First", false, -1},
+        {"TList", 1, "", false, -1},
+    };
+    for (const TMemberCase& c : cases)
+        EXPECT_EQ(OutsideCollectionArrayMemberArg(c.Name, c.NumArgs, c.Member), c.Element) << c.Name << '.' << c.Member;
+    // The array is no element: ToArray gives no T where a member's value is asked.
+    EXPECT_EQ(OutsideCollectionMemberArg("TList", 1, "ToArray", false), -1);
+}
+
 }  // namespace
 }  // namespace orl
