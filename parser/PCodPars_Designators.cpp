@@ -410,6 +410,17 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
                 member != nullptr && !member->Declared() && OutsideStructure(member->Name()) != TOutsideStructure::None)
                 return member;
     }
+    // A method of such a class or record called (Ctx.GetType(H)) whose result
+    // the table gives a class or record: what follows the call is one of its
+    // members, or of the helpers the run declares for it.
+    if (next == toLeftPar && !FirstName && St.UnitModIndex == -1 && St.AfterDot && SelectedFrom != nullptr &&
+        !SelectedFrom->Declared() && !SelectedFrom->PreDefined() &&
+        OutsideStructure(SelectedFrom->Name()) != TOutsideStructure::None)
+        if (TPascalType* member = OutsideValueType(ctx.CurrSymbol(), SelectedFrom);
+            member != nullptr && !member->Declared() && OutsideStructure(member->Name()) != TOutsideStructure::None) {
+            FHelperCallResult = member;
+            return nullptr;
+        }
     // A call of a routine of a unit not parsed whose result is known (Now,
     // a TDateTime): what follows it is a member of that type, one of the
     // helpers the run declares for it (Now.ToUniversalTime).

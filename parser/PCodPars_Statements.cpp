@@ -5,6 +5,8 @@
 // statements after a raise or an Exit, unprotected code, functions called as
 // procedures, Exit setting a function's result).
 
+#include <utility>
+
 #include "foundation/AsciiCase.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
@@ -278,8 +280,13 @@ private:
         // designator: (P + I)^ := C, (List as TStrings)[0] := S.
         const bool bracketedTarget = !identifierRead;
         P.FBracketedStatementTarget = bracketedTarget;
+        TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
         P.ParseCallTail(procSub);
         P.FBracketedStatementTarget = false;
+        // Ctx.GetType(H).Describe: the member after a call of an outside
+        // method is one of what that method returns.
+        if (helperResult != nullptr && procSub == nullptr && ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot)
+            ctx.PushSteer(helperResult, puFuncCalled);
         if (bracketedTarget) identifierRead = true;
         break;
     }

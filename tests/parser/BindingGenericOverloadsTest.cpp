@@ -66,6 +66,31 @@ end;
 end.
 )";
 
+const char* const kHelperC = R"(unit Help;
+interface
+uses System.Rtti;
+type
+  TRttiTypeHelper = class helper for TRttiType
+    function IsOf<T: class>: Boolean; overload; {d1}
+    function IsOf<T: class>(const AStrict: Boolean): Boolean; overload; {d2}
+    function Describe: string; {d3}
+  end;
+implementation
+function TRttiTypeHelper.IsOf<T: class>: Boolean;
+begin
+  Result := False;
+end;
+function TRttiTypeHelper.IsOf<T>(const AStrict: Boolean): Boolean;
+begin
+  Result := AStrict;
+end;
+function TRttiTypeHelper.Describe: string;
+begin
+  Result := '';
+end;
+end.
+)";
+
 const TBindCase kOverloads[] = {
     {"ArrayOfTheArgumentOrAnElement",
      {{"Arr.pas", kArr}},
@@ -246,6 +271,59 @@ end.
       {"IsOf<1>", "d2", "u3"}, {"!IsOf<1>", "d1", "u3"}, {"IsOf<1>", "d2", "u4"}, {"!IsOf<1>", "d1", "u4"},
       {"IsOf<1>", "d1", "u5"}, {"!IsOf<1>", "d2", "u5"}, {"IsOf<1>", "d2", "u6"}, {"!IsOf<1>", "d1", "u6"},
       {"IsOf<1>", "d1", "u7"}, {"!IsOf<1>", "d2", "u7"}, {"IsOf<1>", "d2", "u8"}, {"!IsOf<1>", "d1", "u8"}}},
+    {"HelperGenericMethodInOtherPositions",
+     {{"Help.pas", kHelperC}},
+     R"(unit Main;
+interface
+uses System.Rtti, Help;
+function Self_(T: TRttiType): TRttiType;
+function Check(AType: TRttiType; X: Boolean): Boolean;
+var Ctx: TRttiContext;
+implementation
+function Self_(T: TRttiType): TRttiType;
+begin
+  Result := T;
+end;
+function Check(AType: TRttiType; X: Boolean): Boolean;
+var
+  B: Boolean;
+  L: string;
+  I: TRttiInstanceType;
+  P: TRttiProperty;
+begin
+  Assert(AType.IsOf<TObject>); {u1}
+  while not AType.IsOf<TObject>(False) do {u2}
+    B := True;
+  repeat
+    B := False;
+  until AType.IsOf<TObject>; {u3}
+  Result := Result or AType.IsOf<TObject>(X); {u4}
+  B := AType.IsOf<TObject> = X; {u5}
+  case AType.IsOf<TObject> of {u6}
+    True: B := True;
+  end;
+  Self_(AType).IsOf<TObject>; {u7}
+  B := Ctx.GetType(AType.Handle).IsOf<TObject>(X); {u8}
+  B := I.IsOf<TObject>(X); {u9}
+  if I.IsOf<TObject> then {u10}
+    B := P.PropertyType.IsOf<TObject>; {u11}
+  if Ctx.GetType(AType.Handle).IsOf<TObject> then {u12}
+    B := Ctx.GetType(AType.Handle).IsOf<TObject>; {u13}
+  if Ctx.GetType(AType.Handle).IsOf<TObject>(X) then {u14}
+    Exit;
+  L := Ctx.GetType(AType.Handle).Describe; {u15}
+  Ctx.GetType(AType.Handle).IsOf<TObject>(X); {u16}
+end;
+end.
+)",
+     {{"IsOf<1>", "d1", "u1"}, {"!IsOf<1>", "d2", "u1"}, {"IsOf<1>", "d2", "u2"}, {"!IsOf<1>", "d1", "u2"},
+      {"IsOf<1>", "d1", "u3"}, {"!IsOf<1>", "d2", "u3"}, {"IsOf<1>", "d2", "u4"}, {"!IsOf<1>", "d1", "u4"},
+      {"IsOf<1>", "d1", "u5"}, {"!IsOf<1>", "d2", "u5"}, {"IsOf<1>", "d1", "u6"}, {"!IsOf<1>", "d2", "u6"},
+      {"IsOf<1>", "d1", "u7"}, {"!IsOf<1>", "d2", "u7"}, {"IsOf<1>", "d2", "u8"}, {"!IsOf<1>", "d1", "u8"},
+      {"IsOf<1>", "d2", "u9"}, {"!IsOf<1>", "d1", "u9"}, {"IsOf<1>", "d1", "u10"}, {"!IsOf<1>", "d2", "u10"},
+      {"IsOf<1>", "d1", "u11"}, {"!IsOf<1>", "d2", "u11"}, {"IsOf<1>", "d1", "u12"}, {"!IsOf<1>", "d2", "u12"},
+      {"IsOf<1>", "d1", "u13"}, {"!IsOf<1>", "d2", "u13"}, {"IsOf<1>", "d2", "u14"}, {"!IsOf<1>", "d1", "u14"},
+      {"Describe", "d3", "u15"}, {"IsOf<1>", "d2", "u16"}, {"!IsOf<1>", "d1", "u16"}}},
     {"ArrayOfAnOutsideList",
      {},
      R"(unit Main;
