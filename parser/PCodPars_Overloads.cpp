@@ -91,12 +91,13 @@ bool TakesStringForCharPointer(const TOverloadCall& Call, const TAbsSubprog& Sub
 }
 
 // Whether a parameter could take a procedural value as it is, not called:
-// a procedural, pointer or untyped one, or one whose kind is not known (a
-// generic's parameter, a type of a unit not parsed).
+// a procedural, pointer or untyped one, an interface (a method reference is
+// one), or one whose kind is not known (a generic's parameter, a type of a
+// unit not parsed).
 bool MayTakeProceduralValue(const TPascalParameter* Param) {
     if (Param == nullptr || Param->IsUntyped()) return true;
     switch (KindOf(Param)) {
-    case ktProceduralType: case ktPointer: case ktUnknown: case ktVariant:
+    case ktProceduralType: case ktPointer: case ktUnknown: case ktVariant: case ktInterface:
         return true;
     default:
         return false;

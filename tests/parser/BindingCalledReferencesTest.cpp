@@ -114,6 +114,36 @@ end.
       {"Duration", "d6", "u4"}, {"!Duration", "d5", "u4"}, {"!Duration", "d7", "u4"},
       {"Duration", "d5", "u5"}, {"!Duration", "d6", "u5"}, {"!Duration", "d7", "u5"},
       {"Duration", "d7", "u6"}, {"!Duration", "d5", "u6"}}},
+    // A method reference is an interface: an interface overload may take
+    // it as it is, and the call is not made.
+    {"InterfaceOverloadMayTakeTheReference",
+     {{"Ptr.pas", kPtr}},
+     R"(unit Main;
+interface
+uses Ptr;
+function Keep(const F: TFill): Integer; overload; {d8}
+function Keep(const I: IInterface): Integer; overload; {d9}
+procedure Run(P: IPtr<TFill>);
+implementation
+function Keep(const F: TFill): Integer;
+begin
+  Result := 1;
+end;
+function Keep(const I: IInterface): Integer;
+begin
+  Result := 2;
+end;
+procedure Run(P: IPtr<TFill>);
+var
+  N: Integer;
+  F: TFill;
+begin
+  N := Keep(P); {u1}
+  N := Keep(F); {u3}
+end;
+end.
+)",
+     {{"!Keep", "d8", "u1"}, {"Keep", "d8", "u3"}}},
 };
 INSTANTIATE_TEST_SUITE_P(References, BindingCalledReferences, ::testing::ValuesIn(kReferences), TitleOf);
 
