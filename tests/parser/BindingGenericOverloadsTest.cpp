@@ -39,9 +39,11 @@ begin
 end;
 class procedure TArr<T>.Append(var A: TArray<T>; const AItem: T);
 begin
+  Append(A, [AItem]); {u20}
 end;
 class procedure TArr<T>.Append(var A: TArray<T>; const AItems: array of T);
 begin
+  Append(A, AItems[0]); {u21}
 end;
 end.
 )";
@@ -128,7 +130,8 @@ end.
       {"Append", "d2", "u5"}, {"!Append", "d1", "u5"}, {"Append", "d1", "u6"}, {"!Append", "d2", "u6"},
       {"Append", "d1", "u7"}, {"!Append", "d2", "u7"}, {"Append", "d1", "u8"}, {"!Append", "d2", "u8"},
       {"Put", "d3", "u9"}, {"!Put", "d4", "u9"}, {"Put", "d3", "u10"}, {"!Put", "d4", "u10"},
-      {"Put", "d4", "u11"}, {"!Put", "d3", "u11"}}},
+      {"Put", "d4", "u11"}, {"!Put", "d3", "u11"}, {"Append", "d2", "u20"}, {"!Append", "d1", "u20"},
+      {"Append", "d1", "u21"}, {"!Append", "d2", "u21"}}},
     {"NestedAliasesOfOutsideGenerics",
      {},
      R"(unit Main;
