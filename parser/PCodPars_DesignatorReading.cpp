@@ -75,8 +75,12 @@ private:
 
     // A word: a name of the designator, or one that ends it.
     void stepWord(bool& done) {
-        const TCodeKind kind = ctx.CurrKeyword();
         const bool afterDot = ctx.PrevToken() == toDot;
+        // Before Delphi 8 a reserved word after a dot names no member
+        // (R.Begin): it ends the designator as it does anywhere else.
+        const TCodeKind kind = afterDot && !ctx.CurrEscaped() && !P.AtLeast(TCompilerVersion::D8NET)
+                                   ? GetReservedWordKind(P.Run(), ctx.CurrTokenString())
+                                   : ctx.CurrKeyword();
         if (kind != sNone) {
             if (ctx.AnyTypecast() && EndsTypecastExpression(kind)) ctx.TypecastIsExpression();
             if (st.Resolving && st.Result == nullptr) resolve();
