@@ -196,7 +196,11 @@ void TCodeParser::RegisterIdentifierRef(TDesignatorState& St, TAbsBaseElement& E
     // An argument of a call on the left of an assignment (F(S)^ := 0)
     // is passed to the call, not assigned.
     if (IsAssignTarget || (ctx.InAssignmentLeft() && St.CallTarget == nullptr)) {
-        if (FStatementBuf->LastSymbolIsAssigned() && !(element->IsClass() && ctx.CurrToken() == toLeftBrack))
+        // A field named in a record constant ((X: 1; Y: 2)) is written by
+        // the constant; no ":=" follows it.
+        const bool constantField = IsAssignTarget && St.Kinds.IsRecordConstField();
+        if (constantField ||
+            (FStatementBuf->LastSymbolIsAssigned() && !(element->IsClass() && ctx.CurrToken() == toLeftBrack)))
             FRefRegistrator->AddSetRef(loc, element, Written, TKindSet{});
         else
             FRefRegistrator->AddReadRef(loc, element, Written, ctx.LastFound(), TKindSet{});
