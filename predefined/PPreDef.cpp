@@ -230,11 +230,17 @@ TAbsElement* FindPredefined(TAnalysisGlobals& Run, TIdList& list, std::string_vi
     return nullptr;
 }
 
+// Whether the target's System declarations keep TObject's Free in its
+// slot: those of Delphi 2 to 2005 declare it without keeping it.
+bool KeepsFreeInItsSlot(TCompilerVersion Target) {
+    return Target < TCompilerVersion::D2 || Target > TCompilerVersion::D2005NET;
+}
+
 // Slots that every target with the element has, also where its table does
-// not name the slot.
+// not name the slot (Free only where the target keeps it there).
 void FillSlotsOfExistingElements(TAnalysisGlobals& Run) {
     auto& wr = WellKnownRoutines(Run);
-    if (wr[wrFree] == nullptr && RootClassType(Run) != nullptr)
+    if (wr[wrFree] == nullptr && RootClassType(Run) != nullptr && KeepsFreeInItsSlot(State(Run).Target))
         wr[wrFree] = FindPredefined(Run, ListOf(Run, &TIdentifierLists::StrucProcsList), "Free", RootClassType(Run));
     if (wr[wrMove] == nullptr) wr[wrMove] = FindPredefined(Run, ListOf(Run, &TIdentifierLists::ProcsList), "Move");
     if (wr[wrAllocMem] == nullptr)

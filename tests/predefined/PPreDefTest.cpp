@@ -185,6 +185,31 @@ INSTANTIATE_TEST_SUITE_P(Targets, LoadedTables,
                                                       83 + 1, 221, 268, 90 + 4}),
                          [](const auto& info) { return std::string(info.param.target); });
 
+// TObject's Free is kept in its slot by the System declarations of Delphi 1
+// and of 2006 on; those of 2 to 2005 (the .NET ones of 8 and 2005 among
+// them) declare it without keeping it; a target without System declarations
+// has no Free at all.
+TEST_F(PredefinedEnvironment, FreeIsInItsSlotWhereTheSystemDeclarationsKeepIt) {
+    for (int i = 0; i < CompilerVersionCount; ++i) {
+        const auto target = static_cast<TCompilerVersion>(i);
+        SCOPED_TRACE(std::string(CompilerVersionIdent(target)));
+        Load(target);
+        const bool declared = TargetTablesOf(i)->SystemState == TTableState::Table;
+        const bool kept = declared && (target == TCompilerVersion::D1 || target >= TCompilerVersion::D2006Win);
+        const TAbsElement* free = WellKnownRoutine(*TestRun, wrFree);
+        EXPECT_EQ(free != nullptr, kept);
+        if (free != nullptr) {
+            EXPECT_EQ(free->Name(), "Free");
+            EXPECT_EQ(ElemCast<TAbsBaseElement>(const_cast<TAbsElement*>(free))->Owner(), RootClassType(*TestRun));
+        }
+        // Where the slot is empty the method is declared all the same.
+        if (declared && !kept) {
+            ASSERT_NE(RootClassType(*TestRun), nullptr);
+            EXPECT_NE(MemberOf(RootClassType(*TestRun), "Free"), nullptr);
+        }
+    }
+}
+
 TEST_F(PredefinedEnvironment, NameKeyTableHoldsTheLastElementOfEachName) {
     Load("D13Win64");
     // Two types named HINST: lookups by name find the later one, the types

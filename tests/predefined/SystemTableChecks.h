@@ -139,7 +139,8 @@ inline void ExpectSystemTableFacts(const TSystemFacts& f, TAnalysisGlobals& Glob
     const TPredefinedTable& intrinsics = IntrinsicTable(index->Intrinsics);
     ExpectElementsOfRows(ids, intrinsics, f.counts);
 
-    // Slots: Free wherever TObject has it, whether or not the row names the slot.
+    // Slots: Free wherever the target keeps it there, whether or not the row
+    // names the slot (Delphi 2 to 2005 declare it without keeping it).
     const auto fromSystem = &FromSystemTable;
     EXPECT_EQ(fromSystem(WellKnownRoutine(*TestRun, wrFree)), f.free);
     if (f.free) {
