@@ -168,6 +168,15 @@ public:
         }
     };
     std::unordered_map<TGenericUseKey, std::string, TGenericUseHash> WrittenGenericArgs;
+    // The argument list a parameter's type or a function's result type is
+    // written with, by the parameter or the function, and the type the use
+    // names: one line of a heading may use one generic with other arguments
+    // (Source: IEnumerable<T>; ...): IEnumerable<TResult>).
+    struct TWrittenTypeUse {
+        const TAbsElement* Type = nullptr;
+        std::string Args;
+    };
+    std::unordered_map<const TAbsElement*, TWrittenTypeUse> WrittenTypeUses;
     // The arguments of a parameter's generic procedural type where some are
     // open (TCtor<IConv, TResult> in a generic method's heading): no
     // instance is made of such a use, and a routine passed to the parameter

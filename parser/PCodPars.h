@@ -718,6 +718,10 @@ public:
         std::vector<TPascalType*> Args;
     };
     TOpenProcTypeUse FOpenProcTypeUse;
+    // The outermost generic use of a declaration read last, as written, for
+    // the parameters or the function result it types (see WrittenTypeUses).
+    TAnalysisGlobals::TWrittenTypeUse FLastWrittenUse;
+    void KeepWrittenTypeUse(const TAbsElement* Declared, const TAbsElement* Type);
     // The instance of a generic of the run for these arguments, made where
     // the run has none yet.
     TAbsBaseElement* MakeGenericInstance(TAbsBaseElement& Generic, const std::vector<TAbsBaseElement*>& Args);

@@ -138,6 +138,11 @@ TPascalType* TCodeParser::GenericParamOfItsOwn() {
     return param;
 }
 
+void TCodeParser::KeepWrittenTypeUse(const TAbsElement* Declared, const TAbsElement* Type) {
+    if (Declared != nullptr && Type != nullptr && FLastWrittenUse.Type == Type)
+        FRun.WrittenTypeUses.try_emplace(Declared, FLastWrittenUse);
+}
+
 void TCodeParser::PopGenericParamNames() {
     if (FGenericParamNamesPushed == 0) return;
     FSymbolFinder->PopLocalSymbols(FGenericParamNamesPushed);
@@ -166,7 +171,9 @@ void TCodeParser::ParseGenericArgs(TAbsBaseElement*& Element) {
     std::string written = declared ? WrittenGenericArgs(*FStatementBuf) : std::string();
     const std::int64_t usedAt = Location().ModuleLine();
     const auto keepWritten = [&](const TAbsBaseElement* Named) {
-        if (!written.empty() && Named != nullptr) FRun.WrittenGenericArgs[{Named, usedAt}] = std::move(written);
+        if (written.empty() || Named == nullptr) return;
+        if (FGenericArgsDepth == 1) FLastWrittenUse = {Named, written};
+        FRun.WrittenGenericArgs[{Named, usedAt}] = std::move(written);
     };
     ctx.PushMinorCodeType(mtInGenericsUse);
     ctx.SetReadNextToken(true);

@@ -412,9 +412,15 @@ TPascalType* TCodeParser::ParseParameterType() {
     switch (ctx.CurrKeyword()) {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
         FOpenProcTypeUse.Type = nullptr;
+        FLastWrittenUse = {};
         TAbsElement* found = ParseHeadingTypeName();
         if (found == nullptr || !found->IsExactlyType()) return nullptr;
         SetPendingType(static_cast<TPascalType*>(found));
+        ForEachPending(ctx.PendingIds(), [&](TAbsElement* e) {
+            if (e->IsExactlyParameter() && static_cast<TPascalParameter*>(e)->SubProgOwner() != nullptr)
+                KeepWrittenTypeUse(e, found);
+        });
+        FLastWrittenUse = {};
         if (found == FOpenProcTypeUse.Type)
             ForEachPending(ctx.PendingIds(), [&](TAbsElement* e) {
                 // A routine's own parameters; not those an implementation's
@@ -450,6 +456,7 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
         if (resultVar != nullptr && resultVar->PasType() != nullptr) resultVar = nullptr;
     }
     FSymbolFinder->PushPendingLocalSymbols();
+    FLastWrittenUse = {};
     GetNextToken();
     if (ctx.CurrToken() != toSymbol) SyntaxError(syntax_error::ResultTypeNoWord);
     TAbsElement* found = nullptr;
@@ -487,6 +494,9 @@ void TCodeParser::ParseResultType(TAbsSubprog* Routine) {
     } else {
         ctx.SetReadNextToken(false);
     }
+    if (Routine != nullptr && Routine->IsAnyFunction())
+        KeepWrittenTypeUse(Routine, static_cast<TPascalFunction*>(static_cast<TAbsElement*>(Routine))->ResultType());
+    FLastWrittenUse = {};
     ctx.PopMinorDeclType(dtTypeDenoter);
 }
 

@@ -95,6 +95,13 @@ std::string InstanceText(const TAbsElement* type, int depth = 0) {
 std::string WrittenUse(const TAbsElement* e, const TAbsElement* type) {
     const TAnalysisGlobals* run = e->Run();
     if (run == nullptr || run->WrittenGenericArgs.empty()) return {};
+    // A parameter's type and a function's result are kept apart from other
+    // uses of the generic on their lines.
+    if (const auto own = run->WrittenTypeUses.find(e); own != run->WrittenTypeUses.end() && own->second.Type == type) {
+        std::string scratch;
+        const std::string_view name = type->NameView(scratch);
+        return std::string(name.substr(0, name.find('<'))) + own->second.Args;
+    }
     const TLoc begins = e->DeclarationBeginsLoc();
     if (begins.IsUndefined()) return {};
     const TExpandedLine ends = std::min(std::max(begins.Line, e->DeclarationEndsLine()), begins.Line + 64);

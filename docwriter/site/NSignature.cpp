@@ -5,6 +5,7 @@
 
 #include "analysis/PCodUtil.h"
 #include "foundation/AsciiCase.h"
+#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 
 namespace orl {
@@ -47,6 +48,22 @@ std::string KindWordOf(const TAbsElement& Elem, int Sort) {
 
 // Types of fewer members are walked for each question.
 constexpr std::size_t kNameSortsFrom = 32;
+
+// A parameter's type as its declaration writes it: a generic's use with
+// its own arguments (TPredicate<TSource>, TFunc<T,IEnumerable<TResult>>),
+// not the generic's parameters nor an instance's counted name.
+std::string ParamTypeName(const TPascalParameter* P, const TPascalType* T) {
+    std::string Name = T->Name();
+    const TAnalysisGlobals* Run = P->Run();
+    if (Run == nullptr) return Name;
+    const auto Written = Run->WrittenTypeUses.find(P);
+    if (Written == Run->WrittenTypeUses.end() || Written->second.Type != T) return Name;
+    Name.erase(std::min(Name.find('<'), Name.size()));
+    // Written compactly, as the signatures name every type.
+    for (const char C : Written->second.Args)
+        if (C != ' ' || Name.back() != ',') Name += C;
+    return Name;
+}
 
 }  // namespace
 
@@ -130,7 +147,7 @@ std::string OverloadSignature(const TAbsElement* Elem) {
             if (Text.size() > 1) Text += "; ";
             Text += KindWord(P->ParamType());
             if (const TPascalType* T = P->PasType()) {
-                const std::string Name = T->Name();
+                const std::string Name = ParamTypeName(P, T);
                 // A type the run named for itself (an open array) reads as
                 // what it is.
                 Text += !Name.empty() && Name[0] == '@' ? std::string("array") : Name;

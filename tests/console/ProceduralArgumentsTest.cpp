@@ -298,10 +298,10 @@ public:
 
 TEST_P(ProceduralArguments, TheCallGoesToTheOverloadTheRoutineFits) { ExpectCallsItsOverload(*Run, GetParam()); }
 
-#define CHOICE(Param) "Utils.TUtil.GetInstanceChoice&lt;TChoice&gt;(" Param "; const TCtor&lt;TInput,TResult&gt;)"
+#define CHOICE(Param) "Utils.TUtil.GetInstanceChoice&lt;TChoice&gt;(" Param "; const TCtor&lt;IEnc,TChoice&gt;)"
 
 #define PLAIN(Param) "Utils.TUtil.Plain(" Param "; const TPCtor)"
-#define MAP(Class) "Mappers." Class ".Map&lt;Tm&gt;(TObject; TObject; TMappingProc&lt;T&gt;)"
+#define MAP(Class) "Mappers." Class ".Map&lt;Tm&gt;(TObject; TObject; TMappingProc&lt;Tm&gt;)"
 
 const TOverloadCall kCases[] = {
     {"TName.PlainObject", PLAIN("TObject"), PLAIN("const TBytes")},
