@@ -23,12 +23,17 @@
 
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
-    <xsl:if test="$self/OwnerTypeID | $self/OwnerTypeName">
+    <!-- An interface's owner is its ancestor; one nested in a type names
+         its ancestor as a class does, its owner being that type. -->
+    <xsl:variable name="nested" select="boolean($self/InheritsID | $self/InheritsName)"/>
+    <xsl:variable name="ancestorid" select="$self/InheritsID | $self/OwnerTypeID[not($nested)]"/>
+    <xsl:if test="$ancestorid | $self/InheritsName | $self/OwnerTypeName[not($nested)]">
       <xsl:variable name="facts"><dl class="facts">
         <dt>Inherits from</dt>
         <dd><xsl:choose>
-          <xsl:when test="$self/OwnerTypeID and $self/InheritsInstance"><xsl:call-template name="instancelink"><xsl:with-param name="id" select="$self/OwnerTypeID"/><xsl:with-param name="text" select="$self/InheritsInstance"/></xsl:call-template></xsl:when>
-          <xsl:when test="$self/OwnerTypeID"><xsl:call-template name="namesakelink"><xsl:with-param name="id" select="$self/OwnerTypeID"/><xsl:with-param name="own" select="$self"/></xsl:call-template></xsl:when>
+          <xsl:when test="$ancestorid and $self/InheritsInstance"><xsl:call-template name="instancelink"><xsl:with-param name="id" select="$ancestorid"/><xsl:with-param name="text" select="$self/InheritsInstance"/></xsl:call-template></xsl:when>
+          <xsl:when test="$ancestorid"><xsl:call-template name="namesakelink"><xsl:with-param name="id" select="$ancestorid"/><xsl:with-param name="own" select="$self"/></xsl:call-template></xsl:when>
+          <xsl:when test="$nested"><xsl:value-of select="$self/InheritsName"/></xsl:when>
           <xsl:otherwise><xsl:value-of select="$self/OwnerTypeName"/></xsl:otherwise>
         </xsl:choose></dd>
       </dl></xsl:variable>

@@ -276,6 +276,11 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     }
 
     if (base == nullptr) return;
+    const TPascalType* outer =
+        e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
+    const bool anyInterface = e->IsExactlyType() && (e->IsInterface() || e->IsDispInterface());
+    const bool alias = IsStructureAlias(e);
+    const bool nestedInterface = outer != nullptr && anyInterface && !alias;
     auto write = [&](const TAbsElement* owner, bool inherits) {
         const TAbsElement* shown = DocumentedElement(owner);
         const bool reported = Documented(shown);
@@ -289,7 +294,7 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
         // (class(TPair<Integer, string>)) is documented by its generic:
         // readers are shown the instance the declaration names, linked to
         // the generic's page, as a Type row shows one.
-        if (reported && (inherits || (e->IsExactlyType() && (e->IsInterface() || e->IsDispInterface()))))
+        if (reported && (inherits || (anyInterface && !nestedInterface)))
             if (const std::string instance = AncestorInstanceText(e, owner, shown); !instance.empty())
                 FWriter.AddElement("InheritsInstance", instance);
     };
@@ -297,14 +302,18 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     // the class it refers to and an alias's the ancestor of the type it
     // renames: neither makes it a member of that type. A nested type is a
     // member of the type it is declared in. An interface's owner, its
-    // ancestor, is written as the owner of every type that is not a class.
-    const bool alias = IsStructureAlias(e);
-    const bool inherits = e->IsClassType() && !alias;
+    // ancestor, is written as the owner of every type that is not a class;
+    // an interface nested in a type is that type's member, its ancestor
+    // written as a class's is.
+    const bool inherits = (e->IsClassType() && !alias) || nestedInterface;
     const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
-    const TPascalType* outer =
-        e->IsExactlyType() && e->HasFlag(efNestedType) ? static_cast<const TPascalType*>(e)->NestedOuter() : nullptr;
-    if (inherits && base->Owner() != nullptr && !IsHelperWithoutAncestor(e)) write(base->Owner(), true);
+    if (inherits && base->Owner() != nullptr && base->Owner() != outer && !IsHelperWithoutAncestor(e))
+        write(base->Owner(), true);
     const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
+    // A nested interface without an ancestor of its own (a dispinterface)
+    // has nothing to tell its owner from an ancestor by: it names neither
+    // rather than inherit from the type it is declared in.
+    if (nestedInterface && (base->Owner() == nullptr || base->Owner() == outer)) memberOf = nullptr;
     // A member of a type the run named is one of the element that holds it,
     // whose page lists it; where the holder has no page (a variable, a
     // field by default) one of the type, whose page then lists it, as no

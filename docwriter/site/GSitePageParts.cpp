@@ -13,6 +13,7 @@
 
 #include "docwriter/site/GSiteRows.h"
 #include "docwriter/site/GSiteRows_Nodes.h"
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
 
 namespace orl {
@@ -35,9 +36,9 @@ std::optional<std::string> TextIfAny(const xmlNode* N) {
 
 bool StartsWithAt(const xmlNode* R) { return RecordNameOf(R).value_or(std::string()).starts_with('@'); }
 
-// not(@kind = 'Interface' or @kind = 'Dispinterface'): an interface's owner
-// is its ancestor, no type it is a member of.
-bool IsMember(const xmlNode* R) { return !IsInterface(R); }
+// An interface's owner is its ancestor, no type it is a member of; one
+// nested in a type is that type's member.
+bool IsMember(const xmlNode* R) { return !OwnerIsAncestor(R); }
 
 // id(OwnerTypeID[member] | SubProgOwnerID)[1]: where the record is declared.
 // The engine takes the first element of the ids as the union's nodes (in

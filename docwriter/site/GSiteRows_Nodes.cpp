@@ -29,6 +29,7 @@
 
 #include "docwriter/site/NKindWords.h"
 #include "docwriter/xml/GTagDoc.h"
+#include "docwriter/xml/GTagDoc_Apart.h"
 #include "docwriter/xml/GTagDoc_Cref.h"
 #include "docwriter/xml/GTagDoc_Ids.h"
 #include "docwriter/xml/GTagDoc_Kept.h"
@@ -293,13 +294,6 @@ std::vector<const xmlNode*> ChildrenOf(std::span<const xmlNode* const> Set, cons
     return Children;
 }
 
-bool IsInterface(const xmlNode* E) {
-    const xmlNode* Kind = E != nullptr && E->type == XML_ELEMENT_NODE ? AttributeNode(E, "kind") : nullptr;
-    if (Kind == nullptr) return false;
-    const std::string Text = StringOf(Kind);
-    return Text == "Interface" || Text == "Dispinterface";
-}
-
 bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, bool Equal) {
     if (E == nullptr) return false;
     for (const xmlNode* N = E->children; N != nullptr; N = N->next)
@@ -326,7 +320,7 @@ std::string AnonymousHolderName(const std::vector<const xmlNode*>& Type) {
 // and a routine the routine it is declared in, to a bounded depth.
 std::string QualifiedTitleTo(xmlDocPtr Doc, const std::vector<const xmlNode*>& Set, int Depth) {
     // An interface's owner is its ancestor: its title stands alone.
-    if (!Set.empty() && IsInterface(Set.front())) return TitleOf(Set);
+    if (!Set.empty() && OwnerIsAncestor(Set.front())) return TitleOf(Set);
     std::string Result;
     const std::vector<const xmlNode*> Owner = ElementsByIdTexts(Doc, OwnerIdTexts(Set));
     if (const std::string Holder = Owner.empty() ? std::string() : AnonymousHolderName(Owner); !Holder.empty())

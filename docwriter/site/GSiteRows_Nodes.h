@@ -52,9 +52,6 @@ std::string KindText(const xmlNode* E);
 // unit's level (the module page's Declarations list those); empty for any
 // other.
 std::string RowPageOf(const xmlNode* E);
-// @kind = 'Interface' or @kind = 'Dispinterface': a record whose owner is
-// its ancestor, no type it is a member of.
-bool IsInterface(const xmlNode* E);
 // $e/Name = 'Value' (Equal), or $e/Name != 'Value': some child of that name
 // whose text is, or is not, the value.
 bool SomeChildText(const xmlNode* E, const char* Name, std::string_view Value, bool Equal);

@@ -95,6 +95,19 @@ std::optional<std::string> RecordIdOf(const xmlNode* E) {
     return StringValue(reinterpret_cast<const xmlNode*>(A));
 }
 
+bool OwnerIsAncestor(const xmlNode* E) {
+    if (E == nullptr || E->type != XML_ELEMENT_NODE) return false;
+    const xmlAttr* Kind = xmlHasNsProp(const_cast<xmlNodePtr>(E), BAD_CAST "kind", nullptr);
+    if (Kind == nullptr) return false;
+    const std::string Text = StringValue(reinterpret_cast<const xmlNode*>(Kind));
+    if (Text != "Interface" && Text != "Dispinterface") return false;
+    for (const xmlNode* C = E->children; C != nullptr; C = C->next)
+        if (C->type == XML_ELEMENT_NODE && C->ns == nullptr &&
+            (xmlStrEqual(C->name, BAD_CAST "InheritsID") || xmlStrEqual(C->name, BAD_CAST "InheritsName")))
+            return false;
+    return true;
+}
+
 namespace {
 
 // The names of the set's nodes, in document order.

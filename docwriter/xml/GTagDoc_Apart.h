@@ -58,6 +58,12 @@ const TRecordApart* RecordApartOf(const xmlNode* N);
 std::optional<std::string> RecordNameOf(const xmlNode* E);
 std::optional<std::string> RecordIdOf(const xmlNode* E);
 
+// Whether the record's OwnerTypeID (or OwnerTypeName) names its ancestor,
+// not a type it is a member of: an interface's or a dispinterface's, but
+// for one nested in a type, whose ancestor is written as a class's is
+// (InheritsID, InheritsName).
+bool OwnerIsAncestor(const xmlNode* E);
+
 // site:name(set), site:id(set) and site:same-name(a, b): $set/Name and
 // $set/@id as text, and $a/Name = $b/Name, of the records also when a
 // leaner tree holds those apart; site:fact(set, name) and

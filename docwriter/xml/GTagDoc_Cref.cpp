@@ -46,8 +46,7 @@ std::string IdOf(const xmlNode* E) { return RecordIdOf(E).value_or(std::string()
 std::string NameOf(const xmlNode* E) { return RecordNameOf(E).value_or(std::string()); }
 // The type a record is a member of; an interface's owner is its ancestor.
 std::string OwnerIdOf(const xmlNode* E) {
-    const std::string Kind = AttrOf(E, "kind");
-    if (Kind == "Interface" || Kind == "Dispinterface") return {};
+    if (OwnerIsAncestor(E)) return {};
     // Gone from a leaner tree, or emptied, its text kept apart.
     if (const std::vector<std::string_view> Gone = GoneOwnersOf(E); !Gone.empty()) return std::string(Gone.front());
     const xmlNode* Owner = ChildNamed(E, "OwnerTypeID");

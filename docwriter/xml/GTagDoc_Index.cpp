@@ -65,7 +65,7 @@ void TRecordFactsList::Read(xmlNodePtr Record, bool ItemsRoot) {
             if (Module != nullptr) F.ModuleId = Text(reinterpret_cast<xmlNodePtr>(Module));
         }
         // An interface's owner is its ancestor: it is no member of it.
-        const bool Ancestor = KindText == "Interface" || KindText == "Dispinterface";
+        const bool Ancestor = OwnerIsAncestor(Record);
         for (xmlNodePtr Child = Record->children; Child && !Ancestor; Child = Child->next)
             if (Child->type == XML_ELEMENT_NODE && xmlStrEqual(Child->name, BAD_CAST "OwnerTypeID")) {
                 F.Owner = Text(Child);
