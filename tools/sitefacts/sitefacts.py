@@ -103,6 +103,17 @@ The kinds (see README.md):
                    page (its crumbs' last step, its "Member of") does not
                    link to it; a holder of such a record whose page lists no
                    members, nor does the record's page
+  result-instance  a function or operator page whose Type row names a
+                   generic's use otherwise than its declaration's result
+                   ("IEnumerable<T>" for ": IEnumerable<TResult>")
+  nested-interface an interface nested in a type (a page with a Visibility
+                   row) shown as a type of the unit: its crumbs lead from
+                   the unit straight to it, or its owner's page does not
+                   link to it
+  signature-generic a signature (of the search index, a link's title or
+                   text) naming a parameter's generic type otherwise than
+                   its declaration ("(const TPredicate<T>)" for
+                   "const Predicate: TPredicate<TSource>")
   listing-covered  with --browser: a module page where, at 1280 or 1920 px,
                    a line of the listing lies under another element
   tree-scrolled    with --browser: a tree that grows to the left ("Called
@@ -134,7 +145,7 @@ KINDS = ["fn-type-row", "fn-type-xml", "typed-type-row", "const-unknown", "type-
          "search-missing", "search-sig", "xml-raw", "folder-program", "program-uses", "rule-edge", "operator-kind",
          "search-instance", "search-local", "search-alike", "index-kind", "row-fragment", "kind-span",
          "operator-index", "routines-figure", "tree-generic", "ancestor-generic", "marker-desc", "member-unlisted",
-         "listing-covered", "tree-scrolled"]
+         "result-instance", "nested-interface", "signature-generic", "listing-covered", "tree-scrolled"]
 # Counted only where Chromium lays the pages out (--browser).
 BROWSER_KINDS = ["listing-covered", "tree-scrolled"]
 INFO = ["prop-unknown", "xml-malformed"]
@@ -464,6 +475,77 @@ def parameter_types(decl):
     return result
 
 
+def squeezed_type(t):
+    """A type's text for comparing: blanks and letter case aside, and the
+    unit qualifiers of its name (Generics.Collections.TList<T> is TList<T>)."""
+    t = re.sub(r"\s+", "", t).lower()
+    return re.sub(r"^(?:\w+\.)+(?=\w+(?:<|$))", "", t)
+
+
+def result_type(decl):
+    """The result type a function's or an operator's declaration writes,
+    as written; "" where it writes none, or a conditional gives it two."""
+    if "{$" in decl:
+        return ""
+    code = code_of(decl)
+    m = re.match(r"\s*(?:class\s+)?(?:function|operator)\s+[\w.]+\s*(?:<[^()]*?>)?\s*", code, re.I)
+    if not m:
+        return ""
+    at = m.end()
+    if at < len(code) and code[at] == "(":
+        depth = 0
+        for i in range(at, len(code)):
+            if code[i] == "(":
+                depth += 1
+            elif code[i] == ")":
+                depth -= 1
+                if depth == 0:
+                    at = i + 1
+                    break
+        else:
+            return ""
+    r = re.match(r"\s*:\s*([^;=]*)", code[at:])
+    return r.group(1).strip() if r else ""
+
+
+def signature_types(sig):
+    """The passing and type of each parameter a signature names
+    ("(const TFunc<T,R>; var X)" gives [("const", "tfunc<t,r>"), ("var", "x")])."""
+    inner = sig.strip()
+    if not inner.startswith("(") or ")" not in inner:
+        return None
+    inner = inner[1:inner.rfind(")")]
+    result = []
+    for part in inner.split(";"):
+        part = part.strip()
+        if not part:
+            continue
+        words = part.split(None, 1)
+        if words[0].lower() in ("const", "var", "out", "constref"):
+            result.append((words[0].lower(), squeezed_type(words[1] if len(words) > 1 else "")))
+        else:
+            result.append(("", squeezed_type(part)))
+    return result
+
+
+def generic_params_differ(decl, sig):
+    """Whether a signature names a parameter's generic type otherwise than
+    the routine's declaration writes it."""
+    # A conditional's branches ({$IFDEF X}TList<T>{$ELSE}TList{$ENDIF})
+    # give no one type to hold the signature to.
+    if "{$" in decl:
+        return False
+    mine = signature_types(sig)
+    written = parameter_types(decl)
+    if not mine or not written or len(mine) != len(written):
+        return False
+    for (_, shown), (_, typ) in zip(mine, written):
+        typ = squeezed_type(typ)
+        if "<" in typ and not typ.startswith("array") and shown != typ:
+            return True
+    return False
+
+
 def operator_has_result(main):
     """Whether an operator's declaration gives a result type (Initialize,
     Finalize and Assign give none)."""
@@ -634,6 +716,31 @@ class Site:
         self.check_routine_lists(texts)
         self.check_markers()
         self.check_anonymous_members()
+        self.check_link_signatures(texts)
+
+    def check_link_signatures(self, texts):
+        """signature-generic: links whose title or text ends in a routine's
+        signature naming a parameter's generic type otherwise than the
+        routine's declaration (the A-Z list and the Routines index show the
+        signature as the text, the other pages as the title)."""
+        routine = {f for f, (k, _, _) in self.pages.items() if k in ROUTINE_KINDS}
+        decls = {}
+        for f, h in texts.items():
+            for m in re.finditer(r"<a href=\"?([0-9A-F]+\.htm)(?:#[^\"\s>]*)?\"?(\s[^>]*)?>(.*?)</a>", h, re.S):
+                target = m.group(1)
+                if target not in routine:
+                    continue
+                tag, text = m.group(2) or "", text_of(m.group(3)).strip()
+                t = TITLE.search(tag)
+                title = html.unescape(t.group(1) or t.group(2)) if t else ""
+                for shown in (title, text):
+                    at = shown.find("(")
+                    if at < 0 or not shown.endswith(")") or "<" not in shown[at:]:
+                        continue
+                    if target not in decls:
+                        decls[target] = declaration_text(self.pages[target][2])
+                    if generic_params_differ(decls[target], shown[at:]):
+                        self.hit("signature-generic", "%s links %s as %s" % (f, target, shown))
 
     def kinds_of_targets(self):
         """The kind of what each link target opens ("X.htm", "X.htm#Y"): a
@@ -915,6 +1022,8 @@ class Site:
             wanted = len(re.findall(r"\barray\s+of\b", params, re.I))
             if wanted > len(re.findall(r"\barray\s+of\b", sig, re.I)):
                 self.hit("search-sig", "%s.htm %s shows %s" % (pages[i], names[i], sig))
+            if generic_params_differ(declaration_text(self.pages[pages[i] + ".htm"][2]), sig):
+                self.hit("signature-generic", "_search.js %s.htm %s shows %s" % (pages[i], names[i], sig))
 
     def search_entries(self):
         """(name, qualified, kind, page) of each entry of the search index,
@@ -1253,6 +1362,24 @@ class Site:
                     squeezed = re.sub(r"\s+", "", decl).lower()
                     if re.sub(r"\s+", "", shown).lower() not in squeezed:
                         self.hit("generic-row", "%s %s Type %s" % (f, name, shown))
+            # result-instance: the Type row names the result as the declaration writes it
+            if kind in ("Function", "Operator") and "Type" in facts:
+                written = result_type(decl)
+                shown = text_of(facts["Type"]).strip()
+                # (A type nested in an instance, TList<T>.TEnumerator, is
+                # another question.)
+                if "<" in written and ">." not in written and squeezed_type(shown) != squeezed_type(written):
+                    self.hit("result-instance", "%s %s Type %s for %s" % (f, name, shown, written))
+            # nested-interface: a member of the type it is declared in
+            if kind in ("Interface", "Dispinterface") and "Visibility" in facts:
+                crumbs = CRUMBS.search(main)
+                steps = [local_target(h) for h in HREF.findall(crumbs.group(1))] if crumbs else []
+                steps = [t for t in steps if t and t != f]
+                owner = steps[-1] if steps else None
+                if owner not in self.pages or self.pages[owner][0] == "Module":
+                    self.hit("nested-interface", "%s %s shown as the unit's" % (f, name))
+                elif not re.search(r'<a href="?%s[\s">#]' % re.escape(f), self.pages[owner][2]):
+                    self.hit("nested-interface", "%s %s not listed by %s" % (f, name, owner))
             # decl-cut
             if kind in ROUTINE_KINDS + ("Property",) and decl:
                 code = code_of(decl)
