@@ -172,8 +172,7 @@ bool TMembers::GetMember(int32_t nameKey, TAbsBaseElement*& obj, TPascalIdKind f
             if (obj != nullptr) return true;
         }
         if (!searchAncestors || list->FOwningType == nullptr) return false;
-        // A record has no ancestor: the owner of one nested in a class is
-        // that class, whose members (Create of TObject) are none of its own.
+        // A record has no ancestor.
         if (list->FOwningType->PasTypeKind() == ktRecord) return false;
         TAbsTypedElement* ancestor = list->FOwningType->Owner();
         if (ancestor == nullptr || !ancestor->IsExactlyType() || ancestor == list->FOwningType) return false;

@@ -199,6 +199,10 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
     }
     // The current token is "=" (or the end of a forward declaration's text).
     if (ctx.CurrToken() == toEquals) ParseTypeDenoter(element, false, false);
+    // The type a nested one is declared in is its outer type, never its
+    // ancestor: what has no ancestor of its own (an alias of a type outside
+    // the run, a record, an enumeration) keeps no owner.
+    if (Owner != nullptr && element->Owner() == Owner) element->SetOwner(nullptr);
     PopGenericParamNames();
     FSymbolFinder->PushPendingLocalSymbols();
     FCurrGenericTypeParams->Clear();

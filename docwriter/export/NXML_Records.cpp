@@ -309,7 +309,9 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     const bool classRef = e->IsExactlyType() && e->TypeKind() == ktClassRef;
     if (inherits && base->Owner() != nullptr && base->Owner() != outer && !IsHelperWithoutAncestor(e))
         write(base->Owner(), true);
-    const TAbsElement* memberOf = inherits || alias || classRef ? outer : base->Owner();
+    // A nested type of no ancestry (a record, an enumeration) has no owner:
+    // it is a member of the type it is declared in.
+    const TAbsElement* memberOf = inherits || alias || classRef || base->Owner() == nullptr ? outer : base->Owner();
     // A nested interface without an ancestor of its own (a dispinterface)
     // has nothing to tell its owner from an ancestor by: it names neither
     // rather than inherit from the type it is declared in.

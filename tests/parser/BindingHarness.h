@@ -34,7 +34,8 @@ namespace orl::testing_parser {
 namespace {
 
 struct TBindCheck {
-    const char* Name;  // "!Name": must not be referenced there; "=Name": implemented there; ">Name": called; "<Name": its callers
+    const char* Name;  // "!Name": must not be referenced there; "=Name": implemented there; ">Name": called
+                       // ("!>Name": not called); "<Name": its callers
     const char* Decl;  // marker of the declaration's line
     const char* Use;   // marker of the use's line
 };
@@ -145,6 +146,15 @@ public:
         const bool called = !name.empty() && name[0] == '>';
         const bool callers = !name.empty() && name[0] == '<';
         if (negative || implemented || called || callers) name.erase(0, 1);
+        // "!>Name": the routine declared on {uN} does not call it.
+        if (negative && !name.empty() && name[0] == '>') {
+            name.erase(0, 1);
+            const TMarked decl = Find(C.Decl), use = Find(C.Use);
+            if (decl.Line < 0 || use.Line < 0) return "marker missing";
+            const std::string calls = CheckCalled(name, {IndexOf(decl.Module), decl.Line}, {IndexOf(use.Module), use.Line});
+            if (calls.empty()) return "the routine on the line of {" + std::string(C.Use) + "} calls " + name;
+            return calls.find(" does not call ") != std::string::npos ? "" : calls;
+        }
         const TMarked decl = Find(C.Decl), use = Find(C.Use);
         if (decl.Line < 0 || use.Line < 0) return "marker missing";
         const TLoc declLoc{IndexOf(decl.Module), decl.Line};

@@ -189,12 +189,12 @@ TEST(TypeFacts, ANestedTypeBelongsToTheTypeItIsDeclaredIn) {
     struct Case {
         const char* Name;
         const char* Outer;
-        const char* Ancestor;  // the owner of a class is its ancestor
+        const char* Ancestor;  // the owner of a class is its ancestor; other types have none
         TElementFlags Scope;
     };
     const Case cases[] = {
         {"TFinalizer", "THolder", "TObject", efPrivate_Member},
-        {"TState", "THolder", "THolder", efPrivate_Member},
+        {"TState", "THolder", "(none)", efPrivate_Member},
         {"TNode", "TOuter", "TInterfacedObject", efStrictProtected_Member},
     };
     for (const Case& c : cases) {
