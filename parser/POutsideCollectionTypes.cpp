@@ -36,6 +36,12 @@ TOutsideInstance OutsideGenericInstance(TAbsTypedElement* Type, bool StopAtDefau
     int depth = 0;
     for (TAbsTypedElement* t = Type; t != nullptr && depth < 64; t = t->Owner(), ++depth) {
         if (!t->IsExactlyType()) return {};
+        // An alias (TStops = TObjectList<TStop>) is the type it renames.
+        for (int step = 0; step < 16; ++step) {
+            TPascalType* renamed = t->PasType();
+            if (renamed == nullptr || renamed == t || !renamed->IsExactlyType()) break;
+            t = renamed;
+        }
         const auto* typ = static_cast<const TPascalType*>(t);
         if (StopAtDefaultProperty && typ->DefaultProperty() != nullptr) return {};
         // An instance of a generic the run holds no declaration of.
