@@ -48,24 +48,47 @@ const TPascalType* Renamed(const TPascalType* t) {
     return t;
 }
 
+// The name of a generic an instance's name begins with (IComparer of
+// "IComparer<T>").
+std::string_view GenericNameOf(const TPascalType* t, std::string& scratch) {
+    const std::string_view name = t->NameView(scratch);
+    return name.substr(0, name.find('<'));
+}
+
+// Two types of a parameter in one place of two lists: the same element, one
+// named alike (a generic's parameter T and its instance's stand for one
+// another, as does a type nothing here declares), or instances of one
+// generic of a unit not parsed with such arguments (IEqualityComparer<TKey>
+// of an override, IEqualityComparer<T> of its generic ancestor).
+bool AlikeParameterTypes(const TPascalType* a, const TPascalType* b, int depth = 0) {
+    a = Renamed(a);
+    b = Renamed(b);
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    const auto unknown = [](const TPascalType* t) { return !t->Declared() && t->PasTypeKind() == ktUnknown; };
+    if (a->NameKey() == b->NameKey() || DocumentedElement(a) == DocumentedElement(b) || unknown(a) || unknown(b))
+        return true;
+    const std::vector<TPascalType*>* argsA = a->GenericArgs();
+    const std::vector<TPascalType*>* argsB = b->GenericArgs();
+    if (depth >= 8 || argsA == nullptr || argsB == nullptr || argsA->empty() || argsA->size() != argsB->size() ||
+        a->BaseGenericType() != nullptr || b->BaseGenericType() != nullptr)
+        return false;
+    std::string scratchA, scratchB;
+    if (!SameTextAscii(GenericNameOf(a, scratchA), GenericNameOf(b, scratchB))) return false;
+    for (std::size_t i = 0; i < argsA->size(); ++i)
+        if (!AlikeParameterTypes((*argsA)[i], (*argsB)[i], depth + 1)) return false;
+    return true;
+}
+
 // An override has the parameter list of the method it overrides: as many
-// parameters, each passed alike and of the same type (the same element, or
-// one named alike: a generic's parameter T and its instance's stand for one
-// another).
+// parameters, each passed alike and of a type alike.
 bool SameOverrideParameters(const TAbsSubprog* m, const TAbsSubprog* base) {
     if (m->NumParameters() != base->NumParameters() || m->IsAnyFunction() != base->IsAnyFunction()) return false;
     for (int i = 0; i < m->NumParameters(); ++i) {
         const TPascalParameter* p = m->GetParam(i);
         const TPascalParameter* q = base->GetParam(i);
         if (p == nullptr || q == nullptr || p->ParamType() != q->ParamType()) return false;
-        const TPascalType* a = Renamed(p->PasType());
-        const TPascalType* b = Renamed(q->PasType());
-        if (a == b) continue;
-        if (a == nullptr || b == nullptr) return false;
-        // A type nothing here declares may be either.
-        const auto unknown = [](const TPascalType* t) { return !t->Declared() && t->PasTypeKind() == ktUnknown; };
-        if (a->NameKey() != b->NameKey() && DocumentedElement(a) != DocumentedElement(b) && !unknown(a) && !unknown(b))
-            return false;
+        if (!AlikeParameterTypes(p->PasType(), q->PasType())) return false;
     }
     return true;
 }
