@@ -4,17 +4,23 @@
 
 #include "model/PCodElem.h"
 #include "model/PModelServices.h"
+#include "model/POverrideParameters.h"
 #include "model/PUtilCla.h"
 
 namespace orl {
 namespace {
 
 // Of the members of Type named as Method, the routine with Method's
-// parameters; else, when the name is no overloaded routine's, the member
-// the lookup finds (a method of other parameters is still the one called).
+// parameters, else the one routine whose list an override of it would
+// repeat most nearly (TComparison<TKey> for TComparison<T> of a generic
+// ancestor);
+// else, when the name is no overloaded routine's, the member the lookup
+// finds (a method of other parameters is still the one called).
 TAbsBaseElement* InheritedIn(const TPascalType& Type, const TAbsSubprog& Method, bool& Found) {
     const TMembers& members = Method.IsClassMethod() ? Type.ClassMembers() : Type.Members();
     TAbsBaseElement* named = nullptr;
+    TAbsSubprog* alike = nullptr;
+    int nearest = -1, numNearest = 0;
     bool overloaded = false;
     for (TAbsBaseElement* m : members.Items()) {
         if (m == nullptr || m->NameKey() != Method.NameKey()) continue;
@@ -28,7 +34,17 @@ TAbsBaseElement* InheritedIn(const TPascalType& Type, const TAbsSubprog& Method,
             Found = true;
             return sub;
         }
+        if (const int distance = OverrideParameterDistance(&Method, sub);
+            distance >= 0 && (nearest < 0 || distance <= nearest)) {
+            numNearest = distance == nearest ? numNearest + 1 : 1;
+            nearest = distance;
+            alike = sub;
+        }
         if (named == nullptr) named = sub;
+    }
+    if (numNearest == 1) {
+        Found = true;
+        return alike;
     }
     Found = named != nullptr;
     // Among overloads none of Method's parameters: which one is meant is not

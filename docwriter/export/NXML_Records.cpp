@@ -15,6 +15,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PModelServices.h"
+#include "model/POverrideParameters.h"
 #include "model/PUtilCla.h"
 #include "model/PUtilTyp.h"
 
@@ -38,59 +39,50 @@ std::string OneLineTag(std::string_view tag) {
     return out;
 }
 
-// The type another name stands for (TWebString = string).
-const TPascalType* Renamed(const TPascalType* t) {
-    for (int step = 0; t != nullptr && step < 16; ++step) {
-        const TPascalType* renamed = t->PasType();
-        if (renamed == nullptr || renamed == t || !t->IsExactlyType()) break;
-        t = renamed;
+// Of T's virtual and dynamic methods of Method's name, the one whose
+// parameter list Method repeats most nearly (the first of those as near);
+// nil when none.
+const TAbsSubprog* NearestOverridable(const TAbsSubprog* Method, const TPascalType& T, int& distance) {
+    const TAbsSubprog* nearest = nullptr;
+    distance = -1;
+    for (const TMembers* members : {&T.Members(), &T.ClassMembers()})
+        for (const TAbsBaseElement* m : members->Items()) {
+            const auto* sub = ElemCast<TAbsSubprog>(const_cast<TAbsBaseElement*>(m));
+            if (sub == nullptr || sub == Method || sub->NameKey() != Method->NameKey() ||
+                !(sub->IsVirtual() || sub->IsOverriding()))
+                continue;
+            const int d = OverrideParameterDistance(Method, sub);
+            if (d < 0 || (distance >= 0 && d >= distance)) continue;
+            nearest = sub;
+            distance = d;
+            if (d == 0) return nearest;
+        }
+    return nearest;
+}
+
+// The ancestors' virtual or dynamic method of the name whose parameter list
+// Method repeats most nearly, the nearest ancestor's of those as near: an
+// overload of the name with another list (a static Create(const Source)),
+// or one a type nothing here declares makes look alike where an ancestor
+// further up has the very list, is not what is overridden. Class methods
+// live in the types' class member lists. The chain is walked as
+// CollectOwnerChain walks it, only as far as an ancestor of the very list.
+const TAbsSubprog* OverriddenMethod(const TAbsSubprog* Method, int& Distance) {
+    const TAbsSubprog* overridden = nullptr;
+    Distance = -1;
+    const TAbsTypedElement* start = Method->Owner();
+    int guard = 1;
+    for (const TAbsTypedElement* up = start != nullptr ? start->Owner() : nullptr;
+         Distance != 0 && up != nullptr && up != start && guard < MaxOwnerChain; up = up->Owner(), ++guard) {
+        const auto* t = ElemCast<TPascalType>(const_cast<TAbsTypedElement*>(up));
+        if (t == nullptr) continue;
+        int d = -1;
+        const TAbsSubprog* found = NearestOverridable(Method, *t, d);
+        if (found == nullptr || (Distance >= 0 && d >= Distance)) continue;
+        overridden = found;
+        Distance = d;
     }
-    return t;
-}
-
-// The name of a generic an instance's name begins with (IComparer of
-// "IComparer<T>").
-std::string_view GenericNameOf(const TPascalType* t, std::string& scratch) {
-    const std::string_view name = t->NameView(scratch);
-    return name.substr(0, name.find('<'));
-}
-
-// Two types of a parameter in one place of two lists: the same element, one
-// named alike (a generic's parameter T and its instance's stand for one
-// another, as does a type nothing here declares), or instances of one
-// generic of a unit not parsed with such arguments (IEqualityComparer<TKey>
-// of an override, IEqualityComparer<T> of its generic ancestor).
-bool AlikeParameterTypes(const TPascalType* a, const TPascalType* b, int depth = 0) {
-    a = Renamed(a);
-    b = Renamed(b);
-    if (a == b) return true;
-    if (a == nullptr || b == nullptr) return false;
-    const auto unknown = [](const TPascalType* t) { return !t->Declared() && t->PasTypeKind() == ktUnknown; };
-    if (a->NameKey() == b->NameKey() || DocumentedElement(a) == DocumentedElement(b) || unknown(a) || unknown(b))
-        return true;
-    const std::vector<TPascalType*>* argsA = a->GenericArgs();
-    const std::vector<TPascalType*>* argsB = b->GenericArgs();
-    if (depth >= 8 || argsA == nullptr || argsB == nullptr || argsA->empty() || argsA->size() != argsB->size() ||
-        a->BaseGenericType() != nullptr || b->BaseGenericType() != nullptr)
-        return false;
-    std::string scratchA, scratchB;
-    if (!SameTextAscii(GenericNameOf(a, scratchA), GenericNameOf(b, scratchB))) return false;
-    for (std::size_t i = 0; i < argsA->size(); ++i)
-        if (!AlikeParameterTypes((*argsA)[i], (*argsB)[i], depth + 1)) return false;
-    return true;
-}
-
-// An override has the parameter list of the method it overrides: as many
-// parameters, each passed alike and of a type alike.
-bool SameOverrideParameters(const TAbsSubprog* m, const TAbsSubprog* base) {
-    if (m->NumParameters() != base->NumParameters() || m->IsAnyFunction() != base->IsAnyFunction()) return false;
-    for (int i = 0; i < m->NumParameters(); ++i) {
-        const TPascalParameter* p = m->GetParam(i);
-        const TPascalParameter* q = base->GetParam(i);
-        if (p == nullptr || q == nullptr || p->ParamType() != q->ParamType()) return false;
-        if (!AlikeParameterTypes(p->PasType(), q->PasType())) return false;
-    }
-    return true;
+    return overridden;
 }
 
 // A generic instance's name as a declaration writes it: its arguments by
@@ -433,31 +425,8 @@ void TXmlExport::WriteFormFacts(const TAbsElement* e) {
 void TXmlExport::WriteOverrides(const TAbsElement* e) {
     const auto* method = static_cast<const TAbsSubprog*>(e);
     if (method->IsOverriding()) {
-        // The nearest ancestor's virtual or dynamic method of the name and
-        // parameter list: an overload of the name with another list (a
-        // static Create(const Source)) is not what is overridden. Class
-        // methods live in the types' class member lists. The chain is
-        // walked as CollectOwnerChain walks it, only as far as that
-        // ancestor.
-        const TAbsBaseElement* overridden = nullptr;
-        const TAbsTypedElement* start = method->Owner();
-        int guard = 1;
-        for (const TAbsTypedElement* up = start != nullptr ? start->Owner() : nullptr;
-             overridden == nullptr && up != nullptr && up != start && guard < MaxOwnerChain; up = up->Owner(), ++guard) {
-            const auto* t = ElemCast<TPascalType>(const_cast<TAbsTypedElement*>(up));
-            if (t == nullptr) continue;
-            for (const TMembers* members : {&t->Members(), &t->ClassMembers()}) {
-                for (const TAbsBaseElement* m : members->Items()) {
-                    const auto* sub = ElemCast<TAbsSubprog>(m);
-                    if (sub != nullptr && sub != method && sub->NameKey() == e->NameKey() &&
-                        (sub->IsVirtual() || sub->IsOverriding()) && SameOverrideParameters(method, sub)) {
-                        overridden = m;
-                        break;
-                    }
-                }
-                if (overridden != nullptr) break;
-            }
-        }
+        int distance = -1;
+        const TAbsBaseElement* overridden = OverriddenMethod(method, distance);
         if (overridden != nullptr) overridden = static_cast<const TAbsBaseElement*>(DocumentedElement(overridden));
         if (overridden != nullptr && Documented(overridden)) {
             FWriter.BeginElement("Overrides");
@@ -479,7 +448,15 @@ void TXmlExport::WriteOverrides(const TAbsElement* e) {
     FWriter.BeginElement("OverriddenBy");
     ForgetRoutinesSeen();
     for (const TAbsSubprog* m : overriding) {
-        if (!SameOverrideParameters(m, method)) continue;
+        // Of the overloads of the name the one of the nearest list; where
+        // the list is only like this one's, the method it overrides is
+        // this one.
+        const int distance = OverrideParameterDistance(m, method);
+        if (distance < 0) continue;
+        int nearest = -1;
+        const auto* owner = ElemCast<TPascalType>(method->Owner());
+        if (owner != nullptr && method->IsOverloaded() && NearestOverridable(m, *owner, nearest) != method) continue;
+        if (distance > 0 && (OverriddenMethod(m, nearest) == nullptr || nearest < distance)) continue;
         // The overriding methods of generic instances are those of their
         // generic types: each is listed once.
         const auto* shown = static_cast<const TAbsSubprog*>(DocumentedElement(m));

@@ -3,7 +3,8 @@
 // (IEqualityComparer<TKey> over IEqualityComparer<T>), overrides the
 // ancestor's method of that list: its record names the method, whose record
 // names it among its overriders; an overload of the name with another list
-// (IComparer<T> beside TComparison<T>) is neither.
+// (IComparer<T> beside TComparison<T>), or with one it repeats less nearly
+// (TEnumerable<T> beside TEnumerable<TPair<T, string>>), is neither.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,10 @@ TEST(ExportOverrides, OverridesOfOutsideGenericInstancesNameTheMethodsOfTheirLis
         {"i2", "b2", "b3"},  // IComparer<Integer>, not TComparison<T>
         {"i4", "b4", ""},    // Integer over T
         {"m5", "b5", ""},    // TEnumerable<TPair<TKey, TValue>> over TEnumerable<TPair<K, V>>
+        {"s6", "b6", "b7"},  // TEnumerable<TPair<TKey, string>>, nearer TEnumerable<TPair<T, string>> than TEnumerable<T>
+        {"i7", "b7", "b6"},  // TEnumerable<Integer>, TEnumerable<T> only
+        {"p8", "b8", "b9"},  // TBytes, not string
+        {"p9", "b9", "b8"},  // string, not the TBytes nothing here declares
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(std::string(C.Override) + " overrides " + C.Overridden);
