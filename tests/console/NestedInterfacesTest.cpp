@@ -176,7 +176,9 @@ TEST_F(NestedInterfaces, AnInterfaceNestedInATypeIsItsMember) {
         ASSERT_FALSE(page.empty());
         const std::string text = Shown(page);
         EXPECT_NE(text.find(C.Crumbs), std::string::npos) << text;
-        if (C.Ancestor) EXPECT_NE(text.find(C.Ancestor), std::string::npos) << text;
+        if (C.Ancestor) {
+            EXPECT_NE(text.find(C.Ancestor), std::string::npos) << text;
+        }
         const std::string owner = Shown(Page(C.Owner));
         EXPECT_NE(owner.find(C.Row), std::string::npos) << owner;
         if (C.Method) {

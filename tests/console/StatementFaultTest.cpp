@@ -444,10 +444,11 @@ end.
     const TProgramResult r = home.Run({dir + "/Main.dpr"}, {}, kTimeLimitMs);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
     const std::size_t told = r.Output.find("left unlinked");
-    if (told != std::string::npos)
+    if (told != std::string::npos) {
         EXPECT_NE(r.Output.find(dir + "/Syms.pas(32:3): statement could not be resolved, left unlinked"),
                   std::string::npos)
             << r.Output;
+    }
     const std::map<std::string, std::string> site = Snapshot(home.OutputRoot() + "/Main");
     EXPECT_NE(Section(PageOf(site, "After"), "Called by").find("title=\"Syms.ReadParams\""), std::string::npos);
 }
@@ -488,9 +489,10 @@ TEST(StatementFaultProgram, RealLibraryUnit) {
     std::filesystem::copy(source, dir, std::filesystem::copy_options::recursive);
     const TProgramResult r = home.Run({dir}, {}, 4 * kTimeLimitMs);
     ASSERT_EQ(r.ExitCode, 0) << r.Output;
-    if (r.Output.find("left unlinked") != std::string::npos)
+    if (r.Output.find("left unlinked") != std::string::npos) {
         EXPECT_NE(r.Output.find(dir + "/dwsInfoClasses.pas(1681:5): statement could not be resolved"), std::string::npos)
             << r.Output;
+    }
     const std::size_t at = r.Output.find("Output in ");
     ASSERT_NE(at, std::string::npos) << r.Output;
     const std::string site = r.Output.substr(at + 10, r.Output.find('\n', at) - at - 10);
