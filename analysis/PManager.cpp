@@ -149,10 +149,22 @@ std::string FirstLine(const std::string& Message) {
 
 }  // namespace
 
+void TCodeHandler::NoteUnitsLeftOut(bool CertainOnly) {
+    FUnreadUnits.clear();
+    for (const TSourceModuleList::TPassedOver& unit : FModules->PassedOver())
+        if (unit.Certain || !CertainOnly) FUnreadUnits.push_back({unit.Path, unit.Module->Name(), FirstLine(unit.Message)});
+    if (CertainOnly) return;
+    // The last parse's units cut short by a failure of another are left out
+    // with it, for its reason.
+    for (const TSourceModule* cut : FModules->CutModules())
+        FUnreadUnits.push_back({cut->LeftOutPath(), cut->Name(), "its reading was cut short by a unit left out"});
+}
+
 void TCodeHandler::Parse() {
     FStop.Clear();
     FLastError.clear();
     FUnreadUnits.clear();
+    FParsesAgain = false;
     FLinesCounted = 0;
     // Project files carry Windows paths in any letter case.
     std::string mainOnDisk = FindExistingPath(FMainPath, TPathKind::File);
@@ -187,6 +199,12 @@ void TCodeHandler::Parse() {
         std::optional<TReadAheadScope> readAhead(std::in_place, *FGlobals);
         mainModule->Examine();
         readAhead.reset();  // what was read ahead and not parsed goes
+        // Units left out where they failed: the model is the one of a parse
+        // without them unless what they left may have changed another's
+        // reading, which a parse without them from the start reads again.
+        FParsesAgain = !FGlobals->LastParse && FModules->ReadsOtherwiseWithout();
+        if (FParsesAgain) throw EOwnHandledError("The parse is made again without the units it left out");
+        NoteUnitsLeftOut(false);
         NameModulesAsTheirHeadings();
         ShowWarnings();
 
@@ -218,10 +236,7 @@ void TCodeHandler::Parse() {
         // parse read past, else the one it ended in.
         if (!FGlobals->AfterParsing && IsFailureOfTheUnit(e)) {
             if (!FModules->PassedOver().empty()) {
-                for (const TSourceModuleList::TPassedOver& unit : FModules->PassedOver())
-                    if (unit.Certain)
-                        FUnreadUnits.push_back(
-                            {unit.Module->SourcePaths()[0], unit.Module->Name(), FirstLine(unit.Message)});
+                NoteUnitsLeftOut(true);
             } else if (const TSourceModule* failed = FModules->FailedModule();
                        failed != nullptr && failed->ModuleIndex() > 0 && !failed->SourcePaths().empty()) {
                 FUnreadUnits.push_back({failed->SourcePaths()[0], failed->Name(), FirstLine(e.Message())});

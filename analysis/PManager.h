@@ -81,19 +81,24 @@ public:
     void SetExprSelectedReports(TExprSelectedReports Value);
     TExprSelectedReports ExprSelectedReports() const { return FExprSelectedReports; }
 
-    // The units a failed parse could not read: each one's file, its name
-    // and the failure's first line (which names the file and the row). The
-    // one it ended in; or, where it read past such units
-    // (TSourceRunSettings::ReadsPastUnreadUnits), the first it met and each
-    // later one a parse without those before would not read either. None
-    // when the failure was no one unit's: the main module's, a stop, memory
-    // or descriptors running out, the passes after the parse.
+    // The units a parse could not read: each one's file, its name and the
+    // failure's first line (which names the file and the row). Of a failed
+    // parse, the one it ended in; or, where it read past such units
+    // (TSourceRunSettings::ReadsPastUnreadUnits), each it left out that a
+    // parse without the others would not read either. Of a parse that
+    // ended, those it left out where they failed. None when the failure was
+    // no one unit's: the main module's, a stop, memory or descriptors
+    // running out, the passes after the parse.
     struct TUnreadUnit {
         std::string Path;
         std::string Name;
         std::string Reason;
     };
     const std::vector<TUnreadUnit>& UnreadUnits() const { return FUnreadUnits; }
+    // The last Parse ended for a parse to be made again without the units
+    // it left out where they failed (their reading may have changed
+    // another's); UnreadUnits holds those certain to be left out.
+    bool ParsesAgain() const { return FParsesAgain; }
     // Whether a failed parse shows the warnings it met (the default); a run
     // that may parse again without the unit it could not read shows those
     // of the parse that stands (ShowWarnings).
@@ -195,6 +200,10 @@ private:
 
     IAllSourceObjects FAllSourceObjects;
     std::vector<TUnreadUnit> FUnreadUnits;
+    bool FParsesAgain = false;
+    // UnreadUnits from the units the parse passed over: those certain to be
+    // left out, or all of them.
+    void NoteUnitsLeftOut(bool CertainOnly);
     bool FWarningsOnFailure = true;
     bool FAlsoSubFolders;
     bool FCreateReports;

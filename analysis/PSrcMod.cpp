@@ -50,18 +50,68 @@ bool TSourceModuleList::PassOver(const Exception& E, const TReadCounts& Before, 
     FFailedModule = nullptr;
     for (const TSourceModule* module : FUnwound) FHalfRead.insert(module);
     FUnwound.clear();
-    if (dynamic_cast<const EReadsUnreadUnit*>(&E) != nullptr) return true;
+    if (dynamic_cast<const EReadsUnreadUnit*>(&E) != nullptr) {
+        FPassedOverAtMain = FFirstPassedOver != nullptr;
+        return true;
+    }
     if (failed == nullptr || failed->ModuleIndex() <= 0 || failed->SourcePaths().empty()) return false;
-    const bool first = FPassedOver.empty();
+    const bool first = FFirstPassedOver == nullptr;
     if (first) {
         FFirstPassedOver = std::current_exception();
         FCountsAtFirst = Before;
     }
-    FPassedOver.push_back({failed, E.Message(), first || Now == FCountsAtFirst});
+    FPassedOverAtMain = true;
+    FPassedOver.push_back({failed, E.Message(), first || Now == FCountsAtFirst, failed->SourcePaths()[0]});
     return true;
 }
 
 void TSourceModuleList::RethrowFirstPassedOver() const { std::rethrow_exception(FFirstPassedOver); }
+
+bool TSourceModuleList::LeaveOutFailed(TSourceModule& Module, const Exception& E, const TReadCounts& Before,
+                                       const TReadCounts& Now) {
+    if (FFailedModule != &Module || Module.SourcePaths().empty()) return false;
+    // A unit the failure cut short that is still being read further up
+    // cannot go on as left out: the failure ends the main module's step.
+    for (const TSourceModule* cut : FUnwound)
+        if (cut != &Module && cut->ReadingUnderWay()) return false;
+    FFailedModule = nullptr;
+    for (const TSourceModule* cut : FUnwound) {
+        if (cut == &Module || std::find(FCut.begin(), FCut.end(), cut) != FCut.end() || cut->SourcePaths().empty())
+            continue;
+        FCut.push_back(cut);
+        const_cast<TSourceModule*>(cut)->BecomeLeftOut(cut->SourcePaths()[0]);
+    }
+    FUnwound.clear();
+    // After a unit left what it declared (or a file a uses clause named),
+    // a failure is certain only where no directive asked what the parse
+    // declared and no uses clause named a file since.
+    const bool certain = !FDeclarationsLeft || Now == FCountsAtDeclarationsLeft;
+    if (!FDeclarationsLeft && (Module.Declared() || Now.UsesIn != Before.UsesIn)) {
+        FDeclarationsLeft = true;
+        FCountsAtDeclarationsLeft = Before;
+    }
+    const TSourceModule* partner = nullptr;
+    if (const auto* cycle = dynamic_cast<const ECircularReference*>(&E))
+        partner = cycle->Used == &Module ? cycle->User : cycle->Used;
+    FPassedOver.push_back({&Module, E.Message(), certain, Module.SourcePaths()[0], true, partner});
+    Module.BecomeLeftOut(Module.SourcePaths()[0]);
+    return true;
+}
+
+bool TSourceModuleList::ReadsOtherwiseWithout() {
+    bool otherwise = FDeclarationsLeft || !FCut.empty();
+    for (TPassedOver& unit : FPassedOver) {
+        // A cycle with a unit left out for a failure of its own is none
+        // without that unit.
+        if (unit.Partner != nullptr &&
+            std::any_of(FPassedOver.begin(), FPassedOver.end(), [&](const TPassedOver& other) {
+                return other.Module == unit.Partner || other.Module == GetSrcModule(unit.Partner->ModuleIndex());
+            }))
+            unit.Certain = false;
+        otherwise = otherwise || !unit.Certain;
+    }
+    return otherwise;
+}
 
 bool TSourceModuleList::HalfRead(const TSourceModule& Module) const {
     if (FHalfRead.empty()) return false;
@@ -585,203 +635,222 @@ TSourceModule* TSourceModule::UsedModule(const IAutoStringList& Names, const IAu
 }
 
 void TSourceModule::Examine() {
-    TSourceModuleList& list = FModules;
-    const TFailureWitness witness(list, *this);
-    if (FLevel == 0) list.AllowedList().Clear();
-    bool parsed = false;
-    if (ShouldParse()) {
-        std::string found;
-        bool ok = LocateFile(found);
-        if (FSkipped) return;
-        // A unit the run left out is one outside it, neither looked for
-        // further nor missed.
-        if (ok && FLevel > 0 && FRun.LeftOutFiles.Holds(found)) {
-            ok = false;
-            FRefusedByExclusion = true;
-            FLeftOutPath = found;
-        }
-        TModIndex other = -1;
-        if (list.PathAlreadyExamined(found, other)) {
-            FModuleIndex = other;
-            RefuseHalfRead(false);
-        } else if (!ok) {
-            // A folder with the unit file's name is there: said, not taken
-            // for nothing.
-            const std::string folder =
-                FRefusedByExclusion ? std::string() : IncludedFolder(FPath.empty() ? FName + ".pas" : FPath, *FMainFileDir);
-            Rare().FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion,
-                                      folder.empty() ? TMissingKind::Unit : TMissingKind::UnitFolder, folder});
-            // Nothing to parse: a program may name thousands of units that
-            // are nowhere, each a module of its own, with nothing to list.
-            DropParser();
-            FUses.reset();
-            // Nor does it look for anything else or declare anything.
-            FInterfacedIds.reset();
-            FSearch.reset();
-        } else {
-            parsed = true;
-            Files().FSourcePaths.push_back(found);
-            if (!FIsSystem) list.NoteFirstSourcePath(found, FModuleIndex);
-            Files().FSourceLineCounts.push_back(0);
-            Files().FSourceAges.push_back(0);
-            Files().FSourceSizes.push_back(0);
-            ++FNumFiles;
-            CurrLine = 0;
-            DecideReported();
-            if (FCodeParser) FCodeParser->SetReported(FReported);
-            if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
-            LoadSourceFile(found, false);
-            Lines().ConcludeAdding();
-            // An empty main file is no program; an empty used unit has
-            // nothing to parse and holds nothing.
-            if (ReadLines().Count() == 0 && FModuleIndex == 0)
-                throw EOwnHandledError("Error loading module " + FName + " from " + found + ": the file is empty.");
-            FParserTextValid = false;
-            // Include files named only inside comments were never needed.
-            const TCodeLines& status = ReadLines();
-            const auto dropCommented = [&status](std::vector<TFileNotFound>& Entries) {
-                for (int i = static_cast<int>(Entries.size()) - 1; i >= 0; --i) {
-                    const int line = Entries[static_cast<size_t>(i)].Line;
-                    if (line < 0 || line >= status.StatusCount()) continue;
-                    const TCodeLineStatus s = status.Status(line);
-                    if (s == stCommentAsterisk || s == stCommentCurly || s == stCommentSlash)
-                        Entries.erase(Entries.begin() + i);
+    OwnStep([&] {
+        TSourceModuleList& list = FModules;
+        const TFailureWitness witness(list, *this);
+        if (FLevel == 0) list.AllowedList().Clear();
+        bool parsed = false;
+        if (ShouldParse()) {
+            std::string found;
+            bool ok = LocateFile(found);
+            if (FSkipped) return;
+            // A unit the run left out is one outside it, neither looked for
+            // further nor missed.
+            if (ok && FLevel > 0 && FRun.LeftOutFiles.Holds(found)) {
+                ok = false;
+                FRefusedByExclusion = true;
+                FLeftOutPath = found;
+            }
+            TModIndex other = -1;
+            if (list.PathAlreadyExamined(found, other)) {
+                FModuleIndex = other;
+                RefuseHalfRead(false);
+            } else if (!ok) {
+                // A folder with the unit file's name is there: said, not taken
+                // for nothing.
+                const std::string folder =
+                    FRefusedByExclusion ? std::string() : IncludedFolder(FPath.empty() ? FName + ".pas" : FPath, *FMainFileDir);
+                Rare().FFilesNotFound.push_back({FName, -1, {}, 0, FRefusedByExclusion,
+                                          folder.empty() ? TMissingKind::Unit : TMissingKind::UnitFolder, folder});
+                // Nothing to parse: a program may name thousands of units that
+                // are nowhere, each a module of its own, with nothing to list.
+                DropParser();
+                FUses.reset();
+                // Nor does it look for anything else or declare anything.
+                FInterfacedIds.reset();
+                FSearch.reset();
+            } else {
+                parsed = true;
+                Files().FSourcePaths.push_back(found);
+                if (!FIsSystem) list.NoteFirstSourcePath(found, FModuleIndex);
+                Files().FSourceLineCounts.push_back(0);
+                Files().FSourceAges.push_back(0);
+                Files().FSourceSizes.push_back(0);
+                ++FNumFiles;
+                CurrLine = 0;
+                DecideReported();
+                if (FCodeParser) FCodeParser->SetReported(FReported);
+                if (FDirHandler != nullptr) FDirHandler->SetReported(FReported);
+                LoadSourceFile(found, false);
+                Lines().ConcludeAdding();
+                // An empty main file is no program; an empty used unit has
+                // nothing to parse and holds nothing.
+                if (ReadLines().Count() == 0 && FModuleIndex == 0)
+                    throw EOwnHandledError("Error loading module " + FName + " from " + found + ": the file is empty.");
+                FParserTextValid = false;
+                // Include files named only inside comments were never needed.
+                const TCodeLines& status = ReadLines();
+                const auto dropCommented = [&status](std::vector<TFileNotFound>& Entries) {
+                    for (int i = static_cast<int>(Entries.size()) - 1; i >= 0; --i) {
+                        const int line = Entries[static_cast<size_t>(i)].Line;
+                        if (line < 0 || line >= status.StatusCount()) continue;
+                        const TCodeLineStatus s = status.Status(line);
+                        if (s == stCommentAsterisk || s == stCommentCurly || s == stCommentSlash)
+                            Entries.erase(Entries.begin() + i);
+                    }
+                };
+                if (FRare) dropCommented(FRare->FFilesNotFound);
+                std::vector<std::string> NoPaths;
+                if (FFiles && FFiles->FRare) dropCommented(FFiles->FRare->FSelfIncludes);
+                // Names with a control character (a line break in a folder's
+                // name) are shown escaped, as every message shows them: the
+                // warning stays one line.
+                const auto where = [](const TFileNotFound& E) {
+                    return " (line " + std::to_string(E.NamedAtLine) + " of " + ControlCharsAsHex(E.NamedIn) + ")";
+                };
+                // A directive in a branch that conditional compilation leaves
+                // out asks for no file: the compiler would not look for it.
+                const auto active = [&status](const TFileNotFound& E) {
+                    return E.Line < 0 || E.Line >= status.StatusCount() || status.Status(E.Line) != stInvalid;
+                };
+                for (const TFileNotFound& e : ReadRare().FFilesNotFound)
+                    if (e.Line >= 0 && !e.Excluded && active(e)) {
+                        // A folder of that name is there: said, not taken for nothing.
+                        const std::string name = ControlCharsAsHex(e.Name);
+                        Files().Rare().FWarnings.push_back(e.Folder.empty() ? "Include file not found: " + name + where(e)
+                                                                     : "Include file " + name + where(e) +
+                                                                           " is a folder, not a file: " +
+                                                                           ControlCharsAsHex(e.Folder));
+                        Files().Rare().FWarningFiles.push_back(e.Name);
+                        Files().Rare().FWarningKinds.push_back(e.Folder.empty() ? TMissingKind::Include
+                                                                         : TMissingKind::IncludeFolder);
+                    }
+                for (const TFileNotFound& e : ReadFiles().ReadRare().FSelfIncludes)
+                    if (active(e)) {
+                        Files().Rare().FWarnings.push_back("Include file includes itself, nothing inserted: " +
+                                                    ControlCharsAsHex(e.Name) + where(e));
+                        Files().Rare().FWarningFiles.emplace_back();
+                        Files().Rare().FWarningKinds.push_back(TMissingKind::Include);
+                    }
+                for (std::string& extra : FFiles && FFiles->FRare ? FFiles->FRare->FExtraPaths : NoPaths) {
+                    std::string path;
+                    bool excluded = false;
+                    if (FindFile(extra, *FMainFileDir, path, false, false, excluded))
+                        extra = path;
                 }
-            };
-            if (FRare) dropCommented(FRare->FFilesNotFound);
-            std::vector<std::string> NoPaths;
-            if (FFiles && FFiles->FRare) dropCommented(FFiles->FRare->FSelfIncludes);
-            // Names with a control character (a line break in a folder's
-            // name) are shown escaped, as every message shows them: the
-            // warning stays one line.
-            const auto where = [](const TFileNotFound& E) {
-                return " (line " + std::to_string(E.NamedAtLine) + " of " + ControlCharsAsHex(E.NamedIn) + ")";
-            };
-            // A directive in a branch that conditional compilation leaves
-            // out asks for no file: the compiler would not look for it.
-            const auto active = [&status](const TFileNotFound& E) {
-                return E.Line < 0 || E.Line >= status.StatusCount() || status.Status(E.Line) != stInvalid;
-            };
-            for (const TFileNotFound& e : ReadRare().FFilesNotFound)
-                if (e.Line >= 0 && !e.Excluded && active(e)) {
-                    // A folder of that name is there: said, not taken for nothing.
-                    const std::string name = ControlCharsAsHex(e.Name);
-                    Files().Rare().FWarnings.push_back(e.Folder.empty() ? "Include file not found: " + name + where(e)
-                                                                 : "Include file " + name + where(e) +
-                                                                       " is a folder, not a file: " +
-                                                                       ControlCharsAsHex(e.Folder));
-                    Files().Rare().FWarningFiles.push_back(e.Name);
-                    Files().Rare().FWarningKinds.push_back(e.Folder.empty() ? TMissingKind::Include
-                                                                     : TMissingKind::IncludeFolder);
-                }
-            for (const TFileNotFound& e : ReadFiles().ReadRare().FSelfIncludes)
-                if (active(e)) {
-                    Files().Rare().FWarnings.push_back("Include file includes itself, nothing inserted: " +
-                                                ControlCharsAsHex(e.Name) + where(e));
-                    Files().Rare().FWarningFiles.emplace_back();
-                    Files().Rare().FWarningKinds.push_back(TMissingKind::Include);
-                }
-            for (std::string& extra : FFiles && FFiles->FRare ? FFiles->FRare->FExtraPaths : NoPaths) {
-                std::string path;
-                bool excluded = false;
-                if (FindFile(extra, *FMainFileDir, path, false, false, excluded))
-                    extra = path;
             }
         }
-    }
-    if (parsed) {
-        CurrLine = 0;
-        std::optional<TChainEntry> waiting(std::in_place, list.InterfaceChain(), this);
-        ParseIntfUses();
-        const bool mainAndRef = FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
-        bool implUsesEarly = false;
-        if (!IsProgramLike() && FModuleIndex == 0 && mainAndRef) {
-            ParseImplUses();
-            implUsesEarly = true;
-        }
-        // The units used are examined first, each with the units it uses:
-        // a chain of them waits for its last, and none needs its text till then.
-        if (Uses().UsesIntf->Count() > 0) ReleaseParserText();
-        for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
-            const auto examineUsed = [&] {
-                bool created = false;
-                TSourceModule* used =
-                    UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
-                if (!created && used->FCodeLoaded) {
-                    // Two units naming each other are reported as the one whose
-                    // interface is parsed first reports them (the unit it uses
-                    // first); a longer cycle names the unit it closes on. (A
-                    // lookup by name would miss a unit renamed by its namespace.)
-                    if (!used->FIntfDone && list.InInterfaceChain(used)) {
-                        if (InterfaceNames(list, *used, *this)) CircularReference(*this, *used);
-                        CircularReference(*used, *this);
+        if (parsed) {
+            CurrLine = 0;
+            std::optional<TChainEntry> waiting(std::in_place, list.InterfaceChain(), this);
+            ParseIntfUses();
+            const bool mainAndRef = FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
+            bool implUsesEarly = false;
+            if (!IsProgramLike() && FModuleIndex == 0 && mainAndRef) {
+                ParseImplUses();
+                implUsesEarly = true;
+            }
+            // The units used are examined first, each with the units it uses:
+            // a chain of them waits for its last, and none needs its text till then.
+            if (Uses().UsesIntf->Count() > 0) ReleaseParserText();
+            for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
+                const auto examineUsed = [&] {
+                    bool created = false;
+                    TSourceModule* used =
+                        UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
+                    if (!created && used->FCodeLoaded) {
+                        // Two units naming each other are reported as the one whose
+                        // interface is parsed first reports them (the unit it uses
+                        // first); a longer cycle names the unit it closes on. (A
+                        // lookup by name would miss a unit renamed by its namespace.)
+                        if (!used->FIntfDone && list.InInterfaceChain(used)) {
+                            if (InterfaceNames(list, *used, *this)) CircularReference(*this, *used);
+                            CircularReference(*used, *this);
+                        }
+                        used->ParseIntfUses();
+                        used->ParseInterfacePart();
                     }
+                };
+                // A library folder's program reads each of its units past the
+                // failures of those before, to find all it cannot read at once.
+                if (FLevel == 0 && FRun.ReadsPastUnreadUnits)
+                    ReadPast(examineUsed);
+                else
+                    examineUsed();
+            }
+            // A parse that read past a failure ends with it: its model holds
+            // units read half-way, and the next parse is made without them.
+            if (FLevel == 0 && list.PassedOverAtMain()) list.RethrowFirstPassedOver();
+            ParseInterfacePart();
+            waiting.reset();
+            if (FIntfDone) {
+                const TChainEntry implementation(list.InterfaceChain(), nullptr);
+                for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
+                    const int k = list.IndexOf(Uses().UsesIntf->Get(i));
+                    TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
+                    if (used == nullptr || !used->FCodeLoaded || !used->FIntfDone || used->FImplDone) continue;
+                    used->ParseImplUses();
+                    used->ParseImplementationPart();
+                    used->ReleaseParserEarly();
+                }
+                if (!implUsesEarly) ParseImplUses();
+                for (int i = 0; i < Uses().UsesImpl->Count(); ++i) {
+                    bool created = false;
+                    TSourceModule* used = UsedModule(Uses().UsesImpl, nullptr, Uses().UsesImplNamespaces, i, created);
+                    if (Uses().UsesImplLines && i < Uses().UsesImplLines->Count())
+                        Uses().UsesImplLines->PutObject(i, Uses().UsesImpl->GetObject(i));
+                    if (created || !used->FCodeLoaded) continue;
                     used->ParseIntfUses();
                     used->ParseInterfacePart();
+                    used->ParseImplUses();
+                    used->ParseImplementationPart();
+                    used->ReleaseParserEarly();
                 }
-            };
-            // A library folder's program reads each of its units past the
-            // failures of those before, to find all it cannot read at once.
-            if (FLevel == 0 && FRun.ReadsPastUnreadUnits)
-                ReadPast(examineUsed);
-            else
-                examineUsed();
-        }
-        // A parse that read past a failure ends with it: its model holds
-        // units read half-way, and the next parse is made without them.
-        if (FLevel == 0 && !list.PassedOver().empty()) list.RethrowFirstPassedOver();
-        ParseInterfacePart();
-        waiting.reset();
-        if (FIntfDone) {
-            const TChainEntry implementation(list.InterfaceChain(), nullptr);
-            for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
-                const int k = list.IndexOf(Uses().UsesIntf->Get(i));
-                TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
-                if (used == nullptr || !used->FCodeLoaded || !used->FIntfDone || used->FImplDone) continue;
-                used->ParseImplUses();
-                used->ParseImplementationPart();
-                used->ReleaseParserEarly();
-            }
-            if (!implUsesEarly) ParseImplUses();
-            for (int i = 0; i < Uses().UsesImpl->Count(); ++i) {
-                bool created = false;
-                TSourceModule* used = UsedModule(Uses().UsesImpl, nullptr, Uses().UsesImplNamespaces, i, created);
-                if (Uses().UsesImplLines && i < Uses().UsesImplLines->Count())
-                    Uses().UsesImplLines->PutObject(i, Uses().UsesImpl->GetObject(i));
-                if (created || !used->FCodeLoaded) continue;
-                used->ParseIntfUses();
-                used->ParseInterfacePart();
-                used->ParseImplUses();
-                used->ParseImplementationPart();
-                used->ReleaseParserEarly();
-            }
-            ParseImplementationPart();
-            ReleaseParserEarly();
-            Counter(0, 0);
-        }
-        if (FRun.Compiler != TCompilerVersion::BP7 && FFormUsed &&
-            FRun.FilesParsedMode == TSourceDfmMode::fpFormAndCode && !IsProgramLike()) {
-            std::string formPath;
-            bool excluded = false;
-            const std::string wanted = ChangeFileExt(ReadFiles().FSourcePaths[0], ReadFiles().ReadRare().FFormExtension);
-            if (FindFile(wanted, *FMainFileDir, formPath, false, false, excluded)) {
-                Files().Rare().FFormPath = formPath;
-                CurrLine = 0;
-                LoadFormFile(ReadFiles().ReadRare().FFormPath);
-                CurrLine = 0;
-                Caption("Parsing form file: ", ExtractFileName(ReadFiles().ReadRare().FFormPath));
+                ParseImplementationPart();
+                ReleaseParserEarly();
                 Counter(0, 0);
-                ParseForm();
-            } else {
-                Files().Rare().FFormPath = formPath.empty() ? wanted : formPath;
-                // A folder of the form file's name: said, not taken for nothing.
-                const std::string folder = excluded ? std::string() : IncludedFolder(wanted, *FMainFileDir);
-                Rare().FFilesNotFound.push_back({ExtractFileName(ReadFiles().ReadRare().FFormPath), -1, {}, 0, false,
-                                          folder.empty() ? TMissingKind::Form : TMissingKind::FormFolder, folder});
+            }
+            if (FRun.Compiler != TCompilerVersion::BP7 && FFormUsed &&
+                FRun.FilesParsedMode == TSourceDfmMode::fpFormAndCode && !IsProgramLike()) {
+                std::string formPath;
+                bool excluded = false;
+                const std::string wanted = ChangeFileExt(ReadFiles().FSourcePaths[0], ReadFiles().ReadRare().FFormExtension);
+                if (FindFile(wanted, *FMainFileDir, formPath, false, false, excluded)) {
+                    Files().Rare().FFormPath = formPath;
+                    CurrLine = 0;
+                    LoadFormFile(ReadFiles().ReadRare().FFormPath);
+                    CurrLine = 0;
+                    Caption("Parsing form file: ", ExtractFileName(ReadFiles().ReadRare().FFormPath));
+                    Counter(0, 0);
+                    ParseForm();
+                } else {
+                    Files().Rare().FFormPath = formPath.empty() ? wanted : formPath;
+                    // A folder of the form file's name: said, not taken for nothing.
+                    const std::string folder = excluded ? std::string() : IncludedFolder(wanted, *FMainFileDir);
+                    Rare().FFilesNotFound.push_back({ExtractFileName(ReadFiles().ReadRare().FFormPath), -1, {}, 0, false,
+                                              folder.empty() ? TMissingKind::Form : TMissingKind::FormFolder, folder});
+                }
             }
         }
-    }
-    if (FIntfDone && FImplDone && !FFormLoaded) ReleaseParseOnly();
+        if (FIntfDone && FImplDone && !FFormLoaded) ReleaseParseOnly();
+    });
+}
+
+void TSourceModule::BecomeLeftOut(const std::string& Path) {
+    DropParser();
+    FCodeLoaded = false;
+    FRefusedByExclusion = true;
+    FLeftOutPath = Path;
+    FReported = false;
+    // Its files, and the include files they missed, are none of the run's.
+    FFiles.reset();
+    FNumFiles = 0;
+    FUses.reset();
+    FInterfacedIds.reset();
+    FSearch.reset();
+    FParse.reset();
+    Rare().FFilesNotFound.clear();
+    Rare().FFilesNotFound.push_back({FName, -1, {}, 0, true, TMissingKind::Unit, {}});
 }
 
 void TSourceModule::ReleaseParseOnly() {

@@ -226,6 +226,15 @@ public:
     // The file of a unit the run left out (TSourceRun::LeftOutFiles) that
     // this module stands for; empty for any other.
     const std::string& LeftOutPath() const { return FLeftOutPath; }
+    // The module becomes what a unit the run left out (whose file is Path)
+    // is from the start of a parse: no file read, nothing to parse, named
+    // as outside the run by its users. What it declared before stays in the
+    // model (Declared tells whether there is any).
+    void BecomeLeftOut(const std::string& Path);
+    // Its parse began to declare its interface into the model.
+    bool Declared() const { return FDeclaring || FIntfDone; }
+    // One of its steps of reading is under way (a unit it reads reads it again).
+    bool ReadingUnderWay() const { return FStepDepth > 0; }
     bool IsProgramLike() const;  // program, library or package
     bool IntfDone() const { return FIntfDone; }
     bool ImplDone() const { return FImplDone; }
@@ -401,6 +410,12 @@ private:
     // it cannot read (TSourceModuleList::PassOver).
     template <class F>
     void ReadPast(F&& Step);
+    // Step, one of the module's own steps of reading; in a parse that reads
+    // past units it cannot read, the outermost step of a used unit ends a
+    // failure of the unit's own there: the unit is left out where it failed
+    // (TSourceModuleList::LeaveOutFailed) and the unit that read it goes on.
+    template <class F>
+    void OwnStep(F&& Step);
     void ReleaseParserEarly();
     // What only the module's own loading and parse read: its parser, search
     // lists and parse records, and its uses lists' lines; its uses lists
@@ -451,6 +466,8 @@ private:
     // The unit's file was found and refused by the excluded files or folders.
     bool FRefusedByExclusion = false;
     std::string FLeftOutPath;
+    int FStepDepth = 0;        // its own steps of reading under way
+    bool FDeclaring = false;   // its interface's parse began
     bool FFormBinary = false;
     bool FFormLoaded = false;
     bool FFormUsed = false;
@@ -578,6 +595,11 @@ public:
         const TSourceModule* Module;
         std::string Message;
         bool Certain;
+        std::string Path;  // the unit's file
+        // Left out where it failed (LeaveOutFailed), not at the end of the parse.
+        bool InPlace = false;
+        // The other unit of a cycle the failure names (ECircularReference).
+        const TSourceModule* Partner = nullptr;
     };
     const std::vector<TPassedOver>& PassedOver() const { return FPassedOver; }
     // Notes the failure E being handled, which ended the reading of the
@@ -594,6 +616,24 @@ public:
     bool PassOver(const Exception& E, const TReadCounts& Before, const TReadCounts& Now);
     // The first failure noted, to end the parse with.
     [[noreturn]] void RethrowFirstPassedOver() const;
+    // Notes the failure E being handled, of Module's own reading, and leaves
+    // Module out where it failed (TSourceModule::BecomeLeftOut), its users
+    // going on without it; Before and Now as for PassOver. False when the
+    // failure is not Module's own (it unwinds to the unit it belongs to).
+    // The modules it cut short on its way are cut (CutModules).
+    bool LeaveOutFailed(TSourceModule& Module, const Exception& E, const TReadCounts& Before, const TReadCounts& Now);
+    // Units whose reading another's failure cut short (a cycle leads back to
+    // a unit being read): left out where they stopped, for a parse without
+    // the failed ones to read again.
+    const std::vector<const TSourceModule*>& CutModules() const { return FCut; }
+    // Whether a parse without the units left out in place could read
+    // otherwise than this one did: one left declarations in the model, was
+    // cut short, or is not certain (a failure read after declarations left,
+    // or a cycle with another unit left out). Called once the parse is over.
+    bool ReadsOtherwiseWithout();
+    // Whether a failure reached the main module's reading through a step of
+    // no unit's own, which ends the parse (RethrowFirstPassedOver).
+    bool PassedOverAtMain() const { return FPassedOverAtMain; }
     // Whether a failure read past left Module (or the module its index
     // names) half-read.
     bool HalfRead(const TSourceModule& Module) const;
@@ -669,6 +709,12 @@ private:
     std::vector<TPassedOver> FPassedOver;
     std::exception_ptr FFirstPassedOver;
     TReadCounts FCountsAtFirst;  // as the first failure's step began
+    std::vector<const TSourceModule*> FCut;
+    bool FPassedOverAtMain = false;
+    // A unit left out in place had declared into the model; the counts as
+    // the step of its failure began.
+    bool FDeclarationsLeft = false;
+    TReadCounts FCountsAtDeclarationsLeft;
     std::vector<const TSourceModule*> FInterfaceChain;
     std::set<std::string> FFolders;  // the main files' folders the modules name
     struct TSharedUses {

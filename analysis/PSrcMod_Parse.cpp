@@ -38,8 +38,9 @@ namespace orl {
 [[noreturn]] void CircularReference(const TSourceModule& Used, const TSourceModule& User) {
     // Name the files: a unit found by name has no path of its own; and the
     // row where the user names the used unit, which closes the circle.
-    throw EOwnHandledError("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath() +
-                           User.WhereUsesNames(Used.Name()));
+    throw ECircularReference("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath() +
+                                 User.WhereUsesNames(Used.Name()),
+                             Used, User);
 }
 
 bool InterfaceNames(const TSourceModuleList& List, const TSourceModule& User, const TSourceModule& Used) {
@@ -99,119 +100,128 @@ void TSourceModule::RefuseHalfRead(bool Implementation) const {
 }
 
 void TSourceModule::ParseIntfUses() {
-    const TFailureWitness witness(FModules, *this);
-    RefuseHalfRead(false);
-    if (!ShouldParse() || FIntfDone || !FCodeParser) return;
-    if (FDelphiDPR || FDelphiDPK) {
-        FImplDone = true;
-        FUsesImplDone = true;
-    }
-    if (FUsesIntfDone || ReadLines().Count() == 0) return;
-    const std::string_view text = ParserText();
-    RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
-    FUsesIntfDone = true;
-    ReadUsedFilesAhead(Uses().UsesIntf);
-    if (IsProgramLike()) {
-        FImplDone = true;
-        FUsesImplDone = true;
-    }
-    if (FModuleIndex == 0)
-        for (int i = 0; i < Uses().UsesIntf->Count(); ++i) FModules.AllowedList().Add(Uses().UsesIntf->Get(i));
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FIntfDone || !FCodeParser) return;
+        if (FDelphiDPR || FDelphiDPK) {
+            FImplDone = true;
+            FUsesImplDone = true;
+        }
+        if (FUsesIntfDone || ReadLines().Count() == 0) return;
+        const std::string_view text = ParserText();
+        RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
+        FUsesIntfDone = true;
+        ReadUsedFilesAhead(Uses().UsesIntf);
+        if (IsProgramLike()) {
+            FImplDone = true;
+            FUsesImplDone = true;
+        }
+        if (FModuleIndex == 0)
+            for (int i = 0; i < Uses().UsesIntf->Count(); ++i) FModules.AllowedList().Add(Uses().UsesIntf->Get(i));
+    });
 }
 
 void TSourceModule::ParseImplUses() {
-    const TFailureWitness witness(FModules, *this);
-    RefuseHalfRead(false);
-    if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
-    const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
-    if (!(early || FIntfDone) || FUsesImplDone || ReadLines().Count() == 0) return;
-    const std::string_view text = ParserText();
-    RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
-    FUsesImplDone = true;
-    ReadUsedFilesAhead(Uses().UsesImpl);
-    if (FModuleIndex == 0)
-        for (int i = 0; i < Uses().UsesImpl->Count(); ++i) FModules.AllowedList().Add(Uses().UsesImpl->Get(i));
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
+        const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
+        if (!(early || FIntfDone) || FUsesImplDone || ReadLines().Count() == 0) return;
+        const std::string_view text = ParserText();
+        RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
+        FUsesImplDone = true;
+        ReadUsedFilesAhead(Uses().UsesImpl);
+        if (FModuleIndex == 0)
+            for (int i = 0; i < Uses().UsesImpl->Count(); ++i) FModules.AllowedList().Add(Uses().UsesImpl->Get(i));
+    });
 }
 
 void TSourceModule::ParseInterfacePart() {
-    const TFailureWitness witness(FModules, *this);
-    RefuseHalfRead(false);
-    if (!ShouldParse() || FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
-    const bool programLike = IsProgramLike();
-    if (programLike) {
-        FImplDone = true;
-        FUsesImplDone = true;
-    }
-    Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
-    Counter(0, 0);
-    TSourceModuleList& list = FModules;
-    const TChainEntry waiting(list.InterfaceChain(), this);
-    for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
-        const int k = list.IndexOf(Uses().UsesIntf->Get(i));
-        TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
-        if (used == nullptr || used->FDelphiDPR || used->FDelphiDPK) {
-            bool created = false;
-            if (used == nullptr) UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
-            continue;
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
+        const bool programLike = IsProgramLike();
+        if (programLike) {
+            FImplDone = true;
+            FUsesImplDone = true;
         }
-        if (!used->FCodeLoaded || used->FIntfDone) continue;
-        if (InterfaceNames(list, *used, *this)) CircularReference(*used, *this);
-        // A longer cycle of interface uses meets a unit still waiting.
-        if (list.InInterfaceChain(used)) CircularReference(*used, *this);
-        // Waiting for the used unit's interface, and maybe for a long chain
-        // of them, each holding its own: the text is made again for the
-        // next step, which reads it from its start.
-        ReleaseParserText();
-        used->ParseIntfUses();
-        used->ParseInterfacePart();
-    }
-    if (FIntfDone) return;
-    const std::string_view text = ParserText();
-    RunParser([&] { FCodeParser->ParseInterface(text, FModuleIndex, FDelphiDPR, FDelphiDPK); });
-    FRun.OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
-    FIntfDone = true;
-    if (IsProgramLike()) {
-        FImplDone = true;
-        FUsesImplDone = true;
-    }
+        Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
+        Counter(0, 0);
+        TSourceModuleList& list = FModules;
+        const TChainEntry waiting(list.InterfaceChain(), this);
+        for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
+            const int k = list.IndexOf(Uses().UsesIntf->Get(i));
+            TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
+            if (used == nullptr || used->FDelphiDPR || used->FDelphiDPK) {
+                bool created = false;
+                if (used == nullptr) UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
+                continue;
+            }
+            if (!used->FCodeLoaded || used->FIntfDone) continue;
+            if (InterfaceNames(list, *used, *this)) CircularReference(*used, *this);
+            // A longer cycle of interface uses meets a unit still waiting.
+            if (list.InInterfaceChain(used)) CircularReference(*used, *this);
+            // Waiting for the used unit's interface, and maybe for a long chain
+            // of them, each holding its own: the text is made again for the
+            // next step, which reads it from its start.
+            ReleaseParserText();
+            used->ParseIntfUses();
+            used->ParseInterfacePart();
+        }
+        if (FIntfDone) return;
+        const std::string_view text = ParserText();
+        FDeclaring = true;
+        RunParser([&] { FCodeParser->ParseInterface(text, FModuleIndex, FDelphiDPR, FDelphiDPK); });
+        FRun.OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
+        FIntfDone = true;
+        if (IsProgramLike()) {
+            FImplDone = true;
+            FUsesImplDone = true;
+        }
+    });
 }
 
 void TSourceModule::ParseImplementationPart() {
-    const TFailureWitness witness(FModules, *this);
-    RefuseHalfRead(false);
-    if (!ShouldParse() || FImplDone || !FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
-    if (!(FReported || FRun.CompleteParsing) || IsProgramLike()) return;
-    TSourceModuleList& list = FModules;
-    const TChainEntry implementation(list.InterfaceChain(), nullptr);
-    for (const bool intf : {true, false}) {
-        const IAutoStringList& names = intf ? Uses().UsesIntf : Uses().UsesImpl;
-        for (int i = 0; i < names->Count(); ++i) {
-            const int k = list.IndexOf(names->Get(i));
-            if (k < 0) {
-                bool created = false;
-                UsedModule(names, intf ? Uses().UsesIntfLines : IAutoStringList(),
-                           intf ? Uses().UsesIntfNamespaces : Uses().UsesImplNamespaces, i, created);
-                continue;
-            }
-            TSourceModule* used = list.GetSrcModule(k);
-            if (used != nullptr && used->FCodeLoaded && !used->FIntfDone) {
-                used->ParseIntfUses();
-                used->ParseInterfacePart();
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FImplDone || !FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
+        if (!(FReported || FRun.CompleteParsing) || IsProgramLike()) return;
+        TSourceModuleList& list = FModules;
+        const TChainEntry implementation(list.InterfaceChain(), nullptr);
+        for (const bool intf : {true, false}) {
+            const IAutoStringList& names = intf ? Uses().UsesIntf : Uses().UsesImpl;
+            for (int i = 0; i < names->Count(); ++i) {
+                const int k = list.IndexOf(names->Get(i));
+                if (k < 0) {
+                    bool created = false;
+                    UsedModule(names, intf ? Uses().UsesIntfLines : IAutoStringList(),
+                               intf ? Uses().UsesIntfNamespaces : Uses().UsesImplNamespaces, i, created);
+                    continue;
+                }
+                TSourceModule* used = list.GetSrcModule(k);
+                if (used != nullptr && used->FCodeLoaded && !used->FIntfDone) {
+                    used->ParseIntfUses();
+                    used->ParseInterfacePart();
+                }
             }
         }
-    }
-    if (FImplDone) return;
-    RefuseHalfRead(true);
-    Caption("Parsing unit implementation: ", FName);
-    Counter(0, 0);
-    const std::string_view text = ParserText();
-    RunParser([&] { FCodeParser->ParseImplementation(text); });
-    FImplementationLine = FCodeParser->ImplementationLine();
-    ReleaseParserEarly();
-    // Parsed: only what the parse data is reduced to is read from now on,
-    // and the other modules need not hold this one's per-line arrays too.
-    if (!FRun.KeepParseData && FCodeLines) FCodeLines->ReleaseOwnParseData();
-    FImplDone = true;
+        if (FImplDone) return;
+        RefuseHalfRead(true);
+        Caption("Parsing unit implementation: ", FName);
+        Counter(0, 0);
+        const std::string_view text = ParserText();
+        RunParser([&] { FCodeParser->ParseImplementation(text); });
+        FImplementationLine = FCodeParser->ImplementationLine();
+        ReleaseParserEarly();
+        // Parsed: only what the parse data is reduced to is read from now on,
+        // and the other modules need not hold this one's per-line arrays too.
+        if (!FRun.KeepParseData && FCodeLines) FCodeLines->ReleaseOwnParseData();
+        FImplDone = true;
+    });
 }
 
 void TSourceModule::ParseForm() {

@@ -8,6 +8,8 @@
 
 #include "analysis/PSrcMod.h"
 #include "foundation/Exceptions.h"
+#include "model/PAnalysisGlobals.h"
+#include "source/PCodDir.h"
 
 namespace orl {
 
@@ -55,6 +57,45 @@ private:
 
 // Ends the run naming both files and the row where User names Used.
 [[noreturn]] void CircularReference(const TSourceModule& Used, const TSourceModule& User);
+
+// The failure of two units that use each other's interfaces: which unit
+// is left out for it depends on the other, read or left out.
+class ECircularReference : public EOwnHandledError {
+public:
+    ECircularReference(const std::string& Message, const TSourceModule& AUsed, const TSourceModule& AUser)
+        : EOwnHandledError(Message), Used(&AUsed), User(&AUser) {}
+    const TSourceModule* Used;
+    const TSourceModule* User;
+};
+
+template <class F>
+void TSourceModule::OwnStep(F&& Step) {
+    struct TDepth {
+        int& N;
+        explicit TDepth(int& Depth) : N(Depth) { ++N; }
+        ~TDepth() { --N; }
+        TDepth(const TDepth&) = delete;
+        TDepth& operator=(const TDepth&) = delete;
+    };
+    if (FLevel == 0 || !FRun.ReadsPastUnreadUnits || FStepDepth > 0) {
+        const TDepth depth(FStepDepth);
+        Step();
+        return;
+    }
+    const auto counts = [&] {
+        return TSourceModuleList::TReadCounts{FDirHandler != nullptr ? FDirHandler->DeclaredAsked() : 0,
+                                              FRun.UsesInUnitNames.Count()};
+    };
+    const TSourceModuleList::TReadCounts before = counts();
+    try {
+        const TDepth depth(FStepDepth);
+        Step();
+    } catch (const Exception& e) {
+        if (!IsFailureOfTheUnit(e) || dynamic_cast<const EReadsUnreadUnit*>(&e) != nullptr ||
+            !FModules.LeaveOutFailed(*this, e, before, counts()))
+            throw;
+    }
+}
 
 // Whether User's interface uses clause names Used: the two units then name
 // each other, and the one whose interface is parsed first reports them.

@@ -349,40 +349,38 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
             }
         } taken{FBeforeTaking};
         // A library folder is documented without the units its run cannot
-        // read: each such failure leaves its unit out, and the parse starts
-        // again from a fresh state without it, so that nothing of a unit
-        // read half-way stays in the model. A parse reads past such units to
-        // find the others it need not read again to know (see
-        // TSourceModuleList::PassedOver). Each parse leaves out at least one
-        // more unit of the folder's finite number, or ends the run.
+        // read: a unit whose reading fails is left out where it fails, and
+        // the units that use it go on without it, as without a unit not
+        // found. Where what such a unit left in the model may have changed
+        // another's reading, the parse is made once more from a fresh state
+        // without them (the last: it leaves out where they fail the units it
+        // cannot read). A failure no unit's step ended (a cycle back into a
+        // unit being read) ends the parse, which starts again without the
+        // units it found (see TSourceModuleList::PassedOver): each such
+        // parse leaves out at least one more unit of the folder's finite
+        // number, or ends the run.
         const auto leftOut = [&](const std::string& Path) {
             return std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
                                [&](const TLeftOutUnit& u) { return SameFileName(u.Path, Path); });
         };
-        for (;;) {
+        for (bool last = false;; last = true) {
             FCodeHandler->SetWarningsOnFailure(!libraryMain);
+            FCodeHandler->Globals().LastParse = last;
             try {
                 FCodeHandler->Parse();
+                NoteLeftOutUnits();
                 break;
             } catch (const Exception&) {
                 const std::vector<TCodeHandler::TUnreadUnit>& unread = FCodeHandler->UnreadUnits();
-                if (!libraryMain || unread.empty() || leftOut(unread.front().Path)) {
+                const bool again = libraryMain && FCodeHandler->ParsesAgain();
+                if (!again && (!libraryMain || unread.empty() || leftOut(unread.front().Path))) {
                     try {
                         FCodeHandler->ShowWarnings();
                     } catch (...) {
                     }
                     throw;
                 }
-                for (const TCodeHandler::TUnreadUnit& unit : unread) {
-                    if (leftOut(unit.Path)) continue;
-                    std::string shown = unit.Path;
-                    const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
-                    if (shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
-                    FLeftOutUnits.push_back({unit.Path, shown, unit.Reason, {}});
-                    if (FUpdateCaptionProc)
-                        FUpdateCaptionProc("Warning: ", "Left out, the run could not read it: " +
-                                                            ControlCharsAsHex(shown) + ": " + unit.Reason);
-                }
+                NoteLeftOutUnits();
             }
             FCodeHandler.reset();
             PreAnalysis();

@@ -308,6 +308,8 @@ private:
     // run's own); empty for any other run.
     std::string FLibraryFolder;
     std::optional<std::vector<std::string>> FLibraryNotUnits;
+    // The units the last parse could not read, left out and named.
+    void NoteLeftOutUnits();
     std::vector<TLeftOutUnit> FLeftOutUnits;
     // The run's state as the parse starts: the settings, the main file and
     // the files the unit search passes over; made again for each parse of

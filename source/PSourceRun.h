@@ -33,10 +33,12 @@ struct TSourceRunSettings {
     // not read it: no unit's source, and not looked for further. A unit that
     // names one sees a unit outside the run, which is not missed either.
     TNotUnitFiles LeftOutFiles;
-    // Whether a parse goes on past a unit it cannot read, to find the run's
-    // other such units in the same parse (a library folder's run, which
-    // leaves them out and parses again; TSourceModuleList::PassedOver).
+    // Whether a parse goes on past a unit it cannot read, leaving it out
+    // where it fails (a library folder's run; TSourceModuleList::PassedOver).
     bool ReadsPastUnreadUnits = false;
+    // The parse is the run's last: a unit it cannot read is left out where
+    // it fails, whatever it may have changed in the reading of others.
+    bool LastParse = false;
 };
 
 class TSourceRun : public TSourceRunSettings {
