@@ -144,7 +144,7 @@ int RunProject(const std::string& GivenPath, const TConsoleSwitches& Switches, s
     project->AddSettingWarnings(appOptions.SettingWarnings());
     if (library) {
         project->AddSettingWarnings(library->Warnings);
-        project->SetLibraryNotUnits(library->NotUnits);
+        project->SetLibrary(*library);
     }
     project->SetKeepSourceReferences(false);
     // The run is this program's only thread: the documents can be made by

@@ -167,7 +167,7 @@ void TQsAppHandler::BuildProject() {
             const TLibraryFolder folder = ScanLibraryFolder(library);
             WriteLibraryMain(folder);
             project.AddSettingWarnings(folder.Warnings);
-            project.SetLibraryNotUnits(folder.NotUnits);
+            project.SetLibrary(folder);
         }
         project.Parse(true);
         if (SwitchCaptions) SwitchCaptions(true);

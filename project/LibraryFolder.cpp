@@ -280,8 +280,7 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
         }
         const auto [at, first] = byName.try_emplace(UnicodeUpperCase(u.Name), lib.Units.size());
         if (!first) {
-            lib.Warnings.push_back("Unit " + u.Name + " found twice, passed over: " + u.RelativePath +
-                                   " (documented: " + lib.Units[at->second].RelativePath + ")");
+            lib.Twins.push_back({at->second, std::move(u)});
             continue;
         }
         lib.Units.push_back(std::move(u));
@@ -337,6 +336,25 @@ std::string LibraryMainText(const TLibraryFolder& Library) {
     // Paths in any script: the program is read as UTF-8.
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii ? text : "\xEF\xBB\xBF" + text;
+}
+
+std::vector<std::string> TwinWarnings(const TLibraryFolder& Library) {
+    std::vector<std::string> warnings;
+    for (const TLibraryFolder::TTwin& twin : Library.Twins)
+        warnings.push_back("Unit " + twin.File.Name + " found twice, passed over: " + Shown(twin.File.RelativePath) +
+                           " (documented: " + Shown(Library.Units[twin.Unit].RelativePath) + ")");
+    return warnings;
+}
+
+bool TakeTwinOf(TLibraryFolder& Library, const std::string& Path) {
+    for (auto twin = Library.Twins.begin(); twin != Library.Twins.end(); ++twin) {
+        TLibraryUnit& unit = Library.Units[twin->Unit];
+        if (unit.Path != Path) continue;
+        unit = std::move(twin->File);
+        Library.Twins.erase(twin);
+        return true;
+    }
+    return false;
 }
 
 std::string LibraryMainPath(const TLibraryFolder& Library) {

@@ -27,9 +27,17 @@ struct TLibraryFolder {
     // By relative path (letter case aside, then as spelled): the first of
     // two units of one name is the one documented.
     std::vector<TLibraryUnit> Units;
-    // The ".pas" files passed over: a second unit of a name, a file whose
-    // name is no unit name. Each names the file.
+    // The ".pas" files passed over: a file whose name is no unit name, one
+    // that is no unit. Each names the file.
     std::vector<std::string> Warnings;
+    // The units of a name met again after the first by path, each with the
+    // unit of Units it stands behind (by its index), in path order: the one
+    // documented where that unit is left out (TwinWarnings names the others).
+    struct TTwin {
+        std::size_t Unit;
+        TLibraryUnit File;
+    };
+    std::vector<TTwin> Twins;
     // The full paths of the ".pas" files passed over as no units (not a
     // unit, no unit name): the run of the library never takes one for the
     // source of a unit it uses, and looks further (the run's NotUnitFiles).
@@ -53,6 +61,12 @@ TLibraryFolder ScanLibraryFolder(const std::string& Folder, std::size_t MaxEntri
 
 // The program that uses every unit, each with its file.
 std::string LibraryMainText(const TLibraryFolder& Library);
+// "Unit Dup found twice, passed over: b/Dup.pas (documented: a/Dup.pas)":
+// one line for each twin, naming the unit documented in its place.
+std::vector<std::string> TwinWarnings(const TLibraryFolder& Library);
+// Where the unit of Library whose file is Path has a twin, the first takes
+// its place (its file read in the unit's stead) and true; else false.
+bool TakeTwinOf(TLibraryFolder& Library, const std::string& Path);
 
 // Where that program is kept: in "<cache>/Virelan/Ortolane/Libraries/
 // <name>-<hash of the folder>/", the cache being $XDG_CACHE_HOME or

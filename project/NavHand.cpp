@@ -368,8 +368,7 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
             FCodeHandler->Globals().LastParse = last;
             try {
                 FCodeHandler->Parse();
-                NoteLeftOutUnits();
-                break;
+                if (!NoteLeftOutUnits()) break;
             } catch (const Exception&) {
                 const std::vector<TCodeHandler::TUnreadUnit>& unread = FCodeHandler->UnreadUnits();
                 const bool again = libraryMain && FCodeHandler->ParsesAgain();
@@ -388,6 +387,7 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
             passOver();
         }
         for (TLeftOutUnit& unit : FLeftOutUnits) unit.UsedBy = FCodeHandler->UsersOfLeftOut(unit.Path);
+        if (libraryMain) TellTwins();
     }
     // The site and the status report are made from the model alone.
     FCodeHandler->ReleaseParseData();

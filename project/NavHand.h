@@ -21,6 +21,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "options/NOptions.h"
 #include "project/FolderAt.h"
+#include "project/LibraryFolder.h"
 #include "project/RunFolder.h"
 #include "project/SiteMark.h"
 
@@ -152,6 +153,13 @@ public:
     // passed over as no units (TLibraryFolder::NotUnits), which the unit
     // search never takes. A run handed none scans the folder itself.
     void SetLibraryNotUnits(std::vector<std::string> Paths) { FLibraryNotUnits = std::move(Paths); }
+    // For the next run of a library folder's project: the folder as its
+    // program was written from it (the not-units as SetLibraryNotUnits; its
+    // twins take the place of the units the run leaves out).
+    void SetLibrary(const TLibraryFolder& Library) {
+        FLibraryNotUnits = Library.NotUnits;
+        FLibrary = Library;
+    }
     // The project file's such values, then those added.
     std::vector<std::string> SettingWarnings() const;
 
@@ -308,8 +316,14 @@ private:
     // run's own); empty for any other run.
     std::string FLibraryFolder;
     std::optional<std::vector<std::string>> FLibraryNotUnits;
-    // The units the last parse could not read, left out and named.
-    void NoteLeftOutUnits();
+    std::optional<TLibraryFolder> FLibrary;
+    // The units the last parse could not read, left out and named; true
+    // where one of them had a twin, which the library's program now names
+    // in its place (another parse reads it).
+    bool NoteLeftOutUnits();
+    // Once the last parse is made: the twins of the library that stayed
+    // passed over, each named with the unit documented in its stead.
+    void TellTwins();
     std::vector<TLeftOutUnit> FLeftOutUnits;
     // The run's state as the parse starts: the settings, the main file and
     // the files the unit search passes over; made again for each parse of

@@ -1,5 +1,5 @@
 // What the run of a library folder tells of the folder's units it does not
-// document: those it could not read.
+// document: those it could not read, and the twins passed over for others.
 
 #include <algorithm>
 #include <string>
@@ -9,11 +9,13 @@
 #include "foundation/GString.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/WindowsPath.h"
+#include "project/LibraryFolder.h"
 #include "project/NavHand.h"
 
 namespace orl {
 
-void TQsProjectHandler::NoteLeftOutUnits() {
+bool TQsProjectHandler::NoteLeftOutUnits() {
+    bool twinTaken = false;
     for (const TCodeHandler::TUnreadUnit& unit : FCodeHandler->UnreadUnits()) {
         if (std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
                         [&](const TLeftOutUnit& u) { return SameFileName(u.Path, unit.Path); }))
@@ -25,7 +27,20 @@ void TQsProjectHandler::NoteLeftOutUnits() {
         if (FUpdateCaptionProc)
             FUpdateCaptionProc("Warning: ", "Left out, the run could not read it: " + ControlCharsAsHex(shown) + ": " +
                                                 unit.Reason);
+        // The next of its name by path is the unit, read by the next parse.
+        if (FLibrary && TakeTwinOf(*FLibrary, unit.Path)) twinTaken = true;
     }
+    if (twinTaken) WriteLibraryMain(*FLibrary);
+    return twinTaken;
+}
+
+void TQsProjectHandler::TellTwins() {
+    if (!FLibrary) return;
+    const std::vector<std::string> twins = TwinWarnings(*FLibrary);
+    AddSettingWarnings(twins);
+    if (FUpdateCaptionProc)
+        for (const std::string& w : twins) FUpdateCaptionProc("Warning: ", w);
+    FLibrary.reset();
 }
 
 }  // namespace orl

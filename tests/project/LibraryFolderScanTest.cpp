@@ -234,7 +234,13 @@ TEST_F(LibraryFolderScanTest, OnlyFilesThatAreNoUnitsAreNamedAsSuch) {
     const TLibraryFolder lib = ScanLibraryFolder(Root);
     ASSERT_EQ(lib.Units.size(), 1u);
     EXPECT_EQ(lib.Units[0].Name, "Dup");
-    EXPECT_EQ(lib.Warnings.size(), 4u);
+    EXPECT_EQ(lib.Warnings.size(), 3u);
+    // The second by path stands behind the first, for the run to take
+    // where the first cannot be read.
+    ASSERT_EQ(lib.Twins.size(), 1u);
+    EXPECT_EQ(lib.Twins[0].File.RelativePath, "b/Dup.pas");
+    EXPECT_EQ(TwinWarnings(lib),
+              (std::vector<std::string>{"Unit Dup found twice, passed over: b/Dup.pas (documented: a/Dup.pas)"}));
     EXPECT_EQ(lib.NotUnits, (std::vector<std::string>{Root + "/my notes.pas", Root + "/Odd\nDir/Script.pas"}));
 }
 
