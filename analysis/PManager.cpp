@@ -23,6 +23,7 @@
 #include "foundation/StopState.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/WindowsPath.h"
 #include "model/PCodElem.h"
 #include "model/PElemUtil.h"
 #include "model/PIdList.h"
@@ -294,6 +295,25 @@ std::vector<std::string> TCodeHandler::Warnings() const {
             text.insert(text.size() - 1, "; missed by " + std::to_string(m.Units) + " units");
     }
     return out;
+}
+
+TCodeHandler::TUnitTaken TCodeHandler::HowTaken(const std::string& Name, const std::string& Path,
+                                                std::string* ReadFrom) const {
+    for (int i = 1; i < FModules->Count(); ++i) {
+        const TSourceModule* m = FModules->GetSrcModule(i);
+        if (m == nullptr) continue;
+        if (!m->LeftOutPath().empty() && SameFileName(m->LeftOutPath(), Path)) return TUnitTaken::LeftOut;
+        if (m->SourcePaths().empty() || !SameFileName(m->SourcePaths()[0], Path)) continue;
+        return m->Reported() ? TUnitTaken::Documented : TUnitTaken::NotReported;
+    }
+    const TModIndex k = FModules->FindModuleIndex(Name);
+    const TSourceModule* m = k > 0 ? FModules->GetSrcModule(k) : nullptr;
+    if (m == nullptr) return TUnitTaken::NotRead;
+    if (!m->SourcePaths().empty() && m->Reported()) {
+        if (ReadFrom != nullptr) *ReadFrom = m->SourcePaths()[0];
+        return TUnitTaken::Elsewhere;
+    }
+    return m->RefusedByExclusion() ? TUnitTaken::Excluded : TUnitTaken::NotRead;
 }
 
 std::vector<std::string> TCodeHandler::UsersOfLeftOut(const std::string& Path) const {

@@ -106,6 +106,12 @@ public:
     // The modules that name the unit left out whose file is Path (the main
     // module aside), each once, in module order.
     std::vector<std::string> UsersOfLeftOut(const std::string& Path) const;
+    // How the parse took the unit Name whose file is Path (a unit the main
+    // module names): Documented, its module reported from that file;
+    // Elsewhere, reported from another file (ReadFrom); Excluded, refused by
+    // the excluded files; else not read.
+    enum class TUnitTaken { Documented, LeftOut, Elsewhere, Excluded, NotReported, NotRead };
+    TUnitTaken HowTaken(const std::string& Name, const std::string& Path, std::string* ReadFrom = nullptr) const;
 
     const std::string& LastError() const { return FLastError; }
     // The run's stop, which its parse and its writer test.

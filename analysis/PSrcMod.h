@@ -226,6 +226,8 @@ public:
     // The file of a unit the run left out (TSourceRun::LeftOutFiles) that
     // this module stands for; empty for any other.
     const std::string& LeftOutPath() const { return FLeftOutPath; }
+    // The unit's file was found and refused by the excluded files or folders.
+    bool RefusedByExclusion() const { return FRefusedByExclusion; }
     // The module becomes what a unit the run left out (whose file is Path)
     // is from the start of a parse: no file read, nothing to parse, named
     // as outside the run by its users. What it declared before stays in the
@@ -580,6 +582,10 @@ public:
     // left (see TSourceModule's failure witness); nullptr while none has.
     const TSourceModule* FailedModule() const { return FFailedModule; }
     void NoteFailedModule(const TSourceModule* Module);
+    void ForgetFailure() {
+        FFailedModule = nullptr;
+        FUnwound.clear();
+    }
 
     // A parse that reads past the units it cannot read
     // (TSourceRunSettings::ReadsPastUnreadUnits) notes each here, with the

@@ -387,7 +387,7 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
             passOver();
         }
         for (TLeftOutUnit& unit : FLeftOutUnits) unit.UsedBy = FCodeHandler->UsersOfLeftOut(unit.Path);
-        if (libraryMain) TellTwins();
+        if (libraryMain) TellUnitsNotDocumented();
     }
     // The site and the status report are made from the model alone.
     FCodeHandler->ReleaseParseData();

@@ -321,9 +321,11 @@ private:
     // where one of them had a twin, which the library's program now names
     // in its place (another parse reads it).
     bool NoteLeftOutUnits();
-    // Once the last parse is made: the twins of the library that stayed
-    // passed over, each named with the unit documented in its stead.
-    void TellTwins();
+    // Once the last parse is made: the units of the library's program it
+    // does not document and did not leave out (a twin passed over, a unit
+    // read as another through the unit aliases, one the excluded files
+    // name), each named with why.
+    void TellUnitsNotDocumented();
     std::vector<TLeftOutUnit> FLeftOutUnits;
     // The run's state as the parse starts: the settings, the main file and
     // the files the unit search passes over; made again for each parse of

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "analysis/PManager.h"
+#include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
+#include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "foundation/WindowsPath.h"
 #include "project/LibraryFolder.h"
@@ -34,12 +36,76 @@ bool TQsProjectHandler::NoteLeftOutUnits() {
     return twinTaken;
 }
 
-void TQsProjectHandler::TellTwins() {
+namespace {
+
+// The unit Name stands for through the aliases (A=B;C=D); empty for none.
+std::string AliasOf(const std::string& Aliases, const std::string& Name) {
+    std::size_t at = 0;
+    while (at <= Aliases.size()) {
+        std::size_t end = Aliases.find(';', at);
+        if (end == std::string::npos) end = Aliases.size();
+        const std::string entry = Trim(Aliases.substr(at, end - at));
+        const std::size_t eq = entry.find('=');
+        if (eq != std::string::npos && SameTextUnicode(Trim(entry.substr(0, eq)), Name)) return Trim(entry.substr(eq + 1));
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+void TQsProjectHandler::TellUnitsNotDocumented() {
     if (!FLibrary) return;
-    const std::vector<std::string> twins = TwinWarnings(*FLibrary);
-    AddSettingWarnings(twins);
+    std::vector<std::string> lines = TwinWarnings(*FLibrary);
+    const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
+    const auto shown = [&](std::string Path) {
+        if (Path.compare(0, folder.size(), folder) == 0) Path.erase(0, folder.size());
+        return ControlCharsAsHex(Path);
+    };
+    // Every unit the program names is documented, left out and named, or
+    // named here with why it is not.
+    for (const TLibraryUnit& unit : FLibrary->Units) {
+        std::string from;
+        const std::string rel = ControlCharsAsHex(unit.RelativePath);
+        switch (FCodeHandler->HowTaken(unit.Name, unit.Path, &from)) {
+        case TCodeHandler::TUnitTaken::Documented:
+        case TCodeHandler::TUnitTaken::LeftOut:
+            continue;
+        case TCodeHandler::TUnitTaken::Elsewhere:
+            lines.push_back("Unit " + unit.Name + " found twice, passed over: " + rel + " (documented: " + shown(from) + ")");
+            continue;
+        case TCodeHandler::TUnitTaken::Excluded:
+            lines.push_back("Passed over: " + rel + " (the project's excluded files name it: " +
+                            ControlCharsAsHex(FCodeHandler->Globals().ExcludedFiles) + ")");
+            continue;
+        case TCodeHandler::TUnitTaken::NotReported:
+            lines.push_back("Not documented: " + rel + " (its folder is excluded from the documentation)");
+            continue;
+        case TCodeHandler::TUnitTaken::NotRead:
+            break;
+        }
+        // Two units read as one through the unit aliases (WinTypes and
+        // WinProcs as Windows): the one read is documented.
+        if (const std::string alias = AliasOf(FCodeHandler->GlobUnitAliases(), unit.Name); !alias.empty()) {
+            const TCodeHandler::TUnitTaken taken = FCodeHandler->HowTaken(alias, std::string(), &from);
+            if (taken == TCodeHandler::TUnitTaken::Elsewhere) {
+                lines.push_back("Unit " + alias + " found twice, passed over: " + rel + " (" + unit.Name + " is read as " +
+                                alias + " through the unit aliases; documented: " + shown(from) + ")");
+                continue;
+            }
+            if (taken == TCodeHandler::TUnitTaken::Excluded) {
+                lines.push_back("Passed over: " + rel + " (" + unit.Name + " is read as " + alias +
+                                " through the unit aliases, and the project's excluded files name it)");
+                continue;
+            }
+        }
+        lines.push_back("Not documented: " + rel + (SameTextAscii(unit.Name, "System")
+                                                        ? " (System is the compiler's own unit, which no run reads)"
+                                                        : " (the run did not read it)"));
+    }
+    AddSettingWarnings(lines);
     if (FUpdateCaptionProc)
-        for (const std::string& w : twins) FUpdateCaptionProc("Warning: ", w);
+        for (const std::string& w : lines) FUpdateCaptionProc("Warning: ", w);
     FLibrary.reset();
 }
 

@@ -1,6 +1,8 @@
 #include "project/UnitHeading.h"
 
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
@@ -146,6 +148,20 @@ TFirstWords FirstSourceWords(std::string_view Text) {
     return result;
 }
 
+namespace {
+
+// The mark at the start of a text in an encoding the run does not read
+// (UTF-32 either way, UTF-7, GB18030, UTF-EBCDIC): what follows cannot be
+// told from code here, and the run, which cannot read it, names it so.
+bool HasUnreadEncodingMark(std::string_view Head) {
+    using namespace std::string_view_literals;
+    for (const std::string_view mark : {"\xFF\xFE\x00\x00"sv, "\x00\x00\xFE\xFF"sv, "\x84\x31\x95\x33"sv, "\xDD\x73\x66\x73"sv})
+        if (Head.starts_with(mark)) return true;
+    return Head.size() >= 4 && Head.starts_with("+/v") && std::string_view("89+/").find(Head[3]) != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string WhyNoUnit(const std::string& Path) {
     std::string head(kHeadLimit, '\0');
     {
@@ -155,6 +171,7 @@ std::string WhyNoUnit(const std::string& Path) {
         if (in.bad()) return {};
         head.resize(static_cast<std::size_t>(in.gcount()));
     }
+    if (HasUnreadEncodingMark(head)) return {};
     const bool whole = head.size() < kHeadLimit;
     // A UTF-16 text cut at an odd byte would decode its last unit wrong.
     if (!whole && (head.size() & 1) != 0) head.pop_back();
