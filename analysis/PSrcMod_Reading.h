@@ -87,6 +87,9 @@ void TSourceModule::OwnStep(F&& Step) {
                                               FRun.UsesInUnitNames.Count()};
     };
     const TSourceModuleList::TReadCounts before = counts();
+    // No failure is unwinding as a unit's reading begins: a note of one
+    // left by a failure handled elsewhere names no unit of this one's.
+    FModules.ForgetFailure();
     try {
         const TDepth depth(FStepDepth);
         Step();
