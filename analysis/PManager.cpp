@@ -299,12 +299,13 @@ std::vector<std::string> TCodeHandler::Warnings() const {
 
 TCodeHandler::TUnitTaken TCodeHandler::HowTaken(const std::string& Name, const std::string& Path,
                                                 std::string* ReadFrom) const {
-    for (int i = 1; i < FModules->Count(); ++i) {
-        const TSourceModule* m = FModules->GetSrcModule(i);
-        if (m == nullptr) continue;
-        if (!m->LeftOutPath().empty() && SameFileName(m->LeftOutPath(), Path)) return TUnitTaken::LeftOut;
-        if (m->SourcePaths().empty() || !SameFileName(m->SourcePaths()[0], Path)) continue;
-        return m->Reported() ? TUnitTaken::Documented : TUnitTaken::NotReported;
+    // The module that read the file first, found by its path.
+    if (TModIndex read = -1; !Path.empty() && FModules->PathAlreadyExamined(Path, read) && read > 0) {
+        if (const TSourceModule* m = FModules->GetSrcModule(read); m != nullptr) {
+            if (!m->LeftOutPath().empty()) return TUnitTaken::LeftOut;
+            if (!m->SourcePaths().empty() && SameFileName(m->SourcePaths()[0], Path))
+                return m->Reported() ? TUnitTaken::Documented : TUnitTaken::NotReported;
+        }
     }
     const TModIndex k = FModules->FindModuleIndex(Name);
     const TSourceModule* m = k > 0 ? FModules->GetSrcModule(k) : nullptr;

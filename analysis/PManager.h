@@ -108,8 +108,9 @@ public:
     std::vector<std::string> UsersOfLeftOut(const std::string& Path) const;
     // How the parse took the unit Name whose file is Path (a unit the main
     // module names): Documented, its module reported from that file;
-    // Elsewhere, reported from another file (ReadFrom); Excluded, refused by
-    // the excluded files; else not read.
+    // LeftOut, left out where it failed (a unit left out from the start of
+    // the parse is the caller's to know); Elsewhere, reported from another
+    // file (ReadFrom); Excluded, refused by the excluded files; else not read.
     enum class TUnitTaken { Documented, LeftOut, Elsewhere, Excluded, NotReported, NotRead };
     TUnitTaken HowTaken(const std::string& Name, const std::string& Path, std::string* ReadFrom = nullptr) const;
 

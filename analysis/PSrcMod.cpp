@@ -26,6 +26,7 @@
 #include "parser/PStatementFault.h"
 #include "parser/PSyntaxErrors.h"
 #include "source/PCodDir.h"
+#include "source/PIncludeFileCache.h"
 #include "source/PNamspac.h"
 #include "source/PSearchFolders.h"
 #include "source/Virelan.DelphiUtils.h"
@@ -334,9 +335,17 @@ bool TSourceModule::FindInSearch(const std::string& Name, const std::string& Bas
 std::string TSourceModule::IncludedFolder(const std::string& Name, const std::string& BaseFolder) {
     if (!IsRelativePath(Name)) return FindExistingPath(Name, TPathKind::Directory);
     std::string folder = FindExistingPath(CombinePath(BaseFolder, Name), TPathKind::Directory);
+    // A file that is nowhere, which many units include (a settings file of
+    // another library), is looked for along the search folders' listings,
+    // not by a path built and looked up in each.
+    const bool plain = !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("\\/:") == std::string::npos;
+    TIncludeFileCache* listings = plain ? FRun.IncludeFiles() : nullptr;
+    const std::string folded = listings != nullptr ? TListedFolders::FoldedName(Name) : std::string();
     const TStringList& dirs = Search().FSearchDirsList;
-    for (int i = 0; i < dirs.Count() && folder.empty(); ++i)
-        if (!dirs.Get(i).empty()) folder = FindExistingPath(CombinePath(dirs.Get(i), Name), TPathKind::Directory);
+    for (int i = 0; i < dirs.Count() && folder.empty(); ++i) {
+        if (dirs.Get(i).empty() || (listings != nullptr && listings->FolderLacks(dirs.Get(i), folded))) continue;
+        folder = FindExistingPath(CombinePath(dirs.Get(i), Name), TPathKind::Directory);
+    }
     return folder;
 }
 

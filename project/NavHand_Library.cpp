@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/PManager.h"
@@ -64,7 +65,10 @@ void TQsProjectHandler::TellUnitsNotDocumented() {
     };
     // Every unit the program names is documented, left out and named, or
     // named here with why it is not.
+    std::unordered_set<std::string> leftOut;
+    for (const TLeftOutUnit& unit : FLeftOutUnits) leftOut.insert(AsciiLowerCase(UnifyPathDelimiters(unit.Path)));
     for (const TLibraryUnit& unit : FLibrary->Units) {
+        if (leftOut.count(AsciiLowerCase(UnifyPathDelimiters(unit.Path))) > 0) continue;
         std::string from;
         const std::string rel = ControlCharsAsHex(unit.RelativePath);
         switch (FCodeHandler->HowTaken(unit.Name, unit.Path, &from)) {
