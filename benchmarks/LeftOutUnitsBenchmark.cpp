@@ -3,7 +3,7 @@
 // the processor time of it and of every process it waits for, beside the
 // same folder with no unit failing (the ratio the last column gives).
 //
-//   bench_left_out [--program ORLCMD] [--units N] [shape ...]
+//   bench_left_out [--program ORLCMD] [--units N] [--runs N] [shape ...]
 //
 // The shapes (all by default), each of N units (2,000) in which 0, 10, 100
 // and 1,000 fail, each unit using up to three units before it:
@@ -18,7 +18,8 @@
 //             top of the folder; the settings file of the units that fail
 //             includes another library's file, which is not there, and
 //             guards it with an invalid identifier
-// The folders are written into $TMPDIR/ortolane_bench_left_out, and each run
+// With --runs N each folder is run N times and the run of least processor
+// time is kept. The folders are written into $TMPDIR/ortolane_bench_left_out, and each run
 // sees a home folder of its own there.
 
 #include <fcntl.h>
@@ -135,14 +136,17 @@ TFigures RunFolder(const char* Program, const fs::path& Folder, const fs::path& 
 int main(int argc, char** argv) {
     const char* program = ORTOLANE_ORLCMD;
     int units = 2000;
+    int runs = 1;
     std::vector<std::string> shapes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
             program = argv[++i];
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--units") == 0 && i + 1 < argc) {
             units = std::atoi(argv[++i]);
         } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: %s [--program ORLCMD] [--units N] [early|late|settings ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--program ORLCMD] [--units N] [--runs N] [early|late|settings ...]\n", argv[0]);
             return 2;
         } else {
             shapes.emplace_back(argv[i]);
@@ -151,18 +155,24 @@ int main(int argc, char** argv) {
     if (shapes.empty()) shapes = {"early", "late", "settings"};
     const char* tmp = std::getenv("TMPDIR");
     const fs::path work = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "ortolane_bench_left_out";
-    std::printf("%-9s %7s %7s %6s %9s %9s %7s %7s\n", "shape", "units", "failing", "parses", "wall s", "cpu s",
-                "exit", "x none");
+    std::printf("%-9s %7s %7s %6s %9s %9s %7s %7s %7s\n", "shape", "units", "failing", "parses", "wall s", "cpu s",
+                "exit", "wall x", "cpu x");
     for (const std::string& shape : shapes) {
-        double none = 0;
+        double none = 0, noneCpu = 0;
         for (const int failing : {0, 10, 100, 1000}) {
             if (failing > units) continue;
             const fs::path folder = work / (shape + std::to_string(failing));
             WriteLibrary(folder, shape, units, failing);
-            const TFigures f = RunFolder(program, folder, work / "home");
-            if (failing == 0) none = f.Wall;
-            std::printf("%-9s %7d %7d %6d %9.2f %9.2f %7d %7.2f\n", shape.c_str(), units, failing, f.Parses, f.Wall,
-                        f.Seconds, f.Exit, none > 0 ? f.Wall / none : 0.0);
+            TFigures f = RunFolder(program, folder, work / "home");
+            for (int run = 1; run < runs; ++run)
+                if (const TFigures again = RunFolder(program, folder, work / "home"); again.Seconds < f.Seconds) f = again;
+            if (failing == 0) {
+                none = f.Wall;
+                noneCpu = f.Seconds;
+            }
+            std::printf("%-9s %7d %7d %6d %9.2f %9.2f %7d %7.2f %7.2f\n", shape.c_str(), units, failing, f.Parses,
+                        f.Wall, f.Seconds, f.Exit, none > 0 ? f.Wall / none : 0.0,
+                        noneCpu > 0 ? f.Seconds / noneCpu : 0.0);
             std::fflush(stdout);
             fs::remove_all(folder);
         }
