@@ -599,9 +599,13 @@ private:
         const bool fieldName = next == toColon && ctx.InMinorDeclType(dtTypedConstDeclaration);
         ctx.SetReadNextToken(true);
         const int steers = ctx.SteerStack().Count();
+        // The declared type is what the value is given, not where its names
+        // are sought: it names only a record constant's fields (X: 1); any
+        // other name, and a member after it, is found as in a plain
+        // constant (SizeOf((GRec).Kind), (TOuter).First).
         TAbsElement* found = P.ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
                                                          : TIdKinds{ikConst, ikRecordField, ikType},
-                                               FSteer, nullptr, -1, nullptr, false);
+                                               next == toColon ? FSteer : nullptr, nullptr, -1, nullptr, false);
         FRange.NameRead(ctx, steers);
         FSole = found;
         if (FConstant != nullptr && found != nullptr && found->IsExactlyConstant()) {
