@@ -303,6 +303,7 @@ public:
         bool skewed = false;
         const auto value = [&](TConstValue V) { return skewed ? TConstValue::Unknown() : V; };
         FSole = nullptr;
+        FBeforeCall = false;
         for (;;) {
             if (AtEnd()) return value(TConstValue::Nothing());
             const TToken token = ctx.CurrToken();
@@ -528,8 +529,14 @@ private:
     using TTail = TSelectors;
     TTail Tail() { return ReadSelectors(*this, ctx); }
     friend class TTokenReading;
+    // A routine's arguments are values of their own: their literals give
+    // the constant no kind (Chr(65) + 'b' is a string). A typecast's value
+    // is the constant's own (TColor($F03030), a type not in the run too).
     bool Brackets() {
+        const bool call = std::exchange(FBeforeCall, false);
+        FArguments += call;
         List();
+        FArguments -= call;
         return true;
     }
     void Dereference() { Caret(); }
@@ -608,6 +615,7 @@ private:
                                                next == toColon ? FSteer : nullptr, nullptr, -1, nullptr, false);
         FRange.NameRead(ctx, steers);
         FSole = found;
+        FBeforeCall = found != nullptr && found->IsAnyFunction();
         if (FConstant != nullptr && found != nullptr && found->IsExactlyConstant()) {
             const auto* named = static_cast<TPascalConstant*>(found);
             if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
@@ -668,7 +676,7 @@ private:
     }
 
     bool UnknownKind() const {
-        return FConstant != nullptr && !FTypedConstant && FConstant->PasTypeKind() == ktUnknown;
+        return FConstant != nullptr && !FTypedConstant && FArguments == 0 && FConstant->PasTypeKind() == ktUnknown;
     }
 
     void Finish() {
@@ -739,6 +747,10 @@ private:
     // after it.
     int FJoins = 0;
     TAbsElement* FSole = nullptr;
+    // How many calls' arguments the reading is inside; whether the name
+    // just read is a routine's.
+    int FArguments = 0;
+    bool FBeforeCall = false;
 };
 
 void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,

@@ -2,7 +2,9 @@
 // computes it: literal arithmetic and untyped constants named are of the
 // smallest integer type that holds the value, a typed operand (a typecast, a
 // constant of a type, a function of an integer type the compiler computes)
-// gives the result its type, and a part not known leaves the type unknown. A class's or a record's own constants are found inside
+// gives the result its type, and a part not known leaves the type unknown; a
+// routine's arguments and a conditional value's condition give it none. A
+// class's or a record's own constants are found inside
 // its declaration: in later constants, array bounds, default values of
 // parameters and property index specifiers. Run end to end, the export kept.
 
@@ -60,6 +62,16 @@ type
       end;
     property Item: Integer index Count read GetItem; { index }
   end;
+  TPair = record A, B: Integer; end;
+
+const
+  Letters: array[0..2] of Char = ('a', 'b', 'c');
+  TextFirst = 'a' + Chr(66);
+  CallFirst = Chr(65) + 'b';
+  CallAlone = Chr(65);
+  LastLetter = High(Letters);
+  TextOfCondition = if SizeOf(TPair) > 4 then 'yes' else 'no';
+  NumberOfCondition = if 'a' < 'b' then 1 else 2;
 
 implementation
 
@@ -125,6 +137,15 @@ TEST_F(ConstantValueTypes, TheTypeIsTheComputedValues) {
         {"PointBytes", "Signed 8-bit Integer"},
         {"KeySize", "Signed 8-bit Integer"},
         {"Big", "Signed 64-bit Integer"},
+        // Of the value, whatever the order of its operands: a routine's
+        // arguments give it no type, nor does a conditional value's
+        // condition.
+        {"TextFirst", "UnicodeString"},
+        {"CallFirst", "UnicodeString"},
+        {"CallAlone", nullptr},
+        {"LastLetter", nullptr},
+        {"TextOfCondition", "UnicodeString"},
+        {"NumberOfCondition", "Signed 8-bit Integer"},
     };
     for (const auto& c : cases) {
         const std::string record = ExportRecordOf(Xml, c.Name);
