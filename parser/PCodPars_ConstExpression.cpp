@@ -483,9 +483,10 @@ private:
     }
 
     // A parenthesised value or list (a record's or an array's constant, a
-    // call's arguments), or a set. The value of one expression in
+    // call's arguments: Selector), or a set. The value of one expression in
     // parentheses is that expression's; of anything else nothing is known.
-    TConstValue List() {
+    // A selector's brackets give what follows them nothing of their own.
+    TConstValue List(bool Selector = false) {
         // A value that is a bracketed list is a set.
         const bool parenthesis = ctx.CurrToken() == toLeftPar;
         if (!parenthesis && FDepth == 0 && FValue.Text().empty() && UnknownKind())
@@ -503,7 +504,7 @@ private:
                 FValue.AddClose(ctx.CurrTokenString());
                 Take();
                 if (parenthesis && parts == 1) {
-                    selected.Closed(ctx, FJoins, FSole);
+                    if (!Selector) selected.Closed(ctx, FJoins, FSole);
                     return inner;
                 }
                 FSole = nullptr;
@@ -532,16 +533,23 @@ private:
     // A routine's arguments are values of their own: their literals give
     // the constant no kind (Chr(65) + 'b' is a string). A typecast's value
     // is the constant's own (TColor($F03030), a type not in the run too).
+    // A function's result is what a member after its call is selected
+    // from (SizeOf(MakeRec(1).Kind)).
     bool Brackets() {
         const bool call = std::exchange(FBeforeCall, false);
+        const TAbsElement* callee = call ? FSole : nullptr;
         FArguments += call;
-        List();
+        List(true);
         FArguments -= call;
+        if (callee != nullptr && callee->IsAnyFunction() && BeginsSelector(ctx.CurrToken()))
+            if (TPascalType* result = SteeringForMember(static_cast<const TAbsBaseElement*>(callee)))
+                ctx.PushSteer(result, puFuncCalled);
         return true;
     }
     void Dereference() { Caret(); }
+    // The member after it is glued to it: "(TBox).Size", "F(1).Kind".
     void Dot() {
-        FValue.AddGlued(".");
+        FValue.AddDesignatorToken(P.Run(), toDot, ".");
         Take();
     }
     void MemberName() {

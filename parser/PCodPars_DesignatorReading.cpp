@@ -281,7 +281,11 @@ private:
             // without a constructor the expression reads the arguments.
             if (ctor != nullptr) {
                 P.FRefRegistrator->AddReadRef(P.Location(), ctor, ctx.CurrSymbol(), ctx.LastFound(), TKindSet{});
+                // Its arguments are values: a type named in them is cast
+                // to (TRec(P).Kind), no attribute constructed.
+                P.FInAttribute = false;
                 P.ParseCallTail(ctor);
+                P.FInAttribute = true;
             } else {
                 ctx.SetReadNextToken(false);
             }

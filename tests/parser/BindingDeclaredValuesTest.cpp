@@ -93,10 +93,29 @@ end.
      kThreeForms},
 };
 
-#undef DECLARED_VALUE_TYPES
-
 INSTANTIATE_TEST_SUITE_P(Contexts, DeclaredValues, ::testing::ValuesIn(kDeclaredValues),
                          [](const auto& info) { return std::string(info.param.Title); });
+
+// A member after a selector is glued to it in the value's text.
+TEST(DeclaredValueText, AMemberAfterASelectorIsGluedToIt) {
+    TParseRun run(TCompilerVersion::D13Win32);
+    run.ParseMain("Main.pas", DECLARED_VALUE_TYPES R"(function MakeRec(N: Integer): GRec;
+const
+  T1: Integer = (TOuter).First;
+  T2 = SizeOf(MakeRec(1).Kind);
+implementation
+function MakeRec(N: Integer): GRec;
+begin
+end;
+end.
+)");
+    ASSERT_EQ(run.Error(), "");
+    const std::string dump = run.Dump();
+    for (const char* value : {"'(TOuter).First'", "'SizeOf(MakeRec(1).Kind)'"})
+        EXPECT_NE(dump.find(value), std::string::npos) << value << "\n" << dump;
+}
+
+#undef DECLARED_VALUE_TYPES
 
 }  // namespace
 }  // namespace orl::testing_parser

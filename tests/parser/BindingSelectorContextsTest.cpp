@@ -1,0 +1,193 @@
+// Every selector form in every context that reads a value: whatever reads
+// the expression, a member after a selector is looked up in the type of the
+// value before it. Each form gives a TRec, whose field Kind follows it; a
+// namesake field of another record (TOther.Kind) and a namesake constant of
+// the unit (Kind) must not be taken for it. So each row checks the link of
+// the form's own name and, through the field after it, the form's type.
+
+#include <string>
+#include <tuple>
+
+#include "tests/parser/BindingHarness.h"
+
+namespace orl::testing_parser {
+namespace {
+
+struct TSelectorForm {
+    const char* Title;
+    const char* Text;  // a designator of a TRec
+    const char* Head;  // the name the form begins with
+    const char* HeadDecl;
+};
+
+// Each form's head is declared on a line of its own marker.
+const TSelectorForm kForms[] = {
+    {"Member", "GHolder.Rec", "GHolder", "d5"},
+    {"Call", "MakeRec(1)", "MakeRec", "d6"},
+    {"Index", "GRecs[1]", "GRecs", "d7"},
+    {"Dereference", "GPRec^", "GPRec", "d8"},
+    {"Parenthesis", "(GRec)", "GRec", "d9"},
+    {"Cast", "TRec(GOther)", "GOther", "d10"},
+    {"GenericArguments", "TGen<Byte>.Rec", "TGen", "d11"},
+};
+
+struct TValueContext {
+    const char* Title;
+    const char* Interface;       // declarations after the types, {U} where the form goes
+    const char* Implementation;  // the same, after "implementation"
+};
+
+// {F} stands for the form followed by ".Kind"; the line holding it carries
+// {u1}.
+const TValueContext kContexts[] = {
+    {"Statement", "", "procedure Run;\nvar\n  N: Integer;\nbegin\n  N := {F}; {u1}\nend;\n"},
+    {"PlainConstant", "const\n  C = SizeOf({F}); {u1}\n", ""},
+    {"TypedConstant", "const\n  C: Integer = SizeOf({F}); {u1}\n", ""},
+    {"InitialisedVariable", "var\n  V: Integer = SizeOf({F}); {u1}\n", ""},
+    {"DefaultParameter", "procedure Fill(N: Integer = SizeOf({F})); {u1}\n", "procedure Fill(N: Integer);\nbegin\nend;\n"},
+    {"Bound", "type\n  TArr = array[0..SizeOf({F})] of Byte; {u1}\n", ""},
+    {"CaseLabel", "",
+     "procedure Run(N: Integer);\nbegin\n  case N of\n    SizeOf({F}): ; {u1}\n  end;\nend;\n"},
+    {"AttributeArgument",
+     "type\n  SizeAttribute = class(TCustomAttribute)\n    constructor Create(N: Integer);\n  end;\n"
+     "  [Size(SizeOf({F}))] {u1}\n  TMarked = class\n  end;\n",
+     "constructor SizeAttribute.Create(N: Integer);\nbegin\nend;\n"},
+};
+
+std::string Replaced(std::string Text, const std::string& What, const std::string& With) {
+    for (std::size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + With.size()))
+        Text.replace(at, What.size(), With);
+    return Text;
+}
+
+std::string UnitOf(const TSelectorForm& Form, const TValueContext& Context) {
+    const std::string use = std::string(Form.Text) + ".Kind";
+    return "unit Main;\n"
+           "interface\n"
+           "type\n"
+           "  TRec = record\n"
+           "    Kind: Integer; {d1}\n"
+           "  end;\n"
+           "  PRec = ^TRec;\n"
+           "  TOther = record\n"
+           "    Kind: Integer; {d2}\n"
+           "  end;\n"
+           "  THolder = record\n"
+           "    Rec: TRec; {d3}\n"
+           "  end;\n"
+           "  TGen<T> = class {d11}\n"
+           "  public\n"
+           "    class var Rec: TRec; {d4}\n"
+           "  end;\n"
+           "const\n"
+           "  Kind = 4; {d12}\n"
+           "var\n"
+           "  GHolder: THolder; {d5}\n"
+           "  GRecs: array[0..3] of TRec; {d7}\n"
+           "  GPRec: PRec; {d8}\n"
+           "  GRec: TRec; {d9}\n"
+           "  GOther: TOther; {d10}\n"
+           "function MakeRec(N: Integer): TRec; {d6}\n" +
+           Replaced(Context.Interface, "{F}", use) +
+           "implementation\n"
+           "function MakeRec(N: Integer): TRec;\n"
+           "begin\n"
+           "end;\n" +
+           Replaced(Context.Implementation, "{F}", use) + "end.\n";
+}
+
+using TRow = std::tuple<int, int>;  // form, context
+
+class SelectorContexts : public ::testing::TestWithParam<TRow> {};
+
+TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
+    const TSelectorForm& form = kForms[std::get<0>(GetParam())];
+    const TValueContext& context = kContexts[std::get<1>(GetParam())];
+    const std::string text = UnitOf(form, context);
+    std::vector<TBindCheck> checks = {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"}};
+    // Not linked yet: a function named in a default value of a routine
+    // declared ahead of its body loses that reference once the body's
+    // heading is read (its member keeps its own).
+    const bool headLost = std::string(form.Title) == "Call" && std::string(context.Title) == "DefaultParameter";
+    if (!headLost) checks.push_back({form.Head, form.HeadDecl, "u1"});
+    if (std::string(form.Head) == "GHolder") checks.push_back({"Rec", "d3", "u1"});
+    if (std::string(form.Head) == "TGen") checks.push_back({"Rec", "d4", "u1"});
+    const TBindCase bindCase{form.Title, {}, text.c_str(), checks};
+    ExpectBindings(bindCase);
+}
+
+std::string RowTitle(const ::testing::TestParamInfo<TRow>& Info) {
+    return std::string(kForms[std::get<0>(Info.param)].Title) + "In" + kContexts[std::get<1>(Info.param)].Title;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, SelectorContexts,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kForms))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kContexts)))),
+                         RowTitle);
+
+// A conditional value's condition is of a type of its own: what it selects
+// from (TOther) steers no name of a branch after it. An escaped word is a
+// member's name in a for header as anywhere.
+class SelectorRows : public ::testing::TestWithParam<TBindCase> {};
+TEST_P(SelectorRows, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
+
+#define SELECTOR_ROW_TYPES                                                                                   \
+    "unit Main;\n"                                                                                           \
+    "interface\n"                                                                                            \
+    "type\n"                                                                                                 \
+    "  TRec = record\n"                                                                                      \
+    "    Kind: Integer; {d1}\n"                                                                              \
+    "    &Do: Integer; {d3}\n"                                                                               \
+    "  end;\n"                                                                                               \
+    "  TOther = record\n"                                                                                    \
+    "    Kind: Integer; {d2}\n"                                                                              \
+    "  end;\n"                                                                                               \
+    "const\n"                                                                                                \
+    "  Kind = 4; {d12}\n"                                                                                    \
+    "var\n"                                                                                                  \
+    "  GRec: TRec;\n"                                                                                        \
+    "  GOther: TOther;\n"
+
+const TBindCase kRows[] = {
+    {"ConditionOfAnotherTypeInAStatement", {}, SELECTOR_ROW_TYPES R"(implementation
+procedure Run;
+var
+  N: Integer;
+begin
+  N := if GOther.Kind > 0 {u1}
+    then Kind {u2}
+    else GRec.Kind; {u3}
+end;
+end.
+)",
+     {{"Kind", "d2", "u1"}, {"Kind", "d12", "u2"}, {"!Kind", "d2", "u2"}, {"Kind", "d1", "u3"}}},
+    {"ConditionOfAnotherTypeInAConstant", {}, SELECTOR_ROW_TYPES R"(const
+  C = if SizeOf(GOther.Kind) > 0 {u1}
+    then Kind {u2}
+    else SizeOf(GRec.Kind); {u3}
+implementation
+end.
+)",
+     {{"Kind", "d2", "u1"}, {"Kind", "d12", "u2"}, {"!Kind", "d2", "u2"}, {"Kind", "d1", "u3"}}},
+    {"EscapedWordInAForHeader", {}, SELECTOR_ROW_TYPES R"(implementation
+procedure Run;
+var
+  I: Integer;
+begin
+  for I := GRec.&Do to GRec.Kind do {u1}
+    ;
+  for I := 0 to GRec.&Do - 1 do {u2}
+    ;
+end;
+end.
+)",
+     {{"Do", "d3", "u1"}, {"Kind", "d1", "u1"}, {"Do", "d3", "u2"}}},
+};
+
+#undef SELECTOR_ROW_TYPES
+
+INSTANTIATE_TEST_SUITE_P(Rows, SelectorRows, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+}  // namespace
+}  // namespace orl::testing_parser
