@@ -12,6 +12,7 @@
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
 #include "parser/PMemberSteering.h"
+#include "parser/PNameKeys.h"
 #include "parser/PTargetSets.h"
 #include "parser/PTokenReading.h"
 #include "parser/PParserServices.h"
@@ -93,11 +94,6 @@ inline std::int32_t KeyOf(TAnalysisGlobals& Run, const std::string& Text) {
     TStringTable& table = Run.StringTable();
     const std::int32_t key = table.GetKey(Text);
     return key != -1 ? key : table.AddString(AsciiLowerCase(Text));
-}
-
-inline std::int32_t ExistingKeyOf(const TAnalysisGlobals& Run, const std::string& Text) {
-    if (Text.empty()) return -1;
-    return Run.StringTable().GetKey(Text);
 }
 
 // What an index selects from a typed pointer: an element of the array it

@@ -60,7 +60,7 @@ private:
         if (ctx.NextToken() != toLeftChevron || !ctx.PossibleGenericsUse(numArgs, true) || numArgs <= 0) return 0;
         const TPascalType* steer = ctx.CurrSteerType();
         if (steer == nullptr) return 0;
-        const std::int32_t key = ExistingKeyOf(P.FRun, ctx.CurrSymbol() + "<" + std::to_string(numArgs) + ">");
+        const std::int32_t key = ExistingKey(P.FRun.StringTable(), ctx.CurrSymbol() + "<" + std::to_string(numArgs) + ">");
         if (key == -1 || steer->GetTypeMember(key, ctx.CurrSubProg(), nullptr, true, -1, false) == nullptr) return 0;
         return numArgs;
     }
@@ -404,7 +404,7 @@ private:
             const std::string fullName = base->Name();
             const std::string name = fullName.substr(0, fullName.find('<')) + "<>";
             bool isSelf = false;
-            const std::int32_t key = ExistingKeyOf(P.FRun, name);
+            const std::int32_t key = ExistingKey(P.FRun.StringTable(), name);
             if (key != -1) st.Result = P.FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1, false, false);
         } else if (base == nullptr) {
             resolve(false, numArgs);

@@ -29,7 +29,7 @@ using namespace designator;
 TAbsElement* TCodeParser::FindInferredGenericMethod(bool& IsSelf, TModIndex UnitIndex) {
     const std::string& text = FContext->CurrSymbol();
     for (int arity = 1; arity <= 4; ++arity) {
-        const std::int32_t key = ExistingKeyOf(FRun, text + "<" + std::to_string(arity) + ">");
+        const std::int32_t key = ExistingKey(FRun.StringTable(), text + "<" + std::to_string(arity) + ">");
         if (key == -1) continue;
         TAbsElement* found = FSymbolFinder->FindSymbol(key, IsSelf, &FWithStack, UnitIndex, false, false);
         if (found != nullptr && found->IsSubprog()) return found;
@@ -464,7 +464,7 @@ void TCodeParser::ParseUnitQualifier(TDesignatorState& St) {
     TToken last = toDot;
     for (;;) {
         if (last == toDot) {
-            const std::int32_t key = ExistingKeyOf(FRun, text);
+            const std::int32_t key = ExistingKey(FRun.StringTable(), text);
             if (key != -1 && FSymbolFinder->InSymbolTable(key)) return;
             if (ahead == -1 && FSymbolFinder->IsMemberInScope(key, &FWithStack)) return;
             const TModIndex index = GetUnitModIndex(text);

@@ -133,8 +133,8 @@ private:
     // Set where a step of the lookup decides the name (nil: nothing known).
     using TFound = std::optional<TAbsElement*>;
     // The steps of FindSymbol, in the order it takes them.
-    TFound FindByContext(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack, TModIndex ForceModIndex,
-                         bool ForceSymbolTableUse, bool ForceIsType);
+    std::int32_t AttributeKey(std::int32_t NameKey) const;
+    TFound FindByContext(std::int32_t NameKey, TModIndex ForceModIndex);
     TFound FindInheritedOrSelf(const TLookup& L, bool& IsSelf);
     TFound FindDotted(const TLookup& L, TAbsElement*& R);
     bool UnknownAfterDot(const TLookup& L) const;

@@ -4,28 +4,25 @@
 
 #include "parser/PSymbolFinder.h"
 #include "parser/PSymbolFinder_Types.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
+
 #include "foundation/AsciiCase.h"
-#include "foundation/StringList.h"
-#include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "model/PInterfaceCalls.h"
-#include "predefined/POutsideMembers.h"
-#include "predefined/POutsideTypes.h"
 #include "model/PKnownNameKeys.h"
-#include "model/PModelServices.h"
 #include "model/PUtilCla.h"
-#include "model/PUtilSub.h"
 #include "parser/PAbsPars.h"
 #include "parser/PContext.h"
-#include "parser/PGenericAncestors.h"
+#include "parser/PNameKeys.h"
 #include "parser/PParserServices.h"
-#include "parser/PRefRegistrator.h"
 #include "parser/PStringTypes.h"
 #include "parser/PWithStk.h"
+#include "predefined/POutsideMembers.h"
+#include "predefined/POutsideTypes.h"
 
 namespace orl {
 
@@ -43,59 +40,18 @@ TAbsElement* TSymbolFinder::ClassReferenceMember(std::int32_t NameKey, const TAb
                                                                             NumArgsForMember(), false));
 }
 
-TAbsElement* TSymbolFinder::FindSymbol(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
-                                       TModIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType) {
-    if (NameKey == -1) return FinalSteps(nullptr, NameKey, WithStack);
-    IsSelf = false;
-    if (const TFound found = FindByContext(NameKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType))
-        return FinalSteps(*found, NameKey, WithStack);
-
-    TLookup L{NameKey, WithStack, ForceSymbolTableUse,
-              FContext.SubProgsStack().empty() ? nullptr : FContext.GetBottomSubprogsStack()->Sub()};
-    if (const TFound found = FindInheritedOrSelf(L, IsSelf)) return FinalSteps(*found, NameKey, WithStack);
-    TAbsElement* R = nullptr;
-    L.Steer = FContext.CurrSteerType();
-    // A property's names are its owner's members, save the arguments of a
-    // generic type it names (TList<TObject>), which are the scope's types.
-    L.AfterDot = FContext.PrevToken() == toDot || FContext.Prev2Token() == toDot;
-    const bool dotted = FContext.CurrToken() == toDot || L.AfterDot ||
-                        (FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtInGenericsUse));
-    // After X. a with object's type left steering is none of X's: X is of a
-    // type nothing is known of (TComponentClass(K).Create inside with
-    // Engine do, the class reference type outside the run).
-    if (L.AfterDot && L.Steer != nullptr && FContext.CurrSteerTypePurpose() == puWithBlock &&
-        !FContext.InPropertyDeclaration() && !FContext.InMinorCodeType(mtWithHeader))
-        L.Steer = nullptr;
-    // Inside a with statement the members of its objects come first, the
-    // innermost object's first: a namesake around it never wins.
-    if (WithStack != nullptr && WithStack->AnyOpened() && !L.AfterDot && !FContext.InPropertyDeclaration() &&
-        !FContext.InMinorCodeType(mtInInherited))
-        if (TAbsElement* member = FindOpenedMember(NameKey, L.CallingSub, *WithStack))
-            return FinalSteps(member, NameKey, WithStack);
-    if (const TFound found = dotted ? FindDotted(L, R) : FindAlone(L, R)) return FinalSteps(*found, NameKey, WithStack);
-
-    if (ForceIsType && R != nullptr && R->IsExactlyType()) return FinalSteps(OwnTypeFirst(L, R), NameKey, WithStack);
-    if (L.CallingSub == nullptr) return FinalSteps(R, NameKey, WithStack);
-    return FinalSteps(FindInMethodScope(L, R, IsSelf), NameKey, WithStack);
+// Inside an attribute, Serializable means SerializableAttribute when that is
+// known: the key of that name, -1 where none is meant.
+std::int32_t TSymbolFinder::AttributeKey(std::int32_t NameKey) const {
+    if (!FContext.InAttribute()) return -1;
+    const std::string& text = Run().StringTable().GetString(NameKey);
+    if (text.size() >= 9 && SameTextAscii(text.substr(text.size() - 9), "attribute")) return -1;
+    return ExistingKey(Run().StringTable(), text + "Attribute");
 }
 
-// What the context decides before any scope is searched: an attribute's
-// name, a unit-qualified name, a name in a type declaration.
-TSymbolFinder::TFound TSymbolFinder::FindByContext(std::int32_t NameKey, bool& IsSelf, const TWithStack* WithStack,
-                                                   TModIndex ForceModIndex, bool ForceSymbolTableUse, bool ForceIsType) {
-    // Inside an attribute, Serializable means SerializableAttribute when that is known.
-    if (FContext.InAttribute()) {
-        const std::string& text = Run().StringTable().GetString(NameKey);
-        if (text.size() < 9 || !SameTextAscii(text.substr(text.size() - 9), "attribute")) {
-            const std::int32_t attributeKey = ExistingKey(Run().StringTable(), text + "Attribute");
-            if (attributeKey != -1) {
-                if (TAbsElement* found =
-                        FindSymbol(attributeKey, IsSelf, WithStack, ForceModIndex, ForceSymbolTableUse, ForceIsType))
-                    return found;
-            }
-        }
-    }
-
+// What the context decides before any scope is searched: a unit-qualified
+// name, a name in a type declaration.
+TSymbolFinder::TFound TSymbolFinder::FindByContext(std::int32_t NameKey, TModIndex ForceModIndex) {
     // A unit-qualified name is that module's own, whatever type the operand
     // before it (Twice(1) + UnitB.Count) left to steer by.
     if (ForceModIndex != -1) return FindSymbolInModule(NameKey, ForceModIndex);

@@ -1,20 +1,13 @@
 #pragma once
-// What the symbol finder's lookups and its steps of one name share: interned
-// keys, and what the run knows of a type's members.
+// What the symbol finder's entry points, its steps of one name and their
+// lookups share: what the run knows of a type's members.
 
 #include <cstdint>
 #include <string>
 
-#include "foundation/AsciiCase.h"
-#include "foundation/Virelan.StringTable.h"
 #include "model/PCodElem.h"
 
 namespace orl::symbol_finder {
-
-// The key of a text that is already interned; -1 otherwise (nothing is added).
-inline std::int32_t ExistingKey(const TStringTable& Names, const std::string& Text) {
-    return Names.GetKey(AsciiLowerCase(Text));
-}
 
 // A type of a unit that was not parsed, or an instance of a generic of one
 // (TList<TItem> without the unit of TList): nothing is known of its members.
