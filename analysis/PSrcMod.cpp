@@ -1,5 +1,9 @@
+// A module's examination: its file located and read, its parts parsed in
+// their order (the uses clauses, interface, implementation, form), each so
+// that a failure names the module, and the modules it uses examined in
+// turn. What a module holds is a file of its own (PSrcMod_State.cpp).
+
 #include "analysis/PSrcMod.h"
-#include "analysis/PSrcMod_Parser.h"
 #include "analysis/PSrcMod_Reading.h"
 
 #include <algorithm>
@@ -12,24 +16,16 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileErrors.h"
-#include "foundation/FileLookup.h"
-#include "foundation/OutOfMemory.h"
 #include "foundation/GSList.h"
-#include "foundation/GString.h"
+#include "foundation/OutOfMemory.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
-#include "foundation/WindowsPath.h"
 #include "model/PAnalysisGlobals.h"
-#include "model/PCodElem.h"
 #include "parser/PCodPars.h"
 #include "parser/PDfmPars.h"
 #include "parser/PStatementFault.h"
 #include "parser/PSyntaxErrors.h"
-#include "source/PCodDir.h"
-#include "source/PIncludeFileCache.h"
 #include "source/PNamspac.h"
-#include "source/PSearchFolders.h"
-#include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
 
@@ -121,305 +117,208 @@ bool TSourceModuleList::HalfRead(const TSourceModule& Module) const {
     return indexed != nullptr && FHalfRead.count(indexed) > 0;
 }
 
-TSourceModule::TSourceModule(TSourceModuleList& Modules, int ALevel, TDelphiSourceFileType ASourceType,
-                             TDirectiveHandler* ADirHandler, const std::string& AName, const std::string& APath,
-                             const std::string& AMainFileDir, TCodeStructures* Structures,
-                             const IAllSourceObjects& AllSourceObjects)
-    : FModules(Modules),
-      FRun(Modules.Run()),
-      FDirHandler(ADirHandler),
-      FUses(std::make_unique<TModuleUsesLists>()),
-      FParserView(std::make_unique<TParserView>(*this)),
-      FAllSourceObjects(AllSourceObjects),
-      // Small at first: many modules (all the ones never found) list nothing.
-      FInterfacedIds(TDynPointerArray::Create(16, 1024)),
-      FStructures(Structures) {
-    FLevel = ALevel;
-    FDelphiDPK = ASourceType == TDelphiSourceFileType::sfPackage;
-    FDelphiDPR = ASourceType == TDelphiSourceFileType::sfProject;
-    FMainFileDir = &Modules.KeepFolder(AMainFileDir);
-    FName = AName;
-    FIsSystem = IsSystemUnit(AName);
-    FPath = APath;
-    if (FPath.empty()) {
-        FPath = Modules.UsesInPath(FName);
-        if (!FPath.empty() && IsRelativePath(FPath)) FPath = CombinePath(*FMainFileDir, FPath);
-        const std::string folder = FPath.empty() ? std::string() : ExtractFileDir(FPath);
-        FSearch = Modules.RunSearch(*FMainFileDir, &folder);
-    } else {
-        FSearch = Modules.RunSearch(*FMainFileDir, nullptr);
-    }
+[[noreturn]] void CircularReference(const TSourceModule& Used, const TSourceModule& User) {
+    // Name the files: a unit found by name has no path of its own; and the
+    // row where the user names the used unit, which closes the circle.
+    throw ECircularReference("Circular reference between " + Used.MainFilePath() + " and " + User.MainFilePath() +
+                                 User.WhereUsesNames(Used.Name()),
+                             Used, User);
 }
 
-TSourceModule::~TSourceModule() = default;
-
-void TSourceModule::Caption(const std::string& Header, const std::string& Name) const {
-    if (FRun.UpdateCaptionProc) FRun.UpdateCaptionProc(Header, Name);
-}
-
-void TSourceModule::Counter(int Current, int Delta) const {
-    if (FRun.UpdateCounterProc) FRun.UpdateCounterProc(Current, Delta);
-}
-
-IParserSourceModule& TSourceModule::ForParser() { return *FParserView; }
-
-const TModuleUsesLists& TSourceModule::Uses(const TModuleUsesLists* Own) {
-    // Read only: no module fills these, nor any list it shares them with.
-    static const TModuleUsesLists None;
-    return Own != nullptr ? *Own : None;
-}
-
-const TModuleUsesLists& TSourceModule::Uses() const { return Uses(FUses.get()); }
-
-const IAutoStringList& TSourceModule::UsesIntf() const { return Uses().UsesIntf; }
-const IAutoStringList& TSourceModule::UsesImpl() const { return Uses().UsesImpl; }
-const IDynPointerArray& TSourceModule::StatusUsesIntf() const { return Uses().StatusUsesIntf; }
-const IDynPointerArray& TSourceModule::StatusUsesImpl() const { return Uses().StatusUsesImpl; }
-
-bool TSourceModule::IsProgramLike() const {
-    if (FCodeParser) return FCodeParser->IsProgram() || FCodeParser->IsLibrary() || FCodeParser->IsPackage();
-    return FDelphiDPR || FDelphiDPK;
-}
-
-int TSourceModule::NumTotSourceLines() const {
-    int total = 0;
-    for (int n : ReadFiles().FSourceLineCounts) total += n;
-    return total;
-}
-
-std::string TSourceModule::DfmName() const { return ExtractFileName(ReadFiles().ReadRare().FFormPath); }
-
-void TSourceModule::AddEmptyBlock(const TLoc& Loc) {
-    if (FStructures != nullptr && FStructures->EmptyBlocks) FStructures->EmptyBlocks->AddLocation(Loc);
-}
-
-void TSourceModule::AddWarning(const std::string& Text) {
-    Files().Rare().FWarnings.push_back(Text);
-    Files().Rare().FWarningFiles.emplace_back();
-    Files().Rare().FWarningKinds.push_back(TMissingKind::Include);
-}
-
-void TSourceModule::AddAmbiguousWith(TAbsBaseElement* Obj, const TLoc& Loc) {
-    if (FStructures == nullptr || !FStructures->AmbiguousWithLoc || !FStructures->AmbiguousWithObj) return;
-    FStructures->AmbiguousWithLoc->AddLocation(Loc);
-    FStructures->AmbiguousWithObj->Add(Obj);
-}
-
-void TSourceModule::AddBadCaseElement(const std::string& Name, const TLoc& Loc, TAbsBaseElement* Element) {
-    if (FStructures != nullptr && FStructures->BadCaseElements)
-        FStructures->BadCaseElements->AddLocation(Name, Loc, Element);
-}
-
-void TSourceModule::SetFormFile(const std::string& Extension, const std::string& Path) {
-    FFormUsed = true;
-    Files().Rare().FFormExtension = AsciiLowerCase(Extension);
-    Files().Rare().FFormPath = Path;
-}
-
-void TSourceModule::AddExtraPath(const std::string& Path) {
-    Files().Rare().FExtraPaths.push_back(Path);
-    Files().Rare().FExtraAges.push_back(0);
-    Files().Rare().FExtraSizes.push_back(0);
-}
-
-bool TSourceModule::ShouldParse() const {
-    if (FIsSystem) return false;
-    switch (FRun.FilesParsed) {
-    case TFilesParsed::fpAllFiles:
-        return true;
-    case TFilesParsed::fpOnlyMainFile:
-        return FLevel == 0;
-    case TFilesParsed::fpOnlyMainFileAndRef: {
-        if (FLevel == 0) return true;
-        const TStringList& allowed = FModules.AllowedList();
-        for (int i = 0; i < allowed.Count(); ++i) {
-            if (SameTextAscii(allowed.Get(i), FName)) return true;
-            if (allowed.Get(i).ends_with(FName)) return true;
-        }
-        return false;
-    }
+bool InterfaceNames(const TSourceModuleList& List, const TSourceModule& User, const TSourceModule& Used) {
+    const IAutoStringList& names = User.UsesIntf();
+    for (int j = 0; j < names->Count(); ++j) {
+        const std::string& name = names->Get(j);
+        if (List.GetSrcModule(List.IndexOf(name)) == &Used || SameTextUnicode(name, Used.Name())) return true;
     }
     return false;
 }
 
-void TSourceModule::DecideReported() {
-    if (FLevel == 0) {
-        FReported = FRun.MainFileReported;
-        return;
+template <class F>
+void TSourceModule::RunParser(F&& Step) {
+    try {
+        Step();
+    } catch (const EReadsUnreadUnit&) {
+        throw;
+    } catch (const ESyntaxError& e) {
+        throw e.Appended(" in " + ParsedName());
+    } catch (const EOutOfMemory&) {
+        throw;
+    } catch (const EOwnHandledError& e) {
+        throw EOwnHandledError(e.Message() + " in " + ParsedName());
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("parsing " + ParsedName());
+    } catch (const std::exception& e) {
+        if (!IsOwnFault(e)) throw;
+        // Said with where it was reading, for the one who mends it.
+        TSourceMessageFields fields;
+        fields.Module = ParsedName();
+        fields.Reason = e.what();
+        if (FCodeParser) {
+            const TExpandedLine line = FCodeParser->Context().CurrLine();
+            fields.File = GetExpandedLinePath(line);
+            fields.Row = GetFileLineIndex(line) + 1;
+        }
+        throw EFaultWhileReading(FormatSourceMessage(source_message::FaultWhileReading, fields));
     }
-    FReported = false;
-    const std::vector<std::string>& paths = ReadFiles().FSourcePaths;
-    std::string D = paths.empty() ? std::string() : ExtractFileDir(paths[0]);
-    if (!D.empty() && IsRelativePath(D)) D = CombinePath(*FMainFileDir, D);
-    const TStringList& dirs = FRun.ExcludedReportDirs->SL();
-    // A folder whose name differs only in letter case is another folder.
-    auto matches = [](const std::string& Dir, const std::string& Entry, bool Sub) {
-        return IsFoundInFolder(Dir, Entry, Sub);
-    };
-    for (int i = 0; i < dirs.Count(); ++i) {
-        if (dirs.Get(i).empty()) continue;
-        if (matches(D, dirs.Get(i), dirs.GetObject(i) != nullptr)) return;
+}
+
+void TSourceModule::RefuseHalfRead(bool Implementation) const {
+    const TSourceModuleList& list = FModules;
+    if (!list.AnyHalfRead()) return;
+    bool half = list.HalfRead(*this);
+    for (const bool intf : {true, false}) {
+        if (!intf && !Implementation) break;
+        const IAutoStringList& names = intf ? Uses().UsesIntf : Uses().UsesImpl;
+        for (int i = 0; names && i < names->Count() && !half; ++i) {
+            // The module the entry was bound to, else the one of its name.
+            TModIndex k = ObjectToModIndex(names->GetObject(i));
+            if (k < 0) k = list.IndexOf(names->Get(i));
+            const TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
+            half = used != nullptr && list.HalfRead(*used);
+        }
     }
-    // Drive letters set apart: "c:\lib" matches "\lib" and the other way round.
-    const size_t colon = D.find(':');
-    const std::string DD = colon == std::string::npos ? D : D.substr(0, colon);
-    const std::string DR = colon == std::string::npos ? std::string() : D.substr(colon + 1);
-    for (int i = 0; i < dirs.Count(); ++i) {
-        const std::string& E = dirs.Get(i);
-        const size_t c = E.find(':');
-        const std::string ED = c == std::string::npos ? std::string() : E.substr(0, c);
-        const std::string ER = c == std::string::npos ? E : E.substr(c + 1);
-        if (ER.size() <= 1) continue;
-        if (!matches(DR, ER, dirs.GetObject(i) != nullptr)) continue;
-        if (DD.empty() || ED.empty() || SameTextAscii(DD, ED)) return;
-    }
-    FReported = true;
+    if (half) throw EReadsUnreadUnit();
 }
 
-TCodeLines& TSourceModule::Lines() {
-    if (!FCodeLines) FCodeLines = std::make_unique<TCodeLines>(this, FDirHandler, FRun);
-    return *FCodeLines;
+void TSourceModule::ParseIntfUses() {
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FIntfDone || !FCodeParser) return;
+        if (FDelphiDPR || FDelphiDPK) {
+            FImplDone = true;
+            FUsesImplDone = true;
+        }
+        if (FUsesIntfDone || ReadLines().Count() == 0) return;
+        const std::string_view text = ParserText();
+        RunParser([&] { FCodeParser->ParseForUses(text, true, FDelphiDPR, FDelphiDPK); });
+        FUsesIntfDone = true;
+        ReadUsedFilesAhead(Uses().UsesIntf);
+        if (IsProgramLike()) {
+            FImplDone = true;
+            FUsesImplDone = true;
+        }
+        if (FModuleIndex == 0)
+            for (int i = 0; i < Uses().UsesIntf->Count(); ++i) FModules.AllowedList().Add(Uses().UsesIntf->Get(i));
+    });
 }
 
-const TCodeLines& TSourceModule::ReadLines() const { return FCodeLines ? *FCodeLines : FModules.NoLines(); }
-
-TSourceModuleFiles& TSourceModule::Files() {
-    if (!FFiles) FFiles = std::make_unique<TSourceModuleFiles>();
-    return *FFiles;
+void TSourceModule::ParseImplUses() {
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FImplDone || IsProgramLike() || !FCodeParser) return;
+        const bool early = FModuleIndex == 0 && FRun.FilesParsed == TFilesParsed::fpOnlyMainFileAndRef;
+        if (!(early || FIntfDone) || FUsesImplDone || ReadLines().Count() == 0) return;
+        const std::string_view text = ParserText();
+        RunParser([&] { FCodeParser->ParseForUses(text, false, FDelphiDPR, FDelphiDPK); });
+        FUsesImplDone = true;
+        ReadUsedFilesAhead(Uses().UsesImpl);
+        if (FModuleIndex == 0)
+            for (int i = 0; i < Uses().UsesImpl->Count(); ++i) FModules.AllowedList().Add(Uses().UsesImpl->Get(i));
+    });
 }
 
-bool TSourceModule::FindFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
-                             bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
-    return FindInSearch(Name, BaseFolder, Found, PathGiven, AddPasExt, InExcludedFolder, false);
+void TSourceModule::ParseInterfacePart() {
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
+        const bool programLike = IsProgramLike();
+        if (programLike) {
+            FImplDone = true;
+            FUsesImplDone = true;
+        }
+        Caption(programLike ? "Parsing main module: " : "Parsing unit interface: ", FName);
+        Counter(0, 0);
+        TSourceModuleList& list = FModules;
+        const TChainEntry waiting(list.InterfaceChain(), this);
+        for (int i = 0; i < Uses().UsesIntf->Count(); ++i) {
+            const int k = list.IndexOf(Uses().UsesIntf->Get(i));
+            TSourceModule* used = k >= 0 ? list.GetSrcModule(k) : nullptr;
+            if (used == nullptr || used->FDelphiDPR || used->FDelphiDPK) {
+                bool created = false;
+                if (used == nullptr) UsedModule(Uses().UsesIntf, Uses().UsesIntfLines, Uses().UsesIntfNamespaces, i, created);
+                continue;
+            }
+            if (!used->FCodeLoaded || used->FIntfDone) continue;
+            if (InterfaceNames(list, *used, *this)) CircularReference(*used, *this);
+            // A longer cycle of interface uses meets a unit still waiting.
+            if (list.InInterfaceChain(used)) CircularReference(*used, *this);
+            // Waiting for the used unit's interface, and maybe for a long chain
+            // of them, each holding its own: the text is made again for the
+            // next step, which reads it from its start.
+            ReleaseParserText();
+            used->ParseIntfUses();
+            used->ParseInterfacePart();
+        }
+        if (FIntfDone) return;
+        const std::string_view text = ParserText();
+        FDeclaring = true;
+        RunParser([&] { FCodeParser->ParseInterface(text, FModuleIndex, FDelphiDPR, FDelphiDPK); });
+        FRun.OrderParsed->AddObject(FName, ModIndexObject(FModuleIndex));
+        FIntfDone = true;
+        if (IsProgramLike()) {
+            FImplDone = true;
+            FUsesImplDone = true;
+        }
+    });
 }
 
-bool TSourceModule::FindUnitFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
-                                 bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
-    return FindInSearch(Name, BaseFolder, Found, PathGiven, AddPasExt, InExcludedFolder, true);
+void TSourceModule::ParseImplementationPart() {
+    OwnStep([&] {
+        const TFailureWitness witness(FModules, *this);
+        RefuseHalfRead(false);
+        if (!ShouldParse() || FImplDone || !FIntfDone || ReadLines().Count() == 0 || !FCodeParser) return;
+        if (!(FReported || FRun.CompleteParsing) || IsProgramLike()) return;
+        TSourceModuleList& list = FModules;
+        const TChainEntry implementation(list.InterfaceChain(), nullptr);
+        for (const bool intf : {true, false}) {
+            const IAutoStringList& names = intf ? Uses().UsesIntf : Uses().UsesImpl;
+            for (int i = 0; i < names->Count(); ++i) {
+                const int k = list.IndexOf(names->Get(i));
+                if (k < 0) {
+                    bool created = false;
+                    UsedModule(names, intf ? Uses().UsesIntfLines : IAutoStringList(),
+                               intf ? Uses().UsesIntfNamespaces : Uses().UsesImplNamespaces, i, created);
+                    continue;
+                }
+                TSourceModule* used = list.GetSrcModule(k);
+                if (used != nullptr && used->FCodeLoaded && !used->FIntfDone) {
+                    used->ParseIntfUses();
+                    used->ParseInterfacePart();
+                }
+            }
+        }
+        if (FImplDone) return;
+        RefuseHalfRead(true);
+        Caption("Parsing unit implementation: ", FName);
+        Counter(0, 0);
+        const std::string_view text = ParserText();
+        RunParser([&] { FCodeParser->ParseImplementation(text); });
+        FImplementationLine = FCodeParser->ImplementationLine();
+        ReleaseParserEarly();
+        // Parsed: only what the parse data is reduced to is read from now on,
+        // and the other modules need not hold this one's per-line arrays too.
+        if (!FRun.KeepParseData && FCodeLines) FCodeLines->ReleaseOwnParseData();
+        FImplDone = true;
+    });
 }
 
-bool TSourceModule::FindIncludeFile(const std::string& Name, const std::string& BaseFolder, std::string& Found,
-                                    bool AddPasExt, bool& InExcludedFolder) {
-    if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
-    const std::string own = ReadFiles().FSourcePaths.empty() ? std::string() : ExtractFileDir(ReadFiles().FSourcePaths[0]);
-    TSourceModuleSearch& search = Search();
-    return FindIncludeSourceFile(FRun, Name, BaseFolder, own, search.FSearchDirsList, &search.FExcludedFilesList, Found,
-                                 AddPasExt, InExcludedFolder);
+void TSourceModule::ParseForm() {
+    if (!FCodeParser) return;
+    TDfmParser parser(FCodeParser->Run(), &FCodeParser->Finder(), Uses().UsesIntf, Uses().UsesImpl,
+                      Uses().StatusUsesIntf, Uses().StatusUsesImpl);
+    const std::string text = FormLines().SaveToString();
+    RunParser([&] { parser.Parse(text, FModuleIndex, DfmName()); });
+    FFormLoaded = true;
 }
 
-bool TSourceModule::FindInSearch(const std::string& Name, const std::string& BaseFolder, std::string& Found,
-                                 bool PathGiven, bool AddPasExt, bool& InExcludedFolder, bool Unit) {
-    // A search may look through every search folder, and a uses list of
-    // units not found makes no report between its searches: a stop is
-    // looked for at each.
-    if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
-    // A path given may add its folder to the lists: then they become the
-    // module's own, and the lists it shared are given back as they were
-    // (the search runs alone). Most paths add nothing: a copy for each unit
-    // a folder run names with its path was a copy of every search folder.
-    const std::shared_ptr<TSourceModuleSearch> shared = FSearch;
-    TSourceModuleSearch& search = Search();
-    TStringList& dirs = search.FSearchDirsList;
-    const int before = dirs.Count();
-    const bool found = Unit ? FindUnitSourceFile(FRun, Name, BaseFolder, dirs, &search.FExcludedFilesList, Found,
-                                                 PathGiven, AddPasExt, InExcludedFolder)
-                            : FindSourceFile(FRun, Name, BaseFolder, dirs, &search.FExcludedFilesList, Found,
-                                             PathGiven, AddPasExt, InExcludedFolder);
-    if (!FOwnSearch && dirs.Count() > before) {
-        OwnSearch();
-        while (dirs.Count() > before) dirs.Delete(dirs.Count() - 1);
-    }
-    return found;
-}
-
-std::string TSourceModule::IncludedFolder(const std::string& Name, const std::string& BaseFolder) {
-    if (!IsRelativePath(Name)) return FindExistingPath(Name, TPathKind::Directory);
-    std::string folder = FindExistingPath(CombinePath(BaseFolder, Name), TPathKind::Directory);
-    // A file that is nowhere, which many units include (a settings file of
-    // another library), is looked for along the search folders' listings,
-    // not by a path built and looked up in each.
-    const bool plain = !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("\\/:") == std::string::npos;
-    TIncludeFileCache* listings = plain ? FRun.IncludeFiles() : nullptr;
-    const std::string folded = listings != nullptr ? TListedFolders::FoldedName(Name) : std::string();
-    const TStringList& dirs = Search().FSearchDirsList;
-    for (int i = 0; i < dirs.Count() && folder.empty(); ++i) {
-        if (dirs.Get(i).empty() || (listings != nullptr && listings->FolderLacks(dirs.Get(i), folded))) continue;
-        folder = FindExistingPath(CombinePath(dirs.Get(i), Name), TPathKind::Directory);
-    }
-    return folder;
-}
-
-TSourceModuleSearch& TSourceModule::Search() {
-    if (!FSearch) {
-        FSearch = std::make_shared<TSourceModuleSearch>();
-        FOwnSearch = true;
-    }
-    return *FSearch;
-}
-
-TSourceModuleSearch& TSourceModule::OwnSearch() {
-    if (!FSearch || !FOwnSearch) {
-        FSearch = FSearch ? std::make_shared<TSourceModuleSearch>(*FSearch) : std::make_shared<TSourceModuleSearch>();
-        FOwnSearch = true;
-    }
-    return *FSearch;
-}
-
-const TSourceModuleFiles& TSourceModule::ReadFiles() const {
-    static const TSourceModuleFiles None;
-    return FFiles ? *FFiles : None;
-}
-
-TSourceModuleFiles::~TSourceModuleFiles() = default;
-
-TSourceModuleFilesRare& TSourceModuleFiles::Rare() {
-    if (!FRare) FRare = std::make_unique<TSourceModuleFilesRare>();
-    return *FRare;
-}
-
-TSourceModuleRare& TSourceModule::Rare() {
-    if (!FRare) FRare = std::make_unique<TSourceModuleRare>();
-    return *FRare;
-}
-
-const TSourceModuleRare& TSourceModule::ReadRare() const {
-    static const TSourceModuleRare None;
-    return FRare ? *FRare : None;
-}
-
-const TSourceModuleFilesRare& TSourceModuleFiles::ReadRare() const {
-    static const TSourceModuleFilesRare None;
-    return FRare ? *FRare : None;
-}
-
-TSourceModuleParse& TSourceModule::Parse() {
-    if (!FParse) FParse = std::make_unique<TSourceModuleParse>();
-    return *FParse;
-}
-
-const TSourceModuleParse& TSourceModule::ReadParse() const {
-    static const TSourceModuleParse None;
-    return FParse ? *FParse : None;
-}
-
-void TSourceModule::ReleaseParserText() {
-    if (!FParserTextValid || !FCodeParser) return;
-    FCodeParser->ReleaseSource();
-    FParserTextValid = false;
-}
-
-std::string_view TSourceModule::ParserText() {
-    // Made once; the parser keeps it for all its passes.
-    if (!FParserTextValid) {
-        FCodeParser->HoldSource(Lines().ParserText());
-        FParserTextValid = true;
-    }
-    return FCodeParser->HeldSource();
-}
-
-std::string TSourceModule::ParsedName() const {
-    if (FCodeParser) return FCodeParser->ModuleName();
-    return ReadRare().FParsedName.empty() ? FName : ReadRare().FParsedName;
+const TCodeLines& TSourceModule::FormLines() const {
+    static const TCodeLines None(nullptr, nullptr);
+    const std::unique_ptr<TCodeLines>& form = ReadFiles().ReadRare().FFormLines;
+    return form ? *form : None;
 }
 
 template <class F>
