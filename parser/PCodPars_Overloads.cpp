@@ -148,12 +148,17 @@ TAbsSubprog* TCodeParser::ResolveOverloadCall(const TOverloadCall& Call) {
     CallReferencesNoOverloadTakes(Run(), Call);
     // A routine of another unit of the run whose name a unit outside the run
     // declares too: the outside unit's overloads, which the run does not
-    // know, may take the call better, unless the arguments fit exactly or
-    // the call names the run's unit (Geo.Rect).
+    // know, may take the call better, unless an argument is a type of the
+    // run, the call names the run's unit (Geo.Rect), or the arguments fit
+    // exactly and the run's unit stands after the outside one: where both
+    // fit as well, the unit nearer in scope wins (Types.Rect of four
+    // Integers, after uses Geo, Types).
     const auto outsideMayWin = [&](const TAbsSubprog* Chosen) {
-        return Chosen->GetModuleIndex() != FModIndex && !Chosen->HasOwner() && !Call.UnitQualified() &&
-               Finder().SymbolTable().RivalledByOutsideOverloads(Chosen->NameKey()) &&
-               !TakesArgumentsExactly(Call, *Chosen) && !TakesTypeOfTheRun(Call, *Chosen);
+        if (Chosen->GetModuleIndex() == FModIndex || Chosen->HasOwner() || Call.UnitQualified()) return false;
+        const TSymbolTable& table = Finder().SymbolTable();
+        if (!table.RivalledByOutsideOverloads(Chosen->NameKey())) return false;
+        return !TakesTypeOfTheRun(Call, *Chosen) &&
+               (table.OutsideRivalStandsLater(Chosen->NameKey()) || !TakesArgumentsExactly(Call, *Chosen));
     };
     if (TAbsSubprog* exact = ExactOverloadByIndex(Call)) {
         if (outsideMayWin(exact)) return nullptr;

@@ -67,14 +67,20 @@ void TSymbolTable::AddSymbol(TAbsElement* Obj) {
     }
     SetEntry(Obj->NameKey(), Obj);
     if (Obj->GetModuleIndex() != FModIndex && FOutsideNames.contains(Obj->NameKey()))
-        NoteOutsideRival(Obj->NameKey(), Obj);
+        NoteOutsideRival(Obj->NameKey(), Obj, false);
 }
 
-void TSymbolTable::NoteOutsideRival(std::int32_t Key, const TAbsElement* Obj) {
-    if (Obj != nullptr && Obj->IsSubprog() && Obj->IsOverloaded() && !Obj->HasOwner())
+void TSymbolTable::NoteOutsideRival(std::int32_t Key, const TAbsElement* Obj, bool OutsideLater) {
+    if (Obj != nullptr && Obj->IsSubprog() && Obj->IsOverloaded() && !Obj->HasOwner()) {
         FRivalled.insert(Key);
-    else
+        if (OutsideLater)
+            FRivalLater.insert(Key);
+        else
+            FRivalLater.erase(Key);
+    } else {
         FRivalled.erase(Key);
+        FRivalLater.erase(Key);
+    }
 }
 
 void TSymbolTable::AddLocalSymbol(TAbsElement* Obj) {
@@ -127,7 +133,7 @@ void TSymbolTable::HideOutsideUnitNames(std::string_view Unit) {
         if (existing == nullptr || existing->GetModuleIndex() == FModIndex || !existing->Declared()) continue;
         const auto index = static_cast<std::size_t>(key);
         if (index < predefined.size() && predefined[index] == existing) continue;
-        NoteOutsideRival(key, existing);
+        NoteOutsideRival(key, existing, true);
         if (!FRivalled.contains(key)) SetEntry(key, nullptr);
     }
 }

@@ -54,6 +54,10 @@ public:
     // with a routine of a unit outside the run that the uses lists name:
     // the compiler chooses among both units' overloads.
     bool RivalledByOutsideOverloads(std::int32_t NameKey) const { return FRivalled.contains(NameKey); }
+    // Whether such an outside unit stands after the unit of the entry in
+    // the uses lists: nearer in scope, its overload is taken where the two
+    // fit equally.
+    bool OutsideRivalStandsLater(std::int32_t NameKey) const { return FRivalLater.contains(NameKey); }
     void AddModuleSymbols(TModIndex ModIndex);
 
     int NumPushed() const { return static_cast<int>(FPushedIndexa.size()); }
@@ -62,8 +66,9 @@ public:
 private:
     void HideOutsideUnitNames(std::string_view Unit);
     // Notes whether an entry an outside unit's name shares is an overloaded
-    // routine, which competes with that unit's overloads.
-    void NoteOutsideRival(std::int32_t Key, const TAbsElement* Obj);
+    // routine, which competes with that unit's overloads, and whether that
+    // unit came after the entry's.
+    void NoteOutsideRival(std::int32_t Key, const TAbsElement* Obj, bool OutsideLater);
 
     TAnalysisGlobals& FRun;
     void SetEntry(std::int32_t Key, TAbsElement* Obj);
@@ -81,6 +86,7 @@ private:
     std::size_t FSize = 0;  // one beyond the highest key ever entered
     std::unordered_set<std::int32_t> FOutsideNames;  // keys of names outside units of the uses lists declare
     std::unordered_set<std::int32_t> FRivalled;
+    std::unordered_set<std::int32_t> FRivalLater;  // of FRivalled, those whose outside unit came later
 };
 
 }  // namespace orl

@@ -55,6 +55,84 @@ end;
 end.
 )",
      {{"Rect", "d1", "u1"}, {"Rect", "d2", "u2"}, {"Rect", "d2", "u3"}, {"Rect", "d2", "u4"}, {"Rect", "d2", "u5"}, {"Rect", "d2", "u6"}}},
+    // The outside unit later: its Rect(ALeft, ATop, ARight, ABottom: Integer)
+    // fits as exactly and, nearer in scope, is taken.
+    {"RunsOverloadBeforeOutsideUnit",
+     {{"Geo.pas", kGeo}},
+     R"(unit Main;
+interface
+uses Geo, Types;
+procedure Paint(W, H: Integer; Q: TQuad);
+implementation
+procedure Paint(W, H: Integer; Q: TQuad);
+var
+  X: TRect;
+begin
+  X := Rect(Q); {u1}
+  X := Rect(0, 0, W, H); {u2}
+  X := Geo.Rect(0, 0, 16, 16); {u3}
+  X := Rect(W, H, W, H); {u4}
+end;
+end.
+)",
+     {{"Rect", "d1", "u1"}, {"!Rect", "d2", "u2"}, {"Rect", "d2", "u3"}, {"!Rect", "d2", "u4"}}},
+    {"OutsideUnitInImplementationUses",
+     {{"Geo.pas", kGeo}},
+     R"(unit Main;
+interface
+uses Geo;
+procedure Paint(W, H: Integer; Q: TQuad);
+implementation
+uses Types;
+procedure Paint(W, H: Integer; Q: TQuad);
+begin
+  Rect(Q); {u1}
+  Rect(0, 0, W, H); {u2}
+  Geo.Rect(0, 0, 16, 16); {u3}
+end;
+end.
+)",
+     {{"Rect", "d1", "u1"}, {"!Rect", "d2", "u2"}, {"Rect", "d2", "u3"}}},
+    {"RunsUnitInImplementationUses",
+     {{"Geo.pas", kGeo}},
+     R"(unit Main;
+interface
+uses Types;
+procedure Paint(W, H: Integer);
+implementation
+uses Geo;
+procedure Paint(W, H: Integer);
+begin
+  Rect(0, 0, W, H); {u2}
+  Rect(W, H, W, H); {u4}
+end;
+end.
+)",
+     {{"Rect", "d2", "u2"}, {"Rect", "d2", "u4"}}},
+    {"ProgramUsesOutsideUnitLater",
+     {{"Geo.pas", kGeo}},
+     R"(program Main;
+uses Geo, Types;
+var
+  Q: TQuad;
+  W: Integer;
+begin
+  Rect(Q); {u1}
+  Rect(0, 0, W, W); {u2}
+end.
+)",
+     {{"Rect", "d1", "u1"}, {"!Rect", "d2", "u2"}}},
+    {"ProgramUsesRunsUnitLater",
+     {{"Geo.pas", kGeo}},
+     R"(program Main;
+uses Types, Geo;
+var
+  W: Integer;
+begin
+  Rect(0, 0, W, W); {u2}
+end.
+)",
+     {{"Rect", "d2", "u2"}}},
     {"CastToOutsideType",
      {},
      R"(unit Main;

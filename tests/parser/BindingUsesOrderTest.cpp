@@ -4,10 +4,12 @@
 // RoundTo). Its declaration cannot be linked, so the name is left unlinked,
 // never linked to the hidden one. Overloaded routines of both units compete
 // (Math's CompareValue and a Boolean one of the run): the run's is called
-// where the arguments are of its parameters' very types, else the name is
-// left unlinked, whichever unit comes first. A unit of the run listed later,
-// the module's own declarations and a unit-qualified name still bind, and a
-// name the later unit does not declare keeps its earlier declaration.
+// where its unit comes later and the arguments are of its parameters' very
+// types, else the name is left unlinked (a later outside unit's overload,
+// which the run does not know, wins where it fits as well). A unit of the
+// run listed later, the module's own declarations and a unit-qualified name
+// still bind, and a name the later unit does not declare keeps its earlier
+// declaration.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -90,7 +92,7 @@ begin
 end;
 end.
 )",
-     {{"!TValue", "d1", "u1"}, {"!CompareValue", "d3", "u2"}, {"CompareValue", "d3", "u3"},
+     {{"!TValue", "d1", "u1"}, {"!CompareValue", "d3", "u2"}, {"!CompareValue", "d3", "u3"},
       {"!RoundTo", "d4", "u4"}, {"Clamp", "d7", "u5"}, {"WordCount", "d6", "u5"}, {"TValue", "d1", "u6"},
       {"!IfThen", "d5", "u7"}, {"Create", "d10", "u8"}}},
     {"UnitsOfTheRunAfterTheRuntimeUnitKeepTheirNames",
