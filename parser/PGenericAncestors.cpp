@@ -16,10 +16,14 @@ std::vector<std::string> DeclaredGenericParamNames(const TAbsBaseElement& Generi
     if (run == nullptr) return names;
     const auto found = run->GenericParamNames.find(&Generic);
     if (found == run->GenericParamNames.end()) return names;
-    const std::string& text = found->second;  // "<K,V>"
+    return GenericParamListNames(found->second);  // "<K,V>"
+}
+
+std::vector<std::string> GenericParamListNames(std::string_view List) {
+    std::vector<std::string> names;
     std::string name;
-    for (const char c : text) {
-        if (c == '<') continue;
+    for (const char c : List) {
+        if (c == '<' || c == ' ') continue;
         if (c == ',' || c == '>') {
             names.push_back(name);
             name.clear();

@@ -6,6 +6,7 @@
 // such a class (TB<TRec> itself).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orl {
@@ -22,6 +23,9 @@ std::vector<TPascalType*> AncestorInstanceArgs(const TPascalType* Through, const
 // The names Generic declares its parameters by, in their order (a
 // constraint takes a parameter's place in its list of parameters).
 std::vector<std::string> DeclaredGenericParamNames(const TAbsBaseElement& Generic);
+
+// The names of a written parameter list ("<K,V>"), blanks passed over.
+std::vector<std::string> GenericParamListNames(std::string_view List);
 
 // The place among Generic's parameters of the one Type stands for: the
 // parameter itself, or the type of no known kind of its name its members

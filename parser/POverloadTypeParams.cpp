@@ -50,17 +50,7 @@ bool ConstructorOfOrdinals(const TOverloadCallParam& Arg) {
 std::vector<std::string> WrittenParamNames(const TPascalType& Generic) {
     std::vector<std::string> names = DeclaredGenericParamNames(Generic);
     if (!names.empty()) return names;
-    std::string name;
-    for (const char c : Generic.GetGenericTypeFullName()) {
-        if (c == '<' || c == ' ') continue;
-        if (c == ',' || c == '>') {
-            names.push_back(name);
-            name.clear();
-        } else {
-            name += c;
-        }
-    }
-    return names;
+    return GenericParamListNames(Generic.GetGenericTypeFullName());
 }
 
 // An instance of a generic the run holds no declaration of.
