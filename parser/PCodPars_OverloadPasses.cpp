@@ -17,6 +17,7 @@
 #include "model/PUtilTyp.h"
 #include "parser/PCodPars.h"
 #include "parser/POverloadMatch.h"
+#include "parser/POutsideCollectionTypes.h"
 #include "parser/POverloadRules.h"
 #include "parser/PSymbolFinder.h"
 #include "predefined/POutsideTypes.h"
@@ -109,6 +110,7 @@ public:
         DropVarsOfOtherStructures();
         DropByKnownKinds();
         if (const TOutcome made = ByUndeterminedArguments()) return *made;
+        if (const TOutcome made = ByRoutinesToUnknownTypes()) return *made;
         if (const TOutcome made = ByScores()) return *made;
         if (FFew && FLeft.Refused()) return *Unsure();
         if (const TOutcome made = ByOutsideLines()) return *made;
@@ -179,6 +181,7 @@ private:
     void DropVarsOfOtherStructures();
     void DropByKnownKinds();
     TOutcome ByUndeterminedArguments();
+    TOutcome ByRoutinesToUnknownTypes();
     TOutcome ByScores();
     bool ScoreCandidate(std::size_t C, const std::vector<char>& UntypedInAll);
     TOutcome ByOutsideLines();
@@ -305,6 +308,36 @@ void TCodeParser::TOverloadChoice::DropByLiterals() {
                            FFew);
 }
 
+namespace {
+
+// Whether the outside generic a parameter's type is an instance of refuses
+// a routine or an anonymous method of that kind and number of parameters:
+// an interface (IComparer<T>) takes none, a method reference type
+// (TComparison<T>) one of its own kind and parameters. Where the parameter
+// is of no generic the table lists, nothing is known.
+bool OutsideGenericRefuses(const TPascalParameter* Param, bool Function, int NumParams, bool AnyNumParams) {
+    const TOutsideGenericShape shape = OutsideGenericShapeOf(const_cast<TPascalType*>(Param->PasType()));
+    switch (shape.Form) {
+        case TOutsideGenericForm::None: return false;
+        case TOutsideGenericForm::Interface: return true;
+        case TOutsideGenericForm::MethodReference:
+            return shape.Function != Function || (!AnyNumParams && shape.NumParams != NumParams);
+    }
+    return false;
+}
+
+// Whether a function named in an argument may stand for its call's value
+// there (the argument may be a call, MakeComparer(X)): one whose result is
+// no plain value (an IComparer<T> is taken by an interface).
+bool MayBeCalled(const TAbsSubprog* Routine) {
+    if (!Routine->IsAnyFunction()) return false;
+    const TPascalVariable* result = static_cast<const TPascalFunction*>(Routine)->ResultVar();
+    const TPascalType* type = result != nullptr ? Unaliased(result->PasType()) : nullptr;
+    return type == nullptr || !IsPlainValueKind(type->PasTypeKind());
+}
+
+}  // namespace
+
 // A routine passed by its name fits a procedural type of as many
 // parameters, a procedure one that is no function (Stage(Worker) of three
 // overloads), a function one that is (Future(Calculate) of a delegate with
@@ -318,7 +351,11 @@ void TCodeParser::TOverloadChoice::DropByRoutinesPassed() {
         const auto* routine = static_cast<const TAbsSubprog*>(arg.Objs().back());
         const TPascalType* type = Unaliased(Sub->GetParam(I)->PasType());
         const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
-        if (signature == nullptr) return false;
+        // An outside generic: Sort(Compare) of an IComparer<T> and a
+        // TComparison<T> overload takes the method reference one.
+        if (signature == nullptr)
+            return !MayBeCalled(routine) && OutsideGenericRefuses(Sub->GetParam(I), function, routine->NumParameters(),
+                                                                  routine->IsOverloaded());
         if (signature->IsAnyFunction() != function || OfObjectMisfits(routine, signature)) return true;
         if (signature->NumParameters() == routine->NumParameters()) return false;
         // Of a routine's overloads (Hook(Tap)), the one of as many
@@ -358,11 +395,13 @@ void TCodeParser::TOverloadChoice::DropByAnonymousMethods() {
         const TPascalType* type = Unaliased(param->PasType());
         const TAbsSubprog* signature = type != nullptr ? type->ProcTypeSub() : nullptr;
         // A parameter of a known type that is no procedural one (a Pointer,
-        // TBytes) takes no anonymous method.
+        // TBytes, an outside interface such as IComparer<T>) takes no
+        // anonymous method.
         if (signature == nullptr)
-            return !param->IsUntyped() && type != nullptr && type->Declared() == false && type->PreDefined() &&
-                   type->PasTypeKind() != ktUnknown && type->PasTypeKind() != ktProceduralType &&
-                   type->PasTypeKind() != ktVariant;
+            return OutsideGenericRefuses(param, method->IsAnyFunction(), method->NumParameters(), false) ||
+                   (!param->IsUntyped() && type != nullptr && type->Declared() == false && type->PreDefined() &&
+                    type->PasTypeKind() != ktUnknown && type->PasTypeKind() != ktProceduralType &&
+                    type->PasTypeKind() != ktVariant);
         if (signature->IsAnyFunction() != method->IsAnyFunction() ||
             signature->NumParameters() != method->NumParameters())
             return true;
@@ -385,6 +424,41 @@ void TCodeParser::TOverloadChoice::DropByAnonymousMethods() {
         }
         return false;
     });
+}
+
+// An anonymous method or a routine passed by its name where every overload
+// the other arguments left takes it as a different type of a unit not
+// parsed that no table knows (IWalker<T> and TWalk<T> of such a unit):
+// which of them is a method reference type is not known, so nothing
+// decides.
+std::optional<TAbsSubprog*> TCodeParser::TOverloadChoice::ByRoutinesToUnknownTypes() {
+    if (!Several()) return std::nullopt;
+    for (int i = 0; i < FNumArgs; ++i) {
+        const TOverloadCallParam& arg = Arg(i);
+        const bool routine = IsProcedureByName(arg) ||
+                             (IsFunctionByName(arg) && !MayBeCalled(static_cast<const TAbsSubprog*>(arg.Objs().back())));
+        if (arg.AnonymousMethod() == nullptr && !routine) continue;
+        const TPascalType* first = nullptr;
+        bool differ = false, allUnknown = true;
+        for (const TAbsSubprog* sub : FCandidates) {
+            if (i >= sub->NumParameters()) {
+                allUnknown = false;
+                break;
+            }
+            const TPascalParameter* param = sub->GetParam(i);
+            const TPascalType* type = Unaliased(param->PasType());
+            if (type == nullptr || param->IsUntyped() || type->ProcTypeSub() != nullptr ||
+                type->PasTypeKind() != ktUnknown ||
+                OutsideGenericShapeOf(const_cast<TPascalType*>(param->PasType())).Form != TOutsideGenericForm::None) {
+                allUnknown = false;
+                break;
+            }
+            if (first == nullptr) first = type;
+            differ = differ || type != first;
+        }
+        if (allUnknown && differ) return Unsure();
+    }
+    return std::nullopt;
 }
 
 // An array passed to open array parameters: the overloads whose element

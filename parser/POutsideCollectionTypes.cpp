@@ -6,6 +6,7 @@
 #include "foundation/AsciiCase.h"
 #include "model/PCodElem.h"
 #include "predefined/POutsideCollections.h"
+#include "predefined/POutsideGenerics.h"
 
 namespace orl {
 
@@ -109,6 +110,12 @@ TOutsideEnumerated OutsideCollectionEnumerated(TAbsTypedElement* Type, std::stri
         return {nullptr, true, found.Args[0], found.Args[1]};
     return {ArgOf(found, OutsideCollectionEnumeratedArg(found.Instance->Name(), numArgs, Member)), false, nullptr,
             nullptr};
+}
+
+TOutsideGenericShape OutsideGenericShapeOf(TAbsTypedElement* Type) {
+    const TOutsideInstance found = OutsideGenericInstance(Type, false);
+    if (found.Instance == nullptr) return {};
+    return OutsideGenericShape(found.Instance->Name(), static_cast<int>(found.Args.size()));
 }
 
 }  // namespace orl

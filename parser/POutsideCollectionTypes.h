@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "predefined/POutsideGenerics.h"
+
 namespace orl {
 
 class TAbsTypedElement;
@@ -43,5 +45,11 @@ struct TOutsideEnumerated {
     TPascalType* Value = nullptr;
 };
 TOutsideEnumerated OutsideCollectionEnumerated(TAbsTypedElement* Type, std::string_view Member);
+
+// The shape of the outside generic a type is an instance of, through aliases
+// (IItemComparer = IComparer<T> an interface, TItemComparison =
+// TComparison<T> a reference to a function of two parameters); None where
+// it is no instance of one the table of predefined/POutsideGenerics.h lists.
+TOutsideGenericShape OutsideGenericShapeOf(TAbsTypedElement* Type);
 
 }  // namespace orl

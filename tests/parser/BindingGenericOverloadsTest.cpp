@@ -2,8 +2,10 @@
 // of generics: TArray<T> against array of T, nested aliases of outside
 // generics told apart inside a generic class, an overloaded generic method
 // instance passed to an instance of a generic procedural type, a generic
-// method of a class helper for an outside type, and the array an outside
-// list's ToArray returns.
+// method of a class helper for an outside type, the array an outside
+// list's ToArray returns, and an anonymous method or a routine passed to
+// overloads taking an outside interface (IComparer<T>) or an outside method
+// reference type (TComparison<T>).
 
 #include "tests/parser/BindingHarness.h"
 
@@ -362,6 +364,134 @@ end.
      {{"Create", "d2", "u1"}, {"!Create", "d1", "u1"}, {"Create", "d1", "u2"}, {"!Create", "d2", "u2"},
       {"Create", "d1", "u3"}, {"!Create", "d2", "u3"}, {"Create", "d2", "u4"}, {"!Create", "d1", "u4"},
       {"Create", "d2", "u5"}, {"!Create", "d1", "u5"}}},
+    {"OutsideProceduralGenericsAgainstOutsideInterfaces",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils, System.Generics.Defaults, Elsewhere;
+type
+  TSorted<T> = class
+  public type
+    IItemComparer = IComparer<T>;
+    TItemComparison = TComparison<T>;
+    IOuterComparer = IItemComparer;
+    TOuterComparison = TItemComparison;
+  public
+    procedure Sort(const AComparer: IItemComparer); overload; {d1}
+    procedure Sort(const AComparison: TItemComparison); overload; {d2}
+    procedure Order(const AComparer: IComparer<T>); overload; {d3}
+    procedure Order(const AComparison: TComparison<T>); overload; {d4}
+    procedure Nest(const AComparer: IOuterComparer); overload; {d5}
+    procedure Nest(const AComparison: TOuterComparison); overload; {d6}
+    procedure Pick(const AComparison: TComparison<T>); overload; {d7}
+    procedure Pick(const AComparer: IComparer<T>); overload; {d8}
+    procedure Spin(const AWalker: IWalker<T>); overload; {d11}
+    procedure Spin(const AWalk: TWalk<T>); overload; {d12}
+    function Compare(const L, R: T): Integer; {d9}
+    procedure Run(Other: TSorted<T>);
+  end;
+function CompareInts(const L, R: Integer): Integer; {d10}
+procedure Use(S: TSorted<Integer>; const C: IComparer<Integer>; const F: TComparison<Integer>);
+implementation
+procedure TSorted<T>.Sort(const AComparer: IItemComparer);
+begin
+end;
+procedure TSorted<T>.Sort(const AComparison: TItemComparison);
+begin
+end;
+procedure TSorted<T>.Order(const AComparer: IComparer<T>);
+begin
+end;
+procedure TSorted<T>.Order(const AComparison: TComparison<T>);
+begin
+end;
+procedure TSorted<T>.Nest(const AComparer: IOuterComparer);
+begin
+end;
+procedure TSorted<T>.Nest(const AComparison: TOuterComparison);
+begin
+end;
+procedure TSorted<T>.Pick(const AComparison: TComparison<T>);
+begin
+end;
+procedure TSorted<T>.Pick(const AComparer: IComparer<T>);
+begin
+end;
+procedure TSorted<T>.Spin(const AWalker: IWalker<T>);
+begin
+end;
+procedure TSorted<T>.Spin(const AWalk: TWalk<T>);
+begin
+end;
+function TSorted<T>.Compare(const L, R: T): Integer;
+begin
+  Result := 0;
+end;
+procedure TSorted<T>.Run(Other: TSorted<T>);
+var
+  C: IComparer<T>;
+  F: TComparison<T>;
+begin
+  Sort(function(const L, R: T): Integer begin Result := 0; end); {u1}
+  Sort(Compare); {u2}
+  Sort(Other.Compare); {u3}
+  Sort(TComparer<T>.Default); {u4}
+  Sort(TComparer<T>.Construct(F)); {u5}
+  Order(function(const L, R: T): Integer begin Result := 0; end); {u6}
+  Order(Compare); {u7}
+  Order(TComparer<T>.Default); {u8}
+  Order(C); {u9}
+  Order(F); {u10}
+  Nest(function(const L, R: T): Integer begin Result := 0; end); {u11}
+  Nest(Other.Compare); {u12}
+  Nest(C); {u13}
+  Nest(F); {u14}
+  Pick(TComparer<T>.Default); {u15}
+  Pick(C); {u16}
+  Pick(F); {u17}
+  Sort(C); {u18}
+  Sort(F); {u19}
+  Spin(function(const L, R: T): Integer begin Result := 0; end); {u20}
+  Spin(Compare); {u21}
+end;
+function CompareInts(const L, R: Integer): Integer;
+begin
+  Result := L - R;
+end;
+procedure Use(S: TSorted<Integer>; const C: IComparer<Integer>; const F: TComparison<Integer>);
+begin
+  S.Sort(function(const L, R: Integer): Integer begin Result := L - R; end); {u30}
+  S.Sort(CompareInts); {u31}
+  S.Sort(S.Compare); {u32}
+  S.Sort(TComparer<Integer>.Default); {u33}
+  S.Order(function(const L, R: Integer): Integer begin Result := L - R; end); {u34}
+  S.Order(CompareInts); {u35}
+  S.Order(C); {u36}
+  S.Order(F); {u37}
+  S.Nest(CompareInts); {u38}
+  S.Nest(C); {u39}
+  S.Pick(TComparer<Integer>.Default); {u40}
+  S.Pick(C); {u41}
+end;
+end.
+)",
+     {{"Sort", "d2", "u1"}, {"!Sort", "d1", "u1"}, {"Sort", "d2", "u2"}, {"!Sort", "d1", "u2"},
+      {"Sort", "d2", "u3"}, {"!Sort", "d1", "u3"}, {"!Sort", "d1", "u4"}, {"!Sort", "d2", "u4"},
+      {"!Sort", "d1", "u5"}, {"!Sort", "d2", "u5"}, {"Order", "d4", "u6"}, {"!Order", "d3", "u6"},
+      {"Order", "d4", "u7"}, {"!Order", "d3", "u7"}, {"!Order", "d3", "u8"}, {"!Order", "d4", "u8"},
+      {"Order", "d3", "u9"}, {"!Order", "d4", "u9"}, {"Order", "d4", "u10"}, {"!Order", "d3", "u10"},
+      {"Nest", "d6", "u11"}, {"!Nest", "d5", "u11"}, {"Nest", "d6", "u12"}, {"!Nest", "d5", "u12"},
+      {"Nest", "d5", "u13"}, {"!Nest", "d6", "u13"}, {"Nest", "d6", "u14"}, {"!Nest", "d5", "u14"},
+      {"!Pick", "d8", "u15"}, {"!Pick", "d7", "u15"}, {"Pick", "d8", "u16"}, {"!Pick", "d7", "u16"},
+      {"Pick", "d7", "u17"}, {"!Pick", "d8", "u17"}, {"Sort", "d1", "u18"}, {"!Sort", "d2", "u18"},
+      {"Sort", "d2", "u19"}, {"!Sort", "d1", "u19"},
+      {"!Spin", "d11", "u20"}, {"!Spin", "d12", "u20"}, {"!Spin", "d11", "u21"}, {"!Spin", "d12", "u21"},
+      {"Sort", "d2", "u30"}, {"!Sort", "d1", "u30"}, {"Sort", "d2", "u31"}, {"!Sort", "d1", "u31"},
+      {"Sort", "d2", "u32"}, {"!Sort", "d1", "u32"}, {"!Sort", "d1", "u33"}, {"!Sort", "d2", "u33"},
+      {"Order", "d4", "u34"}, {"!Order", "d3", "u34"}, {"Order", "d4", "u35"}, {"!Order", "d3", "u35"},
+      {"Order", "d3", "u36"}, {"!Order", "d4", "u36"}, {"Order", "d4", "u37"}, {"!Order", "d3", "u37"},
+      {"Nest", "d6", "u38"}, {"!Nest", "d5", "u38"}, {"Nest", "d5", "u39"}, {"!Nest", "d6", "u39"},
+      {"!Pick", "d8", "u40"}, {"!Pick", "d7", "u40"}, {"Pick", "d8", "u41"}, {"!Pick", "d7", "u41"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Overloads, BindingGenericOverloads, ::testing::ValuesIn(kOverloads), TitleOf);
 
