@@ -453,6 +453,8 @@ begin
   Sort(F); {u19}
   Spin(function(const L, R: T): Integer begin Result := 0; end); {u20}
   Spin(Compare); {u21}
+  Sort(TComparer<T>.Construct(function(const L, R: T): Integer begin Result := 0; end)); {u22}
+  Sort(TComparer<T>.Construct(Compare)); {u23}
 end;
 function CompareInts(const L, R: Integer): Integer;
 begin
@@ -486,6 +488,7 @@ end.
       {"Pick", "d7", "u17"}, {"!Pick", "d8", "u17"}, {"Sort", "d1", "u18"}, {"!Sort", "d2", "u18"},
       {"Sort", "d2", "u19"}, {"!Sort", "d1", "u19"},
       {"!Spin", "d11", "u20"}, {"!Spin", "d12", "u20"}, {"!Spin", "d11", "u21"}, {"!Spin", "d12", "u21"},
+      {"!Sort", "d1", "u22"}, {"!Sort", "d2", "u22"}, {"!Sort", "d1", "u23"}, {"!Sort", "d2", "u23"},
       {"Sort", "d2", "u30"}, {"!Sort", "d1", "u30"}, {"Sort", "d2", "u31"}, {"!Sort", "d1", "u31"},
       {"Sort", "d2", "u32"}, {"!Sort", "d1", "u32"}, {"!Sort", "d1", "u33"}, {"!Sort", "d2", "u33"},
       {"Order", "d4", "u34"}, {"!Order", "d3", "u34"}, {"Order", "d4", "u35"}, {"!Order", "d3", "u35"},
