@@ -6,6 +6,7 @@
 // is computed as the climb joins its parts, which gives an untyped constant
 // its type.
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -297,6 +298,13 @@ public:
         FKindOfLiteral = Before.KindOfLiteral;
         FCompound = Before.Compound;
     }
+    // The kind the first value gave; the second is read as if it came
+    // first, so that neither value's order decides.
+    TPascalKindOfType FirstValueRead(TKindSoFar Before) {
+        const TPascalKindOfType kind = FConstant != nullptr ? FConstant->PasTypeKind() : ktUnknown;
+        ConditionRead(Before);
+        return kind;
+    }
 
     TConstValue Operand(TMark) {
         // An operator written where an operand belongs leaves nothing known.
@@ -322,12 +330,7 @@ public:
                     skewed = true;
                     continue;
                 }
-                // A conditional's value is one of its branches': of their
-                // kind, which of them not known here.
-                if (reserved == sIf) {
-                    ReadConditional(*this, P, ctx);
-                    return TConstValue::Unknown();
-                }
+                if (reserved == sIf) return value(Conditional());
                 if (reserved == sLibrary) {
                     if (P.AtLeast(TCompilerVersion::D6)) P.AddPendingDirective(pdLibrary);
                     Take();
@@ -681,6 +684,65 @@ private:
                 P.RecordFinding(TParserFinding::ConstLitString, text, loc);
             }
         }
+    }
+
+    // A conditional value is one of its two values, which not known here:
+    // of the type both have in common, as a constant of either would be
+    // (if C then 1 else 300 of the kind 300 is, 'a' or 'bc' a string, 1 or
+    // 2.5 a real); none where they have none.
+    TConstValue Conditional() {
+        const TKindSoFar before = ConditionBegins();
+        const auto [first, firstKind, second] = ReadConditional(*this, P, ctx);
+        // A kind given before it, or a declared type, stays.
+        if (FConstant == nullptr || FTypedConstant || FArguments > 0 || before.Kind != ktUnknown) {
+            ConditionRead(before);
+            return TConstValue::Unknown();
+        }
+        const TPascalKindOfType secondKind = FConstant->PasTypeKind();
+        // The values' own literals and operators are not the constant's.
+        ConditionRead(before);
+        using TForm = TConstValue::TForm;
+        TPascalKindOfType kind = ktUnknown;
+        TConstValue joined = TConstValue::Unknown();
+        if (first.Form() == TForm::Integer && second.Form() == TForm::Integer) {
+            kind = CommonIntegerKind(first.Int(), second.Int());
+            FKindOfLiteral = true;
+        } else if ((first.Form() == TForm::Real || first.Form() == TForm::Integer) &&
+                   (second.Form() == TForm::Real || second.Form() == TForm::Integer)) {
+            kind = ktFloat;
+            joined = TConstValue::Real();
+        } else if (first.Form() == TForm::Typed && second.Form() == TForm::Typed && first.Type() == second.Type()) {
+            joined = first;
+            kind = firstKind == secondKind ? firstKind : ktUnknown;
+        } else if (first.Form() != TForm::Integer && second.Form() != TForm::Integer) {
+            // A character of a type and a string literal: a string.
+            const auto kindOf = [](const TConstValue& V, TPascalKindOfType Read) {
+                return V.Form() == TForm::Typed ? V.Type()->PasTypeKind() : V.Form() == TForm::Unknown ? Read : ktUnknown;
+            };
+            kind = CommonKind(kindOf(first, firstKind), kindOf(second, secondKind));
+        }
+        FConstant->SetPasTypeKind(kind);
+        return joined;
+    }
+    // The smallest integer kind that holds both values.
+    static TPascalKindOfType CommonIntegerKind(__int128 A, __int128 B) {
+        const __int128 low = std::min(A, B), high = std::max(A, B);
+        if (low >= 0) return TConstValue::KindOfInteger(high);
+        // A signed kind holds high where it holds -high - 1.
+        return TConstValue::KindOfInteger(std::min(low, -high - 1));
+    }
+    // Of two values not computed: the kind both are of (an integer kind
+    // only a literal gave tells nothing of a value not computed), a string
+    // where one is a character and the other a string; else none.
+    static TPascalKindOfType CommonKind(TPascalKindOfType A, TPascalKindOfType B) {
+        if (A == B) return IsIntegerKind(A) ? ktUnknown : A;
+        const auto text = [](TPascalKindOfType K) {
+            return K == ktAnsiChar || K == ktWideChar || K == ktAnsiString || K == ktUnicodeString || K == ktWideString;
+        };
+        if (!text(A) || !text(B)) return ktUnknown;
+        if (A == ktUnicodeString || B == ktUnicodeString || A == ktWideChar || B == ktWideChar)
+            return ktUnicodeString;
+        return ktAnsiString;
     }
 
     bool UnknownKind() const {

@@ -5,6 +5,7 @@
 // joining parts adds nothing.
 
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "parser/PAbsPars.h"
@@ -67,22 +68,26 @@ protected:
     // after it, the second value as far as the expression around it goes,
     // for no operator binds more loosely. Reading takes each of the three
     // words (TakeConditionalWord) and may undo what the condition did to
-    // the value (ConditionBegins, ConditionRead); while a "then" or "else"
-    // is due, such a word ends no expression (ConditionalWordDue).
+    // the value (ConditionBegins, ConditionRead), and what the first value
+    // did before the second is read (FirstValueRead); while a "then" or
+    // "else" is due, such a word ends no expression (ConditionalWordDue).
+    // Gives the two values and what FirstValueRead gave.
     template <class TReading>
-    void ReadConditional(TReading& Reading, TAbstractParser& Parser, const TParserContext& Ctx) {
+    auto ReadConditional(TReading& Reading, TAbstractParser& Parser, const TParserContext& Ctx) {
         if (!Ctx.AtLeast(TCompilerVersion::D13Win32)) Parser.SyntaxError(syntax_error::ConditionalExpressionTooEarly);
         Parser.CheckNestingRoom();
         ++FConditionalWordsDue;
-        auto before = Reading.ConditionBegins();
+        const auto before = Reading.ConditionBegins();
         Reading.TakeConditionalWord();
         ClimbExpression(Reading);
-        Reading.ConditionRead(std::move(before));
+        Reading.ConditionRead(before);
         TakeDue(Reading, Parser, Ctx, sThen, syntax_error::ThenExpectedInConditionalExpression);
-        ClimbExpression(Reading);
+        auto first = ClimbExpression(Reading);
+        auto firstRead = Reading.FirstValueRead(before);
         --FConditionalWordsDue;
         TakeDue(Reading, Parser, Ctx, sElse, syntax_error::ElseExpectedInConditionalExpression);
-        ClimbExpression(Reading);
+        auto second = ClimbExpression(Reading);
+        return std::tuple{std::move(first), std::move(firstRead), std::move(second)};
     }
     bool ConditionalWordDue(const TParserContext& Ctx) const {
         return FConditionalWordsDue > 0 && Ctx.CurrToken() == toSymbol &&
@@ -90,6 +95,7 @@ protected:
     }
     int ConditionBegins() { return 0; }
     void ConditionRead(int) {}
+    int FirstValueRead(int) { return 0; }
 
 private:
     template <class TReading>

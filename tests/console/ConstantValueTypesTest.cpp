@@ -72,6 +72,21 @@ const
   LastLetter = High(Letters);
   TextOfCondition = if SizeOf(TPair) > 4 then 'yes' else 'no';
   NumberOfCondition = if 'a' < 'b' then 1 else 2;
+  SmallFirst = if Small > 4 then 1 else 300;
+  LargeFirst = if Small > 4 then 300 else 1;
+  NegativeFirst = if Small > 4 then -1 else 200;
+  NegativeSecond = if Small > 4 then 200 else -1;
+  CharFirst = if Small > 4 then 'a' else 'bc';
+  StringFirst = if Small > 4 then 'bc' else 'a';
+  IntegerFirst = if Small > 4 then 1 else 2.5;
+  RealFirst = if Small > 4 then 2.5 else 1;
+  UnknownFirst = if Small > 4 then WM_USER else 1;
+  UnknownSecond = if Small > 4 then 1 else WM_USER;
+  UpperA = Char('A');
+  TypedCharFirst = if Small > 4 then UpperA else 'bc';
+  TypedCharSecond = if Small > 4 then 'bc' else UpperA;
+  TextOrNumber = if Small > 4 then 1 else 'a';
+  NumberOrText = if Small > 4 then 'a' else 1;
 
 implementation
 
@@ -146,6 +161,23 @@ TEST_F(ConstantValueTypes, TheTypeIsTheComputedValues) {
         {"LastLetter", nullptr},
         {"TextOfCondition", "UnicodeString"},
         {"NumberOfCondition", "Signed 8-bit Integer"},
+        // A conditional value is of the type its two values have in
+        // common, whichever comes first.
+        {"SmallFirst", "Signed 16-bit Integer"},
+        {"LargeFirst", "Signed 16-bit Integer"},
+        {"NegativeFirst", "Signed 16-bit Integer"},
+        {"NegativeSecond", "Signed 16-bit Integer"},
+        {"CharFirst", "UnicodeString"},
+        {"StringFirst", "UnicodeString"},
+        {"IntegerFirst", "Float"},
+        {"RealFirst", "Float"},
+        {"UnknownFirst", nullptr},
+        {"UnknownSecond", nullptr},
+        {"UpperA", "Char"},
+        {"TypedCharFirst", "UnicodeString"},
+        {"TypedCharSecond", "UnicodeString"},
+        {"TextOrNumber", nullptr},
+        {"NumberOrText", nullptr},
     };
     for (const auto& c : cases) {
         const std::string record = ExportRecordOf(Xml, c.Name);
