@@ -150,11 +150,11 @@ std::string FirstLine(const std::string& Message) {
 
 }  // namespace
 
-void TCodeHandler::NoteUnitsLeftOut(bool CertainOnly) {
+void TCodeHandler::NoteUnitsLeftOut(bool Again) {
     FUnreadUnits.clear();
     for (const TSourceModuleList::TPassedOver& unit : FModules->PassedOver())
-        if (unit.Certain || !CertainOnly) FUnreadUnits.push_back({unit.Path, unit.Module->Name(), FirstLine(unit.Message)});
-    if (CertainOnly) return;
+        FUnreadUnits.push_back({unit.Path, unit.Module->Name(), FirstLine(unit.Message), unit.Certain || !Again});
+    if (Again) return;
     // The last parse's units cut short by a failure of another are left out
     // with it, for its reason.
     for (const TSourceModule* cut : FModules->CutModules())

@@ -93,11 +93,14 @@ public:
         std::string Path;
         std::string Name;
         std::string Reason;
+        // Of a parse to be made again (ParsesAgain), false for a unit that
+        // a parse without the others might read: it is read again.
+        bool Certain = true;
     };
     const std::vector<TUnreadUnit>& UnreadUnits() const { return FUnreadUnits; }
     // The last Parse ended for a parse to be made again without the units
     // it left out where they failed (their reading may have changed
-    // another's); UnreadUnits holds those certain to be left out.
+    // another's); UnreadUnits holds them all, each told certain or not.
     bool ParsesAgain() const { return FParsesAgain; }
     // Whether a failed parse shows the warnings it met (the default); a run
     // that may parse again without the unit it could not read shows those
@@ -208,9 +211,10 @@ private:
     IAllSourceObjects FAllSourceObjects;
     std::vector<TUnreadUnit> FUnreadUnits;
     bool FParsesAgain = false;
-    // UnreadUnits from the units the parse passed over: those certain to be
-    // left out, or all of them.
-    void NoteUnitsLeftOut(bool CertainOnly);
+    // UnreadUnits from the units the parse passed over: of a parse to be
+    // made again (Again) each told certain or not, else all of them with
+    // the units cut short.
+    void NoteUnitsLeftOut(bool Again);
     bool FWarningsOnFailure = true;
     bool FAlsoSubFolders;
     bool FCreateReports;

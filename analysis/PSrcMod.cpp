@@ -66,14 +66,21 @@ void TSourceModuleList::RethrowFirstPassedOver() const { std::rethrow_exception(
 
 bool TSourceModuleList::LeaveOutFailed(TSourceModule& Module, const Exception& E, const TReadCounts& Before,
                                        const TReadCounts& Now) {
-    if (FFailedModule != &Module || Module.SourcePaths().empty()) return false;
-    // A unit the failure cut short that is still being read further up
-    // cannot go on as left out: the failure ends the main module's step.
+    TSourceModule* failed = const_cast<TSourceModule*>(FFailedModule);
+    if (failed == nullptr || failed->SourcePaths().empty() || failed->ModuleIndex() <= 0) return false;
+    // The failure ends at the outermost unit it cut short: a unit it left
+    // that is still being read further up (a cycle leads back to it) cannot
+    // go on, so the failure unwinds to that unit's own step, which ends it.
+    if (failed != &Module && std::find(FUnwound.begin(), FUnwound.end(), &Module) == FUnwound.end()) return false;
     for (const TSourceModule* cut : FUnwound)
         if (cut != &Module && cut->ReadingUnderWay()) return false;
     FFailedModule = nullptr;
+    // What the failed unit and those it cut short declared stays in the
+    // model, as the files a uses clause named meanwhile.
+    bool declared = failed->Declared();
+    for (const TSourceModule* cut : FUnwound) declared = declared || cut->Declared();
     for (const TSourceModule* cut : FUnwound) {
-        if (cut == &Module || std::find(FCut.begin(), FCut.end(), cut) != FCut.end() || cut->SourcePaths().empty())
+        if (cut == failed || std::find(FCut.begin(), FCut.end(), cut) != FCut.end() || cut->SourcePaths().empty())
             continue;
         FCut.push_back(cut);
         const_cast<TSourceModule*>(cut)->BecomeLeftOut(cut->SourcePaths()[0]);
@@ -83,15 +90,15 @@ bool TSourceModuleList::LeaveOutFailed(TSourceModule& Module, const Exception& E
     // a failure is certain only where no directive asked what the parse
     // declared and no uses clause named a file since.
     const bool certain = !FDeclarationsLeft || Now == FCountsAtDeclarationsLeft;
-    if (!FDeclarationsLeft && (Module.Declared() || Now.UsesIn != Before.UsesIn)) {
+    if (!FDeclarationsLeft && (declared || Now.UsesIn != Before.UsesIn)) {
         FDeclarationsLeft = true;
         FCountsAtDeclarationsLeft = Before;
     }
     const TSourceModule* partner = nullptr;
     if (const auto* cycle = dynamic_cast<const ECircularReference*>(&E))
-        partner = cycle->Used == &Module ? cycle->User : cycle->Used;
-    FPassedOver.push_back({&Module, E.Message(), certain, Module.SourcePaths()[0], true, partner});
-    Module.BecomeLeftOut(Module.SourcePaths()[0]);
+        partner = cycle->Used == failed ? cycle->User : cycle->Used;
+    FPassedOver.push_back({failed, E.Message(), certain, failed->SourcePaths()[0], true, partner});
+    failed->BecomeLeftOut(failed->SourcePaths()[0]);
     return true;
 }
 

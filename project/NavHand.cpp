@@ -354,11 +354,8 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
         // found. Where what such a unit left in the model may have changed
         // another's reading, the parse is made once more from a fresh state
         // without them (the last: it leaves out where they fail the units it
-        // cannot read). A failure no unit's step ended (a cycle back into a
-        // unit being read) ends the parse, which starts again without the
-        // units it found (see TSourceModuleList::PassedOver): each such
-        // parse leaves out at least one more unit of the folder's finite
-        // number, or ends the run.
+        // cannot read), with the next twin by path of each unit left out in
+        // its place. Two parses at most: the last takes no twin.
         const auto leftOut = [&](const std::string& Path) {
             return std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
                                [&](const TLeftOutUnit& u) { return SameFileName(u.Path, Path); });
@@ -368,18 +365,18 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
             FCodeHandler->Globals().LastParse = last;
             try {
                 FCodeHandler->Parse();
-                if (!NoteLeftOutUnits()) break;
+                if (!NoteLeftOutUnits(!last)) break;
             } catch (const Exception&) {
                 const std::vector<TCodeHandler::TUnreadUnit>& unread = FCodeHandler->UnreadUnits();
                 const bool again = libraryMain && FCodeHandler->ParsesAgain();
-                if (!again && (!libraryMain || unread.empty() || leftOut(unread.front().Path))) {
+                if (!again && (!libraryMain || last || unread.empty() || leftOut(unread.front().Path))) {
                     try {
                         FCodeHandler->ShowWarnings();
                     } catch (...) {
                     }
                     throw;
                 }
-                NoteLeftOutUnits();
+                NoteLeftOutUnits(true);
             }
             FCodeHandler.reset();
             PreAnalysis();

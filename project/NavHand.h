@@ -317,10 +317,11 @@ private:
     std::string FLibraryFolder;
     std::optional<std::vector<std::string>> FLibraryNotUnits;
     std::optional<TLibraryFolder> FLibrary;
-    // The units the last parse could not read, left out and named; true
-    // where one of them had a twin, which the library's program now names
-    // in its place (another parse reads it).
-    bool NoteLeftOutUnits();
+    // The units the last parse could not read, left out and named (of a
+    // parse to be made again, those certain to fail again); true where
+    // TakesTwins and one of them had a twin, which the library's program now
+    // names in its place (the next parse reads it).
+    bool NoteLeftOutUnits(bool TakesTwins);
     // Once the last parse is made: the units of the library's program it
     // does not document and did not leave out (a twin passed over, a unit
     // read as another through the unit aliases, one the excluded files

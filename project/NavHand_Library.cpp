@@ -17,12 +17,17 @@
 
 namespace orl {
 
-bool TQsProjectHandler::NoteLeftOutUnits() {
+bool TQsProjectHandler::NoteLeftOutUnits(bool TakesTwins) {
     bool twinTaken = false;
     for (const TCodeHandler::TUnreadUnit& unit : FCodeHandler->UnreadUnits()) {
         if (std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
                         [&](const TLeftOutUnit& u) { return SameFileName(u.Path, unit.Path); }))
             continue;
+        // The next of its name by path is the unit, read by the next parse;
+        // a unit that parse might read is read again, unless it has one.
+        const bool twin = TakesTwins && FLibrary && TakeTwinOf(*FLibrary, unit.Path);
+        if (!unit.Certain && !twin) continue;
+        twinTaken = twinTaken || twin;
         std::string shown = unit.Path;
         const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
         if (shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
@@ -30,8 +35,6 @@ bool TQsProjectHandler::NoteLeftOutUnits() {
         if (FUpdateCaptionProc)
             FUpdateCaptionProc("Warning: ", "Left out, the run could not read it: " + ControlCharsAsHex(shown) + ": " +
                                                 unit.Reason);
-        // The next of its name by path is the unit, read by the next parse.
-        if (FLibrary && TakeTwinOf(*FLibrary, unit.Path)) twinTaken = true;
     }
     if (twinTaken) WriteLibraryMain(*FLibrary);
     return twinTaken;
@@ -57,7 +60,6 @@ std::string AliasOf(const std::string& Aliases, const std::string& Name) {
 
 void TQsProjectHandler::TellUnitsNotDocumented() {
     if (!FLibrary) return;
-    std::vector<std::string> lines = TwinWarnings(*FLibrary);
     const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
     const auto shown = [&](std::string Path) {
         if (Path.compare(0, folder.size(), folder) == 0) Path.erase(0, folder.size());
@@ -67,8 +69,21 @@ void TQsProjectHandler::TellUnitsNotDocumented() {
     // named here with why it is not.
     std::unordered_set<std::string> leftOut;
     for (const TLeftOutUnit& unit : FLeftOutUnits) leftOut.insert(AsciiLowerCase(UnifyPathDelimiters(unit.Path)));
+    const auto isLeftOut = [&](const std::string& Path) {
+        return leftOut.count(AsciiLowerCase(UnifyPathDelimiters(Path))) > 0;
+    };
+    std::vector<std::string> lines = TwinWarnings(*FLibrary);
+    // A twin the last parse read in a twin's place and left out stands
+    // before the next, which no parse reads.
+    for (std::size_t i = 0; i < FLibrary->Twins.size() && i < lines.size(); ++i) {
+        const TLibraryFolder::TTwin& twin = FLibrary->Twins[i];
+        const TLibraryUnit& unit = FLibrary->Units[twin.Unit];
+        if (isLeftOut(unit.Path))
+            lines[i] = "Unit " + twin.File.Name + " found twice, passed over: " + ControlCharsAsHex(twin.File.RelativePath) +
+                       " (" + ControlCharsAsHex(unit.RelativePath) + " was read in its place and left out)";
+    }
     for (const TLibraryUnit& unit : FLibrary->Units) {
-        if (leftOut.count(AsciiLowerCase(UnifyPathDelimiters(unit.Path))) > 0) continue;
+        if (isLeftOut(unit.Path)) continue;
         std::string from;
         const std::string rel = ControlCharsAsHex(unit.RelativePath);
         switch (FCodeHandler->HowTaken(unit.Name, unit.Path, &from)) {

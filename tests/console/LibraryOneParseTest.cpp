@@ -164,5 +164,52 @@ TEST(LibraryOneParseTest, AUnitIsNotLeftOutForACycleWithAUnitLeftOut) {
     }
 }
 
+// A unit that fails while a unit it was read for waits further up for its
+// interface (M uses F, F uses H, and H's implementation uses M, which then
+// reads F's interface): the failure ends in that unit's own step, which goes
+// on without them, and the next parse reads it again without F. Such a
+// failure used to end the parse, and each parse to find only those it did
+// not meet through a unit half-read, so that two such chains, the second
+// using the first, cost three parses.
+TEST(LibraryOneParseTest, AFailureThatUnwindsIntoAUnitBeingReadCostsTwoParses) {
+    const auto chain = [](const std::string& N, const std::string& MUses, std::vector<std::pair<std::string, std::string>>& Files) {
+        Files.push_back({"A" + N + "/M" + N + ".pas",
+                         "unit M" + N + ";\ninterface\nuses " + MUses + "F" + N + ";\nconst\n  M" + N +
+                             "Value = 1;\nimplementation\nend.\n"});
+        Files.push_back({"B" + N + "/F" + N + ".pas",
+                         "unit F" + N + ";\ninterface\nuses H" + N + ";\ntype TBad = record\nconst\n  F" + N +
+                             "Value = 1;\nimplementation\nend.\n"});
+        Files.push_back({"C" + N + "/H" + N + ".pas",
+                         "unit H" + N + ";\ninterface\nconst\n  H" + N + "Value = 1;\nimplementation\nuses M" + N + ";\nend.\n"});
+    };
+    const struct {
+        const char* Name;
+        int Chains;
+    } cases[] = {{"one chain", 1}, {"a chain using a chain", 2}, {"three chains", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int i = 1; i <= c.Chains; ++i) chain(std::to_string(i), i == 1 ? "" : "H" + std::to_string(i - 1) + ", ", files);
+        TConsoleHome home;
+        const std::string lib = home.Root + "/src/ChainLib";
+        for (const auto& [path, text] : files) WriteText(lib + "/" + path, text);
+        std::string errors;
+        const TProgramResult r = home.RunApart({lib, "/A-"}, errors);
+        ASSERT_EQ(r.ExitCode, kUnitsLeftOut) << r.Output << errors;
+        EXPECT_EQ(Occurrences(r.Output, "Loading ChainLib_Library.dpr\n"), 2) << r.Output;
+        EXPECT_TRUE(Contains(errors, "Warning: " + std::to_string(c.Chains) + (c.Chains == 1 ? " unit" : " units") +
+                                         " left out")) << errors;
+        const std::string pages = AllPages(home.OutputRoot() + "/ChainLib");
+        for (int i = 1; i <= c.Chains; ++i) {
+            const std::string n = std::to_string(i);
+            EXPECT_TRUE(Contains(errors, "\n  B" + n + "/F" + n + ".pas: Syntax error")) << errors;
+            EXPECT_TRUE(Contains(pages, "M" + n + "Value")) << n;
+            EXPECT_TRUE(Contains(pages, "H" + n + "Value")) << n;
+            EXPECT_FALSE(Contains(pages, "F" + n + "Value")) << n;
+        }
+        EXPECT_FALSE(Contains(errors, "cut short")) << errors;
+    }
+}
+
 }  // namespace
 }  // namespace orl::test

@@ -70,5 +70,93 @@ TEST(LibraryTwinUnitsTest, TheNextTwinByPathIsDocumentedWhereTheFirstCannotBeRea
     }
 }
 
+int Occurrences(const std::string& Text, const std::string& Part) {
+    int n = 0;
+    for (std::size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + Part.size())) ++n;
+    return n;
+}
+
+// A twin taken in the place of a unit left out is read by the one parse
+// that follows the first, with every other twin and every unit that parse
+// leaves out: a twin used to cost a parse of its own after the parse made
+// again for a failure elsewhere.
+TEST(LibraryTwinUnitsTest, TwinsAreReadInTheOneParseAfterTheFirst) {
+    // Fails in its interface after declaring XValue: the parse is made again.
+    const std::string lateFailure =
+        "unit X;\ninterface\nconst\n  XValue = 1;\n{$I Nowhere.inc}\n{$IFNDEF NOWHERE_INC} type TAlert = record {$ENDIF}\n"
+        "implementation\nend.\n";
+    // Asks what the parse declared, then fails: whether it fails without X
+    // is not known till a parse without X reads it.
+    const auto askingTwin = [](const std::string& Name, const std::string& Constant) {
+        return "unit " + Name + ";\ninterface\n{$IF Declared(XValue)}\n{$IFEND}\nconst\n  " + Constant +
+               " = 1;\nimplementation\ntype\n  TInner = class\n";
+    };
+    const auto validTwin = [](const std::string& Name, const std::string& Constant) {
+        return "unit " + Name + ";\ninterface\nconst\n  " + Constant + " = 1;\nimplementation\nend.\n";
+    };
+    const struct {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Files;  // path, text
+        std::vector<std::string> Documented;
+        std::vector<std::string> NotDocumented;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"a twin swap and an interface failure elsewhere",
+         {{"a/X.pas", lateFailure},
+          {"b/Dup.pas", askingTwin("Dup", "bConst")},
+          {"c/Dup.pas", validTwin("Dup", "cConst")},
+          {"d/User.pas", "unit User;\ninterface\nuses Dup;\nconst\n  UserValue = 3;\nimplementation\nend.\n"}},
+         {"cConst", "UserValue"},
+         {"bConst", "XValue"},
+         {"Warning: 2 units left out", "\n  a/X.pas: Syntax error", "\n  b/Dup.pas: Syntax error"}},
+        {"two twins whose first files both fail",
+         {{"a/X.pas", lateFailure},
+          {"b1/Dup1.pas", askingTwin("Dup1", "b1Const")},
+          {"b2/Dup2.pas", askingTwin("Dup2", "b2Const")},
+          {"c1/Dup1.pas", validTwin("Dup1", "c1Const")},
+          {"c2/Dup2.pas", validTwin("Dup2", "c2Const")},
+          {"d/User.pas", "unit User;\ninterface\nuses Dup1, Dup2;\nconst\n  UserValue = 3;\nimplementation\nend.\n"}},
+         {"c1Const", "c2Const", "UserValue"},
+         {"b1Const", "b2Const", "XValue"},
+         {"Warning: 3 units left out", "\n  b1/Dup1.pas: Syntax error", "\n  b2/Dup2.pas: Syntax error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TConsoleHome home;
+        const std::string lib = home.Root + "/src/TwinLib";
+        for (const auto& [path, text] : c.Files) WriteText(lib + "/" + path, text);
+        std::string errors;
+        const TProgramResult r = home.RunApart({lib, "/A-"}, errors);
+        ASSERT_EQ(r.ExitCode, 3) << r.Output << errors;
+        EXPECT_EQ(Occurrences(r.Output, "Loading TwinLib_Library.dpr\n"), 2) << r.Output;
+        for (const std::string& line : c.Lines) EXPECT_TRUE(Contains(errors, line)) << line << "\n" << errors;
+        EXPECT_FALSE(Contains(errors, "found twice")) << errors;
+        EXPECT_FALSE(Contains(errors, ", used by")) << errors;
+        const std::string pages = AllPages(home.OutputRoot() + "/TwinLib");
+        for (const std::string& name : c.Documented) EXPECT_TRUE(Contains(pages, name)) << name;
+        for (const std::string& name : c.NotDocumented) EXPECT_FALSE(Contains(pages, name)) << name;
+    }
+}
+
+// The twin after a twin that the last parse reads and leaves out is read by
+// no parse: it is named with the twin read in its place.
+TEST(LibraryTwinUnitsTest, ATwinBehindOneTheLastParseLeavesOutIsNamed) {
+    TConsoleHome home;
+    const std::string lib = home.Root + "/src/TwinLib";
+    WriteText(lib + "/a/Dup.pas", DupText("aConst", true));
+    WriteText(lib + "/b/Dup.pas", DupText("bConst", true));
+    WriteText(lib + "/c/Dup.pas", DupText("cConst", false));
+    WriteText(lib + "/d/User.pas", "unit User;\ninterface\nuses Dup;\nconst\n  UserValue = 3;\nimplementation\nend.\n");
+    std::string errors;
+    const TProgramResult r = home.RunApart({lib, "/A-"}, errors);
+    ASSERT_EQ(r.ExitCode, 3) << r.Output << errors;
+    EXPECT_EQ(Occurrences(r.Output, "Loading TwinLib_Library.dpr\n"), 2) << r.Output;
+    EXPECT_TRUE(Contains(errors, "Warning: 2 units left out")) << errors;
+    EXPECT_TRUE(Contains(errors, "Warning: Unit Dup found twice, passed over: c/Dup.pas (b/Dup.pas was read in its place and left out)\n"))
+        << errors;
+    EXPECT_FALSE(Contains(errors, "(documented: ")) << errors;
+    EXPECT_TRUE(Contains(AllPages(home.OutputRoot() + "/TwinLib"), "UserValue"));
+}
+
 }  // namespace
 }  // namespace orl::test
