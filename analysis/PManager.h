@@ -84,9 +84,10 @@ public:
     // The units a parse could not read: each one's file, its name and the
     // failure's first line (which names the file and the row). Of a failed
     // parse, the one it ended in; or, where it read past such units
-    // (TSourceRunSettings::ReadsPastUnreadUnits), each it left out that a
-    // parse without the others would not read either. Of a parse that
-    // ended, those it left out where they failed. None when the failure was
+    // (TSourceRunSettings::ReadsPastUnreadUnits) and is to be made again,
+    // each it left out, told Certain where a parse without the others would
+    // not read it either. Of a parse that ended, those it left out where
+    // they failed. None when the failure was
     // no one unit's: the main module's, a stop, memory or descriptors
     // running out, the passes after the parse.
     struct TUnreadUnit {

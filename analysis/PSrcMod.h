@@ -622,11 +622,14 @@ public:
     bool PassOver(const Exception& E, const TReadCounts& Before, const TReadCounts& Now);
     // The first failure noted, to end the parse with.
     [[noreturn]] void RethrowFirstPassedOver() const;
-    // Notes the failure E being handled, of Module's own reading, and leaves
-    // Module out where it failed (TSourceModule::BecomeLeftOut), its users
-    // going on without it; Before and Now as for PassOver. False when the
-    // failure is not Module's own (it unwinds to the unit it belongs to).
-    // The modules it cut short on its way are cut (CutModules).
+    // Notes the failure E being handled, which ends Module's step: of
+    // Module's own reading, or of a unit read for it that cut it short. The
+    // failed unit is left out where it failed (TSourceModule::BecomeLeftOut),
+    // its users going on without it; Before and Now as for PassOver. False
+    // when the failure is no unit's, or cut short a unit still being read
+    // further up (it unwinds to that unit's step). The modules it cut short
+    // on its way, Module among them where it is not the failed one, are cut
+    // (CutModules).
     bool LeaveOutFailed(TSourceModule& Module, const Exception& E, const TReadCounts& Before, const TReadCounts& Now);
     // Units whose reading another's failure cut short (a cycle leads back to
     // a unit being read): left out where they stopped, for a parse without
