@@ -427,10 +427,13 @@ void TCodeParser::TOverloadChoice::DropByAnonymousMethods() {
 }
 
 // An anonymous method or a routine passed by its name where every overload
-// the other arguments left takes it as a different type of a unit not
-// parsed that no table knows (IWalker<T> and TWalk<T> of such a unit):
-// which of them is a method reference type is not known, so nothing
-// decides.
+// the other arguments left takes it as a different instance of a generic
+// of a unit not parsed that no table knows (IWalker<T> and TWalk<T> of such
+// a unit): which of them is a method reference type is not known, so
+// nothing decides. A routine passed by name to plain types of such units
+// (TThreadMethod beside TThreadProcedure) is left to the passes after this
+// one, as a method of an object fits either; an anonymous method fits no
+// method pointer, so there too nothing decides.
 std::optional<TAbsSubprog*> TCodeParser::TOverloadChoice::ByRoutinesToUnknownTypes() {
     if (!Several()) return std::nullopt;
     for (int i = 0; i < FNumArgs; ++i) {
@@ -448,7 +451,7 @@ std::optional<TAbsSubprog*> TCodeParser::TOverloadChoice::ByRoutinesToUnknownTyp
             const TPascalParameter* param = sub->GetParam(i);
             const TPascalType* type = Unaliased(param->PasType());
             if (type == nullptr || param->IsUntyped() || type->ProcTypeSub() != nullptr ||
-                type->PasTypeKind() != ktUnknown ||
+                type->PasTypeKind() != ktUnknown || (routine && type->NumGenericArgs() == 0) ||
                 OutsideGenericShapeOf(const_cast<TPascalType*>(param->PasType())).Form != TOutsideGenericForm::None) {
                 allUnknown = false;
                 break;

@@ -368,7 +368,7 @@ end.
      {},
      R"(unit Main;
 interface
-uses System.SysUtils, System.Generics.Defaults, Elsewhere;
+uses System.SysUtils, System.Classes, System.Generics.Defaults, Elsewhere;
 type
   TSorted<T> = class
   public type
@@ -387,6 +387,9 @@ type
     procedure Pick(const AComparer: IComparer<T>); overload; {d8}
     procedure Spin(const AWalker: IWalker<T>); overload; {d11}
     procedure Spin(const AWalk: TWalk<T>); overload; {d12}
+    procedure Sync(Method: TThreadMethod); overload; {d13}
+    procedure Sync(Method: TThreadProcedure); overload; {d14}
+    procedure Tick;
     function Compare(const L, R: T): Integer; {d9}
     procedure Run(Other: TSorted<T>);
   end;
@@ -418,6 +421,15 @@ procedure TSorted<T>.Pick(const AComparer: IComparer<T>);
 begin
 end;
 procedure TSorted<T>.Spin(const AWalker: IWalker<T>);
+begin
+end;
+procedure TSorted<T>.Sync(Method: TThreadMethod);
+begin
+end;
+procedure TSorted<T>.Sync(Method: TThreadProcedure);
+begin
+end;
+procedure TSorted<T>.Tick;
 begin
 end;
 procedure TSorted<T>.Spin(const AWalk: TWalk<T>);
@@ -455,6 +467,8 @@ begin
   Spin(Compare); {u21}
   Sort(TComparer<T>.Construct(function(const L, R: T): Integer begin Result := 0; end)); {u22}
   Sort(TComparer<T>.Construct(Compare)); {u23}
+  Sync(Tick); {u24}
+  Sync(procedure begin end); {u25}
 end;
 function CompareInts(const L, R: Integer): Integer;
 begin
@@ -489,6 +503,8 @@ end.
       {"Sort", "d2", "u19"}, {"!Sort", "d1", "u19"},
       {"!Spin", "d11", "u20"}, {"!Spin", "d12", "u20"}, {"!Spin", "d11", "u21"}, {"!Spin", "d12", "u21"},
       {"!Sort", "d1", "u22"}, {"!Sort", "d2", "u22"}, {"!Sort", "d1", "u23"}, {"!Sort", "d2", "u23"},
+      {"Sync", "d13", "u24"}, {"!Sync", "d14", "u24"},
+      {"!Sync", "d13", "u25"}, {"!Sync", "d14", "u25"},
       {"Sort", "d2", "u30"}, {"!Sort", "d1", "u30"}, {"Sort", "d2", "u31"}, {"!Sort", "d1", "u31"},
       {"Sort", "d2", "u32"}, {"!Sort", "d1", "u32"}, {"!Sort", "d1", "u33"}, {"!Sort", "d2", "u33"},
       {"Order", "d4", "u34"}, {"!Order", "d3", "u34"}, {"Order", "d4", "u35"}, {"!Order", "d3", "u35"},
