@@ -144,6 +144,10 @@ std::string TSiteBuilder::MakeSubprogLink(TAbsElement* Elem, std::array<TAbsElem
     };
     std::string Result;
     TAbsElement* Owner = Elem->IsAbsBaseElement() ? static_cast<TAbsBaseElement*>(Elem)->Owner() : nullptr;
+    // A procedural type declared inside a class has no owner of its own:
+    // it is named after the class it is declared in.
+    if (Owner == nullptr && Elem->IsExactlyType() && Elem->HasFlag(efNestedType))
+        Owner = static_cast<TPascalType*>(Elem)->NestedOuter();
     if (Elem->IsExactlyModuleBlock()) {
         const std::string Text = FCodeHandler.GetModuleName(Elem) + "." + Elem->QualifiedName();
         Result = Linked ? Anchor(Elem, Text, TitleOf(Elem)) : HtmlEncode(Text);

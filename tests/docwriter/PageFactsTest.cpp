@@ -402,6 +402,10 @@ TEST(CallTreeLinks, LinksAreTitledByModuleAndQualifiedName) {
         {"Run", "<h2>Called by</h2>", "</pre>", "TCaller", "Calls.TCaller"},
         {"Calls", "<span id=\"L48\">", "<span id=\"L49\">", "Run", "Calls.Run"},
         {"Calls", "<span id=\"L11\">", "<span id=\"L12\">", "TBaseCaller", "Calls.TBaseCaller"},
+        // A call through an event of a type declared inside a class names
+        // the class it is declared in.
+        {"TFirer.Fire", "<h2>Calls</h2>", "</pre>", "TFirer", "Events.TFirer"},
+        {"TFirer.Fire", "<h2>Calls</h2>", "</pre>", "TFired", "Events.TFirer.TFired"},
     };
     for (const auto& C : Cases) {
         const std::string Text = Part(C.Heading, C.From, C.To);
