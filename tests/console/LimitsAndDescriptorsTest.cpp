@@ -408,6 +408,12 @@ TEST_F(LimitsAndDescriptorsTest, ARunShortOfMemorySaysSoAtAnyLimit) {
 // case's own, whose processes are the run's alone.
 TEST_F(LimitsAndDescriptorsTest, AProcessLimitIsNamedAsSuch) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer the run is not held to the limit at every
+    // start (it then ends well at every limit tried): the optimised suite
+    // checks the refusal.
+    GTEST_SKIP() << "the process limit is not met the same way under the address sanitizer";
+#endif
     TChildReaper reaper;
     WriteProject();
     const uid_t user = 61000 + static_cast<uid_t>(::getpid() % 1000);
