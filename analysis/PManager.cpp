@@ -153,7 +153,8 @@ std::string FirstLine(const std::string& Message) {
 void TCodeHandler::NoteUnitsLeftOut(bool Again) {
     FUnreadUnits.clear();
     for (const TSourceModuleList::TPassedOver& unit : FModules->PassedOver())
-        FUnreadUnits.push_back({unit.Path, unit.Module->Name(), FirstLine(unit.Message), unit.Certain || !Again});
+        FUnreadUnits.push_back({unit.Path, unit.Module->Name(), FirstLine(unit.Message), unit.Certain || !Again,
+                                 unit.TwinRead});
     if (Again) return;
     // The last parse's units cut short by a failure of another are left out
     // with it, for its reason.

@@ -97,6 +97,9 @@ public:
         // Of a parse to be made again (ParsesAgain), false for a unit that
         // a parse without the others might read: it is read again.
         bool Certain = true;
+        // The next file of its name, which the parse read in its place
+        // (it failed having left nothing in the model); empty for none.
+        std::string TwinRead = {};
     };
     const std::vector<TUnreadUnit>& UnreadUnits() const { return FUnreadUnits; }
     // The last Parse ended for a parse to be made again without the units

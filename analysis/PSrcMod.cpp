@@ -20,6 +20,7 @@
 #include "foundation/OutOfMemory.h"
 #include "foundation/UnicodeCase.h"
 #include "foundation/Virelan.FileUtils.h"
+#include "foundation/WindowsPath.h"
 #include "model/PAnalysisGlobals.h"
 #include "parser/PCodPars.h"
 #include "parser/PDfmPars.h"
@@ -78,7 +79,11 @@ bool TSourceModuleList::LeaveOutFailed(TSourceModule& Module, const Exception& E
     // What the failed unit and those it cut short declared stays in the
     // model, as the files a uses clause named meanwhile.
     bool declared = failed->Declared();
-    for (const TSourceModule* cut : FUnwound) declared = declared || cut->Declared();
+    bool cutOthers = false;
+    for (const TSourceModule* cut : FUnwound) {
+        declared = declared || cut->Declared();
+        cutOthers = cutOthers || cut != failed;
+    }
     for (const TSourceModule* cut : FUnwound) {
         if (cut == failed || std::find(FCut.begin(), FCut.end(), cut) != FCut.end() || cut->SourcePaths().empty())
             continue;
@@ -97,9 +102,26 @@ bool TSourceModuleList::LeaveOutFailed(TSourceModule& Module, const Exception& E
     const TSourceModule* partner = nullptr;
     if (const auto* cycle = dynamic_cast<const ECircularReference*>(&E))
         partner = cycle->Used == failed ? cycle->User : cycle->Used;
-    FPassedOver.push_back({failed, E.Message(), certain, failed->SourcePaths()[0], true, partner});
+    const bool leftNothing = !declared && !cutOthers && Now.UsesIn == Before.UsesIn && partner == nullptr;
+    FPassedOver.push_back({failed, E.Message(), certain, failed->SourcePaths()[0], true, partner, leftNothing});
     failed->BecomeLeftOut(failed->SourcePaths()[0]);
     return true;
+}
+
+std::string TSourceModuleList::TakeTwinInPlace(const TSourceModule& Module) {
+    if (FPassedOver.empty()) return {};
+    TPassedOver& failure = FPassedOver.back();
+    if (failure.Module != &Module || !failure.InPlace || !failure.LeftNothing || !failure.TwinRead.empty() ||
+        Module.Path().empty() || !SameFileName(Module.Path(), failure.Path))
+        return {};
+    const std::string twin = FRun.UnitTwins.NextOf(failure.Path);
+    if (twin.empty()) return {};
+    UsesInPath(Module.Name());  // the index of the names brought up to date
+    const auto named = FUsesInByName.find(AsciiLowerCase(Module.Name()));
+    if (named == FUsesInByName.end() || named->second >= FRun.UsesInUnitPaths.Count()) return {};
+    FRun.UsesInUnitPaths.Put(named->second, twin);
+    failure.TwinRead = twin;
+    return twin;
 }
 
 bool TSourceModuleList::ReadsOtherwiseWithout() {
@@ -474,6 +496,19 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
     if (!ReadParse().FInClauseFolders.empty()) AddInClauseFolders(*raw);
     FModules.Add(UnitName, std::move(module));
     raw->Examine();
+    // A unit that failed leaving nothing in the model gives its place to the
+    // next file of its name, read at once as if the program had named it.
+    while (!FModules.TakeTwinInPlace(*raw).empty()) {
+        auto twin = std::make_unique<TSourceModule>(FModules, FLevel + 1, TDelphiSourceFileType::sfUnit, FDirHandler,
+                                                    raw->FName, std::string(), *FMainFileDir, FStructures,
+                                                    FAllSourceObjects);
+        twin->FUsedByUnit = raw->FUsedByUnit;
+        if (!ReadParse().FInClauseFolders.empty()) AddInClauseFolders(*twin);
+        TSourceModule* next = twin.get();
+        FModules.Replace(raw->FModuleIndex, std::move(twin));
+        raw = next;
+        raw->Examine();
+    }
     return raw;
 }
 

@@ -606,6 +606,12 @@ public:
         bool InPlace = false;
         // The other unit of a cycle the failure names (ECircularReference).
         const TSourceModule* Partner = nullptr;
+        // It failed before it, or a unit it cut short, declared anything or
+        // named a file in a uses clause: nothing of it is in the model.
+        bool LeftNothing = false;
+        // The next file of its name, read in its place by this parse
+        // (TakeTwinInPlace); empty when none was.
+        std::string TwinRead = {};
     };
     const std::vector<TPassedOver>& PassedOver() const { return FPassedOver; }
     // Notes the failure E being handled, which ended the reading of the
@@ -631,6 +637,15 @@ public:
     // on its way, Module among them where it is not the failed one, are cut
     // (CutModules).
     bool LeaveOutFailed(TSourceModule& Module, const Exception& E, const TReadCounts& Before, const TReadCounts& Now);
+    // Where Module's own step has just failed and left it out having left
+    // nothing in the model (no cycle), and the program names its file, which
+    // has a twin (TSourceRunSettings::UnitTwins): the program names the twin
+    // from now on, the failure notes it as read in Module's place, and its
+    // path is returned; else empty.
+    std::string TakeTwinInPlace(const TSourceModule& Module);
+    // Module takes the place of the one at Index, which is kept (the
+    // failures noted name it) but no longer one of the run's.
+    void Replace(TModIndex Index, std::unique_ptr<TSourceModule> Module);
     // Units whose reading another's failure cut short (a cycle leads back to
     // a unit being read): left out where they stopped, for a parse without
     // the failed ones to read again.
@@ -710,6 +725,10 @@ private:
     // First source path, separators unified and lower-cased -> module.
     std::unordered_map<std::string, TModIndex> FIndexBySourcePath;
     std::vector<std::unique_ptr<TSourceModule>> FModules;
+    // Modules left out whose places twins took (Replace).
+    std::vector<std::unique_ptr<TSourceModule>> FReplaced;
+    // Gives a module appended or put in place its references and parser.
+    void Attach(TSourceModule& Module);
     TStringList FAllowedList;
     const TSourceModule* FFailedModule = nullptr;
     // The modules the failure being unwound has left so far, innermost first.

@@ -48,6 +48,7 @@ IParserServices& TSourceModuleList::ForParser() { return *FParserView; }
 
 TSourceModuleList::~TSourceModuleList() {
     // Later modules may refer to earlier ones: free from the last to the first.
+    FReplaced.clear();
     while (!FModules.empty()) FModules.pop_back();
 }
 
@@ -62,13 +63,32 @@ TModIndex TSourceModuleList::Add(const std::string& Name, std::unique_ptr<TSourc
     }
     FModules.push_back(std::move(Module));
     m->FModuleIndex = index;
-    TSourceCodeRefs* refs = m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, index) : nullptr;
+    Attach(*m);
+    return index;
+}
+
+void TSourceModuleList::Attach(TSourceModule& Module) {
+    TSourceModule* m = &Module;
+    TSourceCodeRefs* refs =
+        m->FAllSourceObjects ? m->FAllSourceObjects->AddCodeModule(m->FName, m->FModuleIndex) : nullptr;
     m->FSourceRefs = std::make_unique<TSourceRefsAdapter>(refs);
     m->FCodeParser = std::make_unique<TCodeParser>(FRun, &m->ForParser(), m->FName, m->FSourceRefs.get(),
                                                    *m->FUses, m->FInterfacedIds);
     // Every parser records its structures in the run's one record.
     if (m->FStructures != nullptr) m->FCodeParser->SetStructures(*m->FStructures);
-    return index;
+}
+
+void TSourceModuleList::Replace(TModIndex Index, std::unique_ptr<TSourceModule> Module) {
+    TSourceModule* m = Module.get();
+    std::unique_ptr<TSourceModule>& slot = FModules.at(static_cast<std::size_t>(Index));
+    FReplaced.push_back(std::move(slot));
+    slot = std::move(Module);
+    FNames.PutObject(Index, m);
+    m->FModuleIndex = Index;
+    // The references the one left out recorded (its uses clause's) are none
+    // of its twin's.
+    if (m->FAllSourceObjects) m->FAllSourceObjects->DeleteCodeModule(m->FName);
+    Attach(*m);
 }
 
 std::shared_ptr<TSourceModuleSearch> TSourceModuleList::RunSearch(const std::string& MainFileDir,

@@ -25,6 +25,7 @@
 #include "source/PFile.h"
 #include "source/PKeyword.h"
 #include "source/PSearchFolders.h"
+#include "source/UnitTwins.h"
 
 namespace orl {
 
@@ -355,6 +356,15 @@ bool TakeTwinOf(TLibraryFolder& Library, const std::string& Path) {
         return true;
     }
     return false;
+}
+
+void AddUnitTwins(const TLibraryFolder& Library, TUnitTwins& Twins) {
+    std::vector<const std::string*> last(Library.Units.size());
+    for (std::size_t i = 0; i < Library.Units.size(); ++i) last[i] = &Library.Units[i].Path;
+    for (const TLibraryFolder::TTwin& twin : Library.Twins) {
+        Twins.Add(*last[twin.Unit], twin.File.Path);
+        last[twin.Unit] = &twin.File.Path;
+    }
 }
 
 std::string LibraryMainPath(const TLibraryFolder& Library) {

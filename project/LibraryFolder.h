@@ -11,6 +11,8 @@
 
 namespace orl {
 
+class TUnitTwins;
+
 struct TLibraryUnit {
     std::string Name;          // as the file names it
     std::string Path;          // full
@@ -67,6 +69,9 @@ std::vector<std::string> TwinWarnings(const TLibraryFolder& Library);
 // Where the unit of Library whose file is Path has a twin, the first takes
 // its place (its file read in the unit's stead) and true; else false.
 bool TakeTwinOf(TLibraryFolder& Library, const std::string& Path);
+// Each file of a unit name met more than once (the one the program names,
+// then its twins by path) with the next of that name.
+void AddUnitTwins(const TLibraryFolder& Library, TUnitTwins& Twins);
 
 // Where that program is kept: in "<cache>/Virelan/Ortolane/Libraries/
 // <name>-<hash of the folder>/", the cache being $XDG_CACHE_HOME or

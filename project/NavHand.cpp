@@ -306,6 +306,8 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
         notUnits.Clear();
         for (const std::string& path : notUnitPaths) notUnits.Add(path);
         for (const TLeftOutUnit& unit : FLeftOutUnits) FCodeHandler->Globals().LeftOutFiles.Add(unit.Path);
+        FCodeHandler->Globals().UnitTwins.Clear();
+        if (libraryMain && FLibrary) AddUnitTwins(*FLibrary, FCodeHandler->Globals().UnitTwins);
         FCodeHandler->Globals().ReadsPastUnreadUnits = libraryMain;
     };
     passOver();
@@ -351,21 +353,25 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
         // A library folder is documented without the units its run cannot
         // read: a unit whose reading fails is left out where it fails, and
         // the units that use it go on without it, as without a unit not
-        // found. Where what such a unit left in the model may have changed
-        // another's reading, the parse is made once more from a fresh state
-        // without them (the last: it leaves out where they fail the units it
-        // cannot read), with the next twin by path of each unit left out in
-        // its place. Two parses at most: the last takes no twin.
+        // found; one that failed having left nothing in the model gives its
+        // place to the next of its name by path, read at once. Where what
+        // such a unit left in the model may have changed another's reading,
+        // the parse is made once more from a fresh state without them (the
+        // last: it leaves out where they fail the units it cannot read),
+        // with the next twin by path of each unit left out in its place. Two
+        // parses at most, but where that parse leaves out a twin that left
+        // declarations: its next twin costs a third, which takes no twin.
         const auto leftOut = [&](const std::string& Path) {
             return std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
                                [&](const TLeftOutUnit& u) { return SameFileName(u.Path, Path); });
         };
-        for (bool last = false;; last = true) {
+        for (int parse = 1;; ++parse) {
+            const bool last = parse > 1;
             FCodeHandler->SetWarningsOnFailure(!libraryMain);
             FCodeHandler->Globals().LastParse = last;
             try {
                 FCodeHandler->Parse();
-                if (!NoteLeftOutUnits(!last)) break;
+                if (!NoteLeftOutUnits(parse < 3)) break;
             } catch (const Exception&) {
                 const std::vector<TCodeHandler::TUnreadUnit>& unread = FCodeHandler->UnreadUnits();
                 const bool again = libraryMain && FCodeHandler->ParsesAgain();

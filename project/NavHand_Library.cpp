@@ -19,15 +19,19 @@ namespace orl {
 
 bool TQsProjectHandler::NoteLeftOutUnits(bool TakesTwins) {
     bool twinTaken = false;
+    bool programChanged = false;
     for (const TCodeHandler::TUnreadUnit& unit : FCodeHandler->UnreadUnits()) {
         if (std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
                         [&](const TLeftOutUnit& u) { return SameFileName(u.Path, unit.Path); }))
             continue;
-        // The next of its name by path is the unit, read by the next parse;
+        // The next of its name by path is the unit: read by this parse in its
+        // place where it failed having left nothing, else by the next parse;
         // a unit that parse might read is read again, unless it has one.
-        const bool twin = TakesTwins && FLibrary && TakeTwinOf(*FLibrary, unit.Path);
-        if (!unit.Certain && !twin) continue;
+        const bool readInPlace = !unit.TwinRead.empty() && FLibrary && TakeTwinOf(*FLibrary, unit.Path);
+        const bool twin = !readInPlace && TakesTwins && FLibrary && TakeTwinOf(*FLibrary, unit.Path);
+        if (!unit.Certain && !twin && !readInPlace) continue;
         twinTaken = twinTaken || twin;
+        programChanged = programChanged || twin || readInPlace;
         std::string shown = unit.Path;
         const std::string folder = IncludeTrailingPathDelimiter(FLibraryFolder);
         if (shown.compare(0, folder.size(), folder) == 0) shown.erase(0, folder.size());
@@ -36,7 +40,7 @@ bool TQsProjectHandler::NoteLeftOutUnits(bool TakesTwins) {
             FUpdateCaptionProc("Warning: ", "Left out, the run could not read it: " + ControlCharsAsHex(shown) + ": " +
                                                 unit.Reason);
     }
-    if (twinTaken) WriteLibraryMain(*FLibrary);
+    if (programChanged) WriteLibraryMain(*FLibrary);
     return twinTaken;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/Virelan.AutoStringList.h"
 #include "foundation/Virelan.StringTable.h"
 #include "source/NotUnitFiles.h"
+#include "source/UnitTwins.h"
 #include "source/Virelan.DelphiUtils.h"
 
 namespace orl {
@@ -33,6 +34,9 @@ struct TSourceRunSettings {
     // not read it: no unit's source, and not looked for further. A unit that
     // names one sees a unit outside the run, which is not missed either.
     TNotUnitFiles LeftOutFiles;
+    // In a library folder's run, the next file of each unit name met more
+    // than once: read in the place of one that fails having left nothing.
+    TUnitTwins UnitTwins;
     // Whether a parse goes on past a unit it cannot read, leaving it out
     // where it fails (a library folder's run; TSourceModuleList::PassedOver).
     bool ReadsPastUnreadUnits = false;

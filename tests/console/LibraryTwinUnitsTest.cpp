@@ -138,24 +138,93 @@ TEST(LibraryTwinUnitsTest, TwinsAreReadInTheOneParseAfterTheFirst) {
     }
 }
 
-// The twin after a twin that the last parse reads and leaves out is read by
-// no parse: it is named with the twin read in its place.
-TEST(LibraryTwinUnitsTest, ATwinBehindOneTheLastParseLeavesOutIsNamed) {
-    TConsoleHome home;
-    const std::string lib = home.Root + "/src/TwinLib";
-    WriteText(lib + "/a/Dup.pas", DupText("aConst", true));
-    WriteText(lib + "/b/Dup.pas", DupText("bConst", true));
-    WriteText(lib + "/c/Dup.pas", DupText("cConst", false));
-    WriteText(lib + "/d/User.pas", "unit User;\ninterface\nuses Dup;\nconst\n  UserValue = 3;\nimplementation\nend.\n");
-    std::string errors;
-    const TProgramResult r = home.RunApart({lib, "/A-"}, errors);
-    ASSERT_EQ(r.ExitCode, 3) << r.Output << errors;
-    EXPECT_EQ(Occurrences(r.Output, "Loading TwinLib_Library.dpr\n"), 2) << r.Output;
-    EXPECT_TRUE(Contains(errors, "Warning: 2 units left out")) << errors;
-    EXPECT_TRUE(Contains(errors, "Warning: Unit Dup found twice, passed over: c/Dup.pas (b/Dup.pas was read in its place and left out)\n"))
-        << errors;
-    EXPECT_FALSE(Contains(errors, "(documented: ")) << errors;
-    EXPECT_TRUE(Contains(AllPages(home.OutputRoot() + "/TwinLib"), "UserValue"));
+// A twin that fails before it declares anything (here, a settings file's
+// guard breaking its uses clause) leaves nothing in the model: the next of
+// its name is read in its place by the same parse. One that fails having
+// declared costs the parse made again, which reads its next twin; where
+// that one fails so too, a third parse reads the twin after it, and a
+// twin behind a third such failure is named with the twin read in its
+// place. A valid twin behind two broken ones used to be passed over.
+TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
+    enum TKind { Early, Late, Valid };
+    const auto text = [](const std::string& Folder, TKind Kind) {
+        const std::string constant = "const\n  " + Folder + "Const = 1;\n";
+        switch (Kind) {
+        case Early:
+            return "unit Dup;\ninterface\nuses\n{$IFNDEF SETTINGS_INC} ALERT {$ENDIF}\n  SysUtils;\n" + constant +
+                   "implementation\nend.\n";
+        case Late:
+            return "unit Dup;\ninterface\n" + constant + "implementation\ntype\n  TInner = class\n";
+        case Valid:
+            break;
+        }
+        return "unit Dup;\ninterface\n" + constant + "implementation\nend.\n";
+    };
+    const struct {
+        const char* Name;
+        std::vector<std::pair<std::string, TKind>> Twins;  // folder, kind
+        std::string UserFolder;
+        std::string Documented;  // the folder of the twin documented, if any
+        int Parses;
+        std::vector<std::string> Lines;
+        std::vector<std::string> NoLines;
+    } cases[] = {
+        {"three, two broken early", {{"a", Early}, {"b", Early}, {"c", Valid}}, "z", "c", 1,
+         {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"three, two broken late", {{"a", Late}, {"b", Late}, {"c", Valid}}, "z", "c", 3,
+         {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"three, early then late", {{"a", Early}, {"b", Late}, {"c", Valid}}, "z", "c", 2,
+         {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"three, late then early", {{"a", Late}, {"b", Early}, {"c", Valid}}, "z", "c", 2,
+         {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"four, the first broken early, two valid after it", {{"a", Early}, {"b", Valid}, {"c", Valid}, {"d", Early}},
+         "z", "b", 1,
+         {"Warning: 1 unit left out", "\n  a/Dup.pas: Syntax error",
+          "Warning: Unit Dup found twice, passed over: c/Dup.pas (documented: b/Dup.pas)\n",
+          "Warning: Unit Dup found twice, passed over: d/Dup.pas (documented: b/Dup.pas)\n"},
+         {"(documented: a/Dup.pas)", "d/Dup.pas: Syntax error", ", used by"}},
+        {"four, late then two early", {{"a", Late}, {"b", Early}, {"c", Early}, {"d", Valid}}, "z", "d", 2,
+         {"Warning: 3 units left out", "\n  a/Dup.pas: Syntax error", "\n  c/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"four, early then two late", {{"a", Early}, {"b", Late}, {"c", Late}, {"d", Valid}}, "z", "d", 3,
+         {"Warning: 3 units left out", "\n  a/Dup.pas: Syntax error", "\n  c/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"four, the user first by path, two broken early", {{"b", Early}, {"c", Early}, {"d", Valid}}, "a", "d", 1,
+         {"Warning: 2 units left out", "\n  b/Dup.pas: Syntax error", "\n  c/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"four, all broken early", {{"a", Early}, {"b", Early}, {"c", Early}, {"d", Early}}, "z", "", 1,
+         {"Warning: 4 units left out", "\n  a/Dup.pas: Syntax error", "\n  d/Dup.pas: Syntax error", "row 5; used by User\n"},
+         {"found twice"}},
+        // Three parses at most: the third takes no twin.
+        {"four, three broken late", {{"a", Late}, {"b", Late}, {"c", Late}, {"d", Valid}}, "z", "", 3,
+         {"Warning: 3 units left out", "\n  c/Dup.pas: Syntax error",
+          "Warning: Unit Dup found twice, passed over: d/Dup.pas (c/Dup.pas was read in its place and left out)\n"},
+         {"(documented: "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TConsoleHome home;
+        const std::string lib = home.Root + "/src/TwinLib";
+        for (const auto& [folder, kind] : c.Twins) WriteText(lib + "/" + folder + "/Dup.pas", text(folder, kind));
+        WriteText(lib + "/" + c.UserFolder + "/User.pas",
+                  "unit User;\ninterface\nuses Dup;\nconst\n  UserValue = 3;\nimplementation\nend.\n");
+        std::string errors;
+        const TProgramResult r = home.RunApart({lib, "/A-"}, errors);
+        ASSERT_EQ(r.ExitCode, 3) << r.Output << errors;
+        EXPECT_EQ(Occurrences(r.Output, "Loading TwinLib_Library.dpr\n"), c.Parses) << r.Output;
+        for (const std::string& line : c.Lines) EXPECT_TRUE(Contains(errors, line)) << line << "\n" << errors;
+        for (const std::string& line : c.NoLines) EXPECT_FALSE(Contains(errors, line)) << line << "\n" << errors;
+        const std::string pages = AllPages(home.OutputRoot() + "/TwinLib");
+        EXPECT_TRUE(Contains(pages, "UserValue"));
+        for (const auto& [folder, kind] : c.Twins)
+            EXPECT_EQ(Contains(pages, folder + "Const"), folder == c.Documented) << folder;
+        // The user sees the twin read, or a unit outside the run: never one missed.
+        EXPECT_FALSE(Contains(errors, "unit Dup, used by")) << errors;
+    }
 }
 
 }  // namespace
