@@ -318,9 +318,10 @@ private:
     std::optional<std::vector<std::string>> FLibraryNotUnits;
     std::optional<TLibraryFolder> FLibrary;
     // The units the last parse could not read, left out and named (of a
-    // parse to be made again, those certain to fail again); true where
-    // TakesTwins and one of them had a twin, which the library's program now
-    // names in its place (the next parse reads it).
+    // parse to be made again, those certain to fail again); the library's
+    // program names the twin the parse read in the place of one. True
+    // where TakesTwins and one of them had a twin that parse did not read,
+    // which the program now names in its place (the next parse reads it).
     bool NoteLeftOutUnits(bool TakesTwins);
     // Once the last parse is made: the units of the library's program it
     // does not document and did not leave out (a twin passed over, a unit
