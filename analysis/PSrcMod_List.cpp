@@ -82,6 +82,8 @@ void TSourceModuleList::Replace(TModIndex Index, std::unique_ptr<TSourceModule> 
     TSourceModule* m = Module.get();
     std::unique_ptr<TSourceModule>& slot = FModules.at(static_cast<std::size_t>(Index));
     FReplaced.push_back(std::move(slot));
+    // Its text goes: nothing of it is in the model, nor is it read again.
+    FReplaced.back()->FCodeLines.reset();
     slot = std::move(Module);
     FNames.PutObject(Index, m);
     m->FModuleIndex = Index;
