@@ -146,10 +146,12 @@ TEST(LibraryTwinUnitsTest, TwinsAreReadInTheOneParseAfterTheFirst) {
 // twin behind a third such failure is named with the twin read in its
 // place. A valid twin behind two broken ones used to be passed over.
 TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
-    enum TKind { Early, Late, Valid };
+    enum TKind { Undecodable, Early, Late, Valid };
     const auto text = [](const std::string& Folder, TKind Kind) {
         const std::string constant = "const\n  " + Folder + "Const = 1;\n";
         switch (Kind) {
+        case Undecodable:  // marked as UTF-32
+            return std::string("\xFF\xFE\x00\x00", 4);
         case Early:
             return "unit Dup;\ninterface\nuses\n{$IFNDEF SETTINGS_INC} ALERT {$ENDIF}\n  SysUtils;\n" + constant +
                    "implementation\nend.\n";
@@ -171,6 +173,10 @@ TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
     } cases[] = {
         {"three, two broken early", {{"a", Early}, {"b", Early}, {"c", Valid}}, "z", "c", 1,
          {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"three, the first undecodable, the second broken early", {{"a", Undecodable}, {"b", Early}, {"c", Valid}},
+         "z", "c", 1,
+         {"Warning: 2 units left out", "\n  a/Dup.pas: Error loading module Dup", "\n  b/Dup.pas: Syntax error"},
          {"found twice", ", used by"}},
         {"three, two broken late", {{"a", Late}, {"b", Late}, {"c", Valid}}, "z", "c", 3,
          {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
