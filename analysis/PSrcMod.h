@@ -606,8 +606,9 @@ public:
         bool InPlace = false;
         // The other unit of a cycle the failure names (ECircularReference).
         const TSourceModule* Partner = nullptr;
-        // It failed before it, or a unit it cut short, declared anything or
-        // named a file in a uses clause: nothing of it is in the model.
+        // Nothing of it is in the model: as it failed, neither it nor a unit
+        // it cut short had declared anything or named a file in a uses
+        // clause, and the failure was no cycle.
         bool LeftNothing = false;
         // The next file of its name, read in its place by this parse
         // (TakeTwinInPlace); empty when none was.
