@@ -30,7 +30,7 @@
 #include "model/PKnownNameKeys.h"
 #include "model/PObjPool.h"
 #include "model/PRunPeriphery.h"
-#include "model/Virelan.NumEvaluator.h"
+#include "model/PMathFunctionNames.h"
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
 #include "predefined/PBufferFuncs.h"

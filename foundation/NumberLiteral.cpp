@@ -1,5 +1,8 @@
 #include "foundation/NumberLiteral.h"
 
+#include <locale>
+#include <sstream>
+
 namespace orl {
 namespace {
 
@@ -35,6 +38,17 @@ std::optional<TIntegerLiteral> ReadIntegerLiteral(std::string_view Text) {
     }
     if (!anyDigit) return std::nullopt;
     return literal;
+}
+
+std::optional<long double> ReadRealLiteral(std::string_view Text) {
+    // A literal starts with a digit (the stream would take "inf").
+    if (Text.empty() || DigitValue(Text.front()) > 9) return std::nullopt;
+    std::istringstream in(WithoutDigitSeparators(Text));
+    in.imbue(std::locale::classic());
+    long double value = 0;
+    in >> value;
+    if (in.fail() || !in.eof()) return std::nullopt;
+    return value;
 }
 
 std::string WithoutDigitSeparators(std::string_view Text) {

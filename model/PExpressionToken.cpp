@@ -10,7 +10,7 @@
 #include "foundation/NumberLiteral.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
-#include "model/Virelan.NumEvaluator.h"
+#include "model/PMathFunctionNames.h"
 #include "source/PKeyword.h"
 
 namespace orl {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/AsciiCase.h"
+#include "foundation/NumberLiteral.h"
 #include "model/PCodElem.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PRefList.h"
@@ -263,10 +264,13 @@ void TCodeParser::AddLiteralOverloadParam(TToken Token, int ParamIndex) {
     default: param->SetDataType(FContext->CurrKeyword() == sNil ? tpNil : tpUnknown); break;
     }
     // A minus that opens the argument makes the literal negative (F(-1)).
-    if (!FContext->CurrTokenString().empty())
-        param->SetValue((Token == toInteger || Token == toFloat) && FContext->PrevToken() == toMinus
-                            ? "-" + FContext->CurrTokenString()
-                            : FContext->CurrTokenString());
+    const bool negative = FContext->PrevToken() == toMinus;
+    if (Token == toInteger) {
+        if (const auto literal = ReadIntegerLiteral(FContext->CurrTokenString()))
+            param->SetIntegerValue(*literal, negative);
+    } else if (Token == toFloat) {
+        if (const auto value = ReadRealLiteral(FContext->CurrTokenString())) param->SetRealValue(negative ? -*value : *value);
+    }
     if (Token == toAnsiString || Token == toUnicodeString) {
         const std::string& text = FContext->CurrTokenString();
         const auto chars = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });

@@ -9,7 +9,6 @@
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
-#include "model/Virelan.NumEvaluator.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"

@@ -44,7 +44,7 @@ bool TakesArgumentsExactly(const TOverloadCall& Call, const TAbsSubprog& Sub) {
         const TPascalParameter* param = Sub.GetParam(i);
         if (param == nullptr || param->IsUntyped()) return false;
         if (arg.DataType() == tpInteger) {
-            if (KindOf(param) != ktInt32 || arg.IntValue() < INT32_MIN || arg.IntValue() > INT32_MAX) return false;
+            if (KindOf(param) != ktInt32 || arg.UnsignedValue() || arg.IntValue() < INT32_MIN || arg.IntValue() > INT32_MAX) return false;
             continue;
         }
         if (IsUndetermined(arg)) return false;

@@ -1,26 +1,8 @@
 #include "parser/POverloa.h"
 
-#include <sstream>
-
-#include "foundation/NumberLiteral.h"
-#include "model/PExpressionToken.h"
-#include "model/Virelan.NumEvaluator.h"
+#include <cstdint>
 
 namespace orl {
-namespace {
-
-// A decimal floating-point literal with "." as separator, whatever the locale.
-bool ParseFloat(const std::string& Text, long double& Value) {
-    std::istringstream in(WithoutDigitSeparators(Text));
-    in.imbue(std::locale::classic());
-    long double v = 0;
-    in >> v;
-    if (in.fail() || !in.eof()) return false;
-    Value = v;
-    return true;
-}
-
-}  // namespace
 
 void TOverloadCallParam::AddObj(TAbsBaseElement* Obj, int RefIndex) {
     FSingleChar = false;
@@ -28,26 +10,13 @@ void TOverloadCallParam::AddObj(TAbsBaseElement* Obj, int RefIndex) {
     FObjsRefIndex.push_back(RefIndex);
 }
 
-void TOverloadCallParam::SetValue(const std::string& Text) {
-    if (FDataType == tpInteger) {
-        std::int64_t value = 0;
-        if (TryPascalStrToInt64(Text, value)) {
-            FIntValue = value;
-            return;
-        }
-        bool error = false;
-        const std::int64_t evaluated = EvalIntExpression(Text, error);
-        if (!error) FIntValue = evaluated;
-    } else if (FDataType == tpFloat) {
-        long double value = 0;
-        if (ParseFloat(Text, value)) {
-            FFloatValue = value;
-            return;
-        }
-        bool error = false;
-        const double evaluated = EvalFloatExpression(Text, error);
-        if (!error) FFloatValue = evaluated;
-    }
+void TOverloadCallParam::SetIntegerValue(const TIntegerLiteral& Literal, bool Negative) {
+    const std::uint64_t magnitude = Literal.Magnitude;
+    const bool beyondInt64 = Literal.Base == 10 && magnitude > static_cast<std::uint64_t>(INT64_MAX) &&
+                             !(Negative && magnitude == std::uint64_t{1} << 63);
+    if (beyondInt64 && Negative) return;  // below Int64's range: no value the compiler takes
+    FIntValue = static_cast<std::int64_t>(Negative ? 0 - magnitude : magnitude);
+    FUnsignedValue = beyondInt64;
 }
 
 TOverloadCallParam* TOverloadCall::AddParam(const TLoc& Location) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NumberLiteral.h"
 #include "model/PGlobals_Model.h"
 #include "model/PSrcLoc.h"
 #include "parser/PRefRegistrator.h"
@@ -33,6 +34,9 @@ public:
     void SetDataType(TOverloadParamDataType Value) { FDataType = Value; }
     long double FloatValue() const { return FFloatValue; }
     std::int64_t IntValue() const { return FIntValue; }
+    // The integer is beyond Int64's range, IntValue's bits a UInt64's
+    // (9223372036854775808 and up, written in decimal).
+    bool UnsignedValue() const { return FUnsignedValue; }
     const TLoc& Location() const { return FLocation; }
     const std::vector<TAbsBaseElement*>& Objs() const { return FObjs; }
     const std::vector<int>& ObjsRefIndex() const { return FObjsRefIndex; }
@@ -89,15 +93,18 @@ public:
     void SetUntypedValue(bool Value) { FUntypedValue = Value; }
 
     void AddObj(TAbsBaseElement* Obj, int RefIndex);
-    // The value of an integer or float literal from its text; a text that
-    // does not read as a number keeps the value as it was. The decimal
-    // separator is always ".".
-    void SetValue(const std::string& Text);
+    // The value of the integer literal the argument is, negated after a
+    // minus (F(-1)). A hexadecimal or binary one may spell the full 64-bit
+    // pattern ($FFFFFFFFFFFFFFFF is -1); a decimal one beyond Int64's range
+    // is a UInt64, and none but those of UInt64's range has a value.
+    void SetIntegerValue(const TIntegerLiteral& Literal, bool Negative);
+    void SetRealValue(long double Value) { FFloatValue = Value; }
 
 private:
     TOverloadParamDataType FDataType = tpUnknown;
     long double FFloatValue = 0;
     std::int64_t FIntValue = 0;
+    bool FUnsignedValue = false;
     TLoc FLocation;
     std::vector<TAbsBaseElement*> FObjs;
     std::vector<int> FObjsRefIndex;

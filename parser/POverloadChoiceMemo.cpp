@@ -40,6 +40,7 @@ bool TOverloadChoiceMemo::KeyOf(const TOverloadCall& Call, std::string& Key, boo
         if (closed != TClosedKind::None) type = nullptr;
         Append(Key, type);
         Append(Key, arg.IntValue());
+        Append(Key, arg.UnsignedValue());
         // The value's text, every bit of it (a long double has padding),
         // after its length.
         char text[64];

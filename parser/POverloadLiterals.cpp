@@ -88,6 +88,7 @@ bool LiteralMisfits(const TOverloadCallParam& arg, const TPascalParameter* param
     case tpInteger:
         // A real or Variant parameter takes an integer too.
         if (IsFloatType(param) || RealDistance(param) >= 0 || IsVariantKind(KindOf(param))) return false;
+        if (arg.UnsignedValue()) return !UnsignedValueFitsIntegerType(param, static_cast<std::uint64_t>(arg.IntValue()));
         return !ValueFitsIntegerType(param, arg.IntValue()) ||
                (KindOf(param) != ktUnknown && OrdinalOutOfRange(arg.IntValue(), KindOf(param)));
     case tpFloat:

@@ -25,7 +25,7 @@
 #include "model/PExpressionToken.h"
 #include "model/PKnownNameKeys.h"
 #include "model/PModelServices.h"
-#include "model/Virelan.NumEvaluator.h"
+#include "model/PMathFunctionNames.h"
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserHooks.h"
 #include "parser/PParserServices.h"

@@ -5,7 +5,7 @@
 #include "foundation/StringList.h"
 #include "model/PExpressionManager.h"
 #include "model/PRunPeriphery.h"
-#include "model/Virelan.NumEvaluator.h"
+#include "model/PMathFunctionNames.h"
 #include "source/PKeyword.h"
 #include "ModelTestSupport.h"
 #include "tests/TestRun.h"

@@ -7,7 +7,7 @@
 #include "model/PRefList.h"
 #include "model/PSourceObjects.h"
 #include "model/PStruct.h"
-#include "model/Virelan.NumEvaluator.h"
+#include "model/PMathFunctionNames.h"
 #include "ModelTestSupport.h"
 #include "tests/TestRun.h"
 

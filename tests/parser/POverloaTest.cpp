@@ -7,35 +7,64 @@
 
 #include <locale>
 
+#include "foundation/NumberLiteral.h"
 #include "tests/parser/ParserTestSupport.h"
 #include "tests/TestRun.h"
 
 namespace orl::testing_parser {
 namespace {
 
+// What the parser gives an argument of an integer or real literal: the
+// literal's value as the scanner's text reads, negated after a minus.
+void SetLiteral(TOverloadCallParam& Param, const char* Text, bool Negative) {
+    if (Param.DataType() == tpInteger) {
+        if (const auto literal = ReadIntegerLiteral(Text)) Param.SetIntegerValue(*literal, Negative);
+    } else if (Param.DataType() == tpFloat) {
+        if (const auto value = ReadRealLiteral(Text)) Param.SetRealValue(Negative ? -*value : *value);
+    }
+}
+
 TEST(OverloadCallParam, LiteralValues) {
     struct TCase {
         TOverloadParamDataType Type;
         const char* Text;
+        bool Negative;
         std::int64_t Int;
+        bool Unsigned;
         long double Float;
     } cases[] = {
-        {tpInteger, "42", 42, 0},
-        {tpInteger, "-7", -7, 0},
-        {tpInteger, "$FF", 255, 0},
-        {tpInteger, "9223372036854775807", INT64_MAX, 0},
-        {tpInteger, "2+3", 5, 0},          // not a literal: the evaluator's value
-        {tpInteger, "nonsense", 0, 0},     // neither: the value stays
-        {tpFloat, "1.5", 0, 1.5L},
-        {tpFloat, "2.5E2", 0, 250.0L},
-        {tpFloat, "x.y", 0, 0},
-        {tpAnsiString, "12", 0, 0},        // strings keep no value
+        {tpInteger, "42", false, 42, false, 0},
+        {tpInteger, "7", true, -7, false, 0},
+        {tpInteger, "$FF", false, 255, false, 0},
+        {tpInteger, "$FF", true, -255, false, 0},
+        {tpInteger, "%101", false, 5, false, 0},
+        {tpInteger, "1_000", false, 1000, false, 0},
+        {tpInteger, "9223372036854775807", false, INT64_MAX, false, 0},
+        {tpInteger, "9223372036854775808", true, INT64_MIN, false, 0},
+        {tpInteger, "$FFFFFFFFFFFFFFFF", false, -1, false, 0},  // the full pattern
+        // A decimal literal beyond Int64's range is a UInt64's value.
+        {tpInteger, "9223372036854775808", false, INT64_MIN, true, 0},
+        {tpInteger, "18446744073709551615", false, -1, true, 0},
+        // None: below Int64's, beyond 64 bits, or no literal.
+        {tpInteger, "9223372036854775809", true, 0, false, 0},
+        {tpInteger, "18446744073709551616", false, 0, false, 0},
+        {tpInteger, "2+3", false, 0, false, 0},
+        {tpInteger, "nonsense", false, 0, false, 0},
+        {tpFloat, "1.5", false, 0, false, 1.5L},
+        {tpFloat, "2.5", true, 0, false, -2.5L},
+        {tpFloat, "2.5E2", false, 0, false, 250.0L},
+        {tpFloat, "1.5e3", false, 0, false, 1500.0L},
+        {tpFloat, "2_500.25", false, 0, false, 2500.25L},
+        {tpFloat, "x.y", false, 0, false, 0},
+        {tpFloat, "inf", false, 0, false, 0},
+        {tpAnsiString, "12", false, 0, false, 0},  // strings keep no value
     };
     for (const TCase& c : cases) {
         TOverloadCallParam param(TLoc{0, 1});
         param.SetDataType(c.Type);
-        param.SetValue(c.Text);
+        SetLiteral(param, c.Text, c.Negative);
         EXPECT_EQ(param.IntValue(), c.Int) << c.Text;
+        EXPECT_EQ(param.UnsignedValue(), c.Unsigned) << c.Text;
         EXPECT_EQ(param.FloatValue(), c.Float) << c.Text;
     }
 }
@@ -49,7 +78,7 @@ TEST(OverloadCallParam, FloatsReadWithADotWhateverTheLocale) {
     }
     TOverloadCallParam param(TLoc{0, 1});
     param.SetDataType(tpFloat);
-    param.SetValue("1.5");
+    SetLiteral(param, "1.5", false);
     std::locale::global(previous);
     EXPECT_EQ(param.FloatValue(), 1.5L);
 }
@@ -72,7 +101,7 @@ TEST_F(OverloadCallsTest, NestedCallsAndTheirArguments) {
     ASSERT_EQ(stack.Peek()->CalledSub(), g);
     TOverloadCallParam* one = stack.Peek()->AddParam(TLoc{0, 5});
     one->SetDataType(tpInteger);
-    one->SetValue("1");
+    SetLiteral(*one, "1", false);
 
     std::unique_ptr<TOverloadCall> inner = stack.Pop();
     ASSERT_EQ(inner->Params().size(), 1u);

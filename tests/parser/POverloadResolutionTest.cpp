@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/NumberLiteral.h"
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "model/PRefList.h"
@@ -49,7 +50,11 @@ protected:
     TOverloadCallParam* Literal(TOverloadCall& Call, TOverloadParamDataType Type, const char* Text) {
         TOverloadCallParam* param = Call.AddParam(TLoc{0, 1});
         param->SetDataType(Type);
-        param->SetValue(Text);
+        // An integer's text, as the parser gives it: "-" and the literal.
+        const bool negative = Text[0] == '-';
+        if (Type == tpInteger)
+            if (const auto literal = ReadIntegerLiteral(Text + (negative ? 1 : 0)))
+                param->SetIntegerValue(*literal, negative);
         return param;
     }
     TOverloadCallParam* Variable(TOverloadCall& Call, TPascalVariable* V) {
