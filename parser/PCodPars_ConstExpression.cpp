@@ -689,7 +689,9 @@ private:
     // A conditional value is one of its two values, which not known here:
     // of the type both have in common, as a constant of either would be
     // (if C then 1 else 300 of the kind 300 is, 'a' or 'bc' a string, 1 or
-    // 2.5 a real); none where they have none.
+    // 2.5 a real); none where they have none. Of integers it is one of
+    // their range, which a conditional around it joins to its other value
+    // (if A then (if B then 1 else 70000) else 2 of the kind 70000 is).
     TConstValue Conditional() {
         const TKindSoFar before = ConditionBegins();
         const auto [first, firstKind, second] = ReadConditional(*this, P, ctx);
@@ -704,17 +706,21 @@ private:
         using TForm = TConstValue::TForm;
         TPascalKindOfType kind = ktUnknown;
         TConstValue joined = TConstValue::Unknown();
-        if (first.Form() == TForm::Integer && second.Form() == TForm::Integer) {
-            kind = CommonIntegerKind(first.Int(), second.Int());
+        const auto integer = [](const TConstValue& V) {
+            return V.Form() == TForm::Integer || V.Form() == TForm::IntegerRange;
+        };
+        if (integer(first) && integer(second)) {
+            const __int128 low = std::min(first.Low(), second.Low()), high = std::max(first.High(), second.High());
+            kind = CommonIntegerKind(low, high);
+            joined = TConstValue::IntegerRange(low, high);
             FKindOfLiteral = true;
-        } else if ((first.Form() == TForm::Real || first.Form() == TForm::Integer) &&
-                   (second.Form() == TForm::Real || second.Form() == TForm::Integer)) {
+        } else if ((first.Form() == TForm::Real || integer(first)) && (second.Form() == TForm::Real || integer(second))) {
             kind = ktFloat;
             joined = TConstValue::Real();
         } else if (first.Form() == TForm::Typed && second.Form() == TForm::Typed && first.Type() == second.Type()) {
             joined = first;
             kind = firstKind == secondKind ? firstKind : ktUnknown;
-        } else if (first.Form() != TForm::Integer && second.Form() != TForm::Integer) {
+        } else if (!integer(first) && !integer(second)) {
             // A character of a type and a string literal: a string.
             const auto kindOf = [](const TConstValue& V, TPascalKindOfType Read) {
                 return V.Form() == TForm::Typed ? V.Type()->PasTypeKind() : V.Form() == TForm::Unknown ? Read : ktUnknown;

@@ -89,6 +89,15 @@ TConstValue TConstValue::Integer(__int128 Value) {
     return v;
 }
 
+TConstValue TConstValue::IntegerRange(__int128 Low, __int128 High) {
+    if (Low == High) return Integer(Low);
+    if (Low < kLowest || High > kHighest || Low > High) return Unknown();
+    TConstValue v(TForm::IntegerRange);
+    v.FInt = Low;
+    v.FHigh = High;
+    return v;
+}
+
 TConstValue TConstValue::OfIntegerLiteral(std::string_view Text) {
     unsigned base = 10;
     std::size_t at = 0;

@@ -34,13 +34,16 @@ enum class TConstOp : std::uint8_t {
 
 class TConstValue {
 public:
-    enum class TForm : std::uint8_t { Nothing, Unknown, Integer, Real, Typed };
+    enum class TForm : std::uint8_t { Nothing, Unknown, Integer, IntegerRange, Real, Typed };
 
     static TConstValue Nothing() { return {}; }
     static TConstValue Unknown() { return TConstValue(TForm::Unknown); }
     static TConstValue Real() { return TConstValue(TForm::Real); }
     // Integers beyond the 64-bit types' range are nothing known.
     static TConstValue Integer(__int128 Value);
+    // One of the integers from Low to High, which not known (a conditional
+    // value's): of the type that holds them all, nothing to compute with.
+    static TConstValue IntegerRange(__int128 Low, __int128 High);
     // A value of Type; one of an integer type of fewer than 32 bits computes
     // as an Integer.
     static TConstValue Typed(TPascalType* Type) {
@@ -55,6 +58,9 @@ public:
     TForm Form() const { return FForm; }
     bool Read() const { return FForm != TForm::Nothing; }
     __int128 Int() const { return FInt; }
+    // Of an integer, its value; of a range, its lowest and highest.
+    __int128 Low() const { return FInt; }
+    __int128 High() const { return FForm == TForm::IntegerRange ? FHigh : FInt; }
     TPascalType* Type() const { return FType; }
 
     static TConstValue Prefixed(TConstOp Op, const TConstValue& V, const TConstTypes& Types);
@@ -70,6 +76,7 @@ private:
 
     TForm FForm = TForm::Nothing;
     __int128 FInt = 0;
+    __int128 FHigh = 0;
     TPascalType* FType = nullptr;
 };
 

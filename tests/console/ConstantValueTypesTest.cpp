@@ -87,6 +87,15 @@ const
   TypedCharSecond = if Small > 4 then 'bc' else UpperA;
   TextOrNumber = if Small > 4 then 1 else 'a';
   NumberOrText = if Small > 4 then 'a' else 1;
+  NestedInThen = if Small > 4 then (if Small > 8 then 1 else 70000) else 2;
+  NestedInElse = if Small > 4 then 2 else (if Small > 8 then 1 else 70000);
+  NestedBare = if Small > 4 then if Small > 8 then 1 else 70000 else 2;
+  NestedTwice = if Small > 4 then (if Small > 8 then (if Small > 16 then 1 else 70000) else 2) else 3;
+  ConditionInParentheses = if (Small > 4) then 1 else 300;
+  BranchesInParentheses = if Small > 4 then (1) else (300);
+  WholeInParentheses = (if Small > 4 then 1 else 300);
+  NestedOfText = if Small > 4 then (if Small > 8 then 'a' else 'bc') else 'd';
+  NestedUnknown = if Small > 4 then (if Small > 8 then 1 else WM_USER) else 2;
 
 implementation
 
@@ -178,6 +187,17 @@ TEST_F(ConstantValueTypes, TheTypeIsTheComputedValues) {
         {"TypedCharSecond", "UnicodeString"},
         {"TextOrNumber", nullptr},
         {"NumberOrText", nullptr},
+        // A conditional value inside another, in parentheses or not, gives
+        // it its own values' common type; parentheses change no type.
+        {"NestedInThen", "Signed 32-bit Integer"},
+        {"NestedInElse", "Signed 32-bit Integer"},
+        {"NestedBare", "Signed 32-bit Integer"},
+        {"NestedTwice", "Signed 32-bit Integer"},
+        {"ConditionInParentheses", "Signed 16-bit Integer"},
+        {"BranchesInParentheses", "Signed 16-bit Integer"},
+        {"WholeInParentheses", "Signed 16-bit Integer"},
+        {"NestedOfText", "UnicodeString"},
+        {"NestedUnknown", nullptr},
     };
     for (const auto& c : cases) {
         const std::string record = ExportRecordOf(Xml, c.Name);

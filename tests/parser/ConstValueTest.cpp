@@ -149,5 +149,22 @@ TEST(ConstValue, ATypedOperandGivesItsTypeToWhatItJoins) {
     EXPECT_EQ(TConstValue::Combine(TConstOp::And, TConstValue::Typed(&byteType), Int(200), types).Type(), &integerType);
 }
 
+// One integer of a range, which not known (a conditional value's), has no
+// value to compute with: whatever joins it is nothing known.
+TEST(ConstValue, AnIntegerOfARangeComputesNothing) {
+    const TConstValue range = TConstValue::IntegerRange(1, 70000);
+    ASSERT_EQ(range.Form(), TForm::IntegerRange);
+    EXPECT_TRUE(range.Low() == Wide(1) && range.High() == Wide(70000));
+    for (TConstOp op : {TConstOp::Plus, TConstOp::Times, TConstOp::Shl, TConstOp::Or}) {
+        EXPECT_EQ(TConstValue::Combine(op, range, Int(2), TConstTypes{}).Form(), TForm::Unknown);
+        EXPECT_EQ(TConstValue::Combine(op, Int(2), range, TConstTypes{}).Form(), TForm::Unknown);
+    }
+    EXPECT_EQ(TConstValue::Prefixed(TConstOp::Minus, range, TConstTypes{}).Form(), TForm::Unknown);
+    // A range of one value is that value.
+    const TConstValue one = TConstValue::IntegerRange(5, 5);
+    ASSERT_EQ(one.Form(), TForm::Integer);
+    EXPECT_TRUE(one.Int() == Wide(5));
+}
+
 }  // namespace
 }  // namespace orl::test
