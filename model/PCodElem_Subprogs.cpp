@@ -241,8 +241,11 @@ void TAbsSubprog::SetOwner(TAbsTypedElement* value) {
 
 void TAbsSubprog::SubprogAddRef(const TLoc& loc, TKindSet kind, IParserContext* context) {
     if (kind.Has(kfSet)) return;
+    // A heading outside any routine names the routine it implements, no
+    // reference; a value in its parameter list (a default value: N: Integer
+    // = GetN) names what it calls, whether implemented yet or not.
     if (context == nullptr || Implemented() || context->MajorCodeType() == ctDeclaration ||
-        context->CurrSubProg() != nullptr)
+        context->CurrSubProg() != nullptr || context->InMinorDeclType(dtParameterBlock))
         RegisterRef(loc, kind, context);
 }
 

@@ -104,12 +104,8 @@ TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
     const TSelectorForm& form = kForms[std::get<0>(GetParam())];
     const TValueContext& context = kContexts[std::get<1>(GetParam())];
     const std::string text = UnitOf(form, context);
-    std::vector<TBindCheck> checks = {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"}};
-    // Not linked yet: a function named in a default value of a routine
-    // declared ahead of its body loses that reference once the body's
-    // heading is read (its member keeps its own).
-    const bool headLost = std::string(form.Title) == "Call" && std::string(context.Title) == "DefaultParameter";
-    if (!headLost) checks.push_back({form.Head, form.HeadDecl, "u1"});
+    std::vector<TBindCheck> checks = {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"},
+                                      {form.Head, form.HeadDecl, "u1"}};
     if (std::string(form.Head) == "GHolder") checks.push_back({"Rec", "d3", "u1"});
     if (std::string(form.Head) == "TGen") checks.push_back({"Rec", "d4", "u1"});
     const TBindCase bindCase{form.Title, {}, text.c_str(), checks};
@@ -127,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Every, SelectorContexts,
 
 // A conditional value's condition is of a type of its own: what it selects
 // from (TOther) steers no name of a branch after it. An escaped word is a
-// member's name in a for header as anywhere.
+// member's name in a for header as anywhere. A default value names the
+// routines it calls though their bodies come later.
 class SelectorRows : public ::testing::TestWithParam<TBindCase> {};
 TEST_P(SelectorRows, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
 
@@ -182,6 +179,34 @@ end;
 end.
 )",
      {{"Do", "d3", "u1"}, {"Kind", "d1", "u1"}, {"Do", "d3", "u2"}}},
+    {"DefaultValuesNameRoutinesNotImplementedYet", {}, SELECTOR_ROW_TYPES R"(function GetN: Integer; {d4}
+function MakeRec(N: Integer): TRec; {d5}
+procedure Fill(N: Integer = GetN); {u1}
+procedure Fill2(N: Integer = SizeOf(MakeRec(GetN).Kind)); {u2}
+implementation
+function Later: Integer; forward; {d6}
+procedure Early(N: Integer = Later); forward; {u3}
+procedure Early(N: Integer);
+begin
+end;
+function Later: Integer;
+begin
+end;
+function GetN: Integer;
+begin
+end;
+function MakeRec(N: Integer): TRec;
+begin
+end;
+procedure Fill(N: Integer);
+begin
+end;
+procedure Fill2(N: Integer);
+begin
+end;
+end.
+)",
+     {{"GetN", "d4", "u1"}, {"MakeRec", "d5", "u2"}, {"GetN", "d4", "u2"}, {"Kind", "d1", "u2"}, {"Later", "d6", "u3"}}},
 };
 
 #undef SELECTOR_ROW_TYPES
