@@ -4,6 +4,8 @@
 // (by end mode), parses calls and indexes of operand results, and types an
 // inline variable from its initial value.
 
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "foundation/AsciiCase.h"
@@ -99,18 +101,14 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 // set constructor is an operand of its own, and what joins expressions
 // (a comma, a colon, ":=") or ends them (then, do, of, a closing bracket)
 // is met where the climb finds no operand. Each token is handed once, in
-// the source's order, to the step, which does what the token does and says
-// when the expression has ended; a range's ".." to the range's own reading.
-template <class TStep, class TRange, class TOpenGroup, class TCloseGroup>
+// the source's order, to the expression's steps (TSteps), which do what the
+// token does and say when the expression has ended; a range's ".." and a
+// conditional's words to steps of their own.
+template <class TSteps>
 class TStatementReading : public TTokenReading {
 public:
-
-    TStatementReading(TAbstractParser& Parser, TParserContext& Context, const TStep& Step, const TRange& Range,
-                      const TOpenGroup& OpenGroup, const TCloseGroup& CloseGroup, const bool& Finished,
-                      const int& Steps, const bool& AfterOperand, int& OperandSteers)
-        : FParser(Parser), ctx(Context), FStep(Step), FRange(Range), FOpenGroup(OpenGroup),
-          FCloseGroup(CloseGroup), FFinished(Finished), FSteps(Steps), FAfterOperand(AfterOperand),
-          FOperandSteers(OperandSteers) {}
+    TStatementReading(TAbstractParser& Parser, TParserContext& Context, TSteps& Steps)
+        : FParser(Parser), ctx(Context), S(Steps) {}
 
     void ReadAll() { Joined(toNone); }
 
@@ -122,9 +120,9 @@ public:
     }
     int TakeBinary() {
         if (ctx.CurrToken() == toDoubleDot)
-            FRange();
+            S.TakeRange();
         else
-            FStep();
+            S.Step();
         return 0;
     }
     bool TakePrefix(int&) {
@@ -134,7 +132,7 @@ public:
                             (token == toSymbol && ctx.CurrKeyword() == sNot);
         if (prefix) {
             FParser.CheckNestingRoom();
-            FStep();
+            S.Step();
         }
         return prefix;
     }
@@ -144,14 +142,28 @@ public:
     // Where the steering stood as the operand began is where a range's upper
     // bound after it is named.
     bool Operand(TMark) {
-        const int outer = std::exchange(FOperandSteers, ctx.SteerStack().Count());
+        int& steers = S.OperandSteers();
+        const int outer = std::exchange(steers, ctx.SteerStack().Count());
         const bool read = Primary();
-        FOperandSteers = outer;
+        S.OperandSteers() = outer;
         return read;
     }
 
+    // A conditional value's words, and its condition read as a value of its
+    // own (the steps say what that keeps apart).
+    void TakeConditionalWord() { S.ConditionalWord(); }
+    auto ConditionBegins() { return S.ConditionBegins(); }
+    template <class TBefore>
+    void ConditionRead(const TBefore& Before) {
+        S.ConditionRead(Before);
+    }
+    template <class TBefore>
+    int FirstValueRead(const TBefore&) {
+        return S.Joins();
+    }
+
 private:
-    bool AtEnd() const { return FFinished || ctx.CurrToken() == toEndOfFile; }
+    bool AtEnd() const { return S.Finished() || ctx.CurrToken() == toEndOfFile; }
 
     // A primary with its selectors, past any operator where it belongs.
     bool Primary() {
@@ -161,16 +173,16 @@ private:
             case toLeftPar:
             case toLeftBrack: {
                 // After an operand the step reads the call or index whole.
-                const bool tail = FAfterOperand;
-                FStep();
+                const bool tail = S.AfterOperand();
+                S.Step();
                 if (tail) return Tail();
                 // A parenthesised operand is a primary of its own, with its
                 // own selectors after it ((Box).Count, (Box).Make.Run).
                 if (token == toLeftBrack) {
                     Joined(toRightBrack);
                 } else {
-                    FOpenGroup();
-                    Joined(toRightPar, true);
+                    const TParenthesisSteering value(ctx, S.Joins());
+                    if (Joined(toRightPar)) value.Closed(ctx, S.Joins(), S.Sole());
                 }
                 return Tail();
             }
@@ -178,7 +190,12 @@ private:
             case toBackslash:
                 return false;
             case toSymbol:
-                if (ctx.CurrKeyword() == sIf) return Conditional();
+                if (ctx.CurrKeyword() == sIf) {
+                    const int joins = S.Joins();
+                    S.ConditionalRead(joins, std::get<1>(ReadConditional(*this, FParser, ctx)));
+                    return true;
+                }
+                if (ConditionalWordDue(ctx)) return false;
                 [[fallthrough]];
             default:
                 // An operator where an operand belongs is read as one.
@@ -186,42 +203,27 @@ private:
                     TakeBinary();
                     continue;
                 }
-                FStep();
+                S.Step();
                 return Tail();
             }
         }
         return false;
     }
 
-    // "if C then A else B" (from Delphi 13): the step reads the condition
-    // as an expression of its own, up to its "then" and past it; the climb
-    // reads the two values, the second as far as the expression around it
-    // goes, for no operator binds more loosely.
-    bool Conditional() {
-        if (!ctx.AtLeast(TCompilerVersion::D13Win32)) FParser.SyntaxError(syntax_error::ConditionalExpressionTooEarly);
-        FParser.CheckNestingRoom();
-        FStep();
-        ClimbExpression(*this);
-        if (AtEnd() || ctx.CurrToken() != toSymbol || ctx.CurrKeyword() != sElse)
-            FParser.SyntaxError(syntax_error::ElseExpectedInConditionalExpression);
-        FStep();
-        ClimbExpression(*this);
-        return true;
-    }
-
-    // Expressions up to Close (read with it), or to the end of the whole.
-    void Joined(TToken Close, bool Group = false) {
+    // Expressions up to Close (read with it: whether it was), or to the end
+    // of the whole.
+    bool Joined(TToken Close) {
         if (Close != toNone) FParser.CheckNestingRoom();
         while (!AtEnd()) {
             if (Close != toNone && ctx.CurrToken() == Close) {
-                if (Group) FCloseGroup();
-                FStep();
-                return;
+                S.Step();
+                return true;
             }
-            const int before = FSteps;
+            const int before = S.Steps();
             ClimbExpression(*this);
-            if (FSteps == before && !AtEnd()) FStep();
+            if (S.Steps() == before && !AtEnd()) S.Step();
         }
+        return false;
     }
 
     // A call's or an index's brackets after an operand, a dereference, a
@@ -234,24 +236,17 @@ private:
     // bracket selects only right after an operand.
     friend class TTokenReading;
     bool Brackets() {
-        if (!FAfterOperand) return false;
-        FStep();
+        if (!S.AfterOperand()) return false;
+        S.Step();
         return true;
     }
-    void Dereference() { FStep(); }
-    void Dot() { FStep(); }
-    void MemberName() { FStep(); }
+    void Dereference() { S.Step(); }
+    void Dot() { S.Step(); }
+    void MemberName() { S.Step(); }
 
     TAbstractParser& FParser;
     TParserContext& ctx;
-    const TStep& FStep;
-    const TRange& FRange;
-    const TOpenGroup& FOpenGroup;
-    const TCloseGroup& FCloseGroup;
-    const bool& FFinished;
-    const int& FSteps;
-    const bool& FAfterOperand;
-    int& FOperandSteers;
+    TSteps& S;
 };
 
 }  // namespace
@@ -267,22 +262,91 @@ public:
 
     void Read();
 
-private:
-    // The expression, each parenthesis open in it and each element of a set
-    // or array constructor: what they hold, for the value a parenthesised
-    // operand gives a selector after it. A frame is the steer depth at its
-    // opening, how many operands it holds and whether an operator joins
-    // them, and its one operand's element. A constructor is one operand of
-    // the frame around it, and a frame of its own that each comma begins
-    // anew ([(Box).Count, 5]).
-    struct TParenFrame {
-        int SteerDepth = 0;
-        int Operands = 0;
-        bool Operator = false;
-        TAbsElement* Sole = nullptr;
-        bool Constructor = false;
+    // The steps the statement's reading takes (TStatementReading).
+    void Step() { step(); }
+    void TakeRange() { takeRange(); }
+    bool Finished() const { return finished; }
+    int Steps() const { return steps; }
+    bool AfterOperand() const { return afterOperand; }
+    int& OperandSteers() { return operandSteers; }
+    int Joins() const { return joins; }
+    const TAbsElement* Sole() const { return sole; }
+    // "if", "then" or "else" of a conditional value. Its value is no one
+    // name's, and the types its first value left steer no name of the
+    // second.
+    void ConditionalWord() {
+        ++steps;
+        upperOfName = false;
+        ctx.SetReadNextToken(true);
+        ctx.PopMinorCodeType(mtAfterAt);
+        afterOperand = false;
+        if (ctx.CurrKeyword() == sElse)
+            operatorMet();
+        else
+            ++joins;
+        P.GetNextToken();
+    }
+    // A conditional read: Before what had joined operands before it,
+    // FirstValue as its first value was read. Its two values are of one
+    // type: where the second is one operand alone, what that left steering
+    // (the element GRecs[1] selects) steers a selector after a parenthesis
+    // around the conditional; no name's own type does.
+    void ConditionalRead(int Before, int FirstValue) {
+        if (joins != FirstValue + 1) return;
+        joins = Before;
+        sole = nullptr;
+    }
+    // A conditional's condition is a value of its own: no argument of the
+    // call around, no part of its arithmetic, its format or its comparison,
+    // and what it leaves steering steers no name of the first value.
+    struct TOutsideCondition {
+        TAbsSubprog* CallTarget;
+        int ParamIndex;
+        TAbsTypedElement* TypecastType;
+        bool RecordSegments;
+        TArgumentArithmetic Arithmetic;
+        bool Relation;
+        TToken PendingOperator;
+        TPascalType* LeftType;
+        bool PointerArithmetic;
+        int SteerDepth;
+        TAbsElement* LastElement;
     };
+    TOutsideCondition ConditionBegins() {
+        TOutsideCondition outside{CallTarget, ParamIndex, TypecastType, RecordSegments, std::exchange(arithmetic, {}),
+                                  relation,   pendingOperator, leftType, pointerArithmetic, steerDepth, lastElement};
+        CallTarget = nullptr;
+        ParamIndex = -1;
+        TypecastType = nullptr;
+        RecordSegments = false;
+        pendingOperator = toNone;
+        leftType = nullptr;
+        pointerArithmetic = false;
+        steerDepth = ctx.SteerStack().Count();
+        ctx.PokeCallParamIndexStack(-1);
+        return outside;
+    }
+    void ConditionRead(const TOutsideCondition& Outside) {
+        if (ctx.SteerStack().Count() > steerDepth) ctx.PopSteersTo(steerDepth);
+        CallTarget = Outside.CallTarget;
+        ParamIndex = Outside.ParamIndex;
+        TypecastType = Outside.TypecastType;
+        RecordSegments = Outside.RecordSegments;
+        arithmetic = Outside.Arithmetic;
+        relation = Outside.Relation;
+        pendingOperator = Outside.PendingOperator;
+        leftType = Outside.LeftType;
+        pointerArithmetic = Outside.PointerArithmetic;
+        steerDepth = Outside.SteerDepth;
+        lastElement = Outside.LastElement;
+        ctx.PokeCallParamIndexStack(ParamIndex);
+    }
 
+private:
+    // Format arguments: argument 0 is the format text, argument 1 the array
+    // whose elements become segments.
+    bool formatText() const { return RecordSegments && ParamIndex == 0; }
+    bool formatArgs() const { return RecordSegments && ParamIndex == 1; }
     // A literal is an argument of the pending overloaded call only where
     // this expression is one of that call's arguments: not inside a call of
     // another routine, known or not (ToBytes(DupeString(S, 2))).
@@ -295,23 +359,10 @@ private:
         const auto bare = [](const std::string& Name) { return std::string_view(Name).substr(0, Name.find('<')); };
         return SameTextAscii(bare(pending->Name()), bare(CallTarget->Name()));
     }
-    // A member selected after a parenthesis ((Box).Make) goes on with the
-    // operand before the dot.
-    void noteOperandIn(TAbsElement* Element, bool Selected = false) {
-        if (!Selected || frames.back().Operands == 0) ++frames.back().Operands;
-        frames.back().Sole = Element;
-    }
-    void noteOperatorIn() { frames.back().Operator = true; }
-    // The type a frame's value steers by: what its operand left steering
-    // (P^, Arr[0], X as T), else its one element's own type.
-    TSteerTypeItem valueOf(const TParenFrame& Frame) {
-        const bool steered = ctx.SteerStack().Count() > Frame.SteerDepth;
-        if (steered && ctx.PeekSteerPurpose() == puAfterAs) return ctx.SteerStack().Peek();
-        if (Frame.Operands != 1 || Frame.Operator) return {};
-        if (steered) return ctx.SteerStack().Peek();
-        if (Frame.Sole == nullptr || !Frame.Sole->IsAbsBaseElement()) return {};
-        return {SteeringForMember(static_cast<TAbsBaseElement*>(Frame.Sole)), puNone};
-    }
+    // What an operand gave, a member selected after a parenthesis too
+    // ((Box).Make); what joins operands.
+    void noteOperandIn(TAbsElement* Element) { sole = Element; }
+    void noteOperatorIn() { ++joins; }
     void operatorMet() {
         noteOperatorIn();
         if (ctx.MajorCodeType() == ctCode && !ctx.InMinorCodeType(mtWithHeader) &&
@@ -354,7 +405,7 @@ private:
         } else if (typed) {
             return;
         } else if (TPascalType* steered = ctx.PrevToken() == toRightBrack || ctx.PrevToken() == toCaret
-                                              ? valueOf(frames.front()).Typ
+                                              ? whole->Value(ctx, joins, sole).Typ
                                               : nullptr;
                    steered != nullptr && (steered->Declared() || steered->PasTypeKind() != ktUnknown)) {
             // A designator ending in an index or "^": what it left steering,
@@ -432,12 +483,11 @@ private:
     void operand(bool UpperBound = false) {
         afterOperand = true;
         const bool afterAt = ctx.PrevToken() == toAt;
-        const bool selected = ctx.PrevToken() == toDot;
         const TOverloadCallParam* before = trackedArgument();
         const std::size_t objsBefore = before != nullptr ? before->Objs().size() : 0;
         const std::size_t segmentLength = P.FSegment.Tokens.size();
         TAbsElement* element = P.ParseDesignator(TIdKinds{}, nullptr, CallTarget, ParamIndex,
-                                               UpperBound ? nullptr : TypecastType, !UpperBound && formatArgs);
+                                               UpperBound ? nullptr : TypecastType, !UpperBound && formatArgs());
         range.NameRead(ctx, operandSteers);
         ctx.PopMinorCodeType(mtAfterAt);
         // False or Unassigned assigned to a field: an initialisation the
@@ -477,9 +527,9 @@ private:
                                            : BoundResultType(P.FRun, P.FLastCallArgSoles.front()))
                     arg->SetResultingType(typ);
         }
-        if (formatText) {
+        if (formatText()) {
             AddFormatString(P.FRun, toSymbol, element, std::string());
-        } else if (formatArgs) {
+        } else if (formatArgs()) {
             // The name comes before the tokens its designator appended (B^).
             if (P.FSegment.Tokens.size() > segmentLength) {
                 P.FSegment.Tokens.insert(P.FSegment.Tokens.begin() + static_cast<std::ptrdiff_t>(segmentLength), toSymbol);
@@ -489,7 +539,7 @@ private:
             }
         }
         lastElement = element;
-        noteOperandIn(element, selected);
+        noteOperandIn(element);
         // @A[I], @A[I].F, @T(P)[I]: an address, whatever the designator
         // after the "@" selected (a routine's address is its procedural value).
         if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && afterAt && element != nullptr &&
@@ -510,22 +560,6 @@ private:
         else
             arithmetic.Refuse();
         noteOperand(false);
-    }
-    // A parenthesised operand, as the climb reads it, is a frame of its own.
-    // At its ")" it is one operand of the frame around it, and its value
-    // steers a selector after it as a designator's own value would
-    // ((Box).Count, ((Box)).Count, (Box).Make.Run, [(Box).Kind]).
-    void openGroup() { frames.push_back(TParenFrame{ctx.SteerStack().Count()}); }
-    void closeGroup() {
-        if (frames.size() <= 1 || frames.back().Constructor) return;
-        const TParenFrame inner = frames.back();
-        const TSteerTypeItem value = valueOf(inner);
-        const bool steered = ctx.SteerStack().Count() > inner.SteerDepth;
-        frames.pop_back();
-        const TToken after = ctx.NextToken();
-        if (!steered && value.Typ != nullptr && BeginsSelector(after))
-            ctx.PushSteer(value.Typ, value.Purpose);
-        noteOperandIn(inner.Operands == 1 && !inner.Operator ? inner.Sole : nullptr);
     }
     // A word: a name, an operator's, or one that ends the expression.
     void stepWord(bool upperBound, bool& done) {
@@ -561,18 +595,6 @@ private:
         case sNot:
             noteOperatorIn();
             break;
-        case sIf:
-            // A conditional's: its condition, a value of its own that
-            // is no argument, up to its "then", which is passed.
-            if (P.AtLeast(TCompilerVersion::D13Win32)) {
-                P.ParseExpression(0, nullptr, -1, nullptr, false);
-                ctx.PokeCallParamIndexStack(ParamIndex);
-                if (ctx.CurrToken() != toSymbol || ctx.CurrKeyword() != sThen)
-                    P.SyntaxError(syntax_error::ThenExpectedInConditionalExpression);
-                ctx.SetReadNextToken(true);
-                ++openConditionals;
-            }
-            break;
         case sFile: case sInherited: case sOn:
             break;
         case sDo:
@@ -586,13 +608,6 @@ private:
             break;
         case sElse: case sEnd: case sExcept: case sFinalization: case sFinally: case sUntil:
             ctx.PopMinorCodeType(mtAfterAt);
-            // A conditional's second value follows: the first one's
-            // types steer none of its names.
-            if (kind == sElse && openConditionals > 0) {
-                --openConditionals;
-                operatorMet();
-                break;
-            }
             if (EndMode == 0) {
                 ctx.SetReadNextToken(false);
                 done = true;
@@ -652,7 +667,7 @@ private:
         } else {
             arithmetic.Refuse();
         }
-        if (formatArgs && (token == toInteger || token == toFloat || token == toDiv || token == toMultiply ||
+        if (formatArgs() && (token == toInteger || token == toFloat || token == toDiv || token == toMultiply ||
                            token == toPlus || token == toMinus))
             appendToSegment(token, nullptr);
         if (P.FReported) P.CheckZeroFieldInit();
@@ -692,7 +707,7 @@ private:
             break;
         case toAnsiString:
         case toUnicodeString:
-            if (formatText)
+            if (formatText())
                 AddFormatString(P.FRun, token, nullptr, ctx.CurrTokenString());
             else if (RecordSegments)
                 appendToSegment(token, nullptr);
@@ -716,8 +731,8 @@ private:
         case toLeftPar:
             if (afterOperand) {
                 arithmetic.Refuse();
-                // What a call of a value returns is no element of the frame.
-                frames.back().Sole = nullptr;
+                // What a call of a value returns is no one name's.
+                sole = nullptr;
                 TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
                 const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
                 P.FLastCallArgs = -1;
@@ -735,6 +750,7 @@ private:
             } else {
                 if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
                 ++parens;
+                sole = nullptr;
             }
             break;
         case toRightPar:
@@ -768,7 +784,6 @@ private:
             } else {
                 if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
                 noteOperandIn(nullptr);
-                frames.push_back(TParenFrame{ctx.SteerStack().Count(), 0, false, nullptr, true});
                 ++brackets;
                 if (RecordSegments) {
                     P.FSegmentNo = 0;
@@ -783,7 +798,8 @@ private:
                 break;
             }
             --brackets;
-            if (frames.size() > 1 && frames.back().Constructor) frames.pop_back();
+            // A set or an array is no one element's value.
+            sole = nullptr;
             break;
         case toAssignment:
         case toSemicolon:
@@ -793,7 +809,7 @@ private:
             break;
         case toCaret:
             arithmetic.Refuse();
-            if (formatArgs) appendToSegment(toCaret, nullptr);
+            if (formatArgs()) appendToSegment(toCaret, nullptr);
             afterOperand = false;
             // PClass(P)^ with PClass a type of the outside tables, (P)^: the
             // designator has closed; the argument is what it points to.
@@ -808,10 +824,7 @@ private:
             // An element of a set or array constructor ends as an operand
             // does: the type the one before it left ((X as T).P) steers no
             // name of the next ([(X as T).P, P]).
-            if (brackets > 0) {
-                operatorMet();
-                if (frames.back().Constructor) frames.back() = {ctx.SteerStack().Count(), 0, false, nullptr, true};
-            }
+            if (brackets > 0) operatorMet();
             if (RecordSegments && P.FSegmentNo >= 0) {
                 P.FSegment.SetFormatArgType(P.FRun, P.FSegmentNo);
                 P.FSegment.Clear();
@@ -822,7 +835,10 @@ private:
                 if (++P.FMultiWithID >= 2) P.FMultiWithID = 0;
                 P.EndWithObject();
             }
-            if (EndMode == 1 && parens == 0 && brackets == 0) done = true;
+            if (EndMode == 1 && parens == 0 && brackets == 0)
+                done = true;
+            else if (brackets == 0)
+                noteOperatorIn();  // (A, B) is no one operand's value
             break;
         case toAt:
             noteOperatorIn();
@@ -854,24 +870,26 @@ private:
 
     TCodeParser& P;
     const int EndMode;
-    TAbsSubprog* const CallTarget;
-    const int ParamIndex;
-    TAbsTypedElement* const TypecastType;
-    const bool RecordSegments;
+    // The call, the argument and the cast the expression is read for, and
+    // whether it records format segments: none while a condition is read.
+    TAbsSubprog* CallTarget;
+    int ParamIndex;
+    TAbsTypedElement* TypecastType;
+    bool RecordSegments;
     TParserContext& ctx;
     int parens = 0;
     int brackets = 0;
     bool afterOperand = false;
-    std::vector<TParenFrame> frames;
+    // The whole expression's value (where its steering began), what has
+    // joined operands so far, the element the last operand gave.
+    std::optional<TParenthesisSteering> whole;
+    int joins = 0;
+    TAbsElement* sole = nullptr;
     // A binary operator ends its left operand: the types that operand left
     // to steer a member after it ((A.Values).Count, TFoo(X).Bar) steer no
     // name of the right one ((A.Values = nil) or (Count > 0)).
     int steerDepth = 0;
     TAbsElement* lastElement = nullptr;
-    // Format arguments: argument 0 is the format text, argument 1 the array
-    // whose elements become segments.
-    const bool formatText = RecordSegments && ParamIndex == 0;
-    const bool formatArgs = RecordSegments && ParamIndex == 1;
     // The type an operator gives an argument of an overloaded call: "/"
     // an Extended, the difference of two pointers an integer. Inside a
     // typecast's brackets the cast's type is the argument's.
@@ -891,8 +909,6 @@ private:
     bool upperOfName = false;
     bool finished = false;
     int steps = 0;
-    // Conditionals whose "else" is still to come.
-    int openConditionals = 0;
     // A comparison outside any bracket: the lowest operator, so the value's.
     bool relation = false;
 };
@@ -901,15 +917,10 @@ void TCodeParser::TExpressionReading::Read() {
     ctx.PokeCallParamIndexStack(ParamIndex);
     P.GetNextToken();
     if (ctx.CurrToken() == toLeftBrack && literalOfPendingCall()) P.AddLiteralOverloadParam(toLeftBrack, ParamIndex);
-    frames = {TParenFrame{ctx.SteerStack().Count()}};
+    whole.emplace(ctx, joins);
     steerDepth = ctx.SteerStack().Count();
     operandSteers = ctx.SteerStack().Count();
-    const auto stepOf = [this] { step(); };
-    const auto rangeOf = [this] { takeRange(); };
-    const auto openOf = [this] { openGroup(); };
-    const auto closeOf = [this] { closeGroup(); };
-    TStatementReading<decltype(stepOf), decltype(rangeOf), decltype(openOf), decltype(closeOf)> reading(
-        P, ctx, stepOf, rangeOf, openOf, closeOf, finished, steps, afterOperand, operandSteers);
+    TStatementReading<TExpressionReading> reading(P, ctx, *this);
     reading.ReadAll();
     if (TOverloadCallParam* arg = trackedArgument(); arg != nullptr && !arg->OperatorTyped())
         if (const TPascalKindOfType kind = arithmetic.ResultKind(); kind != ktUnknown)
@@ -922,8 +933,8 @@ void TCodeParser::TExpressionReading::Read() {
                 arg->SetResultingType(typ);
                 arg->SetOperatorTyped(true);
             }
-    P.FOperandValue = valueOf(frames.front());
-    P.FOperandSole = frames.front().Operands == 1 && !frames.front().Operator ? frames.front().Sole : nullptr;
+    P.FOperandValue = whole->Value(ctx, joins, sole);
+    P.FOperandSole = joins == 0 ? sole : nullptr;
     P.FOperandRelation = relation;
     ctx.PopMinorCodeType(mtInExpression);
     if (RecordSegments && P.FSegmentNo >= 0) P.FSegment.SetFormatArgType(P.FRun, P.FSegmentNo);

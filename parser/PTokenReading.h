@@ -136,21 +136,33 @@ private:
 // The value a parenthesised operand gives a selector after it ((Box).Count,
 // (P)^.X, (Box).Make.Run), as a designator's own value would: what its
 // operand left steering, else its one name's own type; none where an
-// operator or a comma joins operands in it ((A + B).X). A reader counts what
-// joins operands (Joins) and knows the element its last name gave (Sole).
+// operator or a comma joins operands in it ((A + B).X), but for a cast by
+// "as", whose type is the value's ((X as T).Y). A reader counts what joins
+// operands (Joins) and knows the element its last name gave (Sole). The
+// same reading gives a whole expression's value, read from where it began.
 class TParenthesisSteering {
 public:
-    // At the "(".
+    // At the "(", or where the expression begins.
     TParenthesisSteering(const TParserContext& Ctx, int Joins) : FSteers(Ctx.SteerStack().Count()), FJoins(Joins) {}
     // Past the ")".
     void Closed(TParserContext& Ctx, int Joins, const TAbsElement* Sole) const {
         if (!BeginsSelector(Ctx.CurrToken())) return;
         const bool steered = Ctx.SteerStack().Count() > FSteers;
+        if (steered && Ctx.PeekSteerPurpose() == puAfterAs) return;
         if (Joins != FJoins) {
             if (steered) Ctx.PopSteersTo(FSteers);
         } else if (!steered && Sole != nullptr && Sole->IsAbsBaseElement()) {
             Ctx.PushSteer(SteeringForMember(static_cast<const TAbsBaseElement*>(Sole)), puNone);
         }
+    }
+    // The type the value read so far steers by.
+    TSteerTypeItem Value(const TParserContext& Ctx, int Joins, const TAbsElement* Sole) const {
+        const bool steered = Ctx.SteerStack().Count() > FSteers;
+        if (steered && Ctx.PeekSteerPurpose() == puAfterAs) return Ctx.SteerStack().Peek();
+        if (Joins != FJoins) return {};
+        if (steered) return Ctx.SteerStack().Peek();
+        if (Sole == nullptr || !Sole->IsAbsBaseElement()) return {};
+        return {SteeringForMember(static_cast<const TAbsBaseElement*>(Sole)), puNone};
     }
 
 private:

@@ -60,6 +60,25 @@ end.
       {"EnsureByte", "d1", "u9"}, {"!EnsureByte", "d2", "u9"}, {"EnsureByte", "d1", "u10"}, {"!EnsureByte", "d2", "u10"},
       {"EnsureByte", "d1", "u11"}, {"!EnsureByte", "d2", "u11"}, {"EnsureByte", "d1", "u12"}, {"!EnsureByte", "d2", "u12"},
       {"EnsureByte", "d1", "u13"}, {"!EnsureByte", "d2", "u13"}, {"EnsureByte", "d1", "u14"}, {"!EnsureByte", "d2", "u14"}}},
+    // A conditional value's condition is no part of its arithmetic: the
+    // comparison there leaves R - 1 an Integer.
+    {"AConditionsOperandsAreNotTheValues",
+     {},
+     R"(unit Main;
+interface
+procedure Pick(V: Byte); overload; {d1}
+procedure Pick(V: Integer); overload; {d2}
+implementation
+procedure Pick(V: Byte); begin end;
+procedure Pick(V: Integer); begin end;
+procedure Run(R: Byte; X: Double);
+begin
+  Pick(if X > 0 then R - 1 else R + 1); {u1}
+  Pick(if X > 0 then R else R); {u2}
+end;
+end.
+)",
+     {{"Pick", "d2", "u1"}, {"!Pick", "d1", "u1"}, {"Pick", "d1", "u2"}, {"!Pick", "d2", "u2"}}},
     {"WideOperandsWiden",
      {},
      R"(unit Main;

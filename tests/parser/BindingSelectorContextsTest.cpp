@@ -138,12 +138,16 @@ TEST_P(SelectorRows, EachNameToItsDeclaration) { ExpectBindings(GetParam()); }
     "  end;\n"                                                                                               \
     "  TOther = record\n"                                                                                    \
     "    Kind: Integer; {d2}\n"                                                                              \
+    "    Ready: Boolean; {d4}\n"                                                                             \
     "  end;\n"                                                                                               \
     "const\n"                                                                                                \
     "  Kind = 4; {d12}\n"                                                                                    \
     "var\n"                                                                                                  \
     "  GRec: TRec;\n"                                                                                        \
-    "  GOther: TOther;\n"
+    "  GOther: TOther;\n"                                                                                    \
+    "  GRecs: array[0..3] of TRec;\n"                                                                        \
+    "  GOthers: array[0..3] of TOther;\n"                                                                    \
+    "  GPOther: ^TOther;\n"
 
 const TBindCase kRows[] = {
     {"ConditionOfAnotherTypeInAStatement", {}, SELECTOR_ROW_TYPES R"(implementation
@@ -166,6 +170,82 @@ implementation
 end.
 )",
      {{"Kind", "d2", "u1"}, {"Kind", "d12", "u2"}, {"!Kind", "d2", "u2"}, {"Kind", "d1", "u3"}}},
+    {"ConditionEndingInAMemberInAStatement", {}, SELECTOR_ROW_TYPES R"(implementation
+procedure Run;
+var
+  N: Integer;
+begin
+  N := if GOther.Ready then Kind {u1}
+    else GRec.Kind; {u2}
+end;
+end.
+)",
+     {{"Ready", "d4", "u1"}, {"Kind", "d12", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d1", "u2"}}},
+    {"ParenthesisedConditionalInAStatement", {}, SELECTOR_ROW_TYPES R"(implementation
+procedure Run;
+var
+  N: Integer;
+begin
+  N := (if GOther.Ready then GOther else GOther).Kind; {u1}
+end;
+end.
+)",
+     {{"Ready", "d4", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"}}},
+    {"ParenthesisedConditionalInAConstant", {}, SELECTOR_ROW_TYPES R"(const
+  C = SizeOf((if SizeOf(GOther.Ready) > 0 then GOther else GOther).Kind); {u1}
+implementation
+end.
+)",
+     {{"Ready", "d4", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"}}},
+    {"ParenthesisedConditionalOfElementsInAStatement", {}, SELECTOR_ROW_TYPES R"(implementation
+procedure Run;
+var
+  N: Integer;
+begin
+  N := (if GOther.Ready then GRecs[0] else GRecs[1]).Kind; {u1}
+end;
+end.
+)",
+     {{"Ready", "d4", "u1"}, {"Kind", "d1", "u1"}, {"!Kind", "d12", "u1"}}},
+    {"WhatAConditionLeavesInAStatement", {}, SELECTOR_ROW_TYPES R"(implementation
+procedure Run;
+var
+  N: Integer;
+begin
+  N := if TOther(GRec).Ready then Kind else 0; {u1}
+  N := if GOthers[1] then Kind else 0; {u2}
+  N := if GPOther^ then Kind else 0; {u3}
+end;
+end.
+)",
+     {{"Ready", "d4", "u1"}, {"Kind", "d12", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d12", "u2"}, {"!Kind", "d2", "u2"}, {"Kind", "d12", "u3"}, {"!Kind", "d2", "u3"}}},
+    {"WhatAConditionLeavesInAConstant", {}, SELECTOR_ROW_TYPES R"(const
+  C = if GOthers[1] then Kind else 0; {u2}
+  D = if GPOther^ then Kind else 0; {u3}
+implementation
+end.
+)",
+     {{"Kind", "d12", "u2"}, {"!Kind", "d2", "u2"}, {"Kind", "d12", "u3"}, {"!Kind", "d2", "u3"}}},
+    // What an operator makes is no operand's value: the type its last
+    // operand left (a cast's) steers no member after the parenthesis.
+    {"JoinedOperandsInParenthesesInAStatement", {}, SELECTOR_ROW_TYPES R"(implementation
+procedure Run;
+var
+  N: Integer;
+begin
+  N := (Kind + TOther(GRec)).Kind; {u1}
+  N := (Kind + GRecs[1]).Kind; {u2}
+end;
+end.
+)",
+     {{"!Kind", "d2", "u1"}, {"!Kind", "d1", "u2"}}},
+    {"JoinedOperandsInParenthesesInAConstant", {}, SELECTOR_ROW_TYPES R"(const
+  C = SizeOf((Kind + TOther(GRec)).Kind); {u1}
+  D = SizeOf((Kind + GRecs[1]).Kind); {u2}
+implementation
+end.
+)",
+     {{"!Kind", "d2", "u1"}, {"!Kind", "d1", "u2"}}},
     {"EscapedWordInAForHeader", {}, SELECTOR_ROW_TYPES R"(implementation
 procedure Run;
 var
