@@ -259,12 +259,12 @@ end;
 end.
 )",
      {{"Do", "d3", "u1"}, {"Kind", "d1", "u1"}, {"Do", "d3", "u2"}}},
-    {"DefaultValuesNameRoutinesNotImplementedYet", {}, SELECTOR_ROW_TYPES R"(function GetN: Integer; {d4}
-function MakeRec(N: Integer): TRec; {d5}
+    {"DefaultValuesNameRoutinesNotImplementedYet", {}, SELECTOR_ROW_TYPES R"(function GetN: Integer; {d7}
+function MakeRec(N: Integer): TRec; {d8}
 procedure Fill(N: Integer = GetN); {u1}
 procedure Fill2(N: Integer = SizeOf(MakeRec(GetN).Kind)); {u2}
 implementation
-function Later: Integer; forward; {d6}
+function Later: Integer; forward; {d9}
 procedure Early(N: Integer = Later); forward; {u3}
 procedure Early(N: Integer);
 begin
@@ -286,7 +286,7 @@ begin
 end;
 end.
 )",
-     {{"GetN", "d4", "u1"}, {"MakeRec", "d5", "u2"}, {"GetN", "d4", "u2"}, {"Kind", "d1", "u2"}, {"Later", "d6", "u3"}}},
+     {{"GetN", "d7", "u1"}, {"MakeRec", "d8", "u2"}, {"GetN", "d7", "u2"}, {"Kind", "d1", "u2"}, {"Later", "d9", "u3"}}},
 };
 
 #undef SELECTOR_ROW_TYPES
