@@ -102,8 +102,9 @@ bool TSourceModuleList::LeaveOutFailed(TSourceModule& Module, const Exception& E
     const TSourceModule* partner = nullptr;
     if (const auto* cycle = dynamic_cast<const ECircularReference*>(&E))
         partner = cycle->Used == failed ? cycle->User : cycle->Used;
-    const bool leftNothing = !declared && !cutOthers && Now.UsesIn == Before.UsesIn && partner == nullptr;
-    FPassedOver.push_back({failed, E.Message(), certain, failed->SourcePaths()[0], true, partner, leftNothing});
+    const bool alone = !cutOthers && partner == nullptr;
+    const bool leftNothing = alone && !declared && Now.UsesIn == Before.UsesIn;
+    FPassedOver.push_back({failed, E.Message(), certain, failed->SourcePaths()[0], true, partner, leftNothing, alone});
     failed->BecomeLeftOut(failed->SourcePaths()[0]);
     return true;
 }
@@ -111,7 +112,11 @@ bool TSourceModuleList::LeaveOutFailed(TSourceModule& Module, const Exception& E
 std::string TSourceModuleList::TakeTwinInPlace(const TSourceModule& Module) {
     if (FPassedOver.empty()) return {};
     TPassedOver& failure = FPassedOver.back();
-    if (failure.Module != &Module || !failure.InPlace || !failure.LeftNothing || !failure.TwinRead.empty() ||
+    // A parse made again only learns which files fail: one that fails having
+    // declared gives its place at once too, so that the next parse reads the
+    // one that does not, not one after the other.
+    const bool givesPlace = failure.LeftNothing || (failure.Alone && Probes());
+    if (failure.Module != &Module || !failure.InPlace || !givesPlace || !failure.TwinRead.empty() ||
         Module.Path().empty() || !SameFileName(Module.Path(), failure.Path))
         return {};
     const std::string twin = FRun.UnitTwins.NextOf(failure.Path);
@@ -123,6 +128,8 @@ std::string TSourceModuleList::TakeTwinInPlace(const TSourceModule& Module) {
     failure.TwinRead = twin;
     return twin;
 }
+
+bool TSourceModuleList::Probes() const { return !FRun.LastParse && (FDeclarationsLeft || !FCut.empty()); }
 
 bool TSourceModuleList::ReadsOtherwiseWithout() {
     bool otherwise = FDeclarationsLeft || !FCut.empty();

@@ -610,6 +610,9 @@ public:
         // it cut short had declared anything or named a file in a uses
         // clause, and the failure was no cycle.
         bool LeftNothing = false;
+        // It cut no other unit short and was no cycle: the failure is its
+        // own alone, whatever it declared.
+        bool Alone = false;
         // The next file of its name, read in its place by this parse
         // (TakeTwinInPlace); empty when none was.
         std::string TwinRead = {};
@@ -639,10 +642,11 @@ public:
     // (CutModules).
     bool LeaveOutFailed(TSourceModule& Module, const Exception& E, const TReadCounts& Before, const TReadCounts& Now);
     // Where Module's own step has just failed and left it out having left
-    // nothing in the model (no cycle), and the program names its file, which
-    // has a twin (TSourceRunSettings::UnitTwins): the program names the twin
-    // from now on, the failure notes it as read in Module's place, and its
-    // path is returned; else empty.
+    // nothing in the model (no cycle), or alone in a parse to be made again
+    // (Probes), and the program names its file, which has a twin
+    // (TSourceRunSettings::UnitTwins): the program names the twin from now
+    // on, the failure notes it as read in Module's place, and its path is
+    // returned; else empty.
     std::string TakeTwinInPlace(const TSourceModule& Module);
     // Module takes the place of the one at Index, which is kept (the
     // failures noted name it) but no longer one of the run's.
@@ -656,6 +660,10 @@ public:
     // cut short, or is not certain (a failure read after declarations left,
     // or a cycle with another unit left out). Called once the parse is over.
     bool ReadsOtherwiseWithout();
+    // Whether this parse is sure to be made again from a fresh state (it is
+    // no last parse, and a failure left declarations or cut units short):
+    // what it reads after that only tells the next parse which files fail.
+    bool Probes() const;
     // Whether a failure reached the main module's reading through a step of
     // no unit's own, which ends the parse (RethrowFirstPassedOver).
     bool PassedOverAtMain() const { return FPassedOverAtMain; }

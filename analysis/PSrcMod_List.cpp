@@ -82,8 +82,10 @@ void TSourceModuleList::Replace(TModIndex Index, std::unique_ptr<TSourceModule> 
     TSourceModule* m = Module.get();
     std::unique_ptr<TSourceModule>& slot = FModules.at(static_cast<std::size_t>(Index));
     FReplaced.push_back(std::move(slot));
-    // Its text goes: nothing of it is in the model, nor is it read again.
-    FReplaced.back()->FCodeLines.reset();
+    // Its text goes where nothing of it is in the model, as it is not read
+    // again (what one declared may still point into it, until the parse,
+    // then made again, goes).
+    if (!FReplaced.back()->Declared()) FReplaced.back()->FCodeLines.reset();
     slot = std::move(Module);
     FNames.PutObject(Index, m);
     m->FModuleIndex = Index;

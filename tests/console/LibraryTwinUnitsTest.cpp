@@ -141,12 +141,14 @@ TEST(LibraryTwinUnitsTest, TwinsAreReadInTheOneParseAfterTheFirst) {
 // A twin that fails before it declares anything (here, a settings file's
 // guard breaking its uses clause) leaves nothing in the model: the next of
 // its name is read in its place by the same parse. One that fails having
-// declared costs the parse made again, which reads its next twin; where
-// that one fails so too, a third parse reads the twin after it, and a
-// twin behind a third such failure is named with the twin read in its
-// place. A valid twin behind two broken ones used to be passed over.
+// declared makes that parse one to be made again, which from then on reads
+// the next twin in the place of each that fails, so that the second parse
+// reads the valid one. Twins behind two or three failing late used to cost
+// a third parse, or to be passed over. A twin left out for a cycle is read
+// by no parse in its place: its next is read by the second, and where that
+// one fails having declared, the one after it by a third.
 TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
-    enum TKind { Undecodable, Early, Late, Valid };
+    enum TKind { Undecodable, Early, Late, Cycle, Valid };
     const auto text = [](const std::string& Folder, TKind Kind) {
         const std::string constant = "const\n  " + Folder + "Const = 1;\n";
         switch (Kind) {
@@ -157,6 +159,8 @@ TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
                    "implementation\nend.\n";
         case Late:
             return "unit Dup;\ninterface\n" + constant + "implementation\ntype\n  TInner = class\n";
+        case Cycle:  // with its user, read first
+            return "unit Dup;\ninterface\nuses User;\n" + constant + "implementation\nend.\n";
         case Valid:
             break;
         }
@@ -178,7 +182,7 @@ TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
          "z", "c", 1,
          {"Warning: 2 units left out", "\n  a/Dup.pas: Error loading module Dup", "\n  b/Dup.pas: Syntax error"},
          {"found twice", ", used by"}},
-        {"three, two broken late", {{"a", Late}, {"b", Late}, {"c", Valid}}, "z", "c", 3,
+        {"three, two broken late", {{"a", Late}, {"b", Late}, {"c", Valid}}, "z", "c", 2,
          {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
          {"found twice", ", used by"}},
         {"three, early then late", {{"a", Early}, {"b", Late}, {"c", Valid}}, "z", "c", 2,
@@ -196,7 +200,7 @@ TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
         {"four, late then two early", {{"a", Late}, {"b", Early}, {"c", Early}, {"d", Valid}}, "z", "d", 2,
          {"Warning: 3 units left out", "\n  a/Dup.pas: Syntax error", "\n  c/Dup.pas: Syntax error"},
          {"found twice", ", used by"}},
-        {"four, early then two late", {{"a", Early}, {"b", Late}, {"c", Late}, {"d", Valid}}, "z", "d", 3,
+        {"four, early then two late", {{"a", Early}, {"b", Late}, {"c", Late}, {"d", Valid}}, "z", "d", 2,
          {"Warning: 3 units left out", "\n  a/Dup.pas: Syntax error", "\n  c/Dup.pas: Syntax error"},
          {"found twice", ", used by"}},
         {"four, the user first by path, two broken early", {{"b", Early}, {"c", Early}, {"d", Valid}}, "a", "d", 1,
@@ -205,11 +209,16 @@ TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
         {"four, all broken early", {{"a", Early}, {"b", Early}, {"c", Early}, {"d", Early}}, "z", "", 1,
          {"Warning: 4 units left out", "\n  a/Dup.pas: Syntax error", "\n  d/Dup.pas: Syntax error", "row 5; used by User\n"},
          {"found twice"}},
-        // Three parses at most: the third takes no twin.
-        {"four, three broken late", {{"a", Late}, {"b", Late}, {"c", Late}, {"d", Valid}}, "z", "", 3,
-         {"Warning: 3 units left out", "\n  c/Dup.pas: Syntax error",
-          "Warning: Unit Dup found twice, passed over: d/Dup.pas (c/Dup.pas was read in its place and left out)\n"},
-         {"(documented: "}},
+        {"four, three broken late", {{"a", Late}, {"b", Late}, {"c", Late}, {"d", Valid}}, "z", "d", 2,
+         {"Warning: 3 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error",
+          "\n  c/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"five, late, early, late, late", {{"a", Late}, {"b", Early}, {"c", Late}, {"d", Late}, {"e", Valid}}, "z",
+         "e", 2, {"Warning: 4 units left out", "\n  b/Dup.pas: Syntax error", "\n  d/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"three, the first in a cycle, the second broken late", {{"b", Cycle}, {"c", Late}, {"d", Valid}}, "a", "d", 3,
+         {"Warning: 2 units left out", "\n  b/Dup.pas: Circular reference", "\n  c/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
