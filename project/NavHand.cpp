@@ -358,9 +358,11 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
         // such a unit left in the model may have changed another's reading,
         // the parse is made once more from a fresh state without them (the
         // last: it leaves out where they fail the units it cannot read),
-        // with the next twin by path of each unit left out in its place. Two
-        // parses at most, but where that parse leaves out a twin that left
-        // declarations: its next twin costs a third, which takes no twin.
+        // with the next twin by path of each unit left out in its place; the
+        // parse to be made again reads those twins at once, to learn which
+        // fail. Two parses at most, but where that parse leaves out a twin
+        // the first did not read: its next twin costs a third, which takes
+        // no twin.
         const auto leftOut = [&](const std::string& Path) {
             return std::any_of(FLeftOutUnits.begin(), FLeftOutUnits.end(),
                                [&](const TLeftOutUnit& u) { return SameFileName(u.Path, Path); });
