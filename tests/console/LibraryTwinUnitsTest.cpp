@@ -142,13 +142,14 @@ TEST(LibraryTwinUnitsTest, TwinsAreReadInTheOneParseAfterTheFirst) {
 // guard breaking its uses clause) leaves nothing in the model: the next of
 // its name is read in its place by the same parse. One that fails having
 // declared makes that parse one to be made again, which from then on reads
-// the next twin in the place of each that fails, so that the second parse
+// the next twin in the place of each that fails (one whose failure there
+// is not certain gives its place all the same), so that the second parse
 // reads the valid one. Twins behind two or three failing late used to cost
 // a third parse, or to be passed over. A twin left out for a cycle is read
 // by no parse in its place: its next is read by the second, and where that
 // one fails having declared, the one after it by a third.
 TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
-    enum TKind { Undecodable, Early, Late, Cycle, Valid };
+    enum TKind { Undecodable, Early, Late, LateAsking, Cycle, Valid };
     const auto text = [](const std::string& Folder, TKind Kind) {
         const std::string constant = "const\n  " + Folder + "Const = 1;\n";
         switch (Kind) {
@@ -159,6 +160,9 @@ TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
                    "implementation\nend.\n";
         case Late:
             return "unit Dup;\ninterface\n" + constant + "implementation\ntype\n  TInner = class\n";
+        case LateAsking:  // its failure after another's declarations is not certain
+            return "unit Dup;\ninterface\n{$IF Declared(aConst)}{$IFEND}\n" + constant +
+                   "implementation\ntype\n  TInner = class\n";
         case Cycle:  // with its user, read first
             return "unit Dup;\ninterface\nuses User;\n" + constant + "implementation\nend.\n";
         case Valid:
@@ -212,6 +216,9 @@ TEST(LibraryTwinUnitsTest, AValidTwinBehindBrokenOnesIsDocumented) {
         {"four, three broken late", {{"a", Late}, {"b", Late}, {"c", Late}, {"d", Valid}}, "z", "d", 2,
          {"Warning: 3 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error",
           "\n  c/Dup.pas: Syntax error"},
+         {"found twice", ", used by"}},
+        {"three, two broken late, the second asking what is declared", {{"a", Late}, {"b", LateAsking}, {"c", Valid}},
+         "z", "c", 2, {"Warning: 2 units left out", "\n  a/Dup.pas: Syntax error", "\n  b/Dup.pas: Syntax error"},
          {"found twice", ", used by"}},
         {"five, late, early, late, late", {{"a", Late}, {"b", Early}, {"c", Late}, {"d", Late}, {"e", Valid}}, "z",
          "e", 2, {"Warning: 4 units left out", "\n  b/Dup.pas: Syntax error", "\n  d/Dup.pas: Syntax error"},
