@@ -397,10 +397,6 @@ protected:
     void ParseTryStatement();
     void ParseCaseStatement();
     bool ParseCaseItem(bool FirstItem, TCaseStructure* Structure);
-    TAbsElement* ParseLabelValue();
-    // The context in which the one climb of expressions reads a case label.
-    class TCaseLabelReading;
-    friend class TCaseLabelReading;
     void SetMainBlockStart(TStructure* Structure, bool ForIf);
     // Routine implementations and local routines.
     void ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal);
@@ -701,8 +697,9 @@ public:
     TAbsElement* ParseSubrangeType(TAbsElement* Declared, bool InSetOf);
     // A variant's labels, from after the token at hand to their ":".
     void ParseVariantLabels();
-    class TBoundReading;
-    friend class TBoundReading;
+    // The reader of bounds and of case labels (parser/PValueReading.h).
+    class TValueReading;
+    friend class TValueReading;
     void ParseAbsoluteClause();
     // With OwnTypes (a generic type's own list), a parameter named like a
     // declared type is a type of its own, which hides that one until

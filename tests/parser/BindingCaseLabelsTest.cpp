@@ -120,5 +120,128 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(LabelsAndRanges, BindingCaseLabels, ::testing::ValuesIn(kLabelsAndRanges), TitleOf);
 
+// A case label and a bound read their values alike: a label's names are the
+// scope's constants where a bound's may be any kind, but what follows a name
+// (a call, a parenthesis, an operator) selects and steers the same in both.
+// Each row reads one form in a label and in a bound.
+#define BOTH_READERS_DECLS                                                                                   \
+    "unit Main;\n"                                                                                           \
+    "interface\n"                                                                                            \
+    "type\n"                                                                                                 \
+    "  TRec = record\n"                                                                                      \
+    "    Kind: Integer; {d1}\n"                                                                              \
+    "  end;\n"                                                                                               \
+    "  THolder = record\n"                                                                                   \
+    "    Rec: TRec;\n"                                                                                       \
+    "  end;\n"                                                                                               \
+    "const\n"                                                                                                \
+    "  Kind = 4; {d2}\n"                                                                                     \
+    "  KSet = [1, 2]; {d3}\n"                                                                                \
+    "var\n"                                                                                                  \
+    "  GHolder: THolder;\n"                                                                                  \
+    "function MakeRec(N: Integer): TRec; {d4}\n"                                                             \
+    "function Pick(const S: string): Integer; overload; {d5}\n"                                              \
+    "function Pick(N: Integer): Integer; overload; {d6}\n"
+
+const TBindCase kBothReaders[] = {
+    // The call's value is what the parenthesis gives the member after it.
+    {"MemberAfterAParenthesisedCall", {}, BOTH_READERS_DECLS R"(type
+  TArr = array[0..(MakeRec(1)).Kind] of Byte; {u1}
+implementation
+function MakeRec(N: Integer): TRec;
+begin
+end;
+function Pick(const S: string): Integer;
+begin
+end;
+function Pick(N: Integer): Integer;
+begin
+end;
+procedure Run(N: Integer);
+begin
+  case N of
+    (MakeRec(1)).Kind: ; {u2}
+  end;
+end;
+end.
+)",
+     {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d1", "u2"}, {"!Kind", "d2", "u2"}}},
+    // An operator ends its left operand: what the member before it steers
+    // by names nothing after it.
+    {"NameAfterAnOperator", {}, BOTH_READERS_DECLS R"(type
+  TArr = array[0..(GHolder).Rec.Kind + Kind] of Byte; {u1}
+  TRecs = array[0..(GHolder).Rec + Kind] of Byte; {u3}
+implementation
+function MakeRec(N: Integer): TRec;
+begin
+end;
+function Pick(const S: string): Integer;
+begin
+end;
+function Pick(N: Integer): Integer;
+begin
+end;
+procedure Run(N: Integer);
+begin
+  case N of
+    (GHolder).Rec.Kind + Kind: ; {u2}
+    (GHolder).Rec + Kind: ; {u4}
+  end;
+end;
+end.
+)",
+     {{"Kind", "d1", "u1"}, {"Kind", "d2", "u1"}, {"Kind", "d1", "u2"}, {"Kind", "d2", "u2"}, {"Kind", "d2", "u3"},
+      {"!Kind", "d1", "u3"}, {"Kind", "d2", "u4"}, {"!Kind", "d1", "u4"}}},
+    // The overload the arguments choose, a call the routine makes.
+    {"OverloadedCall", {}, BOTH_READERS_DECLS R"(implementation
+function MakeRec(N: Integer): TRec;
+begin
+end;
+function Pick(const S: string): Integer;
+begin
+end;
+function Pick(N: Integer): Integer;
+begin
+end;
+procedure Run(N: Integer); {u1}
+type
+  TArr = array[0..Pick(1)] of Byte; {u2}
+begin
+  case N of
+    Pick(2): ; {u3}
+    MakeRec(3).Kind: ; {u4}
+  end;
+end;
+end.
+)",
+     {{"Pick", "d6", "u2"}, {"!Pick", "d5", "u2"}, {"Pick", "d6", "u3"}, {"!Pick", "d5", "u3"},
+      {">Pick", "d6", "u1"}, {">MakeRec", "d4", "u1"}, {"Kind", "d1", "u4"}}},
+    // "in" is an operator of a label's value as of a bound's.
+    {"SetMembership", {}, BOTH_READERS_DECLS R"(type
+  TArr = array[Ord(1 in KSet)..1] of Byte; {u1}
+implementation
+function MakeRec(N: Integer): TRec;
+begin
+end;
+function Pick(const S: string): Integer;
+begin
+end;
+function Pick(N: Integer): Integer;
+begin
+end;
+procedure Run(B: Boolean);
+begin
+  case B of
+    1 in KSet: ; {u2}
+    Kind in KSet: ; {u3}
+  end;
+end;
+end.
+)",
+     {{"KSet", "d3", "u1"}, {"KSet", "d3", "u2"}, {"Kind", "d2", "u3"}, {"KSet", "d3", "u3"}}},
+};
+#undef BOTH_READERS_DECLS
+INSTANTIATE_TEST_SUITE_P(BothReaders, BindingCaseLabels, ::testing::ValuesIn(kBothReaders), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser

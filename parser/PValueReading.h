@@ -1,0 +1,124 @@
+#pragma once
+// The one reader of the values that bound ranges outside expressions of
+// code: an array's bounds (array[0..N - 1, TKind] of), a subrange type
+// (TPart = K1..K2 + 1), a variant record's labels (kA, kB..kC:) and a case
+// statement's labels. Each value is an ordinal type's name, a value or a
+// range of values; an operand's selectors are read as every reader of
+// expressions reads them, calls are read as calls, nothing is computed.
+// What differs between these places is a policy given as data.
+
+#include <cstdint>
+
+#include "model/PCodElem.h"
+#include "parser/PCodPars.h"
+#include "parser/PIdKinds.h"
+#include "parser/PTokenReading.h"
+
+namespace orl {
+
+// What one place that reads values asks of the reader.
+struct TValuePolicy {
+    // Where the list of values ends, past what ends every one (the end of
+    // the text, a ";", a "]", a reserved word no value holds): an array's
+    // bounds at their "]" alone, a subrange where the type's text does ("=",
+    // ")"), a variant's labels at their ":", a case label at its ":" or ",".
+    enum class TEnd : std::uint8_t { Bracket, TypeText, VariantColon, CaseLabel };
+
+    TIdKinds Kinds;  // what a name may be
+    // Whether an operand's first name is the scope's alone: what steers
+    // around (a case's selector of another unit's enumeration) selects none
+    // of it, so a constant of this unit named like one of its values is the
+    // one meant (xwRemove = Other.xwRemove).
+    bool ScopeNames;
+    TEnd End;
+    // Whether a literal other than 0 or a character is noted where code is
+    // reported (an inline variable's bounds); labels are no code to note.
+    bool NotesLiterals;
+};
+
+inline constexpr TValuePolicy kArrayBounds{{}, false, TValuePolicy::TEnd::Bracket, true};
+inline constexpr TValuePolicy kSubrangeBounds{{}, false, TValuePolicy::TEnd::TypeText, true};
+inline constexpr TValuePolicy kVariantLabels{{}, false, TValuePolicy::TEnd::VariantColon, false};
+inline constexpr TValuePolicy kCaseLabels{{ikConst}, true, TValuePolicy::TEnd::CaseLabel, false};
+
+// What a bound named: the element its first operand's name gave (a
+// constant, a typecast's type, the routine called) and the kind of its type
+// (a literal's, a constant's).
+struct TNamedValue {
+    TAbsElement* Element = nullptr;
+    TPascalKindOfType Kind = ktUnknown;
+};
+
+// What one value read named: its lower bound (or the value), and the
+// upper one of a range.
+struct TValueNamed {
+    TNamedValue Lower;
+    TNamedValue Upper;
+    bool Range = false;
+};
+
+class TCodeParser::TValueReading : public TTokenReading {
+public:
+    TValueReading(TCodeParser& Parser, const TValuePolicy& Policy);
+    TValueReading(const TValueReading&) = delete;
+    TValueReading& operator=(const TValueReading&) = delete;
+
+    // One value from the token at hand up to what follows it, left current
+    // and read; what the value's operands steer by ends with it.
+    TValueNamed ReadValue();
+    // Values joined by commas from the token at hand to where the list
+    // ends, left current: what the first named.
+    TValueNamed ReadList();
+    // How many parentheses are open where reading stopped.
+    int OpenParens() const { return FOpenParens; }
+    // Whether the reading stands where the policy's list ends.
+    bool AtEnd() const;
+
+    TOperatorLevel BinaryLevel() const;
+    int TakeBinary();
+    bool TakePrefix(int&);
+    void Nest() { P.CheckNestingRoom(); }
+    void TakeConditionalWord();
+    bool Operand(TMark);
+
+private:
+    friend class TTokenReading;
+    bool Primary();
+    bool Parenthesis();
+    bool Name(bool First, bool Member, int Steers);
+    TAbsElement* LookUp(bool Member);
+    bool Literal(TPascalKindOfType Kind, bool First);
+    bool Tail(bool AfterName);
+    bool Brackets();
+    void Index();
+    void Dereference();
+    void Dot();
+    void MemberName();
+    bool LocIsReportedHere() const;
+    TNamedValue& BoundAtHand() { return FNamed.Range ? FNamed.Upper : FNamed.Lower; }
+
+    TCodeParser& P;
+    TParserContext& ctx;
+    const TValuePolicy& FPolicy;
+    const int FEntrySteers;
+    TRangeSteering FRange;
+    // Where the steering stood as the operand at hand began, and as the
+    // last operand read did; how many operators and commas have joined
+    // operands so far; whether a call's brackets may follow what was just
+    // read; how many parentheses are open.
+    int FOperandSteers = 0;
+    int FLeftSteers = 0;
+    int FJoins = 0;
+    bool FCallable = false;
+    int FOpenParens = 0;
+    // How deep in parentheses and indexes the operand at hand stands.
+    int FNesting = 0;
+    // The element the last name gave.
+    TAbsElement* FSole = nullptr;
+    // What the value at hand named so far, and whether its bound at hand
+    // has had its first operand.
+    TValueNamed FNamed;
+    bool FFirstTaken = false;
+};
+
+}  // namespace orl
