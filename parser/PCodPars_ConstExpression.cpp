@@ -537,13 +537,16 @@ private:
     // the constant no kind (Chr(65) + 'b' is a string). A typecast's value
     // is the constant's own (TColor($F03030), a type not in the run too).
     // A function's result is what a member after its call is selected
-    // from (SizeOf(MakeRec(1).Kind)).
+    // from (SizeOf(MakeRec(1).Kind)), and what a parenthesis around the
+    // call gives one after it (SizeOf((MakeRec(1)).Kind)), as the reader of
+    // bounds and labels has it: no name among the arguments is the value.
     bool Brackets() {
         const bool call = std::exchange(FBeforeCall, false);
-        const TAbsElement* callee = call ? FSole : nullptr;
+        TAbsElement* callee = call ? FSole : nullptr;
         FArguments += call;
         List(true);
         FArguments -= call;
+        if (callee != nullptr) FSole = callee;
         if (callee != nullptr && callee->IsAnyFunction() && BeginsSelector(ctx.CurrToken()))
             if (TPascalType* result = SteeringForMember(static_cast<const TAbsBaseElement*>(callee)))
                 ctx.PushSteer(result, puFuncCalled);

@@ -29,6 +29,8 @@ const TSelectorForm kForms[] = {
     {"Parenthesis", "(GRec)", "GRec", "d9"},
     {"Cast", "TRec(GOther)", "GOther", "d10"},
     {"GenericArguments", "TGen<Byte>.Rec", "TGen", "d11"},
+    {"ParenthesisedCall", "(MakeRec(1))", "MakeRec", "d6"},
+    {"ParenthesisedCast", "(TRec(GOther))", "GOther", "d10"},
 };
 
 struct TValueContext {
@@ -48,6 +50,11 @@ const TValueContext kContexts[] = {
     {"Bound", "type\n  TArr = array[0..SizeOf({F})] of Byte; {u1}\n", ""},
     {"CaseLabel", "",
      "procedure Run(N: Integer);\nbegin\n  case N of\n    SizeOf({F}): ; {u1}\n  end;\nend;\n"},
+    // The form read by the reader of bounds and labels itself, no call's
+    // argument around it.
+    {"BoundItself", "type\n  TArr = array[0..{F}] of Byte; {u1}\n", ""},
+    {"CaseLabelItself", "",
+     "procedure Run(N: Integer);\nbegin\n  case N of\n    {F}: ; {u1}\n  end;\nend;\n"},
     {"AttributeArgument",
      "type\n  SizeAttribute = class(TCustomAttribute)\n    constructor Create(N: Integer);\n  end;\n"
      "  [Size(SizeOf({F}))] {u1}\n  TMarked = class\n  end;\n",
@@ -287,6 +294,24 @@ end;
 end.
 )",
      {{"GetN", "d7", "u1"}, {"MakeRec", "d8", "u2"}, {"GetN", "d7", "u2"}, {"Kind", "d1", "u2"}, {"Later", "d9", "u3"}}},
+    // A parenthesis around a call gives what the call returns, not what
+    // its last argument names.
+    {"ParenthesisedCallOfAnArgumentOfAnotherType", {}, SELECTOR_ROW_TYPES R"(function Wrap(const R: TOther): TRec;
+const
+  C = SizeOf((Wrap(GOther)).Kind); {u1}
+implementation
+function Wrap(const R: TOther): TRec;
+begin
+end;
+procedure Run(N: Integer);
+begin
+  case N of
+    (Wrap(GOther)).Kind: ; {u2}
+  end;
+end;
+end.
+)",
+     {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d1", "u2"}, {"!Kind", "d2", "u2"}}},
 };
 
 #undef SELECTOR_ROW_TYPES
