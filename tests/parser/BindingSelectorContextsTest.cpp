@@ -31,6 +31,8 @@ const TSelectorForm kForms[] = {
     {"GenericArguments", "TGen<Byte>.Rec", "TGen", "d11"},
     {"ParenthesisedCall", "(MakeRec(1))", "MakeRec", "d6"},
     {"ParenthesisedCast", "(TRec(GOther))", "GOther", "d10"},
+    {"DereferenceAfterAParenthesis", "(GPRec)^", "GPRec", "d8"},
+    {"IndexAfterAParenthesis", "(GRecs)[1]", "GRecs", "d7"},
 };
 
 struct TValueContext {
