@@ -32,7 +32,7 @@ private:
 }  // namespace
 
 TCodeParser::TValueReading::TValueReading(TCodeParser& Parser, const TValuePolicy& Policy)
-    : P(Parser), ctx(*Parser.FContext), FPolicy(Policy), FEntrySteers(ctx.SteerStack().Count()) {
+    : P(Parser), ctx(*Parser.FContext), FPolicy(Policy) {
     P.CheckNestingRoom();
     // A bound is no argument of a call around.
     ctx.PokeCallParamIndexStack(-1);
@@ -49,16 +49,12 @@ TValueNamed TCodeParser::TValueReading::ReadValue() {
     return FNamed;
 }
 
-TValueNamed TCodeParser::TValueReading::ReadList() {
-    TValueNamed first;
-    bool any = false;
+void TCodeParser::TValueReading::ReadList() {
     while (!AtEnd()) {
-        const TValueNamed value = ReadValue();
-        if (!std::exchange(any, true)) first = value;
+        ReadValue();
         // A comma between values, or what no value begins with.
         if (!AtEnd()) P.GetNextToken();
     }
-    return first;
 }
 
 bool TCodeParser::TValueReading::AtEnd() const {

@@ -1,11 +1,11 @@
 #pragma once
-// The one reader of the values that bound ranges outside expressions of
-// code: an array's bounds (array[0..N - 1, TKind] of), a subrange type
-// (TPart = K1..K2 + 1), a variant record's labels (kA, kB..kC:) and a case
-// statement's labels. Each value is an ordinal type's name, a value or a
-// range of values; an operand's selectors are read as every reader of
-// expressions reads them, calls are read as calls, nothing is computed.
-// What differs between these places is a policy given as data.
+// The one reader of bounds and labels: an array's bounds
+// (array[0..N - 1, TKind] of), a subrange type (TPart = K1..K2 + 1), a
+// variant record's labels (kA, kB..kC:) and a case statement's labels. Each
+// value is an ordinal type's name, a value or a range of values; an
+// operand's selectors are read as every reader of expressions reads them,
+// calls are read as calls, nothing is computed. What differs between these
+// places is a policy given as data.
 
 #include <cstdint>
 
@@ -67,8 +67,8 @@ public:
     // and read; what the value's operands steer by ends with it.
     TValueNamed ReadValue();
     // Values joined by commas from the token at hand to where the list
-    // ends, left current: what the first named.
-    TValueNamed ReadList();
+    // ends, left current.
+    void ReadList();
     // How many parentheses are open where reading stopped.
     int OpenParens() const { return FOpenParens; }
     // Whether the reading stands where the policy's list ends.
@@ -100,7 +100,6 @@ private:
     TCodeParser& P;
     TParserContext& ctx;
     const TValuePolicy& FPolicy;
-    const int FEntrySteers;
     TRangeSteering FRange;
     // Where the steering stood as the operand at hand began, and as the
     // last operand read did; how many operators and commas have joined
