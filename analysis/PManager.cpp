@@ -40,6 +40,7 @@
 #include "source/PIncludeFileCache.h"
 #include "source/PNamspac.h"
 #include "source/PReadAhead.h"
+#include "source/PSourceTexts.h"
 
 namespace orl {
 
@@ -160,6 +161,15 @@ void TCodeHandler::NoteUnitsLeftOut(bool Again) {
     // with it, for its reason.
     for (const TSourceModule* cut : FModules->CutModules())
         FUnreadUnits.push_back({cut->LeftOutPath(), cut->Name(), "its reading was cut short by a unit left out"});
+}
+
+void TCodeHandler::TakeFilesReadBy(TCodeHandler& Former) {
+    TRunOwned<TIncludeFileCache>::TDeleter deleter = nullptr;
+    if (TIncludeFileCache* cache = Former.FGlobals->IncludeFileCache.Release(deleter))
+        FGlobals->IncludeFileCache.Reset(cache, deleter);
+    FModules->TakeRunFoldersOf(*Former.FModules);
+    FGlobals->FormerTexts = std::move(Former.FGlobals->SourceTexts);
+    Former.FGlobals->SourceTexts = std::make_unique<TSourceTexts>();
 }
 
 void TCodeHandler::Parse() {

@@ -106,6 +106,12 @@ public:
     // it left out where they failed (their reading may have changed
     // another's); UnreadUnits holds them all, each told certain or not.
     bool ParsesAgain() const { return FParsesAgain; }
+    // Before this handler's first parse: takes what Former, whose parse is
+    // thrown away, read of the files (the used units' texts, the include
+    // files and the folders' listings), so that this parse reads none of
+    // them again. Former is left without them; the main file is read anew
+    // (the program of a library folder may be written again between them).
+    void TakeFilesReadBy(TCodeHandler& Former);
     // Whether a failed parse shows the warnings it met (the default); a run
     // that may parse again without the unit it could not read shows those
     // of the parse that stands (ShowWarnings).

@@ -319,6 +319,9 @@ public:
     // Has the files of the units Names lists that are not known yet read
     // ahead, where the run reads ahead (found as this module finds files).
     void ReadUsedFilesAhead(const IAutoStringList& Names);
+    // The text of Path an earlier parse of the run read (TAnalysisGlobals::
+    // FormerTexts), for a used unit; nil for none, and for the main file.
+    std::shared_ptr<const TLoadedText> FormerText(const std::string& Path) const;
     void LoadFormFile(const std::string& FormPath);
     // Ages (seconds since the epoch) and sizes of all files; -1 when missing.
     void LoadAgeSize();
@@ -560,6 +563,10 @@ public:
     // run's excluded file names to Files: each module starts from these, so
     // the run's texts are split once, not once per module.
     void AppendRunFolders(TStringList& Folders, TStringList& Files);
+    // Takes the run's folders as Former, a list of a parse thrown away, split
+    // them (a folder searched with its subfolders listed): the next parse of
+    // the run lists none again. Split anew where the run's texts differ.
+    void TakeRunFoldersOf(TSourceModuleList& Former);
     // The search folders (MainFileDir, the run's, then Folder where given)
     // and excluded files a module starts with: one set for the modules that
     // start alike (each held two lists of its own to the end of the parse,

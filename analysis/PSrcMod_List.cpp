@@ -117,6 +117,16 @@ std::shared_ptr<TSourceModuleSearch> TSourceModuleList::RunSearch(const std::str
     return Last.Lists;
 }
 
+void TSourceModuleList::TakeRunFoldersOf(TSourceModuleList& Former) {
+    if (!Former.FRunFoldersSplit) return;
+    FSplitSearchText = std::move(Former.FSplitSearchText);
+    FSplitExcludedText = std::move(Former.FSplitExcludedText);
+    FSplitSearchDirs = std::move(Former.FSplitSearchDirs);
+    FSplitExcludedFiles = std::move(Former.FSplitExcludedFiles);
+    FRunFoldersSplit = true;
+    Former.FRunFoldersSplit = false;
+}
+
 void TSourceModuleList::AppendRunFolders(TStringList& Folders, TStringList& Files) {
     if (!FRunFoldersSplit || FSplitSearchText != FRun.SearchDirs || FSplitExcludedText != FRun.ExcludedFiles) {
         FSplitSearchDirs.Clear();

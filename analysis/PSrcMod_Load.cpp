@@ -124,6 +124,11 @@ std::shared_ptr<TLoadedText> ReadModuleText(const std::string& Path) {
     return Text;
 }
 
+TSharedText TSourceModule::FormerText(const std::string& Path) const {
+    if (FModuleIndex <= 0 || !FRun.FormerTexts) return {};
+    return FRun.FormerTexts->Text(Path);
+}
+
 void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
     TSourceReadAhead* ahead = FRun.SourceReadAhead.Get();
     if (ahead == nullptr || !Names) return;
@@ -135,7 +140,8 @@ void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
         if (IsSystemUnit(name) || FModules.IndexOf(name) >= 0 || !FModules.UsesInPath(name).empty()) continue;
         std::string path;
         bool excluded = false;
-        if (FindUnitFile(name, *FMainFileDir, path, false, true, excluded))
+        if (FindUnitFile(name, *FMainFileDir, path, false, true, excluded) &&
+            !(FRun.FormerTexts && FRun.FormerTexts->Holds(path)))
             paths.push_back(std::move(path));
     }
     ahead->Queue(paths);
@@ -168,6 +174,11 @@ void TSourceModule::LoadSourceFile(const std::string& Path, bool IsInclude) {
             } else {
                 DescribeLines(*ownText, FRun.Compiler);
             }
+        } else if (TSharedText former = FormerText(Path)) {
+            // The parse that read it is gone: the text is this one's alone,
+            // and gets the facts of its lines back (dropped once loaded).
+            ownText = std::const_pointer_cast<TLoadedText>(former);
+            if (ownText->Facts.empty()) DescribeOwnLines(*ownText);
         } else {
             TSourceReadAhead* ahead = FRun.SourceReadAhead.Get();
             if (ahead != nullptr) ownText = ahead->Take(Path);

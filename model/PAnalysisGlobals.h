@@ -59,6 +59,14 @@ public:
         FDeleter = deleter;
     }
     T* Get() const { return FObject; }
+    // The object, no longer owned (nil when none was), and its deleter.
+    T* Release(TDeleter& Deleter) {
+        T* object = FObject;
+        Deleter = FDeleter;
+        FObject = nullptr;
+        FDeleter = nullptr;
+        return object;
+    }
 
 private:
     T* FObject = nullptr;
@@ -210,6 +218,10 @@ public:
     TRunOwned<TSourceReadAhead> SourceReadAhead;
     // The text of every source file read, for the documents' listings.
     std::unique_ptr<TSourceTexts> SourceTexts;
+    // The texts an earlier parse of the run read, thrown away since: the
+    // next parse takes a used unit's text from here rather than reading the
+    // file again (so both parses read the same text). Nil for a first parse.
+    std::unique_ptr<TSourceTexts> FormerTexts;
     TRunOwned<TNamespaceHandler> NamespaceHandler;
     TRunOwned<TRefListCache> UisRefListCache;
     TRunOwned<std::vector<TRawFormatCall>> FormatCalls;

@@ -386,8 +386,12 @@ void TQsProjectHandler::ParseSteps(bool SiteFollows) {
                 }
                 NoteLeftOutUnits(true);
             }
-            FCodeHandler.reset();
+            // What the parse read of the files is the next one's: the
+            // sources do not change while the run reads them.
+            std::unique_ptr<TCodeHandler> former = std::move(FCodeHandler);
             PreAnalysis();
+            FCodeHandler->TakeFilesReadBy(*former);
+            former.reset();
             if (SetUpParse() != libraryMain) throw EOwnHandledError("The library's project changed during the run");
             passOver();
         }

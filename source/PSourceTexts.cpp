@@ -30,4 +30,10 @@ const TLoadedText* TSourceTexts::Find(const std::string& Path) const {
     return it == FTexts.end() ? nullptr : it->second.get();
 }
 
+TSharedText TSourceTexts::Text(const std::string& Path) const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    const auto it = FTexts.find(Path);
+    return it == FTexts.end() ? TSharedText() : it->second;
+}
+
 }  // namespace orl

@@ -37,6 +37,8 @@ public:
     // over: the document workers call it without a lock (they never keep
     // texts).
     const TLoadedText* Find(const std::string& Path) const;
+    // The text kept for Path, shared; nil when none is. Safe on any thread.
+    TSharedText Text(const std::string& Path) const;
     std::size_t Count() const { return FTexts.size(); }
 
 private:
