@@ -3,7 +3,7 @@
 // the processor time of it and of every process it waits for, beside the
 // same folder with no unit failing (the ratio the last column gives).
 //
-//   bench_left_out [--program ORLCMD] [--units N] [--runs N] [shape ...]
+//   bench_left_out [--program ORLCMD] [--units N] [--runs N] [--keep] [shape ...]
 //
 // The shapes (all by default), each of N units (2,000) in which 0, 10, 100
 // and 1,000 fail, each unit using up to three units before it:
@@ -20,7 +20,9 @@
 //             guards it with an invalid identifier
 // With --runs N each folder is run N times and the run of least processor
 // time is kept. The folders are written into $TMPDIR/ortolane_bench_left_out, and each run
-// sees a home folder of its own there.
+// sees a home folder of its own there. With --keep the folders and the homes
+// (with the sites made) stay there, <shape><failing> and <shape><failing>.home,
+// to compare the sites of two programs.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     const char* program = ORTOLANE_ORLCMD;
     int units = 2000;
     int runs = 1;
+    bool keep = false;
     std::vector<std::string> shapes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
@@ -145,8 +148,10 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--units") == 0 && i + 1 < argc) {
             units = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--keep") == 0) {
+            keep = true;
         } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: %s [--program ORLCMD] [--units N] [--runs N] [early|late|settings ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--program ORLCMD] [--units N] [--runs N] [--keep] [early|late|settings ...]\n", argv[0]);
             return 2;
         } else {
             shapes.emplace_back(argv[i]);
@@ -162,10 +167,11 @@ int main(int argc, char** argv) {
         for (const int failing : {0, 10, 100, 1000}) {
             if (failing > units) continue;
             const fs::path folder = work / (shape + std::to_string(failing));
+            const fs::path home = keep ? work / (shape + std::to_string(failing) + ".home") : work / "home";
             WriteLibrary(folder, shape, units, failing);
-            TFigures f = RunFolder(program, folder, work / "home");
+            TFigures f = RunFolder(program, folder, home);
             for (int run = 1; run < runs; ++run)
-                if (const TFigures again = RunFolder(program, folder, work / "home"); again.Seconds < f.Seconds) f = again;
+                if (const TFigures again = RunFolder(program, folder, home); again.Seconds < f.Seconds) f = again;
             if (failing == 0) {
                 none = f.Wall;
                 noneCpu = f.Seconds;
@@ -174,9 +180,9 @@ int main(int argc, char** argv) {
                         f.Wall, f.Seconds, f.Exit, none > 0 ? f.Wall / none : 0.0,
                         noneCpu > 0 ? f.Seconds / noneCpu : 0.0);
             std::fflush(stdout);
-            fs::remove_all(folder);
+            if (!keep) fs::remove_all(folder);
         }
     }
-    fs::remove_all(work);
+    if (!keep) fs::remove_all(work);
     return 0;
 }
