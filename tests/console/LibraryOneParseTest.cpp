@@ -7,10 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "console/ConsoleRun.h"
+#include "console/ConsoleSwitches.h"
 #include "foundation/Virelan.FileUtils.h"
 #include "tests/console/ConsoleProgram.h"
 
@@ -208,6 +216,84 @@ TEST(LibraryOneParseTest, AFailureThatUnwindsIntoAUnitBeingReadCostsTwoParses) {
             EXPECT_FALSE(Contains(pages, "F" + n + "Value")) << n;
         }
         EXPECT_FALSE(Contains(errors, "cut short")) << errors;
+    }
+}
+
+// The warnings of a run in this process, and an action taken once, when the
+// first of them that holds Cue is written: between the two parses of a
+// library folder, which name each unit left out as the second begins.
+class TCuedWarnings : public std::streambuf {
+public:
+    TCuedWarnings(std::string Cue, std::function<void()> Action) : FCue(std::move(Cue)), FAction(std::move(Action)) {}
+    const std::string& Text() const { return FText; }
+
+protected:
+    int overflow(int C) override {
+        if (C != traits_type::eof()) Take(std::string(1, static_cast<char>(C)));
+        return C;
+    }
+    std::streamsize xsputn(const char* S, std::streamsize N) override {
+        Take(std::string(S, static_cast<std::size_t>(N)));
+        return N;
+    }
+
+private:
+    void Take(const std::string& Part) {
+        FText += Part;
+        if (FAction && FText.find(FCue) != std::string::npos) std::exchange(FAction, nullptr)();
+    }
+    std::string FCue;
+    std::function<void()> FAction;
+    std::string FText;
+};
+
+// A run of two parses reads each file once: a file the first parse read that
+// changes before the second is documented as the first read it, as the
+// listings show the text parsed whatever the file holds by then. A file the
+// first did not read (the twin that takes a unit's place) is read by the
+// second. The second parse used to read every file again.
+TEST(LibraryOneParseTest, TheSecondParseReadsTheFilesAsTheFirstReadThem) {
+    const struct {
+        const char* Name;
+        const char* Path;     // the file changed between the parses
+        const char* Before;
+        const char* After;
+        bool AsRead;  // the site shows Before: the first parse read it
+    } cases[] = {
+        {"a unit", "B/Good.pas", "unit Good;\ninterface\nconst\n  GoodBefore = 1;\nimplementation\nend.\n",
+         "unit Good;\ninterface\nconst\n  GoodAfter = 1;\nimplementation\nend.\n", true},
+        {"an include file", "B/Part.inc", "const\n  PartBefore = 1;\n", "const\n  PartAfter = 1;\n", true},
+        {"a twin read in a unit's place", "D/Dup.pas", "unit Dup;\ninterface\nconst\n  DupBefore = 1;\nimplementation\nend.\n",
+         "unit Dup;\ninterface\nconst\n  DupAfter = 1;\nimplementation\nend.\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TConsoleHome home;
+        const std::string lib = home.Root + "/src/ReadLib";
+        // Bad fails in its interface: the parse is made again without it.
+        WriteText(lib + "/A/Bad.pas", UnitText("Bad", "", kLateGuard, false));
+        WriteText(lib + "/B/Good.pas", "unit Good;\ninterface\nconst\n  GoodBefore = 1;\nimplementation\nend.\n");
+        WriteText(lib + "/B/Part.inc", "const\n  PartBefore = 1;\n");
+        WriteText(lib + "/B/Whole.pas", "unit Whole;\ninterface\nuses Good;\n{$I Part.inc}\nimplementation\nend.\n");
+        WriteText(lib + "/C/Dup.pas", UnitText("Dup", "Good", kLateGuard, false));
+        WriteText(lib + "/D/Dup.pas", "unit Dup;\ninterface\nconst\n  DupBefore = 1;\nimplementation\nend.\n");
+        WriteText(lib + "/" + c.Path, c.Before);
+        TCuedWarnings warnings("Left out, the run could not read it", [&] { WriteText(lib + "/" + c.Path, c.After); });
+        std::ostream err(&warnings);
+        std::ostringstream out;
+        setenv("HOME", home.Root.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        InitializeConsoleFolders();
+        const int exit = RunConsoleProject(lib, TConsoleSwitches{}, out, {}, false, nullptr, &err);
+        ASSERT_EQ(exit, kUnitsLeftOut) << out.str() << warnings.Text();
+        EXPECT_EQ(Occurrences(out.str(), "Loading ReadLib_Library.dpr\n"), 2) << out.str();
+        EXPECT_TRUE(Contains(warnings.Text(), "Warning: 2 units left out")) << warnings.Text();
+        const std::string pages = AllPages(home.OutputRoot() + "/ReadLib");
+        const std::string name = fs::path(c.Path).stem().string();
+        EXPECT_EQ(Contains(pages, name + "Before"), c.AsRead);
+        EXPECT_EQ(Contains(pages, name + "After"), !c.AsRead);
+        EXPECT_FALSE(Contains(pages, "TAlert"));
     }
 }
 
