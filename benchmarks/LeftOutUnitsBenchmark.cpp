@@ -18,8 +18,9 @@
 //             top of the folder; the settings file of the units that fail
 //             includes another library's file, which is not there, and
 //             guards it with an invalid identifier
-// With --runs N each folder is run N times and the run of least processor
-// time is kept. The folders are written into $TMPDIR/ortolane_bench_left_out, and each run
+// With --runs N each folder is run N times, and the least wall time and the
+// least processor time of them are kept (each on its own: on a machine
+// shared with other work, the run least disturbed in each). The folders are written into $TMPDIR/ortolane_bench_left_out, and each run
 // sees a home folder of its own there. With --keep the folders and the homes
 // (with the sites made) stay there, <shape><failing> and <shape><failing>.home,
 // to compare the sites of two programs.
@@ -171,7 +172,10 @@ int main(int argc, char** argv) {
             WriteLibrary(folder, shape, units, failing);
             TFigures f = RunFolder(program, folder, home);
             for (int run = 1; run < runs; ++run)
-                if (const TFigures again = RunFolder(program, folder, home); again.Seconds < f.Seconds) f = again;
+                if (const TFigures again = RunFolder(program, folder, home); again.Exit == f.Exit) {
+                    f.Wall = std::min(f.Wall, again.Wall);
+                    f.Seconds = std::min(f.Seconds, again.Seconds);
+                }
             if (failing == 0) {
                 none = f.Wall;
                 noneCpu = f.Seconds;
