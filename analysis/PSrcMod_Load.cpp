@@ -126,7 +126,10 @@ std::shared_ptr<TLoadedText> ReadModuleText(const std::string& Path) {
 
 TSharedText TSourceModule::FormerText(const std::string& Path) const {
     if (FModuleIndex <= 0 || !FRun.FormerTexts) return {};
-    return FRun.FormerTexts->Text(Path);
+    TSharedText text = FRun.FormerTexts->Text(Path);
+    // One whose line index went (the parse data of a model kept) is read again.
+    if (text && text->Lines.empty() && text->LineCount() > 0) return {};
+    return text;
 }
 
 void TSourceModule::ReadUsedFilesAhead(const IAutoStringList& Names) {
