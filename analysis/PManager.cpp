@@ -211,6 +211,7 @@ void TCodeHandler::Parse() {
         std::optional<TReadAheadScope> readAhead(std::in_place, *FGlobals);
         mainModule->Examine();
         readAhead.reset();  // what was read ahead and not parsed goes
+        FGlobals->FormerTexts.reset();  // and what a parse before read and this one did not
         // Units left out where they failed: the model is the one of a parse
         // without them unless what they left may have changed another's
         // reading, which a parse without them from the start reads again.
