@@ -249,22 +249,22 @@ private:
 
 // A run of two parses reads each file once: a file the first parse read that
 // changes before the second is documented as the first read it, as the
-// listings show the text parsed whatever the file holds by then. A file the
-// first did not read (the twin that takes a unit's place) is read by the
-// second. The second parse used to read every file again.
+// listings show the text parsed whatever the file holds by then; so is the
+// twin the first read in the place of a unit that failed, which the second
+// reads through a program written again. The second parse used to read
+// every file again.
 TEST(LibraryOneParseTest, TheSecondParseReadsTheFilesAsTheFirstReadThem) {
     const struct {
         const char* Name;
-        const char* Path;     // the file changed between the parses
+        const char* Path;  // the file changed between the parses
         const char* Before;
         const char* After;
-        bool AsRead;  // the site shows Before: the first parse read it
     } cases[] = {
         {"a unit", "B/Good.pas", "unit Good;\ninterface\nconst\n  GoodBefore = 1;\nimplementation\nend.\n",
-         "unit Good;\ninterface\nconst\n  GoodAfter = 1;\nimplementation\nend.\n", true},
-        {"an include file", "B/Part.inc", "const\n  PartBefore = 1;\n", "const\n  PartAfter = 1;\n", true},
+         "unit Good;\ninterface\nconst\n  GoodAfter = 1;\nimplementation\nend.\n"},
+        {"an include file", "B/Part.inc", "const\n  PartBefore = 1;\n", "const\n  PartAfter = 1;\n"},
         {"a twin read in a unit's place", "D/Dup.pas", "unit Dup;\ninterface\nconst\n  DupBefore = 1;\nimplementation\nend.\n",
-         "unit Dup;\ninterface\nconst\n  DupAfter = 1;\nimplementation\nend.\n", false},
+         "unit Dup;\ninterface\nconst\n  DupAfter = 1;\nimplementation\nend.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -291,8 +291,8 @@ TEST(LibraryOneParseTest, TheSecondParseReadsTheFilesAsTheFirstReadThem) {
         EXPECT_TRUE(Contains(warnings.Text(), "Warning: 2 units left out")) << warnings.Text();
         const std::string pages = AllPages(home.OutputRoot() + "/ReadLib");
         const std::string name = fs::path(c.Path).stem().string();
-        EXPECT_EQ(Contains(pages, name + "Before"), c.AsRead);
-        EXPECT_EQ(Contains(pages, name + "After"), !c.AsRead);
+        EXPECT_TRUE(Contains(pages, name + "Before"));
+        EXPECT_FALSE(Contains(pages, name + "After"));
         EXPECT_FALSE(Contains(pages, "TAlert"));
     }
 }
