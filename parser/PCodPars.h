@@ -554,7 +554,9 @@ public:
     bool HasPostponedGeneric(const std::string& Word) const;
     void ParseConstSection(TPascalType* Owner);
     TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
-    void ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
+    // A value up to its end; Declared is the typed constant or variable it
+    // is given to, nil where it has no declared type.
+    void ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared, bool StopAtComma,
                               bool HintDirectives);
     void ParseEnumeratedType(TAbsElement* Typ, bool InSet);
     TPascalVariable* ParseVarDeclaration();

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
@@ -17,6 +18,7 @@
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
 #include "parser/PConstValue.h"
+#include "parser/PNameKeys.h"
 #include "parser/PTokenReading.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
@@ -28,6 +30,23 @@
 namespace orl {
 
 namespace {
+
+// The record whose fields a parenthesised value of Typed's type names: its
+// own type, or the elements' of an array of any number of dimensions (their
+// values stand in parentheses of their own inside the array's); nil where
+// its type is not known.
+const TPascalType* RecordOfValue(const TAbsTypedElement* Typed) {
+    for (int depth = 0; Typed != nullptr && depth < 16; ++depth) {
+        const TPascalKindOfType kind = Typed->PasTypeKind();
+        if (kind == ktArrayStat || kind == ktArrayDyn)
+            Typed = Typed->BaseType();
+        else if (Typed->IsExactlyType())
+            return static_cast<const TPascalType*>(Typed);
+        else
+            Typed = Typed->PasType();
+    }
+    return nullptr;
+}
 
 bool IsPassedReservedWord(TCodeKind Kind) {
     switch (Kind) {
@@ -207,13 +226,14 @@ class TCodeParser::TConstReading : public TTokenReading {
 public:
     using TValue = TConstValue;
 
-    TConstReading(TCodeParser& Parser, TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
+    TConstReading(TCodeParser& Parser, TPascalConstant* Constant, const TAbsTypedElement* Declared, bool StopAtComma,
                   bool HintDirectives)
         : P(Parser), ctx(*Parser.FContext), FConstant(Constant), FStopAtComma(StopAtComma),
           FHintDirectives(HintDirectives), FServices(ParserServices(Parser.FRun)),
-          FTypedConstant(Constant != nullptr && Constant->TypedConstant()),
-          FSteer(SteerType != nullptr && SteerType->IsClassRef() ? nullptr : SteerType),
-          FEntrySteers(ctx.SteerStack().Count()) {}
+          FTypedConstant(Constant != nullptr && Constant->TypedConstant()), FDeclared(Declared != nullptr),
+          FEntrySteers(ctx.SteerStack().Count()) {
+        FFrames.push_back({nullptr, RecordOfValue(Declared), false});
+    }
 
     // The whole value: expressions, and between them what joins them at
     // the top (a range, a field's colon, a comma where no comma ends it).
@@ -474,8 +494,8 @@ private:
     bool TakeSeparator() {
         switch (ctx.CurrToken()) {
         case toColon: FValue.AddGlued(": "); break;
-        case toComma: EndOperand(); FValue.AddComma(); break;
-        case toSemicolon: EndOperand(); FValue.AddGlued("; "); break;
+        case toComma: EndOperand(); FValue.AddComma(); NextPart(); break;
+        case toSemicolon: EndOperand(); FValue.AddGlued("; "); NextPart(); break;
         case toDoubleDot: FValue.AddRange(); break;
         case toDot: FValue.AddGlued("."); break;
         default: return false;
@@ -497,6 +517,11 @@ private:
         const TParenthesisSteering selected(ctx, FJoins);
         FValue.AddOpen(ctx.CurrTokenString());
         ++FDepth;
+        // A parenthesis of a declared value gives a value of the record
+        // the part around it is of; a call's arguments and a set, none.
+        const TPascalType* record = parenthesis && !Selector ? FFrames.back().Next : nullptr;
+        FFrames.push_back({record, record, parenthesis && !Selector});
+        const TFrameEnd frameEnd{FFrames};
         Take();
         TConstValue inner = TConstValue::Nothing();
         int parts = 0;
@@ -613,20 +638,18 @@ private:
     TConstValue Designator(bool& Function) {
         const std::string written = ctx.CurrTokenString();
         const int startIndex = P.FStatementBuf->CurrIndex();
-        // In a typed constant a name before ":" is a field of a record
-        // constant, which the value sets.
         TToken next = toNone;
         P.FStatementBuf->PeekNext(next);
-        const bool fieldName = next == toColon && ctx.InMinorDeclType(dtTypedConstDeclaration);
         ctx.SetReadNextToken(true);
         const int steers = ctx.SteerStack().Count();
         // The declared type is what the value is given, not where its names
-        // are sought: it names only a record constant's fields (X: 1); any
-        // other name, and a member after it, is found as in a plain
-        // constant (SizeOf((GRec).Kind), (TOuter).First).
-        TAbsElement* found = P.ParseDesignator(fieldName ? TIdKinds{ikConst, ikRecordField}
-                                                         : TIdKinds{ikConst, ikRecordField, ikType},
-                                               next == toColon ? FSteer : nullptr, nullptr, -1, nullptr, false);
+        // are sought: it names only a record's fields (X: 1); any other
+        // name, and a member after it, is found as in a plain constant
+        // (SizeOf((GRec).Kind), (TOuter).First).
+        TAbsElement* found = next == toColon && FDeclared && FFrames.back().Value
+                                 ? FieldName(written)
+                                 : P.ParseDesignator(TIdKinds{ikConst, ikRecordField, ikType}, nullptr, nullptr, -1,
+                                                     nullptr, false);
         FRange.NameRead(ctx, steers);
         FSole = found;
         FBeforeCall = found != nullptr && found->IsAnyFunction();
@@ -657,6 +680,25 @@ private:
                 result != nullptr && result->PasType() != nullptr && IsIntegerKind(result->PasType()->PasTypeKind()))
                 return TConstValue::Typed(result->PasType());
         return TConstValue::Unknown();
+    }
+
+    // A name before ":" in a parenthesis of a declared value: a field of
+    // the record that parenthesis is of, which the value sets, and whose
+    // type the value after the colon is of. It is that record's or none: a
+    // namesake in scope is never meant, nor is anything where the record is
+    // not known.
+    TAbsElement* FieldName(const std::string& Written) {
+        TValueFrame& frame = FFrames.back();
+        TAbsBaseElement* field = nullptr;
+        if (frame.Record != nullptr)
+            if (const std::int32_t key = ExistingKey(P.FRun.StringTable(), Written); key != -1)
+                field = frame.Record->GetTypeMember(key, nullptr, nullptr, false, -1, false);
+        if (field != nullptr && !field->IsExactlyField()) field = nullptr;
+        frame.Next = field != nullptr ? RecordOfValue(static_cast<const TAbsTypedElement*>(field)) : nullptr;
+        Take();
+        if (field != nullptr) P.FRefRegistrator->AddSetRef(P.Location(), field, Written, TKindSet{});
+        ctx.SetReadNextToken(false);
+        return field;
     }
 
     // A true constant named: of its type where it has one (a typecast's, an
@@ -805,8 +847,27 @@ private:
     const bool FHintDirectives;
     IParserServices* FServices;
     const bool FTypedConstant;
-    TPascalType* FSteer;
+    // Whether the value is of a declared type (a typed constant's, an
+    // initialised variable's): the names before a colon are its records'.
+    const bool FDeclared;
     const int FEntrySteers;
+    // For the value and each bracket open in it: the record whose fields
+    // its names before a colon are, and the record a parenthesis in it
+    // gives a value of (the field's before it, else the elements'); whether
+    // it is a parenthesis of the value (no call's, no set's).
+    struct TValueFrame {
+        const TPascalType* Record;
+        const TPascalType* Next;
+        bool Value;
+    };
+    std::vector<TValueFrame> FFrames;
+    struct TFrameEnd {
+        std::vector<TValueFrame>& Frames;
+        ~TFrameEnd() { Frames.pop_back(); }
+    };
+    // After a comma or semicolon a part of the bracket begins: an element
+    // of an array, or a field named anew.
+    void NextPart() { FFrames.back().Next = FFrames.back().Record; }
     bool FDone = false;
     bool FTakeEnd = true;
     int FDepth = 0;
@@ -832,9 +893,9 @@ private:
     bool FBeforeCall = false;
 };
 
-void TCodeParser::ParseConstExpression(TPascalConstant* Constant, TPascalType* SteerType, bool StopAtComma,
+void TCodeParser::ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared, bool StopAtComma,
                                        bool HintDirectives) {
-    TConstReading(*this, Constant, SteerType, StopAtComma, HintDirectives).Read();
+    TConstReading(*this, Constant, Declared, StopAtComma, HintDirectives).Read();
 }
 
 }  // namespace orl

@@ -85,9 +85,8 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
         ParseTypeDenoter(constant, false, false);
         if (ctx.ReadNextToken()) GetNextToken();
         if (ctx.CurrToken() == toEquals) {
-            TPascalType* steer = constant->PasType() != nullptr ? constant->PasType() : constant->BaseType();
             ctx.PushMinorDeclType(dtTypedConstDeclaration);
-            ParseConstExpression(constant, steer, false, false);
+            ParseConstExpression(constant, constant, false, false);
             constant->SetDeclarationEndsLine(Location().Line);
             ctx.PopMinorDeclType(dtTypedConstDeclaration);
         }

@@ -101,14 +101,13 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                 FPendingInlineVar->SetPasType(static_cast<TPascalType*>(typ));
                 FPendingInlineVar->SetPasTypeKind(static_cast<TPascalType*>(typ)->PasTypeKind());
             }
-            TPascalType* steer = typ != nullptr && typ->IsExactlyType() ? static_cast<TPascalType*>(typ) : nullptr;
             for (;;) {
                 if (ctx.CurrToken() == toEquals) {
                     const TElementFlags scope = ctx.CurrScope();
                     const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope) &&
                                          AtLeast(TCompilerVersion::D2) && !threadVar;
                     if (!allowed) SyntaxError(syntax_error::InitialValueNotAllowed);
-                    ParseConstExpression(nullptr, steer, false, true);
+                    ParseConstExpression(nullptr, result, false, true);
                     if (result == nullptr) SyntaxError(syntax_error::InitialValueWithoutVariable);
                     FRefRegistrator->AddSetRef(Location(), result, result->Name(), TKindSet{});
                     ctx.SetReadNextToken(false);
