@@ -34,7 +34,7 @@
              "listblocks" writes them. Made by the site functions a block at
              a time as it is copied: a large unit's items made at once were
              a tree of their own, 125 MB for 150,000 of them. -->
-        <xsl:for-each select="site:contents-blocks(site:module-records(site:id(.))[(@link = '1' and (not(OwnerTypeID) or ((@kind = 'Interface' or @kind = 'Dispinterface') and not(InheritsID | InheritsName)))) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))], $ext, 200)/block">
+        <xsl:for-each select="site:contents-blocks(site:module-records(site:id(.))[(@link = '1' and (not(OwnerTypeID) or (@kind = 'Interface' and not(InheritsID | InheritsName)))) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))], $ext, 200)/block">
           <div class="rowblock"><ul class="members"><xsl:copy-of select="site:rows-block(.)"/></ul></div>
         </xsl:for-each>
       </div>

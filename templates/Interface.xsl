@@ -24,8 +24,9 @@
   <!-- What the element template writes after the facts, in place. -->
   <xsl:template match="/" mode="extra">
     <!-- An interface's owner is its ancestor; one nested in a type names
-         its ancestor as a class does, its owner being that type. -->
-    <xsl:variable name="nested" select="boolean($self/InheritsID | $self/InheritsName)"/>
+         its ancestor as a class does, its owner being that type. A
+         dispinterface has no ancestor: its owner is the type it is in. -->
+    <xsl:variable name="nested" select="boolean($self/InheritsID | $self/InheritsName) or $self/@kind = 'Dispinterface'"/>
     <xsl:variable name="ancestorid" select="$self/InheritsID | $self/OwnerTypeID[not($nested)]"/>
     <xsl:if test="$ancestorid | $self/InheritsName | $self/OwnerTypeName[not($nested)]">
       <xsl:variable name="facts"><dl class="facts">

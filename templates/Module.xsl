@@ -76,7 +76,7 @@
           <!-- With the constants, variables and operators of the unit's level
                that have no page of their own: the indexes and the search
                lead to their rows. -->
-          <xsl:variable name="decls" select="site:module-records(site:id($self))[(@link = '1' and (not(OwnerTypeID) or ((@kind = 'Interface' or @kind = 'Dispinterface') and not(InheritsID | InheritsName)))) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))]"/>
+          <xsl:variable name="decls" select="site:module-records(site:id($self))[(@link = '1' and (not(OwnerTypeID) or (@kind = 'Interface' and not(InheritsID | InheritsName)))) or (@link = '0' and not(OwnerTypeID) and not(OwnerTypeName) and not(SubProgOwnerID) and (@kind = 'Constant' or @kind = 'Typed Constant' or @kind = 'Resourcestring' or @kind = 'Variable' or @kind = ''))]"/>
           <h2>Declarations</h2>
           <xsl:choose>
             <xsl:when test="$decls">

@@ -327,10 +327,12 @@ void TXmlExport::WriteTypeFacts(const TAbsElement* e) {
     // A nested type of no ancestry (a record, an enumeration) has no owner:
     // it is a member of the type it is declared in.
     const TAbsElement* memberOf = inherits || alias || classRef || base->Owner() == nullptr ? outer : base->Owner();
-    // A nested interface without an ancestor of its own (a dispinterface)
-    // has nothing to tell its owner from an ancestor by: it names neither
-    // rather than inherit from the type it is declared in.
-    if (nestedInterface && (base->Owner() == nullptr || base->Owner() == outer)) memberOf = nullptr;
+    // A dispinterface has no ancestor: one nested in a type is that type's
+    // member, as any nested type is. An interface nested without an
+    // ancestor of its own has nothing to tell its owner from an ancestor
+    // by: it names neither rather than inherit from the type it is in.
+    if (nestedInterface && !e->IsDispInterface() && (base->Owner() == nullptr || base->Owner() == outer))
+        memberOf = nullptr;
     // A member of a type the run named is one of the element that holds it,
     // whose page lists it; where the holder has no page (a variable, a
     // field by default) one of the type, whose page then lists it, as no

@@ -100,7 +100,8 @@ bool OwnerIsAncestor(const xmlNode* E) {
     const xmlAttr* Kind = xmlHasNsProp(const_cast<xmlNodePtr>(E), BAD_CAST "kind", nullptr);
     if (Kind == nullptr) return false;
     const std::string Text = StringValue(reinterpret_cast<const xmlNode*>(Kind));
-    if (Text != "Interface" && Text != "Dispinterface") return false;
+    // A dispinterface has no ancestor: its owner is the type it is declared in.
+    if (Text != "Interface") return false;
     for (const xmlNode* C = E->children; C != nullptr; C = C->next)
         if (C->type == XML_ELEMENT_NODE && C->ns == nullptr &&
             (xmlStrEqual(C->name, BAD_CAST "InheritsID") || xmlStrEqual(C->name, BAD_CAST "InheritsName")))

@@ -59,9 +59,10 @@ std::optional<std::string> RecordNameOf(const xmlNode* E);
 std::optional<std::string> RecordIdOf(const xmlNode* E);
 
 // Whether the record's OwnerTypeID (or OwnerTypeName) names its ancestor,
-// not a type it is a member of: an interface's or a dispinterface's, but
-// for one nested in a type, whose ancestor is written as a class's is
-// (InheritsID, InheritsName).
+// not a type it is a member of: an interface's, but for one nested in a
+// type, whose ancestor is written as a class's is (InheritsID,
+// InheritsName). A dispinterface has no ancestor: its owner is the type it
+// is declared in.
 bool OwnerIsAncestor(const xmlNode* E);
 
 // site:name(set), site:id(set) and site:same-name(a, b): $set/Name and

@@ -161,6 +161,9 @@ TEST_F(NestedInterfaces, AnInterfaceNestedInATypeIsItsMember) {
          " Inherits from IInterface ", "TSession.TMid.IDeep.Dig"},
         {"TRec.INull", " Nest › TRec › INull ", "TRec", " INull Interface Public ", " Inherits from IInterface ",
          nullptr},
+        // A dispinterface, which has no ancestor.
+        {"TSession.IDisp", " Nest › TSession › IDisp ", "TSession", " IDisp Dispinterface Public ", nullptr,
+         "TSession.IDisp.Call"},
         // Beside them, as before.
         {"TSession.TRowClass", " Nest › TSession › TRowClass ", "TSession", " TRowClass Class Private ",
          " Inherits from TObject ", "TSession.TRowClass.Go"},
@@ -196,7 +199,7 @@ TEST_F(NestedInterfaces, AnInterfaceNestedInATypeIsItsMember) {
         EXPECT_EQ(contents.find(" " + own + " "), std::string::npos) << contents;
     }
     // No page is headed by the nested interface's own name alone.
-    for (const char* Alone : {"IRowReader", "IRowWriter", "IDeep", "INull", "IRowReader.Go"})
+    for (const char* Alone : {"IRowReader", "IRowWriter", "IDeep", "INull", "IRowReader.Go", "IDisp", "IDisp.Call"})
         EXPECT_TRUE(Page(Alone).empty()) << Alone;
     // The export names the owner and the ancestor apart.
     const std::string xml = File("Nested.xml");
