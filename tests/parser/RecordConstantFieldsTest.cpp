@@ -119,6 +119,9 @@ const TValueForm kForms[] = {
      {"TFrame.Outer=1", "TFrame.Depth=1", "TRect.TopLeft=1", "TRect.BottomRight=1", "TPoint.X=2", "TPoint.Y=2"}},
     {"array", "array[0..1] of TPoint", "((X: 1; Y: 2), (X: 3; Y: 4))", {"TPoint.X=2", "TPoint.Y=2"}},
     {"arraytype", "TPoints", "((X: 1; Y: 2), (X: 3; Y: 4))", {"TPoint.X=2", "TPoint.Y=2"}},
+    {"arrayindexed", "array[TCorner] of TPoint", "((X: 1; Y: 2), (X: 3; Y: 4))", {"TPoint.X=2", "TPoint.Y=2"}},
+    // Bounds named by a constant of a unit not read (CF_MAX of Windows).
+    {"arraybounds", "array[1..CF_MAX - 1] of TPoint", "((X: 1; Y: 2), (X: 3; Y: 4))", {"TPoint.X=2", "TPoint.Y=2"}},
     {"array2", "array[0..1, 0..1] of TPoint", "(((X: 1; Y: 2), (X: 3; Y: 4)), ((X: 5; Y: 6), (X: 7; Y: 8)))",
      {"TPoint.X=4", "TPoint.Y=4"}},
     {"arraynested", "array[0..0] of TRect", "((TopLeft: (X: 0; Y: 0); BottomRight: (X: 1; Y: 1)))",
@@ -162,6 +165,7 @@ std::string UnitOfEveryForm() {
     return "unit U;\ninterface\nconst\n  N = 7;\n  X = 5;\ntype\n"
            "  TPoint = record\n    X, Y: Integer;\n  end;\n"
            "  TPoints = array[0..1] of TPoint;\n"
+           "  TCorner = (cTop, cBottom);\n"
            "  TRect = record\n    TopLeft, BottomRight: TPoint;\n  end;\n"
            "  TFrame = record\n    Outer: TRect;\n    Depth: Integer;\n  end;\n"
            "  TPath = record\n    Count: Integer;\n    Points: array[0..1] of TPoint;\n  end;\n"
