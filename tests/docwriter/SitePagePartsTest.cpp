@@ -89,11 +89,12 @@ const char* const TemplateParts = R"X(
     <xsl:param name="depth" select="0"/>
     <xsl:variable name="title"><xsl:choose><xsl:when test="$r/DisplayName"><xsl:value-of select="$r/DisplayName"/></xsl:when><xsl:otherwise><xsl:value-of select="$r/Name"/></xsl:otherwise></xsl:choose></xsl:variable>
     <!-- What holds the record, named after what holds it in turn: its type
-         (an interface's owner is its ancestor, no type it is a member of),
+         (an interface's owner is its ancestor, no type it is a member of,
+         unless it names its ancestor apart; a dispinterface has none),
          else the routine it is declared in; a type the run named is none. -->
     <xsl:variable name="up">
       <xsl:choose>
-        <xsl:when test="$r[1]/@kind = 'Interface' or $r[1]/@kind = 'Dispinterface'"/>
+        <xsl:when test="$r[1]/@kind = 'Interface' and not($r[1]/InheritsID | $r[1]/InheritsName)"/>
         <!-- A value of an enumeration the run named goes by what holds the
              type, as the type's title names it before what it is. -->
         <xsl:when test="starts-with(id($r/OwnerTypeID)/Name, '@') and contains(id($r/OwnerTypeID)/DisplayName, &quot;'&quot;)"><xsl:value-of select="substring-before(id($r/OwnerTypeID)/DisplayName, &quot;'&quot;)"/></xsl:when>
@@ -115,7 +116,7 @@ const char* const TemplateParts = R"X(
   </xsl:template>
   <xsl:template name="facts">
     <xsl:param name="r"/>
-    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' and not($r/InheritsID | $r/InheritsName))"/>
     <!-- The step of the crumbs next to the element's own name (see "crumbsteps"). -->
     <xsl:variable name="crumb" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1][not(starts-with(Name, '@'))]"/>
     <xsl:variable name="list"><dl class="facts">
@@ -185,7 +186,7 @@ const char* const TemplateParts = R"X(
   <xsl:template name="crumbsteps">
     <xsl:param name="r"/>
     <xsl:param name="depth" select="0"/>
-    <xsl:variable name="member" select="not($r/@kind = 'Interface' or $r/@kind = 'Dispinterface')"/>
+    <xsl:variable name="member" select="not($r/@kind = 'Interface' and not($r/InheritsID | $r/InheritsName))"/>
     <xsl:variable name="up" select="id($r/OwnerTypeID[$member] | $r/SubProgOwnerID)[1]"/>
     <xsl:if test="$up and $depth &lt; 12">
       <xsl:call-template name="crumbsteps"><xsl:with-param name="r" select="$up"/><xsl:with-param name="depth" select="$depth + 1"/></xsl:call-template>
