@@ -812,8 +812,14 @@ protected:
     TPascalType* NewUnknownType(const std::string& Written, bool Found = true);
     // The type a generic class's name not found in code stands for (the
     // TObjectList of TObjectList<TFoo>(X)): the unit's placeholder of the
-    // name, or a class of the outside tables; nil for another name.
-    TPascalType* OutsideGenericNamed(const std::string& Name);
+    // name, or a class of the outside tables, or a generic of that number
+    // of arguments the table of outside collections lists (TComparer) where
+    // the unit uses the units that declare them; nil for another name.
+    TPascalType* OutsideGenericNamed(const std::string& Name, int NumArgs);
+    // The instance of another such generic that a member nothing in the run
+    // declares gives (Default of TComparer<TItem> an IComparer<TItem>); nil
+    // where the table tells none.
+    TPascalType* OutsideGenericMemberValue(TPascalType* From, std::string_view Member);
     void AddExceptionHandler(const std::string& Name, TPascalType* Typ);
     void ResolvePointersTo(TPascalType* Typ);
     void ClearPendingIds();

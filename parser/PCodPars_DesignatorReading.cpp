@@ -18,6 +18,7 @@
 #include "parser/PTokenReading.h"
 #include "parser/PParserServices.h"
 #include "parser/POutsideCollectionTypes.h"
+#include "predefined/POutsideCollections.h"
 #include "predefined/POutsideTypes.h"
 #include "predefined/PTypes.h"
 #include "source/PKeyword.h"
@@ -364,6 +365,13 @@ private:
             }
             if (st.Result->IsExactlyConstructor() && st.Constructed != nullptr)
                 ctx.PushSteer(st.Constructed, puFuncCalled);
+        } else if (st.AfterGenericArgs && st.Result != nullptr && st.Result->IsExactlyType() &&
+                   static_cast<TPascalType*>(st.Result)->BaseGenericType() == nullptr) {
+            // TComparer<TItem>.Default: a member of an instance of an
+            // outside generic the tables list is read among what they give.
+            auto* instance = static_cast<TPascalType*>(st.Result);
+            if (instance->NumGenericArgs() > 0 && OutsideCollectionListed(instance->Name(), instance->NumGenericArgs()))
+                ctx.PushSteer(instance, puNone);
         }
         st.Constructed = nullptr;
     }
@@ -412,7 +420,7 @@ private:
         base = AsBase(st.Result);
         // TObjectList<TFoo>(X): a generic class of a unit not parsed, named
         // in code, is known by its name as in declarations.
-        if (base == nullptr && !st.AfterDot) base = P.OutsideGenericNamed(ctx.PrevTokenString());
+        if (base == nullptr && !st.AfterDot) base = P.OutsideGenericNamed(ctx.PrevTokenString(), numArgs);
         TAbsBaseElement* const declared = base;
         P.ParseGenericArgs(base);
         // M<X>(...): the call pending since M's name was read is one of the

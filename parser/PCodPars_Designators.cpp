@@ -284,8 +284,14 @@ void TCodeParser::NoteUnresolvedIdentifier(TDesignatorState& St, bool FirstName,
     TParserContext& ctx = *FContext;
     // A member of a helper of a predefined type (S.Trim, I.ToString)
     // is of the type the helper gives it.
-    if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty())
-        AddIdentifierOverloadParam(nullptr, St.ParamIndex, HelperMemberType(St, FirstName, SelectedFrom));
+    // So is one of an outside generic's instance that gives an instance of
+    // another (TComparer<TItem>.Default an IComparer<TItem>).
+    if (St.CallTarget != nullptr && St.CallTarget->HasDirective(pdOverload) && !FOverloadCalls.Empty()) {
+        TPascalType* typed = HelperMemberType(St, FirstName, SelectedFrom);
+        if (typed == nullptr && !FirstName && St.AfterDot)
+            typed = OutsideGenericMemberValue(SelectedFrom, ctx.CurrSymbol());
+        AddIdentifierOverloadParam(nullptr, St.ParamIndex, typed);
+    }
     ctx.CheckUnresolvedIdentifier(FWithStack);
     if (FirstName && ctx.CurrModuleIndex() == -1) St.AfterDot = false;
     // with Canvas do, Canvas a member of an ancestor outside the run:
@@ -395,6 +401,15 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
                                                      : OutsideCollectionMemberElement(scope, ctx.CurrSymbol(),
                                                                                       next == toLeftBrack))
             return element;
+    // A member of an outside generic's instance that gives an instance of
+    // another (TComparer<TItem>.Default, .Construct(F)): what follows is
+    // read among that one's members.
+    if (!FirstName && St.AfterDot && St.UnitModIndex == -1)
+        if (TPascalType* made = OutsideGenericMemberValue(SelectedFrom, ctx.CurrSymbol())) {
+            if (next != toLeftPar) return made;
+            FHelperCallResult = made;
+            return nullptr;
+        }
     // A class of the table of outside types named before a dot
     // (TEncoding.UTF8.GetString), and a member of it that the table gives a
     // class or record (UTF8): what follows is read among their members.

@@ -10,7 +10,9 @@
 #include "model/PObjPool.h"
 #include "foundation/Virelan.StringTable.h"
 #include "parser/PCodPars.h"
+#include "parser/POutsideCollectionTypes.h"
 #include "parser/PSymbolFinder.h"
+#include "predefined/POutsideCollections.h"
 #include "predefined/POutsideMembers.h"
 #include "predefined/POutsideTypes.h"
 #include "predefined/PPreDef.h"
@@ -94,14 +96,37 @@ void TCodeParser::TypeOutsideCallArgument(const TOutsideCallPending& Pending, in
     param.SetOutsideTyped(true);
 }
 
-TPascalType* TCodeParser::OutsideGenericNamed(const std::string& Name) {
+TPascalType* TCodeParser::OutsideGenericNamed(const std::string& Name, int NumArgs) {
     bool isSelf = false;
     const std::int32_t key = Name.empty() ? -1 : FRun.StringTable().GetKey(Name);
     if (auto* typ = key == -1 ? nullptr : ElemCast<TPascalType>(FSymbolFinder->FindSymbol(key, isSelf, nullptr, -1,
                                                                                           false, true));
         typ != nullptr && !typ->Declared() && !typ->PreDefined())
         return typ;
-    return OutsideClassNamed(Name) ? OutsideTypeNamed(Name) : nullptr;
+    if (OutsideClassNamed(Name)) return OutsideTypeNamed(Name);
+    // A generic class or interface of Generics.Defaults or
+    // Generics.Collections no declaration of the unit names (TComparer of
+    // TComparer<TItem>.Default): one that stands for it here alone.
+    if (!OutsideCollectionListed(Name, NumArgs) ||
+        !(UsesUnitNamed("Generics.Defaults") || UsesUnitNamed("Generics.Collections")))
+        return nullptr;
+    const std::string lower = AsciiLowerCase(Name) + '<' + std::to_string(NumArgs) + '>';
+    if (const auto cached = FOutsideTypes.find(lower); cached != FOutsideTypes.end()) return cached->second;
+    TPascalType* type = NewPooledType(FRun, Name, UndefinedLoc, efModuleGlobal_Scope, ktUnknown);
+    FOutsideTypes.emplace(lower, type);
+    return type;
+}
+
+TPascalType* TCodeParser::OutsideGenericMemberValue(TPascalType* From, std::string_view Member) {
+    if (From == nullptr || Member.empty()) return nullptr;
+    const TOutsideMemberInstance made = OutsideCollectionMemberInstance(From, Member);
+    if (made.Generic.empty()) return nullptr;
+    TPascalType* generic = OutsideGenericNamed(std::string(made.Generic), static_cast<int>(made.Args.size()));
+    if (generic == nullptr) return nullptr;
+    const std::vector<TAbsBaseElement*> args(made.Args.begin(), made.Args.end());
+    TAbsBaseElement* instance = FSymbolFinder->ExistsGenericInstance(*generic, args);
+    if (instance == nullptr) instance = MakeGenericInstance(*generic, args);
+    return ElemCast<TPascalType>(instance);
 }
 
 bool TCodeParser::OutsideStructureNamed(std::string_view Name) {

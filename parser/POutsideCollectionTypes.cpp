@@ -95,6 +95,21 @@ TPascalType* OutsideCollectionArrayMemberElement(TAbsTypedElement* Type, std::st
                  OutsideCollectionArrayMemberArg(found.Instance->Name(), static_cast<int>(found.Args.size()), Member));
 }
 
+TOutsideMemberInstance OutsideCollectionMemberInstance(TAbsTypedElement* Type, std::string_view Member) {
+    const TOutsideInstance found = OutsideGenericInstance(Type, false);
+    if (found.Instance == nullptr) return {};
+    const TOutsideInstanceMember member =
+        OutsideCollectionInstanceMember(found.Instance->Name(), static_cast<int>(found.Args.size()), Member);
+    if (member.Generic.empty()) return {};
+    TOutsideMemberInstance made{member.Generic, {}};
+    for (const int place : member.Args) {
+        TPascalType* arg = ArgOf(found, place);
+        if (arg == nullptr) return {};
+        made.Args.push_back(arg);
+    }
+    return made;
+}
+
 std::string_view OutsideCollectionMemberTypeName(TAbsTypedElement* Type, std::string_view Member, bool NativeCounts) {
     const TOutsideInstance found = OutsideGenericInstance(Type, false);
     if (found.Instance == nullptr) return {};

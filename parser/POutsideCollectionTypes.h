@@ -6,6 +6,7 @@
 // First, a pair's Value).
 
 #include <string_view>
+#include <vector>
 
 #include "predefined/POutsideGenerics.h"
 
@@ -28,6 +29,16 @@ TPascalType* OutsideCollectionMemberElement(TAbsTypedElement* Type, std::string_
 // of a TList<IExt>: IExt) where the collection the type is or descends from
 // has it; nil otherwise.
 TPascalType* OutsideCollectionArrayMemberElement(TAbsTypedElement* Type, std::string_view Member);
+
+// The instance of another generic of the table the member of that name
+// gives (Default of a TComparer<TItem>: IComparer and TItem): its generic's
+// name and arguments; an empty name where the collection the type is or
+// descends from has no such member.
+struct TOutsideMemberInstance {
+    std::string_view Generic;
+    std::vector<TPascalType*> Args;
+};
+TOutsideMemberInstance OutsideCollectionMemberInstance(TAbsTypedElement* Type, std::string_view Member);
 
 // The type's name of a member of one type whatever the collection's
 // arguments (Count, Contains) where the collection the type is or descends

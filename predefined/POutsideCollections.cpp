@@ -29,6 +29,13 @@ struct TTypedMember {
     std::string_view Type;
 };
 
+// A member whose value is an instance of another generic (Default=IComparer<0>).
+struct TInstanceMember {
+    std::string_view Name;
+    std::string_view Generic;
+    std::vector<int> Args;
+};
+
 struct TCollectionRow {
     std::string_view Name;
     int Arity = 0;
@@ -36,6 +43,7 @@ struct TCollectionRow {
     bool EnumeratesPairs = false;  // a for-in loop over it gives pairs of its arguments
     std::vector<TCollectionMember> Members;
     std::vector<TTypedMember> Typed;
+    std::vector<TInstanceMember> Instances;
 };
 
 // A few rows, found by name (letter case ignored) and number of arguments;
@@ -83,6 +91,22 @@ TCollectionTable ReadTable() {
             bool arrayOf = false;
             if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
                 std::string_view value = name.substr(eq + 1);
+                // "Default=IComparer<0>": an instance of that generic.
+                if (const std::size_t open = value.find('<');
+                    open != std::string_view::npos && open > 0 && value.back() == '>') {
+                    TInstanceMember member{name.substr(0, eq), value.substr(0, open), {}};
+                    std::string_view places = value.substr(open + 1, value.size() - open - 2);
+                    while (!places.empty()) {
+                        const std::size_t comma = places.find(',');
+                        const int place = ToInt(places.substr(0, comma));
+                        if (place < 0 || place >= arity) return;
+                        member.Args.push_back(place);
+                        places = comma == std::string_view::npos ? std::string_view() : places.substr(comma + 1);
+                    }
+                    if (member.Name.empty() || member.Args.empty()) return;
+                    row.Instances.push_back(std::move(member));
+                    continue;
+                }
                 arrayOf = value.size() > 2 && value.front() == '[' && value.back() == ']';
                 arg = ToInt(arrayOf ? value.substr(1, value.size() - 2) : value);
                 name = name.substr(0, eq);
@@ -90,7 +114,7 @@ TCollectionTable ReadTable() {
             if (arg < 0 || arg >= arity || name.empty()) return;
             row.Members.push_back({name, arg, arrayOf});
         }
-        if (row.Element < 0 && row.Members.empty() && row.Typed.empty()) return;
+        if (row.Element < 0 && row.Members.empty() && row.Typed.empty() && row.Instances.empty()) return;
         // A class the table gives twice is as its later row says.
         if (const int earlier = IndexOf(table, row.Name, arity); earlier >= 0)
             table[static_cast<std::size_t>(earlier)] = std::move(row);
@@ -116,6 +140,19 @@ const TCollectionRow* FindRow(std::string_view GenericName, int NumArgs) {
 }
 
 }  // namespace
+
+bool OutsideCollectionListed(std::string_view GenericName, int NumArgs) {
+    return FindRow(GenericName, NumArgs) != nullptr;
+}
+
+TOutsideInstanceMember OutsideCollectionInstanceMember(std::string_view GenericName, int NumArgs,
+                                                       std::string_view Member) {
+    const TCollectionRow* row = FindRow(GenericName, NumArgs);
+    if (row == nullptr || Member.empty()) return {};
+    for (const TInstanceMember& member : row->Instances)
+        if (SameTextAscii(member.Name, Member)) return {member.Generic, member.Args};
+    return {};
+}
 
 int OutsideCollectionElementArg(std::string_view GenericName, int NumArgs) {
     const TCollectionRow* row = FindRow(GenericName, NumArgs);

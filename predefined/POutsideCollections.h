@@ -7,8 +7,23 @@
 // predefined/data/outside/collections.tbl.
 
 #include <string_view>
+#include <vector>
 
 namespace orl {
+
+// Whether the table lists a generic class or interface of that name and
+// number of arguments (TComparer<T>, IComparer<T>).
+bool OutsideCollectionListed(std::string_view GenericName, int NumArgs);
+
+// A member whose value is an instance of another generic of the table over
+// some of the collection's arguments (Default of TComparer<T> an
+// IComparer<T>): that generic's name, the places of those arguments.
+struct TOutsideInstanceMember {
+    std::string_view Generic;  // empty: the member is none such
+    std::vector<int> Args;
+};
+TOutsideInstanceMember OutsideCollectionInstanceMember(std::string_view GenericName, int NumArgs,
+                                                       std::string_view Member);
 
 // The argument (counted from 0) that the default property of the generic
 // class of that name and number of arguments returns; -1 when the table has
