@@ -99,6 +99,7 @@ public:
         if (const TOutcome made = ByValuesOfNoConversion()) return *made;
         DropByLiterals();
         DropByRoutinesPassed();
+        PreferMethodPointers();
         DropByAnonymousMethods();
         DropByArrayElements();
         DropArraysOfConst();
@@ -170,6 +171,7 @@ private:
     TOutcome ByValuesOfNoConversion();
     void DropByLiterals();
     void DropByRoutinesPassed();
+    void PreferMethodPointers();
     void DropByAnonymousMethods();
     void DropByArrayElements();
     void DropArraysOfConst();
@@ -313,15 +315,24 @@ namespace {
 // Whether the outside generic a parameter's type is an instance of refuses
 // a routine or an anonymous method of that kind and number of parameters:
 // an interface (IComparer<T>) takes none, a method reference type
-// (TComparison<T>) one of its own kind and parameters. Where the parameter
-// is of no generic the table lists, nothing is known.
-bool OutsideGenericRefuses(const TPascalParameter* Param, bool Function, int NumParams, bool AnyNumParams) {
-    const TOutsideGenericShape shape = OutsideGenericShapeOf(const_cast<TPascalType*>(Param->PasType()));
+// (TComparison<T>) one of its own kind and parameters, a method pointer
+// (TThreadMethod) only a method of an object. Where the parameter is of no
+// type the table lists, nothing is known.
+enum class TPassed { Anonymous, Method, Routine };
+
+TOutsideGenericShape OutsideShapeOfParam(const TPascalParameter* Param) {
+    return OutsideGenericShapeOf(const_cast<TPascalType*>(Param->PasType()));
+}
+
+bool OutsideGenericRefuses(const TPascalParameter* Param, bool Function, int NumParams, bool AnyNumParams,
+                           TPassed Passed) {
+    const TOutsideGenericShape shape = OutsideShapeOfParam(Param);
     switch (shape.Form) {
         case TOutsideGenericForm::None: return false;
         case TOutsideGenericForm::Interface: return true;
         case TOutsideGenericForm::MethodReference:
-            return shape.Function != Function || (!AnyNumParams && shape.NumParams != NumParams);
+            return (shape.OfObject && Passed != TPassed::Method) || shape.Function != Function ||
+                   (!AnyNumParams && shape.NumParams != NumParams);
     }
     return false;
 }
@@ -329,6 +340,10 @@ bool OutsideGenericRefuses(const TPascalParameter* Param, bool Function, int Num
 // Whether a function named in an argument may stand for its call's value
 // there (the argument may be a call, MakeComparer(X)): one whose result is
 // no plain value (an IComparer<T> is taken by an interface).
+bool IsMethod(const TAbsSubprog* Routine) {
+    return Routine->Owner() != nullptr && Routine->Owner()->IsExactlyType();
+}
+
 bool MayBeCalled(const TAbsSubprog* Routine) {
     if (!Routine->IsAnyFunction()) return false;
     const TPascalVariable* result = static_cast<const TPascalFunction*>(Routine)->ResultVar();
@@ -354,8 +369,9 @@ void TCodeParser::TOverloadChoice::DropByRoutinesPassed() {
         // An outside generic: Sort(Compare) of an IComparer<T> and a
         // TComparison<T> overload takes the method reference one.
         if (signature == nullptr)
-            return !MayBeCalled(routine) && OutsideGenericRefuses(Sub->GetParam(I), function, routine->NumParameters(),
-                                                                  routine->IsOverloaded());
+            return !MayBeCalled(routine) &&
+                   OutsideGenericRefuses(Sub->GetParam(I), function, routine->NumParameters(), routine->IsOverloaded(),
+                                         IsMethod(routine) ? TPassed::Method : TPassed::Routine);
         if (signature->IsAnyFunction() != function || OfObjectMisfits(routine, signature)) return true;
         if (signature->NumParameters() == routine->NumParameters()) return false;
         // Of a routine's overloads (Hook(Tap)), the one of as many
@@ -367,6 +383,26 @@ void TCodeParser::TOverloadChoice::DropByRoutinesPassed() {
             return Other->IsAnyFunction() == function && Other->NumParameters() == signature->NumParameters();
         });
     });
+}
+
+// A method passed by name to a method pointer and to a method reference
+// of the tables (Synchronize(Tick) of a TThreadMethod and a
+// TThreadProcedure) is taken by the pointer.
+void TCodeParser::TOverloadChoice::PreferMethodPointers() {
+    for (int i = 0; i < FNumArgs && Several(); ++i) {
+        const TOverloadCallParam& arg = Arg(i);
+        if (!IsProcedureByName(arg) && !IsFunctionByName(arg)) continue;
+        if (!IsMethod(static_cast<const TAbsSubprog*>(arg.Objs().back()))) continue;
+        const bool pointer = std::any_of(FCandidates.begin(), FCandidates.end(), [&](const TAbsSubprog* Sub) {
+            return Sub != nullptr && i < Sub->NumParameters() && OutsideShapeOfParam(Sub->GetParam(i)).OfObject;
+        });
+        if (!pointer) continue;
+        DropGivenMisfits([&](const TAbsSubprog* Sub, int I) {
+            if (I != i) return false;
+            const TOutsideGenericShape shape = OutsideShapeOfParam(Sub->GetParam(I));
+            return shape.Form == TOutsideGenericForm::MethodReference && !shape.OfObject;
+        });
+    }
 }
 
 namespace {
@@ -398,7 +434,8 @@ void TCodeParser::TOverloadChoice::DropByAnonymousMethods() {
         // TBytes, an outside interface such as IComparer<T>) takes no
         // anonymous method.
         if (signature == nullptr)
-            return OutsideGenericRefuses(param, method->IsAnyFunction(), method->NumParameters(), false) ||
+            return OutsideGenericRefuses(param, method->IsAnyFunction(), method->NumParameters(), false,
+                                         TPassed::Anonymous) ||
                    (!param->IsUntyped() && type != nullptr && type->Declared() == false && type->PreDefined() &&
                     type->PasTypeKind() != ktUnknown && type->PasTypeKind() != ktProceduralType &&
                     type->PasTypeKind() != ktVariant);
@@ -431,9 +468,10 @@ void TCodeParser::TOverloadChoice::DropByAnonymousMethods() {
 // of a unit not parsed that no table knows (IWalker<T> and TWalk<T> of such
 // a unit): which of them is a method reference type is not known, so
 // nothing decides. A routine passed by name to plain types of such units
-// (TThreadMethod beside TThreadProcedure) is left to the passes after this
-// one, as a method of an object fits either; an anonymous method fits no
-// method pointer, so there too nothing decides.
+// is left to the passes after this one, as a method of an object fits a
+// method pointer and a method reference alike; an anonymous method fits no
+// method pointer, so there too nothing decides where the table does not
+// tell which is which (it does of TThreadMethod and TThreadProcedure).
 std::optional<TAbsSubprog*> TCodeParser::TOverloadChoice::ByRoutinesToUnknownTypes() {
     if (!Several()) return std::nullopt;
     for (int i = 0; i < FNumArgs; ++i) {

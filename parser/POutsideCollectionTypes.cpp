@@ -129,8 +129,20 @@ TOutsideEnumerated OutsideCollectionEnumerated(TAbsTypedElement* Type, std::stri
 
 TOutsideGenericShape OutsideGenericShapeOf(TAbsTypedElement* Type) {
     const TOutsideInstance found = OutsideGenericInstance(Type, false);
-    if (found.Instance == nullptr) return {};
-    return OutsideGenericShape(found.Instance->Name(), static_cast<int>(found.Args.size()));
+    if (found.Instance != nullptr)
+        return OutsideGenericShape(found.Instance->Name(), static_cast<int>(found.Args.size()));
+    // A type of a unit not parsed named without arguments (TThreadMethod),
+    // or an alias of one.
+    TAbsTypedElement* t = Type;
+    for (int step = 0; t != nullptr && step < 16; ++step) {
+        TPascalType* renamed = t->PasType();
+        if (renamed == nullptr || renamed == t || !renamed->IsExactlyType()) break;
+        t = renamed;
+    }
+    if (t == nullptr || !t->IsExactlyType()) return {};
+    const auto* typ = static_cast<const TPascalType*>(t);
+    if (typ->HasSource() || typ->PasTypeKind() != ktUnknown || typ->NumGenericArgs() != 0) return {};
+    return OutsideGenericShape(typ->Name(), 0);
 }
 
 }  // namespace orl

@@ -29,13 +29,15 @@ std::vector<TGenericRow> ReadTable() {
         TGenericRow row;
         row.Name = words[0];
         row.Arity = ToInt(words[1]);
-        if (row.Arity <= 0) return;
+        if (row.Arity < 0) return;
         if (words[2] == "interface" && words.size() == 3) {
             row.Shape.Form = TOutsideGenericForm::Interface;
-        } else if ((words[2] == "function" || words[2] == "procedure") && words.size() == 4) {
+        } else if ((words[2] == "function" || words[2] == "procedure") &&
+                   (words.size() == 4 || (words.size() == 5 && words[4] == "object"))) {
             row.Shape.Form = TOutsideGenericForm::MethodReference;
             row.Shape.Function = words[2] == "function";
             row.Shape.NumParams = ToInt(words[3]);
+            row.Shape.OfObject = words.size() == 5;
             if (row.Shape.NumParams < 0) return;
         } else {
             return;

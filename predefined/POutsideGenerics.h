@@ -14,10 +14,12 @@ struct TOutsideGenericShape {
     TOutsideGenericForm Form = TOutsideGenericForm::None;
     bool Function = false;  // a method reference type's: a function, not a procedure
     int NumParams = 0;      // a method reference type's parameters
+    bool OfObject = false;  // a method pointer ("procedure of object", TThreadMethod), no reference type
 };
 
-// The shape of the generic type of that name and number of arguments; None
-// when the table does not list it. Letter case is ignored; a unit before
+// The shape of the generic type of that name and number of arguments (0: a
+// type that is no generic, TThreadProcedure); None when the table does not
+// list it. Letter case is ignored; a unit before
 // the name (System.SysUtils.TPredicate) is allowed.
 TOutsideGenericShape OutsideGenericShape(std::string_view GenericName, int NumArgs);
 

@@ -3,7 +3,9 @@
 // IComparer<T>, TEqualityComparer<T>'s an IEqualityComparer<T>, and what
 // they give decides the overload they are passed to, in a class of the
 // run's own or a generic one, and so does a call of their members
-// (Default.Compare an Integer).
+// (Default.Compare an Integer). An anonymous method passed to overloads of
+// an outside method pointer (TThreadMethod) and method reference
+// (TThreadProcedure) is taken by the reference.
 
 #include "tests/parser/BindingHarness.h"
 
@@ -81,6 +83,54 @@ end.
       {"Show", "d9", "u9"}, {"!Show", "d7", "u9"}, {"!Show", "d8", "u9"},
       {"Show", "d7", "u10"}, {"!Show", "d8", "u10"}, {"!Show", "d9", "u10"},
       {"Sort", "d4", "u11"}, {"!Sort", "d3", "u11"}, {"Create", "d1", "u12"}, {"!Create", "d2", "u12"}}},
+    // A method of an object passed by name is taken by a method pointer
+    // before a method reference, an anonymous method or a routine of no
+    // object by a method reference only; an alias of either type is that
+    // type.
+    {"AnonymousMethodsAgainstMethodPointers",
+     {},
+     R"(unit Main;
+interface
+uses System.SysUtils, System.Classes;
+type
+  TMyProc = TThreadProcedure;
+  TWorker = class(TThread)
+  public
+    procedure Sync(Method: TThreadMethod); overload; {d1}
+    procedure Sync(Method: TThreadProcedure); overload; {d2}
+    procedure Post(Method: TMyProc); overload; {d3}
+    procedure Post(Method: TThreadMethod); overload; {d4}
+    procedure Run(P: TProc); overload; {d5}
+    procedure Run(M: TThreadMethod); overload; {d6}
+    procedure Tick; {d7}
+    procedure Work;
+  end;
+procedure Alone;
+implementation
+procedure TWorker.Sync(Method: TThreadMethod); begin end;
+procedure TWorker.Sync(Method: TThreadProcedure); begin end;
+procedure TWorker.Post(Method: TMyProc); begin end;
+procedure TWorker.Post(Method: TThreadMethod); begin end;
+procedure TWorker.Run(P: TProc); begin end;
+procedure TWorker.Run(M: TThreadMethod); begin end;
+procedure TWorker.Tick; begin end;
+procedure Alone; begin end;
+procedure TWorker.Work;
+begin
+  Sync(procedure begin Tick; end); {u1}
+  Sync(Tick); {u2}
+  Post(procedure begin Tick; end); {u3}
+  Post(Tick); {u4}
+  Run(procedure begin end); {u5}
+  Self.Sync(procedure begin Tick; end); {u6}
+  Sync(Alone); {u7}
+end;
+end.
+)",
+     {{"Sync", "d2", "u1"}, {"!Sync", "d1", "u1"}, {"Tick", "d7", "u1"}, {"Sync", "d1", "u2"}, {"!Sync", "d2", "u2"},
+      {"Post", "d3", "u3"}, {"!Post", "d4", "u3"}, {"Post", "d4", "u4"}, {"!Post", "d3", "u4"},
+      {"Run", "d5", "u5"}, {"!Run", "d6", "u5"}, {"Sync", "d2", "u6"}, {"!Sync", "d1", "u6"},
+      {"Sync", "d2", "u7"}, {"!Sync", "d1", "u7"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Comparers, BindingOutsideComparers, ::testing::ValuesIn(kComparers), TitleOf);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "predefined/POutsideCollections.h"
 
 namespace orl {
@@ -89,6 +91,37 @@ TEST(POutsideCollections, MembersOfOneTypeWhateverTheArguments) {
     for (const TTypedMemberCase& c : cases)
         EXPECT_EQ(OutsideCollectionMemberType(c.Name, c.NumArgs, c.Member, c.NativeCounts), c.Type)
             << c.Name << '/' << c.NumArgs << ' ' << c.Member;
+}
+
+struct TInstanceMemberCase {
+    const char* Name;
+    int NumArgs;
+    const char* Member;
+    const char* Generic;  // empty: the member gives no instance of another generic
+    std::vector<int> Args;
+};
+
+TEST(POutsideCollections, MembersGivingInstancesOfOtherGenerics) {
+    const TInstanceMemberCase cases[] = {
+        {"TComparer", 1, "Default", "IComparer", {0}},
+        {"System.Generics.Defaults.TComparer<TItem>", 1, "construct", "IComparer", {0}},
+        {"TEqualityComparer", 1, "Default", "IEqualityComparer", {0}},
+        {"TEqualityComparer", 1, "Construct", "IEqualityComparer", {0}},
+        {"TComparer", 2, "Default", "", {}},  // another arity: not that generic
+        {"TComparer", 1, "Compare", "", {}},
+        {"TList", 1, "First", "", {}},  // an argument itself, no instance
+        {"IComparer", 1, "Compare", "", {}},
+    };
+    for (const TInstanceMemberCase& c : cases) {
+        const TOutsideInstanceMember member = OutsideCollectionInstanceMember(c.Name, c.NumArgs, c.Member);
+        EXPECT_EQ(member.Generic, c.Generic) << c.Name << '/' << c.NumArgs << ' ' << c.Member;
+        EXPECT_EQ(member.Args, c.Args) << c.Name << '/' << c.NumArgs << ' ' << c.Member;
+    }
+    EXPECT_TRUE(OutsideCollectionListed("TComparer", 1));
+    EXPECT_TRUE(OutsideCollectionListed("IEqualityComparer", 1));
+    EXPECT_FALSE(OutsideCollectionListed("TComparer", 0));
+    EXPECT_EQ(OutsideCollectionMemberType("IComparer<T>", 1, "Compare", true), "Integer");
+    EXPECT_EQ(OutsideCollectionMemberType("IEqualityComparer", 1, "Equals", true), "Boolean");
 }
 
 struct TLoopCase {

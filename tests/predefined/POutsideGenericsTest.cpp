@@ -14,6 +14,7 @@ struct TShapeCase {
     TOutsideGenericForm Form;
     bool Function;
     int NumParams;
+    bool OfObject = false;
 };
 
 TEST(POutsideGenerics, ShapeByNameAndArity) {
@@ -28,6 +29,11 @@ TEST(POutsideGenerics, ShapeByNameAndArity) {
         {"IComparer", 1, F::Interface, false, 0},
         {"IEqualityComparer", 1, F::Interface, false, 0},
         {"TComparison", 2, F::None, false, 0},  // another arity: not that generic
+        {"TThreadProcedure", 0, F::MethodReference, false, 0},
+        {"System.Classes.TThreadMethod", 0, F::MethodReference, false, 0, true},
+        {"TProc", 0, F::MethodReference, false, 0},
+        {"TThreadMethod", 1, F::None, false, 0},
+        {"TComparison", 0, F::None, false, 0},
         {"TList", 1, F::None, false, 0},
         {"", 1, F::None, false, 0},
     };
@@ -37,6 +43,7 @@ TEST(POutsideGenerics, ShapeByNameAndArity) {
         if (c.Form != F::MethodReference) continue;
         EXPECT_EQ(shape.Function, c.Function) << c.Name << '/' << c.NumArgs;
         EXPECT_EQ(shape.NumParams, c.NumParams) << c.Name << '/' << c.NumArgs;
+        EXPECT_EQ(shape.OfObject, c.OfObject) << c.Name << '/' << c.NumArgs;
     }
 }
 
