@@ -1,5 +1,7 @@
 #include "model/PUtilCla.h"
 
+#include "model/POverrideParameters.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -217,16 +219,23 @@ bool ImplementsAbstractMethod(const TAbsSubprog* method, const TIdList& ids, TAb
     if (method == nullptr) return false;
     const auto* ownerType = ElemCast<TPascalType>(method->Owner());
     if (ownerType == nullptr) return false;
+    // The parameters as an override repeats them: renamed, or of an
+    // instance of an outside generic each declaration names anew
+    // (TArray<string>, IComparer<T>); of overloads the nearest.
+    int nearest = -1;
     for (TAbsElement* e : ids.Items()) {
         auto* f = ElemCast<TAbsSubprog>(e);
         if (f == nullptr || f == method || f->NameKey() != method->NameKey() ||
             f->NumGenericParams() != method->NumGenericParams() || !f->IsAbstractMethod())
             continue;
-        if (!ownerType->IsMethodOfMeOrAncestor(f) || !SameParameters(method, f, true)) continue;
+        if (!ownerType->IsMethodOfMeOrAncestor(f)) continue;
+        const int distance = OverrideParameterDistance(method, f);
+        if (distance < 0 || (nearest >= 0 && distance >= nearest)) continue;
         found = f;
-        return true;
+        nearest = distance;
+        if (distance == 0) break;
     }
-    return false;
+    return found != nullptr;
 }
 
 bool OverridesMethod(const TAbsSubprog* m, const TAbsSubprog* base) {

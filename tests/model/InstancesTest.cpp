@@ -298,3 +298,69 @@ TEST_F(InstanceRefs, ImplementationOfAnAbstractFunctionIsCalledThroughIt) {
 
 }  // namespace
 }  // namespace orl
+
+namespace orl {
+namespace {
+
+using AbstractImplementations = testing_model::ModelRun;
+
+// An override repeats its abstract method's parameters though it may name
+// them anew, and though its types be other elements of one instance of a
+// generic outside the run (each declaration's TList<TItem>); an instance
+// over other arguments, another generic or another way of passing is none.
+TEST_F(AbstractImplementations, ParametersAsAnOverrideRepeatsThem) {
+    TPascalType* item = MakeClass("TItem");
+    TPascalType* other = MakeClass("TOther");
+    TExpandedLine line = 30;
+    const auto instance = [&](const char* Name, TPascalType* Arg) {
+        TPascalType* t = NewPooledType(*TestRun, Name, TLoc{3, line++}, efInterfaced_Scope, ktUnknown);
+        t->AddGenericArg(Arg);
+        return t;
+    };
+    TPascalType* list = instance("TList<TItem>", item);
+    struct TCase {
+        const char* Title;
+        TPascalType* Abstract;
+        TPascalType* Override;
+        const char* OverrideName;
+        TElementFlags OverridePassed;
+        bool Implements;
+    };
+    const TCase cases[] = {
+        {"one element", list, list, "Items", efConst_Param, true},
+        {"renamed", list, list, "List", efConst_Param, true},
+        {"another element of the instance", list, instance("TList<TItem>", item), "Items", efConst_Param, true},
+        {"an array's", instance("TArray<TItem>", item), instance("TArray<TItem>", item), "Items", efConst_Param, true},
+        {"other arguments", list, instance("TList<TOther>", other), "Items", efConst_Param, false},
+        {"another generic", list, instance("IList<TItem>", item), "Items", efConst_Param, false},
+        {"passed otherwise", list, list, "Items", efVar_Param, false},
+    };
+    TPascalType* base = MakeClass("TShape");
+    TPascalType* circle = MakeClass("TCircle", base);
+    int n = 0;
+    for (const TCase& c : cases) {
+        const std::string name = "Area" + std::to_string(n++);
+        auto* abstractArea = NewPooledStrucFunction(*TestRun, name, TLoc{3, line++}, efInterfaced_Scope, false,
+                                                    efPublic_Member, false);
+        abstractArea->IncludeDirective(pdAbstractMethod);
+        abstractArea->SetOwner(base);
+        auto* p = NewPooledParameter(*TestRun, "Items", TLoc{3, line}, efLocal_Scope, efConst_Param);
+        p->SetPasType(c.Abstract);
+        abstractArea->AddParam(p);
+        auto* area = NewPooledStrucFunction(*TestRun, name, TLoc{3, line++}, efInterfaced_Scope, false,
+                                            efPublic_Member, false);
+        area->SetOwner(circle);
+        area->IncludeDirective(pdOverride);
+        auto* q = NewPooledParameter(*TestRun, c.OverrideName, TLoc{3, line}, efLocal_Scope, c.OverridePassed);
+        q->SetPasType(c.Override);
+        area->AddParam(q);
+        Ids().StrucFuncsList->AddId(abstractArea);
+        Ids().StrucFuncsList->AddId(area);
+        TAbsSubprog* found = nullptr;
+        EXPECT_EQ(ImplementsAbstractMethod(area, *Ids().StrucFuncsList, found), c.Implements) << c.Title;
+        EXPECT_EQ(found, c.Implements ? abstractArea : nullptr) << c.Title;
+    }
+}
+
+}  // namespace
+}  // namespace orl
