@@ -521,20 +521,28 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
 
 void TSourceModule::AddInClauseFolders(TSourceModule& Used) {
     // The units this module names start alike, mostly with the run's one set
-    // of lists: what those lack is found once, each folder looked up, not
-    // compared with every search folder for every unit.
+    // of lists: what those lack is found once, each folder looked up in the
+    // run's folders as a set made once for the parse, not in a set of them
+    // made for every unit that names others (a folder run's every unit).
     TSourceModuleParse::TInClauseSearch& memo = Parse().FInClauseSearch;
     const std::vector<std::string>& folders = ReadParse().FInClauseFolders;
-    const TStringList& dirs = Used.Search().FSearchDirsList;
+    const TSourceModuleSearch& lists = Used.Search();
     if (memo.ComparedWith != Used.FSearch) {
         memo = {};
         memo.ComparedWith = Used.FSearch;
-        for (int i = 0; i < dirs.Count(); ++i) memo.Listed.Add(dirs.Get(i));
+        memo.Listed = FModules.RunFolderSet(lists, memo.ListedFolder);
+        if (!memo.Listed) {
+            auto own = std::make_shared<TFoundFolderSet>();
+            for (int i = 0; i < lists.FSearchDirsList.Count(); ++i) own->Add(lists.FSearchDirsList.Get(i));
+            memo.Listed = std::move(own);
+        }
     }
     for (; memo.Compared < folders.size(); ++memo.Compared) {
         const std::string& folder = folders[memo.Compared];
-        if (memo.Listed.Holds(folder)) continue;
-        memo.Listed.Add(folder);
+        if (memo.Listed->Holds(folder) || (memo.ListedFolder && SameFoundPath(*memo.ListedFolder, folder)) ||
+            memo.UnlistedSet.Holds(folder))
+            continue;
+        memo.UnlistedSet.Add(folder);
         memo.Unlisted.push_back(folder);
         memo.Extended.reset();
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -125,12 +126,16 @@ struct TSourceModuleParse {
     // 'sub\U.pas'), searched for the units it names after them.
     std::vector<std::string> FInClauseFolders;
     std::unordered_set<std::string> FInClauseFolderSet;  // their texts
-    // The lists the units named after them last started with, those of
-    // the folders compared so far that the lists lack, and the lists with
-    // them added, which those units share (AddInClauseFolders).
+    // The lists the units named after them last started with, their search
+    // folders as a set (the run's, made once for the parse, and a module's
+    // folder the run's lists were given), those of the folders compared so
+    // far that the lists lack, and the lists with them added, which those
+    // units share (AddInClauseFolders).
     struct TInClauseSearch {
         std::shared_ptr<TSourceModuleSearch> ComparedWith;
-        TFoundFolderSet Listed;
+        std::shared_ptr<const TFoundFolderSet> Listed;
+        std::optional<std::string> ListedFolder;
+        TFoundFolderSet UnlistedSet;
         std::size_t Compared = 0;
         std::vector<std::string> Unlisted;
         std::shared_ptr<TSourceModuleSearch> Extended;
@@ -577,6 +582,12 @@ public:
     // run searches, share the lists without it (each made a copy of
     // thousands of folders).
     std::shared_ptr<TSourceModuleSearch> RunSearch(const std::string& MainFileDir, const std::string* Folder);
+    // The search folders of Lists as a set, where Lists are what RunSearch
+    // gave last: the run's folders, made once for the lists, and where Lists
+    // were given a module's folder, that folder in ModuleFolder. Null for
+    // any other lists.
+    std::shared_ptr<const TFoundFolderSet> RunFolderSet(const TSourceModuleSearch& Lists,
+                                                        std::optional<std::string>& ModuleFolder);
     // The path a uses list of the run gives the unit Name (U in
     // 'sub\U.pas'), the first given for it; empty when none is.
     std::string UsesInPath(const std::string& Name);
@@ -781,6 +792,10 @@ private:
         const std::string* MainFileDir = nullptr;
         std::string Folder, SearchText, ExcludedText;
         std::unordered_set<std::string> Folders;  // the texts of Lists' search folders, without a module's
+        // Those folders as SameFoundPath compares them (RunFolderSet), and
+        // the lists without a module's folder these were made beside.
+        std::shared_ptr<const TFoundFolderSet> FolderSet;
+        std::shared_ptr<TSourceModuleSearch> Beside;
     };
     TRunSearch FRunSearches[2];
     TRunStop* FStop = nullptr;

@@ -112,9 +112,30 @@ std::shared_ptr<TSourceModuleSearch> TSourceModuleList::RunSearch(const std::str
         if (Folder == nullptr)
             for (int i = 0; i < Lists->FSearchDirsList.Count(); ++i) folders.insert(Lists->FSearchDirsList.Get(i));
         Last = {std::move(Lists), &MainFileDir, Folder != nullptr ? *Folder : std::string(), FRun.SearchDirs,
-                FRun.ExcludedFiles, std::move(folders)};
+                FRun.ExcludedFiles, std::move(folders), nullptr,
+                Folder != nullptr ? FRunSearches[0].Lists : nullptr};
     }
     return Last.Lists;
+}
+
+std::shared_ptr<const TFoundFolderSet> TSourceModuleList::RunFolderSet(const TSourceModuleSearch& Lists,
+                                                                       std::optional<std::string>& ModuleFolder) {
+    // The lists with a module's folder are those without it and that folder
+    // after them, while those they were made beside are still the run's.
+    TRunSearch& plain = FRunSearches[0];
+    const TRunSearch& withFolder = FRunSearches[1];
+    if (!plain.Lists) return nullptr;
+    const bool isPlain = &Lists == plain.Lists.get();
+    if (!isPlain && (&Lists != withFolder.Lists.get() || withFolder.Beside != plain.Lists)) return nullptr;
+    if (!plain.FolderSet) {
+        auto set = std::make_shared<TFoundFolderSet>();
+        const TStringList& dirs = plain.Lists->FSearchDirsList;
+        for (int i = 0; i < dirs.Count(); ++i) set->Add(dirs.Get(i));
+        plain.FolderSet = std::move(set);
+    }
+    ModuleFolder.reset();
+    if (!isPlain) ModuleFolder = withFolder.Folder;
+    return plain.FolderSet;
 }
 
 void TSourceModuleList::TakeRunFoldersOf(TSourceModuleList& Former) {
