@@ -143,21 +143,18 @@ INSTANTIATE_TEST_SUITE_P(LabelsAndRanges, BindingCaseLabels, ::testing::ValuesIn
     "function Pick(const S: string): Integer; overload; {d5}\n"                                              \
     "function Pick(N: Integer): Integer; overload; {d6}\n"
 
+// The bodies of what BOTH_READERS_DECLS declares.
+#define BOTH_READERS_BODIES                                                                                  \
+    "function MakeRec(N: Integer): TRec;\nbegin\nend;\n"                                                      \
+    "function Pick(const S: string): Integer;\nbegin\nend;\n"                                                 \
+    "function Pick(N: Integer): Integer;\nbegin\nend;\n"
+
 const TBindCase kBothReaders[] = {
     // The call's value is what the parenthesis gives the member after it.
     {"MemberAfterAParenthesisedCall", {}, BOTH_READERS_DECLS R"(type
   TArr = array[0..(MakeRec(1)).Kind] of Byte; {u1}
 implementation
-function MakeRec(N: Integer): TRec;
-begin
-end;
-function Pick(const S: string): Integer;
-begin
-end;
-function Pick(N: Integer): Integer;
-begin
-end;
-procedure Run(N: Integer);
+)" BOTH_READERS_BODIES R"(procedure Run(N: Integer);
 begin
   case N of
     (MakeRec(1)).Kind: ; {u2}
@@ -172,16 +169,7 @@ end.
   TArr = array[0..(GHolder).Rec.Kind + Kind] of Byte; {u1}
   TRecs = array[0..(GHolder).Rec + Kind] of Byte; {u3}
 implementation
-function MakeRec(N: Integer): TRec;
-begin
-end;
-function Pick(const S: string): Integer;
-begin
-end;
-function Pick(N: Integer): Integer;
-begin
-end;
-procedure Run(N: Integer);
+)" BOTH_READERS_BODIES R"(procedure Run(N: Integer);
 begin
   case N of
     (GHolder).Rec.Kind + Kind: ; {u2}
@@ -194,16 +182,7 @@ end.
       {"!Kind", "d1", "u3"}, {"Kind", "d2", "u4"}, {"!Kind", "d1", "u4"}}},
     // The overload the arguments choose, a call the routine makes.
     {"OverloadedCall", {}, BOTH_READERS_DECLS R"(implementation
-function MakeRec(N: Integer): TRec;
-begin
-end;
-function Pick(const S: string): Integer;
-begin
-end;
-function Pick(N: Integer): Integer;
-begin
-end;
-procedure Run(N: Integer); {u1}
+)" BOTH_READERS_BODIES R"(procedure Run(N: Integer); {u1}
 type
   TArr = array[0..Pick(1)] of Byte; {u2}
 begin
@@ -220,16 +199,7 @@ end.
     {"SetMembership", {}, BOTH_READERS_DECLS R"(type
   TArr = array[Ord(1 in KSet)..1] of Byte; {u1}
 implementation
-function MakeRec(N: Integer): TRec;
-begin
-end;
-function Pick(const S: string): Integer;
-begin
-end;
-function Pick(N: Integer): Integer;
-begin
-end;
-procedure Run(B: Boolean);
+)" BOTH_READERS_BODIES R"(procedure Run(B: Boolean);
 begin
   case B of
     1 in KSet: ; {u2}
@@ -241,6 +211,7 @@ end.
      {{"KSet", "d3", "u1"}, {"KSet", "d3", "u2"}, {"Kind", "d2", "u3"}, {"KSet", "d3", "u3"}}},
 };
 #undef BOTH_READERS_DECLS
+#undef BOTH_READERS_BODIES
 INSTANTIATE_TEST_SUITE_P(BothReaders, BindingCaseLabels, ::testing::ValuesIn(kBothReaders), TitleOf);
 
 }  // namespace
