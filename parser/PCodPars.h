@@ -43,6 +43,7 @@ class TExceptionHandler;
 class TCaseStructure;
 class TStructure;
 struct TMemberSectionRules;
+struct TValuePolicy;
 
 // Where the last statement began.
 struct TStatementInfo {
@@ -554,10 +555,10 @@ public:
     bool HasPostponedGeneric(const std::string& Word) const;
     void ParseConstSection(TPascalType* Owner);
     TPascalConstant* ParseConstDeclaration(TPascalType* Owner, bool Inline);
-    // A value up to its end; Declared is the typed constant or variable it
-    // is given to, nil where it has no declared type.
-    void ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared, bool StopAtComma,
-                              bool HintDirectives);
+    // A value up to its end, read as the policy of its place says
+    // (parser/PValueReading.h); Declared is the typed constant or variable
+    // it is given to, nil where it has no declared type.
+    void ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared, const TValuePolicy& Policy);
     void ParseEnumeratedType(TAbsElement* Typ, bool InSet);
     TPascalVariable* ParseVarDeclaration();
     // Names used as types before anything declared them, with where.

@@ -20,6 +20,7 @@
 #include "parser/PConstValue.h"
 #include "parser/PNameKeys.h"
 #include "parser/PTokenReading.h"
+#include "parser/PValueReading.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PIntegerLiteral.h"
@@ -226,10 +227,10 @@ class TCodeParser::TConstReading : public TTokenReading {
 public:
     using TValue = TConstValue;
 
-    TConstReading(TCodeParser& Parser, TPascalConstant* Constant, const TAbsTypedElement* Declared, bool StopAtComma,
-                  bool HintDirectives)
-        : P(Parser), ctx(*Parser.FContext), FConstant(Constant), FStopAtComma(StopAtComma),
-          FHintDirectives(HintDirectives), FServices(ParserServices(Parser.FRun)),
+    TConstReading(TCodeParser& Parser, TPascalConstant* Constant, const TAbsTypedElement* Declared,
+                  const TValuePolicy& Policy)
+        : P(Parser), ctx(*Parser.FContext), FConstant(Constant), FPolicy(Policy),
+          FServices(ParserServices(Parser.FRun)),
           FTypedConstant(Constant != nullptr && Constant->TypedConstant()), FDeclared(Declared != nullptr),
           FEntrySteers(ctx.SteerStack().Count()) {
         FFrames.push_back({nullptr, RecordOfValue(Declared), false});
@@ -261,11 +262,7 @@ public:
     // The climb's context.
     TOperatorLevel BinaryLevel() {
         if (AtEnd()) return TOperatorLevel::None;
-        const TToken token = ctx.CurrToken();
-        if (token == toDoubleDot) return TOperatorLevel::Range;
-        if (token == toSymbol && ctx.CurrKeyword() != sIn && !IsPassedReservedWord(ctx.CurrKeyword()))
-            return TOperatorLevel::None;
-        return BinaryLevelOf(token, ctx.CurrKeyword());
+        return ValueOperatorAt(FPolicy, ctx);
     }
     TConstOp TakeBinary() {
         if (ctx.CurrToken() == toDoubleDot) {
@@ -281,15 +278,9 @@ public:
         return op;
     }
     bool TakePrefix(TConstOp& Op) {
-        if (AtEnd()) return false;
-        const TToken token = ctx.CurrToken();
-        if (token == toPlus || token == toMinus || token == toAt || (token == toSymbol && ctx.CurrKeyword() == sNot)) {
-            Op = token == toPlus ? TConstOp::Plus : token == toMinus ? TConstOp::Minus : token == toAt ? TConstOp::Address
-                                                                                                       : TConstOp::Not;
-            TakeOperator();
-            return true;
-        }
-        return false;
+        if (AtEnd() || !ValuePrefixAt(FPolicy, ctx, Op)) return false;
+        TakeOperator();
+        return true;
     }
     void Nest() { P.CheckNestingRoom(); }
     TConstValue Prefixed(TConstOp Op, const TConstValue& V, TMark) { return TConstValue::Prefixed(Op, V, FTypes); }
@@ -415,20 +406,10 @@ public:
 private:
     bool AtEnd() {
         if (FDone) return true;
-        const TToken token = ctx.CurrToken();
-        if (token == toEndOfFile) return End(true);
-        if (FDepth == 0 && (token == toRightPar || token == toRightBrack || token == toSemicolon)) return End(false);
-        if (token == toComma && FStopAtComma && FDepth == 0) return End(true);
-        if (token == toSymbol) {
-            const TCodeKind reserved = ctx.CurrKeyword();
-            if (reserved != sNone && IsKeywordExceptAsInIsOn(reserved) && !IsPassedReservedWord(reserved) &&
-                reserved != sLibrary && reserved != sIf && !ConditionalWordDue(ctx))
-                return End(true);
-            if (FHintDirectives && FDepth == 0 && reserved == sNone) {
-                const TCodeKind kind = ctx.CurrDirective();
-                if (kind == sName || kind == sRead || kind == sWrite || (kind == sIndex && P.FInExportName))
-                    return End(false);
-            }
+        switch (ValueEndAt(FPolicy, ctx, FDepth, ConditionalWordDue(ctx), P.FInExportName)) {
+        case TValueEnd::None: return false;
+        case TValueEnd::AtToken: return End(false);
+        case TValueEnd::PastToken: return End(true);
         }
         return false;
     }
@@ -615,7 +596,7 @@ private:
 
     // deprecated, experimental and platform after a constant's value.
     bool TakeHintDirective() {
-        if (!FHintDirectives || ctx.CurrKeyword() != sNone) return false;
+        if (!FPolicy.HintDirectives || ctx.CurrKeyword() != sNone) return false;
         const TCodeKind kind = ctx.CurrDirective();
         if (kind == sDeprecated) {
             P.AddPendingDirective(pdDeprecated);
@@ -843,8 +824,7 @@ private:
     TCodeParser& P;
     TParserContext& ctx;
     TPascalConstant* FConstant;
-    const bool FStopAtComma;
-    const bool FHintDirectives;
+    const TValuePolicy& FPolicy;
     IParserServices* FServices;
     const bool FTypedConstant;
     // Whether the value is of a declared type (a typed constant's, an
@@ -893,9 +873,9 @@ private:
     bool FBeforeCall = false;
 };
 
-void TCodeParser::ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared, bool StopAtComma,
-                                       bool HintDirectives) {
-    TConstReading(*this, Constant, Declared, StopAtComma, HintDirectives).Read();
+void TCodeParser::ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared,
+                                       const TValuePolicy& Policy) {
+    TConstReading(*this, Constant, Declared, Policy).Read();
 }
 
 }  // namespace orl

@@ -12,6 +12,7 @@
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
 #include "parser/PParserServices.h"
+#include "parser/PValueReading.h"
 #include "predefined/PIntegerLiteral.h"
 #include "source/PKeyword.h"
 
@@ -48,7 +49,7 @@ void TCodeParser::ParseConstSection(TPascalType* Owner) {
                 ParseConstDeclaration(Owner, false);
             }
         } else if (token == toLeftPar) {
-            ParseConstExpression(nullptr, nullptr, false, false);
+            ParseConstExpression(nullptr, nullptr, kTypedValue);
         } else if (token == toLeftBrack) {
             ParseAttribute();
         }
@@ -77,7 +78,7 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
     if (ctx.PendingIds()) ctx.PendingIds()->Add(constant);
     GetNextToken();
     if (ctx.CurrToken() == toEquals) {
-        ParseConstExpression(constant, nullptr, false, true);
+        ParseConstExpression(constant, nullptr, kDeclaredValue);
         constant->SetDeclarationEndsLine(Location().Line);
     } else if (ctx.CurrToken() == toColon) {
         if (resource) SyntaxError(syntax_error::TypedResourceString);
@@ -86,7 +87,7 @@ TPascalConstant* TCodeParser::ParseConstDeclaration(TPascalType* Owner, bool Inl
         if (ctx.ReadNextToken()) GetNextToken();
         if (ctx.CurrToken() == toEquals) {
             ctx.PushMinorDeclType(dtTypedConstDeclaration);
-            ParseConstExpression(constant, constant, false, false);
+            ParseConstExpression(constant, constant, kTypedValue);
             constant->SetDeclarationEndsLine(Location().Line);
             ctx.PopMinorDeclType(dtTypedConstDeclaration);
         }
@@ -138,7 +139,7 @@ void TCodeParser::ParseEnumeratedType(TAbsElement* Typ, bool InSet) {
             break;
         case toEquals:
             RequireCompilerVersion(TCompilerVersion::D6);
-            ParseConstExpression(nullptr, nullptr, true, true);
+            ParseConstExpression(nullptr, nullptr, kListedValue);
             // The comma that ended the value is consumed; the next name follows.
             if (ctx.CurrToken() == toComma) break;
             ctx.SetReadNextToken(false);

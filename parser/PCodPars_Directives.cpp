@@ -10,6 +10,7 @@
 #include "parser/PFormatAnalyzer.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
+#include "parser/PValueReading.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -87,7 +88,7 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
             require(owner != ktDispInterface, syntax_error::MessageInDispInterface);
             AddDirective(Routine, pdMessage);
         }
-        ParseConstExpression(nullptr, nullptr, false, true);
+        ParseConstExpression(nullptr, nullptr, kDeclaredValue);
         return TDirectiveOutcome::Unterminated;
     case sDynamic:
         if (!member) break;
@@ -182,7 +183,7 @@ TCodeParser::TDirectiveOutcome TCodeParser::ApplyRoutineDirective(TAbsSubprog* R
             ReadFinalAfterBinding(Routine);
         } else {
             // Objects and records may give the virtual method index.
-            ParseConstExpression(nullptr, nullptr, false, true);
+            ParseConstExpression(nullptr, nullptr, kDeclaredValue);
         }
         return TDirectiveOutcome::Unterminated;
     default:
@@ -322,7 +323,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
     if (first != toSymbol && first != toAnsiString && first != toUnicodeString && first != toLeftPar)
         SyntaxError(syntax_error::BadTokenAfterExternal);
     // The library name, then name, index or dependency parts.
-    ParseConstExpression(nullptr, nullptr, false, true);
+    ParseConstExpression(nullptr, nullptr, kDeclaredValue);
     for (;;) {
         const TToken token = ctx.CurrToken();
         if (token == toEndOfFile) return;
@@ -344,7 +345,7 @@ void TCodeParser::ParseExternalDirective(TAbsSubprog* Routine) {
             default:
                 SyntaxError(syntax_error::WordAfterExternalName);
             }
-            ParseConstExpression(nullptr, nullptr, false, true);
+            ParseConstExpression(nullptr, nullptr, kDeclaredValue);
             switch (ctx.CurrKeyword()) {
             case sBegin: case sConst: case sConstructor: case sDestructor: case sEnd: case sFunction:
             case sProcedure: case sResourceString: case sType: case sVar:

@@ -5,6 +5,7 @@
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PValueReading.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -43,7 +44,7 @@ void TCodeParser::ParseExportsClause() {
             } else if (ctx.CurrIsWord("index")) {
                 if (afterName) SyntaxError(syntax_error::IndexAfterExportName);
                 AddDirective(routine, pdIndex);
-                ParseConstExpression(nullptr, nullptr, true, true);
+                ParseConstExpression(nullptr, nullptr, kListedValue);
                 if (ctx.CurrToken() == toComma) {
                     nextEntry = true;
                     continue;
@@ -58,7 +59,7 @@ void TCodeParser::ParseExportsClause() {
                 // An index after the name ends it, to be refused below.
                 FInExportName = true;
                 try {
-                    ParseConstExpression(nullptr, nullptr, true, true);
+                    ParseConstExpression(nullptr, nullptr, kListedValue);
                 } catch (...) {
                     FInExportName = false;
                     throw;

@@ -6,6 +6,7 @@
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
+#include "parser/PValueReading.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -20,7 +21,7 @@ std::string Unquoted(const std::string& Text) {
 }  // namespace
 
 void TCodeParser::ParseInterfaceGuid() {
-    ParseConstExpression(nullptr, nullptr, false, true);
+    ParseConstExpression(nullptr, nullptr, kDeclaredValue);
     FContext->SetReadNextToken(true);
 }
 

@@ -7,6 +7,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/PValueReading.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -134,7 +135,7 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
             } else if (token == toEquals) {
                 RequireCompilerVersion(TCompilerVersion::D4);
                 if (last != nullptr) last->SetIsDefaultParam(true);
-                ParseConstExpression(nullptr, nullptr, false, true);
+                ParseConstExpression(nullptr, nullptr, kDeclaredValue);
             } else if (token == toRightPar || token == toRightBrack) {
                 if (!typed) SetPendingParamKinds(Kind);
                 noteIndexParams(nullptr);

@@ -8,6 +8,7 @@
 #include "model/PCodElem.h"
 #include "model/PObjPool.h"
 #include "parser/PCodPars.h"
+#include "parser/PValueReading.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -53,11 +54,11 @@ void TCodeParser::ParseProceduralType(bool IsFunction) {
                         GetNextToken();
                     }
                 }
-                ParseConstExpression(nullptr, nullptr, false, true);
+                ParseConstExpression(nullptr, nullptr, kDeclaredValue);
                 continue;
             }
             default:
-                ParseConstExpression(nullptr, nullptr, false, true);
+                ParseConstExpression(nullptr, nullptr, kDeclaredValue);
                 ctx.SetReadNextToken(false);
                 finished = true;
                 break;

@@ -7,6 +7,7 @@
 #include "model/PUtilCla.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
+#include "parser/PValueReading.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -182,7 +183,7 @@ bool TCodeParser::ParsePropertyInterface(TPascalProperty* Prop, TPascalKindOfTyp
                 // The accessors take the index as one more parameter.
                 AddDirective(Prop, pdIndex);
                 ctx.SetReadNextToken(true);
-                ParseConstExpression(nullptr, nullptr, false, true);
+                ParseConstExpression(nullptr, nullptr, kDeclaredValue);
             }
             return true;
         }
@@ -243,7 +244,7 @@ void TCodeParser::ParsePropertySpecifier(TPascalProperty* Prop, TCodeKind Kind, 
     case sDefault:
         classOnly(syntax_error::DefaultOutsideClass, syntax_error::DefaultInAutomated);
         AddDirective(Prop, pdDefaultValue);
-        ParseConstExpression(nullptr, nullptr, false, true);
+        ParseConstExpression(nullptr, nullptr, kDeclaredValue);
         break;
     case sNoDefault:
         classOnly(syntax_error::NoDefaultOutsideClass, syntax_error::NoDefaultInAutomated);
@@ -252,7 +253,7 @@ void TCodeParser::ParsePropertySpecifier(TPascalProperty* Prop, TCodeKind Kind, 
     case sIndex:
         classOnly(syntax_error::IndexOutsideClass, syntax_error::IndexInAutomated);
         AddDirective(Prop, pdIndex);
-        ParseConstExpression(nullptr, nullptr, false, true);
+        ParseConstExpression(nullptr, nullptr, kDeclaredValue);
         break;
     case sImplements:
         if (!isClass || Owner == nullptr || Owner->NumInterfaces() == 0)
@@ -268,12 +269,12 @@ void TCodeParser::ParsePropertySpecifier(TPascalProperty* Prop, TCodeKind Kind, 
         break;
     case sMessage:
         if (!isClass) SyntaxError(syntax_error::MessageOutsideClass);
-        ParseConstExpression(nullptr, nullptr, false, true);
+        ParseConstExpression(nullptr, nullptr, kDeclaredValue);
         break;
     case sDispId:
         if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::DispIdOutsideDispInterface);
         AddDirective(Prop, pdDispid);
-        ParseConstExpression(nullptr, nullptr, false, true);
+        ParseConstExpression(nullptr, nullptr, kDeclaredValue);
         break;
     case sReadOnly:
         if (OwnerKind != ktDispInterface) SyntaxError(syntax_error::ReadOnlyOutsideDispInterface);

@@ -57,31 +57,77 @@ void TCodeParser::TValueReading::ReadList() {
     }
 }
 
-bool TCodeParser::TValueReading::AtEnd() const {
+TValueEnd ValueEndAt(const TValuePolicy& Policy, const TParserContext& Ctx, int Depth, bool ConditionalDue,
+                     bool InExportName) {
     using TEnd = TValuePolicy::TEnd;
-    switch (ctx.CurrToken()) {
-    case toEndOfFile: case toRightBrack: case toSemicolon:
-        return true;
-    case toEquals: case toRightPar:
-        return FPolicy.End == TEnd::TypeText;
+    const bool declared = Policy.End == TEnd::Value || Policy.End == TEnd::ValueAtComma;
+    // A declaration's value closes its own brackets; what ends a bound
+    // ends it inside them too.
+    const TValueEnd closes = !declared || Depth == 0 ? TValueEnd::AtToken : TValueEnd::None;
+    switch (Ctx.CurrToken()) {
+    case toEndOfFile:
+        return TValueEnd::PastToken;
+    case toRightBrack: case toSemicolon:
+        return closes;
+    case toRightPar:
+        return declared || Policy.End == TEnd::TypeText ? closes : TValueEnd::None;
+    case toEquals:
+        return Policy.End == TEnd::TypeText ? TValueEnd::AtToken : TValueEnd::None;
     case toColon:
-        return FPolicy.End == TEnd::VariantColon || FPolicy.End == TEnd::CaseLabel;
+        return Policy.End == TEnd::VariantColon || Policy.End == TEnd::CaseLabel ? TValueEnd::AtToken
+                                                                                 : TValueEnd::None;
     case toComma:
-        return FPolicy.End == TEnd::CaseLabel;
+        if (Policy.End == TEnd::CaseLabel) return TValueEnd::AtToken;
+        return Policy.End == TEnd::ValueAtComma && Depth == 0 ? TValueEnd::PastToken : TValueEnd::None;
     case toSymbol: {
-        const TCodeKind kind = ctx.CurrKeyword();
-        return kind != sNone && kind != sNot && kind != sNil && kind != sIf && !ConditionalWordDue(ctx) &&
-               BinaryLevelOf(toSymbol, kind) == TOperatorLevel::None;
+        const TCodeKind kind = Ctx.CurrKeyword();
+        if (kind != sNone) {
+            const bool held = kind == sNot || kind == sNil || kind == sIf || ConditionalDue ||
+                              BinaryLevelOf(toSymbol, kind) != TOperatorLevel::None ||
+                              (Policy.DeclaredWords && (kind == sString || kind == sLibrary || kind == sOn));
+            return held ? TValueEnd::None : TValueEnd::PastToken;
+        }
+        if (!Policy.HintDirectives || Depth != 0) return TValueEnd::None;
+        const TCodeKind directive = Ctx.CurrDirective();
+        const bool ends = directive == sName || directive == sRead || directive == sWrite ||
+                          (directive == sIndex && InExportName);
+        return ends ? TValueEnd::AtToken : TValueEnd::None;
     }
+    default:
+        return TValueEnd::None;
+    }
+}
+
+TOperatorLevel ValueOperatorAt(const TValuePolicy& Policy, const TParserContext& Ctx) {
+    const TToken token = Ctx.CurrToken();
+    if (token == toDoubleDot) return TOperatorLevel::Range;
+    if (Policy.DeclaredWords && token == toSymbol && (Ctx.CurrKeyword() == sIs || Ctx.CurrKeyword() == sAs))
+        return TOperatorLevel::None;
+    return BinaryLevelOf(token, Ctx.CurrKeyword());
+}
+
+bool ValuePrefixAt(const TValuePolicy& Policy, const TParserContext& Ctx, TConstOp& Op) {
+    switch (Ctx.CurrToken()) {
+    case toPlus: Op = TConstOp::Plus; return true;
+    case toMinus: Op = TConstOp::Minus; return true;
+    case toAt:
+        Op = TConstOp::Address;
+        return Policy.DeclaredWords;
+    case toSymbol:
+        Op = TConstOp::Not;
+        return Ctx.CurrKeyword() == sNot;
     default:
         return false;
     }
 }
 
+bool TCodeParser::TValueReading::AtEnd() const {
+    return ValueEndAt(FPolicy, ctx, 0, ConditionalWordDue(ctx), P.FInExportName) != TValueEnd::None;
+}
+
 TOperatorLevel TCodeParser::TValueReading::BinaryLevel() const {
     if (AtEnd()) return TOperatorLevel::None;
-    if (ctx.CurrToken() == toDoubleDot) return TOperatorLevel::Range;
-    return BinaryLevelOf(ctx.CurrToken(), ctx.CurrKeyword());
+    return ValueOperatorAt(FPolicy, ctx);
 }
 
 int TCodeParser::TValueReading::TakeBinary() {
@@ -104,9 +150,8 @@ int TCodeParser::TValueReading::TakeBinary() {
 }
 
 bool TCodeParser::TValueReading::TakePrefix(int&) {
-    if (AtEnd()) return false;
-    const TToken token = ctx.CurrToken();
-    if (token != toPlus && token != toMinus && !(token == toSymbol && ctx.CurrKeyword() == sNot)) return false;
+    TConstOp op = TConstOp::None;
+    if (AtEnd() || !ValuePrefixAt(FPolicy, ctx, op)) return false;
     P.GetNextToken();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
 #include "parser/PTargetSets.h"
+#include "parser/PValueReading.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -107,7 +108,7 @@ TPascalVariable* TCodeParser::ParseVarDeclaration() {
                     const bool allowed = (scope == efInterfaced_Scope || scope == efModuleGlobal_Scope) &&
                                          AtLeast(TCompilerVersion::D2) && !threadVar;
                     if (!allowed) SyntaxError(syntax_error::InitialValueNotAllowed);
-                    ParseConstExpression(nullptr, result, false, true);
+                    ParseConstExpression(nullptr, result, kDeclaredValue);
                     if (result == nullptr) SyntaxError(syntax_error::InitialValueWithoutVariable);
                     FRefRegistrator->AddSetRef(Location(), result, result->Name(), TKindSet{});
                     ctx.SetReadNextToken(false);

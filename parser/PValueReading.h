@@ -11,6 +11,7 @@
 
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
+#include "parser/PConstValue.h"
 #include "parser/PIdKinds.h"
 #include "parser/PTokenReading.h"
 
@@ -22,7 +23,10 @@ struct TValuePolicy {
     // the text, a ";", a "]", a reserved word no value holds): an array's
     // bounds at their "]" alone, a subrange where the type's text does ("=",
     // ")"), a variant's labels at their ":", a case label at its ":" or ",".
-    enum class TEnd : std::uint8_t { Bracket, TypeText, VariantColon, CaseLabel };
+    // A declaration's value ends at a ")", "]" or ";" outside its own
+    // brackets, and where it is one of a list (an enumeration's value, an
+    // export's index) at a "," there too.
+    enum class TEnd : std::uint8_t { Bracket, TypeText, VariantColon, CaseLabel, Value, ValueAtComma };
 
     TIdKinds Kinds;  // what a name may be
     // Whether an operand's first name is the scope's alone: what steers
@@ -34,12 +38,40 @@ struct TValuePolicy {
     // Whether a literal other than 0 or a character is noted where code is
     // reported (an inline variable's bounds); labels are no code to note.
     bool NotesLiterals;
+    // Whether the words are a declared value's: "@" takes an address,
+    // "string", "library" and "on" are read in it, "is" and "as" test no
+    // type there.
+    bool DeclaredWords = false;
+    // Whether hint directives may follow the value (deprecated, platform),
+    // and a property's or an export's "name", "read" or "write" end it.
+    bool HintDirectives = false;
 };
 
 inline constexpr TValuePolicy kArrayBounds{{}, false, TValuePolicy::TEnd::Bracket, true};
 inline constexpr TValuePolicy kSubrangeBounds{{}, false, TValuePolicy::TEnd::TypeText, true};
 inline constexpr TValuePolicy kVariantLabels{{}, false, TValuePolicy::TEnd::VariantColon, false};
 inline constexpr TValuePolicy kCaseLabels{{ikConst}, true, TValuePolicy::TEnd::CaseLabel, false};
+// A declared constant's value, a default parameter's, an initialised
+// variable's, a directive's argument; a typed constant's value (and what
+// stands in parentheses among a section's constants), read to its end with
+// no hint after it; an enumeration's value or an export's index, one of a
+// list.
+inline constexpr TValuePolicy kDeclaredValue{{}, false, TValuePolicy::TEnd::Value, false, true, true};
+inline constexpr TValuePolicy kTypedValue{{}, false, TValuePolicy::TEnd::Value, false, true, false};
+inline constexpr TValuePolicy kListedValue{{}, false, TValuePolicy::TEnd::ValueAtComma, false, true, true};
+
+// Whether the token at hand ends a value read by Policy, Depth brackets of
+// the value's own deep, a conditional's "then" or "else" not due: not, or
+// where the place goes on at that token (a ")", "]" or ";", a "read"
+// after a property's index), or past it (the end of the text, a reserved
+// word, a list's comma).
+enum class TValueEnd : std::uint8_t { None, AtToken, PastToken };
+TValueEnd ValueEndAt(const TValuePolicy& Policy, const TParserContext& Ctx, int Depth, bool ConditionalDue,
+                     bool InExportName);
+// The operator at hand's level, the value not ended there.
+TOperatorLevel ValueOperatorAt(const TValuePolicy& Policy, const TParserContext& Ctx);
+// Whether a prefix is at hand, and which.
+bool ValuePrefixAt(const TValuePolicy& Policy, const TParserContext& Ctx, TConstOp& Op);
 
 // What a bound named: the element its first operand's name gave (a
 // constant, a typecast's type, the routine called) and the kind of its type
