@@ -7,7 +7,6 @@
 // its type.
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "parser/PConstValue.h"
 #include "parser/PNameKeys.h"
 #include "parser/PTokenReading.h"
+#include "parser/PValueText.h"
 #include "parser/PValueReading.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
@@ -56,134 +56,6 @@ bool IsPassedReservedWord(TCodeKind Kind) {
     default:
         return false;
     }
-}
-
-// Tokens between two operands are written with one blank on each side; a
-// sign or "not" right after an operator or an opening bracket, and the
-// brackets themselves, take none. The value text so reads as the source does
-// with its spacing normalised: "(1 + 2) * 3", "X - 1", "-5", "[A, B]".
-class TValueText {
-public:
-    void AddOperand(const std::string& Text) {
-        Separate();
-        FText += Text;
-        FLastWasOperand = true;
-    }
-    // A bracket right after an operand is a call, typecast or index and is
-    // glued to it.
-    void AddOpen(const std::string& Text) {
-        if (FLastWasOperand)
-            FAfterOpen = false;
-        else
-            Separate();
-        FText += Text;
-        FLastWasOperand = false;
-        FAfterOpen = true;
-    }
-    void AddClose(const std::string& Text) {
-        FText += Text;
-        FLastWasOperand = true;
-    }
-    void AddComma() {
-        FText += ", ";
-        FLastWasOperand = false;
-        FAfterOpen = true;
-    }
-    void AddOperator(const std::string& Text) {
-        if (!FLastWasOperand) {  // a sign or "not": glued to its operand
-            Separate();
-            FText += Text;
-            if (std::isalpha(static_cast<unsigned char>(Text[0]))) FText += ' ';
-            FAfterOpen = true;
-            return;
-        }
-        FText += ' ';
-        FText += Text;
-        FText += ' ';
-        FLastWasOperand = false;
-        FAfterOpen = true;
-    }
-    void AddRange() {
-        FText += "..";
-        FLastWasOperand = false;
-        FAfterOpen = true;
-    }
-    // "^" of a control character: glued to the character after it.
-    void AddPrefix(const std::string& Text) {
-        Separate();
-        FText += Text;
-        FLastWasOperand = false;
-        FAfterOpen = true;
-    }
-    // One token of a designator, in source order.
-    void AddDesignatorToken(const TSourceRun& Run, TToken Token, const std::string& Text) {
-        switch (Token) {
-        case toDot: AddGlued("."); break;
-        case toLeftPar: case toLeftBrack: AddOpen(Text); break;
-        case toRightPar: case toRightBrack: AddClose(Text); break;
-        case toComma: AddComma(); break;
-        case toCaret: AddGlued("^"); break;
-        case toPlus: case toMinus: case toMultiply: case toDiv: case toEquals: case toLeftChevron:
-        case toRightChevron: case toAt:
-            AddOperator(Text);
-            break;
-        case toSymbol:
-            if (IsOperatorKeyword(GetReservedWordKind(Run, Text))) {
-                AddOperator(AsciiLowerCase(Text));
-                break;
-            }
-            [[fallthrough]];
-        default:
-            if (FEndsWithDot)
-                AddGlued(Text);
-            else
-                AddOperand(Text);
-            break;
-        }
-        FEndsWithDot = Token == toDot;
-    }
-    void AddGlued(const std::string& Text) {
-        FText += Text;
-        FLastWasOperand = true;
-    }
-    const std::string& Text() const { return FText; }
-
-private:
-    void Separate() {
-        if (FText.empty() || FAfterOpen) {
-            FAfterOpen = false;
-            return;
-        }
-        if (FLastWasOperand) FText += ' ';
-    }
-
-    std::string FText;
-    bool FEndsWithDot = false;
-    bool FLastWasOperand = false;
-    bool FAfterOpen = false;
-};
-
-// A string literal as source text: printable runs quoted (quotes doubled),
-// control characters as #n.
-std::string LiteralText(TToken Token, const std::string& Text) {
-    if (Token != toAnsiString && Token != toUnicodeString) return Text;
-    std::string out;
-    bool open = false;
-    for (char c : Text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32) {
-            if (open) out += '\'';
-            open = false;
-            out += "#" + std::to_string(byte);
-            continue;
-        }
-        if (!open) out += '\'';
-        open = true;
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    if (open || out.empty()) out += out.empty() ? "''" : "'";
-    return out;
 }
 
 bool HexByte(std::string_view S, std::uint8_t& Value) {

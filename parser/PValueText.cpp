@@ -1,6 +1,10 @@
 #include "parser/PValueText.h"
 
 #include <cctype>
+#include <string>
+
+#include "foundation/AsciiCase.h"
+#include "source/PKeyword.h"
 
 namespace orl {
 namespace {
@@ -48,6 +52,71 @@ bool ReadQuoted(std::string_view Value, std::size_t& Pos, std::string& Out) {
 }
 
 }  // namespace
+
+// A string literal as source text: printable runs quoted (quotes doubled),
+// control characters as #n.
+std::string LiteralText(TToken Token, const std::string& Text) {
+    if (Token != toAnsiString && Token != toUnicodeString) return Text;
+    std::string out;
+    bool open = false;
+    for (char c : Text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32) {
+            if (open) out += '\'';
+            open = false;
+            out += "#" + std::to_string(byte);
+            continue;
+        }
+        if (!open) out += '\'';
+        open = true;
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    if (open || out.empty()) out += out.empty() ? "''" : "'";
+    return out;
+}
+
+void TValueText::AddOperator(const std::string& Text) {
+    if (!FLastWasOperand) {  // a sign or "not": glued to its operand
+        Separate();
+        FText += Text;
+        if (std::isalpha(static_cast<unsigned char>(Text[0]))) FText += ' ';
+        FAfterOpen = true;
+        return;
+    }
+    FText += ' ';
+    FText += Text;
+    FText += ' ';
+    FLastWasOperand = false;
+    FAfterOpen = true;
+}
+
+void TValueText::AddDesignatorToken(const TSourceRun& Run, TToken Token, const std::string& Text) {
+    switch (Token) {
+    case toDot: AddGlued("."); break;
+    case toLeftPar: case toLeftBrack: AddOpen(Text); break;
+    case toRightPar: case toRightBrack: AddClose(Text); break;
+    case toComma: AddComma(); break;
+    case toCaret: AddGlued("^"); break;
+    case toPlus: case toMinus: case toMultiply: case toDiv: case toEquals: case toLeftChevron:
+    case toRightChevron: case toAt:
+        AddOperator(Text);
+        break;
+    case toSymbol:
+        if (IsOperatorKeyword(GetReservedWordKind(Run, Text))) {
+            AddOperator(AsciiLowerCase(Text));
+            break;
+        }
+        [[fallthrough]];
+    default:
+        if (FEndsWithDot)
+            AddGlued(Text);
+        else
+            AddOperand(Text);
+        break;
+    }
+    FEndsWithDot = Token == toDot;
+}
 
 bool DecodeStringValueText(std::string_view Value, std::string& Text) {
     std::string out;

@@ -1,11 +1,87 @@
 #pragma once
-// Value texts of constants are kept as written ('abc', 'a' + #13, (1 + 2) * 3).
-// Readers that need the string a constant stands for decode it here.
+// Value texts of constants are kept as written ('abc', 'a' + #13, (1 + 2) * 3):
+// written here token by token as a value is read, and decoded here by
+// readers that need the string a constant stands for.
 
 #include <string>
 #include <string_view>
 
+#include "source/PGlobals.h"
+
 namespace orl {
+
+class TSourceRun;
+
+// Tokens between two operands are written with one blank on each side; a
+// sign or "not" right after an operator or an opening bracket, and the
+// brackets themselves, take none. The value text so reads as the source does
+// with its spacing normalised: "(1 + 2) * 3", "X - 1", "-5", "[A, B]".
+class TValueText {
+public:
+    void AddOperand(const std::string& Text) {
+        Separate();
+        FText += Text;
+        FLastWasOperand = true;
+    }
+    // A bracket right after an operand is a call, typecast or index and is
+    // glued to it.
+    void AddOpen(const std::string& Text) {
+        if (FLastWasOperand)
+            FAfterOpen = false;
+        else
+            Separate();
+        FText += Text;
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    void AddClose(const std::string& Text) {
+        FText += Text;
+        FLastWasOperand = true;
+    }
+    void AddComma() {
+        FText += ", ";
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    void AddOperator(const std::string& Text);
+    void AddRange() {
+        FText += "..";
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    // "^" of a control character: glued to the character after it.
+    void AddPrefix(const std::string& Text) {
+        Separate();
+        FText += Text;
+        FLastWasOperand = false;
+        FAfterOpen = true;
+    }
+    // One token of a designator, in source order.
+    void AddDesignatorToken(const TSourceRun& Run, TToken Token, const std::string& Text);
+    void AddGlued(const std::string& Text) {
+        FText += Text;
+        FLastWasOperand = true;
+    }
+    const std::string& Text() const { return FText; }
+
+private:
+    void Separate() {
+        if (FText.empty() || FAfterOpen) {
+            FAfterOpen = false;
+            return;
+        }
+        if (FLastWasOperand) FText += ' ';
+    }
+
+    std::string FText;
+    bool FEndsWithDot = false;
+    bool FLastWasOperand = false;
+    bool FAfterOpen = false;
+};
+
+// A string literal as source text: printable runs quoted (quotes doubled),
+// control characters as #n.
+std::string LiteralText(TToken Token, const std::string& Text);
 
 // The string of a value text made only of string literals, control
 // characters (#13, #$0D) and "+" between them: 'it''s' + #13 gives it's and
