@@ -501,8 +501,7 @@ private:
         // (SizeOf((GRec).Kind), (TOuter).First).
         TAbsElement* found = next == toColon && FDeclared && FFrames.back().Value
                                  ? FieldName(written)
-                                 : P.ParseDesignator(TIdKinds{ikConst, ikRecordField, ikType}, nullptr, nullptr, -1,
-                                                     nullptr, false);
+                                 : P.ParseDesignator(FPolicy.Kinds, nullptr, nullptr, -1, nullptr, false);
         FRange.NameRead(ctx, steers);
         FSole = found;
         FBeforeCall = found != nullptr && found->IsAnyFunction();

@@ -56,9 +56,12 @@ inline constexpr TValuePolicy kCaseLabels{{ikConst}, true, TValuePolicy::TEnd::C
 // stands in parentheses among a section's constants), read to its end with
 // no hint after it; an enumeration's value or an export's index, one of a
 // list.
-inline constexpr TValuePolicy kDeclaredValue{{}, false, TValuePolicy::TEnd::Value, false, true, true};
-inline constexpr TValuePolicy kTypedValue{{}, false, TValuePolicy::TEnd::Value, false, true, false};
-inline constexpr TValuePolicy kListedValue{{}, false, TValuePolicy::TEnd::ValueAtComma, false, true, true};
+// Its names are constants, types (a typecast, SizeOf(T)) and record fields.
+inline constexpr TIdKinds kDeclaredValueNames{ikConst, ikRecordField, ikType};
+inline constexpr TValuePolicy kDeclaredValue{kDeclaredValueNames, false, TValuePolicy::TEnd::Value, false, true, true};
+inline constexpr TValuePolicy kTypedValue{kDeclaredValueNames, false, TValuePolicy::TEnd::Value, false, true, false};
+inline constexpr TValuePolicy kListedValue{kDeclaredValueNames, false, TValuePolicy::TEnd::ValueAtComma, false, true,
+                                           true};
 
 // Whether the token at hand ends a value read by Policy, Depth brackets of
 // the value's own deep, a conditional's "then" or "else" not due: not, or
