@@ -1,10 +1,11 @@
 // Constant expressions: the value of a constant (also a default value, an
-// enumeration value's, a directive's argument) read by
-// the one climb of expressions in a context of its own: its names are
-// constants, types and record fields, resolved as designators; the value's
-// text is kept as the source writes it (spacing normalised), and the value
-// is computed as the climb joins its parts, which gives an untyped constant
-// its type.
+// enumeration value's, a directive's argument) read by the one climb of
+// expressions in a context of its own. Its place is a policy of the reader of
+// values (parser/PValueReading.h): what its names may be, where it ends,
+// which words and prefixes it holds. Its names are resolved as designators;
+// the value's text is written as the source writes it (spacing normalised,
+// parser/PValueText.h), and the value is computed as the climb joins its
+// parts, which gives an untyped constant its type.
 
 #include <algorithm>
 #include <string>
@@ -19,8 +20,8 @@
 #include "parser/PConstValue.h"
 #include "parser/PNameKeys.h"
 #include "parser/PTokenReading.h"
-#include "parser/PValueText.h"
 #include "parser/PValueReading.h"
+#include "parser/PValueText.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PIntegerLiteral.h"
