@@ -1,21 +1,15 @@
 #include "predefined/POutsideCollections.h"
 
-#include <charconv>
 #include <utility>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
+#include "predefined/POutsideRows.h"
 
 namespace orl {
 
 namespace {
-
-int ToInt(std::string_view S) {
-    int value = -1;
-    const auto [end, ec] = std::from_chars(S.data(), S.data() + S.size(), value);
-    return ec == std::errc() && end == S.data() + S.size() ? value : -1;
-}
 
 struct TCollectionMember {
     std::string_view Name;  // an indexed property ends in "[]"
@@ -67,8 +61,8 @@ TCollectionTable ReadTable() {
     TCollectionTable table;
     ForEachEmbeddedWordRow("outside/collections.tbl", [&table](const std::vector<std::string_view>& words) {
         if (words.size() < 3) return;
-        const int arity = ToInt(words[1]);
-        const int element = words[2] == "-" ? -1 : ToInt(words[2]);
+        const int arity = TableNumber(words[1]);
+        const int element = words[2] == "-" ? -1 : TableNumber(words[2]);
         if (arity <= 0 || element >= arity || (element < 0 && words[2] != "-")) return;
         TCollectionRow row;
         row.Name = words[0];
@@ -98,7 +92,7 @@ TCollectionTable ReadTable() {
                     std::string_view places = value.substr(open + 1, value.size() - open - 2);
                     while (!places.empty()) {
                         const std::size_t comma = places.find(',');
-                        const int place = ToInt(places.substr(0, comma));
+                        const int place = TableNumber(places.substr(0, comma));
                         if (place < 0 || place >= arity) return;
                         member.Args.push_back(place);
                         places = comma == std::string_view::npos ? std::string_view() : places.substr(comma + 1);
@@ -108,7 +102,7 @@ TCollectionTable ReadTable() {
                     continue;
                 }
                 arrayOf = value.size() > 2 && value.front() == '[' && value.back() == ']';
-                arg = ToInt(arrayOf ? value.substr(1, value.size() - 2) : value);
+                arg = TableNumber(arrayOf ? value.substr(1, value.size() - 2) : value);
                 name = name.substr(0, eq);
             }
             if (arg < 0 || arg >= arity || name.empty()) return;

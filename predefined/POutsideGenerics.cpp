@@ -1,20 +1,14 @@
 #include "predefined/POutsideGenerics.h"
 
-#include <charconv>
 #include <vector>
 
 #include "foundation/AsciiCase.h"
 #include "predefined/EmbeddedData.h"
+#include "predefined/POutsideRows.h"
 
 namespace orl {
 
 namespace {
-
-int ToInt(std::string_view S) {
-    int value = -1;
-    const auto [end, ec] = std::from_chars(S.data(), S.data() + S.size(), value);
-    return ec == std::errc() && end == S.data() + S.size() ? value : -1;
-}
 
 struct TGenericRow {
     std::string_view Name;  // a view into the embedded table
@@ -28,7 +22,7 @@ std::vector<TGenericRow> ReadTable() {
         if (words.size() < 3) return;
         TGenericRow row;
         row.Name = words[0];
-        row.Arity = ToInt(words[1]);
+        row.Arity = TableNumber(words[1]);
         if (row.Arity < 0) return;
         if (words[2] == "interface" && words.size() == 3) {
             row.Shape.Form = TOutsideGenericForm::Interface;
@@ -36,7 +30,7 @@ std::vector<TGenericRow> ReadTable() {
                    (words.size() == 4 || (words.size() == 5 && words[4] == "object"))) {
             row.Shape.Form = TOutsideGenericForm::MethodReference;
             row.Shape.Function = words[2] == "function";
-            row.Shape.NumParams = ToInt(words[3]);
+            row.Shape.NumParams = TableNumber(words[3]);
             row.Shape.OfObject = words.size() == 5;
             if (row.Shape.NumParams < 0) return;
         } else {

@@ -7,6 +7,7 @@
 // tens of thousands of rows that every run reads.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -154,6 +155,14 @@ std::span<const std::uint32_t> TOutsideIndex::Find(std::uint32_t Owner, TRange R
         while (last < end && SameTextAscii(keyOf(FEntries[last]), Key)) ++last;
         return std::span<const std::uint32_t>(FEntries).subspan(first, last - first);
     }
+}
+
+// A whole number a table writes (an arity, an argument's place); -1 where
+// the word is no such number.
+inline int TableNumber(std::string_view Word) {
+    int value = -1;
+    const auto [end, ec] = std::from_chars(Word.data(), Word.data() + Word.size(), value);
+    return ec == std::errc() && end == Word.data() + Word.size() ? value : -1;
 }
 
 }  // namespace orl
