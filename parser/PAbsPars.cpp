@@ -9,6 +9,7 @@
 #include "foundation/AsciiCase.h"
 #include "foundation/Exceptions.h"
 #include "parser/PParserServices.h"
+#include "parser/PValueText.h"
 #include "source/PKeyword.h"
 
 namespace orl {
@@ -77,6 +78,8 @@ void TAbstractParser::GetNextToken() {
     // statement or declaration may run to millions of them.
     if ((++FTokensRead & 4095u) == 0 && FRun.CheckStopProc) FRun.CheckStopProc();
     TParserContext& ctx = *FContext;
+    if (FTokenTap != nullptr)
+        FTokenTap->AddToken(ctx.CurrToken(), ctx.CurrKeyword(), ctx.CurrTokenString(), ctx.CurrEscaped());
     ctx.ShiftTokenStrings();
     TToken token = toNone;
     TCodeKind keyword = sNone;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/Exceptions.h"
 #include "model/PAnalysisGlobals.h"
@@ -24,6 +25,7 @@
 namespace orl {
 
 class TSymbolFinder;
+class TValueText;
 
 class TAbstractParser {
 public:
@@ -74,8 +76,13 @@ public:
     // Lets go of the held text, with its buffer; the next pass is given it again.
     void ReleaseSource();
     std::string_view HeldSource() const { return FTokenizer->Text(); }
-    // Advances one token and feeds it to the context.
+    // Advances one token and feeds it to the context; the token left is
+    // handed to the tap, if one is set.
     void GetNextToken();
+    // Hands every token taken from here on to Text (none: to nobody), so
+    // that a value's text is written from what its reading takes, whichever
+    // reader takes it. Gives the tap set before.
+    TValueText* TapTokens(TValueText* Text) { return std::exchange(FTokenTap, Text); }
     // What a designator or a call left: its last token read, or the next one
     // still to read. Reads that one where it is due, and the next from here on.
     void TakePendingToken();
@@ -143,6 +150,7 @@ private:
     void StoreToken(const std::string& Text, TToken Token, TCodeKind Keyword, int SourceLine);
     // Tokens read, for the stop taken every few thousand of them.
     std::uint32_t FTokensRead = 0;
+    TValueText* FTokenTap = nullptr;
     std::string ReadEnclosedText(TToken Open, TToken Close, int EofError);
 };
 

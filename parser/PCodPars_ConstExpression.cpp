@@ -3,8 +3,8 @@
 // expressions in a context of its own. Its place is a policy of the reader of
 // values (parser/PValueReading.h): what its names may be, where it ends,
 // which words and prefixes it holds. Its names are resolved as designators;
-// the value's text is written as the source writes it (spacing normalised,
-// parser/PValueText.h), and the value is computed as the climb joins its
+// the value's text is written from every token its reading takes, as the
+// source writes it (spacing normalised, parser/PValueText.h), and the value is computed as the climb joins its
 // parts, which gives an untyped constant its type.
 
 #include <algorithm>
@@ -94,8 +94,8 @@ TGUID ParseGuid(std::string_view S) {
 }  // namespace
 
 // Where a constant's value ends and what its names are; the climb reads the
-// operators between its operands. Every token is taken as it is met, in the
-// source's order, so that the value's text is written as it is read.
+// operators between its operands. Every token taken while it is read is
+// handed to the value's text, whichever reader takes it.
 class TCodeParser::TConstReading : public TTokenReading {
 public:
     using TValue = TConstValue;
@@ -113,6 +113,7 @@ public:
     // the top (a range, a field's colon, a comma where no comma ends it).
     void Read() {
         P.GetNextToken();
+        const TTap tap(P, &FValue);
         bool first = true;
         while (!FDone) {
             const TConstValue value = ClimbExpression(*this);
@@ -140,7 +141,6 @@ public:
     TConstOp TakeBinary() {
         if (ctx.CurrToken() == toDoubleDot) {
             FRange.TakeRange(ctx);
-            FValue.AddRange();
             Take();
             return TConstOp::Other;
         }
@@ -203,7 +203,6 @@ public:
             case toSymbol: {
                 const TCodeKind reserved = ctx.CurrKeyword();
                 if (reserved == sNil || reserved == sString) {
-                    FValue.AddOperand(AsciiLowerCase(ctx.CurrTokenString()));
                     Take();
                     Tail();
                     return TConstValue::Unknown();
@@ -217,7 +216,7 @@ public:
                 if (reserved == sIf) return value(Conditional());
                 if (reserved == sLibrary) {
                     if (P.AtLeast(TCompilerVersion::D6)) P.AddPendingDirective(pdLibrary);
-                    Take();
+                    TakeUnwritten();
                     continue;
                 }
                 if (TakeHintDirective()) continue;
@@ -230,7 +229,7 @@ public:
             }
             case toAnsiString:
             case toUnicodeString:
-                StringLiteral(token);
+                StringLiteral();
                 Take();
                 Tail();
                 return TConstValue::Unknown();
@@ -240,13 +239,11 @@ public:
                     FKindOfLiteral = true;
                 }
                 const TConstValue literal = TConstValue::OfIntegerLiteral(ctx.CurrTokenString());
-                FValue.AddOperand(ctx.CurrTokenString());
                 Take();
                 return value(Tail() != TTail::None ? TConstValue::Unknown() : literal);
             }
             case toFloat:
                 if (UnknownKind()) FConstant->SetPasTypeKind(ktFloat);
-                FValue.AddOperand(ctx.CurrTokenString());
                 Take();
                 return value(Tail() != TTail::None ? TConstValue::Unknown() : TConstValue::Real());
             case toLeftPar:
@@ -293,6 +290,21 @@ private:
         return true;
     }
     void Take() { P.GetNextToken(); }
+    // A token the value's text leaves out (a hint directive).
+    void TakeUnwritten() {
+        TValueText* text = P.TapTokens(nullptr);
+        P.GetNextToken();
+        P.TapTokens(text);
+    }
+    // The value's text is written from every token taken while it is read.
+    struct TTap {
+        TTap(TCodeParser& Parser, TValueText* Text) : P(Parser), FBefore(Parser.TapTokens(Text)) {}
+        ~TTap() { P.TapTokens(FBefore); }
+        TTap(const TTap&) = delete;
+        TTap& operator=(const TTap&) = delete;
+        TCodeParser& P;
+        TValueText* FBefore;
+    };
     // An operand ends at an operator or at the comma or semicolon after an
     // element: the types its designator left to steer a member after it
     // (SizeOf(TBox.TInner)) steer no name of the next one (+ TBox.Size).
@@ -323,23 +335,13 @@ private:
         }
     }
 
+    // "<=", ">=" and "<>" come as two tokens, taken as one operator.
     void TakeOperator() {
         const TToken token = ctx.CurrToken();
-        if (token == toSymbol) {
-            FValue.AddOperator(AsciiLowerCase(ctx.CurrTokenString()));
-        } else if (token == toAt) {
-            FValue.AddOperator("@");
-        } else {
-            // "<=", ">=" and "<>" come as two tokens.
-            std::string op = ctx.CurrTokenString();
+        if (token == toLeftChevron || token == toRightChevron) {
             TToken next = toNone;
             P.FStatementBuf->PeekNext(next);
-            if ((token == toLeftChevron && (next == toEquals || next == toRightChevron)) ||
-                (token == toRightChevron && next == toEquals)) {
-                Take();
-                op += ctx.CurrTokenString();
-            }
-            FValue.AddOperator(op);
+            if (next == toEquals || (token == toLeftChevron && next == toRightChevron)) Take();
         }
         Take();
     }
@@ -347,11 +349,8 @@ private:
     // What joins the parts of a list, or of the value at its top.
     bool TakeSeparator() {
         switch (ctx.CurrToken()) {
-        case toColon: FValue.AddGlued(": "); break;
-        case toComma: EndOperand(); FValue.AddComma(); NextPart(); break;
-        case toSemicolon: EndOperand(); FValue.AddGlued("; "); NextPart(); break;
-        case toDoubleDot: FValue.AddRange(); break;
-        case toDot: FValue.AddGlued("."); break;
+        case toColon: case toDoubleDot: case toDot: break;
+        case toComma: case toSemicolon: EndOperand(); NextPart(); break;
         default: return false;
         }
         if (FDepth == 0) FJoined = true;
@@ -369,7 +368,6 @@ private:
         if (!parenthesis && FDepth == 0 && FValue.Text().empty() && UnknownKind())
             FConstant->SetPasTypeKind(ktSet);
         const TParenthesisSteering selected(ctx, FJoins);
-        FValue.AddOpen(ctx.CurrTokenString());
         ++FDepth;
         // A parenthesis of a declared value gives a value of the record
         // the part around it is of; a call's arguments and a set, none.
@@ -383,7 +381,6 @@ private:
             const TToken token = ctx.CurrToken();
             if (token == toRightPar || token == toRightBrack) {
                 --FDepth;
-                FValue.AddClose(ctx.CurrTokenString());
                 Take();
                 if (parenthesis && parts == 1) {
                     if (!Selector) selected.Closed(ctx, FJoins, FSole);
@@ -433,10 +430,7 @@ private:
     }
     void Dereference() { Caret(); }
     // The member after it is glued to it: "(TBox).Size", "F(1).Kind".
-    void Dot() {
-        FValue.AddDesignatorToken(P.Run(), toDot, ".");
-        Take();
-    }
+    void Dot() { Take(); }
     void MemberName() {
         bool function = false;
         Designator(function);
@@ -459,11 +453,9 @@ private:
         const TToken next = ctx.CurrToken();
         if (next == toEndOfFile) P.SyntaxError(syntax_error::EofAfterCaret);
         if (next == toLeftBrack || next == toRightBrack || next == toBackslash) {
-            FValue.AddOperand("^" + ctx.CurrTokenString());
             Take();
             return true;
         }
-        FValue.AddPrefix("^");
         return false;
     }
 
@@ -475,7 +467,7 @@ private:
             P.AddPendingDirective(pdDeprecated);
             TToken next = toNone;
             P.FStatementBuf->PeekNext(next);
-            if (next == toSymbol || next == toAnsiString || next == toUnicodeString) Take();
+            if (next == toSymbol || next == toAnsiString || next == toUnicodeString) TakeUnwritten();
         } else if (kind == sExperimental) {
             P.AddPendingDirective(pdExperimental);
         } else if (kind == sPlatform) {
@@ -483,7 +475,7 @@ private:
         } else {
             return false;
         }
-        Take();
+        TakeUnwritten();
         return true;
     }
 
@@ -491,7 +483,6 @@ private:
     // constant's, or a typecast's type.
     TConstValue Designator(bool& Function) {
         const std::string written = ctx.CurrTokenString();
-        const int startIndex = P.FStatementBuf->CurrIndex();
         TToken next = toNone;
         P.FStatementBuf->PeekNext(next);
         ctx.SetReadNextToken(true);
@@ -509,17 +500,6 @@ private:
         if (FConstant != nullptr && found != nullptr && found->IsExactlyConstant()) {
             const auto* named = static_cast<TPascalConstant*>(found);
             if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
-        }
-        // The designator's tokens as written (A.B, TFoo(X)); the name
-        // alone when the buffer was refilled meanwhile.
-        const int endIndex = P.FStatementBuf->CurrIndex();
-        const bool asWritten = endIndex > startIndex && P.FStatementBuf->TextAt(startIndex) == written;
-        if (asWritten) {
-            for (int i = startIndex; i < endIndex; ++i)
-                FValue.AddDesignatorToken(P.Run(), P.FStatementBuf->TokenAt(i),
-                                          LiteralText(P.FStatementBuf->TokenAt(i), P.FStatementBuf->TextAt(i)));
-        } else {
-            FValue.AddOperand(written);
         }
         if (found == nullptr) return TConstValue::Unknown();
         if (found->IsExactlyConstant()) return ValueOfConstant(*static_cast<TPascalConstant*>(found));
@@ -567,11 +547,10 @@ private:
         }
     }
 
-    void StringLiteral(TToken Token) {
+    void StringLiteral() {
         if (UnknownKind())
             FConstant->SetPasTypeKind(P.AtLeast(TCompilerVersion::D2009Win) ? ktUnicodeString : ktAnsiString);
         const std::string text = ctx.CurrTokenString();
-        FValue.AddOperand(LiteralText(Token, text));
         const TLoc loc = P.Location();
         if (!text.empty() && FServices != nullptr && FServices->LocIsReported(loc) && P.FSrcMod != nullptr) {
             if (IsGUID(text) && ctx.InMinorDeclType(dtTypeDeclaration)) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "foundation/AsciiCase.h"
 #include "source/PKeyword.h"
@@ -91,31 +92,70 @@ void TValueText::AddOperator(const std::string& Text) {
     FAfterOpen = true;
 }
 
-void TValueText::AddDesignatorToken(const TSourceRun& Run, TToken Token, const std::string& Text) {
+void TValueText::AddToken(TToken Token, TCodeKind Keyword, const std::string& Text, bool Escaped) {
+    const TToken prev = std::exchange(FPrevToken, Token);
+    const bool afterDot = std::exchange(FEndsWithDot, Token == toDot);
+    // ^[, ^] and ^\ are characters, written as one operand.
+    if (std::exchange(FAfterCaret, false) && (Token == toLeftBrack || Token == toRightBrack || Token == toBackslash)) {
+        AddOperand(Text);
+        return;
+    }
     switch (Token) {
-    case toDot: AddGlued("."); break;
-    case toLeftPar: case toLeftBrack: AddOpen(Text); break;
-    case toRightPar: case toRightBrack: AddClose(Text); break;
-    case toComma: AddComma(); break;
-    case toCaret: AddGlued("^"); break;
-    case toPlus: case toMinus: case toMultiply: case toDiv: case toEquals: case toLeftChevron:
-    case toRightChevron: case toAt:
-        AddOperator(Text);
-        break;
     case toSymbol:
-        if (IsOperatorKeyword(GetReservedWordKind(Run, Text))) {
+        if (!Escaped && (Keyword == sNil || Keyword == sString)) {
+            AddOperand(AsciiLowerCase(Text));
+        } else if (!Escaped && (IsOperatorKeyword(Keyword) || Keyword == sIf || Keyword == sThen || Keyword == sElse)) {
             AddOperator(AsciiLowerCase(Text));
-            break;
+        } else {
+            const std::string name = Escaped ? "&" + Text : Text;
+            if (afterDot)
+                AddGlued(name);
+            else
+                AddOperand(name);
         }
-        [[fallthrough]];
-    default:
-        if (FEndsWithDot)
+        break;
+    case toInteger: case toFloat:
+        if (afterDot)
             AddGlued(Text);
         else
             AddOperand(Text);
         break;
+    case toAnsiString: case toUnicodeString: AddOperand(LiteralText(Token, Text)); break;
+    case toLeftPar: case toLeftBrack: AddOpen(Text); break;
+    case toRightPar: case toRightBrack: AddClose(Text); break;
+    case toComma: AddJoint(", "); break;
+    case toSemicolon: AddGlued("; "); break;
+    case toColon: AddGlued(": "); break;
+    case toDoubleDot: AddJoint(".."); break;
+    case toDot: AddGlued("."); break;
+    case toCaret:
+        // After an operand a dereference, glued to it; else a character's.
+        if (FLastWasOperand) {
+            AddGlued("^");
+        } else {
+            Separate();
+            FText += '^';
+            FAfterOpen = true;
+            FAfterCaret = true;
+        }
+        break;
+    case toEquals: case toRightChevron:
+        // "<=", ">=" and "<>" come as two tokens: one operator.
+        if ((prev == toLeftChevron || (prev == toRightChevron && Token == toEquals)) && !FText.empty() &&
+            FText.back() == ' ') {
+            FText.back() = Text[0];
+            FText += ' ';
+            break;
+        }
+        AddOperator(Text);
+        break;
+    case toPlus: case toMinus: case toMultiply: case toDiv: case toLeftChevron: case toAt:
+        AddOperator(Text);
+        break;
+    default:
+        AddOperand(Text);
+        break;
     }
-    FEndsWithDot = Token == toDot;
 }
 
 bool DecodeStringValueText(std::string_view Value, std::string& Text) {

@@ -10,14 +10,21 @@
 
 namespace orl {
 
-class TSourceRun;
-
-// Tokens between two operands are written with one blank on each side; a
-// sign or "not" right after an operator or an opening bracket, and the
-// brackets themselves, take none. The value text so reads as the source does
-// with its spacing normalised: "(1 + 2) * 3", "X - 1", "-5", "[A, B]".
+// A value's text, written from the tokens its reading takes, in source
+// order: tokens between two operands take one blank on each side; a sign,
+// "not" or "^" right after an operator or an opening bracket, and the
+// brackets themselves, take none. The text so reads as the source does with
+// its spacing normalised: "(1 + 2) * 3", "X - 1", "-5", "[A, B]", "F(1).Kind",
+// "A <= B", "^M".
 class TValueText {
 public:
+    // One token taken, as the parser's context held it (an escaped name's
+    // text without its "&"); its spacing follows from it and the token
+    // before it.
+    void AddToken(TToken Token, TCodeKind Keyword, const std::string& Text, bool Escaped);
+    const std::string& Text() const { return FText; }
+
+private:
     void AddOperand(const std::string& Text) {
         Separate();
         FText += Text;
@@ -38,33 +45,17 @@ public:
         FText += Text;
         FLastWasOperand = true;
     }
-    void AddComma() {
-        FText += ", ";
-        FLastWasOperand = false;
-        FAfterOpen = true;
-    }
     void AddOperator(const std::string& Text);
-    void AddRange() {
-        FText += "..";
-        FLastWasOperand = false;
-        FAfterOpen = true;
-    }
-    // "^" of a control character: glued to the character after it.
-    void AddPrefix(const std::string& Text) {
-        Separate();
+    // Of a separator: after it a new part begins.
+    void AddJoint(const char* Text) {
         FText += Text;
         FLastWasOperand = false;
         FAfterOpen = true;
     }
-    // One token of a designator, in source order.
-    void AddDesignatorToken(const TSourceRun& Run, TToken Token, const std::string& Text);
     void AddGlued(const std::string& Text) {
         FText += Text;
         FLastWasOperand = true;
     }
-    const std::string& Text() const { return FText; }
-
-private:
     void Separate() {
         if (FText.empty() || FAfterOpen) {
             FAfterOpen = false;
@@ -74,7 +65,10 @@ private:
     }
 
     std::string FText;
+    TToken FPrevToken = toNone;
     bool FEndsWithDot = false;
+    // A "^" where an operand begins: a control character's (^M, ^[).
+    bool FAfterCaret = false;
     bool FLastWasOperand = false;
     bool FAfterOpen = false;
 };
