@@ -1,11 +1,11 @@
 // Constant expressions: the value of a constant (also a default value, an
-// enumeration value's, a directive's argument) read by the one climb of
-// expressions in a context of its own. Its place is a policy of the reader of
-// values (parser/PValueReading.h): what its names may be, where it ends,
-// which words and prefixes it holds. Its names are resolved as designators;
-// the value's text is written from every token its reading takes, as the
-// source writes it (spacing normalised, parser/PValueText.h), and the value is computed as the climb joins its
-// parts, which gives an untyped constant its type.
+// enumeration value's, a directive's argument), read by the reader of values
+// (parser/PValueReading.h) with its place's policy: what its names may be,
+// where it ends, which words and prefixes it holds. What the constant keeps
+// of it is its own: what the value computes to, which gives an untyped
+// constant its type; the record fields it names; hints after it; its text,
+// written from every token its reading takes, as the source writes it
+// (spacing normalised, parser/PValueText.h).
 
 #include <algorithm>
 #include <string>
@@ -50,15 +50,6 @@ const TPascalType* RecordOfValue(const TAbsTypedElement* Typed) {
     return nullptr;
 }
 
-bool IsPassedReservedWord(TCodeKind Kind) {
-    switch (Kind) {
-    case sAnd: case sDiv: case sMod: case sNil: case sNot: case sOr: case sShl: case sShr: case sString: case sXor:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool HexByte(std::string_view S, std::uint8_t& Value) {
     unsigned v = 0;
     for (char c : S) {
@@ -93,13 +84,14 @@ TGUID ParseGuid(std::string_view S) {
 
 }  // namespace
 
-// Where a constant's value ends and what its names are; the climb reads the
-// operators between its operands. Every token taken while it is read is
-// handed to the value's text, whichever reader takes it.
-class TCodeParser::TConstReading : public TTokenReading {
+// A constant's value as the reader of values reads it with the place's
+// policy; what the constant keeps of it is its own: what the value computes
+// to and the type that gives an untyped constant, the record fields a
+// declared value's parentheses name (X: 1), hint directives after it, the
+// findings of its string literals, and its text, written from every token
+// taken while it is read.
+class TCodeParser::TConstReading final : public TValueKeeper {
 public:
-    using TValue = TConstValue;
-
     TConstReading(TCodeParser& Parser, TPascalConstant* Constant, const TAbsTypedElement* Declared,
                   const TValuePolicy& Policy)
         : P(Parser), ctx(*Parser.FContext), FConstant(Constant), FPolicy(Policy),
@@ -110,13 +102,17 @@ public:
     }
 
     // The whole value: expressions, and between them what joins them at
-    // the top (a range, a field's colon, a comma where no comma ends it).
+    // the top (a field's colon, a comma where no comma ends it).
     void Read() {
         P.GetNextToken();
         const TTap tap(P, &FValue);
+        TValueReading reading(P, FPolicy, this);
         bool first = true;
-        while (!FDone) {
-            const TConstValue value = ClimbExpression(*this);
+        for (;;) {
+            TakeHints();
+            if (reading.AtEnd()) break;
+            const std::uint32_t before = ctx.TokenNumber();
+            const TConstValue value = reading.ReadExpression();
             // What follows the first expression (a hint directive read as
             // none) leaves its value as it is; a second one joined to it
             // leaves nothing known.
@@ -125,170 +121,149 @@ public:
             else if (value.Read())
                 FTop = TConstValue::Unknown();
             first = false;
-            // A hint directive, or a name after a "^", may follow an operand.
-            if (!FDone && !TakeSeparator() && !StartsOperand()) Unexpected();
-            if (FJoined) FTop = TConstValue::Unknown();
+            TakeHints();
+            if (reading.AtEnd()) break;
+            if (TakeSeparator()) continue;
+            if (ctx.TokenNumber() == before || !StartsOperand()) P.SyntaxError(syntax_error::BadTokenInConstExpression);
         }
-        ctx.SetReadNextToken(FTakeEnd);
+        if (FJoined) FTop = TConstValue::Unknown();
+        // Whether the token that ends the value is read past by the caller.
+        ctx.SetReadNextToken(reading.EndAt() == TValueEnd::PastToken);
         Finish();
     }
 
-    // The climb's context.
-    TOperatorLevel BinaryLevel() {
-        if (AtEnd()) return TOperatorLevel::None;
-        return ValueOperatorAt(FPolicy, ctx);
-    }
-    TConstOp TakeBinary() {
-        if (ctx.CurrToken() == toDoubleDot) {
-            FRange.TakeRange(ctx);
-            Take();
-            return TConstOp::Other;
+    // What the reader tells.
+    void Literal() override {
+        switch (ctx.CurrToken()) {
+        case toInteger:
+            if (UnknownKind()) {
+                FConstant->SetPasTypeKind(GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
+                FKindOfLiteral = true;
+            }
+            break;
+        case toFloat:
+            if (UnknownKind()) FConstant->SetPasTypeKind(ktFloat);
+            break;
+        default:
+            StringLiteral();
+            break;
         }
-        EndOperand();
-        ++FJoins;
-        const TConstOp op = OperatorAtHand();
-        TakeOperator();
-        return op;
     }
-    bool TakePrefix(TConstOp& Op) {
-        if (AtEnd() || !ValuePrefixAt(FPolicy, ctx, Op)) return false;
-        TakeOperator();
+    // The declared type is what the value is given, not where its names
+    // are sought: it names only a record's fields (X: 1); any other name,
+    // and a member after it, is found as in a plain constant
+    // (SizeOf((GRec).Kind), (TOuter).First).
+    bool OwnName(TAbsElement*& Element) override {
+        if (!FDeclared || !FFrames.back().Value) return false;
+        TToken next = toNone;
+        P.FStatementBuf->PeekNext(next);
+        if (next != toColon) return false;
+        Element = FieldName(ctx.CurrTokenString());
         return true;
     }
-    void Nest() { P.CheckNestingRoom(); }
-    TConstValue Prefixed(TConstOp Op, const TConstValue& V, TMark) { return TConstValue::Prefixed(Op, V, FTypes); }
-    TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, TMark) {
+    TConstValue Named(TAbsElement* Found) override {
+        if (Found == nullptr) return TConstValue::Unknown();
+        if (FConstant != nullptr && Found->IsExactlyConstant()) {
+            const auto* named = static_cast<TPascalConstant*>(Found);
+            if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
+        }
+        if (Found->IsExactlyConstant()) return ValueOfConstant(*static_cast<TPascalConstant*>(Found));
+        // A typecast (Int64(1)), or a type named.
+        if (Found->IsExactlyType()) return TConstValue::Typed(static_cast<TPascalType*>(Found));
+        // A function the compiler computes of an integer type (SizeOf(T),
+        // Length(S)): of that type, its value not known here.
+        if (Found->IsAnyFunction())
+            if (const TPascalVariable* result = static_cast<TPascalFunction*>(Found)->ResultVar();
+                result != nullptr && result->PasType() != nullptr && IsIntegerKind(result->PasType()->PasTypeKind()))
+                return TConstValue::Typed(result->PasType());
+        return TConstValue::Unknown();
+    }
+    // A parenthesis of a declared value gives a value of the record the
+    // part around it is of; a set, none. A value that is a bracketed list
+    // is a set.
+    void Opens(bool Parenthesis) override {
+        if (!Parenthesis && FFrames.size() == 1 && FValue.Text().empty() && UnknownKind())
+            FConstant->SetPasTypeKind(ktSet);
+        const TPascalType* record = Parenthesis ? FFrames.back().Next : nullptr;
+        FFrames.push_back({record, record, Parenthesis});
+    }
+    void Closed() override {
+        if (FFrames.size() > 1) FFrames.pop_back();
+    }
+    // After a comma or semicolon a part of the bracket begins: an element
+    // of an array, or a field named anew.
+    void PartBegins() override {
+        EndOperand();
+        FFrames.back().Next = FFrames.back().Record;
+    }
+    void OperandEnds() override { EndOperand(); }
+    TConstValue Prefixed(TConstOp Op, const TConstValue& V) override { return TConstValue::Prefixed(Op, V, FTypes); }
+    TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R) override {
         FCompound = true;
         return TConstValue::Combine(Op, L, R, FTypes);
     }
-
-    // The words of a conditional value, written as met; the value is of
-    // its two values' kind, never of what its condition names.
-    void TakeConditionalWord() {
-        EndOperand();
-        ++FJoins;
-        TakeOperator();
-    }
-    struct TKindSoFar {
-        TPascalKindOfType Kind;
-        bool KindOfLiteral;
-        bool Compound;
-    };
-    TKindSoFar ConditionBegins() const {
+    // The value is of its two values' kind, never of what its condition
+    // names.
+    TValueKindSoFar ConditionBegins() const override {
         return {FConstant != nullptr ? FConstant->PasTypeKind() : ktUnknown, FKindOfLiteral, FCompound};
     }
-    void ConditionRead(TKindSoFar Before) {
+    void ConditionRead(TValueKindSoFar Before) override {
         if (FConstant != nullptr) FConstant->SetPasTypeKind(Before.Kind);
         FKindOfLiteral = Before.KindOfLiteral;
         FCompound = Before.Compound;
     }
     // The kind the first value gave; the second is read as if it came
     // first, so that neither value's order decides.
-    TPascalKindOfType FirstValueRead(TKindSoFar Before) {
+    TPascalKindOfType FirstValueRead(TValueKindSoFar Before) override {
         const TPascalKindOfType kind = FConstant != nullptr ? FConstant->PasTypeKind() : ktUnknown;
         ConditionRead(Before);
         return kind;
     }
-
-    TConstValue Operand(TMark) {
-        // An operator written where an operand belongs leaves nothing known.
-        bool skewed = false;
-        const auto value = [&](TConstValue V) { return skewed ? TConstValue::Unknown() : V; };
-        FSole = nullptr;
-        FBeforeCall = false;
-        for (;;) {
-            if (AtEnd()) return value(TConstValue::Nothing());
-            const TToken token = ctx.CurrToken();
-            switch (token) {
-            case toSymbol: {
-                const TCodeKind reserved = ctx.CurrKeyword();
-                if (reserved == sNil || reserved == sString) {
-                    Take();
-                    Tail();
-                    return TConstValue::Unknown();
-                }
-                // An operator where an operand belongs is written as met.
-                if (IsPassedReservedWord(reserved) || reserved == sIn) {
-                    TakeOperator();
-                    skewed = true;
-                    continue;
-                }
-                if (reserved == sIf) return value(Conditional());
-                if (reserved == sLibrary) {
-                    if (P.AtLeast(TCompilerVersion::D6)) P.AddPendingDirective(pdLibrary);
-                    TakeUnwritten();
-                    continue;
-                }
-                if (TakeHintDirective()) continue;
-                if (AtEnd()) return value(TConstValue::Nothing());
-                bool function = false;
-                const TConstValue named = Designator(function);
-                // A function's value is what its call gives.
-                const TTail tail = Tail();
-                return value(tail == TTail::None || (function && tail == TTail::Call) ? named : TConstValue::Unknown());
-            }
-            case toAnsiString:
-            case toUnicodeString:
-                StringLiteral();
-                Take();
-                Tail();
-                return TConstValue::Unknown();
-            case toInteger: {
-                if (UnknownKind()) {
-                    FConstant->SetPasTypeKind(GetIntegerLiteralKind(ctx.CurrTokenString(), ctx.PrevToken() == toMinus));
-                    FKindOfLiteral = true;
-                }
-                const TConstValue literal = TConstValue::OfIntegerLiteral(ctx.CurrTokenString());
-                Take();
-                return value(Tail() != TTail::None ? TConstValue::Unknown() : literal);
-            }
-            case toFloat:
-                if (UnknownKind()) FConstant->SetPasTypeKind(ktFloat);
-                Take();
-                return value(Tail() != TTail::None ? TConstValue::Unknown() : TConstValue::Real());
-            case toLeftPar:
-            case toLeftBrack: {
-                const TConstValue inner = List();
-                return value(Tail() != TTail::None ? TConstValue::Unknown() : inner);
-            }
-            case toCaret:
-                // A control character, or a name after the caret: no number.
-                skewed = true;
-                if (Caret()) {
-                    Tail();
-                    return TConstValue::Unknown();
-                }
-                continue;
-            case toEquals: case toDiv: case toMultiply: case toLeftChevron: case toRightChevron:
-                TakeOperator();
-                skewed = true;
-                continue;
-            case toColon: case toComma: case toSemicolon: case toDoubleDot: case toDot: case toRightPar:
-            case toRightBrack:
-                // Joined or closed by the list around.
-                return value(TConstValue::Nothing());
-            default:
-                Unexpected();
-            }
+    // A conditional value is one of its two values, which not known here:
+    // of the type both have in common, as a constant of either would be
+    // (if C then 1 else 300 of the kind 300 is, 'a' or 'bc' a string, 1 or
+    // 2.5 a real); none where they have none. Of integers it is one of
+    // their range, which a conditional around it joins to its other value
+    // (if A then (if B then 1 else 70000) else 2 of the kind 70000 is).
+    TConstValue Conditional(TValueKindSoFar before, const TConstValue& first, TPascalKindOfType firstKind,
+                            const TConstValue& second) override {
+        // A kind given before it, or a declared type, stays.
+        if (FConstant == nullptr || FTypedConstant || before.Kind != ktUnknown) {
+            ConditionRead(before);
+            return TConstValue::Unknown();
         }
+        const TPascalKindOfType secondKind = FConstant->PasTypeKind();
+        // The values' own literals and operators are not the constant's.
+        ConditionRead(before);
+        using TForm = TConstValue::TForm;
+        TPascalKindOfType kind = ktUnknown;
+        TConstValue joined = TConstValue::Unknown();
+        const auto integer = [](const TConstValue& V) {
+            return V.Form() == TForm::Integer || V.Form() == TForm::IntegerRange;
+        };
+        if (integer(first) && integer(second)) {
+            const __int128 low = std::min(first.Low(), second.Low()), high = std::max(first.High(), second.High());
+            kind = CommonIntegerKind(low, high);
+            joined = TConstValue::IntegerRange(low, high);
+            FKindOfLiteral = true;
+        } else if ((first.Form() == TForm::Real || integer(first)) && (second.Form() == TForm::Real || integer(second))) {
+            kind = ktFloat;
+            joined = TConstValue::Real();
+        } else if (first.Form() == TForm::Typed && second.Form() == TForm::Typed && first.Type() == second.Type()) {
+            joined = first;
+            kind = firstKind == secondKind ? firstKind : ktUnknown;
+        } else if (!integer(first) && !integer(second)) {
+            // A character of a type and a string literal: a string.
+            const auto kindOf = [](const TConstValue& V, TPascalKindOfType Read) {
+                return V.Form() == TForm::Typed ? V.Type()->PasTypeKind() : V.Form() == TForm::Unknown ? Read : ktUnknown;
+            };
+            kind = CommonKind(kindOf(first, firstKind), kindOf(second, secondKind));
+        }
+        FConstant->SetPasTypeKind(kind);
+        return joined;
     }
 
 private:
-    bool AtEnd() {
-        if (FDone) return true;
-        switch (ValueEndAt(FPolicy, ctx, FDepth, ConditionalWordDue(ctx), P.FInExportName)) {
-        case TValueEnd::None: return false;
-        case TValueEnd::AtToken: return End(false);
-        case TValueEnd::PastToken: return End(true);
-        }
-        return false;
-    }
-    // Whether the token that ends the value is read past by the caller.
-    bool End(bool TakeIt) {
-        FDone = true;
-        FTakeEnd = TakeIt;
-        return true;
-    }
     void Take() { P.GetNextToken(); }
     // A token the value's text leaves out (a hint directive).
     void TakeUnwritten() {
@@ -311,129 +286,17 @@ private:
     void EndOperand() {
         if (ctx.SteerStack().Count() > FEntrySteers) ctx.PopSteersTo(FEntrySteers);
     }
-    [[noreturn]] void Unexpected() { P.SyntaxError(syntax_error::BadTokenInConstExpression); }
 
-    // The binary operator at hand, before it is taken.
-    TConstOp OperatorAtHand() const {
-        switch (ctx.CurrToken()) {
-        case toPlus: return TConstOp::Plus;
-        case toMinus: return TConstOp::Minus;
-        case toMultiply: return TConstOp::Times;
-        case toDiv: return TConstOp::Divide;
-        case toSymbol:
-            switch (ctx.CurrKeyword()) {
-            case sDiv: return TConstOp::IntDiv;
-            case sMod: return TConstOp::Mod;
-            case sShl: return TConstOp::Shl;
-            case sShr: return TConstOp::Shr;
-            case sAnd: return TConstOp::And;
-            case sOr: return TConstOp::Or;
-            case sXor: return TConstOp::Xor;
-            default: return TConstOp::Other;
-            }
-        default: return TConstOp::Other;
-        }
-    }
-
-    // "<=", ">=" and "<>" come as two tokens, taken as one operator.
-    void TakeOperator() {
-        const TToken token = ctx.CurrToken();
-        if (token == toLeftChevron || token == toRightChevron) {
-            TToken next = toNone;
-            P.FStatementBuf->PeekNext(next);
-            if (next == toEquals || (token == toLeftChevron && next == toRightChevron)) Take();
-        }
-        Take();
-    }
-
-    // What joins the parts of a list, or of the value at its top.
+    // What joins the parts of the value at its top.
     bool TakeSeparator() {
         switch (ctx.CurrToken()) {
         case toColon: case toDoubleDot: case toDot: break;
-        case toComma: case toSemicolon: EndOperand(); NextPart(); break;
+        case toComma: case toSemicolon: PartBegins(); break;
         default: return false;
         }
-        if (FDepth == 0) FJoined = true;
+        FJoined = true;
         Take();
         return true;
-    }
-
-    // A parenthesised value or list (a record's or an array's constant, a
-    // call's arguments: Selector), or a set. The value of one expression in
-    // parentheses is that expression's; of anything else nothing is known.
-    // A selector's brackets give what follows them nothing of their own.
-    TConstValue List(bool Selector = false) {
-        // A value that is a bracketed list is a set.
-        const bool parenthesis = ctx.CurrToken() == toLeftPar;
-        if (!parenthesis && FDepth == 0 && FValue.Text().empty() && UnknownKind())
-            FConstant->SetPasTypeKind(ktSet);
-        const TParenthesisSteering selected(ctx, FJoins);
-        ++FDepth;
-        // A parenthesis of a declared value gives a value of the record
-        // the part around it is of; a call's arguments and a set, none.
-        const TPascalType* record = parenthesis && !Selector ? FFrames.back().Next : nullptr;
-        FFrames.push_back({record, record, parenthesis && !Selector});
-        const TFrameEnd frameEnd{FFrames};
-        Take();
-        TConstValue inner = TConstValue::Nothing();
-        int parts = 0;
-        while (!FDone) {
-            const TToken token = ctx.CurrToken();
-            if (token == toRightPar || token == toRightBrack) {
-                --FDepth;
-                Take();
-                if (parenthesis && parts == 1) {
-                    if (!Selector) selected.Closed(ctx, FJoins, FSole);
-                    return inner;
-                }
-                FSole = nullptr;
-                return TConstValue::Unknown();
-            }
-            if (AtEnd()) break;
-            if (TakeSeparator()) {
-                parts = 2;
-                ++FJoins;
-                continue;
-            }
-            inner = ClimbExpression(*this);
-            ++parts;
-            if (!FDone && ctx.CurrToken() != toRightPar && ctx.CurrToken() != toRightBrack && !TakeSeparator() &&
-                !StartsOperand())
-                Unexpected();
-        }
-        return TConstValue::Unknown();
-    }
-
-    // What may follow an operand as a selector, read as every reader of
-    // expressions reads it.
-    using TTail = TSelectors;
-    TTail Tail() { return ReadSelectors(*this, ctx); }
-    friend class TTokenReading;
-    // A routine's arguments are values of their own: their literals give
-    // the constant no kind (Chr(65) + 'b' is a string). A typecast's value
-    // is the constant's own (TColor($F03030), a type not in the run too).
-    // A function's result is what a member after its call is selected
-    // from (SizeOf(MakeRec(1).Kind)), and what a parenthesis around the
-    // call gives one after it (SizeOf((MakeRec(1)).Kind)), as the reader of
-    // bounds and labels has it: no name among the arguments is the value.
-    bool Brackets() {
-        const bool call = std::exchange(FBeforeCall, false);
-        TAbsElement* callee = call ? FSole : nullptr;
-        FArguments += call;
-        List(true);
-        FArguments -= call;
-        if (callee != nullptr) FSole = callee;
-        if (callee != nullptr && callee->IsAnyFunction() && BeginsSelector(ctx.CurrToken()))
-            if (TPascalType* result = SteeringForMember(static_cast<const TAbsBaseElement*>(callee)))
-                ctx.PushSteer(result, puFuncCalled);
-        return true;
-    }
-    void Dereference() { Caret(); }
-    // The member after it is glued to it: "(TBox).Size", "F(1).Kind".
-    void Dot() { Take(); }
-    void MemberName() {
-        bool function = false;
-        Designator(function);
     }
 
     bool StartsOperand() const {
@@ -446,73 +309,31 @@ private:
         }
     }
 
-    // "^" of a control character (^M, ^[): true when it was that whole
-    // character; else the name after it follows as an operand.
-    bool Caret() {
-        P.GetNextToken();
-        const TToken next = ctx.CurrToken();
-        if (next == toEndOfFile) P.SyntaxError(syntax_error::EofAfterCaret);
-        if (next == toLeftBrack || next == toRightBrack || next == toBackslash) {
-            Take();
-            return true;
+    // A "library" hint, and deprecated, experimental and platform after a
+    // constant's value.
+    void TakeHints() {
+        while (ctx.CurrToken() == toSymbol) {
+            if (ctx.CurrKeyword() == sLibrary) {
+                if (P.AtLeast(TCompilerVersion::D6)) P.AddPendingDirective(pdLibrary);
+                TakeUnwritten();
+                continue;
+            }
+            if (!FPolicy.HintDirectives || ctx.CurrKeyword() != sNone) return;
+            const TCodeKind kind = ctx.CurrDirective();
+            if (kind == sDeprecated) {
+                P.AddPendingDirective(pdDeprecated);
+                TToken next = toNone;
+                P.FStatementBuf->PeekNext(next);
+                if (next == toSymbol || next == toAnsiString || next == toUnicodeString) TakeUnwritten();
+            } else if (kind == sExperimental) {
+                P.AddPendingDirective(pdExperimental);
+            } else if (kind == sPlatform) {
+                P.AddPendingDirective(pdPlatform);
+            } else {
+                return;
+            }
+            TakeUnwritten();
         }
-        return false;
-    }
-
-    // deprecated, experimental and platform after a constant's value.
-    bool TakeHintDirective() {
-        if (!FPolicy.HintDirectives || ctx.CurrKeyword() != sNone) return false;
-        const TCodeKind kind = ctx.CurrDirective();
-        if (kind == sDeprecated) {
-            P.AddPendingDirective(pdDeprecated);
-            TToken next = toNone;
-            P.FStatementBuf->PeekNext(next);
-            if (next == toSymbol || next == toAnsiString || next == toUnicodeString) TakeUnwritten();
-        } else if (kind == sExperimental) {
-            P.AddPendingDirective(pdExperimental);
-        } else if (kind == sPlatform) {
-            P.AddPendingDirective(pdPlatform);
-        } else {
-            return false;
-        }
-        TakeUnwritten();
-        return true;
-    }
-
-    // A name with what the designator reads after it; its value is a named
-    // constant's, or a typecast's type.
-    TConstValue Designator(bool& Function) {
-        const std::string written = ctx.CurrTokenString();
-        TToken next = toNone;
-        P.FStatementBuf->PeekNext(next);
-        ctx.SetReadNextToken(true);
-        const int steers = ctx.SteerStack().Count();
-        // The declared type is what the value is given, not where its names
-        // are sought: it names only a record's fields (X: 1); any other
-        // name, and a member after it, is found as in a plain constant
-        // (SizeOf((GRec).Kind), (TOuter).First).
-        TAbsElement* found = next == toColon && FDeclared && FFrames.back().Value
-                                 ? FieldName(written)
-                                 : P.ParseDesignator(FPolicy.Kinds, nullptr, nullptr, -1, nullptr, false);
-        FRange.NameRead(ctx, steers);
-        FSole = found;
-        FBeforeCall = found != nullptr && found->IsAnyFunction();
-        if (FConstant != nullptr && found != nullptr && found->IsExactlyConstant()) {
-            const auto* named = static_cast<TPascalConstant*>(found);
-            if (UnknownKind() && named->PasTypeKind() != ktUnknown) FConstant->SetPasTypeKind(named->PasTypeKind());
-        }
-        if (found == nullptr) return TConstValue::Unknown();
-        if (found->IsExactlyConstant()) return ValueOfConstant(*static_cast<TPascalConstant*>(found));
-        // A typecast (Int64(1)), or a type named.
-        if (found->IsExactlyType()) return TConstValue::Typed(static_cast<TPascalType*>(found));
-        // A function the compiler computes of an integer type (SizeOf(T),
-        // Length(S)): of that type, its value not known here.
-        Function = found->IsAnyFunction();
-        if (Function)
-            if (const TPascalVariable* result = static_cast<TPascalFunction*>(found)->ResultVar();
-                result != nullptr && result->PasType() != nullptr && IsIntegerKind(result->PasType()->PasTypeKind()))
-                return TConstValue::Typed(result->PasType());
-        return TConstValue::Unknown();
     }
 
     // A name before ":" in a parenthesis of a declared value: a field of
@@ -563,50 +384,6 @@ private:
         }
     }
 
-    // A conditional value is one of its two values, which not known here:
-    // of the type both have in common, as a constant of either would be
-    // (if C then 1 else 300 of the kind 300 is, 'a' or 'bc' a string, 1 or
-    // 2.5 a real); none where they have none. Of integers it is one of
-    // their range, which a conditional around it joins to its other value
-    // (if A then (if B then 1 else 70000) else 2 of the kind 70000 is).
-    TConstValue Conditional() {
-        const TKindSoFar before = ConditionBegins();
-        const auto [first, firstKind, second] = ReadConditional(*this, P, ctx);
-        // A kind given before it, or a declared type, stays.
-        if (FConstant == nullptr || FTypedConstant || FArguments > 0 || before.Kind != ktUnknown) {
-            ConditionRead(before);
-            return TConstValue::Unknown();
-        }
-        const TPascalKindOfType secondKind = FConstant->PasTypeKind();
-        // The values' own literals and operators are not the constant's.
-        ConditionRead(before);
-        using TForm = TConstValue::TForm;
-        TPascalKindOfType kind = ktUnknown;
-        TConstValue joined = TConstValue::Unknown();
-        const auto integer = [](const TConstValue& V) {
-            return V.Form() == TForm::Integer || V.Form() == TForm::IntegerRange;
-        };
-        if (integer(first) && integer(second)) {
-            const __int128 low = std::min(first.Low(), second.Low()), high = std::max(first.High(), second.High());
-            kind = CommonIntegerKind(low, high);
-            joined = TConstValue::IntegerRange(low, high);
-            FKindOfLiteral = true;
-        } else if ((first.Form() == TForm::Real || integer(first)) && (second.Form() == TForm::Real || integer(second))) {
-            kind = ktFloat;
-            joined = TConstValue::Real();
-        } else if (first.Form() == TForm::Typed && second.Form() == TForm::Typed && first.Type() == second.Type()) {
-            joined = first;
-            kind = firstKind == secondKind ? firstKind : ktUnknown;
-        } else if (!integer(first) && !integer(second)) {
-            // A character of a type and a string literal: a string.
-            const auto kindOf = [](const TConstValue& V, TPascalKindOfType Read) {
-                return V.Form() == TForm::Typed ? V.Type()->PasTypeKind() : V.Form() == TForm::Unknown ? Read : ktUnknown;
-            };
-            kind = CommonKind(kindOf(first, firstKind), kindOf(second, secondKind));
-        }
-        FConstant->SetPasTypeKind(kind);
-        return joined;
-    }
     // The smallest integer kind that holds both values.
     static TPascalKindOfType CommonIntegerKind(__int128 A, __int128 B) {
         const __int128 low = std::min(A, B), high = std::max(A, B);
@@ -629,7 +406,7 @@ private:
     }
 
     bool UnknownKind() const {
-        return FConstant != nullptr && !FTypedConstant && FArguments == 0 && FConstant->PasTypeKind() == ktUnknown;
+        return FConstant != nullptr && !FTypedConstant && FConstant->PasTypeKind() == ktUnknown;
     }
 
     void Finish() {
@@ -685,23 +462,13 @@ private:
     // For the value and each bracket open in it: the record whose fields
     // its names before a colon are, and the record a parenthesis in it
     // gives a value of (the field's before it, else the elements'); whether
-    // it is a parenthesis of the value (no call's, no set's).
+    // it is a parenthesis of the value (no set's).
     struct TValueFrame {
         const TPascalType* Record;
         const TPascalType* Next;
         bool Value;
     };
     std::vector<TValueFrame> FFrames;
-    struct TFrameEnd {
-        std::vector<TValueFrame>& Frames;
-        ~TFrameEnd() { Frames.pop_back(); }
-    };
-    // After a comma or semicolon a part of the bracket begins: an element
-    // of an array, or a field named anew.
-    void NextPart() { FFrames.back().Next = FFrames.back().Record; }
-    bool FDone = false;
-    bool FTakeEnd = true;
-    int FDepth = 0;
     TValueText FValue;
     // What the value computes to; whether operators join its parts, and
     // whether a separator does at its top (a record's field, a range).
@@ -712,16 +479,6 @@ private:
     bool FKindOfLiteral = false;
     // The types integer arithmetic makes of narrower or mixed ones.
     const TConstTypes FTypes{BasicType(P.FRun, btInteger), BasicType(P.FRun, btInt64), BasicType(P.FRun, btUInt64)};
-    TRangeSteering FRange;
-    // How many operators and separators have joined operands so far, and
-    // the element the last name gave: what a parenthesis gives a selector
-    // after it.
-    int FJoins = 0;
-    TAbsElement* FSole = nullptr;
-    // How many calls' arguments the reading is inside; whether the name
-    // just read is a routine's.
-    int FArguments = 0;
-    bool FBeforeCall = false;
 };
 
 void TCodeParser::ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared,

@@ -31,8 +31,8 @@ private:
 
 }  // namespace
 
-TCodeParser::TValueReading::TValueReading(TCodeParser& Parser, const TValuePolicy& Policy)
-    : P(Parser), ctx(*Parser.FContext), FPolicy(Policy) {
+TCodeParser::TValueReading::TValueReading(TCodeParser& Parser, const TValuePolicy& Policy, TValueKeeper* Keeper)
+    : P(Parser), ctx(*Parser.FContext), FPolicy(Policy), FKeeper(Keeper) {
     P.CheckNestingRoom();
     // A bound is no argument of a call around.
     ctx.PokeCallParamIndexStack(-1);
@@ -47,6 +47,12 @@ TValueNamed TCodeParser::TValueReading::ReadValue() {
     // What the value's type steers selects nothing of what follows it.
     if (ctx.SteerStack().Count() > steers) ctx.PopSteersTo(steers);
     return FNamed;
+}
+
+TConstValue TCodeParser::TValueReading::ReadExpression() {
+    FNamed = {};
+    FFirstTaken = false;
+    return ClimbExpression(*this);
 }
 
 void TCodeParser::TValueReading::ReadList() {
@@ -98,6 +104,27 @@ TValueEnd ValueEndAt(const TValuePolicy& Policy, const TParserContext& Ctx, int 
     }
 }
 
+TConstOp ValueOperatorOf(const TParserContext& Ctx) {
+    switch (Ctx.CurrToken()) {
+    case toPlus: return TConstOp::Plus;
+    case toMinus: return TConstOp::Minus;
+    case toMultiply: return TConstOp::Times;
+    case toDiv: return TConstOp::Divide;
+    case toSymbol:
+        switch (Ctx.CurrKeyword()) {
+        case sDiv: return TConstOp::IntDiv;
+        case sMod: return TConstOp::Mod;
+        case sShl: return TConstOp::Shl;
+        case sShr: return TConstOp::Shr;
+        case sAnd: return TConstOp::And;
+        case sOr: return TConstOp::Or;
+        case sXor: return TConstOp::Xor;
+        default: return TConstOp::Other;
+        }
+    default: return TConstOp::Other;
+    }
+}
+
 TOperatorLevel ValueOperatorAt(const TValuePolicy& Policy, const TParserContext& Ctx) {
     const TToken token = Ctx.CurrToken();
     if (token == toDoubleDot) return TOperatorLevel::Range;
@@ -121,8 +148,13 @@ bool ValuePrefixAt(const TValuePolicy& Policy, const TParserContext& Ctx, TConst
     }
 }
 
-bool TCodeParser::TValueReading::AtEnd() const {
-    return ValueEndAt(FPolicy, ctx, 0, ConditionalWordDue(ctx), P.FInExportName) != TValueEnd::None;
+// Inside a kept value's own brackets a closing one ends what is read in
+// them, as it ends a bound's.
+TValueEnd TCodeParser::TValueReading::EndAt() const {
+    const TValueEnd end = ValueEndAt(FPolicy, ctx, FOwnBrackets, ConditionalWordDue(ctx), P.FInExportName);
+    if (end == TValueEnd::None && FOwnBrackets > 0 && (ctx.CurrToken() == toRightPar || ctx.CurrToken() == toRightBrack))
+        return TValueEnd::AtToken;
+    return end;
 }
 
 TOperatorLevel TCodeParser::TValueReading::BinaryLevel() const {
@@ -130,7 +162,7 @@ TOperatorLevel TCodeParser::TValueReading::BinaryLevel() const {
     return ValueOperatorAt(FPolicy, ctx);
 }
 
-int TCodeParser::TValueReading::TakeBinary() {
+TConstOp TCodeParser::TValueReading::TakeBinary() {
     ++FJoins;
     if (ctx.CurrToken() == toDoubleDot) {
         FRange.TakeRange(ctx);
@@ -139,19 +171,28 @@ int TCodeParser::TValueReading::TakeBinary() {
             FNamed.Range = true;
             FFirstTaken = false;
         }
-    } else {
-        FFirstTaken = true;
-        // An operator ends its left operand, as in any expression of a
-        // statement: what that selected steers no name after it.
-        if (ctx.SteerStack().Count() > FLeftSteers) ctx.PopSteersTo(FLeftSteers);
+        P.GetNextToken();
+        return TConstOp::Other;
+    }
+    FFirstTaken = true;
+    // An operator ends its left operand, as in any expression of a
+    // statement: what that selected steers no name after it.
+    if (FKeeper != nullptr) FKeeper->OperandEnds();
+    if (ctx.SteerStack().Count() > FLeftSteers) ctx.PopSteersTo(FLeftSteers);
+    const TConstOp op = ValueOperatorOf(ctx);
+    // "<=", ">=" and "<>" come as two tokens.
+    const TToken token = ctx.CurrToken();
+    if (token == toLeftChevron || token == toRightChevron) {
+        TToken next = toNone;
+        P.FStatementBuf->PeekNext(next);
+        if (next == toEquals || (token == toLeftChevron && next == toRightChevron)) P.GetNextToken();
     }
     P.GetNextToken();
-    return 0;
+    return op;
 }
 
-bool TCodeParser::TValueReading::TakePrefix(int&) {
-    TConstOp op = TConstOp::None;
-    if (AtEnd() || !ValuePrefixAt(FPolicy, ctx, op)) return false;
+bool TCodeParser::TValueReading::TakePrefix(TConstOp& Op) {
+    if (AtEnd() || !ValuePrefixAt(FPolicy, ctx, Op)) return false;
     P.GetNextToken();
     return true;
 }
@@ -159,83 +200,160 @@ bool TCodeParser::TValueReading::TakePrefix(int&) {
 // A conditional's value is no one name's.
 void TCodeParser::TValueReading::TakeConditionalWord() {
     ++FJoins;
+    if (FKeeper != nullptr) FKeeper->OperandEnds();
     P.GetNextToken();
 }
 
 // Where the steering stood as the operand began is where a range's upper
 // bound after a member it selects is named, and what an operator after it
 // goes back to.
-bool TCodeParser::TValueReading::Operand(TMark) {
+TConstValue TCodeParser::TValueReading::Operand(TMark) {
     const int at = ctx.SteerStack().Count();
     const int outer = std::exchange(FOperandSteers, at);
-    const bool read = Primary();
+    const TConstValue read = Primary();
     FOperandSteers = outer;
     FLeftSteers = at;
     return read;
 }
 
-bool TCodeParser::TValueReading::Primary() {
+// An operator written where an operand belongs is passed over, and leaves
+// the value nothing known.
+TConstValue TCodeParser::TValueReading::Primary() {
     const bool first = !std::exchange(FFirstTaken, true);
     FSole = nullptr;
+    bool skewed = false;
+    const auto value = [&skewed](const TConstValue& V) { return skewed ? TConstValue::Unknown() : V; };
     for (;;) {
-        if (AtEnd()) return false;
+        if (AtEnd()) return value(TConstValue::Nothing());
         const TToken token = ctx.CurrToken();
         switch (token) {
-        case toSymbol:
-            if (ctx.CurrKeyword() == sIf) {
-                ReadConditional(*this, P, ctx);
-                return true;
+        case toSymbol: {
+            const TCodeKind word = ctx.CurrKeyword();
+            if (word == sIf) {
+                const TValueKindSoFar before = ConditionBegins();
+                const auto [firstValue, firstKind, secondValue] = ReadConditional(*this, P, ctx);
+                return value(FKeeper != nullptr ? FKeeper->Conditional(before, firstValue, firstKind, secondValue)
+                                                : TConstValue::Unknown());
             }
-            if (ctx.CurrKeyword() == sNil) return Literal(ktUnknown, false);
-            // An operator where an operand belongs is passed over.
+            // SizeOf(string): "string" where a declared value holds it.
+            if (word == sNil || word == sString) return value(Literal(ktUnknown, false, TConstValue::Unknown()));
             if (BinaryLevel() != TOperatorLevel::None) {
                 P.GetNextToken();
+                skewed = true;
                 continue;
             }
-            return Tail(Name(first, false, ctx.SteerStack().Count()));
-        case toInteger: case toFloat:
+            return value(NameWithSelectors(first));
+        }
+        case toInteger: case toFloat: {
             if (token == toInteger && ctx.CurrTokenString() != "0" && LocIsReportedHere())
                 P.RecordFinding(TParserFinding::CodeLitNumber, ctx.CurrTokenString(), P.Location());
-            return Literal(token == toInteger ? ktInt32 : ktUnknown, first);
+            if (FKeeper != nullptr) FKeeper->Literal();
+            const TConstValue literal =
+                token == toInteger ? TConstValue::OfIntegerLiteral(ctx.CurrTokenString()) : TConstValue::Real();
+            return value(Literal(token == toInteger ? ktInt32 : ktUnknown, first, literal));
+        }
         case toAnsiString: case toUnicodeString: {
             if (ctx.CurrTokenString().size() > 1 && LocIsReportedHere())
                 P.RecordFinding(TParserFinding::CodeLitString, ctx.CurrTokenString(), P.Location());
+            if (FKeeper != nullptr) FKeeper->Literal();
             const TPascalType* nativeChar = BasicType(P.FRun, btChar);
-            return Literal(nativeChar != nullptr ? nativeChar->PasTypeKind() : ktUnknown, first);
+            return value(Literal(nativeChar != nullptr ? nativeChar->PasTypeKind() : ktUnknown, first,
+                                 TConstValue::Unknown()));
         }
         case toCaret:
-            // ^A: the character's name follows.
+            // ^A: the character's name follows; ^[, ^] and ^\ are characters.
             P.GetNextToken();
+            skewed = true;
+            if (ctx.CurrToken() == toLeftBrack || ctx.CurrToken() == toRightBrack || ctx.CurrToken() == toBackslash)
+                return value(Literal(ktUnknown, false, TConstValue::Unknown()));
             continue;
         case toLeftPar:
-            return Parenthesis();
+            return value(Parenthesis());
+        case toLeftBrack:
+            // A set, where a kept value holds one.
+            if (FKeeper != nullptr) return value(Set());
+            return value(TConstValue::Nothing());
         default:
-            return false;
+            return value(TConstValue::Nothing());
         }
     }
 }
 
 // Values joined by operators or commas up to the ")", which ends the list
-// wherever it stands; selectors after it select from what it gives.
-bool TCodeParser::TValueReading::Parenthesis() {
+// wherever it stands; selectors after it select from what it gives. Its
+// value is its one expression's, else nothing known.
+TConstValue TCodeParser::TValueReading::Parenthesis() {
     P.CheckNestingRoom();
     const TParenthesisSteering value(ctx, FJoins);
+    if (FKeeper != nullptr) FKeeper->Opens(true);
     ++FOpenParens;
     ++FNesting;
+    ++FOwnBrackets;
     P.GetNextToken();
+    TConstValue inner = TConstValue::Nothing();
+    int parts = 0;
     while (!AtEnd() && ctx.CurrToken() != toRightPar) {
-        ClimbExpression(*this);
+        inner = ClimbExpression(*this);
+        ++parts;
         if (!AtEnd() && ctx.CurrToken() != toRightPar) {
-            ++FJoins;
-            P.GetNextToken();
+            parts = 2;
+            TakeSeparator();
         }
     }
     --FNesting;
-    if (ctx.CurrToken() != toRightPar) return true;  // where the list ends, with the parenthesis open
+    --FOwnBrackets;
+    if (FKeeper != nullptr) FKeeper->Closed();
+    if (ctx.CurrToken() != toRightPar) return TConstValue::Unknown();  // where the list ends, with the parenthesis open
     --FOpenParens;
     P.GetNextToken();
     value.Closed(ctx, FJoins, FSole);
-    return Tail(false);
+    const std::uint32_t before = ctx.TokenNumber();
+    Tail(false);
+    return parts == 1 ? Selected(inner, before) : TConstValue::Unknown();
+}
+
+// A set's elements and ranges up to its "]": of a value nothing known.
+TConstValue TCodeParser::TValueReading::Set() {
+    P.CheckNestingRoom();
+    FKeeper->Opens(false);
+    ++FNesting;
+    ++FOwnBrackets;
+    P.GetNextToken();
+    while (!AtEnd() && ctx.CurrToken() != toRightBrack) {
+        ClimbExpression(*this);
+        if (!AtEnd() && ctx.CurrToken() != toRightBrack) TakeSeparator();
+    }
+    --FNesting;
+    --FOwnBrackets;
+    FKeeper->Closed();
+    if (ctx.CurrToken() == toRightBrack) P.GetNextToken();
+    FSole = nullptr;
+    Tail(false);
+    return TConstValue::Unknown();
+}
+
+// What joins the parts of a bracket: after a comma or semicolon a part
+// begins anew.
+void TCodeParser::TValueReading::TakeSeparator() {
+    ++FJoins;
+    if (FKeeper != nullptr && (ctx.CurrToken() == toComma || ctx.CurrToken() == toSemicolon)) FKeeper->PartBegins();
+    P.GetNextToken();
+}
+
+// A name with its selectors: its value is what the name gave, where no
+// selector follows its call. A name not found before a parenthesis is a
+// typecast whose value is the kept value's own (TColor($F03030), a type not
+// in the run).
+TConstValue TCodeParser::TValueReading::NameWithSelectors(bool First) {
+    const bool callable = Name(First, false, ctx.SteerStack().Count());
+    if (FKeeper != nullptr && FSole == nullptr && ctx.CurrToken() == toLeftPar) {
+        Parenthesis();
+        return TConstValue::Unknown();
+    }
+    const TConstValue named = FNamedValue;
+    const std::uint32_t before = ctx.TokenNumber();
+    Tail(callable);
+    return Selected(named, before);
 }
 
 // A name with its selectors, a routine named with its call: whether a
@@ -243,15 +361,21 @@ bool TCodeParser::TValueReading::Parenthesis() {
 // where the steering stood at Steers.
 bool TCodeParser::TValueReading::Name(bool First, bool Member, int Steers) {
     ctx.SetReadNextToken(true);
-    TAbsElement* element = LookUp(Member);
+    TAbsElement* element = nullptr;
+    if (Member || FKeeper == nullptr || !FKeeper->OwnName(element)) element = LookUp(Member);
     FRange.NameRead(ctx, Steers);
-    if (element != nullptr && element->IsSubprog()) {
+    // A routine a declared value names without arguments is a procedural
+    // value (Table: array of TProc = (DecodeA, DecodeB)): no call of the
+    // routine the value stands in.
+    const bool called = FKeeper == nullptr || ctx.CurrToken() == toLeftPar;
+    if (element != nullptr && element->IsSubprog() && called) {
         // The flag belongs to the routine actually called: among overloads
         // that is the one the arguments chose.
         if (TAbsSubprog* called = P.ParseCallTail(static_cast<TAbsSubprog*>(element))) element = called;
         if (element->IsAnyFunction()) static_cast<TPascalFunction*>(element)->SetCalledAsFunc(true);
     }
     FSole = element;
+    if (FKeeper != nullptr) FNamedValue = FKeeper->Named(element);
     if (First) {
         TNamedValue& bound = BoundAtHand();
         bound.Element = element;
@@ -275,11 +399,14 @@ TAbsElement* TCodeParser::TValueReading::LookUp(bool Member) {
     return element;
 }
 
-// A literal with its selectors ('ABC'[1]).
-bool TCodeParser::TValueReading::Literal(TPascalKindOfType Kind, bool First) {
+// A literal with its selectors ('ABC'[1]): of its value V where none
+// follows.
+TConstValue TCodeParser::TValueReading::Literal(TPascalKindOfType Kind, bool First, const TConstValue& V) {
     if (First) BoundAtHand().Kind = Kind;
     P.GetNextToken();
-    return Tail(false);
+    const std::uint32_t before = ctx.TokenNumber();
+    Tail(false);
+    return Selected(V, before);
 }
 
 // The selectors after an operand, read as every reader of expressions

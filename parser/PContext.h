@@ -114,6 +114,7 @@ public:
     // registered while the name or the token after it is current is the
     // name's. Names are noted at every token, looked at only per reference.
     void CountToken() { ++FTokenNumber; }
+    std::uint32_t TokenNumber() const { return FTokenNumber; }
     void NoteName(std::int32_t Key, const TLoc& Loc) {
         FNames[FNamesNext++ % kNamesKept] = {Loc, Key, FTokenNumber};
     }

@@ -5,7 +5,10 @@
 // value is an ordinal type's name, a value or a range of values; an
 // operand's selectors are read as every reader of expressions reads them,
 // calls are read as calls, nothing is computed. What differs between these
-// places is a policy given as data.
+// places is a policy given as data. A declaration's value is read by it
+// too: what that keeps of its value (what it computes to, the kind it
+// gives an untyped constant, the record fields it names) is its keeper's,
+// told as the reader reads (TValueKeeper).
 
 #include <cstdint>
 
@@ -73,6 +76,8 @@ TValueEnd ValueEndAt(const TValuePolicy& Policy, const TParserContext& Ctx, int 
                      bool InExportName);
 // The operator at hand's level, the value not ended there.
 TOperatorLevel ValueOperatorAt(const TValuePolicy& Policy, const TParserContext& Ctx);
+// What the binary operator at hand computes.
+TConstOp ValueOperatorOf(const TParserContext& Ctx);
 // Whether a prefix is at hand, and which.
 bool ValuePrefixAt(const TValuePolicy& Policy, const TParserContext& Ctx, TConstOp& Op);
 
@@ -92,9 +97,51 @@ struct TValueNamed {
     bool Range = false;
 };
 
+// Where a constant's kind stands before a conditional value's condition is
+// read: the condition's literals give it none.
+struct TValueKindSoFar {
+    TPascalKindOfType Kind = ktUnknown;
+    bool KindOfLiteral = false;
+    bool Compound = false;
+};
+
+// What keeps a value as it is read (a declaration's constant): told of each
+// literal, name, bracket and part as the reader meets it, and computing
+// what operators make of the values read.
+class TValueKeeper {
+public:
+    // A number or string literal at hand, not yet taken.
+    virtual void Literal() = 0;
+    // A name at hand the place decides alone (a record's field before
+    // ":"): true, with the name taken and what it is (or nothing).
+    virtual bool OwnName(TAbsElement*& Element) = 0;
+    // What a name read is, and the value it gives.
+    virtual TConstValue Named(TAbsElement* Element) = 0;
+    // A parenthesis or a set's "[" at hand, not yet taken; its closing
+    // bracket taken; a part after a comma or semicolon of it, or of the
+    // value, about to begin; an operator or a conditional's word ending
+    // the operand before it.
+    virtual void Opens(bool Parenthesis) = 0;
+    virtual void Closed() = 0;
+    virtual void PartBegins() = 0;
+    virtual void OperandEnds() = 0;
+    virtual TConstValue Prefixed(TConstOp Op, const TConstValue& V) = 0;
+    virtual TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R) = 0;
+    virtual TValueKindSoFar ConditionBegins() const = 0;
+    virtual void ConditionRead(TValueKindSoFar Before) = 0;
+    virtual TPascalKindOfType FirstValueRead(TValueKindSoFar Before) = 0;
+    virtual TConstValue Conditional(TValueKindSoFar Before, const TConstValue& First, TPascalKindOfType FirstKind,
+                                    const TConstValue& Second) = 0;
+
+protected:
+    ~TValueKeeper() = default;
+};
+
 class TCodeParser::TValueReading : public TTokenReading {
 public:
-    TValueReading(TCodeParser& Parser, const TValuePolicy& Policy);
+    using TValue = TConstValue;
+
+    TValueReading(TCodeParser& Parser, const TValuePolicy& Policy, TValueKeeper* Keeper = nullptr);
     TValueReading(const TValueReading&) = delete;
     TValueReading& operator=(const TValueReading&) = delete;
 
@@ -106,23 +153,48 @@ public:
     void ReadList();
     // How many parentheses are open where reading stopped.
     int OpenParens() const { return FOpenParens; }
-    // Whether the reading stands where the policy's list ends.
-    bool AtEnd() const;
+    // One expression of a kept value from the token at hand, left current;
+    // what it computes to.
+    TConstValue ReadExpression();
+    // Whether the reading stands where the policy's list ends, and how.
+    bool AtEnd() const { return EndAt() != TValueEnd::None; }
+    TValueEnd EndAt() const;
 
     TOperatorLevel BinaryLevel() const;
-    int TakeBinary();
-    bool TakePrefix(int&);
+    TConstOp TakeBinary();
+    bool TakePrefix(TConstOp& Op);
     void Nest() { P.CheckNestingRoom(); }
     void TakeConditionalWord();
-    bool Operand(TMark);
+    TConstValue Operand(TMark);
+    TConstValue Prefixed(TConstOp Op, const TConstValue& V, TMark) {
+        return FKeeper != nullptr ? FKeeper->Prefixed(Op, V) : TConstValue::Unknown();
+    }
+    TConstValue Combine(TConstOp Op, const TConstValue& L, const TConstValue& R, TMark) {
+        return FKeeper != nullptr ? FKeeper->Combine(Op, L, R) : TConstValue::Unknown();
+    }
+    TValueKindSoFar ConditionBegins() const { return FKeeper != nullptr ? FKeeper->ConditionBegins() : TValueKindSoFar{}; }
+    void ConditionRead(TValueKindSoFar Before) {
+        if (FKeeper != nullptr) FKeeper->ConditionRead(Before);
+    }
+    TPascalKindOfType FirstValueRead(TValueKindSoFar Before) {
+        return FKeeper != nullptr ? FKeeper->FirstValueRead(Before) : ktUnknown;
+    }
 
 private:
     friend class TTokenReading;
-    bool Primary();
-    bool Parenthesis();
+    TConstValue Primary();
+    TConstValue Parenthesis();
+    TConstValue Set();
+    TConstValue NameWithSelectors(bool First);
     bool Name(bool First, bool Member, int Steers);
     TAbsElement* LookUp(bool Member);
-    bool Literal(TPascalKindOfType Kind, bool First);
+    TConstValue Literal(TPascalKindOfType Kind, bool First, const TConstValue& V);
+    void TakeSeparator();
+    // Whether selectors followed what was read when the token count stood
+    // at Before: then the value is nothing known.
+    TConstValue Selected(const TConstValue& V, std::uint32_t Before) const {
+        return ctx.TokenNumber() == Before ? V : TConstValue::Unknown();
+    }
     bool Tail(bool AfterName);
     bool Brackets();
     void Index();
@@ -135,6 +207,7 @@ private:
     TCodeParser& P;
     TParserContext& ctx;
     const TValuePolicy& FPolicy;
+    TValueKeeper* const FKeeper;
     TRangeSteering FRange;
     // Where the steering stood as the operand at hand began, and as the
     // last operand read did; how many operators and commas have joined
@@ -147,8 +220,11 @@ private:
     int FOpenParens = 0;
     // How deep in parentheses and indexes the operand at hand stands.
     int FNesting = 0;
-    // The element the last name gave.
+    // How many parentheses and sets of a kept value are open.
+    int FOwnBrackets = 0;
+    // The element the last name gave, and the value it gave a keeper.
     TAbsElement* FSole = nullptr;
+    TConstValue FNamedValue = TConstValue::Nothing();
     // What the value at hand named so far, and whether its bound at hand
     // has had its first operand.
     TValueNamed FNamed;
