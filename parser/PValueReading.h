@@ -1,14 +1,15 @@
 #pragma once
-// The one reader of bounds and labels: an array's bounds
-// (array[0..N - 1, TKind] of), a subrange type (TPart = K1..K2 + 1), a
-// variant record's labels (kA, kB..kC:) and a case statement's labels. Each
-// value is an ordinal type's name, a value or a range of values; an
-// operand's selectors are read as every reader of expressions reads them,
-// calls are read as calls, nothing is computed. What differs between these
-// places is a policy given as data. A declaration's value is read by it
-// too: what that keeps of its value (what it computes to, the kind it
-// gives an untyped constant, the record fields it names) is its keeper's,
-// told as the reader reads (TValueKeeper).
+// The one reader of values: an array's bounds (array[0..N - 1, TKind] of),
+// a subrange type (TPart = K1..K2 + 1), a variant record's labels (kA,
+// kB..kC:), a case statement's labels, and a declaration's value (a
+// constant's, a default parameter's, an initialised variable's, an
+// enumeration value's). A bound is an ordinal type's name, a value or a
+// range of values; an operand's selectors are read as every reader of
+// expressions reads them, calls are read as calls. What differs between
+// these places is a policy given as data. The reader computes nothing
+// itself: what a declaration keeps of its value (what it computes to, the
+// kind it gives an untyped constant, the record fields it names) is its
+// keeper's, told as the reader reads (TValueKeeper).
 
 #include <cstdint>
 
