@@ -12,21 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
 #include "model/PCodElem.h"
 #include "parser/PCodPars.h"
 #include "parser/PConstValue.h"
 #include "parser/PNameKeys.h"
-#include "parser/PTokenReading.h"
 #include "parser/PValueReading.h"
 #include "parser/PValueText.h"
 #include "parser/PParserServices.h"
 #include "parser/PTargetSets.h"
 #include "predefined/PIntegerLiteral.h"
 #include "predefined/PTypes.h"
-#include "source/PExpressionClimb.h"
 #include "source/PKeyword.h"
 
 namespace orl {
