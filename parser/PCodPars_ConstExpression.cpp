@@ -480,6 +480,7 @@ private:
 
 void TCodeParser::ParseConstExpression(TPascalConstant* Constant, const TAbsTypedElement* Declared,
                                        const TValuePolicy& Policy) {
+    const TReadingValue reading(*FContext);
     TConstReading(*this, Constant, Declared, Policy).Read();
 }
 

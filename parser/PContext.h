@@ -230,9 +230,10 @@ public:
     void RemoveMinorDeclType(TMinorDeclType Typ) { FMinorDeclTypeStack.RemoveMinorDeclType(Typ); }
     const TMinorCodeTypeStack& MinorCodeTypes() const { return FMinorCodeTypeStack; }
     const TMinorDeclTypeStack& MinorDeclTypes() const { return FMinorDeclTypeStack; }
-    // Bounds read inside a type denoter (an array's, a subrange's, a
-    // variant's labels) name values: a name qualified by its unit is one of
-    // all that unit declares, not of its types alone.
+    // Bounds and values read inside a type denoter (an array's, a
+    // subrange's, a variant's labels; an enumeration's values, a class's
+    // constant, a default parameter) name values: a name qualified by its
+    // unit is one of all that unit declares, not of its types alone.
     void EnterBounds() { ++FBoundsDepth; }
     void LeaveBounds() { --FBoundsDepth; }
     bool InBounds() const { return FBoundsDepth > 0; }
@@ -432,6 +433,18 @@ private:
     TSymbolFinder* FSymbolFinder = nullptr;
     TTypecastStack FTypecastStack;
     TStatement FTypeOfStatement = tsUnknown;
+};
+
+// A value is being read for as long as this lives (left on a syntax error too).
+class TReadingValue {
+public:
+    explicit TReadingValue(TParserContext& Ctx) : FCtx(Ctx) { FCtx.EnterBounds(); }
+    ~TReadingValue() { FCtx.LeaveBounds(); }
+    TReadingValue(const TReadingValue&) = delete;
+    TReadingValue& operator=(const TReadingValue&) = delete;
+
+private:
+    TParserContext& FCtx;
 };
 
 }  // namespace orl
