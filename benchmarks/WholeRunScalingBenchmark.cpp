@@ -45,6 +45,10 @@
 //   selfsets  N statements A.F := A.F; on one line (25,000 to 200,000)
 //   spread    N units of one routine each, each in a folder of its own,
 //             documented by a folder run (ORLCMD <folder>; 1,000 to 8,000)
+//   inpaths   a program naming N units with their files (U5 in
+//             'd5/U5.pas'), each in a folder of its own that the run does
+//             not search, each unit using the one before and calling its
+//             routine (1,000 to 8,000)
 //   enumeration a unit of one enumeration of N values (12,500 to 100,000)
 //   fields    a unit of one class of N fields (12,500 to 100,000)
 // Each run's address space is bounded at 4 GB (as by ulimit -v), so that a
@@ -274,6 +278,18 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
                                                 ";\nimplementation\nprocedure P" + n + ";\nbegin\nend;\nend.\n");
         }
         return library.string();
+    } else if (Shape == "inpaths") {
+        main += "uses\n";
+        for (int i = 0; i < N; ++i) {
+            const std::string n = std::to_string(i), before = std::to_string(i - 1);
+            std::string unit = "unit U" + n + ";\ninterface\n" + (i > 0 ? "uses U" + before + ";\n" : "") +
+                               "procedure P" + n + ";\nimplementation\nprocedure P" + n + ";\nbegin\n" +
+                               (i > 0 ? "  P" + before + ";\n" : "") + "end;\nend.\n";
+            fs::create_directories(Folder / ("d" + n));
+            Write(Folder / ("d" + n) / ("U" + n + ".pas"), unit);
+            main += "  U" + n + " in 'd" + n + "/U" + n + ".pas'" + (i + 1 < N ? ",\n" : ";\n");
+        }
+        main += "begin\n  P" + std::to_string(N - 1) + ";\nend.\n";
     } else if (Shape == "missing") {
         main += "uses\n";
         for (int i = 0; i < N; ++i) main += "  X" + std::to_string(i) + (i + 1 < N ? ",\n" : ";\n");
@@ -378,6 +394,7 @@ int main(int argc, char** argv) {
                                      {"terms", {50000, 100000, 200000, 400000}},
                                      {"selfsets", {25000, 50000, 100000, 200000}},
                                      {"spread", {1000, 2000, 4000, 8000}},
+                                     {"inpaths", {1000, 2000, 4000, 8000}},
                                      {"enumeration", {12500, 25000, 50000, 100000}},
                                      {"fields", {12500, 25000, 50000, 100000}}};
     for (int i = 1; i < argc; ++i) {
@@ -417,7 +434,7 @@ int main(int argc, char** argv) {
         if (!known) {
             std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...] [--stop K]\n"
                                  "  [units|missing|folders|lines|line|overloads|hierarchy|chains|overriders|resolutions|\n"
-                                 "   misfits|names|dotted|with|terms|selfsets|spread|enumeration|fields ...]\n");
+                                 "   misfits|names|dotted|with|terms|selfsets|spread|inpaths|enumeration|fields ...]\n");
             return 2;
         }
     }
