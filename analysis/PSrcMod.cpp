@@ -403,9 +403,9 @@ bool TSourceModule::LocateFile(std::string& Found) {
     const auto noteRefused = [this](const std::string& Path, bool InExcludedFolder) {
         if (InExcludedFolder) FRefusedByExclusion = true;
         const std::string name = ExtractFileName(Path);
-        const TStringList& refused = Search().FExcludedFilesList;
-        for (int i = 0; i < refused.Count() && !FRefusedByExclusion; ++i)
-            FRefusedByExclusion = SameTextAscii(name, refused.Get(i));
+        const TStringList* refused = Search().ExcludedFiles();
+        for (int i = 0; refused != nullptr && i < refused->Count() && !FRefusedByExclusion; ++i)
+            FRefusedByExclusion = SameTextAscii(name, refused->Get(i));
     };
     if (!FPath.empty()) {
         // A path with a folder (Windows or Linux form) is looked up as given.
@@ -521,37 +521,52 @@ TSourceModule* TSourceModule::CreateAndExamine(const std::string& UnitName) {
 
 void TSourceModule::AddInClauseFolders(TSourceModule& Used) {
     // The units this module names start alike, mostly with the run's one set
-    // of lists: what those lack is found once, each folder looked up in the
-    // run's folders as a set made once for the parse, not in a set of them
-    // made for every unit that names others (a folder run's every unit).
+    // of lists or with those and a folder of their own after them: what those
+    // lack is found once for them all, each folder looked up in the run's
+    // folders as a set made once for the parse, and each unit holds the
+    // stretch of it named before it, not a copy (a program naming thousands
+    // of units with their files, each in a folder of its own).
     TSourceModuleParse::TInClauseSearch& memo = Parse().FInClauseSearch;
     const std::vector<std::string>& folders = ReadParse().FInClauseFolders;
-    const TSourceModuleSearch& lists = Used.Search();
-    if (memo.ComparedWith != Used.FSearch) {
+    Used.Search();
+    const std::shared_ptr<TSourceModuleSearch> lists = Used.FSearch;
+    std::optional<std::string> ownFolder;
+    std::shared_ptr<const TFoundFolderSet> listed = FModules.RunFolderSet(*lists, ownFolder);
+    if (listed ? memo.Listed != listed : memo.ComparedWith != lists) {
         memo = {};
-        memo.ComparedWith = Used.FSearch;
-        memo.Listed = FModules.RunFolderSet(lists, memo.ListedFolder);
-        if (!memo.Listed) {
+        if (!listed) {
             auto own = std::make_shared<TFoundFolderSet>();
-            for (int i = 0; i < lists.FSearchDirsList.Count(); ++i) own->Add(lists.FSearchDirsList.Get(i));
-            memo.Listed = std::move(own);
+            for (int i = 0; i < lists->FSearchDirsList.Count(); ++i) own->Add(lists->FSearchDirsList.Get(i));
+            listed = std::move(own);
+            memo.ComparedWith = lists;
         }
+        memo.Listed = std::move(listed);
+        memo.Unlisted = std::make_shared<TLayeredFolders::TFolders>();
     }
     for (; memo.Compared < folders.size(); ++memo.Compared) {
         const std::string& folder = folders[memo.Compared];
-        if (memo.Listed->Holds(folder) || (memo.ListedFolder && SameFoundPath(*memo.ListedFolder, folder)) ||
-            memo.UnlistedSet.Holds(folder))
-            continue;
+        if (memo.Listed->Holds(folder) || memo.UnlistedSet.Holds(folder)) continue;
         memo.UnlistedSet.Add(folder);
-        memo.Unlisted.push_back(folder);
-        memo.Extended.reset();
+        memo.Unlisted->push_back(folder);
     }
-    if (memo.Unlisted.empty()) return;
+    const std::size_t named = memo.Unlisted->size();
+    if (named == 0) return;
     // The lists with those folders after them, shared by the units that
-    // start so until one changes its own.
-    if (!memo.Extended) {
-        memo.Extended = std::make_shared<TSourceModuleSearch>(*memo.ComparedWith);
-        for (const std::string& folder : memo.Unlisted) memo.Extended->FSearchDirsList.Add(folder);
+    // start so until one changes its own. A unit's own folder among them is
+    // searched at its place before them, not again.
+    if (!memo.Extended || memo.ExtendedFrom != lists || memo.ExtendedCount != named) {
+        auto extended = std::make_shared<TSourceModuleSearch>(*lists);
+        std::size_t from = 0;
+        if (ownFolder)
+            for (const std::size_t place : memo.UnlistedSet.Places(*ownFolder)) {
+                if (place >= named) break;
+                extended->FSearchDirsList.AddStretch(memo.Unlisted, from, place);
+                from = place + 1;
+            }
+        extended->FSearchDirsList.AddStretch(memo.Unlisted, from, named);
+        memo.Extended = std::move(extended);
+        memo.ExtendedFrom = lists;
+        memo.ExtendedCount = named;
     }
     Used.FSearch = memo.Extended;
     Used.FOwnSearch = false;

@@ -22,6 +22,7 @@
 #include "analysis/PProgress.h"
 #include "foundation/FileLookup.h"
 #include "foundation/GDynArr.h"
+#include "foundation/LayeredFolders.h"
 #include "foundation/StringList.h"
 #include "foundation/Virelan.AutoStringList.h"
 #include "model/PModelServices.h"
@@ -126,19 +127,21 @@ struct TSourceModuleParse {
     // 'sub\U.pas'), searched for the units it names after them.
     std::vector<std::string> FInClauseFolders;
     std::unordered_set<std::string> FInClauseFolderSet;  // their texts
-    // The lists the units named after them last started with, their search
-    // folders as a set (the run's, made once for the parse, and a module's
-    // folder the run's lists were given), those of the folders compared so
-    // far that the lists lack, and the lists with them added, which those
-    // units share (AddInClauseFolders).
+    // What those folders add to the lists the units named after them start
+    // with (AddInClauseFolders): the search folders of those lists as a set
+    // (the run's, made once for the parse; or of lists of no run's, then
+    // ComparedWith), those of the folders compared so far that the set
+    // lacks, in the order named, which each unit holds the beginning of,
+    // and the lists last extended with them, which the units that start
+    // alike share.
     struct TInClauseSearch {
         std::shared_ptr<TSourceModuleSearch> ComparedWith;
         std::shared_ptr<const TFoundFolderSet> Listed;
-        std::optional<std::string> ListedFolder;
         TFoundFolderSet UnlistedSet;
         std::size_t Compared = 0;
-        std::vector<std::string> Unlisted;
-        std::shared_ptr<TSourceModuleSearch> Extended;
+        std::shared_ptr<TLayeredFolders::TFolders> Unlisted;
+        std::shared_ptr<TSourceModuleSearch> Extended, ExtendedFrom;
+        std::size_t ExtendedCount = 0;
     };
     TInClauseSearch FInClauseSearch;
     std::vector<TExpandedLine> FSubCodeBegins;
@@ -151,9 +154,12 @@ struct TSourceModuleParse {
 
 // The folders a module searches and the files it refuses. Dropped once it
 // needs them no more: when its file is not found, and after all parsing.
+// The folders are stretches of the lists the run's modules share, the
+// refused files the run's list (read only), none where null.
 struct TSourceModuleSearch {
-    TStringList FSearchDirsList;
-    TStringList FExcludedFilesList;
+    TLayeredFolders FSearchDirsList;
+    std::shared_ptr<const TStringList> FExcludedFiles;
+    const TStringList* ExcludedFiles() const { return FExcludedFiles.get(); }
 };
 
 class TSourceModule : public ICodeLinesModule {

@@ -97,23 +97,39 @@ void TSourceModuleList::Replace(TModIndex Index, std::unique_ptr<TSourceModule> 
 
 std::shared_ptr<TSourceModuleSearch> TSourceModuleList::RunSearch(const std::string& MainFileDir,
                                                                   const std::string* Folder) {
+    std::shared_ptr<TSourceModuleSearch> plain;
     if (Folder != nullptr) {
-        std::shared_ptr<TSourceModuleSearch> plain = RunSearch(MainFileDir, nullptr);
+        plain = RunSearch(MainFileDir, nullptr);
         if (FRunSearches[0].Folders.contains(*Folder)) return plain;
     }
     TRunSearch& Last = FRunSearches[Folder != nullptr ? 1 : 0];
-    if (!Last.Lists || Last.MainFileDir != &MainFileDir || (Folder != nullptr && Last.Folder != *Folder) ||
-        Last.SearchText != FRun.SearchDirs || Last.ExcludedText != FRun.ExcludedFiles) {
-        auto Lists = std::make_shared<TSourceModuleSearch>();
-        Lists->FSearchDirsList.Add(MainFileDir);
-        AppendRunFolders(Lists->FSearchDirsList, Lists->FExcludedFilesList);
-        if (Folder != nullptr) Lists->FSearchDirsList.Add(*Folder);
+    if (Folder != nullptr) {
+        // The run's lists with the module's folder after them: they hold the
+        // run's folders as the run's lists do, not a copy of them.
+        if (!Last.Lists || Last.Beside != plain || Last.Folder != *Folder) {
+            auto Lists = std::make_shared<TSourceModuleSearch>(*plain);
+            Lists->FSearchDirsList.Add(*Folder);
+            Last = {std::move(Lists), &MainFileDir, *Folder, FRun.SearchDirs, FRun.ExcludedFiles, {}, nullptr, plain};
+        }
+        return Last.Lists;
+    }
+    if (!Last.Lists || Last.MainFileDir != &MainFileDir || Last.SearchText != FRun.SearchDirs ||
+        Last.ExcludedText != FRun.ExcludedFiles) {
+        TStringList dirs;
+        auto files = std::make_shared<TStringList>();
+        dirs.Add(MainFileDir);
+        AppendRunFolders(dirs, *files);
+        auto shared = std::make_shared<TLayeredFolders::TFolders>();
         std::unordered_set<std::string> folders;
-        if (Folder == nullptr)
-            for (int i = 0; i < Lists->FSearchDirsList.Count(); ++i) folders.insert(Lists->FSearchDirsList.Get(i));
-        Last = {std::move(Lists), &MainFileDir, Folder != nullptr ? *Folder : std::string(), FRun.SearchDirs,
-                FRun.ExcludedFiles, std::move(folders), nullptr,
-                Folder != nullptr ? FRunSearches[0].Lists : nullptr};
+        for (int i = 0; i < dirs.Count(); ++i) {
+            shared->push_back(dirs.Get(i));
+            folders.insert(dirs.Get(i));
+        }
+        auto Lists = std::make_shared<TSourceModuleSearch>();
+        Lists->FSearchDirsList.AddStretch(shared, 0, shared->size());
+        Lists->FExcludedFiles = std::move(files);
+        Last = {std::move(Lists), &MainFileDir, std::string(), FRun.SearchDirs, FRun.ExcludedFiles, std::move(folders),
+                nullptr, nullptr};
     }
     return Last.Lists;
 }
@@ -129,7 +145,7 @@ std::shared_ptr<const TFoundFolderSet> TSourceModuleList::RunFolderSet(const TSo
     if (!isPlain && (&Lists != withFolder.Lists.get() || withFolder.Beside != plain.Lists)) return nullptr;
     if (!plain.FolderSet) {
         auto set = std::make_shared<TFoundFolderSet>();
-        const TStringList& dirs = plain.Lists->FSearchDirsList;
+        const TLayeredFolders& dirs = plain.Lists->FSearchDirsList;
         for (int i = 0; i < dirs.Count(); ++i) set->Add(dirs.Get(i));
         plain.FolderSet = std::move(set);
     }

@@ -205,7 +205,7 @@ bool TSourceModule::FindIncludeFile(const std::string& Name, const std::string& 
     if (TRunStop* stop = FModules.Stop(); stop != nullptr) CheckStopBetweenReports(*stop);
     const std::string own = ReadFiles().FSourcePaths.empty() ? std::string() : ExtractFileDir(ReadFiles().FSourcePaths[0]);
     TSourceModuleSearch& search = Search();
-    return FindIncludeSourceFile(FRun, Name, BaseFolder, own, search.FSearchDirsList, &search.FExcludedFilesList, Found,
+    return FindIncludeSourceFile(FRun, Name, BaseFolder, own, search.FSearchDirsList, search.ExcludedFiles(), Found,
                                  AddPasExt, InExcludedFolder);
 }
 
@@ -221,11 +221,11 @@ bool TSourceModule::FindInSearch(const std::string& Name, const std::string& Bas
     // a folder run names with its path was a copy of every search folder.
     const std::shared_ptr<TSourceModuleSearch> shared = FSearch;
     TSourceModuleSearch& search = Search();
-    TStringList& dirs = search.FSearchDirsList;
+    TLayeredFolders& dirs = search.FSearchDirsList;
     const int before = dirs.Count();
-    const bool found = Unit ? FindUnitSourceFile(FRun, Name, BaseFolder, dirs, &search.FExcludedFilesList, Found,
+    const bool found = Unit ? FindUnitSourceFile(FRun, Name, BaseFolder, dirs, search.ExcludedFiles(), Found,
                                                  PathGiven, AddPasExt, InExcludedFolder)
-                            : FindSourceFile(FRun, Name, BaseFolder, dirs, &search.FExcludedFilesList, Found,
+                            : FindSourceFile(FRun, Name, BaseFolder, dirs, search.ExcludedFiles(), Found,
                                              PathGiven, AddPasExt, InExcludedFolder);
     if (!FOwnSearch && dirs.Count() > before) {
         OwnSearch();
@@ -243,7 +243,7 @@ std::string TSourceModule::IncludedFolder(const std::string& Name, const std::st
     const bool plain = !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("\\/:") == std::string::npos;
     TIncludeFileCache* listings = plain ? FRun.IncludeFiles() : nullptr;
     const std::string folded = listings != nullptr ? TListedFolders::FoldedName(Name) : std::string();
-    const TStringList& dirs = Search().FSearchDirsList;
+    const TLayeredFolders& dirs = Search().FSearchDirsList;
     for (int i = 0; i < dirs.Count() && folder.empty(); ++i) {
         if (dirs.Get(i).empty() || (listings != nullptr && listings->FolderLacks(dirs.Get(i), folded))) continue;
         folder = FindExistingPath(CombinePath(dirs.Get(i), Name), TPathKind::Directory);

@@ -333,19 +333,29 @@ bool IsFoundInFolder(std::string_view path, std::string_view folder, bool alsoSu
 }
 
 void TFoundFolderSet::Add(std::string_view folder) {
-    std::vector<std::string>& same = FByFolded[AsciiLowerCase(ComparedPath(folder))];
-    for (const std::string& held : same)
-        if (held == folder) return;
-    same.emplace_back(folder);
+    std::vector<THeld>& same = FByFolded[AsciiLowerCase(ComparedPath(folder))];
+    for (const THeld& held : same)
+        if (held.Folder == folder) return;
+    same.push_back({std::string(folder), FAdded++});
 }
 
 bool TFoundFolderSet::Holds(std::string_view folder) const {
     // SameFoundPath calls only texts equal but for ASCII letter case one.
     const auto it = FByFolded.find(AsciiLowerCase(ComparedPath(folder)));
     if (it == FByFolded.end()) return false;
-    for (const std::string& held : it->second)
-        if (SameFoundPath(held, folder)) return true;
+    for (const THeld& held : it->second)
+        if (SameFoundPath(held.Folder, folder)) return true;
     return false;
+}
+
+std::vector<std::size_t> TFoundFolderSet::Places(std::string_view folder) const {
+    std::vector<std::size_t> places;
+    const auto it = FByFolded.find(AsciiLowerCase(ComparedPath(folder)));
+    if (it == FByFolded.end()) return places;
+    // Held in the order added.
+    for (const THeld& held : it->second)
+        if (SameFoundPath(held.Folder, folder)) places.push_back(held.Place);
+    return places;
 }
 
 std::string ResolvePathForWriting(std::string_view path) {

@@ -5,6 +5,7 @@
 // WindowsPath.h). An exact match always wins; among several spellings that
 // differ only in case, the first in byte order is taken.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,10 +86,19 @@ public:
     void Add(std::string_view folder);
     // Whether SameFoundPath holds between folder and one of those added.
     bool Holds(std::string_view folder) const;
+    // The places of the folders added that SameFoundPath holds between
+    // folder and, in the order of Add (a text added again keeps its first
+    // place), lowest first.
+    std::vector<std::size_t> Places(std::string_view folder) const;
 
 private:
-    // The folders added by their folded text, as they were given.
-    std::unordered_map<std::string, std::vector<std::string>> FByFolded;
+    struct THeld {
+        std::string Folder;  // as given
+        std::size_t Place;
+    };
+    // The folders added by their folded text.
+    std::unordered_map<std::string, std::vector<THeld>> FByFolded;
+    std::size_t FAdded = 0;
 };
 
 }  // namespace orl

@@ -147,8 +147,10 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TInclud
 
 namespace {
 
+// Along a module's layered lists or a list of its own.
+template <class TFolderList>
 bool FindFileAlongFolders(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                          TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                          TFolderList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                           bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
                           const TExcludedFolders* ExcludedSearchDirs, const TNotUnitFiles* NotUnits,
                           const std::string* FirstFolder = nullptr) {
@@ -247,6 +249,28 @@ bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, cons
 
 bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
                            const std::string& ModuleFolder, TStringList& SearchDirs, const TStringList* ExcludedFiles,
+                           std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder) {
+    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, false, AddPasExt,
+                                InExcludedFolder, nullptr, nullptr, &ModuleFolder);
+}
+
+bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                    TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
+                    const TExcludedFolders* ExcludedSearchDirs) {
+    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
+                                InExcludedFolder, ExcludedSearchDirs, nullptr);
+}
+
+bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                        TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                        bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
+    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
+                                InExcludedFolder, nullptr, Run.NotUnitFiles.Empty() ? nullptr : &Run.NotUnitFiles);
+}
+
+bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                           const std::string& ModuleFolder, TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles,
                            std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder) {
     return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, false, AddPasExt,
                                 InExcludedFolder, nullptr, nullptr, &ModuleFolder);

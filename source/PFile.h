@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/LayeredFolders.h"
 #include "foundation/StringList.h"
 #include "source/PGlobals.h"
 #include "source/Virelan.DelphiUtils.h"
@@ -58,6 +59,19 @@ bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, cons
 bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
                            const std::string& ModuleFolder, TStringList& SearchDirs, const TStringList* ExcludedFiles,
                            std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder);
+
+// The same along a module's layered lists.
+bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                    TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
+                    const TExcludedFolders* ExcludedSearchDirs = nullptr);
+bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                        TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                        bool PathGiven, bool AddPasExt, bool& InExcludedFolder);
+bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
+                           const std::string& ModuleFolder, TLayeredFolders& SearchDirs,
+                           const TStringList* ExcludedFiles, std::string& FoundPath, bool AddPasExt,
+                           bool& InExcludedFolder);
 
 // Whether Text holds an include directive's text at Index (0-based): "I" and
 // a blank followed by at least two characters (NamePos = Index + 2), or
