@@ -244,10 +244,20 @@ std::string TSourceModule::IncludedFolder(const std::string& Name, const std::st
     TIncludeFileCache* listings = plain ? FRun.IncludeFiles() : nullptr;
     const std::string folded = listings != nullptr ? TListedFolders::FoldedName(Name) : std::string();
     const TLayeredFolders& dirs = Search().FSearchDirsList;
-    for (int i = 0; i < dirs.Count() && folder.empty(); ++i) {
-        if (dirs.Get(i).empty() || (listings != nullptr && listings->FolderLacks(dirs.Get(i), folded))) continue;
-        folder = FindExistingPath(CombinePath(dirs.Get(i), Name), TPathKind::Directory);
+    if (!folder.empty()) return folder;
+    const auto look = [&](const std::string& Dir) {
+        if (!Dir.empty()) folder = FindExistingPath(CombinePath(Dir, Name), TPathKind::Directory);
+        return !folder.empty();
+    };
+    if (listings != nullptr) {
+        // The folders known to lack the name, as the search for the file
+        // found them, are not asked again.
+        dirs.FindAlong(listings, folded, [&](const std::string& Dir) { return listings->FolderLacks(Dir, folded); },
+                       look);
+        return folder;
     }
+    for (int i = 0; i < dirs.Count(); ++i)
+        if (look(dirs.Get(i))) break;
     return folder;
 }
 

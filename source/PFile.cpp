@@ -147,6 +147,31 @@ bool ResolveSourcePath(std::string& Path, const std::string& BaseFolder, TInclud
 
 namespace {
 
+// Calls Look with each of Dirs in order until it answers true, passing over
+// the folders Lacks answers true for: the folders of the run's listings
+// (Cache) that lack the file of the folded name Folded.
+template <class TLacks, class TLook>
+void AlongFolders(const TStringList& Dirs, const TIncludeFileCache*, const std::string&, const TLacks& Lacks,
+                  const TLook& Look) {
+    for (int i = 0; i < Dirs.Count(); ++i)
+        if (!Lacks(Dirs.Get(i)) && Look(Dirs.Get(i))) return;
+}
+
+// Along a module's lists the folders that lack a name are noted for the
+// lists that share them: a name the units of a program look for in vain is
+// not asked about again in each folder named before (N units each in a
+// folder of its own, each including a file of none of them).
+template <class TLacks, class TLook>
+void AlongFolders(const TLayeredFolders& Dirs, const TIncludeFileCache* Cache, const std::string& Folded,
+                  const TLacks& Lacks, const TLook& Look) {
+    if (Cache != nullptr) {
+        Dirs.FindAlong(Cache, Folded, Lacks, Look);
+        return;
+    }
+    for (int i = 0; i < Dirs.Count(); ++i)
+        if (!Lacks(Dirs.Get(i)) && Look(Dirs.Get(i))) return;
+}
+
 // Along a module's layered lists or a list of its own.
 template <class TFolderList>
 bool FindFileAlongFolders(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
@@ -200,16 +225,18 @@ bool FindFileAlongFolders(const TSourceRun& Run, const std::string& FileName, co
             // A plain name is first looked for in the folders' listings.
             const bool plain = cache != nullptr && IsPlainFileName(name);
             const std::string folded = plain ? TListedFolders::FoldedName(name) : std::string();
+            const auto lacks = [&](const std::string& Folder) { return plain && cache->FolderLacks(Folder, folded); };
             const auto lookIn = [&](const std::string& Folder) {
-                if (plain && cache->FolderLacks(Folder, folded)) return;
                 std::string p = name;
                 if (ResolveSourcePath(p, Folder, cache) && taken(p)) {
                     FoundPath = p;
                     found = true;
                 }
+                return found;
             };
-            if (FirstFolder != nullptr && !FirstFolder->empty() && !HasPathDelimiter(name)) lookIn(*FirstFolder);
-            for (int i = 0; i < SearchDirs.Count() && !found; ++i) lookIn(SearchDirs.Get(i));
+            if (FirstFolder != nullptr && !FirstFolder->empty() && !HasPathDelimiter(name) && !lacks(*FirstFolder))
+                lookIn(*FirstFolder);
+            if (!found) AlongFolders(SearchDirs, plain ? cache : nullptr, folded, lacks, lookIn);
         } else if (!found) {
             std::string p = JoinFolder(BaseFolder, name);
             found = ResolveSourcePath(p, BaseFolder, cache) && taken(p);

@@ -32,7 +32,8 @@ struct TOrderCase {
     std::string Program;     // proj/App.dpr
     std::string SearchDirs;  // folders below the case's folder, ';' between
     // Per module: the files it read, its own first, below the case's folder,
-    // and "-name" for each file it did not find.
+    // and "-name" for each file it did not find, with the folder found in
+    // its place in brackets.
     std::vector<std::pair<std::string, std::string>> Expected;
 };
 
@@ -153,6 +154,24 @@ std::vector<TOrderCase> Cases() {
                      "",
                      {{"B", "two/B.pas four/z.inc -y.inc"},
                       {"C", "three/C.pas four/z.inc"}}});
+    // Include files most units look for in vain, and one a unit's folder
+    // holds as a folder: each unit still finds what the folders named
+    // before it hold, and says which folder stands where its file is not.
+    cases.push_back({"IncludesLookedForInVain",
+                     {{"one/A.pas", "{$I x.inc} {$I conf.inc}"},
+                      {"two/B.pas", "{$I x.inc} {$I conf.inc}"},
+                      {"three/C.pas", "{$I x.inc} {$I conf.inc}"},
+                      {"four/D.pas", "{$I x.inc} {$I conf.inc}"},
+                      {"five/E.pas", "{$I x.inc}"},
+                      {"three/x.inc", ""}, {"two/conf.inc/keep.txt", ""}, {"five/x.inc", ""}},
+                     "program App;\nuses A in '..\\one\\A.pas', B in '..\\two\\B.pas', C in '..\\three\\C.pas',\n"
+                     "  D in '..\\four\\D.pas', E in '..\\five\\E.pas';\nbegin\nend.\n",
+                     "",
+                     {{"A", "one/A.pas -x.inc -conf.inc"},
+                      {"B", "two/B.pas -x.inc -conf.inc(two/conf.inc)"},
+                      {"C", "three/C.pas three/x.inc -conf.inc(two/conf.inc)"},
+                      {"D", "four/D.pas three/x.inc -conf.inc(two/conf.inc)"},
+                      {"E", "five/E.pas five/x.inc"}}});
     return cases;
 }
 
@@ -161,12 +180,13 @@ class SearchListOrder : public ::testing::TestWithParam<TOrderCase> {};
 // The files a module read, below Root, and the files it missed.
 std::string ReadFiles(const TSourceModule& Module, const std::string& Root) {
     std::string out;
-    for (const std::string& path : Module.SourcePaths()) {
-        std::string p = UnifyPathDelimiters(path);
-        if (p.starts_with(Root + "/")) p = p.substr(Root.size() + 1);
-        out += (out.empty() ? "" : " ") + p;
-    }
-    for (const TFileNotFound& missing : Module.FilesNotFound()) out += (out.empty() ? "-" : " -") + missing.Name;
+    const auto below = [&](const std::string& Path) {
+        std::string p = UnifyPathDelimiters(Path);
+        return p.starts_with(Root + "/") ? p.substr(Root.size() + 1) : p;
+    };
+    for (const std::string& path : Module.SourcePaths()) out += (out.empty() ? "" : " ") + below(path);
+    for (const TFileNotFound& missing : Module.FilesNotFound())
+        out += (out.empty() ? "-" : " -") + missing.Name + (missing.Folder.empty() ? "" : "(" + below(missing.Folder) + ")");
     return out;
 }
 
