@@ -49,6 +49,8 @@
 //             'd5/U5.pas'), each in a folder of its own that the run does
 //             not search, each unit using the one before and calling its
 //             routine (1,000 to 8,000)
+//   inpathsinc the same, each unit including a file that none of those
+//             folders holds (1,000 to 8,000)
 //   enumeration a unit of one enumeration of N values (12,500 to 100,000)
 //   fields    a unit of one class of N fields (12,500 to 100,000)
 // Each run's address space is bounded at 4 GB (as by ulimit -v), so that a
@@ -278,12 +280,13 @@ std::string MakeProject(const std::string& Shape, int N, const fs::path& Folder)
                                                 ";\nimplementation\nprocedure P" + n + ";\nbegin\nend;\nend.\n");
         }
         return library.string();
-    } else if (Shape == "inpaths") {
+    } else if (Shape == "inpaths" || Shape == "inpathsinc") {
+        const std::string include = Shape == "inpathsinc" ? "{$I nowhere.inc}\n" : "";
         main += "uses\n";
         for (int i = 0; i < N; ++i) {
             const std::string n = std::to_string(i), before = std::to_string(i - 1);
             std::string unit = "unit U" + n + ";\ninterface\n" + (i > 0 ? "uses U" + before + ";\n" : "") +
-                               "procedure P" + n + ";\nimplementation\nprocedure P" + n + ";\nbegin\n" +
+                               include + "procedure P" + n + ";\nimplementation\nprocedure P" + n + ";\nbegin\n" +
                                (i > 0 ? "  P" + before + ";\n" : "") + "end;\nend.\n";
             fs::create_directories(Folder / ("d" + n));
             Write(Folder / ("d" + n) / ("U" + n + ".pas"), unit);
@@ -395,6 +398,7 @@ int main(int argc, char** argv) {
                                      {"selfsets", {25000, 50000, 100000, 200000}},
                                      {"spread", {1000, 2000, 4000, 8000}},
                                      {"inpaths", {1000, 2000, 4000, 8000}},
+                                     {"inpathsinc", {1000, 2000, 4000, 8000}},
                                      {"enumeration", {12500, 25000, 50000, 100000}},
                                      {"fields", {12500, 25000, 50000, 100000}}};
     for (int i = 1; i < argc; ++i) {
@@ -434,7 +438,7 @@ int main(int argc, char** argv) {
         if (!known) {
             std::fprintf(stderr, "usage: bench_run_scaling [--runs N] [--cpu-limit S] [--program ORLCMD] [--sizes N,N,...] [--stop K]\n"
                                  "  [units|missing|folders|lines|line|overloads|hierarchy|chains|overriders|resolutions|\n"
-                                 "   misfits|names|dotted|with|terms|selfsets|spread|inpaths|enumeration|fields ...]\n");
+                                 "   misfits|names|dotted|with|terms|selfsets|spread|inpaths|inpathsinc|enumeration|fields ...]\n");
             return 2;
         }
     }
