@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,61 @@ TEST(LayeredFolders, CopiesAndGrowingListsKeepTheirFolders) {
     }
     EXPECT_THROW(unit.Delete(0), std::out_of_range);
     EXPECT_THROW(unit.Get(unit.Count()), std::out_of_range);
+}
+
+// A search along lists that share a stretch: the folders found to lack a
+// name are not asked again by the next search for it, which still finds the
+// first folder that holds it, and a search for another name, or by another
+// asker, asks them all.
+TEST(LayeredFolders, FoldersFoundLackingANameAreNotAskedAgain) {
+    auto named = std::make_shared<TLayeredFolders::TFolders>(TLayeredFolders::TFolders{"d0", "d1", "d2", "d3"});
+    // "own", then named[0, End) without named[Skip].
+    const auto list = [&](std::size_t End, std::size_t Skip, bool Own = true) {
+        TLayeredFolders l;
+        if (Own) l.Add("own");
+        l.AddStretch(named, 0, std::min(Skip, End));
+        l.AddStretch(named, Skip + 1, End);
+        return l;
+    };
+    // "x" is in d2 and looked for in "own" (which is never known to lack a
+    // name); "y" and "z" are nowhere.
+    int asker = 0, other = 0;
+    const struct {
+        const char* Title;
+        TLayeredFolders List;
+        const void* Asker;
+        std::string Key;
+        std::string Found;  // empty: none
+        TList Asked;        // the folders asked whether they lack it
+    } cases[] = {
+        {"own folder first", list(2, 9), &asker, "x", "own", {"own"}},
+        {"nowhere: all asked", list(2, 9), &asker, "y", "", {"own", "d0", "d1"}},
+        {"those found lacking passed over", list(3, 9), &asker, "y", "", {"own", "d2"}},
+        {"the next one named", list(4, 9), &asker, "y", "", {"own", "d3"}},
+        {"a stretch after a folder left out", list(4, 0), &asker, "y", "", {"own"}},
+        {"another name: all asked", list(4, 9), &asker, "z", "", {"own", "d0", "d1", "d2", "d3"}},
+        {"another asker: all asked", list(4, 9), &other, "y", "", {"own", "d0", "d1", "d2", "d3"}},
+        {"a holder after lacking ones", list(4, 9, false), &asker, "x", "d2", {"d0", "d1", "d2"}},
+        {"the holder at once", list(4, 9, false), &asker, "x", "d2", {"d2"}},
+        {"the holder left out", list(4, 2, false), &asker, "x", "", {"d3"}},
+    };
+    for (const auto& c : cases) {
+        TList asked;
+        std::string found;
+        const bool any = c.List.FindAlong(
+            c.Asker, c.Key,
+            [&](const std::string& Folder) {
+                asked.push_back(Folder);
+                return Folder != "own" && !(c.Key == "x" && Folder == "d2");
+            },
+            [&](const std::string& Folder) {
+                if (c.Key == "x") found = Folder;
+                return c.Key == "x";
+            });
+        EXPECT_EQ(any, !c.Found.empty()) << c.Title;
+        EXPECT_EQ(found, c.Found) << c.Title;
+        EXPECT_EQ(asked, c.Asked) << c.Title;
+    }
 }
 
 TEST(FoundFolderSet, PlacesAreThoseOfTheSameFolders) {
