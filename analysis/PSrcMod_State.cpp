@@ -237,6 +237,7 @@ bool TSourceModule::FindInSearch(const std::string& Name, const std::string& Bas
 std::string TSourceModule::IncludedFolder(const std::string& Name, const std::string& BaseFolder) {
     if (!IsRelativePath(Name)) return FindExistingPath(Name, TPathKind::Directory);
     std::string folder = FindExistingPath(CombinePath(BaseFolder, Name), TPathKind::Directory);
+    if (!folder.empty()) return folder;
     // A file that is nowhere, which many units include (a settings file of
     // another library), is looked for along the search folders' listings,
     // not by a path built and looked up in each.
@@ -244,7 +245,6 @@ std::string TSourceModule::IncludedFolder(const std::string& Name, const std::st
     TIncludeFileCache* listings = plain ? FRun.IncludeFiles() : nullptr;
     const std::string folded = listings != nullptr ? TListedFolders::FoldedName(Name) : std::string();
     const TLayeredFolders& dirs = Search().FSearchDirsList;
-    if (!folder.empty()) return folder;
     const auto look = [&](const std::string& Dir) {
         if (!Dir.empty()) folder = FindExistingPath(CombinePath(Dir, Name), TPathKind::Directory);
         return !folder.empty();
