@@ -488,6 +488,37 @@ public:
     // except after an integer).
     TAbsElement* ParseDesignator(TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget, int ParamIndex,
                                  TAbsTypedElement* TypecastType, bool FormatArgs);
+    // A value read already, whose selectors follow: a name's or a call's
+    // (Element, what it named or called), a parenthesis's, a literal's.
+    // Callable: whether a "(" calls it; Steers: whether the steering at hand
+    // is its type, which an index selects an element of. The overloaded
+    // call (CallTarget, ParamIndex), the cast and the format arguments it is
+    // read for, as a designator's.
+    struct TValueSelectors {
+        TAbsElement* Element = nullptr;
+        bool Callable = false;
+        bool Steers = false;
+        TAbsSubprog* CallTarget = nullptr;
+        int ParamIndex = -1;
+        TAbsTypedElement* TypecastType = nullptr;
+        bool FormatArgs = false;
+    };
+    // What the selectors after a value selected: whether it was called,
+    // indexed or dereferenced (what that gives is no one name's), and
+    // whether a member's name after a dot is at hand, for the reader of the
+    // value to read as its names (the selectors after it are then a name's).
+    struct TValueSelected {
+        bool Called = false;
+        bool Indexed = false;
+        bool Dereferenced = false;
+        bool Dotted = false;
+        bool MemberDue = false;
+        bool Selected() const { return Called || Indexed || Dereferenced; }
+        bool Any() const { return Selected() || Dotted; }
+    };
+    // The selectors after Value from the token at hand up to a member's name
+    // or what selects nothing, left current.
+    TValueSelected ParseValueSelectors(const TValueSelectors& Value);
     // One expression, entered with the token before it current. EndMode 0:
     // plain (ends also at an unmatched ")" or "]"), 1: an argument (ends at
     // an unmatched ")" and at "," outside brackets), 2: an index or set

@@ -4,6 +4,8 @@
 
 #include "parser/PCodPars_Designator.h"
 
+#include <utility>
+
 #include "foundation/AsciiCase.h"
 #include "foundation/GString.h"
 #include "model/PAnalysisGlobals.h"
@@ -37,7 +39,21 @@ public:
         : P(Parser), ctx(*Parser.FContext), Kinds(Kinds), SteerType(SteerType), CallTarget(CallTarget),
           ParamIndex(ParamIndex), TypecastType(TypecastType), FormatArgs(FormatArgs) {}
 
+    // The selectors after a value read already.
+    TDesignatorReading(TCodeParser& Parser, const TValueSelectors& Value)
+        : TDesignatorReading(Parser, TIdKinds{}, nullptr, Value.CallTarget, Value.ParamIndex, Value.TypecastType,
+                             Value.FormatArgs) {
+        FAfterValue = true;
+        FValue = Value.Element;
+        FCallable = Value.Callable;
+        FSteers = Value.Steers;
+    }
+
     TAbsElement* Read();
+    TValueSelected ReadAfterValue() {
+        ReadSelectors(*this, ctx);
+        return FSelected;
+    }
 
 private:
     void resolve(bool IsAssignTarget = false, int Arity = 0) {
@@ -379,10 +395,7 @@ private:
     // A caret: what the name before it points to is what follows selects
     // from.
     void stepCaret() {
-        if (FormatArgs) {
-            P.FSegment.Tokens.push_back(toCaret);
-            P.FSegment.Objs.push_back(nullptr);
-        }
+        caretOfFormat();
         if (!ctx.CurrSymbol().empty()) {
             resolve();
             resolveBareCall();
@@ -394,12 +407,99 @@ private:
                 P.FStatementBuf->PeekNext(next);
                 ctx.PushSteer(deref, next == toLeftBrack ? puBeforeElement : puNone);
             }
-        } else if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr) {
-            ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
+        } else {
+            dereferenceSteering();
         }
-        if (st.CallTarget != nullptr && st.CallTarget->IsOverloaded() && st.ParamIndex >= 0 &&
-            P.FOverloadCalls.Peek() != nullptr && P.FOverloadCalls.Peek()->CalledSub() == st.CallTarget)
-            P.DereferenceOverloadArgument(st.ParamIndex);
+        dereferenceArgument();
+    }
+    // A format argument's segment notes the caret; the steering goes to
+    // the type pointed to; an argument of the overloaded call around is
+    // what the pointer points to.
+    void caretOfFormat() {
+        if (!FormatArgs) return;
+        P.FSegment.Tokens.push_back(toCaret);
+        P.FSegment.Objs.push_back(nullptr);
+    }
+    bool dereferenceSteering() {
+        if (ctx.CurrSteerType() == nullptr || ctx.CurrSteerType()->BaseType() == nullptr) return false;
+        ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
+        return true;
+    }
+    void dereferenceArgument() {
+        if (CallTarget != nullptr && CallTarget->IsOverloaded() && ParamIndex >= 0 &&
+            P.FOverloadCalls.Peek() != nullptr && P.FOverloadCalls.Peek()->CalledSub() == CallTarget)
+            P.DereferenceOverloadArgument(ParamIndex);
+    }
+
+    // ---- the selectors after a value read already ----
+
+    // The signature a call of the value calls: a procedural value's, or
+    // that of the procedural type a function returns (MakeMaker(1)(2)).
+    static TAbsSubprog* calledSignature(const TAbsElement* Value) {
+        if (Value != nullptr && Value->IsAnyFunction()) {
+            const TPascalType* result = static_cast<const TPascalFunction*>(Value)->ResultType();
+            return result != nullptr ? result->ProcTypeSub() : nullptr;
+        }
+        return ProceduralSignatureOf(Value);
+    }
+
+    // F(X)(Y), GMake(1): the value called. A member after the call is one
+    // of what it returns: a helper's member's result (S.Substring(1).Length),
+    // else what the signature called returns.
+    void valueCall() {
+        TAbsSubprog* const signature = calledSignature(FValue);
+        TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
+        const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
+        P.FLastCallArgs = -1;
+        P.FLastCallArgTypes.clear();
+        P.FLastCallArgSoles.clear();
+        ctx.SetReadNextToken(true);
+        P.ParseCallTail(nullptr);
+        if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
+        TPascalType* steering = helperResult;
+        if (steering == nullptr && signature != nullptr && signature->IsAnyFunction())
+            steering = signature->SteeringType();
+        FSteers = steering != nullptr && ctx.CurrToken() == toRightPar && BeginsSelector(ctx.NextToken());
+        if (FSteers) ctx.PushSteer(steering, puFuncCalled);
+        P.TakePendingToken();
+        FValue = signature;
+        FCallable = false;
+        FSelected.Called = true;
+    }
+
+    // F(X)[I], (List as TItems)[0]: an element of the value, of its array
+    // type or its default property, whose members follow. The index's
+    // names are the scope's.
+    void valueIndex() {
+        TPascalType* const indexed = FSteers ? ctx.CurrSteerType() : nullptr;
+        const int steerDepth = ctx.SteerStack().Count();
+        ctx.PushNilSteer();
+        P.ParseExpression(2, nullptr, -1, TypecastType, false);
+        ctx.PopSteersTo(steerDepth);
+        TPascalType* element = nullptr;
+        if (indexed != nullptr && ctx.CurrSteerType() == indexed) {
+            if (const TPascalProperty* prop = indexed->DefaultProperty())
+                element = prop->BaseType();
+            else if (indexed->IsArray())
+                element = indexed->BaseType();
+        }
+        if (element != nullptr) ctx.ChangeCurrSteerType(element);
+        if (ctx.CurrToken() == toRightBrack) P.GetNextToken();
+        ctx.SetReadNextToken(true);
+        FValue = nullptr;
+        FCallable = false;
+        FSelected.Indexed = true;
+    }
+
+    // (P)^, F(X)^: what the value points to.
+    void valueCaret() {
+        caretOfFormat();
+        dereferenceArgument();
+        FSteers = dereferenceSteering();
+        P.GetNextToken();
+        FValue = nullptr;
+        FCallable = false;
+        FSelected.Dereferenced = true;
     }
 
     // A "<" after a name: its generic arguments, read whole; false where it
@@ -531,6 +631,15 @@ private:
     bool AtEnd() const { return FDone || ctx.CurrToken() == toEndOfFile; }
     bool Brackets() {
         const TToken token = ctx.CurrToken();
+        if (FAfterValue) {
+            if (token == toLeftBrack)
+                valueIndex();
+            else if (FCallable)
+                valueCall();
+            else
+                return false;
+            return true;
+        }
         step([&] {
             if (token == toLeftBrack)
                 stepIndex(token, FDone);
@@ -540,13 +649,28 @@ private:
         return !FDone;
     }
     void Dereference() {
-        step([&] { stepCaret(); });
+        if (FAfterValue)
+            valueCaret();
+        else
+            step([&] { stepCaret(); });
     }
     void Dot() {
-        step([&] { stepDot(); });
+        if (!FAfterValue) {
+            step([&] { stepDot(); });
+            return;
+        }
+        FSelected.Dotted = true;
+        P.GetNextToken();
     }
+    // After a value, the member's name is read by the value's reader as
+    // its other names are, a designator of its own.
     void MemberName() {
-        step([&] { stepWord(FDone); });
+        if (!FAfterValue) {
+            step([&] { stepWord(FDone); });
+            return;
+        }
+        FSelected.MemberDue = true;
+        FDone = true;
     }
 
     TCodeParser& P;
@@ -560,6 +684,14 @@ private:
     TDesignatorState st;
     // Whether the designator has ended.
     bool FDone = false;
+    // Reading the selectors after a value: the element it came from (what
+    // its call calls), whether a "(" calls it, whether the steering at hand
+    // is its type; what was selected.
+    bool FAfterValue = false;
+    TAbsElement* FValue = nullptr;
+    bool FCallable = false;
+    bool FSteers = false;
+    TValueSelected FSelected;
 };
 
 TAbsElement* TCodeParser::TDesignatorReading::Read() {
@@ -587,6 +719,10 @@ TAbsElement* TCodeParser::TDesignatorReading::Read() {
 TAbsElement* TCodeParser::ParseDesignator(TIdKinds Kinds, TPascalType* SteerType, TAbsSubprog* CallTarget,
                                           int ParamIndex, TAbsTypedElement* TypecastType, bool FormatArgs) {
     return TDesignatorReading(*this, Kinds, SteerType, CallTarget, ParamIndex, TypecastType, FormatArgs).Read();
+}
+
+TCodeParser::TValueSelected TCodeParser::ParseValueSelectors(const TValueSelectors& Value) {
+    return TDesignatorReading(*this, Value).ReadAfterValue();
 }
 
 }  // namespace orl

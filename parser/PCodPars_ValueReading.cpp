@@ -308,7 +308,7 @@ TConstValue TCodeParser::TValueReading::Parenthesis() {
     P.GetNextToken();
     value.Closed(ctx, FJoins, FSole);
     const std::uint32_t before = ctx.TokenNumber();
-    Tail(false);
+    Tail(nullptr, false, value.Steers(ctx));
     return parts == 1 ? Selected(inner, before) : TConstValue::Unknown();
 }
 
@@ -328,7 +328,7 @@ TConstValue TCodeParser::TValueReading::Set() {
     FKeeper->Closed();
     if (ctx.CurrToken() == toRightBrack) P.GetNextToken();
     FSole = nullptr;
-    Tail(false);
+    Tail(nullptr, false, false);
     return TConstValue::Unknown();
 }
 
@@ -345,14 +345,14 @@ void TCodeParser::TValueReading::TakeSeparator() {
 // typecast whose value is the kept value's own (TColor($F03030), a type not
 // in the run).
 TConstValue TCodeParser::TValueReading::NameWithSelectors(bool First) {
-    const bool callable = Name(First, false, ctx.SteerStack().Count());
+    Name(First, false, ctx.SteerStack().Count());
     if (FKeeper != nullptr && FSole == nullptr && ctx.CurrToken() == toLeftPar) {
         Parenthesis();
         return TConstValue::Unknown();
     }
     const TConstValue named = FNamedValue;
     const std::uint32_t before = ctx.TokenNumber();
-    Tail(callable);
+    Tail(FSole, true, true);
     return Selected(named, before);
 }
 
@@ -405,65 +405,27 @@ TConstValue TCodeParser::TValueReading::Literal(TPascalKindOfType Kind, bool Fir
     if (First) BoundAtHand().Kind = Kind;
     P.GetNextToken();
     const std::uint32_t before = ctx.TokenNumber();
-    Tail(false);
+    Tail(nullptr, false, false);
     return Selected(V, before);
 }
 
-// The selectors after an operand, read as every reader of expressions
-// reads them: a call's brackets after a name (F(X)(Y)), an index, a
-// dereference, a member of what the operand gives.
-bool TCodeParser::TValueReading::Tail(bool AfterName) {
-    FCallable = AfterName;
-    ReadSelectors(*this, ctx);
-    return true;
-}
-
-bool TCodeParser::TValueReading::Brackets() {
-    if (ctx.CurrToken() == toLeftBrack) {
-        Index();
-        return true;
+// The selectors after an operand, read by the designator's reading: a
+// call's brackets after a name (F(X)(Y)), an index, a dereference; a member
+// of what the operand gives is a name of the value.
+bool TCodeParser::TValueReading::Tail(TAbsElement* Element, bool Callable, bool Steers) {
+    for (;;) {
+        TValueSelectors value;
+        value.Element = Element;
+        value.Callable = Callable;
+        value.Steers = Steers;
+        const TValueSelected selected = P.ParseValueSelectors(value);
+        if (selected.Selected()) FSole = nullptr;
+        if (!selected.MemberDue) return true;
+        Name(false, true, FOperandSteers);
+        Element = FSole;
+        Callable = Steers = true;
     }
-    if (!FCallable) return false;
-    P.FHelperCallResult = nullptr;
-    const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
-    P.FLastCallArgs = -1;
-    P.FLastCallArgTypes.clear();
-    P.FLastCallArgSoles.clear();
-    ctx.SetReadNextToken(true);
-    P.ParseCallTail(nullptr);
-    if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
-    FCallable = false;
-    FSole = nullptr;
-    P.TakePendingToken();
-    return true;
 }
-
-// An index's values, the scope's names, up to its "]".
-void TCodeParser::TValueReading::Index() {
-    P.CheckNestingRoom();
-    P.GetNextToken();
-    ++FNesting;
-    while (!AtEnd()) {
-        ClimbExpression(*this);
-        if (!AtEnd()) P.GetNextToken();
-    }
-    --FNesting;
-    if (ctx.CurrToken() == toRightBrack) P.GetNextToken();
-    FCallable = false;
-    FSole = nullptr;
-}
-
-void TCodeParser::TValueReading::Dereference() {
-    P.GetNextToken();
-    if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
-        ctx.ChangeCurrSteerType(ctx.CurrSteerType()->BaseType());
-    FCallable = false;
-    FSole = nullptr;
-}
-
-void TCodeParser::TValueReading::Dot() { P.GetNextToken(); }
-
-void TCodeParser::TValueReading::MemberName() { FCallable = Name(false, true, FOperandSteers); }
 
 bool TCodeParser::TValueReading::LocIsReportedHere() const {
     IParserServices* services = ParserServices(P.FRun);

@@ -155,6 +155,8 @@ public:
             Ctx.PushSteer(SteeringForMember(static_cast<const TAbsBaseElement*>(Sole)), puNone);
         }
     }
+    // Past the ")": whether the steering at hand is the value's.
+    bool Steers(const TParserContext& Ctx) const { return Ctx.SteerStack().Count() > FSteers; }
     // The type the value read so far steers by.
     TSteerTypeItem Value(const TParserContext& Ctx, int Joins, const TAbsElement* Sole) const {
         const bool steered = Ctx.SteerStack().Count() > FSteers;

@@ -4,8 +4,8 @@
 // kB..kC:), a case statement's labels, and a declaration's value (a
 // constant's, a default parameter's, an initialised variable's, an
 // enumeration value's). A bound is an ordinal type's name, a value or a
-// range of values; an operand's selectors are read as every reader of
-// expressions reads them, calls are read as calls. What differs between
+// range of values; the selectors after an operand are read by the
+// designator's reading, calls are read as calls. What differs between
 // these places is a policy given as data. The reader computes nothing
 // itself: what a declaration keeps of its value (what it computes to, the
 // kind it gives an untyped constant, the record fields it names) is its
@@ -196,12 +196,7 @@ private:
     TConstValue Selected(const TConstValue& V, std::uint32_t Before) const {
         return ctx.TokenNumber() == Before ? V : TConstValue::Unknown();
     }
-    bool Tail(bool AfterName);
-    bool Brackets();
-    void Index();
-    void Dereference();
-    void Dot();
-    void MemberName();
+    bool Tail(TAbsElement* Element, bool Callable, bool Steers);
     bool LocIsReportedHere() const;
     TNamedValue& BoundAtHand() { return FNamed.Range ? FNamed.Upper : FNamed.Lower; }
 
@@ -212,14 +207,12 @@ private:
     TRangeSteering FRange;
     // Where the steering stood as the operand at hand began, and as the
     // last operand read did; how many operators and commas have joined
-    // operands so far; whether a call's brackets may follow what was just
-    // read; how many parentheses are open.
+    // operands so far; how many parentheses are open.
     int FOperandSteers = 0;
     int FLeftSteers = 0;
     int FJoins = 0;
-    bool FCallable = false;
     int FOpenParens = 0;
-    // How deep in parentheses and indexes the operand at hand stands.
+    // How deep in parentheses the operand at hand stands.
     int FNesting = 0;
     // How many parentheses and sets of a kept value are open.
     int FOwnBrackets = 0;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/parser/BindingHarness.h"
 
@@ -33,10 +34,24 @@ const TSelectorForm kForms[] = {
     {"ParenthesisedCast", "(TRec(GOther))", "GOther", "d10"},
     {"DereferenceAfterAParenthesis", "(GPRec)^", "GPRec", "d8"},
     {"IndexAfterAParenthesis", "(GRecs)[1]", "GRecs", "d7"},
+    {"IndexOfACallsResult", "MakeRecs(1)[1]", "MakeRecs", "d13"},
+    {"DereferenceOfACallsResult", "MakePRec(1)^", "MakePRec", "d14"},
 };
+
+// A value called: what its procedural type returns is what the member
+// after the call is selected from.
+const TSelectorForm kCalledForms[] = {
+    {"CallOfAValue", "GMake(1)", "GMake", "d15"},
+    {"CallOfACallsResult", "MakeMaker(1)(2)", "MakeMaker", "d16"},
+};
+
+// Which reader reads the form: the statement's (a call's arguments, an
+// attribute's), the reader of bounds and labels, or the constant's own.
+enum class TReader { Statement, Values, Constant };
 
 struct TValueContext {
     const char* Title;
+    TReader Reader;
     const char* Interface;       // declarations after the types, {U} where the form goes
     const char* Implementation;  // the same, after "implementation"
 };
@@ -44,20 +59,20 @@ struct TValueContext {
 // {F} stands for the form followed by ".Kind"; the line holding it carries
 // {u1}.
 const TValueContext kContexts[] = {
-    {"Statement", "", "procedure Run;\nvar\n  N: Integer;\nbegin\n  N := {F}; {u1}\nend;\n"},
-    {"PlainConstant", "const\n  C = SizeOf({F}); {u1}\n", ""},
-    {"TypedConstant", "const\n  C: Integer = SizeOf({F}); {u1}\n", ""},
-    {"InitialisedVariable", "var\n  V: Integer = SizeOf({F}); {u1}\n", ""},
-    {"DefaultParameter", "procedure Fill(N: Integer = SizeOf({F})); {u1}\n", "procedure Fill(N: Integer);\nbegin\nend;\n"},
-    {"Bound", "type\n  TArr = array[0..SizeOf({F})] of Byte; {u1}\n", ""},
-    {"CaseLabel", "",
+    {"Statement", TReader::Statement, "", "procedure Run;\nvar\n  N: Integer;\nbegin\n  N := {F}; {u1}\nend;\n"},
+    {"PlainConstant", TReader::Constant, "const\n  C = SizeOf({F}); {u1}\n", ""},
+    {"TypedConstant", TReader::Constant, "const\n  C: Integer = SizeOf({F}); {u1}\n", ""},
+    {"InitialisedVariable", TReader::Constant, "var\n  V: Integer = SizeOf({F}); {u1}\n", ""},
+    {"DefaultParameter", TReader::Constant, "procedure Fill(N: Integer = SizeOf({F})); {u1}\n", "procedure Fill(N: Integer);\nbegin\nend;\n"},
+    {"Bound", TReader::Statement, "type\n  TArr = array[0..SizeOf({F})] of Byte; {u1}\n", ""},
+    {"CaseLabel", TReader::Statement, "",
      "procedure Run(N: Integer);\nbegin\n  case N of\n    SizeOf({F}): ; {u1}\n  end;\nend;\n"},
     // The form read by the reader of bounds and labels itself, no call's
     // argument around it.
-    {"BoundItself", "type\n  TArr = array[0..{F}] of Byte; {u1}\n", ""},
-    {"CaseLabelItself", "",
+    {"BoundItself", TReader::Values, "type\n  TArr = array[0..{F}] of Byte; {u1}\n", ""},
+    {"CaseLabelItself", TReader::Values, "",
      "procedure Run(N: Integer);\nbegin\n  case N of\n    {F}: ; {u1}\n  end;\nend;\n"},
-    {"AttributeArgument",
+    {"AttributeArgument", TReader::Statement,
      "type\n  SizeAttribute = class(TCustomAttribute)\n    constructor Create(N: Integer);\n  end;\n"
      "  [Size(SizeOf({F}))] {u1}\n  TMarked = class\n  end;\n",
      "constructor SizeAttribute.Create(N: Integer);\nbegin\nend;\n"},
@@ -78,6 +93,8 @@ std::string UnitOf(const TSelectorForm& Form, const TValueContext& Context) {
            "    Kind: Integer; {d1}\n"
            "  end;\n"
            "  PRec = ^TRec;\n"
+           "  TRecs = array[0..3] of TRec;\n"
+           "  TMake = function(N: Integer): TRec;\n"
            "  TOther = record\n"
            "    Kind: Integer; {d2}\n"
            "  end;\n"
@@ -96,10 +113,23 @@ std::string UnitOf(const TSelectorForm& Form, const TValueContext& Context) {
            "  GPRec: PRec; {d8}\n"
            "  GRec: TRec; {d9}\n"
            "  GOther: TOther; {d10}\n"
-           "function MakeRec(N: Integer): TRec; {d6}\n" +
+           "  GMake: TMake; {d15}\n"
+           "function MakeRec(N: Integer): TRec; {d6}\n"
+           "function MakeRecs(N: Integer): TRecs; {d13}\n"
+           "function MakePRec(N: Integer): PRec; {d14}\n"
+           "function MakeMaker(N: Integer): TMake; {d16}\n" +
            Replaced(Context.Interface, "{F}", use) +
            "implementation\n"
            "function MakeRec(N: Integer): TRec;\n"
+           "begin\n"
+           "end;\n"
+           "function MakeRecs(N: Integer): TRecs;\n"
+           "begin\n"
+           "end;\n"
+           "function MakePRec(N: Integer): PRec;\n"
+           "begin\n"
+           "end;\n"
+           "function MakeMaker(N: Integer): TMake;\n"
            "begin\n"
            "end;\n" +
            Replaced(Context.Implementation, "{F}", use) + "end.\n";
@@ -107,11 +137,7 @@ std::string UnitOf(const TSelectorForm& Form, const TValueContext& Context) {
 
 using TRow = std::tuple<int, int>;  // form, context
 
-class SelectorContexts : public ::testing::TestWithParam<TRow> {};
-
-TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
-    const TSelectorForm& form = kForms[std::get<0>(GetParam())];
-    const TValueContext& context = kContexts[std::get<1>(GetParam())];
+void ExpectTheFormsType(const TSelectorForm& form, const TValueContext& context) {
     const std::string text = UnitOf(form, context);
     std::vector<TBindCheck> checks = {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"},
                                       {form.Head, form.HeadDecl, "u1"}};
@@ -119,6 +145,12 @@ TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
     if (std::string(form.Head) == "TGen") checks.push_back({"Rec", "d4", "u1"});
     const TBindCase bindCase{form.Title, {}, text.c_str(), checks};
     ExpectBindings(bindCase);
+}
+
+class SelectorContexts : public ::testing::TestWithParam<TRow> {};
+
+TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
+    ExpectTheFormsType(kForms[std::get<0>(GetParam())], kContexts[std::get<1>(GetParam())]);
 }
 
 std::string RowTitle(const ::testing::TestParamInfo<TRow>& Info) {
@@ -129,6 +161,29 @@ INSTANTIATE_TEST_SUITE_P(Every, SelectorContexts,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kForms))),
                                             ::testing::Range(0, static_cast<int>(std::size(kContexts)))),
                          RowTitle);
+
+// The constant's own reader reads its selectors still: a value called is
+// read so where the reader of bounds and labels or the statement's reads it.
+std::vector<int> ContextsCalling() {
+    std::vector<int> contexts;
+    for (int i = 0; i < static_cast<int>(std::size(kContexts)); ++i)
+        if (kContexts[i].Reader == TReader::Values) contexts.push_back(i);
+    return contexts;
+}
+
+class CalledSelectorContexts : public ::testing::TestWithParam<TRow> {};
+
+TEST_P(CalledSelectorContexts, TheMemberIsOfWhatTheCallReturns) {
+    ExpectTheFormsType(kCalledForms[std::get<0>(GetParam())], kContexts[std::get<1>(GetParam())]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, CalledSelectorContexts,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kCalledForms))),
+                                            ::testing::ValuesIn(ContextsCalling())),
+                         [](const ::testing::TestParamInfo<TRow>& Info) {
+                             return std::string(kCalledForms[std::get<0>(Info.param)].Title) + "In" +
+                                    kContexts[std::get<1>(Info.param)].Title;
+                         });
 
 // A conditional value's condition is of a type of its own: what it selects
 // from (TOther) steers no name of a branch after it. An escaped word is a
