@@ -1,8 +1,9 @@
 // Expressions: no tree is built. Every operand goes to the designator
-// parser, which resolves and references its names; around that the
-// expression keeps count of parentheses and brackets, decides where it ends
-// (by end mode), parses calls and indexes of operand results, and types an
-// inline variable from its initial value.
+// parser, which resolves and references its names and reads the selectors
+// after an operand's value (a call of it, an index of a call's result);
+// around that the expression keeps count of parentheses and brackets,
+// decides where it ends (by end mode), and types an inline variable from
+// its initial value.
 
 #include <optional>
 #include <tuple>
@@ -103,7 +104,8 @@ void GiveType(TAbsBaseElement* Var, TPascalType* Typ) {
 // is met where the climb finds no operand. Each token is handed once, in
 // the source's order, to the expression's steps (TSteps), which do what the
 // token does and say when the expression has ended; a range's ".." and a
-// conditional's words to steps of their own.
+// conditional's words to steps of their own, the selectors after a value to
+// the designator's reading, whose outcome the steps note.
 template <class TSteps>
 class TStatementReading : public TTokenReading {
 public:
@@ -172,20 +174,26 @@ private:
             switch (token) {
             case toLeftPar:
             case toLeftBrack: {
-                // After an operand the step reads the call or index whole.
-                const bool tail = S.AfterOperand();
+                // After an operand the designator's reading reads the call
+                // or the index whole.
+                if (S.AfterOperand()) return Tail(S.LastElement());
                 S.Step();
-                if (tail) return Tail();
                 // A parenthesised operand is a primary of its own, with its
                 // own selectors after it ((Box).Count, (Box).Make.Run).
                 if (token == toLeftBrack) {
                     Joined(toRightBrack);
-                } else {
-                    const TParenthesisSteering value(ctx, S.Joins());
-                    if (Joined(toRightPar)) value.Closed(ctx, S.Joins(), S.Sole());
+                    return Tail(nullptr);
                 }
-                return Tail();
+                const int joins = S.Joins();
+                const TParenthesisSteering value(ctx, joins);
+                if (Joined(toRightPar)) value.Closed(ctx, S.Joins(), S.Sole());
+                return Tail(S.Joins() == joins ? S.Sole() : nullptr);
             }
+            case toCaret:
+            case toDot:
+                // A selector where an operand belongs selects from nothing
+                // read; the designator's reading passes over it.
+                return Tail(nullptr);
             case toRightPar: case toRightBrack: case toComma: case toColon: case toSemicolon: case toAssignment:
             case toBackslash:
                 return false;
@@ -204,7 +212,7 @@ private:
                     continue;
                 }
                 S.Step();
-                return Tail();
+                return Tail(S.LastElement());
             }
         }
         return false;
@@ -227,22 +235,16 @@ private:
     }
 
     // A call's or an index's brackets after an operand, a dereference, a
-    // member after a dot.
-    bool Tail() {
-        ReadSelectors(*this, ctx);
-        return true;
+    // member after a dot: read by the designator's reading, from what
+    // Element (the operand's) gives; a member's name is an operand the
+    // step reads, whose selectors follow.
+    bool Tail(TAbsElement* Element) {
+        for (;;) {
+            if (!S.Selectors(Element).MemberDue) return true;
+            S.Step();
+            Element = S.LastElement();
+        }
     }
-    // The shared reading's steps: the step does what each token does; a
-    // bracket selects only right after an operand.
-    friend class TTokenReading;
-    bool Brackets() {
-        if (!S.AfterOperand()) return false;
-        S.Step();
-        return true;
-    }
-    void Dereference() { S.Step(); }
-    void Dot() { S.Step(); }
-    void MemberName() { S.Step(); }
 
     TAbstractParser& FParser;
     TParserContext& ctx;
@@ -270,7 +272,28 @@ public:
     bool AfterOperand() const { return afterOperand; }
     int& OperandSteers() { return operandSteers; }
     int Joins() const { return joins; }
-    const TAbsElement* Sole() const { return sole; }
+    TAbsElement* Sole() const { return sole; }
+    TAbsElement* LastElement() const { return lastElement; }
+    // The selectors after an operand, a parenthesis or a literal, read by
+    // the designator's reading: a call of the value or an index only after
+    // an operand. What they select refuses integer arithmetic; what a call
+    // of a value returns is no one name's.
+    TValueSelected Selectors(TAbsElement* Element) {
+        TValueSelectors value;
+        value.Element = Element;
+        value.Callable = value.Steers = afterOperand;
+        value.CallTarget = CallTarget;
+        value.ParamIndex = ParamIndex;
+        value.TypecastType = TypecastType;
+        value.FormatArgs = formatArgs();
+        const TValueSelected selected = P.ParseValueSelectors(value);
+        if (!selected.Any()) return selected;
+        ++steps;
+        arithmetic.Refuse();
+        afterOperand = false;
+        if (selected.Called) sole = nullptr;
+        return selected;
+    }
     // "if", "then" or "else" of a conditional value. Its value is no one
     // name's, and the types its first value left steer no name of the
     // second.
@@ -721,7 +744,7 @@ private:
             if (literalOfPendingCall()) P.AddLiteralOverloadParam(token, ParamIndex);
             noteOperand(true);
             break;
-        case toInteger: case toFloat: case toEquals: case toDot: case toDiv: case toMultiply:
+        case toInteger: case toFloat: case toEquals: case toDiv: case toMultiply:
         case toPlus: case toMinus: case toLeftChevron: case toRightChevron:
             stepLiteralOrOperator(token);
             break;
@@ -729,29 +752,10 @@ private:
         case toBackslash:
             break;
         case toLeftPar:
-            if (afterOperand) {
-                arithmetic.Refuse();
-                // What a call of a value returns is no one name's.
-                sole = nullptr;
-                TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
-                const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
-                P.FLastCallArgs = -1;
-                P.FLastCallArgTypes.clear();
-                P.FLastCallArgSoles.clear();
-                P.ParseCallTail(nullptr);
-                if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
-                // S.Substring(1).Length: the member after a helper's call
-                // is one of what the helper's member returns.
-                if (helperResult != nullptr && ctx.CurrToken() == toRightPar &&
-                    (ctx.NextToken() == toDot || ctx.NextToken() == toLeftBrack))
-                    ctx.PushSteer(helperResult, puFuncCalled);
-                // F(X)[I]: what the call returns is indexed.
-                afterOperand = ctx.NextToken() == toLeftBrack;
-            } else {
-                if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
-                ++parens;
-                sole = nullptr;
-            }
+            // A parenthesis opened (a call's is the designator's reading's).
+            if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
+            ++parens;
+            sole = nullptr;
             break;
         case toRightPar:
             ctx.PopMinorCodeType(mtAfterAt);
@@ -763,32 +767,15 @@ private:
             --parens;
             break;
         case toLeftBrack:
+            // A set's or an array's constructor opened (an index is the
+            // designator's reading's).
             arithmetic.Refuse();
-            if (afterOperand) {
-                // An element of what a call returned (F(X)[I].Name): of its
-                // array type or default property, whose members follow.
-                TPascalType* indexed = ctx.CurrSteerType();
-                const int steerDepth = ctx.SteerStack().Count();
-                ctx.PushNilSteer();
-                P.ParseExpression(2, nullptr, -1, TypecastType, false);
-                ctx.PopSteersTo(steerDepth);
-                TPascalType* element = nullptr;
-                if (indexed != nullptr && ctx.CurrSteerType() == indexed) {
-                    if (const TPascalProperty* prop = indexed->DefaultProperty())
-                        element = prop->BaseType();
-                    else if (indexed->IsArray())
-                        element = indexed->BaseType();
-                }
-                if (element != nullptr) ctx.ChangeCurrSteerType(element);
-                afterOperand = ctx.NextToken() == toLeftBrack;
-            } else {
-                if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
-                noteOperandIn(nullptr);
-                ++brackets;
-                if (RecordSegments) {
-                    P.FSegmentNo = 0;
-                    P.FSegment.Clear();
-                }
+            if (parens + brackets >= kMaxBracketNesting) P.NestingTooDeep(kMaxBracketNesting);
+            noteOperandIn(nullptr);
+            ++brackets;
+            if (RecordSegments) {
+                P.FSegmentNo = 0;
+                P.FSegment.Clear();
             }
             break;
         case toRightBrack:
@@ -806,18 +793,6 @@ private:
             typeInlineVar(token == toSemicolon);
             ctx.SetReadNextToken(false);
             done = true;
-            break;
-        case toCaret:
-            arithmetic.Refuse();
-            if (formatArgs()) appendToSegment(toCaret, nullptr);
-            afterOperand = false;
-            // PClass(P)^ with PClass a type of the outside tables, (P)^: the
-            // designator has closed; the argument is what it points to.
-            if (CallTarget != nullptr && CallTarget->IsOverloaded() && ParamIndex >= 0 &&
-                P.FOverloadCalls.Peek() != nullptr && P.FOverloadCalls.Peek()->CalledSub() == CallTarget)
-                P.DereferenceOverloadArgument(ParamIndex);
-            if (ctx.CurrSteerType() != nullptr && ctx.CurrSteerType()->BaseType() != nullptr)
-                ctx.SetCurrSteerType(ctx.CurrSteerType()->BaseType());
             break;
         case toComma:
             afterOperand = false;

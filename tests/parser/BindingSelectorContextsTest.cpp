@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Every, SelectorContexts,
 std::vector<int> ContextsCalling() {
     std::vector<int> contexts;
     for (int i = 0; i < static_cast<int>(std::size(kContexts)); ++i)
-        if (kContexts[i].Reader == TReader::Values) contexts.push_back(i);
+        if (kContexts[i].Reader != TReader::Constant) contexts.push_back(i);
     return contexts;
 }
 
