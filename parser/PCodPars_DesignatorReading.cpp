@@ -628,7 +628,7 @@ private:
     // The selectors, read by the reading every reader of expressions
     // shares, each one a step of the designator's.
     friend class TTokenReading;
-    bool AtEnd() const { return FDone || ctx.CurrToken() == toEndOfFile; }
+    bool AtEnd() const { return ended(); }
     bool Brackets() {
         const TToken token = ctx.CurrToken();
         if (FAfterValue) {
@@ -684,6 +684,7 @@ private:
     TDesignatorState st;
     // Whether the designator has ended.
     bool FDone = false;
+    bool ended() const { return FDone || ctx.CurrToken() == toEndOfFile; }
     // Reading the selectors after a value: the element it came from (what
     // its call calls), whether a "(" calls it, whether the steering at hand
     // is its type; what was selected.
@@ -709,9 +710,9 @@ TAbsElement* TCodeParser::TDesignatorReading::Read() {
 
     // Selectors, and between them what selects nothing (a word, generic
     // arguments), up to what ends the designator.
-    while (!AtEnd()) {
+    while (!ended()) {
         ReadSelectors(*this, ctx);
-        if (!AtEnd()) step([&] { stepOther(ctx.CurrToken()); });
+        if (!ended()) step([&] { stepOther(ctx.CurrToken()); });
     }
     return st.Result;
 }
