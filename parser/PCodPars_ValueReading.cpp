@@ -345,21 +345,23 @@ void TCodeParser::TValueReading::TakeSeparator() {
 // typecast whose value is the kept value's own (TColor($F03030), a type not
 // in the run).
 TConstValue TCodeParser::TValueReading::NameWithSelectors(bool First) {
-    Name(First, false, ctx.SteerStack().Count());
+    const bool steers = Name(First, false, ctx.SteerStack().Count());
     if (FKeeper != nullptr && FSole == nullptr && ctx.CurrToken() == toLeftPar) {
         Parenthesis();
         return TConstValue::Unknown();
     }
     const TConstValue named = FNamedValue;
     const std::uint32_t before = ctx.TokenNumber();
-    Tail(FSole, true, true);
+    Tail(FSole, true, steers);
     return Selected(named, before);
 }
 
-// A name with its selectors, a routine named with its call: whether a
-// call's brackets may follow. A range's upper bound after it is named
-// where the steering stood at Steers.
+// A name with its selectors, a routine named with its call: whether what
+// it gives steers (the type a call returns), which an index after it selects
+// an element of. A range's upper bound after it is named where the steering
+// stood at Steers.
 bool TCodeParser::TValueReading::Name(bool First, bool Member, int Steers) {
+    const int before = ctx.SteerStack().Count();
     ctx.SetReadNextToken(true);
     TAbsElement* element = nullptr;
     if (Member || FKeeper == nullptr || !FKeeper->OwnName(element)) element = LookUp(Member);
@@ -385,7 +387,7 @@ bool TCodeParser::TValueReading::Name(bool First, bool Member, int Steers) {
         }
     }
     P.TakePendingToken();
-    return true;
+    return ctx.SteerStack().Count() > before;
 }
 
 // An operand's first name where the policy wants the scope's alone is read
@@ -421,9 +423,9 @@ bool TCodeParser::TValueReading::Tail(TAbsElement* Element, bool Callable, bool 
         const TValueSelected selected = P.ParseValueSelectors(value);
         if (selected.Selected()) FSole = nullptr;
         if (!selected.MemberDue) return true;
-        Name(false, true, FOperandSteers);
+        Steers = Name(false, true, FOperandSteers);
         Element = FSole;
-        Callable = Steers = true;
+        Callable = true;
     }
 }
 
