@@ -548,6 +548,10 @@ public:
     // The signature a variable, field, parameter or property of a procedural
     // type calls; none for anything else.
     static TAbsSubprog* ProceduralSignatureOf(const TAbsElement* Element);
+    // The signature a call of the value Element gives calls: a procedural
+    // value's, or that of the procedural type a function returns
+    // (MakeMaker(1)(2)).
+    static TAbsSubprog* CalledSignatureOf(const TAbsElement* Element);
     // A statement of the value alone (FOnChange;) calls it; Assigns: the
     // statement is an assignment to the designator read.
     void AddBareProceduralCall(const TAbsElement* Element, bool Assigns);

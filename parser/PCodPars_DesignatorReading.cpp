@@ -433,21 +433,11 @@ private:
 
     // ---- the selectors after a value read already ----
 
-    // The signature a call of the value calls: a procedural value's, or
-    // that of the procedural type a function returns (MakeMaker(1)(2)).
-    static TAbsSubprog* calledSignature(const TAbsElement* Value) {
-        if (Value != nullptr && Value->IsAnyFunction()) {
-            const TPascalType* result = static_cast<const TPascalFunction*>(Value)->ResultType();
-            return result != nullptr ? result->ProcTypeSub() : nullptr;
-        }
-        return ProceduralSignatureOf(Value);
-    }
-
     // F(X)(Y), GMake(1): the value called. A member after the call is one
     // of what it returns: a helper's member's result (S.Substring(1).Length),
     // else what the signature called returns.
     void valueCall() {
-        TAbsSubprog* const signature = calledSignature(FValue);
+        TAbsSubprog* const signature = CalledSignatureOf(FValue);
         TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
         const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
         P.FLastCallArgs = -1;

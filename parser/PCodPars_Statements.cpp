@@ -276,6 +276,10 @@ private:
             procSub = typed->ProcTypeSub();
             if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
         }
+        // MakeMaker(1)(2): the procedural value the function returned.
+        if (identifierRead && procSub == nullptr && found != nullptr && found->IsAnyFunction() &&
+            ctx.PrevToken() == toRightPar)
+            procSub = CalledSignatureOf(found);
         // A statement that opens with "(" begins with a bracketed
         // designator: (P + I)^ := C, (List as TStrings)[0] := S.
         const bool bracketedTarget = !identifierRead;
@@ -535,6 +539,12 @@ TAbsSubprog* TCodeParser::ProceduralSignatureOf(const TAbsElement* Element) {
     if (signature == nullptr && typed->PasType() != nullptr) signature = typed->PasType()->ProcTypeSub();
     if (signature == nullptr && typed->BaseType() != nullptr) signature = typed->BaseType()->ProcTypeSub();
     return signature;
+}
+
+TAbsSubprog* TCodeParser::CalledSignatureOf(const TAbsElement* Element) {
+    if (Element == nullptr || !Element->IsAnyFunction()) return ProceduralSignatureOf(Element);
+    const TPascalType* result = static_cast<const TPascalFunction*>(Element)->ResultType();
+    return result != nullptr ? result->ProcTypeSub() : nullptr;
 }
 
 // The designator is the whole statement when a ";" or a word that ends

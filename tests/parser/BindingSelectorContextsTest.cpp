@@ -60,6 +60,7 @@ struct TValueContext {
 // {u1}.
 const TValueContext kContexts[] = {
     {"Statement", TReader::Statement, "", "procedure Run;\nvar\n  N: Integer;\nbegin\n  N := {F}; {u1}\nend;\n"},
+    {"AssignmentTarget", TReader::Statement, "", "procedure Run;\nbegin\n  {F} := 1; {u1}\nend;\n"},
     {"PlainConstant", TReader::Constant, "const\n  C = SizeOf({F}); {u1}\n", ""},
     {"TypedConstant", TReader::Constant, "const\n  C: Integer = SizeOf({F}); {u1}\n", ""},
     {"InitialisedVariable", TReader::Constant, "var\n  V: Integer = SizeOf({F}); {u1}\n", ""},
