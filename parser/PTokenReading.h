@@ -29,14 +29,16 @@ public:
     void Unnest() {}
 
 protected:
-    // The selectors after an operand, the one reading of them that every
-    // reader of expressions shares: a call's or an index's brackets, a
+    // The selectors after an operand: a call's or an index's brackets, a
     // dereference, a member after a dot (a reserved word too: the statement
     // buffer gives one after a dot as a name). The reader does what each
     // does: Brackets() (false where brackets select nothing here: they end
     // the operand), Dereference(), Dot(), then MemberName() where a name
     // follows; AtEnd() says where the expression ended. What was read: no
-    // selector, one call's arguments alone, or any other.
+    // selector, one call's arguments alone, or any other. The designator's
+    // reading is the reader, after a name and after a value read already
+    // (TCodeParser::ParseValueSelectors), for every context but a
+    // constant's, whose reader has steps of its own.
     enum class TSelectors : std::uint8_t { None, Call, Other };
     template <class TReader>
     static TSelectors ReadSelectors(TReader& Reader, const TParserContext& Ctx) {
