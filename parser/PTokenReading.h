@@ -36,9 +36,8 @@ protected:
     // the operand), Dereference(), Dot(), then MemberName() where a name
     // follows; AtEnd() says where the expression ended. What was read: no
     // selector, one call's arguments alone, or any other. The designator's
-    // reading is the reader, after a name and after a value read already
-    // (TCodeParser::ParseValueSelectors), for every context but a
-    // constant's, whose reader has steps of its own.
+    // reading is the one reader, after a name and after a value read
+    // already (TCodeParser::ParseValueSelectors), for every context.
     enum class TSelectors : std::uint8_t { None, Call, Other };
     template <class TReader>
     static TSelectors ReadSelectors(TReader& Reader, const TParserContext& Ctx) {

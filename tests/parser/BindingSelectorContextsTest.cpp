@@ -7,7 +7,6 @@
 
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "tests/parser/BindingHarness.h"
 
@@ -36,22 +35,14 @@ const TSelectorForm kForms[] = {
     {"IndexAfterAParenthesis", "(GRecs)[1]", "GRecs", "d7"},
     {"IndexOfACallsResult", "MakeRecs(1)[1]", "MakeRecs", "d13"},
     {"DereferenceOfACallsResult", "MakePRec(1)^", "MakePRec", "d14"},
-};
-
-// A value called: what its procedural type returns is what the member
-// after the call is selected from.
-const TSelectorForm kCalledForms[] = {
+    // A value called: what its procedural type returns is what the member
+    // after the call is selected from.
     {"CallOfAValue", "GMake(1)", "GMake", "d15"},
     {"CallOfACallsResult", "MakeMaker(1)(2)", "MakeMaker", "d16"},
 };
 
-// Which reader reads the form: the statement's (a call's arguments, an
-// attribute's), the reader of bounds and labels, or the constant's own.
-enum class TReader { Statement, Values, Constant };
-
 struct TValueContext {
     const char* Title;
-    TReader Reader;
     const char* Interface;       // declarations after the types, {U} where the form goes
     const char* Implementation;  // the same, after "implementation"
 };
@@ -59,21 +50,21 @@ struct TValueContext {
 // {F} stands for the form followed by ".Kind"; the line holding it carries
 // {u1}.
 const TValueContext kContexts[] = {
-    {"Statement", TReader::Statement, "", "procedure Run;\nvar\n  N: Integer;\nbegin\n  N := {F}; {u1}\nend;\n"},
-    {"AssignmentTarget", TReader::Statement, "", "procedure Run;\nbegin\n  {F} := 1; {u1}\nend;\n"},
-    {"PlainConstant", TReader::Constant, "const\n  C = SizeOf({F}); {u1}\n", ""},
-    {"TypedConstant", TReader::Constant, "const\n  C: Integer = SizeOf({F}); {u1}\n", ""},
-    {"InitialisedVariable", TReader::Constant, "var\n  V: Integer = SizeOf({F}); {u1}\n", ""},
-    {"DefaultParameter", TReader::Constant, "procedure Fill(N: Integer = SizeOf({F})); {u1}\n", "procedure Fill(N: Integer);\nbegin\nend;\n"},
-    {"Bound", TReader::Statement, "type\n  TArr = array[0..SizeOf({F})] of Byte; {u1}\n", ""},
-    {"CaseLabel", TReader::Statement, "",
+    {"Statement", "", "procedure Run;\nvar\n  N: Integer;\nbegin\n  N := {F}; {u1}\nend;\n"},
+    {"AssignmentTarget", "", "procedure Run;\nbegin\n  {F} := 1; {u1}\nend;\n"},
+    {"PlainConstant", "const\n  C = SizeOf({F}); {u1}\n", ""},
+    {"TypedConstant", "const\n  C: Integer = SizeOf({F}); {u1}\n", ""},
+    {"InitialisedVariable", "var\n  V: Integer = SizeOf({F}); {u1}\n", ""},
+    {"DefaultParameter", "procedure Fill(N: Integer = SizeOf({F})); {u1}\n", "procedure Fill(N: Integer);\nbegin\nend;\n"},
+    {"Bound", "type\n  TArr = array[0..SizeOf({F})] of Byte; {u1}\n", ""},
+    {"CaseLabel", "",
      "procedure Run(N: Integer);\nbegin\n  case N of\n    SizeOf({F}): ; {u1}\n  end;\nend;\n"},
     // The form read by the reader of bounds and labels itself, no call's
     // argument around it.
-    {"BoundItself", TReader::Values, "type\n  TArr = array[0..{F}] of Byte; {u1}\n", ""},
-    {"CaseLabelItself", TReader::Values, "",
+    {"BoundItself", "type\n  TArr = array[0..{F}] of Byte; {u1}\n", ""},
+    {"CaseLabelItself", "",
      "procedure Run(N: Integer);\nbegin\n  case N of\n    {F}: ; {u1}\n  end;\nend;\n"},
-    {"AttributeArgument", TReader::Statement,
+    {"AttributeArgument",
      "type\n  SizeAttribute = class(TCustomAttribute)\n    constructor Create(N: Integer);\n  end;\n"
      "  [Size(SizeOf({F}))] {u1}\n  TMarked = class\n  end;\n",
      "constructor SizeAttribute.Create(N: Integer);\nbegin\nend;\n"},
@@ -138,7 +129,11 @@ std::string UnitOf(const TSelectorForm& Form, const TValueContext& Context) {
 
 using TRow = std::tuple<int, int>;  // form, context
 
-void ExpectTheFormsType(const TSelectorForm& form, const TValueContext& context) {
+class SelectorContexts : public ::testing::TestWithParam<TRow> {};
+
+TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
+    const TSelectorForm& form = kForms[std::get<0>(GetParam())];
+    const TValueContext& context = kContexts[std::get<1>(GetParam())];
     const std::string text = UnitOf(form, context);
     std::vector<TBindCheck> checks = {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"},
                                       {form.Head, form.HeadDecl, "u1"}};
@@ -146,12 +141,6 @@ void ExpectTheFormsType(const TSelectorForm& form, const TValueContext& context)
     if (std::string(form.Head) == "TGen") checks.push_back({"Rec", "d4", "u1"});
     const TBindCase bindCase{form.Title, {}, text.c_str(), checks};
     ExpectBindings(bindCase);
-}
-
-class SelectorContexts : public ::testing::TestWithParam<TRow> {};
-
-TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
-    ExpectTheFormsType(kForms[std::get<0>(GetParam())], kContexts[std::get<1>(GetParam())]);
 }
 
 std::string RowTitle(const ::testing::TestParamInfo<TRow>& Info) {
@@ -162,29 +151,6 @@ INSTANTIATE_TEST_SUITE_P(Every, SelectorContexts,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kForms))),
                                             ::testing::Range(0, static_cast<int>(std::size(kContexts)))),
                          RowTitle);
-
-// The constant's own reader reads its selectors still: a value called is
-// read so where the reader of bounds and labels or the statement's reads it.
-std::vector<int> ContextsCalling() {
-    std::vector<int> contexts;
-    for (int i = 0; i < static_cast<int>(std::size(kContexts)); ++i)
-        if (kContexts[i].Reader != TReader::Constant) contexts.push_back(i);
-    return contexts;
-}
-
-class CalledSelectorContexts : public ::testing::TestWithParam<TRow> {};
-
-TEST_P(CalledSelectorContexts, TheMemberIsOfWhatTheCallReturns) {
-    ExpectTheFormsType(kCalledForms[std::get<0>(GetParam())], kContexts[std::get<1>(GetParam())]);
-}
-
-INSTANTIATE_TEST_SUITE_P(Every, CalledSelectorContexts,
-                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kCalledForms))),
-                                            ::testing::ValuesIn(ContextsCalling())),
-                         [](const ::testing::TestParamInfo<TRow>& Info) {
-                             return std::string(kCalledForms[std::get<0>(Info.param)].Title) + "In" +
-                                    kContexts[std::get<1>(Info.param)].Title;
-                         });
 
 // A conditional value's condition is of a type of its own: what it selects
 // from (TOther) steers no name of a branch after it. An escaped word is a
