@@ -135,7 +135,13 @@ void TCodeParser::ParseParameterGroup(bool CreateParams, bool InOverloadMode, TA
             } else if (token == toEquals) {
                 RequireCompilerVersion(TCompilerVersion::D4);
                 if (last != nullptr) last->SetIsDefaultParam(true);
+                // A default value names the scope's values, none of a type
+                // an earlier parameter left to select from (Depth after
+                // T: TTree<string>).
+                const int steers = ctx.SteerStack().Count();
+                ctx.PushNilSteer();
                 ParseConstExpression(nullptr, nullptr, kDeclaredValue);
+                if (ctx.SteerStack().Count() > steers) ctx.PopSteersTo(steers);
             } else if (token == toRightPar || token == toRightBrack) {
                 if (!typed) SetPendingParamKinds(Kind);
                 noteIndexParams(nullptr);

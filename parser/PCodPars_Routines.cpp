@@ -183,6 +183,10 @@ void TCodeParser::ParseRoutineDeclaration(TPascalIdKind Kind, bool IsLocal) {
         const TToken token = ctx.CurrToken();
         if (token == toSymbol && IsKeywordExceptAsInIsOn(ctx.CurrKeyword())) {
             if (ctx.CurrKeyword() != sInline) inHeading = false;
+            // The heading's types (T: TTree<string>, a result of an
+            // instance) qualify nothing of the routine's declarations and
+            // statements: those name the routine's scope (var R: TNode).
+            if (!inHeading) ctx.ClearSteerStack(false);
             if (ParseRoutinePart(routine, headingLoc)) {
                 finish();
                 return;

@@ -122,6 +122,10 @@ TAbsElement* TCodeParser::ParseTypeDenoter(TAbsElement* Declared, bool KeepPendi
     CheckNestingRoom();
     TParserContext& ctx = *FContext;
     ctx.PushMinorDeclType(dtTypeDenoter);
+    // What a type's name leaves to select from (the generic before its
+    // arguments, TTree<Integer>) ends with the type: the next declaration's
+    // names are the scope's, not that type's members.
+    const int steers = ctx.SteerStack().Count();
     bool pointerFlag = false;
     TAbsElement* result = nullptr;
     FTypeTextEndsLine = -1;
@@ -140,6 +144,7 @@ TAbsElement* TCodeParser::ParseTypeDenoter(TAbsElement* Declared, bool KeepPendi
             ForEachPending(ctx.PendingIds(), [&](TAbsElement* e) { e->SetDeclarationEndsLine(endsLine); });
     }
     ctx.PopMinorDeclType(dtTypeDenoter);
+    if (ctx.SteerStack().Count() > steers) ctx.PopSteersTo(steers);
     return result;
 }
 
