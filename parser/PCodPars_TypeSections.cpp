@@ -170,7 +170,14 @@ void TCodeParser::ParseTypeDeclaration(TPascalType* Owner) {
         element->SetClassScope(FStructScope);
     }
     if (ctx.PendingIds()) ctx.PendingIds()->Add(element);
-    ctx.RegisterSymbol(element);
+    // A nested type is named alone only inside its class (its body, its
+    // methods, its descendants'), whose lookups reach it through the
+    // class: the unit's scope never holds it, nor the stand-in a use before
+    // its declaration made (class of TItem), which would hide it there.
+    if (Owner == nullptr)
+        ctx.RegisterSymbol(element);
+    else if (postponed != nullptr && postponed != element && FSymbolFinder->SymbolOf(postponed->NameKey()) == postponed)
+        FSymbolFinder->RemoveSymbol(postponed);
 
     if (paramsRead) {
         if (const auto* params = heldParams.GenericParams(); params != nullptr)

@@ -320,11 +320,23 @@ TAbsElement* TSymbolFinder::FindAsMember(const TLookup& L, TPascalType& Owner, T
     // nested in (TSerializer.TVarInfo calling a class method of
     // TSerializer), where neither its own class nor a name of the scope is
     // one.
+    // A type or constant nested in one of those classes comes before a name
+    // of the unit's scope (a used unit's namesake of TOuter.TItem, named in
+    // a method of TOuter.TOther); a local does not give way.
+    const bool scopeNameOnly = R != nullptr && member == nullptr && !R->IsLocal() && R != callingSub;
     int depth = 0;
-    for (TPascalType* outer = Owner.NestedOuter(); R == nullptr && !L.AfterDot && outer != nullptr && depth < 16;
-         outer = outer->NestedOuter(), ++depth)
-        R = OverloadForCall(
-            outer->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted()));
+    for (TPascalType* outer = Owner.NestedOuter(); (R == nullptr || scopeNameOnly) && !L.AfterDot && outer != nullptr &&
+                                                   depth < 16;
+         outer = outer->NestedOuter(), ++depth) {
+        TAbsBaseElement* found =
+            outer->GetTypeMember(NameKey, callingSub, &FUsesList, true, NumArgsForMember(), SteerTypeIsTypecasted());
+        if (R == nullptr) {
+            R = OverloadForCall(found);
+        } else if (found != nullptr && (found->IsExactlyType() || found->IsExactlyConstant())) {
+            R = found;
+            break;
+        }
+    }
     return R;
 }
 
