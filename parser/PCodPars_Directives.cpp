@@ -197,6 +197,9 @@ void TCodeParser::ParseSubprogHeading(TPascalIdKind Kind) {
     TParserContext& ctx = *FContext;
     const bool isFunction = Kind != ikProc;
     ctx.SetMajorCodeType(ctSubProgHeader);
+    // What an earlier heading's types left to select from (a result
+    // TTree<Integer>) qualifies none of this heading's names.
+    ctx.ClearSteerStack(true);
     ClearPendingIds();
     GetNextToken();
     if (ctx.CurrToken() != toSymbol || IsKeywordExceptAsInIsOn(ctx.CurrKeyword()))

@@ -102,6 +102,9 @@ bool TCodeParser::ParseMethodResolution(TPascalIdKind Kind, TPascalType* Owner, 
 
 void TCodeParser::ParseMethodHeading(TPascalIdKind Kind, TPascalType* Owner) {
     TParserContext& ctx = *FContext;
+    // As a property's: what an earlier member's types left to select from
+    // (a result TTree<Integer>) qualifies none of this heading's names.
+    ctx.ClearSteerStack(true);
     ClearPendingIds();
     ExpectSimpleIdentifier();
     std::string name = ctx.CurrTokenString();

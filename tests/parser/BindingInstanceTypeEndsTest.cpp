@@ -77,6 +77,29 @@ begin
 end;
 end.
 )", kTopNode},
+    {"AfterAnEarlierHeadingsResult", {}, TREE_UNIT_HEAD R"(function F: TTree<Integer>;
+procedure G(R: TNode);
+implementation
+function F: TTree<Integer>; begin Result := nil; end;
+procedure G(R: TNode);
+begin
+  R.Value := 1; {u1}
+end;
+end.
+)", kTopNode},
+    {"AfterAnEarlierMethodsResult", {}, TREE_UNIT_HEAD R"(type
+  THolder = class
+    function F: TTree<Integer>;
+    procedure G(R: TNode);
+  end;
+implementation
+function THolder.F: TTree<Integer>; begin Result := nil; end;
+procedure THolder.G(R: TNode);
+begin
+  R.Value := 1; {u1}
+end;
+end.
+)", kTopNode},
     {"AfterAFieldOfAClass", {}, TREE_UNIT_HEAD R"(type
   THolder = class
     FTree: TTree<Integer>;
