@@ -259,49 +259,43 @@ bool FindFileAlongFolders(const TSourceRun& Run, const std::string& FileName, co
 
 }  // namespace
 
+template <class TFolderList>
 bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                    TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                    TFolderList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                     bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
                     const TExcludedFolders* ExcludedSearchDirs) {
     return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
                                 InExcludedFolder, ExcludedSearchDirs, nullptr);
 }
 
+template <class TFolderList>
 bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                        TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                        TFolderList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                         bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
     return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
                                 InExcludedFolder, nullptr, Run.NotUnitFiles.Empty() ? nullptr : &Run.NotUnitFiles);
 }
 
+template <class TFolderList>
 bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                           const std::string& ModuleFolder, TStringList& SearchDirs, const TStringList* ExcludedFiles,
+                           const std::string& ModuleFolder, TFolderList& SearchDirs, const TStringList* ExcludedFiles,
                            std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder) {
     return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, false, AddPasExt,
                                 InExcludedFolder, nullptr, nullptr, &ModuleFolder);
 }
 
-bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                    TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
-                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
-                    const TExcludedFolders* ExcludedSearchDirs) {
-    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
-                                InExcludedFolder, ExcludedSearchDirs, nullptr);
-}
-
-bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                        TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
-                        bool PathGiven, bool AddPasExt, bool& InExcludedFolder) {
-    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, PathGiven, AddPasExt,
-                                InExcludedFolder, nullptr, Run.NotUnitFiles.Empty() ? nullptr : &Run.NotUnitFiles);
-}
-
-bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                           const std::string& ModuleFolder, TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles,
-                           std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder) {
-    return FindFileAlongFolders(Run, FileName, BaseFolder, SearchDirs, ExcludedFiles, FoundPath, false, AddPasExt,
-                                InExcludedFolder, nullptr, nullptr, &ModuleFolder);
-}
+template bool FindSourceFile(const TSourceRun&, const std::string&, const std::string&, TStringList&,
+                             const TStringList*, std::string&, bool, bool, bool&, const TExcludedFolders*);
+template bool FindSourceFile(const TSourceRun&, const std::string&, const std::string&, TLayeredFolders&,
+                             const TStringList*, std::string&, bool, bool, bool&, const TExcludedFolders*);
+template bool FindUnitSourceFile(const TSourceRun&, const std::string&, const std::string&, TStringList&,
+                                 const TStringList*, std::string&, bool, bool, bool&);
+template bool FindUnitSourceFile(const TSourceRun&, const std::string&, const std::string&, TLayeredFolders&,
+                                 const TStringList*, std::string&, bool, bool, bool&);
+template bool FindIncludeSourceFile(const TSourceRun&, const std::string&, const std::string&, const std::string&,
+                                    TStringList&, const TStringList*, std::string&, bool, bool&);
+template bool FindIncludeSourceFile(const TSourceRun&, const std::string&, const std::string&, const std::string&,
+                                    TLayeredFolders&, const TStringList*, std::string&, bool, bool&);
 
 bool IsIncludeDirectiveAt(std::string_view Text, int Index, int& NamePos) {
     if (Index < 0) return false;

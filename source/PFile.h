@@ -42,36 +42,28 @@ using TExcludedFolders = std::vector<std::pair<std::string, bool>>;
 enum class TFolderExclusion { None, Excluded, ExcludedWithoutDrive };
 TFolderExclusion FolderExclusion(std::string_view Folder, const TExcludedFolders& Excluded);
 
+// Each search goes along a list of its own (TStringList) or a module's
+// layered lists (TLayeredFolders).
+template <class TFolderList>
 bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                    TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                    TFolderList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                     bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
                     const TExcludedFolders* ExcludedSearchDirs = nullptr);
 // FindSourceFile for the source of a used unit: a file the run holds as no
 // unit (Run.NotUnitFiles) is passed over as if it were not there, and the
 // search goes on.
+template <class TFolderList>
 bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                        TStringList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
+                        TFolderList& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
                         bool PathGiven, bool AddPasExt, bool& InExcludedFolder);
 // FindSourceFile for an include file: a name without a folder is looked for
 // in ModuleFolder (the folder of the unit or program being read) before the
 // search folders, as the compiler looks for it, so that a unit's own
 // Defs.inc is not taken from another folder of the search that holds one.
+template <class TFolderList>
 bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                           const std::string& ModuleFolder, TStringList& SearchDirs, const TStringList* ExcludedFiles,
+                           const std::string& ModuleFolder, TFolderList& SearchDirs, const TStringList* ExcludedFiles,
                            std::string& FoundPath, bool AddPasExt, bool& InExcludedFolder);
-
-// The same along a module's layered lists.
-bool FindSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                    TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
-                    bool PathGiven, bool AddPasExt, bool& InExcludedFolder,
-                    const TExcludedFolders* ExcludedSearchDirs = nullptr);
-bool FindUnitSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                        TLayeredFolders& SearchDirs, const TStringList* ExcludedFiles, std::string& FoundPath,
-                        bool PathGiven, bool AddPasExt, bool& InExcludedFolder);
-bool FindIncludeSourceFile(const TSourceRun& Run, const std::string& FileName, const std::string& BaseFolder,
-                           const std::string& ModuleFolder, TLayeredFolders& SearchDirs,
-                           const TStringList* ExcludedFiles, std::string& FoundPath, bool AddPasExt,
-                           bool& InExcludedFolder);
 
 // Whether Text holds an include directive's text at Index (0-based): "I" and
 // a blank followed by at least two characters (NamePos = Index + 2), or
