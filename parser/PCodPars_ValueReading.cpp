@@ -14,23 +14,6 @@
 
 namespace orl {
 
-namespace {
-
-// A bound is looked up beyond the types a type's text names, for as long as
-// a value is read: the statement after a label's ":" is no bound.
-class TInBounds {
-public:
-    explicit TInBounds(TParserContext& Ctx) : FCtx(Ctx) { FCtx.EnterBounds(); }
-    ~TInBounds() { FCtx.LeaveBounds(); }
-    TInBounds(const TInBounds&) = delete;
-    TInBounds& operator=(const TInBounds&) = delete;
-
-private:
-    TParserContext& FCtx;
-};
-
-}  // namespace
-
 TCodeParser::TValueReading::TValueReading(TCodeParser& Parser, const TValuePolicy& Policy, TValueKeeper* Keeper)
     : P(Parser), ctx(*Parser.FContext), FPolicy(Policy), FKeeper(Keeper) {
     P.CheckNestingRoom();
@@ -39,7 +22,9 @@ TCodeParser::TValueReading::TValueReading(TCodeParser& Parser, const TValuePolic
 }
 
 TValueNamed TCodeParser::TValueReading::ReadValue() {
-    const TInBounds inBounds(ctx);
+    // A bound is looked up beyond the types a type's text names, for as
+    // long as a value is read: the statement after a label's ":" is no bound.
+    const TReadingValue inBounds(ctx);
     FNamed = {};
     FFirstTaken = false;
     const int steers = ctx.SteerStack().Count();

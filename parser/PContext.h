@@ -435,7 +435,8 @@ private:
     TStatement FTypeOfStatement = tsUnknown;
 };
 
-// A value is being read for as long as this lives (left on a syntax error too).
+// A value is being read for as long as this lives (left on a syntax error
+// too): names are looked up beyond the types a type's text names.
 class TReadingValue {
 public:
     explicit TReadingValue(TParserContext& Ctx) : FCtx(Ctx) { FCtx.EnterBounds(); }
