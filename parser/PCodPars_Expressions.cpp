@@ -190,10 +190,17 @@ private:
                 return Tail(S.Joins() == joins ? S.Sole() : nullptr);
             }
             case toCaret:
-            case toDot:
+            case toDot: {
+                TToken next = toNone;
+                const std::string text = ctx.PeekNextTokenNoFill(next, 0);
+                if (token == toCaret && MakesControlCharacter(next, text)) {
+                    S.Character();
+                    return true;
+                }
                 // A selector where an operand belongs selects from nothing
                 // read; the designator's reading passes over it.
                 return Tail(nullptr);
+            }
             case toRightPar: case toRightBrack: case toComma: case toColon: case toSemicolon: case toAssignment:
             case toBackslash:
                 return false;
@@ -293,6 +300,24 @@ public:
         afterOperand = false;
         if (selected.Called) sole = nullptr;
         return selected;
+    }
+    // ^M, ^M^J where an operand begins: characters, a literal; the letters
+    // name nothing.
+    void Character() {
+        ++steps;
+        ctx.SetReadNextToken(true);
+        afterOperand = false;
+        lastElement = nullptr;
+        noteOperandIn(nullptr);
+        arithmetic.Refuse();
+        noteOperand(true);
+        for (;;) {
+            P.GetNextToken();
+            P.GetNextToken();
+            TToken next = toNone;
+            const std::string text = ctx.PeekNextTokenNoFill(next, 0);
+            if (ctx.CurrToken() != toCaret || !MakesControlCharacter(next, text)) break;
+        }
     }
     // "if", "then" or "else" of a conditional value. Its value is no one
     // name's, and the types its first value left steer no name of the

@@ -246,12 +246,16 @@ TConstValue TCodeParser::TValueReading::Primary() {
                                  TConstValue::Unknown()));
         }
         case toCaret:
-            // ^A: the character's name follows; ^[, ^] and ^\ are characters.
+            // ^M, ^[: a character, whose letter names nothing; ^M^J are two.
             P.GetNextToken();
             skewed = true;
-            if (ctx.CurrToken() == toLeftBrack || ctx.CurrToken() == toRightBrack || ctx.CurrToken() == toBackslash)
-                return value(Literal(ktUnknown, false, TConstValue::Unknown()));
-            continue;
+            if (!MakesControlCharacter(ctx.CurrToken(), ctx.CurrTokenString())) continue;
+            while (ctx.NextToken() == toCaret) {
+                P.GetNextToken();
+                P.GetNextToken();
+                if (!MakesControlCharacter(ctx.CurrToken(), ctx.CurrTokenString())) break;
+            }
+            return value(Literal(ktUnknown, false, TConstValue::Unknown()));
         case toLeftPar:
             return value(Parenthesis());
         case toLeftBrack:

@@ -5,6 +5,7 @@
 // joining parts adds nothing.
 
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -15,6 +16,13 @@
 #include "source/PExpressionClimb.h"
 
 namespace orl {
+
+// Whether a token after a caret where an operand begins makes a control
+// character of it (^M, ^[, ^@): one character, never a name looked up.
+inline bool MakesControlCharacter(TToken Token, const std::string& Text) {
+    return (Token == toSymbol && Text.size() == 1) || Token == toLeftBrack || Token == toRightBrack ||
+           Token == toBackslash || Token == toAt;
+}
 
 class TTokenReading {
 public:
