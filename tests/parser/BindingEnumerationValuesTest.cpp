@@ -84,6 +84,43 @@ procedure TBox.Fill(A: Integer); begin end;
 end.
 )",
      {{"KOther", "d6", "u1"}, {"KOther", "d6", "u2"}, {"KOther", "d6", "u3"}, {"KOther", "d6", "u4"}}},
+    // A comma inside an index's or a call's brackets separates no values:
+    // the enumeration's values after it are declared, and so is an export
+    // after an index written so.
+    {"CommasInsideBrackets",
+     {},
+     R"(unit Main;
+interface
+const
+  KS = 'ab'; {d1}
+  KArr: array[0..1, 0..1] of Byte = ((1, 2), (3, 4)); {d2}
+function Pick(A, B: Integer): Integer; {d3}
+type
+  TE = (cA, cB = Ord(KS[1]), cC, {u1} {d4}
+    cD = KArr[1, 0], {u2}
+    cE = Pick(KArr[0, 1], 2), {u3}
+    cF); {d5}
+const
+  KLast = cF; {u4}
+  KThird = cC; {u5}
+implementation
+function Pick(A, B: Integer): Integer; begin Result := A; end;
+procedure Run; {d6}
+begin
+end;
+exports
+  Pick index Pick(KArr[0, 1], 2), {u6}
+  Run; {u7}
+end.
+)",
+     {{"KS", "d1", "u1"},
+      {"KArr", "d2", "u2"},
+      {"KArr", "d2", "u3"},
+      {"Pick", "d3", "u3"},
+      {"cF", "d5", "u4"},
+      {"cC", "d4", "u5"},
+      {"KArr", "d2", "u6"},
+      {"Run", "d6", "u7"}}},
     // A local enumeration, in a routine.
     {"LocalEnumeration",
      {},
