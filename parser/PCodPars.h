@@ -502,6 +502,9 @@ public:
         int ParamIndex = -1;
         TAbsTypedElement* TypecastType = nullptr;
         bool FormatArgs = false;
+        // The signature a "(" calls, where the context reads the call's
+        // arguments as its (a statement's call of a procedural value).
+        TAbsSubprog* Signature = nullptr;
     };
     // What the selectors after a value selected: whether it was called,
     // indexed or dereferenced (what that gives is no one name's), and

@@ -47,6 +47,7 @@ public:
         FValue = Value.Element;
         FCallable = Value.Callable;
         FSteers = Value.Steers;
+        FSignature = Value.Signature;
     }
 
     TAbsElement* Read();
@@ -437,14 +438,15 @@ private:
     // of what it returns: a helper's member's result (S.Substring(1).Length),
     // else what the signature called returns.
     void valueCall() {
-        TAbsSubprog* const signature = CalledSignatureOf(FValue);
+        TAbsSubprog* const called = std::exchange(FSignature, nullptr);
+        TAbsSubprog* const signature = called != nullptr ? called : CalledSignatureOf(FValue);
         TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
         const TOutsideCallPending outsideCall = std::exchange(P.FOutsideCallPending, {});
         P.FLastCallArgs = -1;
         P.FLastCallArgTypes.clear();
         P.FLastCallArgSoles.clear();
         ctx.SetReadNextToken(true);
-        P.ParseCallTail(nullptr);
+        P.ParseCallTail(called);
         if (outsideCall.Call != nullptr) P.TypeOutsideCallArgument(outsideCall, P.FLastCallArgs);
         TPascalType* steering = helperResult;
         if (steering == nullptr && signature != nullptr && signature->IsAnyFunction())
@@ -453,7 +455,9 @@ private:
         if (FSteers) ctx.PushSteer(steering, puFuncCalled);
         P.TakePendingToken();
         FValue = signature;
-        FCallable = false;
+        // GMakeMaker(1)(2): what a call returns is called in turn where it
+        // is procedural.
+        FCallable = signature != nullptr && CalledSignatureOf(signature) != nullptr;
         FSelected.Called = true;
     }
 
@@ -682,6 +686,7 @@ private:
     TAbsElement* FValue = nullptr;
     bool FCallable = false;
     bool FSteers = false;
+    TAbsSubprog* FSignature = nullptr;
     TValueSelected FSelected;
 };
 

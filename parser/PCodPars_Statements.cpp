@@ -244,6 +244,40 @@ private:
         }
     }
 
+    // What a "(" after the statement's designator calls: the signature of
+    // the procedural value it named, or of the one the function called
+    // returns (MakeMaker(1)(2)).
+    TAbsSubprog* calledSignature() const {
+        if (found == nullptr) return nullptr;
+        TAbsSubprog* signature = nullptr;
+        if (found->IsTyped()) {
+            auto* typed = static_cast<TAbsTypedElement*>(found);
+            signature = typed->ProcTypeSub();
+            if (signature == nullptr && typed->PasType() != nullptr) signature = typed->PasType()->ProcTypeSub();
+        }
+        if (signature == nullptr && found->IsAnyFunction() && ctx.PrevToken() == toRightPar)
+            signature = CalledSignatureOf(found);
+        return signature;
+    }
+
+    // The selectors after what the statement's start read, by the reader
+    // every context shares: a call of the value (GMake(1), MakeMaker(1)(2):
+    // of the signature it holds or returns), an index of a call's or a
+    // bracket's result ((List as TStrings)[0]), a dereference ((P + I)^), a
+    // member's dot. A member's name is the next designator's, looked up in
+    // what the selectors left steering.
+    void selectorsStep() {
+        TValueSelectors value;
+        value.Element = found;
+        value.Callable = identifierRead;
+        if (identifierRead && ctx.CurrToken() == toLeftPar) value.Signature = calledSignature();
+        value.Steers = ctx.PrevToken() == toRightPar;
+        const TValueSelected selected = P.ParseValueSelectors(value);
+        if (!selected.Any()) return;
+        ctx.SetReadNextToken(false);
+        if (selected.MemberDue) steerType = ctx.SteerStack().AnyItems() ? ctx.CurrSteerType() : nullptr;
+    }
+
     // A token other than a word at the statement's start or in it;
     // true where it ends the statement, whose outcome is then Result.
     bool tokenStep(TToken token, bool& Result) {
@@ -258,7 +292,14 @@ private:
         P.ParseExpression(0, nullptr, -1, nullptr, false);
         break;
     }
-    case toFloat: case toCaret: case toDiv: case toMultiply: case toPlus: case toMinus:
+    case toCaret:
+        if (identifierRead) {
+            selectorsStep();
+            break;
+        }
+        P.ParseExpression(0, nullptr, -1, nullptr, false);
+        break;
+    case toFloat: case toDiv: case toMultiply: case toPlus: case toMinus:
     case toLeftChevron: case toRightChevron:
         P.ParseExpression(0, nullptr, -1, nullptr, false);
         break;
@@ -267,53 +308,21 @@ private:
     case toColon:
         if (identifierRead) { Result = true; return true; }
         break;
-    case toLeftPar: {
-        // A call through a procedural variable, or the arguments of
-        // a call result.
-        TAbsSubprog* procSub = nullptr;
-        if (identifierRead && found != nullptr && found->IsTyped()) {
-            auto* typed = static_cast<TAbsTypedElement*>(found);
-            procSub = typed->ProcTypeSub();
-            if (procSub == nullptr && typed->PasType() != nullptr) procSub = typed->PasType()->ProcTypeSub();
+    case toLeftPar:
+        if (identifierRead) {
+            selectorsStep();
+            break;
         }
-        // MakeMaker(1)(2): the procedural value the function returned.
-        if (identifierRead && procSub == nullptr && found != nullptr && found->IsAnyFunction() &&
-            ctx.PrevToken() == toRightPar)
-            procSub = CalledSignatureOf(found);
         // A statement that opens with "(" begins with a bracketed
         // designator: (P + I)^ := C, (List as TStrings)[0] := S.
-        const bool bracketedTarget = !identifierRead;
-        P.FBracketedStatementTarget = bracketedTarget;
-        TPascalType* const helperResult = std::exchange(P.FHelperCallResult, nullptr);
-        P.ParseCallTail(procSub);
+        P.FBracketedStatementTarget = true;
+        P.ParseCallTail(nullptr);
         P.FBracketedStatementTarget = false;
-        // Ctx.GetType(H).Describe: the member after a call of an outside
-        // method is one of what that method returns.
-        if (helperResult != nullptr && procSub == nullptr && ctx.CurrToken() == toRightPar && ctx.NextToken() == toDot)
-            ctx.PushSteer(helperResult, puFuncCalled);
-        if (bracketedTarget) identifierRead = true;
+        identifierRead = true;
         break;
-    }
-    case toLeftBrack: {
-        // An element of a bracketed value ((Source as TItems)[0].Name):
-        // of its array type or default property, whose members follow.
-        TPascalType* indexed = ctx.PrevToken() == toRightPar ? ctx.CurrSteerType() : nullptr;
-        const int steerDepth = ctx.SteerStack().Count();
-        if (indexed != nullptr) ctx.PushNilSteer();
-        P.ParseExpression(2, nullptr, -1, nullptr, false);
-        if (indexed != nullptr) {
-            ctx.PopSteersTo(steerDepth);
-            TPascalType* element = nullptr;
-            if (ctx.CurrSteerType() == indexed) {
-                if (const TPascalProperty* prop = indexed->DefaultProperty())
-                    element = prop->BaseType();
-                else if (indexed->IsArray())
-                    element = indexed->BaseType();
-            }
-            if (element != nullptr) ctx.ChangeCurrSteerType(element);
-        }
+    case toLeftBrack:
+        selectorsStep();
         break;
-    }
     case toAssignment:
         if (!identifierRead) P.SyntaxError(syntax_error::AssignmentWithoutTarget);
         P.ParseAssignedValue(found);
@@ -322,7 +331,7 @@ private:
         if (isRaise && P.FReported) P.SetLastRaiseStop();
         { Result = true; return true; }
     case toDot:
-        steerType = ctx.SteerStack().AnyItems() ? ctx.CurrSteerType() : nullptr;
+        selectorsStep();
         break;
     default:
         P.SyntaxError(syntax_error::BadTokenInStatement);

@@ -39,19 +39,24 @@ const TSelectorForm kForms[] = {
     // after the call is selected from.
     {"CallOfAValue", "GMake(1)", "GMake", "d15"},
     {"CallOfACallsResult", "MakeMaker(1)(2)", "MakeMaker", "d16"},
+    {"CallOfAValuesResult", "GMakeMaker(1)(2)", "GMakeMaker", "d20"},
 };
 
 struct TValueContext {
     const char* Title;
     const char* Interface;       // declarations after the types, {U} where the form goes
     const char* Implementation;  // the same, after "implementation"
+    // Whether the form's method Reset is called (a call statement) in place
+    // of its field Kind read.
+    bool Calls = false;
 };
 
-// {F} stands for the form followed by ".Kind"; the line holding it carries
-// {u1}.
+// {F} stands for the form followed by ".Kind" (".Reset(1)" where the
+// context calls); the line holding it carries {u1}.
 const TValueContext kContexts[] = {
     {"Statement", "", "procedure Run;\nvar\n  N: Integer;\nbegin\n  N := {F}; {u1}\nend;\n"},
     {"AssignmentTarget", "", "procedure Run;\nbegin\n  {F} := 1; {u1}\nend;\n"},
+    {"CallStatement", "", "procedure Run;\nbegin\n  {F}; {u1}\nend;\n", true},
     {"PlainConstant", "const\n  C = SizeOf({F}); {u1}\n", ""},
     {"TypedConstant", "const\n  C: Integer = SizeOf({F}); {u1}\n", ""},
     {"InitialisedVariable", "var\n  V: Integer = SizeOf({F}); {u1}\n", ""},
@@ -77,18 +82,21 @@ std::string Replaced(std::string Text, const std::string& What, const std::strin
 }
 
 std::string UnitOf(const TSelectorForm& Form, const TValueContext& Context) {
-    const std::string use = std::string(Form.Text) + ".Kind";
+    const std::string use = std::string(Form.Text) + (Context.Calls ? ".Reset(1)" : ".Kind");
     return "unit Main;\n"
            "interface\n"
            "type\n"
            "  TRec = record\n"
            "    Kind: Integer; {d1}\n"
+           "    procedure Reset(N: Integer); {d17}\n"
            "  end;\n"
            "  PRec = ^TRec;\n"
            "  TRecs = array[0..3] of TRec;\n"
            "  TMake = function(N: Integer): TRec;\n"
+           "  TMakeMaker = function(N: Integer): TMake;\n"
            "  TOther = record\n"
            "    Kind: Integer; {d2}\n"
+           "    procedure Reset(N: Integer); {d18}\n"
            "  end;\n"
            "  THolder = record\n"
            "    Rec: TRec; {d3}\n"
@@ -106,12 +114,23 @@ std::string UnitOf(const TSelectorForm& Form, const TValueContext& Context) {
            "  GRec: TRec; {d9}\n"
            "  GOther: TOther; {d10}\n"
            "  GMake: TMake; {d15}\n"
+           "  GMakeMaker: TMakeMaker; {d20}\n"
            "function MakeRec(N: Integer): TRec; {d6}\n"
            "function MakeRecs(N: Integer): TRecs; {d13}\n"
            "function MakePRec(N: Integer): PRec; {d14}\n"
-           "function MakeMaker(N: Integer): TMake; {d16}\n" +
+           "function MakeMaker(N: Integer): TMake; {d16}\n"
+           "procedure Reset(N: Integer); {d19}\n" +
            Replaced(Context.Interface, "{F}", use) +
            "implementation\n"
+           "procedure TRec.Reset(N: Integer);\n"
+           "begin\n"
+           "end;\n"
+           "procedure TOther.Reset(N: Integer);\n"
+           "begin\n"
+           "end;\n"
+           "procedure Reset(N: Integer);\n"
+           "begin\n"
+           "end;\n"
            "function MakeRec(N: Integer): TRec;\n"
            "begin\n"
            "end;\n"
@@ -137,6 +156,9 @@ TEST_P(SelectorContexts, TheMemberIsOfTheFormsType) {
     const std::string text = UnitOf(form, context);
     std::vector<TBindCheck> checks = {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"!Kind", "d12", "u1"},
                                       {form.Head, form.HeadDecl, "u1"}};
+    if (context.Calls)
+        checks = {{"Reset", "d17", "u1"}, {"!Reset", "d18", "u1"}, {"!Reset", "d19", "u1"},
+                  {form.Head, form.HeadDecl, "u1"}};
     if (std::string(form.Head) == "GHolder") checks.push_back({"Rec", "d3", "u1"});
     if (std::string(form.Head) == "TGen") checks.push_back({"Rec", "d4", "u1"});
     const TBindCase bindCase{form.Title, {}, text.c_str(), checks};
@@ -336,6 +358,57 @@ end;
 end.
 )",
      {{"Kind", "d1", "u1"}, {"!Kind", "d2", "u1"}, {"Kind", "d1", "u2"}, {"!Kind", "d2", "u2"}}},
+    // What a procedural value returns, selected from at a statement's
+    // start: an index of its array, a dereference of its pointer, a call of
+    // the procedural value it returns.
+    {"SelectorsAfterACallOfAValueAtAStatementsStart", {}, R"(unit Main;
+interface
+type
+  TRec = record
+    Kind: Integer; {d1}
+    procedure Reset(N: Integer); {d2}
+  end;
+  PRec = ^TRec;
+  TRecs = array[0..3] of TRec;
+  TOther = record
+    Kind: Integer; {d3}
+    procedure Reset(N: Integer); {d4}
+  end;
+  TMake = function(N: Integer): TRec;
+  TMakeRecs = function(N: Integer): TRecs;
+  TMakePRec = function(N: Integer): PRec;
+  TMakeMaker = function(N: Integer): TMake;
+const
+  Kind = 4; {d5}
+var
+  GOther: TOther;
+  GMakeRecs: TMakeRecs;
+  GMakePRec: TMakePRec;
+  GMakeMaker: TMakeMaker;
+implementation
+procedure TRec.Reset(N: Integer);
+begin
+end;
+procedure TOther.Reset(N: Integer);
+begin
+end;
+procedure Run;
+begin
+  GMakeRecs(1)[1].Kind := 1; {u1}
+  GMakePRec(1)^.Kind := 1; {u2}
+  GMakeMaker(1)(2).Kind := 1; {u3}
+  GMakeRecs(1)[1].Reset(1); {u4}
+  GMakePRec(1)^.Reset(1); {u5}
+  GMakeMaker(1)(2).Reset(1); {u6}
+end;
+end.
+)",
+     {{"Kind", "d1", "u1"}, {"!Kind", "d3", "u1"}, {"!Kind", "d5", "u1"},
+      {"Kind", "d1", "u2"}, {"!Kind", "d3", "u2"}, {"!Kind", "d5", "u2"},
+      {"Kind", "d1", "u3"}, {"!Kind", "d3", "u3"}, {"!Kind", "d5", "u3"},
+      {"Reset", "d2", "u4"}, {"!Reset", "d4", "u4"},
+      {"Reset", "d2", "u5"}, {"!Reset", "d4", "u5"},
+      {"Reset", "d2", "u6"}, {"!Reset", "d4", "u6"}}},
 };
 
 #undef SELECTOR_ROW_TYPES
