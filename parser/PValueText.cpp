@@ -124,8 +124,10 @@ void TValueText::AddToken(TToken Token, TCodeKind Keyword, const std::string& Te
     case toLeftPar: case toLeftBrack: AddOpen(Text); break;
     case toRightPar: case toRightBrack: AddClose(Text); break;
     case toComma: AddJoint(", "); break;
-    case toSemicolon: AddGlued("; "); break;
-    case toColon: AddGlued(": "); break;
+    // A record's field and its value: "; " and ": " carry their blank,
+    // what follows begins a part (a sign stays glued to its operand).
+    case toSemicolon: AddJoint("; "); break;
+    case toColon: AddJoint(": "); break;
     case toDoubleDot: AddJoint(".."); break;
     case toDot: AddGlued("."); break;
     case toCaret:

@@ -115,6 +115,37 @@ end.
         EXPECT_NE(dump.find(value), std::string::npos) << value << "\n" << dump;
 }
 
+// A record constant's fields are written with one blank after each ":"
+// and ";", as a sign after them stays glued to its operand.
+TEST(DeclaredValueText, ARecordsFieldsTakeOneBlank) {
+    TParseRun run(TCompilerVersion::D13Win32);
+    run.ParseMain("Main.pas", R"(unit Main;
+interface
+type
+  PRec = ^TRec;
+  TRec = record
+    Kind: Integer;
+    Next: PRec;
+  end;
+  TPair = record
+    A, B: TRec;
+  end;
+const
+  R1: TRec = (Kind: 1; Next: nil);
+  R2: TRec = (Kind: -1; Next: nil);
+  R3: TPair = (A: (Kind: 1; Next: nil); B: (Kind: 2 + 3; Next: nil));
+  R4: TRec = (Kind:1;Next:nil);
+implementation
+end.
+)");
+    ASSERT_EQ(run.Error(), "");
+    const std::string dump = run.Dump();
+    for (const char* value : {"'(Kind: 1; Next: nil)'", "'(Kind: -1; Next: nil)'",
+                              "'(A: (Kind: 1; Next: nil); B: (Kind: 2 + 3; Next: nil))'"})
+        EXPECT_NE(dump.find(value), std::string::npos) << value << "\n" << dump;
+    EXPECT_EQ(dump.find("  1"), std::string::npos) << dump;
+}
+
 #undef DECLARED_VALUE_TYPES
 
 }  // namespace
