@@ -418,7 +418,11 @@ TPascalType* TCodeParser::ParseParameterType() {
     case sNone: case sAs: case sIn: case sIs: case sOn: {
         FOpenProcTypeUse.Type = nullptr;
         FLastWrittenUse = {};
+        // What the type leaves to select from (TTree<string>) ends with it:
+        // the next parameter's type is the scope's (B: TNode).
+        const int steers = ctx.SteerStack().Count();
         TAbsElement* found = ParseHeadingTypeName();
+        if (ctx.SteerStack().Count() > steers) ctx.PopSteersTo(steers);
         if (found == nullptr || !found->IsExactlyType()) return nullptr;
         SetPendingType(static_cast<TPascalType*>(found));
         ForEachPending(ctx.PendingIds(), [&](TAbsElement* e) {

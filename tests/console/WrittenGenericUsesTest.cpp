@@ -204,25 +204,26 @@ protected:
     static inline std::map<std::string, std::string>* Headed = new std::map<std::string, std::string>;
 };
 
-// The result's Type row names the instance the heading writes; where it is
-// linked to the generic's page, the export gives the generic's id and the
-// instance's text beside it.
+// The result's Type row names the instance the heading writes, linked to
+// the generic's page whatever its parameters write before it: the export
+// gives the generic's id and the instance's text beside it.
 TEST_F(WrittenGenericUses, AResultNamesTheInstanceItsHeadingWrites) {
     ASSERT_EQ(Result->ExitCode, 0) << Result->Output;
     const struct {
         const char* Function;
         const char* Type;      // the Type row as shown
-        const char* Instance;  // the export's TypeInstance beside the generic's TypeID; null: TypeName
+        const char* Instance;  // the export's TypeInstance beside the generic's TypeID; "": none, the use
+                               // written as the generic's own name
     } Cases[] = {
         {"Enumerable<TSource>.Select<T,TResult>", "IEnumerable<TResult>", "IEnumerable<TResult>"},
         {"Enumerable<TSource>.SelectOne<T,TResult>", "IEnumerable<TResult>", "IEnumerable<TResult>"},
         {"Enumerable<TSource>.SelectLate<T,TResult>", "IEnumerable<TResult>", "IEnumerable<TResult>"},
         {"Enumerable<TSource>.SelectBroken<T,TResult>", "IEnumerable<TResult>", "IEnumerable<TResult>"},
         {"Enumerable<TSource>.Many<T,R>", "IEnumerable<R>", "IEnumerable<R>"},
-        {"Enumerable<TSource>.Join<TOuter,TInner>", "IEnumerable<TOuter>", nullptr},
-        {"Enumerable<TSource>.Same<T,TResult>", "IEnumerable<T>", nullptr},
+        {"Enumerable<TSource>.Join<TOuter,TInner>", "IEnumerable<TOuter>", "IEnumerable<TOuter>"},
+        {"Enumerable<TSource>.Same<T,TResult>", "IEnumerable<T>", ""},
         // One instance, written two ways on the heading's lines.
-        {"Enumerable<TSource>.Strings", "IEnumerable<UnicodeString>", nullptr},
+        {"Enumerable<TSource>.Strings", "IEnumerable<UnicodeString>", "IEnumerable<UnicodeString>"},
     };
     const std::string xml = File("GenUses.xml");
     ASSERT_FALSE(xml.empty());
@@ -245,15 +246,13 @@ TEST_F(WrittenGenericUses, AResultNamesTheInstanceItsHeadingWrites) {
                    std::to_string(1 + std::count(name.begin(), name.end(), ',')) + "&gt;";
         const std::string record = ExportRecordOf(xml, name);
         ASSERT_FALSE(record.empty());
-        if (C.Instance) {
-            EXPECT_NE(record.find("<TypeID>" + generic + "</TypeID>"), std::string::npos) << record;
+        EXPECT_NE(record.find("<TypeID>" + generic + "</TypeID>"), std::string::npos) << record;
+        if (*C.Instance)
             EXPECT_NE(Decoded(record).find(std::string("<TypeInstance>") + C.Instance + "</TypeInstance>"),
                       std::string::npos)
                 << record;
-        } else {
-            EXPECT_NE(Decoded(record).find(std::string("<TypeName>") + C.Type + "</TypeName>"), std::string::npos)
-                << record;
-        }
+        else
+            EXPECT_EQ(record.find("<TypeInstance>"), std::string::npos) << record;
     }
 }
 

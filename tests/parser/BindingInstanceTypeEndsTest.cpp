@@ -168,7 +168,94 @@ end.
 
 #undef TREE_UNIT_HEAD
 
+// Within one heading: a parameter's type after an instance's is the
+// scope's too, in every kind of heading and parameter.
+#define NODES_UNIT_HEAD \
+    "unit Main;\n"     \
+    "interface\n"      \
+    "type\n"           \
+    "  TNode = record {d3}\n" \
+    "    Value: Integer; {d1}\n" \
+    "  end;\n"         \
+    "  TTree<T> = class\n" \
+    "  public\n"       \
+    "    type\n"       \
+    "      TNode = class {d4}\n" \
+    "        Value: T; {d2}\n" \
+    "      end;\n"     \
+    "  end;\n"
+
+const std::vector<TBindCheck> kHeadingNode = {
+    {"TNode", "d3", "u1"}, {"!TNode", "d4", "u1"}, {"Value", "d1", "u2"}, {"!Value", "d2", "u2"}};
+
+const TBindCase kHeadingTypeEnds[] = {
+    {"AParameterAfterAParameter", {}, NODES_UNIT_HEAD R"(implementation
+procedure H(A: TTree<string>; B: TNode); {u1}
+begin
+  B.Value := 1; {u2}
+end;
+end.
+)", kHeadingNode},
+    {"ConstVarOutParameters", {}, NODES_UNIT_HEAD R"(implementation
+procedure H(const A: TTree<string>; var B: TNode; out C: TNode); {u1}
+begin
+  B.Value := C.Value; {u2}
+end;
+end.
+)", kHeadingNode},
+    {"TwoNamesOfTheInstanceThenAVarParameter", {}, NODES_UNIT_HEAD R"(implementation
+procedure H(A, A2: TTree<TTree<Integer>>; var B: TNode); {u1}
+begin
+  B.Value := 1; {u2}
+end;
+end.
+)", kHeadingNode},
+    {"AResultAfterAParameter", {}, NODES_UNIT_HEAD R"(implementation
+function H(A: TTree<string>): TNode; {u1}
+begin
+  Result.Value := 1; {u2}
+end;
+end.
+)", kHeadingNode},
+    {"AnOpenArrayAfterTheInstance", {}, NODES_UNIT_HEAD R"(implementation
+procedure H(A: TTree<string>; const B: array of TNode); {u1}
+begin
+  B[0].Value := 1; {u2}
+end;
+end.
+)", kHeadingNode},
+    {"AProceduralTypesHeading", {}, NODES_UNIT_HEAD R"(type
+  TVisit = procedure(A: TTree<string>; B: TNode); {u1}
+  TVisitOf = procedure(A: TTree<string>; B: TNode) of object; {u3}
+  TVisitRef = reference to function(A: TTree<string>): TNode; {u4}
+implementation
+end.
+)", {{"TNode", "d3", "u1"}, {"!TNode", "d4", "u1"}, {"TNode", "d3", "u3"}, {"!TNode", "d4", "u3"},
+     {"TNode", "d3", "u4"}, {"!TNode", "d4", "u4"}}},
+    {"AMethodOfAClass", {}, NODES_UNIT_HEAD R"(type
+  THolder = class
+    procedure G(A: TTree<Integer>; B: TNode); {u1}
+    function F(A: TTree<Integer>): TNode; {u3}
+  end;
+implementation
+procedure THolder.G(A: TTree<Integer>; B: TNode); {u4}
+begin
+  B.Value := 1; {u2}
+end;
+function THolder.F(A: TTree<Integer>): TNode; {u5}
+begin
+  Result.Value := 1; {u6}
+end;
+end.
+)", {{"TNode", "d3", "u1"}, {"!TNode", "d4", "u1"}, {"TNode", "d3", "u3"}, {"!TNode", "d4", "u3"},
+     {"TNode", "d3", "u4"}, {"!TNode", "d4", "u4"}, {"TNode", "d3", "u5"}, {"!TNode", "d4", "u5"},
+     {"Value", "d1", "u2"}, {"!Value", "d2", "u2"}, {"Value", "d1", "u6"}, {"!Value", "d2", "u6"}}},
+};
+
+#undef NODES_UNIT_HEAD
+
 INSTANTIATE_TEST_SUITE_P(Binding, BindingInstanceTypeEnds, ::testing::ValuesIn(kInstanceTypeEnds), TitleOf);
+INSTANTIATE_TEST_SUITE_P(Heading, BindingInstanceTypeEnds, ::testing::ValuesIn(kHeadingTypeEnds), TitleOf);
 
 }  // namespace
 }  // namespace orl::testing_parser
