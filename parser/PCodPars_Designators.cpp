@@ -397,10 +397,13 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
     else if (St.UnitModIndex == -1)
         scope = FSymbolFinder->OutsideScopeType(&FWithStack);
     if (scope != nullptr)
-        if (TPascalType* element = next == toLeftPar ? nullptr
-                                                     : OutsideCollectionMemberElement(scope, ctx.CurrSymbol(),
-                                                                                      next == toLeftBrack))
-            return element;
+        if (TPascalType* element = OutsideCollectionMemberElement(scope, ctx.CurrSymbol(), next == toLeftBrack)) {
+            // Called with arguments (List.Extract(Item)): what follows the
+            // call is the element's.
+            if (next != toLeftPar) return element;
+            FHelperCallResult = element;
+            return nullptr;
+        }
     // A member of an outside generic's instance that gives an instance of
     // another (TComparer<TItem>.Default, .Construct(F)): what follows is
     // read among that one's members.

@@ -283,5 +283,45 @@ end.
 };
 INSTANTIATE_TEST_SUITE_P(StacksAndQueues, BindingIndexedElements, ::testing::ValuesIn(kStacksAndQueues), TitleOf);
 
+// A list's members that give an element back (Extract, ExtractItem) are of
+// that element.
+const char* const kListMembers = R"(unit Nodes;
+interface
+uses Generics.Collections, Generics.Defaults, Types;
+type
+  TNode = class
+  public
+    Typ: Integer; {d1}
+  end;
+  TOwner = class
+  private
+    FList: TList<TNode>;
+    FObjects: TObjectList<TNode>;
+  public
+    procedure Run(N: TNode);
+  end;
+implementation
+procedure TOwner.Run(N: TNode);
+begin
+  if FList.Extract(N).Typ = 0 then {u1}
+    FObjects.Extract(N).Typ := 1; {u2}
+  FList.ExtractItem(N, TDirection.FromEnd).Typ := 2; {u3}
+  FObjects.ExtractItem(N, TDirection.FromBeginning).Typ := 3; {u4}
+end;
+end.
+)";
+
+const TBindCase kListMembersCases[] = {
+    {"ListMembersGiveTheirElement",
+     {{"Nodes.pas", kListMembers}},
+     R"(program Main;
+uses Nodes;
+begin
+end.
+)",
+     {{"Typ", "d1", "u1"}, {"Typ", "d1", "u2"}, {"Typ", "d1", "u3"}, {"Typ", "d1", "u4"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ListMembers, BindingIndexedElements, ::testing::ValuesIn(kListMembersCases), TitleOf);
+
 }  // namespace
 }  // namespace orl::testing_parser
