@@ -19,6 +19,11 @@ TEST_P(ConstantCalls, CallBindsToTheOverloadItsArgumentsChoose) { ExpectBindings
     "var\n"                                                                                                  \
     "  GBuffer: array[0..15] of Byte; {d3}\n"
 
+// The overloads' bodies, after "implementation".
+#define CONSTANT_CALLS_BODIES                                                                                \
+    "function Pick(A: Integer): Integer; begin end;\n"                                                     \
+    "function Pick(const S: string): Integer; begin end;\n"
+
 const std::vector<TBindCheck> kCalls = {{"Pick", "d1", "u1"}, {"!Pick", "d2", "u1"}, {"Pick", "d2", "u2"},
                                         {"!Pick", "d1", "u2"}, {"GBuffer", "d3", "u3"}};
 
@@ -28,9 +33,7 @@ const TBindCase kConstantCalls[] = {
   C2 = Pick('a'); {u2}
   C3 = SizeOf(GBuffer); {u3}
 implementation
-function Pick(A: Integer): Integer; begin end;
-function Pick(const S: string): Integer; begin end;
-end.
+)" CONSTANT_CALLS_BODIES R"(end.
 )",
      kCalls},
     {"TypedConstant", {}, CONSTANT_CALLS_HEAD R"(const
@@ -38,9 +41,7 @@ end.
   C2: Integer = Pick('a'); {u2}
   C3: Integer = SizeOf(GBuffer); {u3}
 implementation
-function Pick(A: Integer): Integer; begin end;
-function Pick(const S: string): Integer; begin end;
-end.
+)" CONSTANT_CALLS_BODIES R"(end.
 )",
      kCalls},
     {"InitialisedVariable", {}, CONSTANT_CALLS_HEAD R"(var
@@ -48,18 +49,14 @@ end.
   V2: Integer = Pick('a'); {u2}
   V3: Integer = SizeOf(GBuffer); {u3}
 implementation
-function Pick(A: Integer): Integer; begin end;
-function Pick(const S: string): Integer; begin end;
-end.
+)" CONSTANT_CALLS_BODIES R"(end.
 )",
      kCalls},
     {"DefaultParameters", {}, CONSTANT_CALLS_HEAD R"(procedure Run(A: Integer = Pick(1); {u1}
   B: Integer = Pick('a'); {u2}
   C: Integer = SizeOf(GBuffer)); {u3}
 implementation
-function Pick(A: Integer): Integer; begin end;
-function Pick(const S: string): Integer; begin end;
-procedure Run(A: Integer; B: Integer; C: Integer); begin end;
+)" CONSTANT_CALLS_BODIES R"(procedure Run(A: Integer; B: Integer; C: Integer); begin end;
 end.
 )",
      kCalls},
@@ -68,9 +65,7 @@ end.
     cB = Pick('a'), {u2}
     cC = SizeOf(GBuffer)); {u3}
 implementation
-function Pick(A: Integer): Integer; begin end;
-function Pick(const S: string): Integer; begin end;
-end.
+)" CONSTANT_CALLS_BODIES R"(end.
 )",
      kCalls},
     {"ClassConstant", {}, CONSTANT_CALLS_HEAD R"(type
@@ -81,15 +76,11 @@ end.
     C3 = SizeOf(GBuffer); {u3}
   end;
 implementation
-function Pick(A: Integer): Integer; begin end;
-function Pick(const S: string): Integer; begin end;
-end.
+)" CONSTANT_CALLS_BODIES R"(end.
 )",
      kCalls},
     {"LocalConstant", {}, CONSTANT_CALLS_HEAD R"(implementation
-function Pick(A: Integer): Integer; begin end;
-function Pick(const S: string): Integer; begin end;
-procedure Run;
+)" CONSTANT_CALLS_BODIES R"(procedure Run;
 const
   C1 = Pick(1); {u1}
   C2 = Pick('a'); {u2}
