@@ -14,40 +14,10 @@
 
 namespace orl {
 
-TCodeParser::TValueReading::TValueReading(TCodeParser& Parser, const TValuePolicy& Policy, TValueKeeper* Keeper)
-    : P(Parser), ctx(*Parser.FContext), FPolicy(Policy), FKeeper(Keeper) {
-    P.CheckNestingRoom();
-    // A bound is no argument of a call around.
-    ctx.PokeCallParamIndexStack(-1);
-}
+namespace {
 
-TValueNamed TCodeParser::TValueReading::ReadValue() {
-    // A bound is looked up beyond the types a type's text names, for as
-    // long as a value is read: the statement after a label's ":" is no bound.
-    const TReadingValue inBounds(ctx);
-    FNamed = {};
-    FFirstTaken = false;
-    const int steers = ctx.SteerStack().Count();
-    ClimbExpression(*this);
-    // What the value's type steers selects nothing of what follows it.
-    if (ctx.SteerStack().Count() > steers) ctx.PopSteersTo(steers);
-    return FNamed;
-}
-
-TConstValue TCodeParser::TValueReading::ReadExpression() {
-    FNamed = {};
-    FFirstTaken = false;
-    return ClimbExpression(*this);
-}
-
-void TCodeParser::TValueReading::ReadList() {
-    while (!AtEnd()) {
-        ReadValue();
-        // A comma between values, or what no value begins with.
-        if (!AtEnd()) P.GetNextToken();
-    }
-}
-
+// Whether the token at hand ends a value read by Policy, Depth brackets of
+// the value's own deep, a conditional's "then" or "else" not due.
 TValueEnd ValueEndAt(const TValuePolicy& Policy, const TParserContext& Ctx, int Depth, bool ConditionalDue,
                      bool InExportName) {
     using TEnd = TValuePolicy::TEnd;
@@ -89,6 +59,7 @@ TValueEnd ValueEndAt(const TValuePolicy& Policy, const TParserContext& Ctx, int 
     }
 }
 
+// What the binary operator at hand computes.
 TConstOp ValueOperatorOf(const TParserContext& Ctx) {
     switch (Ctx.CurrToken()) {
     case toPlus: return TConstOp::Plus;
@@ -110,6 +81,7 @@ TConstOp ValueOperatorOf(const TParserContext& Ctx) {
     }
 }
 
+// The operator at hand's level, the value not ended there.
 TOperatorLevel ValueOperatorAt(const TValuePolicy& Policy, const TParserContext& Ctx) {
     const TToken token = Ctx.CurrToken();
     if (token == toDoubleDot) return TOperatorLevel::Range;
@@ -118,6 +90,7 @@ TOperatorLevel ValueOperatorAt(const TValuePolicy& Policy, const TParserContext&
     return BinaryLevelOf(token, Ctx.CurrKeyword());
 }
 
+// Whether a prefix is at hand, and which.
 bool ValuePrefixAt(const TValuePolicy& Policy, const TParserContext& Ctx, TConstOp& Op) {
     switch (Ctx.CurrToken()) {
     case toPlus: Op = TConstOp::Plus; return true;
@@ -130,6 +103,42 @@ bool ValuePrefixAt(const TValuePolicy& Policy, const TParserContext& Ctx, TConst
         return Ctx.CurrKeyword() == sNot;
     default:
         return false;
+    }
+}
+
+}  // namespace
+
+TCodeParser::TValueReading::TValueReading(TCodeParser& Parser, const TValuePolicy& Policy, TValueKeeper* Keeper)
+    : P(Parser), ctx(*Parser.FContext), FPolicy(Policy), FKeeper(Keeper) {
+    P.CheckNestingRoom();
+    // A bound is no argument of a call around.
+    ctx.PokeCallParamIndexStack(-1);
+}
+
+TValueNamed TCodeParser::TValueReading::ReadValue() {
+    // A bound is looked up beyond the types a type's text names, for as
+    // long as a value is read: the statement after a label's ":" is no bound.
+    const TReadingValue inBounds(ctx);
+    FNamed = {};
+    FFirstTaken = false;
+    const int steers = ctx.SteerStack().Count();
+    ClimbExpression(*this);
+    // What the value's type steers selects nothing of what follows it.
+    if (ctx.SteerStack().Count() > steers) ctx.PopSteersTo(steers);
+    return FNamed;
+}
+
+TConstValue TCodeParser::TValueReading::ReadExpression() {
+    FNamed = {};
+    FFirstTaken = false;
+    return ClimbExpression(*this);
+}
+
+void TCodeParser::TValueReading::ReadList() {
+    while (!AtEnd()) {
+        ReadValue();
+        // A comma between values, or what no value begins with.
+        if (!AtEnd()) P.GetNextToken();
     }
 }
 

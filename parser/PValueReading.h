@@ -67,20 +67,10 @@ inline constexpr TValuePolicy kTypedValue{kDeclaredValueNames, false, TValuePoli
 inline constexpr TValuePolicy kListedValue{kDeclaredValueNames, false, TValuePolicy::TEnd::ValueAtComma, false, true,
                                            true};
 
-// Whether the token at hand ends a value read by Policy, Depth brackets of
-// the value's own deep, a conditional's "then" or "else" not due: not, or
-// where the place goes on at that token (a ")", "]" or ";", a "read"
-// after a property's index), or past it (the end of the text, a reserved
-// word, a list's comma).
+// Whether the token at hand ends a value: not, where the place goes on at
+// that token (a ")", "]" or ";", a "read" after a property's index), or past
+// it (the end of the text, a reserved word, a list's comma).
 enum class TValueEnd : std::uint8_t { None, AtToken, PastToken };
-TValueEnd ValueEndAt(const TValuePolicy& Policy, const TParserContext& Ctx, int Depth, bool ConditionalDue,
-                     bool InExportName);
-// The operator at hand's level, the value not ended there.
-TOperatorLevel ValueOperatorAt(const TValuePolicy& Policy, const TParserContext& Ctx);
-// What the binary operator at hand computes.
-TConstOp ValueOperatorOf(const TParserContext& Ctx);
-// Whether a prefix is at hand, and which.
-bool ValuePrefixAt(const TValuePolicy& Policy, const TParserContext& Ctx, TConstOp& Op);
 
 // What a bound named: the element its first operand's name gave (a
 // constant, a typecast's type, the routine called) and the kind of its type
