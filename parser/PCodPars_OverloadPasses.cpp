@@ -312,18 +312,19 @@ void TCodeParser::TOverloadChoice::DropByLiterals() {
 
 namespace {
 
-// Whether the outside generic a parameter's type is an instance of refuses
-// a routine or an anonymous method of that kind and number of parameters:
-// an interface (IComparer<T>) takes none, a method reference type
-// (TComparison<T>) one of its own kind and parameters, a method pointer
-// (TThreadMethod) only a method of an object. Where the parameter is of no
-// type the table lists, nothing is known.
+// What is passed where a procedural value stands.
 enum class TPassed { Anonymous, Method, Routine };
 
 TOutsideGenericShape OutsideShapeOfParam(const TPascalParameter* Param) {
     return OutsideGenericShapeOf(const_cast<TPascalType*>(Param->PasType()));
 }
 
+// Whether the outside generic a parameter's type is an instance of refuses
+// a routine or an anonymous method of that kind and number of parameters:
+// an interface (IComparer<T>) takes none, a method reference type
+// (TComparison<T>) one of its own kind and parameters, a method pointer
+// (TThreadMethod) only a method of an object. Where the parameter is of no
+// type the table lists, nothing is known.
 bool OutsideGenericRefuses(const TPascalParameter* Param, bool Function, int NumParams, bool AnyNumParams,
                            TPassed Passed) {
     const TOutsideGenericShape shape = OutsideShapeOfParam(Param);
@@ -340,10 +341,6 @@ bool OutsideGenericRefuses(const TPascalParameter* Param, bool Function, int Num
 // Whether a function named in an argument may stand for its call's value
 // there (the argument may be a call, MakeComparer(X)): one whose result is
 // no plain value (an IComparer<T> is taken by an interface).
-bool IsMethod(const TAbsSubprog* Routine) {
-    return Routine->Owner() != nullptr && Routine->Owner()->IsExactlyType();
-}
-
 bool MayBeCalled(const TAbsSubprog* Routine) {
     if (!Routine->IsAnyFunction()) return false;
     const TPascalVariable* result = static_cast<const TPascalFunction*>(Routine)->ResultVar();
@@ -371,7 +368,7 @@ void TCodeParser::TOverloadChoice::DropByRoutinesPassed() {
         if (signature == nullptr)
             return !MayBeCalled(routine) &&
                    OutsideGenericRefuses(Sub->GetParam(I), function, routine->NumParameters(), routine->IsOverloaded(),
-                                         IsMethod(routine) ? TPassed::Method : TPassed::Routine);
+                                         IsMethodOfObject(routine) ? TPassed::Method : TPassed::Routine);
         if (signature->IsAnyFunction() != function || OfObjectMisfits(routine, signature)) return true;
         if (signature->NumParameters() == routine->NumParameters()) return false;
         // Of a routine's overloads (Hook(Tap)), the one of as many
@@ -392,7 +389,7 @@ void TCodeParser::TOverloadChoice::PreferMethodPointers() {
     for (int i = 0; i < FNumArgs && Several(); ++i) {
         const TOverloadCallParam& arg = Arg(i);
         if (!IsProcedureByName(arg) && !IsFunctionByName(arg)) continue;
-        if (!IsMethod(static_cast<const TAbsSubprog*>(arg.Objs().back()))) continue;
+        if (!IsMethodOfObject(static_cast<const TAbsSubprog*>(arg.Objs().back()))) continue;
         const bool pointer = std::any_of(FCandidates.begin(), FCandidates.end(), [&](const TAbsSubprog* Sub) {
             return Sub != nullptr && i < Sub->NumParameters() && OutsideShapeOfParam(Sub->GetParam(i)).OfObject;
         });

@@ -490,10 +490,13 @@ bool RoutineMisfitsProcType(const TOverloadCallParam& Arg, const TPascalParamete
     return signature != nullptr && OfObjectMisfits(routine, signature);
 }
 
-bool OfObjectMisfits(const TAbsBaseElement* Routine, const TAbsSubprog* Signature) {
+bool IsMethodOfObject(const TAbsBaseElement* Routine) {
     const TAbsTypedElement* owner = Routine->Owner();
-    const bool method = owner != nullptr && owner->IsExactlyType() &&
-                        !(Routine->IsClassMethod() && Routine->HasDirective(pdStatic));
+    return owner != nullptr && owner->IsExactlyType() && !(Routine->IsClassMethod() && Routine->HasDirective(pdStatic));
+}
+
+bool OfObjectMisfits(const TAbsBaseElement* Routine, const TAbsSubprog* Signature) {
+    const bool method = IsMethodOfObject(Routine);
     switch (Signature->ProcValues()) {
     case TAbsSubprog::TProcValues::Routines: return method;
     case TAbsSubprog::TProcValues::Methods: return !method;

@@ -166,6 +166,9 @@ bool IsProcedureByName(const TOverloadCallParam& Arg);
 // procedural value: to a procedural parameter it goes as the routine, and
 // called it gives a value no procedural parameter takes.
 bool IsFunctionByName(const TOverloadCallParam& Arg);
+// Whether a routine passed by its name is a method of an object, with a
+// Self: a method of a type that is no static class method.
+bool IsMethodOfObject(const TAbsBaseElement* Routine);
 // A routine passed by its name that a procedural type's kind refuses: a
 // method to a plain routine type, a routine of its own to an "of object"
 // type. A static class method has no Self: it is a routine of its own.

@@ -390,6 +390,7 @@ type
     procedure Sync(Method: TThreadMethod); overload; {d13}
     procedure Sync(Method: TThreadProcedure); overload; {d14}
     procedure Tick;
+    class procedure Stamp; static;
     function Compare(const L, R: T): Integer; {d9}
     procedure Run(Other: TSorted<T>);
   end;
@@ -432,6 +433,9 @@ end;
 procedure TSorted<T>.Tick;
 begin
 end;
+class procedure TSorted<T>.Stamp;
+begin
+end;
 procedure TSorted<T>.Spin(const AWalk: TWalk<T>);
 begin
 end;
@@ -469,6 +473,7 @@ begin
   Sort(TComparer<T>.Construct(Compare)); {u23}
   Sync(Tick); {u24}
   Sync(procedure begin end); {u25}
+  Sync(Stamp); {u26}
 end;
 function CompareInts(const L, R: Integer): Integer;
 begin
@@ -504,7 +509,7 @@ end.
       {"!Spin", "d11", "u20"}, {"!Spin", "d12", "u20"}, {"!Spin", "d11", "u21"}, {"!Spin", "d12", "u21"},
       {"Sort", "d1", "u22"}, {"!Sort", "d2", "u22"}, {"Sort", "d1", "u23"}, {"!Sort", "d2", "u23"},
       {"Sync", "d13", "u24"}, {"!Sync", "d14", "u24"},
-      {"Sync", "d14", "u25"}, {"!Sync", "d13", "u25"},
+      {"Sync", "d14", "u25"}, {"!Sync", "d13", "u25"}, {"Sync", "d14", "u26"}, {"!Sync", "d13", "u26"},
       {"Sort", "d2", "u30"}, {"!Sort", "d1", "u30"}, {"Sort", "d2", "u31"}, {"!Sort", "d1", "u31"},
       {"Sort", "d2", "u32"}, {"!Sort", "d1", "u32"}, {"Sort", "d1", "u33"}, {"!Sort", "d2", "u33"},
       {"Order", "d4", "u34"}, {"!Order", "d3", "u34"}, {"Order", "d4", "u35"}, {"!Order", "d3", "u35"},
