@@ -22,10 +22,6 @@ void TLayeredFolders::AddStretch(std::shared_ptr<const TFolders> Folders, std::s
     FStretches.push_back({std::move(Folders), Begin, End});
 }
 
-void TLayeredFolders::AddAll(const TLayeredFolders& Other) {
-    for (const TStretch& s : Other.FStretches) AddStretch(s.Folders, s.Begin, s.End);
-}
-
 void TLayeredFolders::Add(const std::string& Folder) {
     // Appended to the list's own folders where the last stretch ends with
     // them, else begun anew: a copy that shares them never sees them grow.

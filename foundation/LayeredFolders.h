@@ -37,8 +37,6 @@ public:
 
     // Folders[Begin, End) after the folders held; Folders may grow later.
     void AddStretch(std::shared_ptr<const TFolders> Folders, std::size_t Begin, std::size_t End);
-    // The stretches of Other after the folders held.
-    void AddAll(const TLayeredFolders& Other);
     void Add(const std::string& Folder);
     // Only the last folder can be taken away.
     void Delete(int Index);
