@@ -391,28 +391,26 @@ TPascalType* TCodeParser::OutsideMemberElement(const TDesignatorState& St, bool 
     const TToken next = ctx.CurrToken() == toSymbol ? ctx.NextToken() : ctx.CurrToken();
     FHelperCallResult = nullptr;
     if (next != toLeftBrack && next != toDot && next != toLeftPar) return nullptr;
+    // Called with arguments (List.Extract(Item)): what follows the call is
+    // what the member gives.
+    const auto given = [this, next](TPascalType* Type) -> TPascalType* {
+        if (next != toLeftPar) return Type;
+        FHelperCallResult = Type;
+        return nullptr;
+    };
     TPascalType* scope = nullptr;
     if (!FirstName)
         scope = St.AfterDot ? SelectedFrom : nullptr;
     else if (St.UnitModIndex == -1)
         scope = FSymbolFinder->OutsideScopeType(&FWithStack);
     if (scope != nullptr)
-        if (TPascalType* element = OutsideCollectionMemberElement(scope, ctx.CurrSymbol(), next == toLeftBrack)) {
-            // Called with arguments (List.Extract(Item)): what follows the
-            // call is the element's.
-            if (next != toLeftPar) return element;
-            FHelperCallResult = element;
-            return nullptr;
-        }
+        if (TPascalType* element = OutsideCollectionMemberElement(scope, ctx.CurrSymbol(), next == toLeftBrack))
+            return given(element);
     // A member of an outside generic's instance that gives an instance of
     // another (TComparer<TItem>.Default, .Construct(F)): what follows is
     // read among that one's members.
     if (!FirstName && St.AfterDot && St.UnitModIndex == -1)
-        if (TPascalType* made = OutsideGenericMemberValue(SelectedFrom, ctx.CurrSymbol())) {
-            if (next != toLeftPar) return made;
-            FHelperCallResult = made;
-            return nullptr;
-        }
+        if (TPascalType* made = OutsideGenericMemberValue(SelectedFrom, ctx.CurrSymbol())) return given(made);
     // A class of the table of outside types named before a dot
     // (TEncoding.UTF8.GetString), and a member of it that the table gives a
     // class or record (UTF8): what follows is read among their members.
